@@ -1,0 +1,72 @@
+# Build helpers shared by every folder: one library target per folder, tests registered with ctest
+# under the offscreen Qt platform, benchmarks and fuzz targets.
+
+set(FV_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wno-missing-field-initializers)
+if(FV_WERROR)
+  list(APPEND FV_WARNINGS -Werror)
+endif()
+
+function(fv_apply_common target)
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  target_compile_options(${target} PRIVATE ${FV_WARNINGS})
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
+  if(FV_SANITIZE)
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# fv_library(<name> [SOURCES ...] [PUBLIC_LIBS ...] [PRIVATE_LIBS ...] [QT_PCH])
+# A folder with no sources yet is an interface library, so that dependents can name it already.
+function(fv_library name)
+  cmake_parse_arguments(ARG "QT_PCH" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(ARG_SOURCES)
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
+    fv_apply_common(${name})
+    if(ARG_QT_PCH)
+      target_precompile_headers(${name} PRIVATE <QtCore> <QtGui> <QtWidgets>)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
+  endif()
+endfunction()
+
+# fv_test(<name> SOURCES ... LIBS ...): one GoogleTest executable, one ctest entry.
+function(fv_test name)
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  fv_apply_common(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"
+    TIMEOUT ${ARG_TIMEOUT})
+endfunction()
+
+# fv_benchmark(<name> SOURCES ... LIBS ...)
+function(fv_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
+  fv_apply_common(${name})
+endfunction()
+
+# fv_fuzzer(<name> SOURCES ... LIBS ...): a libFuzzer target.
+function(fv_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  fv_apply_common(${name})
+endfunction()
