@@ -1,0 +1,1039 @@
+#include "platform/dbserver/Block.h"
+
+#include "platform/dbserver/Error.h"
+#include "platform/dbserver/Functions.h"
+#include "platform/dbserver/Session.h"
+
+#include <algorithm>
+#include <exception>
+#include <map>
+#include <optional>
+
+namespace dbserver {
+
+namespace {
+
+using Toks = std::vector<Token>;
+
+[[noreturn]] void syntax(const std::string& what, const Token& at)
+{
+    throw DatabaseError(6550,
+                        "line 1, column " + std::to_string(at.pos + 1) + ": PLS-00103: " + what +
+                            (at.kind == Tok::End ? " at the end of the block" : " near \"" + at.text + "\""));
+}
+
+enum class VarKind
+{
+    Any,
+    Number,
+    Text,
+    Date,
+    Boolean,
+    Blob,
+    Exception
+};
+
+struct VarDecl
+{
+    std::string name;
+    VarKind kind = VarKind::Any;
+    Toks init;
+};
+
+struct Stmt;
+using Stmts = std::vector<Stmt>;
+
+struct Handler
+{
+    std::vector<std::string> names; // OTHERS, NO_DATA_FOUND, ... or a declared exception
+    Stmts body;
+};
+
+struct BlockNode
+{
+    std::vector<VarDecl> decls;
+    Stmts body;
+    std::vector<Handler> handlers;
+};
+
+struct Arg
+{
+    std::string name; // for name => value
+    Toks expr;
+};
+
+struct Stmt
+{
+    enum Kind
+    {
+        Null,
+        Assign,
+        If,
+        Sql,
+        SelectInto,
+        Call,
+        Block,
+        ForQuery,
+        ForRange,
+        While,
+        Loop,
+        Exit,
+        Commit,
+        Rollback,
+        Raise,
+        Return
+    };
+    Kind kind = Null;
+    std::size_t pos = 0;
+    // Assign: target (variable, :bind or record.field) and expression
+    std::string target;
+    bool targetIsBind = false;
+    Toks expr;
+    // If: conditions with branches; the last branch without condition is ELSE
+    std::vector<Toks> conds;
+    std::vector<Stmts> branches;
+    // Sql / SelectInto: the statement, and for SELECT INTO the targets
+    Toks sql;
+    std::vector<std::pair<std::string, bool>> into; // name, is bind
+    // Call
+    std::vector<std::string> nameParts;
+    std::vector<Arg> args;
+    // Block
+    std::shared_ptr<BlockNode> block;
+    // loops
+    std::string loopVar;
+    Toks from, to;
+    Stmts body;
+    // Raise: the exception name, empty to re-raise
+    std::string raiseName;
+};
+
+} // namespace
+
+struct BlockProgram
+{
+    std::shared_ptr<BlockNode> root;
+};
+
+namespace {
+
+class Parser
+{
+public:
+    explicit Parser(const Toks& t) : t_(t) {}
+
+    std::shared_ptr<BlockNode> program()
+    {
+        auto b = block();
+        while (peek().is(";"))
+            ++i_;
+        if (peek().is("/")) ++i_;
+        if (peek().kind != Tok::End) syntax("encountered text after the end of the block", peek());
+        return b;
+    }
+
+private:
+    const Token& peek(std::size_t k = 0) const { return t_[std::min(i_ + k, t_.size() - 1)]; }
+    bool word(std::string_view w)
+    {
+        if (peek().isWord(w)) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+    void expectWord(std::string_view w)
+    {
+        if (!word(w)) syntax("expected " + std::string(w), peek());
+    }
+    void expectOp(std::string_view o)
+    {
+        if (!peek().is(o)) syntax("expected \"" + std::string(o) + "\"", peek());
+        ++i_;
+    }
+
+    // Tokens up to (not including) the first top-level token that stops, with End appended.
+    template <class Stop> Toks until(Stop stop)
+    {
+        Toks out;
+        int depth = 0;
+        while (peek().kind != Tok::End) {
+            const Token& k = peek();
+            if (depth == 0 && stop(k)) break;
+            if (k.is("(")) ++depth;
+            if (k.is(")")) {
+                if (depth == 0) break;
+                --depth;
+            }
+            out.push_back(k);
+            ++i_;
+        }
+        return out;
+    }
+    Toks untilSemicolon()
+    {
+        Toks e = until([](const Token& k) { return k.is(";"); });
+        expectOp(";");
+        return e;
+    }
+
+    std::shared_ptr<BlockNode> block()
+    {
+        auto b = std::make_shared<BlockNode>();
+        if (word("DECLARE")) {
+            while (!peek().isWord("BEGIN")) {
+                if (peek().kind == Tok::End) syntax("expected BEGIN", peek());
+                b->decls.push_back(declaration());
+            }
+        }
+        expectWord("BEGIN");
+        b->body = statements({"END", "EXCEPTION"});
+        if (word("EXCEPTION")) {
+            while (word("WHEN")) {
+                Handler h;
+                do {
+                    if (peek().kind != Tok::Ident) syntax("expected an exception name", peek());
+                    h.names.push_back(peek().upper);
+                    ++i_;
+                } while (word("OR"));
+                expectWord("THEN");
+                h.body = statements({"END", "WHEN"});
+                b->handlers.push_back(std::move(h));
+            }
+        }
+        expectWord("END");
+        if (peek().kind == Tok::Ident && !peek().isWord("IF") && !peek().isWord("LOOP")) ++i_; // END label
+        if (b->body.empty()) syntax("a block needs at least one statement", peek());
+        return b;
+    }
+
+    VarDecl declaration()
+    {
+        VarDecl d;
+        if (peek().kind != Tok::Ident) syntax("expected a variable name", peek());
+        d.name = peek().upper;
+        ++i_;
+        word("CONSTANT");
+        if (word("EXCEPTION")) {
+            d.kind = VarKind::Exception;
+            expectOp(";");
+            return d;
+        }
+        // the type: a word with optional (n[,m]) or table.column%TYPE
+        Toks type = until(
+            [](const Token& k) { return k.is(";") || k.is(":=") || k.isWord("DEFAULT") || k.isWord("NOT"); });
+        if (type.empty()) syntax("expected a type", peek());
+        std::string w = type[0].upper;
+        bool percentType = false;
+        for (std::size_t k = 0; k + 1 < type.size(); ++k)
+            if (type[k].is("%") && type[k + 1].isWord("TYPE")) percentType = true;
+        if (percentType)
+            d.kind = VarKind::Any;
+        else if (w == "NUMBER" || w == "INTEGER" || w == "PLS_INTEGER" || w == "BINARY_INTEGER" ||
+                 w == "FLOAT" || w == "NUMERIC" || w == "DECIMAL" || w == "SIMPLE_INTEGER" ||
+                 w == "NATURAL" || w == "POSITIVE")
+            d.kind = VarKind::Number;
+        else if (w == "VARCHAR2" || w == "VARCHAR" || w == "CHAR" || w == "CLOB" || w == "LONG" ||
+                 w == "NVARCHAR2")
+            d.kind = VarKind::Text;
+        else if (w == "DATE" || w == "TIMESTAMP")
+            d.kind = VarKind::Date;
+        else if (w == "BOOLEAN")
+            d.kind = VarKind::Boolean;
+        else if (w == "BLOB" || w == "RAW")
+            d.kind = VarKind::Blob;
+        else
+            syntax("type not supported by this server: " + type[0].text, type[0]);
+        if (word("NOT")) expectWord("NULL");
+        if (peek().is(":=") || word("DEFAULT")) {
+            if (peek().is(":=")) ++i_;
+            d.init = untilSemicolon();
+            if (d.init.empty()) syntax("expected an expression", peek());
+            return d;
+        }
+        expectOp(";");
+        return d;
+    }
+
+    Stmts statements(std::initializer_list<std::string_view> enders)
+    {
+        Stmts out;
+        for (;;) {
+            const Token& k = peek();
+            if (k.kind == Tok::End) syntax("expected END", k);
+            bool end = false;
+            for (auto e : enders)
+                if (k.isWord(e)) end = true;
+            if (end) break;
+            out.push_back(statement());
+        }
+        return out;
+    }
+
+    Stmt statement()
+    {
+        Stmt s;
+        const Token& k = peek();
+        s.pos = k.pos;
+        if (k.isWord("BEGIN") || k.isWord("DECLARE")) {
+            s.kind = Stmt::Block;
+            s.block = block();
+            expectOp(";");
+            return s;
+        }
+        if (word("NULL")) {
+            expectOp(";");
+            return s;
+        }
+        if (word("IF")) {
+            s.kind = Stmt::If;
+            s.conds.push_back(until([](const Token& x) { return x.isWord("THEN"); }));
+            expectWord("THEN");
+            s.branches.push_back(statements({"ELSIF", "ELSE", "END"}));
+            while (word("ELSIF")) {
+                s.conds.push_back(until([](const Token& x) { return x.isWord("THEN"); }));
+                expectWord("THEN");
+                s.branches.push_back(statements({"ELSIF", "ELSE", "END"}));
+            }
+            if (word("ELSE")) s.branches.push_back(statements({"END"}));
+            expectWord("END");
+            expectWord("IF");
+            expectOp(";");
+            for (auto& c : s.conds)
+                if (c.empty()) syntax("expected a condition", k);
+            return s;
+        }
+        if (word("FOR")) {
+            if (peek().kind != Tok::Ident) syntax("expected a loop variable", peek());
+            s.loopVar = peek().upper;
+            ++i_;
+            expectWord("IN");
+            if (peek().is("(")) {
+                ++i_;
+                s.kind = Stmt::ForQuery;
+                s.sql = until([](const Token&) { return false; });
+                expectOp(")");
+            } else {
+                s.kind = Stmt::ForRange;
+                s.from = until([](const Token& x) { return x.is(".."); });
+                expectOp("..");
+                s.to = until([](const Token& x) { return x.isWord("LOOP"); });
+            }
+            expectWord("LOOP");
+            s.body = statements({"END"});
+            expectWord("END");
+            expectWord("LOOP");
+            expectOp(";");
+            return s;
+        }
+        if (word("WHILE")) {
+            s.kind = Stmt::While;
+            s.conds.push_back(until([](const Token& x) { return x.isWord("LOOP"); }));
+            expectWord("LOOP");
+            s.body = statements({"END"});
+            expectWord("END");
+            expectWord("LOOP");
+            expectOp(";");
+            return s;
+        }
+        if (word("LOOP")) {
+            s.kind = Stmt::Loop;
+            s.body = statements({"END"});
+            expectWord("END");
+            expectWord("LOOP");
+            expectOp(";");
+            return s;
+        }
+        if (word("EXIT")) {
+            s.kind = Stmt::Exit;
+            if (word("WHEN"))
+                s.conds.push_back(untilSemicolon());
+            else
+                expectOp(";");
+            return s;
+        }
+        if (word("RETURN")) {
+            s.kind = Stmt::Return;
+            expectOp(";");
+            return s;
+        }
+        if (word("COMMIT")) {
+            s.kind = Stmt::Commit;
+            word("WORK");
+            expectOp(";");
+            return s;
+        }
+        if (k.isWord("ROLLBACK") && (peek(1).is(";") || peek(1).isWord("WORK"))) {
+            ++i_;
+            s.kind = Stmt::Rollback;
+            word("WORK");
+            expectOp(";");
+            return s;
+        }
+        if (word("RAISE")) {
+            s.kind = Stmt::Raise;
+            if (peek().kind == Tok::Ident) {
+                s.raiseName = peek().upper;
+                ++i_;
+            }
+            expectOp(";");
+            return s;
+        }
+        if (k.isWord("SELECT") || k.isWord("WITH")) {
+            s.kind = Stmt::SelectInto;
+            Toks all = untilSemicolon();
+            // SELECT list INTO targets FROM ...
+            std::size_t into = std::string::npos, from = std::string::npos;
+            int depth = 0;
+            for (std::size_t q = 0; q < all.size(); ++q) {
+                if (all[q].is("(")) ++depth;
+                if (all[q].is(")")) --depth;
+                if (depth) continue;
+                if (into == std::string::npos && all[q].isWord("INTO"))
+                    into = q;
+                else if (into != std::string::npos && all[q].isWord("FROM")) {
+                    from = q;
+                    break;
+                }
+            }
+            if (into == std::string::npos) syntax("an INTO clause is expected in this SELECT statement", k);
+            if (from == std::string::npos) from = all.size();
+            for (std::size_t q = into + 1; q < from; ++q) {
+                if (all[q].is(",")) continue;
+                if (all[q].kind == Tok::Bind) {
+                    s.into.emplace_back(all[q].upper, true);
+                } else if (all[q].kind == Tok::Ident) {
+                    std::string n = all[q].upper;
+                    while (q + 2 < from && all[q + 1].is(".")) {
+                        n += "." + all[q + 2].upper;
+                        q += 2;
+                    }
+                    s.into.emplace_back(n, false);
+                } else {
+                    syntax("expected a variable after INTO", all[q]);
+                }
+            }
+            s.sql.assign(all.begin(), all.begin() + long(into));
+            s.sql.insert(s.sql.end(), all.begin() + long(from), all.end());
+            return s;
+        }
+        if (k.isWord("INSERT") || k.isWord("UPDATE") || k.isWord("DELETE") || k.isWord("MERGE")) {
+            s.kind = Stmt::Sql;
+            s.sql = untilSemicolon();
+            return s;
+        }
+        if (k.isWord("EXECUTE")) syntax("EXECUTE IMMEDIATE is not supported by this server", k);
+        // assignment or call
+        if (k.kind == Tok::Bind && peek(1).is(":=")) {
+            s.kind = Stmt::Assign;
+            s.target = k.upper;
+            s.targetIsBind = true;
+            i_ += 2;
+            s.expr = untilSemicolon();
+            if (s.expr.empty()) syntax("expected an expression", peek());
+            return s;
+        }
+        if (k.kind != Tok::Ident) syntax("unexpected symbol", k);
+        std::vector<std::string> parts{k.upper};
+        ++i_;
+        while (peek().is(".") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) {
+            parts.push_back(peek(1).kind == Tok::Ident ? peek(1).upper : peek(1).text);
+            i_ += 2;
+        }
+        if (peek().is(":=")) {
+            ++i_;
+            s.kind = Stmt::Assign;
+            s.target = parts[0];
+            for (std::size_t p = 1; p < parts.size(); ++p)
+                s.target += "." + parts[p];
+            s.expr = untilSemicolon();
+            if (s.expr.empty()) syntax("expected an expression", peek());
+            return s;
+        }
+        s.kind = Stmt::Call;
+        s.nameParts = parts;
+        if (peek().is("(")) {
+            ++i_;
+            if (!peek().is(")")) {
+                for (;;) {
+                    Arg a;
+                    if (peek().kind == Tok::Ident && peek(1).is("=>")) {
+                        a.name = peek().upper;
+                        i_ += 2;
+                    }
+                    a.expr = until([](const Token& x) { return x.is(","); });
+                    if (a.expr.empty()) syntax("expected an argument", peek());
+                    s.args.push_back(std::move(a));
+                    if (peek().is(",")) {
+                        ++i_;
+                        continue;
+                    }
+                    break;
+                }
+            }
+            expectOp(")");
+        }
+        expectOp(";");
+        return s;
+    }
+
+    const Toks& t_;
+    std::size_t i_ = 0;
+};
+
+// ---- running -----------------------------------------------------------------------------------
+
+struct UserException
+{
+    std::string name;
+};
+struct ExitSignal
+{
+};
+struct ReturnSignal
+{
+};
+
+struct Var
+{
+    VarKind kind = VarKind::Any;
+    Value value;
+};
+
+struct Frame
+{
+    std::map<std::string, Var> vars;
+    std::map<std::string, std::map<std::string, Value>> records;
+};
+
+class Runner
+{
+public:
+    Runner(Session& s, Binds& b) : s_(s), binds_(b) {}
+
+    void runBlock(const BlockNode& b)
+    {
+        frames_.emplace_back();
+        struct Pop
+        {
+            std::vector<Frame>& f;
+            ~Pop() { f.pop_back(); }
+        } pop{frames_};
+        for (const auto& d : b.decls) {
+            Var v;
+            v.kind = d.kind;
+            if (!d.init.empty()) v.value = convert(eval(d.init), d.kind);
+            frames_.back().vars[d.name] = std::move(v);
+        }
+        if (b.handlers.empty()) {
+            run(b.body);
+            return;
+        }
+        const Handler* h = nullptr;
+        int code = 0;
+        std::string msg;
+        std::exception_ptr raised;
+        try {
+            run(b.body);
+        } catch (const DatabaseError& e) {
+            h = match(b, e.code(), "");
+            if (!h) throw;
+            code = e.code();
+            msg = e.what();
+            raised = std::current_exception();
+        } catch (const UserException& u) {
+            h = match(b, 1, u.name);
+            if (!h) throw;
+            code = 1;
+            msg = "User-Defined Exception";
+            raised = std::current_exception();
+        }
+        if (h) handle(*h, code, msg, raised);
+    }
+
+    std::int64_t rowCount() const { return lastRows_; }
+
+private:
+    void handle(const Handler& h, int code, const std::string& msg, const std::exception_ptr& raised)
+    {
+        struct Save
+        {
+            Runner& r;
+            std::optional<std::pair<int, std::string>> prev;
+            ~Save() { r.current_ = prev; }
+        } save{*this, current_};
+        current_ = std::make_pair(code, msg);
+        try {
+            run(h.body);
+        } catch (const ReraiseSignal&) {
+            std::rethrow_exception(raised);
+        }
+    }
+
+    struct ReraiseSignal
+    {
+    };
+
+    static bool matches(const std::string& n, int code)
+    {
+        if (n == "OTHERS") return true;
+        if (n == "NO_DATA_FOUND") return code == 1403 || code == 100;
+        if (n == "TOO_MANY_ROWS") return code == 1422;
+        if (n == "DUP_VAL_ON_INDEX") return code == 1;
+        if (n == "ZERO_DIVIDE") return code == 1476;
+        if (n == "INVALID_NUMBER") return code == 1722;
+        if (n == "VALUE_ERROR") return code == 6502;
+        return false;
+    }
+
+    const Handler* match(const BlockNode& b, int code, const std::string& userName) const
+    {
+        for (const auto& h : b.handlers)
+            for (const auto& n : h.names) {
+                if (!userName.empty() ? (n == userName || n == "OTHERS") : matches(n, code)) return &h;
+            }
+        return nullptr;
+    }
+
+    void run(const Stmts& body)
+    {
+        for (const auto& st : body)
+            exec(st);
+    }
+
+    void exec(const Stmt& st)
+    {
+        switch (st.kind) {
+        case Stmt::Null:
+            break;
+        case Stmt::Block:
+            runBlock(*st.block);
+            break;
+        case Stmt::Assign:
+            assign(st.target, st.targetIsBind, eval(st.expr));
+            break;
+        case Stmt::If: {
+            for (std::size_t c = 0; c < st.conds.size(); ++c)
+                if (test(st.conds[c])) {
+                    run(st.branches[c]);
+                    return;
+                }
+            if (st.branches.size() > st.conds.size()) run(st.branches.back());
+            break;
+        }
+        case Stmt::Sql: {
+            Binds b;
+            std::string sql = substitute(st.sql, b);
+            lastRows_ = s_.execute(sql, b);
+            break;
+        }
+        case Stmt::SelectInto:
+            selectInto(st);
+            break;
+        case Stmt::Call:
+            call(st);
+            break;
+        case Stmt::ForQuery:
+            forQuery(st);
+            break;
+        case Stmt::ForRange: {
+            std::int64_t a = std::int64_t(toNumber(eval(st.from), s_.nls()).toDouble());
+            std::int64_t z = std::int64_t(toNumber(eval(st.to), s_.nls()).toDouble());
+            frames_.emplace_back();
+            struct Pop
+            {
+                std::vector<Frame>& f;
+                ~Pop() { f.pop_back(); }
+            } pop{frames_};
+            for (std::int64_t v = a; v <= z; ++v) {
+                frames_.back().vars[st.loopVar] = Var{VarKind::Number, Value(v)};
+                try {
+                    run(st.body);
+                } catch (const ExitSignal&) {
+                    break;
+                }
+            }
+            break;
+        }
+        case Stmt::While:
+            for (;;) {
+                if (!test(st.conds[0])) break;
+                try {
+                    run(st.body);
+                } catch (const ExitSignal&) {
+                    break;
+                }
+            }
+            break;
+        case Stmt::Loop:
+            for (;;) {
+                try {
+                    run(st.body);
+                } catch (const ExitSignal&) {
+                    break;
+                }
+            }
+            break;
+        case Stmt::Exit:
+            if (st.conds.empty() || test(st.conds[0])) throw ExitSignal{};
+            break;
+        case Stmt::Return:
+            throw ReturnSignal{};
+        case Stmt::Commit:
+            s_.blockCommit();
+            break;
+        case Stmt::Rollback:
+            s_.blockRollback();
+            break;
+        case Stmt::Raise:
+            if (st.raiseName.empty()) {
+                if (!current_)
+                    throw DatabaseError(6550, "PLS-00367: a RAISE statement with no exception name must be "
+                                              "inside an exception handler");
+                throw ReraiseSignal{};
+            }
+            if (findVar(st.raiseName) && findVar(st.raiseName)->kind == VarKind::Exception)
+                throw UserException{st.raiseName};
+            if (st.raiseName == "NO_DATA_FOUND") throw DatabaseError(1403, "no data found");
+            if (st.raiseName == "TOO_MANY_ROWS")
+                throw DatabaseError(1422, "exact fetch returns more than requested number of rows");
+            if (st.raiseName == "ZERO_DIVIDE") throw DatabaseError(1476, "divisor is equal to zero");
+            if (st.raiseName == "VALUE_ERROR") throw DatabaseError(6502, "PL/SQL: numeric or value error");
+            if (st.raiseName == "DUP_VAL_ON_INDEX") throw DatabaseError(1, "unique constraint violated");
+            throw DatabaseError(6550, "PLS-00201: identifier '" + st.raiseName + "' must be declared");
+        }
+    }
+
+    Var* findVar(const std::string& name)
+    {
+        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
+            auto it = f->vars.find(name);
+            if (it != f->vars.end()) return &it->second;
+        }
+        return nullptr;
+    }
+    std::map<std::string, Value>* findRecord(const std::string& name)
+    {
+        for (auto f = frames_.rbegin(); f != frames_.rend(); ++f) {
+            auto it = f->records.find(name);
+            if (it != f->records.end()) return &it->second;
+        }
+        return nullptr;
+    }
+
+    Value convert(Value v, VarKind k) const
+    {
+        if (v.isNull()) return v;
+        switch (k) {
+        case VarKind::Number:
+            if (v.isText()) return toNumber(v, s_.nls());
+            if (v.isDate())
+                throw DatabaseError(6502, "PL/SQL: numeric or value error: a date assigned to a number");
+            return v;
+        case VarKind::Date:
+            if (v.isText()) return toDate(v, s_.nls());
+            if (v.isNumber())
+                throw DatabaseError(6502, "PL/SQL: numeric or value error: a number assigned to a date");
+            return v;
+        case VarKind::Text:
+            if (v.type() == ValueType::Blob) throw DatabaseError(6502, "PL/SQL: numeric or value error");
+            return v.isText() ? v : Value(toText(v, s_.nls()));
+        default:
+            return v;
+        }
+    }
+
+    void assign(const std::string& target, bool isBind, Value v)
+    {
+        if (isBind) {
+            binds_.out(target, std::move(v));
+            return;
+        }
+        if (Var* var = findVar(target)) {
+            if (var->kind == VarKind::Exception)
+                throw DatabaseError(
+                    6550, "PLS-00321: expression '" + target +
+                              "' is inappropriate as the left hand side of an assignment statement");
+            var->value = convert(std::move(v), var->kind);
+            return;
+        }
+        auto dot = target.find('.');
+        if (dot != std::string::npos)
+            if (auto* rec = findRecord(target.substr(0, dot))) {
+                (*rec)[target.substr(dot + 1)] = std::move(v);
+                return;
+            }
+        throw DatabaseError(6550, "PLS-00201: identifier '" + target + "' must be declared");
+    }
+
+    // Writes the tokens back as SQL with the block's variables as bind parameters.
+    std::string substitute(const Toks& toks, Binds& b)
+    {
+        std::string out;
+        auto put = [&](const std::string& text, bool spaceBefore) {
+            if (!out.empty() && spaceBefore) out += ' ';
+            out += text;
+        };
+        for (std::size_t k = 0; k < toks.size(); ++k) {
+            const Token& t = toks[k];
+            if (t.kind == Tok::End) break;
+            bool space = t.spaceBefore || (k > 0 && !toks[k - 1].is(".") && !t.is(".") && !t.is("(") &&
+                                           !t.is(")") && !toks[k - 1].is("(") && !t.is(","));
+            bool afterDot = k > 0 && toks[k - 1].is(".");
+            if (t.kind == Tok::Ident && !afterDot) {
+                // SQL%ROWCOUNT, SQL%FOUND, SQL%NOTFOUND
+                if (t.upper == "SQL" && k + 2 < toks.size() && toks[k + 1].is("%")) {
+                    const std::string& a = toks[k + 2].upper;
+                    std::string bn = "PLSQL_" + a;
+                    if (a == "ROWCOUNT")
+                        b.set(bn, Value(lastRows_));
+                    else if (a == "FOUND")
+                        b.set(bn, Value(std::int64_t(lastRows_ > 0)));
+                    else if (a == "NOTFOUND")
+                        b.set(bn, Value(std::int64_t(lastRows_ == 0)));
+                    else
+                        throw DatabaseError(6550, "PLS-00302: component '" + a + "' must be declared");
+                    put(":" + bn, space);
+                    k += 2;
+                    continue;
+                }
+                if ((t.upper == "SQLCODE" || t.upper == "SQLERRM") && current_) {
+                    std::string bn = "PLSQL_" + t.upper;
+                    if (t.upper == "SQLCODE")
+                        b.set(bn, Value(std::int64_t(-current_->first)));
+                    else
+                        b.set(bn, Value(current_->second));
+                    put(":" + bn, space);
+                    if (k + 1 < toks.size() && toks[k + 1].is("(") && t.upper == "SQLERRM") {
+                        // SQLERRM(code): the message of the current error
+                        std::size_t close = k + 1;
+                        while (close < toks.size() && !toks[close].is(")"))
+                            ++close;
+                        k = close;
+                    }
+                    continue;
+                }
+                bool followedByDot =
+                    k + 2 < toks.size() && toks[k + 1].is(".") && toks[k + 2].kind == Tok::Ident;
+                if (followedByDot) {
+                    if (auto* rec = findRecord(t.upper)) {
+                        const std::string& field = toks[k + 2].upper;
+                        auto f = rec->find(field);
+                        if (f == rec->end())
+                            throw DatabaseError(6550,
+                                                "PLS-00302: component '" + field + "' must be declared");
+                        std::string bn = "PLSQL_R_" + t.upper + "_" + field;
+                        b.set(bn, f->second);
+                        put(":" + bn, space);
+                        k += 2;
+                        continue;
+                    }
+                } else if (Var* v = findVar(t.upper); v && v->kind != VarKind::Exception) {
+                    std::string bn = "PLSQL_V_" + t.upper;
+                    if (v->kind == VarKind::Boolean && !v->value.isNull())
+                        b.set(bn, Value(std::int64_t(v->value.toDouble() != 0)));
+                    else
+                        b.set(bn, v->value);
+                    put(":" + bn, space);
+                    continue;
+                }
+            }
+            if (t.kind == Tok::Bind) {
+                const Value* v = binds_.find(t.upper);
+                if (!v && binds_.positionalCount() == 0)
+                    throw DatabaseError(1008, "not all variables bound (:" + t.upper + ")");
+                b.set(t.upper, v ? *v : Value());
+                put(":" + t.upper, space);
+                continue;
+            }
+            put(tokenText(t), space);
+        }
+        return out;
+    }
+
+    Value eval(const Toks& expr)
+    {
+        // A lone variable or literal needs no round trip through the engine.
+        if (expr.size() == 1 || (expr.size() == 2 && expr[1].kind == Tok::End)) {
+            const Token& t = expr[0];
+            if (t.kind == Tok::Number)
+                return toNumber(Value(t.text), Nls{'.', ',', "DD/MM/YYYY", "PORTUGUESE"});
+            if (t.kind == Tok::String) return Value(t.text);
+            if (t.kind == Tok::Ident) {
+                if (t.upper == "NULL") return Value();
+                if (t.upper == "TRUE") return Value(std::int64_t(1));
+                if (t.upper == "FALSE") return Value(std::int64_t(0));
+                if (Var* v = findVar(t.upper); v && v->kind != VarKind::Exception) return v->value;
+            }
+            if (t.kind == Tok::Bind)
+                if (const Value* v = binds_.find(t.upper)) return *v;
+        }
+        Binds b;
+        std::string sql = "SELECT " + substitute(expr, b) + " FROM DUAL";
+        auto c = s_.query(sql, b);
+        if (!c->next()) return Value();
+        return c->value(0);
+    }
+
+    bool test(const Toks& cond)
+    {
+        Binds b;
+        std::string c = substitute(cond, b);
+        std::string sql = "SELECT CASE WHEN " + c + " THEN 1 ELSE 0 END FROM DUAL";
+        auto cur = s_.query(sql, b);
+        return cur->next() && cur->asInteger(0) == 1;
+    }
+
+    void selectInto(const Stmt& st)
+    {
+        Binds b;
+        std::string sql = substitute(st.sql, b);
+        auto c = s_.query(sql, b);
+        if (!c->next()) throw DatabaseError(1403, "no data found");
+        std::vector<Value> row;
+        for (int i = 0; i < c->columnCount(); ++i)
+            row.push_back(c->value(i));
+        if (c->next()) throw DatabaseError(1422, "exact fetch returns more than requested number of rows");
+        if (row.size() != st.into.size())
+            throw DatabaseError(6550, std::string("PLS-00") + (row.size() < st.into.size() ? "394" : "395") +
+                                          ": wrong number of values in the INTO list of a FETCH statement");
+        for (std::size_t i = 0; i < row.size(); ++i)
+            assign(st.into[i].first, st.into[i].second, std::move(row[i]));
+        lastRows_ = 1;
+    }
+
+    void forQuery(const Stmt& st)
+    {
+        Binds b;
+        std::string sql = substitute(st.sql, b);
+        // The rows are read first: the loop sees the query as of its start, whatever the body writes.
+        std::vector<std::map<std::string, Value>> rows;
+        {
+            auto c = s_.query(sql, b);
+            while (c->next()) {
+                std::map<std::string, Value> r;
+                for (int i = 0; i < c->columnCount(); ++i)
+                    r[asciiUpper(c->column(i).name)] = c->value(i);
+                rows.push_back(std::move(r));
+            }
+        }
+        frames_.emplace_back();
+        struct Pop
+        {
+            std::vector<Frame>& f;
+            ~Pop() { f.pop_back(); }
+        } pop{frames_};
+        for (auto& r : rows) {
+            frames_.back().records[st.loopVar] = std::move(r);
+            try {
+                run(st.body);
+            } catch (const ExitSignal&) {
+                break;
+            }
+        }
+    }
+
+    void call(const Stmt& st)
+    {
+        std::string name;
+        for (std::size_t i = 0; i < st.nameParts.size(); ++i)
+            name += (i ? "." : "") + st.nameParts[i];
+        if (name == "RAISE_APPLICATION_ERROR") {
+            if (st.args.size() < 2)
+                throw DatabaseError(
+                    6550,
+                    "PLS-00306: wrong number or types of arguments in call to 'RAISE_APPLICATION_ERROR'");
+            Value code = toNumber(eval(st.args[0].expr), s_.nls());
+            Value msg = eval(st.args[1].expr);
+            raiseApplicationError(int(code.toDouble()), msg.isNull() ? "" : toText(msg, s_.nls()));
+        }
+        if (name == "DBMS_OUTPUT.PUT_LINE" || name == "DBMS_OUTPUT.PUT" || name == "NULL") return;
+        std::vector<std::string> named;
+        std::size_t positional = 0;
+        for (const auto& a : st.args) {
+            if (a.name.empty()) {
+                if (!named.empty())
+                    throw DatabaseError(
+                        6550,
+                        "PLS-00312: a positional parameter association may not follow a named association");
+                ++positional;
+            } else {
+                named.push_back(a.name);
+            }
+        }
+        const Routine* r = named.empty() ? s_.routines().find(name, positional)
+                                         : s_.routines().findNamed(name, positional, named);
+        if (!r) {
+            if (!s_.routines().has(name))
+                throw DatabaseError(6550, "PLS-00201: identifier '" + name + "' must be declared");
+            throw DatabaseError(6550,
+                                "PLS-00306: wrong number or types of arguments in call to '" + name + "'");
+        }
+        if (r->isFunction)
+            throw DatabaseError(6550, "PLS-00221: '" + name + "' is not a procedure or is undefined");
+        Args args(r->params.size());
+        std::vector<const Arg*> bound(r->params.size(), nullptr);
+        for (std::size_t i = 0; i < positional; ++i)
+            bound[i] = &st.args[i];
+        for (std::size_t i = positional; i < st.args.size(); ++i) {
+            auto p = std::find_if(r->params.begin(), r->params.end(),
+                                  [&](const Param& q) { return q.name == st.args[i].name; });
+            bound[std::size_t(p - r->params.begin())] = &st.args[i];
+        }
+        for (std::size_t i = 0; i < r->params.size(); ++i) {
+            const Param& p = r->params[i];
+            if (!bound[i]) {
+                args[i] = p.defaultValue ? *p.defaultValue : Value();
+                continue;
+            }
+            if (p.mode != ParamMode::In) {
+                const Toks& e = bound[i]->expr;
+                bool lone = e.size() == 1 && (e[0].kind == Tok::Bind || e[0].kind == Tok::Ident);
+                if (!lone)
+                    throw DatabaseError(
+                        6550, "PLS-00363: expression cannot be used as an assignment target (argument " +
+                                  p.name + ")");
+                if (p.mode == ParamMode::Out) continue;
+            }
+            args[i] = eval(bound[i]->expr);
+        }
+        r->fn(s_, args);
+        for (std::size_t i = 0; i < r->params.size(); ++i) {
+            if (r->params[i].mode == ParamMode::In || !bound[i]) continue;
+            const Token& t = bound[i]->expr[0];
+            assign(t.upper, t.kind == Tok::Bind, args[i]);
+        }
+    }
+
+    Session& s_;
+    Binds& binds_;
+    std::vector<Frame> frames_;
+    std::int64_t lastRows_ = 0;
+    std::optional<std::pair<int, std::string>> current_;
+};
+
+} // namespace
+
+std::shared_ptr<const BlockProgram> parseBlock(const std::vector<Token>& tokens)
+{
+    Parser p(tokens);
+    auto prog = std::make_shared<BlockProgram>();
+    prog->root = p.program();
+    return prog;
+}
+
+std::int64_t runBlock(Session& session, const BlockProgram& program, Binds& binds)
+{
+    Runner r(session, binds);
+    try {
+        r.runBlock(*program.root);
+    } catch (const ReturnSignal&) {
+    } catch (const ExitSignal&) {
+        throw DatabaseError(6550, "PLS-00376: illegal EXIT statement; it must appear inside a loop");
+    } catch (const UserException& u) {
+        throw DatabaseError(6510, "PL/SQL: unhandled user-defined exception (" + u.name + ")");
+    }
+    return r.rowCount();
+}
+
+} // namespace dbserver

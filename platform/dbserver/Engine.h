@@ -1,0 +1,69 @@
+#pragma once
+// The one interface behind which a storage engine sits. The session speaks the server's dialect
+// through it; SqliteEngine is the embedded engine, and an engine for a shared server can follow.
+
+#include "platform/dbserver/Functions.h"
+#include "platform/dbserver/Rewriter.h"
+#include "platform/dbserver/Routines.h"
+#include "platform/dbserver/Value.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbserver {
+
+class EngineStatement
+{
+public:
+    virtual ~EngineStatement() = default;
+    virtual int parameterCount() const = 0;
+    // The name of parameter i (1-based) in capitals without its colon; empty for an unnamed one.
+    virtual std::string parameterName(int i) const = 0;
+    virtual void bind(int i, const Value& v) = 0;
+    virtual void clearBindings() = 0;
+    // Runs to the next row; false when there is none. Throws DatabaseError.
+    virtual bool step() = 0;
+    virtual void reset() = 0;
+    virtual int columnCount() const = 0;
+    virtual std::string columnName(int i) const = 0;
+    virtual ColumnKind declaredKind(int i) const = 0;
+    // The value of column i of the current row; `hint` tells a date from a number where the
+    // engine stores both alike.
+    virtual Value column(int i, ColumnKind hint) const = 0;
+    virtual bool columnIsNull(int i) const = 0;
+    virtual double columnDouble(int i) const = 0;
+    virtual std::int64_t columnInteger(int i) const = 0;
+    virtual std::string_view columnText(int i) const = 0;
+    virtual bool readOnly() const = 0;
+};
+
+class Engine : public Catalog
+{
+public:
+    ~Engine() override = default;
+
+    // Rewrites a statement of the server's dialect into the engine's.
+    virtual Translation translate(const std::vector<Token>& tokens) = 0;
+    virtual std::string translateDdl(const std::vector<Token>& tokens, std::size_t from, std::size_t to) = 0;
+    virtual std::unique_ptr<EngineStatement> prepare(const std::string& engineSql) = 0;
+    // Runs statements that return no rows, in the engine's own dialect.
+    virtual void exec(const std::string& engineSql) = 0;
+    virtual std::int64_t changes() const = 0;
+    virtual bool autocommit() const = 0;
+
+    virtual void attach(const std::string& path, const std::string& name) = 0;
+    // Makes a routine callable from SQL.
+    virtual void expose(const Routine& r) = 0;
+    // The catalog changed (DDL): forget what was learnt of tables.
+    virtual void schemaChanged() = 0;
+    virtual void setSchemas(std::vector<std::string> upperNames) = 0;
+};
+
+class Session;
+struct SessionOptions;
+std::unique_ptr<Engine> openSqliteEngine(Session& session, const SessionOptions& options);
+
+} // namespace dbserver

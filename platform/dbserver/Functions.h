@@ -1,0 +1,58 @@
+#pragma once
+// The server's built-in SQL functions, written once over Value so that every engine (SQLite now)
+// registers the same code. Conversions follow the session's national-language settings.
+
+#include "platform/dbserver/Value.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace dbserver {
+
+// National-language settings of a session. The ERP's sessions use Brazilian conventions.
+struct Nls
+{
+    char decimalSeparator = ',';
+    char groupSeparator = '.';
+    std::string dateFormat = "DD/MM/YYYY";
+    std::string dateLanguage = "PORTUGUESE"; // PORTUGUESE, ENGLISH or SPANISH
+};
+
+struct FunctionContext
+{
+    const Nls& nls;
+    double now = 0.0; // SYSDATE of the statement, as a day number
+};
+
+using BuiltinFn = Value (*)(std::span<const Value> args, const FunctionContext& ctx);
+
+struct BuiltinFunction
+{
+    std::string_view name; // upper case, as written in SQL
+    int minArgs;
+    int maxArgs; // -1: any number
+    BuiltinFn fn;
+};
+
+// Every built-in function, for the engine to register.
+std::span<const BuiltinFunction> builtinFunctions();
+
+// Implicit conversions, as the server applies them to a text bound to a NUMBER or DATE column or
+// passed where a function expects one. They throw DatabaseError (ORA-01722, ORA-01858, ...) on text
+// that does not convert; NULL stays NULL.
+Value toNumber(const Value& v, const Nls& nls);
+Value toDate(const Value& v, const Nls& nls);
+// A value as text: numbers in the shortest form with the session's decimal separator, dates in the
+// session's date format. NULL gives the empty string.
+std::string toText(const Value& v, const Nls& nls);
+
+// Calendar helpers over day numbers (day 0 = 1899-12-30).
+double daysFromCivil(int year, int month, int day, int hour = 0, int minute = 0, double second = 0.0);
+struct CivilTime
+{
+    int year, month, day, hour, minute, second, millisecond;
+};
+CivilTime civilFromDays(double days);
+
+} // namespace dbserver

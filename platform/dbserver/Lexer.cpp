@@ -1,0 +1,178 @@
+#include "platform/dbserver/Lexer.h"
+
+#include "platform/dbserver/Error.h"
+
+namespace dbserver {
+
+std::string asciiUpper(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return r;
+}
+
+static bool identStart(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c >= 0x80;
+}
+static bool identPart(unsigned char c)
+{
+    return identStart(c) || (c >= '0' && c <= '9') || c == '$' || c == '#';
+}
+static bool digit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+std::vector<Token> tokenize(std::string_view sql)
+{
+    std::vector<Token> out;
+    std::size_t i = 0, n = sql.size();
+    bool space = false;
+    auto near = [&](std::size_t p) { return std::string(sql.substr(p, 30)); };
+    while (i < n) {
+        unsigned char c = sql[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+            ++i;
+            space = true;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
+            while (i < n && sql[i] != '\n')
+                ++i;
+            space = true;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            std::size_t e = sql.find("*/", i + 2);
+            if (e == std::string_view::npos)
+                throw DatabaseError(1756, "unterminated comment near '" + near(i) + "'");
+            i = e + 2;
+            space = true;
+            continue;
+        }
+        Token t;
+        t.pos = i;
+        t.spaceBefore = space;
+        space = false;
+        if (identStart(c)) {
+            std::size_t s = i;
+            while (i < n && identPart(sql[i]))
+                ++i;
+            t.kind = Tok::Ident;
+            t.text = std::string(sql.substr(s, i - s));
+            t.upper = asciiUpper(t.text);
+        } else if (digit(c) || (c == '.' && i + 1 < n && digit(sql[i + 1]))) {
+            std::size_t s = i;
+            while (i < n && digit(sql[i]))
+                ++i;
+            if (i < n && sql[i] == '.' && !(i + 1 < n && sql[i + 1] == '.')) {
+                ++i;
+                while (i < n && digit(sql[i]))
+                    ++i;
+            }
+            if (i < n && (sql[i] == 'e' || sql[i] == 'E')) {
+                std::size_t k = i + 1;
+                if (k < n && (sql[k] == '+' || sql[k] == '-')) ++k;
+                if (k < n && digit(sql[k])) {
+                    i = k;
+                    while (i < n && digit(sql[i]))
+                        ++i;
+                }
+            }
+            t.kind = Tok::Number;
+            t.text = std::string(sql.substr(s, i - s));
+            t.upper = t.text;
+        } else if (c == '\'') {
+            std::string v;
+            ++i;
+            bool closed = false;
+            while (i < n) {
+                if (sql[i] == '\'') {
+                    if (i + 1 < n && sql[i + 1] == '\'') {
+                        v += '\'';
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    closed = true;
+                    break;
+                }
+                v += sql[i++];
+            }
+            if (!closed) throw DatabaseError(1756, "quoted string not properly terminated");
+            t.kind = Tok::String;
+            t.text = std::move(v);
+        } else if (c == '"') {
+            std::size_t e = sql.find('"', i + 1);
+            if (e == std::string_view::npos) throw DatabaseError(1740, "missing double quote in identifier");
+            t.kind = Tok::QuotedIdent;
+            t.text = std::string(sql.substr(i + 1, e - i - 1));
+            if (t.text.empty()) throw DatabaseError(1741, "illegal zero-length identifier");
+            t.upper = t.text;
+            i = e + 1;
+        } else if (c == ':' && i + 1 < n && (identPart(sql[i + 1]))) {
+            std::size_t s = ++i;
+            while (i < n && identPart(sql[i]))
+                ++i;
+            t.kind = Tok::Bind;
+            t.text = std::string(sql.substr(s - 1, i - s + 1));
+            t.upper = asciiUpper(sql.substr(s, i - s));
+        } else {
+            t.kind = Tok::Op;
+            auto two = sql.substr(i, 2);
+            if (sql.substr(i, 3) == "(+)") {
+                t.upper = "(+)";
+                i += 3;
+            } else if (two == "||" || two == "<>" || two == "!=" || two == "^=" || two == "<=" ||
+                       two == ">=" || two == ":=" || two == "=>" || two == "..") {
+                t.upper = std::string(two);
+                i += 2;
+            } else if (std::string_view("(),.;+-*/=<>%@:|!^?[]{}&~").find(char(c)) !=
+                       std::string_view::npos) {
+                t.upper = std::string(1, char(c));
+                ++i;
+            } else {
+                throw DatabaseError(911, std::string("invalid character '") + char(c) + "'");
+            }
+            if (t.upper == "!=" || t.upper == "^=") t.upper = "<>";
+            t.text = t.upper;
+        }
+        out.push_back(std::move(t));
+    }
+    Token end;
+    end.pos = n;
+    out.push_back(end);
+    return out;
+}
+
+std::string tokenText(const Token& t)
+{
+    switch (t.kind) {
+    case Tok::String: {
+        std::string r = "'";
+        for (char ch : t.text) {
+            if (ch == '\'') r += '\'';
+            r += ch;
+        }
+        return r + "'";
+    }
+    case Tok::QuotedIdent: {
+        std::string r = "\"";
+        for (char ch : t.text) {
+            if (ch == '"') r += '"';
+            r += ch;
+        }
+        return r + "\"";
+    }
+    case Tok::Bind:
+        return ":" + t.upper;
+    case Tok::End:
+        return "";
+    default:
+        return t.text;
+    }
+}
+
+} // namespace dbserver

@@ -1,0 +1,43 @@
+#pragma once
+// Tokens of the server's SQL and PL/SQL, shared by the statement rewriter and the block interpreter.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbserver {
+
+enum class Tok
+{
+    Ident,       // unquoted identifier or keyword; `upper` holds it in capitals
+    QuotedIdent, // "Name": `text` holds the name without quotes
+    String,      // 'text': `text` holds the value with '' undoubled
+    Number,
+    Bind, // :NAME or :1; `upper` holds the name in capitals without the colon
+    Op,   // operators and punctuation: ( ) , . ; + - * / || = <> != ^= < > <= >= := => (+) % @
+    End
+};
+
+struct Token
+{
+    Tok kind = Tok::End;
+    std::string text;    // the token as written (for String and QuotedIdent: the value)
+    std::string upper;   // Ident and Bind: capitals; Op: the operator
+    std::size_t pos = 0; // offset in the source, for messages
+    bool spaceBefore = false;
+
+    bool is(std::string_view op) const { return kind == Tok::Op && upper == op; }
+    bool isWord(std::string_view w) const { return kind == Tok::Ident && upper == w; }
+};
+
+// Splits a statement into tokens, dropping comments. Throws DatabaseError on an unterminated
+// string, quoted name or comment.
+std::vector<Token> tokenize(std::string_view sql);
+
+// Capitals of ASCII letters only (identifiers).
+std::string asciiUpper(std::string_view s);
+
+// Writes a token back as SQL text.
+std::string tokenText(const Token& t);
+
+} // namespace dbserver

@@ -1,0 +1,1349 @@
+#include "platform/dbserver/Rewriter.h"
+
+#include "platform/dbserver/Error.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <unordered_set>
+
+namespace dbserver {
+
+namespace {
+
+// A token, or a parenthesised group of nodes.
+struct Node
+{
+    Token tok;
+    std::vector<Node> kids;
+    bool group = false;
+    // A schema-qualified table name resolved to the engine's name; `alias` is the name that the
+    // statement uses for it when it gives none (NIMBO_FIN.TITULO_RECEBER is TITULO_RECEBER).
+    bool tableRef = false;
+    std::string alias;
+};
+using Seq = std::vector<Node>;
+
+Node ident(std::string_view w)
+{
+    Node n;
+    n.tok.kind = Tok::Ident;
+    n.tok.text = std::string(w);
+    n.tok.upper = asciiUpper(w);
+    return n;
+}
+Node quoted(std::string_view w)
+{
+    Node n;
+    n.tok.kind = Tok::QuotedIdent;
+    n.tok.text = std::string(w);
+    n.tok.upper = n.tok.text;
+    return n;
+}
+Node op(std::string_view o)
+{
+    Node n;
+    n.tok.kind = Tok::Op;
+    n.tok.text = n.tok.upper = std::string(o);
+    return n;
+}
+Node str(std::string_view s)
+{
+    Node n;
+    n.tok.kind = Tok::String;
+    n.tok.text = std::string(s);
+    return n;
+}
+Node number(std::string_view s)
+{
+    Node n;
+    n.tok.kind = Tok::Number;
+    n.tok.text = n.tok.upper = std::string(s);
+    return n;
+}
+Node group(Seq kids)
+{
+    Node n = op("(");
+    n.group = true;
+    n.kids = std::move(kids);
+    return n;
+}
+Node call(std::string_view fn, std::vector<Seq> args)
+{
+    Seq inner;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (i) inner.push_back(op(","));
+        for (auto& a : args[i])
+            inner.push_back(std::move(a));
+    }
+    Node g = group(std::move(inner));
+    Node f = ident(fn);
+    // A call is written as the name followed by its group; callers splice both.
+    Node wrapper = group({});
+    wrapper.kids.push_back(std::move(f));
+    wrapper.kids.push_back(std::move(g));
+    wrapper.tok.upper = "CALL";
+    return wrapper;
+}
+
+bool isOp(const Node& n, std::string_view o)
+{
+    return !n.group && n.tok.kind == Tok::Op && n.tok.upper == o;
+}
+bool isWord(const Node& n, std::string_view w)
+{
+    return !n.group && n.tok.kind == Tok::Ident && n.tok.upper == w;
+}
+bool isName(const Node& n)
+{
+    return !n.group && (n.tok.kind == Tok::Ident || n.tok.kind == Tok::QuotedIdent);
+}
+
+Seq buildTree(const std::vector<Token>& toks, std::size_t& i, std::size_t to, bool nested)
+{
+    Seq out;
+    while (i < to && toks[i].kind != Tok::End) {
+        const Token& t = toks[i];
+        if (t.is("(")) {
+            ++i;
+            Node g = op("(");
+            g.group = true;
+            g.tok.pos = t.pos;
+            g.kids = buildTree(toks, i, to, true);
+            if (i >= to || !toks[i].is(")")) throw DatabaseError(907, "missing right parenthesis");
+            ++i;
+            out.push_back(std::move(g));
+            continue;
+        }
+        if (t.is(")")) {
+            if (nested) return out;
+            throw DatabaseError(933, "SQL command not properly ended (unexpected ')')");
+        }
+        Node n;
+        n.tok = t;
+        out.push_back(std::move(n));
+        ++i;
+    }
+    return out;
+}
+
+// Splices the call wrappers made by call() into their name and group.
+void flattenCalls(Seq& s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i].group && s[i].tok.upper == "CALL") {
+            Seq parts = std::move(s[i].kids);
+            s.erase(s.begin() + long(i));
+            s.insert(s.begin() + long(i), std::make_move_iterator(parts.begin()),
+                     std::make_move_iterator(parts.end()));
+        }
+        if (s[i].group) flattenCalls(s[i].kids);
+    }
+}
+
+void emit(const Seq& s, std::string& out)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const Node& n = s[i];
+        bool dotNow = isOp(n, ".");
+        bool dotBefore = i > 0 && isOp(s[i - 1], ".");
+        bool callGroup = n.group && i > 0 && isName(s[i - 1]);
+        if (!out.empty() && !dotNow && !dotBefore && !callGroup && out.back() != '(') out += ' ';
+        if (n.group) {
+            out += '(';
+            emit(n.kids, out);
+            out += ')';
+        } else {
+            out += tokenText(n.tok);
+        }
+    }
+}
+
+const std::unordered_set<std::string>& stopWords()
+{
+    static const std::unordered_set<std::string> w = {
+        "SELECT",    "FROM",      "WHERE",     "AND",     "OR",      "NOT",   "AS",       "IS",     "IN",
+        "LIKE",      "BETWEEN",   "ESCAPE",    "THEN",    "ELSE",    "WHEN",  "END",      "ON",     "JOIN",
+        "LEFT",      "RIGHT",     "INNER",     "OUTER",   "FULL",    "CROSS", "GROUP",    "ORDER",  "BY",
+        "HAVING",    "UNION",     "INTERSECT", "MINUS",   "EXCEPT",  "ALL",   "DISTINCT", "INTO",   "VALUES",
+        "SET",       "ASC",       "DESC",      "NULLS",   "FIRST",   "LAST",  "EXISTS",   "USING",  "WITH",
+        "RETURNING", "LIMIT",     "CONNECT",   "START",   "PRIOR",   "FOR",   "UPDATE",   "DELETE", "INSERT",
+        "OVER",      "PARTITION", "ROWS",      "RANGE",   "NATURAL", "CASE",  "UNIQUE",   "MERGE",  "OFFSET",
+        "FETCH",     "WINDOW",    "FILTER",    "COLLATE", "ANY",     "SOME"};
+    return w;
+}
+bool isStopWord(const Node& n)
+{
+    return !n.group && n.tok.kind == Tok::Ident && stopWords().count(n.tok.upper);
+}
+
+// ---- names ----------------------------------------------------------------------------------
+
+struct Chain
+{
+    std::vector<std::string> parts; // capitals for unquoted parts
+    std::size_t end = 0;            // index after the chain (and after @LINK)
+    std::string link;
+};
+
+Chain readChain(const Seq& s, std::size_t i)
+{
+    Chain c;
+    std::size_t k = i;
+    c.parts.push_back(s[k].tok.upper);
+    ++k;
+    while (k + 1 < s.size() && isOp(s[k], ".") && isName(s[k + 1])) {
+        c.parts.push_back(s[k + 1].tok.upper);
+        k += 2;
+    }
+    if (k + 1 < s.size() && isOp(s[k], "@") && isName(s[k + 1])) {
+        c.link = s[k + 1].tok.upper;
+        k += 2;
+    }
+    c.end = k;
+    return c;
+}
+
+std::string joinParts(const std::vector<std::string>& p, std::size_t n)
+{
+    std::string r;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i) r += '.';
+        r += p[i];
+    }
+    return r;
+}
+
+class Rewriter
+{
+public:
+    explicit Rewriter(const Catalog& c) : cat_(c) {}
+
+    void resolveNames(Seq& s);
+    void rewriteConcat(Seq& s);
+    void structure(Seq& s, bool topLevel, Translation* tr);
+    void processQuery(Seq& q, bool topLevel, Translation* tr);
+    void processUpdate(Seq& s);
+    void processDelete(Seq& s);
+    void processInsert(Seq& s);
+
+private:
+    struct Scope
+    {
+        std::map<std::string, std::string> aliases; // alias -> engine table
+        std::vector<std::string> tables;
+    };
+
+    void processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr);
+    void coerceConditions(Seq& cond, const Scope& scope);
+    ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
+    void coerceAt(Seq& s, std::size_t i, ColumnKind k);
+    ColumnKind inferKind(const Seq& item, const Scope& scope) const;
+    void addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scope& scope, bool requireAs = false);
+
+    const Catalog& cat_;
+};
+
+void Rewriter::resolveNames(Seq& s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        Node& n = s[i];
+        if (n.group) {
+            resolveNames(n.kids);
+            continue;
+        }
+        if (n.tok.kind == Tok::String && n.tok.text.empty()) {
+            n = ident("NULL");
+            continue;
+        }
+        if (n.tok.kind == Tok::Ident && n.tok.upper == "MINUS") {
+            n = ident("EXCEPT");
+            continue;
+        }
+        if (n.tok.kind == Tok::Ident && n.tok.upper == "EXTRACT" && i + 1 < s.size() && s[i + 1].group) {
+            Seq& g = s[i + 1].kids;
+            if (g.size() >= 3 && g[0].tok.kind == Tok::Ident && isWord(g[1], "FROM")) {
+                Seq expr(std::make_move_iterator(g.begin() + 2), std::make_move_iterator(g.end()));
+                resolveNames(expr);
+                Seq unit{str(g[0].tok.upper)};
+                n = ident("ORA_EXTRACT");
+                Seq inner = std::move(unit);
+                inner.push_back(op(","));
+                for (auto& e : expr)
+                    inner.push_back(std::move(e));
+                s[i + 1].kids = std::move(inner);
+                ++i;
+                continue;
+            }
+        }
+        if (!isName(n) || (i > 0 && isOp(s[i - 1], "."))) continue;
+
+        Chain c = readChain(s, i);
+        const std::size_t np = c.parts.size();
+        auto replace = [&](Seq with) {
+            s.erase(s.begin() + long(i), s.begin() + long(c.end));
+            s.insert(s.begin() + long(i), std::make_move_iterator(with.begin()),
+                     std::make_move_iterator(with.end()));
+            i += with.size() - 1;
+        };
+
+        if (np >= 2 && (c.parts.back() == "NEXTVAL" || c.parts.back() == "CURRVAL")) {
+            std::string seq = joinParts(c.parts, np - 1);
+            std::string fn = c.parts.back() == "NEXTVAL" ? "ORA_NEXTVAL" : "ORA_CURRVAL";
+            replace({call(fn, {Seq{str(seq)}})});
+            continue;
+        }
+        std::string full = joinParts(c.parts, np);
+        if (n.tok.kind == Tok::Ident && np >= 2 && cat_.isRoutine(full)) {
+            Seq with{quoted(full)};
+            if (c.end < s.size() && s[c.end].group) {
+                resolveNames(s[c.end].kids);
+            } else {
+                with.push_back(group({}));
+            }
+            replace(std::move(with));
+            continue;
+        }
+        if (np >= 2 && cat_.isSchema(c.parts[0])) {
+            if (np == 2) {
+                Node t = quoted(c.parts[0] + "." + c.parts[1]);
+                t.tableRef = true;
+                t.alias = c.parts[1];
+                Seq with;
+                if (!c.link.empty()) {
+                    with.push_back(ident(c.link));
+                    with.push_back(op("."));
+                }
+                with.push_back(std::move(t));
+                replace(std::move(with));
+            } else if (np == 3) {
+                replace({ident(c.parts[1]), op("."), ident(c.parts[2])});
+            } else {
+                throw DatabaseError(904, "\"" + full + "\": invalid identifier");
+            }
+            continue;
+        }
+        if (!c.link.empty()) {
+            Seq with{ident(c.link), op(".")};
+            Node t = ident(full);
+            t.tableRef = true;
+            t.alias = c.parts.back();
+            with.push_back(std::move(t));
+            replace(std::move(with));
+            continue;
+        }
+        if (np == 1 && n.tok.kind == Tok::Ident) {
+            const std::string& w = n.tok.upper;
+            bool followedByGroup = i + 1 < s.size() && s[i + 1].group;
+            if ((w == "SYSDATE" || w == "SYSTIMESTAMP") && !followedByGroup) {
+                replace({call("ORA_SYSDATE", {})});
+            } else if (w == "USER" && !followedByGroup) {
+                replace({call("ORA_USER", {})});
+            } else if (w == "UID" && !followedByGroup) {
+                replace({call("ORA_UID", {})});
+            } else if (w == "TABLE" && followedByGroup) {
+                // TABLE(pkg.fn(args)): the pipelined routine is an engine table-valued function.
+                Seq& g = s[i + 1].kids;
+                resolveNames(g);
+                if (g.size() == 2 && g[0].tok.kind == Tok::QuotedIdent && g[1].group &&
+                    cat_.isPipelined(g[0].tok.text)) {
+                    Seq inner = std::move(g);
+                    inner[0].tableRef = true;
+                    auto dot = inner[0].tok.text.rfind('.');
+                    inner[0].alias = inner[0].tok.text.substr(dot == std::string::npos ? 0 : dot + 1);
+                    s.erase(s.begin() + long(i), s.begin() + long(i) + 2);
+                    s.insert(s.begin() + long(i), std::make_move_iterator(inner.begin()),
+                             std::make_move_iterator(inner.end()));
+                    ++i;
+                } else {
+                    throw DatabaseError(22905, "cannot access rows from a non-nested table item (TABLE() "
+                                               "needs a pipelined routine)");
+                }
+            } else if (cat_.isRoutine(w) && followedByGroup) {
+                replace({quoted(w)});
+            }
+        }
+    }
+    flattenCalls(s);
+}
+
+// ---- || ---------------------------------------------------------------------------------------
+
+std::size_t matchEndForward(const Seq& s, std::size_t i) // s[i] is CASE
+{
+    int depth = 0;
+    for (std::size_t k = i; k < s.size(); ++k) {
+        if (isWord(s[k], "CASE")) ++depth;
+        if (isWord(s[k], "END") && --depth == 0) return k + 1;
+    }
+    throw DatabaseError(905, "missing keyword END of CASE");
+}
+std::size_t matchCaseBackward(const Seq& s, std::size_t endIdx) // s[endIdx] is END
+{
+    int depth = 0;
+    for (std::size_t k = endIdx + 1; k-- > 0;) {
+        if (isWord(s[k], "END")) ++depth;
+        if (isWord(s[k], "CASE") && --depth == 0) return k;
+    }
+    throw DatabaseError(905, "missing keyword CASE");
+}
+
+bool isArith(const Node& n)
+{
+    return isOp(n, "+") || isOp(n, "-") || isOp(n, "*") || isOp(n, "/") || isOp(n, "%") || isOp(n, "||");
+}
+
+constexpr std::size_t npos = std::size_t(-1);
+
+// End of the operand that starts at i (unary signs included), or npos.
+std::size_t atomEnd(const Seq& s, std::size_t i)
+{
+    while (i < s.size() && (isOp(s[i], "-") || isOp(s[i], "+")))
+        ++i;
+    if (i >= s.size()) return npos;
+    const Node& n = s[i];
+    if (n.group) return i + 1;
+    switch (n.tok.kind) {
+    case Tok::String:
+    case Tok::Number:
+    case Tok::Bind:
+        return i + 1;
+    case Tok::Ident:
+        if (n.tok.upper == "CASE") return matchEndForward(s, i);
+        if (n.tok.upper == "NULL") return i + 1;
+        if (isStopWord(n)) return npos;
+        [[fallthrough]];
+    case Tok::QuotedIdent: {
+        std::size_t k = i + 1;
+        while (k + 1 < s.size() && isOp(s[k], ".") && isName(s[k + 1]))
+            k += 2;
+        if (k < s.size() && s[k].group) ++k;
+        if (k < s.size() && isOp(s[k], "(+)")) ++k;
+        // analytic call: name(...) OVER (...)
+        if (k + 1 < s.size() && isWord(s[k], "OVER") && s[k + 1].group) k += 2;
+        return k;
+    }
+    default:
+        return npos;
+    }
+}
+
+// Start of the operand that ends just before e, or npos.
+std::size_t atomStart(const Seq& s, std::size_t e)
+{
+    if (e == 0) return npos;
+    std::size_t k = e - 1;
+    const Node& n = s[k];
+    if (isOp(n, "(+)")) {
+        if (k == 0) return npos;
+        --k;
+    }
+    if (s[k].group) {
+        if (k >= 2 && isWord(s[k - 1], "OVER") && s[k - 2].group) k -= 2;
+        if (k > 0 && isName(s[k - 1]) && !isStopWord(s[k - 1])) {
+            --k;
+        } else {
+            return k;
+        }
+    } else if (isWord(s[k], "END")) {
+        return matchCaseBackward(s, k);
+    } else if (s[k].tok.kind == Tok::String || s[k].tok.kind == Tok::Number || s[k].tok.kind == Tok::Bind) {
+        return k;
+    } else if (isWord(s[k], "NULL")) {
+        return k;
+    } else if (!isName(s[k]) || isStopWord(s[k])) {
+        return npos;
+    }
+    while (k >= 2 && isOp(s[k - 1], ".") && isName(s[k - 2]))
+        k -= 2;
+    return k;
+}
+
+void Rewriter::rewriteConcat(Seq& s)
+{
+    for (auto& n : s)
+        if (n.group) rewriteConcat(n.kids);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (!isOp(s[k], "||")) continue;
+        std::size_t start = atomStart(s, k);
+        if (start == npos) throw DatabaseError(936, "missing expression before ||");
+        while (start > 0 && isArith(s[start - 1])) {
+            std::size_t ps = atomStart(s, start - 1);
+            if (ps == npos) {
+                // a unary sign belongs to the first operand
+                --start;
+                break;
+            }
+            start = ps;
+        }
+        std::size_t end = atomEnd(s, k + 1);
+        if (end == npos) throw DatabaseError(936, "missing expression after ||");
+        while (end < s.size() && isArith(s[end])) {
+            std::size_t ne = atomEnd(s, end + 1);
+            if (ne == npos) throw DatabaseError(936, "missing expression after operator");
+            end = ne;
+        }
+        // Terms at the additive level, folded left to right as the server evaluates + - ||.
+        std::vector<Seq> terms;
+        std::vector<std::string> ops;
+        Seq cur;
+        std::size_t p = start;
+        while (p < end) {
+            std::size_t ae = atomEnd(s, p);
+            for (std::size_t q = p; q < ae; ++q)
+                cur.push_back(std::move(s[q]));
+            p = ae;
+            if (p >= end) break;
+            std::string o = s[p].tok.upper;
+            if (o == "*" || o == "/" || o == "%") {
+                cur.push_back(std::move(s[p]));
+                ++p;
+                continue;
+            }
+            terms.push_back(std::move(cur));
+            cur.clear();
+            ops.push_back(o);
+            ++p;
+        }
+        terms.push_back(std::move(cur));
+
+        Seq acc = std::move(terms[0]);
+        std::vector<Seq> concatArgs;
+        auto closeConcat = [&]() {
+            if (concatArgs.empty()) return;
+            Node c = call("ORA_CONCAT", std::move(concatArgs));
+            concatArgs.clear();
+            acc.clear();
+            acc.push_back(std::move(c));
+            flattenCalls(acc);
+        };
+        for (std::size_t t = 0; t < ops.size(); ++t) {
+            if (ops[t] == "||") {
+                if (concatArgs.empty()) concatArgs.push_back(std::move(acc));
+                concatArgs.push_back(std::move(terms[t + 1]));
+            } else {
+                closeConcat();
+                Seq next{group(std::move(acc)), op(ops[t])};
+                for (auto& x : terms[t + 1])
+                    next.push_back(std::move(x));
+                acc = std::move(next);
+            }
+        }
+        closeConcat();
+        s.erase(s.begin() + long(start), s.begin() + long(end));
+        s.insert(s.begin() + long(start), std::make_move_iterator(acc.begin()),
+                 std::make_move_iterator(acc.end()));
+        k = start;
+    }
+}
+
+// ---- clause structure -------------------------------------------------------------------------
+
+std::size_t findWord(const Seq& s, std::size_t from, std::size_t to, std::string_view w)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (isWord(s[i], w)) return i;
+    return npos;
+}
+
+// Top-level conjuncts of a condition; one conjunct when an OR stands at the top.
+std::vector<Seq> splitAnd(Seq cond)
+{
+    for (auto& n : cond)
+        if (isWord(n, "OR")) return {std::move(cond)};
+    std::vector<Seq> out(1);
+    bool between = false;
+    for (auto& n : cond) {
+        if (isWord(n, "BETWEEN")) between = true;
+        if (isWord(n, "AND")) {
+            if (between) {
+                between = false;
+            } else {
+                out.emplace_back();
+                continue;
+            }
+        }
+        out.back().push_back(std::move(n));
+    }
+    return out;
+}
+
+Seq joinAnd(std::vector<Seq>& parts, bool wrap)
+{
+    Seq r;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i) r.push_back(ident("AND"));
+        if (wrap) {
+            r.push_back(group(std::move(parts[i])));
+        } else {
+            for (auto& n : parts[i])
+                r.push_back(std::move(n));
+        }
+    }
+    return r;
+}
+
+bool contains(const Seq& s, const std::function<bool(const Node&)>& pred, bool deep)
+{
+    for (const auto& n : s) {
+        if (pred(n)) return true;
+        if (deep && n.group && contains(n.kids, pred, deep)) return true;
+    }
+    return false;
+}
+
+bool startsQuery(const Seq& s)
+{
+    return !s.empty() && (isWord(s[0], "SELECT") || isWord(s[0], "WITH"));
+}
+
+void Rewriter::structure(Seq& s, bool topLevel, Translation* tr)
+{
+    if (startsQuery(s)) {
+        processQuery(s, topLevel, tr);
+        return;
+    }
+    for (auto& n : s)
+        if (n.group) structure(n.kids, false, nullptr);
+}
+
+bool isClauseWord(const Node& n)
+{
+    static const std::unordered_set<std::string> w = {
+        "WHERE",     "GROUP",   "ORDER", "HAVING", "CONNECT", "START",     "UNION",  "EXCEPT",
+        "INTERSECT", "FOR",     "ON",    "JOIN",   "LEFT",    "RIGHT",     "INNER",  "CROSS",
+        "FULL",      "NATURAL", "SET",   "VALUES", "LIMIT",   "RETURNING", "WINDOW", "USING"};
+    return !n.group && n.tok.kind == Tok::Ident && w.count(n.tok.upper);
+}
+
+void Rewriter::addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scope& scope, bool requireAs)
+{
+    for (std::size_t i = from; i < to && i < s.size(); ++i) {
+        Node& n = s[i];
+        bool tableStart = n.tableRef || (n.tok.kind == Tok::Ident && !isStopWord(n) && !n.group);
+        if (!tableStart) continue;
+        // only names in table position: first of an item (after FROM/,/JOIN) or a link-qualified name
+        bool itemStart = i == from || isOp(s[i - 1], ",") || isWord(s[i - 1], "JOIN") ||
+                         (i >= 2 && isOp(s[i - 1], ".") && s[i].tableRef);
+        if (!itemStart) continue;
+        std::string table = n.tableRef ? n.tok.text : n.tok.upper;
+        if (i >= 2 && isOp(s[i - 1], ".")) table = s[i - 2].tok.upper + "." + table; // link."T"
+        std::size_t next = i + 1;
+        if (n.tableRef && next < s.size() && s[next].group) {
+            // TABLE(pipelined(...)) keeps its arguments
+            ++next;
+        } else if (next < s.size() && isOp(s[next], ".")) {
+            continue; // link.name: handled when the name is reached
+        }
+        std::string alias;
+        if (next < s.size() && isWord(s[next], "AS") && next + 1 < s.size()) {
+            alias = s[next + 1].tok.upper;
+        } else if (next < s.size() && isName(s[next]) && !isClauseWord(s[next]) && !isStopWord(s[next])) {
+            alias = s[next].tok.upper;
+            if (requireAs) {
+                // UPDATE and DELETE take an alias only after AS
+                s.insert(s.begin() + long(next), ident("AS"));
+                ++to;
+            }
+        } else if (n.tableRef) {
+            alias = n.alias;
+            s.insert(s.begin() + long(next), ident(alias));
+            if (requireAs) s.insert(s.begin() + long(next), ident("AS"));
+            to += requireAs ? 2 : 1;
+        } else {
+            alias = n.tok.upper;
+        }
+        scope.aliases[alias] = table;
+        scope.tables.push_back(table);
+    }
+}
+
+void Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
+{
+    std::size_t i = 0;
+    if (isWord(q[0], "WITH")) {
+        // WITH name AS (query), ...: the named queries are rewritten where they stand
+        i = 1;
+        while (i < q.size() && !isWord(q[i], "SELECT")) {
+            if (q[i].group) structure(q[i].kids, false, nullptr);
+            ++i;
+        }
+        if (i >= q.size()) throw DatabaseError(928, "missing SELECT keyword after WITH");
+    }
+    // Arms of a compound query.
+    std::vector<std::pair<std::size_t, std::size_t>> arms;
+    std::size_t armStart = i;
+    for (std::size_t k = i; k < q.size(); ++k) {
+        if (isWord(q[k], "UNION") || isWord(q[k], "EXCEPT") || isWord(q[k], "INTERSECT")) {
+            arms.emplace_back(armStart, k);
+            armStart = k + 1;
+            if (armStart < q.size() && isWord(q[armStart], "ALL")) ++armStart;
+        }
+    }
+    arms.emplace_back(armStart, q.size());
+    bool compound = arms.size() > 1;
+
+    Seq out(std::make_move_iterator(q.begin()), std::make_move_iterator(q.begin() + long(i)));
+    std::size_t prevEnd = i;
+    for (std::size_t a = 0; a < arms.size(); ++a) {
+        auto [from, to] = arms[a];
+        for (std::size_t k = prevEnd; k < from; ++k)
+            out.push_back(std::move(q[k]));
+        Seq arm(std::make_move_iterator(q.begin() + long(from)),
+                std::make_move_iterator(q.begin() + long(to)));
+        if (arm.empty()) throw DatabaseError(928, "missing SELECT keyword");
+        if (arm.size() == 1 && arm[0].group && startsQuery(arm[0].kids)) {
+            processQuery(arm[0].kids, false, nullptr);
+        } else {
+            processArm(arm, compound, topLevel && a == 0, tr);
+        }
+        for (auto& n : arm)
+            out.push_back(std::move(n));
+        prevEnd = to;
+    }
+    q = std::move(out);
+}
+
+void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr)
+{
+    if (!isWord(arm[0], "SELECT")) {
+        if (arm[0].group) {
+            structure(arm[0].kids, false, nullptr);
+            return;
+        }
+        throw DatabaseError(928, "missing SELECT keyword");
+    }
+    // Nested queries first: each is a query block of its own.
+    for (auto& n : arm)
+        if (n.group) structure(n.kids, false, nullptr);
+
+    std::size_t fromAt = findWord(arm, 1, arm.size(), "FROM");
+    std::size_t end = arm.size();
+    auto clauseAt = [&](std::string_view w) { return findWord(arm, fromAt == npos ? 1 : fromAt, end, w); };
+    if (clauseAt("CONNECT") != npos) throw DatabaseError(0, "not supported by this server: CONNECT BY");
+    if (std::size_t f = clauseAt("FOR"); f != npos && f + 1 < arm.size() && isWord(arm[f + 1], "UPDATE")) {
+        // A row lock means nothing to a single-writer engine; the rows are read as they stand.
+        arm.erase(arm.begin() + long(f), arm.end());
+        end = arm.size();
+    }
+    std::size_t whereAt = clauseAt("WHERE");
+    std::size_t groupAt = clauseAt("GROUP");
+    std::size_t havingAt = clauseAt("HAVING");
+    std::size_t orderAt = clauseAt("ORDER");
+    std::size_t fromEnd = std::min({whereAt, groupAt, havingAt, orderAt, end});
+    std::size_t whereEnd = std::min({groupAt, havingAt, orderAt, end});
+
+    Scope scope;
+    if (fromAt != npos) {
+        std::size_t before = arm.size();
+        addImplicitAliases(arm, fromAt + 1, fromEnd, scope);
+        std::size_t grown = arm.size() - before;
+        fromEnd += grown;
+        auto shift = [&](std::size_t& x) {
+            if (x != npos) x += grown;
+        };
+        shift(whereAt);
+        shift(groupAt);
+        shift(havingAt);
+        shift(orderAt);
+        whereEnd = std::min({groupAt, havingAt, orderAt, std::size_t(arm.size())});
+        end = arm.size();
+    }
+
+    std::vector<Seq> conj;
+    if (whereAt != npos)
+        conj = splitAnd(Seq(std::make_move_iterator(arm.begin() + long(whereAt) + 1),
+                            std::make_move_iterator(arm.begin() + long(whereEnd))));
+
+    // ROWNUM limits.
+    Seq limit;
+    for (std::size_t c = 0; c < conj.size(); ++c) {
+        Seq& x = conj[c];
+        if (x.size() == 3 && isWord(x[0], "ROWNUM") &&
+            (x[2].tok.kind == Tok::Number || x[2].tok.kind == Tok::Bind)) {
+            std::string o = x[1].tok.upper;
+            Seq n{x[2]};
+            if (o == "<=") {
+                limit = n;
+            } else if (o == "<") {
+                limit = {group(n), op("-"), number("1")};
+            } else if (o == "=") {
+                limit = {ident("CASE"), ident("WHEN"), x[2],          op("="),     number("1"),
+                         ident("THEN"), number("1"),   ident("ELSE"), number("0"), ident("END")};
+            } else {
+                throw DatabaseError(0, "not supported by this server: ROWNUM " + o);
+            }
+            conj.erase(conj.begin() + long(c));
+            break;
+        }
+    }
+    auto isRownum = [](const Node& n) { return isWord(n, "ROWNUM"); };
+    for (auto& x : conj)
+        if (contains(x, isRownum, false))
+            throw DatabaseError(0, "not supported by this server: ROWNUM in this condition");
+    if (!limit.empty() && orderAt != npos)
+        throw DatabaseError(0, "not supported by this server: ROWNUM limit and ORDER BY in one query block");
+
+    // Outer joins written (+).
+    std::map<std::string, std::vector<Seq>> outer;
+    auto isPlus = [](const Node& n) { return isOp(n, "(+)"); };
+    for (std::size_t c = 0; c < conj.size();) {
+        Seq& x = conj[c];
+        if (!contains(x, isPlus, false)) {
+            ++c;
+            continue;
+        }
+        std::string alias;
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (!isPlus(x[k])) continue;
+            std::string a;
+            if (k >= 3 && isOp(x[k - 2], ".") && isName(x[k - 3])) {
+                a = x[k - 3].tok.upper;
+            } else if (k >= 1 && isName(x[k - 1])) {
+                std::string col = x[k - 1].tok.upper;
+                for (auto& [al, table] : scope.aliases)
+                    if (cat_.columnKind(table, col) != ColumnKind::Unknown) {
+                        if (!a.empty()) throw DatabaseError(918, "column ambiguously defined: " + col);
+                        a = al;
+                    }
+            }
+            if (a.empty() || !scope.aliases.count(a))
+                throw DatabaseError(
+                    0, "not supported by this server: (+) on a column of no table of the FROM list");
+            if (!alias.empty() && alias != a)
+                throw DatabaseError(1468, "a predicate may reference only one outer-joined table");
+            alias = a;
+        }
+        x.erase(std::remove_if(x.begin(), x.end(), isPlus), x.end());
+        outer[alias].push_back(std::move(x));
+        conj.erase(conj.begin() + long(c));
+    }
+    if (contains(Seq(arm.begin(), arm.begin() + long(std::min(whereAt, arm.size()))), isPlus, false))
+        throw DatabaseError(0, "not supported by this server: (+) outside the WHERE clause");
+
+    for (auto& entry : outer)
+        for (auto& c : entry.second)
+            coerceConditions(c, scope);
+
+    // Rebuild FROM ... WHERE.
+    Seq fromPart;
+    if (fromAt != npos) {
+        Seq items(std::make_move_iterator(arm.begin() + long(fromAt) + 1),
+                  std::make_move_iterator(arm.begin() + long(fromEnd)));
+        if (outer.empty()) {
+            fromPart = std::move(items);
+        } else {
+            for (auto& n : items)
+                if (isWord(n, "JOIN"))
+                    throw DatabaseError(25156, "old style outer join (+) cannot be used with ANSI joins");
+            struct Item
+            {
+                Seq nodes;
+                std::string alias;
+            };
+            std::vector<Item> list(1);
+            for (auto& n : items) {
+                if (isOp(n, ",")) {
+                    list.emplace_back();
+                    continue;
+                }
+                list.back().nodes.push_back(std::move(n));
+            }
+            for (auto& it : list) {
+                if (it.nodes.empty()) throw DatabaseError(903, "invalid table name");
+                const Node& last = it.nodes.back();
+                it.alias = last.tok.upper;
+                if (last.group) it.alias.clear();
+            }
+            std::vector<std::string> placed;
+            Seq built;
+            std::vector<Item*> pending;
+            for (auto& it : list) {
+                if (outer.count(it.alias)) {
+                    pending.push_back(&it);
+                    continue;
+                }
+                if (!built.empty()) built.push_back(op(","));
+                for (auto& n : it.nodes)
+                    built.push_back(std::move(n));
+                placed.push_back(it.alias);
+            }
+            auto refs = [&](const Seq& cond, const std::string& self) {
+                std::vector<std::string> r;
+                std::function<void(const Seq&)> walk = [&](const Seq& s2) {
+                    for (std::size_t k = 0; k < s2.size(); ++k) {
+                        if (s2[k].group) walk(s2[k].kids);
+                        if (k + 1 < s2.size() && isName(s2[k]) && isOp(s2[k + 1], ".") &&
+                            (k == 0 || !isOp(s2[k - 1], ".")) && s2[k].tok.upper != self)
+                            r.push_back(s2[k].tok.upper);
+                    }
+                };
+                walk(cond);
+                return r;
+            };
+            while (!pending.empty()) {
+                bool progress = false;
+                for (auto it = pending.begin(); it != pending.end();) {
+                    Item& item = **it;
+                    bool ready = true;
+                    for (auto& cond : outer[item.alias])
+                        for (auto& r : refs(cond, item.alias))
+                            if (scope.aliases.count(r) &&
+                                std::find(placed.begin(), placed.end(), r) == placed.end())
+                                ready = false;
+                    if (!ready) {
+                        ++it;
+                        continue;
+                    }
+                    built.push_back(ident("LEFT"));
+                    built.push_back(ident("JOIN"));
+                    for (auto& n : item.nodes)
+                        built.push_back(std::move(n));
+                    built.push_back(ident("ON"));
+                    Seq on = joinAnd(outer[item.alias], true);
+                    for (auto& n : on)
+                        built.push_back(std::move(n));
+                    placed.push_back(item.alias);
+                    it = pending.erase(it);
+                    progress = true;
+                }
+                if (!progress) throw DatabaseError(1416, "two tables cannot be outer-joined to each other");
+            }
+            fromPart = std::move(built);
+        }
+    }
+    for (auto& c : conj)
+        coerceConditions(c, scope);
+
+    Seq rebuilt(std::make_move_iterator(arm.begin()),
+                std::make_move_iterator(
+                    arm.begin() + long(fromAt == npos ? whereAt == npos ? whereEnd : whereAt : fromAt)));
+    if (fromAt != npos) {
+        rebuilt.push_back(ident("FROM"));
+        for (auto& n : fromPart)
+            rebuilt.push_back(std::move(n));
+    }
+    if (!conj.empty()) {
+        rebuilt.push_back(ident("WHERE"));
+        bool wrap = conj.size() > 1;
+        Seq w = joinAnd(conj, wrap);
+        for (auto& n : w)
+            rebuilt.push_back(std::move(n));
+    }
+    for (std::size_t k = whereEnd; k < arm.size(); ++k)
+        rebuilt.push_back(std::move(arm[k]));
+    arm = std::move(rebuilt);
+
+    // ROWNUM as a value: the number of the row as read, before any ORDER BY.
+    std::size_t selEnd = findWord(arm, 1, arm.size(), "FROM");
+    if (selEnd == npos) selEnd = arm.size();
+    for (std::size_t k = 0; k < arm.size(); ++k) {
+        if (!isRownum(arm[k])) continue;
+        bool inSelect = k < selEnd;
+        std::size_t ord = findWord(arm, 0, arm.size(), "ORDER");
+        if (!inSelect && !(ord != npos && k > ord))
+            throw DatabaseError(0, "not supported by this server: ROWNUM here");
+        Seq rn{ident("ROW_NUMBER"), group({}), ident("OVER"), group({})};
+        arm.erase(arm.begin() + long(k));
+        arm.insert(arm.begin() + long(k), rn.begin(), rn.end());
+        k += rn.size() - 1;
+    }
+
+    if (firstOfTop && tr) {
+        // Result labels and kinds of the select list.
+        Seq items(arm.begin() + 1, arm.begin() + long(selEnd));
+        if (!items.empty() && (isWord(items[0], "DISTINCT") || isWord(items[0], "ALL")))
+            items.erase(items.begin());
+        std::vector<Seq> cols(1);
+        for (auto& n : items) {
+            if (isOp(n, ",")) {
+                cols.emplace_back();
+                continue;
+            }
+            cols.back().push_back(n);
+        }
+        for (auto& c : cols) {
+            if (c.empty()) continue;
+            if (isOp(c.back(), "*")) tr->hasStar = true;
+            const Node& last = c.back();
+            std::size_t exprEnd = c.size();
+            if (c.size() >= 2 && last.tok.kind == Tok::QuotedIdent && !isOp(c[c.size() - 2], ".")) {
+                tr->quotedLabels.insert(last.tok.text);
+                exprEnd = c.size() - 1;
+            } else if (c.size() >= 2 && last.tok.kind == Tok::Ident && !isStopWord(last) &&
+                       (c[c.size() - 2].group || c[c.size() - 2].tok.kind != Tok::Op)) {
+                exprEnd = c.size() - 1; // an unquoted alias
+            }
+            if (exprEnd < c.size() && exprEnd > 0 && isWord(c[exprEnd - 1], "AS")) --exprEnd;
+            Seq expr(c.begin(), c.begin() + long(exprEnd));
+            tr->columnHints.push_back(inferKind(expr, scope));
+        }
+    }
+
+    if (!limit.empty()) {
+        arm.push_back(ident("LIMIT"));
+        for (auto& n : limit)
+            arm.push_back(std::move(n));
+        if (compound) {
+            Seq wrapped{ident("SELECT"), op("*"), ident("FROM"), group(std::move(arm))};
+            arm = std::move(wrapped);
+        }
+    }
+}
+
+// ---- typed columns ----------------------------------------------------------------------------
+
+ColumnKind Rewriter::columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const
+{
+    if (i >= end || !isName(s[i])) return ColumnKind::Unknown;
+    if (i + 2 < end && isOp(s[i + 1], ".") && isName(s[i + 2])) {
+        auto it = scope.aliases.find(s[i].tok.upper);
+        if (it == scope.aliases.end()) return ColumnKind::Unknown;
+        return cat_.columnKind(it->second, s[i + 2].tok.upper);
+    }
+    ColumnKind found = ColumnKind::Unknown;
+    for (auto& t : scope.tables) {
+        ColumnKind k = cat_.columnKind(t, s[i].tok.upper);
+        if (k != ColumnKind::Unknown) {
+            if (found != ColumnKind::Unknown) return ColumnKind::Unknown;
+            found = k;
+        }
+    }
+    return found;
+}
+
+bool convertible(const Node& n)
+{
+    return !n.group && (n.tok.kind == Tok::Bind || n.tok.kind == Tok::String);
+}
+
+void Rewriter::coerceAt(Seq& s, std::size_t i, ColumnKind k)
+{
+    if (i >= s.size() || !convertible(s[i])) return;
+    if (k != ColumnKind::Number && k != ColumnKind::Date) return;
+    Node v = std::move(s[i]);
+    Node fn = call(k == ColumnKind::Number ? "ORA_AS_NUMBER" : "ORA_AS_DATE", {Seq{std::move(v)}});
+    s[i] = std::move(fn);
+    flattenCalls(s);
+}
+
+void Rewriter::coerceConditions(Seq& c, const Scope& scope)
+{
+    static const std::unordered_set<std::string> cmp = {"=", "<>", "<", ">", "<=", ">="};
+    for (std::size_t k = 0; k < c.size(); ++k) {
+        if (c[k].group) continue;
+        if (c[k].tok.kind == Tok::Op && cmp.count(c[k].tok.upper)) {
+            // column op value
+            std::size_t colStart = atomStart(c, k);
+            if (colStart != npos) {
+                ColumnKind kind = columnOf(c, colStart, k, scope);
+                coerceAt(c, k + 1, kind);
+            }
+            // value op column
+            if (k > 0 && convertible(c[k - 1])) {
+                std::size_t e = atomEnd(c, k + 1);
+                if (e != npos) coerceAt(c, k - 1, columnOf(c, k + 1, e, scope));
+            }
+        } else if (isWord(c[k], "BETWEEN") && k > 0) {
+            std::size_t colStart = atomStart(c, k);
+            if (colStart == npos) continue;
+            ColumnKind kind = columnOf(c, colStart, k, scope);
+            coerceAt(c, k + 1, kind);
+            if (k + 3 < c.size() && isWord(c[k + 2], "AND")) coerceAt(c, k + 3, kind);
+        } else if (isWord(c[k], "IN") && k > 0 && k + 1 < c.size() && c[k + 1].group &&
+                   !startsQuery(c[k + 1].kids)) {
+            std::size_t colStart = atomStart(c, k);
+            if (colStart == npos) continue;
+            ColumnKind kind = columnOf(c, colStart, k, scope);
+            Seq& list = c[k + 1].kids;
+            for (std::size_t q = 0; q < list.size(); ++q)
+                if (q == 0 || isOp(list[q - 1], ",")) coerceAt(list, q, kind);
+        }
+    }
+}
+
+ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
+{
+    if (e.empty()) return ColumnKind::Unknown;
+    std::size_t first = atomEnd(e, 0);
+    if (first == npos) return ColumnKind::Unknown;
+    ColumnKind k = ColumnKind::Unknown;
+    const Node& h = e[0];
+    if (h.group) {
+        k = inferKind(h.kids, scope);
+    } else if (h.tok.kind == Tok::Number) {
+        k = ColumnKind::Number;
+    } else if (h.tok.kind == Tok::String) {
+        k = ColumnKind::Text;
+    } else if (isWord(h, "CASE")) {
+        std::size_t t = findWord(e, 0, first, "THEN");
+        if (t != npos) {
+            std::size_t te = atomEnd(e, t + 1);
+            if (te != npos) k = inferKind(Seq(e.begin() + long(t) + 1, e.begin() + long(te)), scope);
+        }
+    } else if (isName(h) && first >= 2 && e[first - 1].group && (first < 2 || !isOp(e[first - 2], "."))) {
+        static const std::unordered_set<std::string> dateFns = {"ORA_SYSDATE", "TO_DATE",  "ADD_MONTHS",
+                                                                "LAST_DAY",    "NEXT_DAY", "ORA_AS_DATE"};
+        static const std::unordered_set<std::string> firstArg = {
+            "NVL", "NVL2", "COALESCE", "GREATEST", "LEAST", "MAX", "MIN", "TRUNC", "ROUND"};
+        static const std::unordered_set<std::string> numFns = {
+            "COUNT", "SUM",   "AVG",  "TO_NUMBER", "LENGTH", "INSTR",          "MOD",
+            "ABS",   "FLOOR", "CEIL", "SIGN",      "POWER",  "MONTHS_BETWEEN", "ROW_NUMBER"};
+        const std::string& f = h.tok.upper;
+        const Seq& args = e[first - 1].kids;
+        if (dateFns.count(f)) {
+            k = ColumnKind::Date;
+        } else if (numFns.count(f)) {
+            k = ColumnKind::Number;
+        } else if (f == "TO_CHAR" || f == "ORA_CONCAT" || f == "SUBSTR" || f == "LPAD" || f == "RPAD") {
+            k = ColumnKind::Text;
+        } else if (firstArg.count(f) || f == "DECODE") {
+            std::vector<Seq> parts(1);
+            for (auto& n : args) {
+                if (isOp(n, ",")) {
+                    parts.emplace_back();
+                    continue;
+                }
+                parts.back().push_back(n);
+            }
+            std::size_t which = f == "DECODE" ? 2 : 0;
+            if (which < parts.size()) k = inferKind(parts[which], scope);
+            if (f == "NVL" && k == ColumnKind::Unknown && parts.size() > 1) k = inferKind(parts[1], scope);
+        }
+    } else if (isName(h)) {
+        k = columnOf(e, 0, first, scope);
+    }
+    // date +/- number stays a date; date - date is a number
+    std::size_t p = first;
+    while (p < e.size() && (isOp(e[p], "+") || isOp(e[p], "-"))) {
+        std::size_t ne = atomEnd(e, p + 1);
+        if (ne == npos) break;
+        ColumnKind r = inferKind(Seq(e.begin() + long(p) + 1, e.begin() + long(ne)), scope);
+        if (k == ColumnKind::Date && r == ColumnKind::Date && isOp(e[p], "-")) k = ColumnKind::Number;
+        p = ne;
+    }
+    if (p < e.size() && k == ColumnKind::Date) return ColumnKind::Unknown;
+    return k;
+}
+
+void Rewriter::processInsert(Seq& s)
+{
+    // INSERT INTO t [alias] (cols) VALUES (vals) | SELECT ...
+    std::size_t into = findWord(s, 0, s.size(), "INTO");
+    if (into == npos || into + 1 >= s.size()) throw DatabaseError(925, "missing INTO keyword");
+    std::size_t t = into + 1;
+    std::string table = s[t].tableRef ? s[t].tok.text : s[t].tok.upper;
+    if (t + 2 < s.size() && isOp(s[t + 1], ".")) {
+        table = s[t].tok.upper + "." + (s[t + 2].tableRef ? s[t + 2].tok.text : s[t + 2].tok.upper);
+        t += 2;
+    }
+    std::size_t k = t + 1;
+    if (k < s.size() && isName(s[k]) && !isWord(s[k], "VALUES") && !isWord(s[k], "SELECT")) ++k; // alias
+    for (std::size_t g = k; g < s.size(); ++g)
+        if (s[g].group) structure(s[g].kids, false, nullptr);
+    if (k < s.size() && s[k].group && !startsQuery(s[k].kids)) {
+        std::vector<std::string> cols;
+        for (auto& n : s[k].kids)
+            if (isName(n)) cols.push_back(n.tok.upper);
+        std::size_t v = k + 1;
+        if (v + 1 < s.size() && isWord(s[v], "VALUES") && s[v + 1].group) {
+            Seq& vals = s[v + 1].kids;
+            std::size_t col = 0;
+            for (std::size_t q = 0; q < vals.size(); ++q) {
+                if (isOp(vals[q], ",")) {
+                    ++col;
+                    continue;
+                }
+                bool alone =
+                    (q == 0 || isOp(vals[q - 1], ",")) && (q + 1 == vals.size() || isOp(vals[q + 1], ","));
+                if (alone && col < cols.size()) coerceAt(vals, q, cat_.columnKind(table, cols[col]));
+            }
+        }
+    } else if (k + 1 < s.size() && isWord(s[k], "VALUES")) {
+        // no column list: nothing to pair the values with
+    }
+    if (k < s.size() && isWord(s[k], "SELECT")) {
+        Seq q(std::make_move_iterator(s.begin() + long(k)), std::make_move_iterator(s.end()));
+        s.erase(s.begin() + long(k), s.end());
+        processQuery(q, false, nullptr);
+        for (auto& n : q)
+            s.push_back(std::move(n));
+    } else if (k + 1 < s.size() && s[k].group && isWord(s[k + 1], "SELECT")) {
+        Seq q(std::make_move_iterator(s.begin() + long(k) + 1), std::make_move_iterator(s.end()));
+        s.erase(s.begin() + long(k) + 1, s.end());
+        processQuery(q, false, nullptr);
+        for (auto& n : q)
+            s.push_back(std::move(n));
+    }
+}
+
+void Rewriter::processUpdate(Seq& s)
+{
+    Scope scope;
+    std::size_t setAt = findWord(s, 1, s.size(), "SET");
+    if (setAt == npos) throw DatabaseError(971, "missing SET keyword");
+    std::size_t before = s.size();
+    addImplicitAliases(s, 1, setAt, scope, true);
+    setAt += s.size() - before;
+    for (auto& n : s)
+        if (n.group) structure(n.kids, false, nullptr);
+    std::size_t whereAt = findWord(s, setAt, s.size(), "WHERE");
+    std::size_t setEnd = whereAt == npos ? s.size() : whereAt;
+    // from the end, so that a wrapped value does not move the assignments still to visit
+    for (std::size_t k = setEnd; k-- > setAt + 1;) {
+        if (k + 2 > setEnd || !isOp(s[k], "=")) continue;
+        std::size_t cs = atomStart(s, k);
+        if (cs == npos) continue;
+        bool alone = k + 2 == setEnd || isOp(s[k + 2], ",");
+        if (alone) coerceAt(s, k + 1, columnOf(s, cs, k, scope));
+    }
+    if (whereAt != npos) {
+        Seq cond(std::make_move_iterator(s.begin() + long(whereAt) + 1), std::make_move_iterator(s.end()));
+        s.erase(s.begin() + long(whereAt) + 1, s.end());
+        coerceConditions(cond, scope);
+        for (auto& n : cond)
+            s.push_back(std::move(n));
+    }
+}
+
+void Rewriter::processDelete(Seq& s)
+{
+    if (s.size() < 2) throw DatabaseError(903, "invalid table name");
+    if (!isWord(s[1], "FROM")) s.insert(s.begin() + 1, ident("FROM"));
+    Scope scope;
+    std::size_t whereAt = findWord(s, 2, s.size(), "WHERE");
+    std::size_t before = s.size();
+    addImplicitAliases(s, 2, whereAt == npos ? s.size() : whereAt, scope, true);
+    if (whereAt != npos) whereAt += s.size() - before;
+    for (auto& n : s)
+        if (n.group) structure(n.kids, false, nullptr);
+    if (whereAt != npos) {
+        Seq cond(std::make_move_iterator(s.begin() + long(whereAt) + 1), std::make_move_iterator(s.end()));
+        s.erase(s.begin() + long(whereAt) + 1, s.end());
+        coerceConditions(cond, scope);
+        for (auto& n : cond)
+            s.push_back(std::move(n));
+    }
+}
+
+} // namespace
+
+std::string engineName(std::string_view schema, std::string_view name)
+{
+    if (schema.empty()) return asciiUpper(name);
+    return asciiUpper(schema) + "." + asciiUpper(name);
+}
+
+StatementKind classify(const std::vector<Token>& t)
+{
+    std::size_t i = 0;
+    while (i < t.size() && t[i].is("("))
+        ++i;
+    if (i >= t.size() || t[i].kind != Tok::Ident) return StatementKind::Other;
+    const std::string& w = t[i].upper;
+    if (w == "SELECT" || w == "WITH") return StatementKind::Query;
+    if (w == "INSERT") return StatementKind::Insert;
+    if (w == "UPDATE") return StatementKind::Update;
+    if (w == "DELETE") return StatementKind::Delete;
+    if (w == "BEGIN" || w == "DECLARE") return StatementKind::Block;
+    if (w == "CREATE" || w == "DROP" || w == "ALTER" || w == "TRUNCATE" || w == "RENAME" || w == "GRANT" ||
+        w == "REVOKE")
+        return StatementKind::Ddl;
+    if (w == "COMMIT" || w == "ROLLBACK" || w == "SAVEPOINT") return StatementKind::Transaction;
+    return StatementKind::Other;
+}
+
+Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& catalog)
+{
+    Translation tr;
+    tr.kind = classify(tokens);
+    std::size_t i = 0;
+    // the End token closes the list; trailing ';' are tolerated, as the client libraries do
+    std::size_t limit = tokens.empty() ? 0 : tokens.size() - 1;
+    while (limit > 0 && tokens[limit - 1].is(";"))
+        --limit;
+    Seq s = buildTree(tokens, i, limit, false);
+    if (s.empty()) throw DatabaseError(900, "invalid SQL statement");
+    for (auto& n : s)
+        if (isOp(n, ";")) throw DatabaseError(911, "invalid character ';' (one statement at a time)");
+    Rewriter rw(catalog);
+    rw.resolveNames(s);
+    rw.rewriteConcat(s);
+    switch (tr.kind) {
+    case StatementKind::Query:
+        rw.structure(s, true, &tr);
+        break;
+    case StatementKind::Insert:
+        rw.processInsert(s);
+        break;
+    case StatementKind::Update:
+        rw.processUpdate(s);
+        break;
+    case StatementKind::Delete:
+        rw.processDelete(s);
+        break;
+    default:
+        throw DatabaseError(900, "invalid SQL statement (" +
+                                     (tokens.empty() ? std::string() : tokens[0].text) + ")");
+    }
+    emit(s, tr.sql);
+    return tr;
+}
+
+std::string rewriteDdlTokens(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
+                             const Catalog& catalog)
+{
+    std::size_t i = from;
+    Seq s = buildTree(tokens, i, to, false);
+    // Names and defaults only: DDL keeps its own structure.
+    std::function<void(Seq&)> walk = [&](Seq& q) {
+        for (std::size_t k = 0; k < q.size(); ++k) {
+            Node& n = q[k];
+            if (n.group) {
+                // VARCHAR2(40 BYTE) / VARCHAR2(40 CHAR)
+                if (n.kids.size() == 2 && n.kids[0].tok.kind == Tok::Number &&
+                    (isWord(n.kids[1], "BYTE") || isWord(n.kids[1], "CHAR")))
+                    n.kids.pop_back();
+                walk(n.kids);
+                continue;
+            }
+            if (isName(n) && !(k > 0 && isOp(q[k - 1], "."))) {
+                Chain c = readChain(q, k);
+                if (c.parts.size() == 2 && catalog.isSchema(c.parts[0])) {
+                    q.erase(q.begin() + long(k), q.begin() + long(c.end));
+                    q.insert(q.begin() + long(k), quoted(c.parts[0] + "." + c.parts[1]));
+                    continue;
+                }
+            }
+            if (n.tok.kind == Tok::Ident) {
+                if (k > 0 && isWord(q[k - 1], "DEFAULT")) {
+                    if (n.tok.upper == "SYSDATE" || n.tok.upper == "SYSTIMESTAMP") {
+                        Seq inner{ident("ORA_SYSDATE"), group({})};
+                        q[k] = group(std::move(inner));
+                    } else if (n.tok.upper == "USER") {
+                        Seq inner{ident("ORA_USER"), group({})};
+                        q[k] = group(std::move(inner));
+                    }
+                    continue;
+                }
+                // RAW and LONG RAW hold bytes; LONG holds text
+                if (n.tok.upper == "RAW")
+                    n = ident("BLOB");
+                else if (n.tok.upper == "LONG" && k + 1 < q.size() && isWord(q[k + 1], "RAW")) {
+                    n = ident("BLOB");
+                    q.erase(q.begin() + long(k) + 1);
+                } else if (n.tok.upper == "LONG")
+                    n = ident("CLOB");
+                else
+                    n.tok.text = n.tok.upper;
+            }
+            if (n.tok.kind == Tok::String && n.tok.text.empty()) n = ident("NULL");
+        }
+    };
+    walk(s);
+    std::string out;
+    emit(s, out);
+    return out;
+}
+
+} // namespace dbserver

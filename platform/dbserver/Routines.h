@@ -1,0 +1,80 @@
+#pragma once
+// Server routines written in C++: the ERP's packages register their procedures and functions here,
+// and both SQL statements and anonymous blocks call them. Overloads are told apart by arity.
+
+#include "platform/dbserver/Value.h"
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbserver {
+
+class Session;
+
+enum class ParamMode
+{
+    In,
+    Out,
+    InOut
+};
+
+struct Param
+{
+    std::string name; // capitals
+    ParamMode mode = ParamMode::In;
+    std::optional<Value> defaultValue; // an IN parameter with a default may be left out
+};
+
+// A routine's arguments, in declaration order; OUT and IN OUT values are written in place.
+using Args = std::vector<Value>;
+using RoutineFn = std::function<Value(Session&, Args&)>;
+using RowsFn = std::function<std::vector<std::vector<Value>>(Session&, const Args&)>;
+
+struct Routine
+{
+    std::string name; // SCHEMA.PACKAGE.NAME or SCHEMA.NAME, capitals
+    std::vector<Param> params;
+    bool isFunction = false;
+    RoutineFn fn;
+    // Pipelined functions, used as TABLE(name(...)): the columns and the rows they give.
+    std::vector<std::string> columns;
+    RowsFn rows;
+
+    std::size_t requiredCount() const;
+    bool accepts(std::size_t argc) const { return argc >= requiredCount() && argc <= params.size(); }
+};
+
+class Routines
+{
+public:
+    // Each call adds one overload; a later overload of the same name and parameter count replaces it.
+    const Routine& addFunction(std::string name, std::vector<Param> params, RoutineFn fn);
+    const Routine& addProcedure(std::string name, std::vector<Param> params, RoutineFn fn);
+    const Routine& addPipelined(std::string name, std::vector<Param> params, std::vector<std::string> columns,
+                                RowsFn rows);
+
+    bool has(std::string_view name) const;
+    bool isPipelined(std::string_view name) const;
+    // The overload that takes argc arguments, or null.
+    const Routine* find(std::string_view name, std::size_t argc) const;
+    // The overload whose parameters cover these names (for calls with =>), or null.
+    const Routine* findNamed(std::string_view name, std::size_t positional,
+                             const std::vector<std::string>& named) const;
+    const std::vector<Routine>* overloads(std::string_view name) const;
+
+    // Called for each routine added, so the engine can make it callable from SQL.
+    std::function<void(const Routine&)> onAdded;
+
+private:
+    const Routine& add(Routine r);
+    std::map<std::string, std::vector<Routine>, std::less<>> byName_;
+};
+
+// Raised by a routine as the server's RAISE_APPLICATION_ERROR does: "ORA-20001: text".
+[[noreturn]] void raiseApplicationError(int code, const std::string& text);
+
+} // namespace dbserver

@@ -1,0 +1,822 @@
+#include "platform/dbserver/Session.h"
+
+#include "platform/dbserver/Block.h"
+#include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Lexer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace dbserver {
+
+const std::vector<std::string>& erpSchemas()
+{
+    static const std::vector<std::string> s = {"NIMBO",     "NIMBO_FIN", "NIMBO_VEN", "NIMBO_FRO",
+                                               "NIMBO_PEC", "NIMBO_FIS", "NIMBO_MAT", "NIMBO_GER",
+                                               "NIMBO_RH",  "NIMBO_NFE", "NIMBO_PCP", "NIMBO_ACAD"};
+    return s;
+}
+
+// ---- binds -------------------------------------------------------------------------------------
+
+Binds::Binds(std::initializer_list<std::pair<std::string, Value>> named)
+{
+    for (auto& [n, v] : named)
+        set(n, v);
+}
+
+Binds& Binds::set(std::string_view name, Value v)
+{
+    std::string n = asciiUpper(name);
+    if (!n.empty() && n[0] == ':') n.erase(0, 1);
+    for (auto& e : entries_)
+        if (e.name == n) {
+            e.value = std::move(v);
+            return *this;
+        }
+    entries_.push_back({n, std::move(v), false});
+    return *this;
+}
+
+Binds& Binds::add(Value v)
+{
+    entries_.push_back({"", std::move(v), false});
+    return *this;
+}
+
+Binds& Binds::out(std::string_view name, Value initial)
+{
+    set(name, std::move(initial));
+    std::string n = asciiUpper(name);
+    if (!n.empty() && n[0] == ':') n.erase(0, 1);
+    for (auto& e : entries_)
+        if (e.name == n) e.output = true;
+    return *this;
+}
+
+const Value* Binds::find(std::string_view name) const
+{
+    for (const auto& e : entries_)
+        if (!e.name.empty() && e.name.size() == name.size() && asciiUpper(name) == e.name) return &e.value;
+    return nullptr;
+}
+
+Value* Binds::find(std::string_view name)
+{
+    return const_cast<Value*>(static_cast<const Binds*>(this)->find(name));
+}
+
+const Value& Binds::operator[](std::string_view name) const
+{
+    static const Value null;
+    const Value* v = find(name);
+    return v ? *v : null;
+}
+
+std::size_t Binds::positionalCount() const
+{
+    return std::size_t(
+        std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.name.empty(); }));
+}
+
+const Value& Binds::positional(std::size_t i) const
+{
+    for (const auto& e : entries_)
+        if (e.name.empty() && i-- == 0) return e.value;
+    static const Value null;
+    return null;
+}
+
+// ---- statement cache ---------------------------------------------------------------------------
+
+struct Session::Prepared
+{
+    std::string key;
+    StatementKind kind = StatementKind::Other;
+    Translation tr;
+    std::shared_ptr<const BlockProgram> block;
+    std::vector<std::unique_ptr<EngineStatement>> idle;
+};
+
+Session::Prepared& Session::prepared(std::string_view sql)
+{
+    std::string key(sql);
+    auto it = cache_.find(key);
+    if (it != cache_.end()) return *it->second;
+    std::vector<Token> toks = tokenize(sql);
+    auto p = std::make_unique<Prepared>();
+    p->key = key;
+    p->kind = classify(toks);
+    switch (p->kind) {
+    case StatementKind::Block:
+        p->block = parseBlock(toks);
+        break;
+    case StatementKind::Query:
+    case StatementKind::Insert:
+    case StatementKind::Update:
+    case StatementKind::Delete:
+        p->tr = engine_->translate(toks);
+        break;
+    default:
+        break; // DDL and transaction statements are not kept
+    }
+    if (cache_.size() > 2000) dropCached();
+    auto& ref = *p;
+    cache_.emplace(key, std::move(p));
+    return ref;
+}
+
+void Session::dropCached()
+{
+    // Statements held by open cursors are finalised when those cursors end.
+    cache_.clear();
+}
+
+void Session::giveBack(const std::string& key, std::unique_ptr<EngineStatement> st)
+{
+    auto it = cache_.find(key);
+    if (it == cache_.end() || it->second->idle.size() >= 4) return;
+    st->reset();
+    st->clearBindings();
+    it->second->idle.push_back(std::move(st));
+}
+
+void Session::bindAll(EngineStatement& st, const Binds& binds) const
+{
+    int n = st.parameterCount();
+    std::size_t positional = 0;
+    for (int i = 1; i <= n; ++i) {
+        std::string name = st.parameterName(i);
+        const Value* v = name.empty() ? nullptr : binds.find(name);
+        if (!v && positional < binds.positionalCount()) v = &binds.positional(positional++);
+        if (!v)
+            throw DatabaseError(1008, "not all variables bound (" + (name.empty() ? "?" : ":" + name) + ")");
+        st.bind(i, *v);
+    }
+}
+
+// ---- cursors -----------------------------------------------------------------------------------
+
+Cursor::Cursor(Session& s, std::string key, std::unique_ptr<EngineStatement> st, std::vector<ColumnInfo> cols)
+    : session_(s), key_(std::move(key)), st_(std::move(st)), columns_(std::move(cols))
+{
+}
+
+Cursor::~Cursor()
+{
+    if (st_) session_.giveBack(key_, std::move(st_));
+}
+
+int Cursor::columnIndex(std::string_view name) const
+{
+    std::string u = asciiUpper(name);
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].name == name || asciiUpper(columns_[i].name) == u) return int(i);
+    return -1;
+}
+
+bool Cursor::next()
+{
+    if (done_) return false;
+    if (st_->step()) return true;
+    done_ = true;
+    return false;
+}
+
+Value Cursor::value(int i) const
+{
+    if (i < 0 || i >= columnCount())
+        throw DatabaseError(1007, "variable not in select list (" + std::to_string(i) + ")");
+    return st_->column(i, columns_[std::size_t(i)].kind);
+}
+
+Value Cursor::value(std::string_view column) const
+{
+    int i = columnIndex(column);
+    if (i < 0) throw DatabaseError(904, "\"" + asciiUpper(column) + "\": invalid identifier");
+    return value(i);
+}
+
+bool Cursor::isNull(int i) const
+{
+    return st_->columnIsNull(i);
+}
+double Cursor::asDouble(int i) const
+{
+    return st_->columnDouble(i);
+}
+std::int64_t Cursor::asInteger(int i) const
+{
+    return st_->columnInteger(i);
+}
+std::string Cursor::asText(int i) const
+{
+    Value v = value(i);
+    return v.isText() ? v.text() : toText(v, session_.nls());
+}
+
+// ---- the session -------------------------------------------------------------------------------
+
+Session::Session(const SessionOptions& o) : user_(asciiUpper(o.user))
+{
+}
+
+Session::~Session()
+{
+    cache_.clear();
+    engine_.reset();
+}
+
+std::unique_ptr<Session> Session::open(const SessionOptions& options)
+{
+    if (options.path.empty())
+        throw DatabaseError(1157, "cannot identify/lock data file (no database file given)");
+    if (options.user.empty()) throw DatabaseError(1017, "invalid username/password; logon denied");
+    std::unique_ptr<Session> s(new Session(options));
+    s->engine_ = openSqliteEngine(*s, options);
+    s->engine_->setSchemas(erpSchemas());
+    s->bootstrap(options);
+    Session* raw = s.get();
+    s->routines_.onAdded = [raw](const Routine& r) {
+        raw->engine_->expose(r);
+        raw->dropCached();
+    };
+    return s;
+}
+
+void Session::bootstrap(const SessionOptions& o)
+{
+    Engine& e = *engine_;
+    if (!o.readOnly) {
+        e.exec(
+            "CREATE TABLE IF NOT EXISTS \"SYS.SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL,"
+            " INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER NOT NULL, MAX_VALUE INTEGER NOT NULL,"
+            " CYCLE_FLAG INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL DEFAULT 0)");
+        e.exec("CREATE TABLE IF NOT EXISTS \"SYS.USERS\"(USERNAME VARCHAR2(128) PRIMARY KEY,"
+               " USER_ID NUMBER NOT NULL UNIQUE, CREATED DATE)");
+        e.exec("CREATE TABLE IF NOT EXISTS \"SYS.TEMP_TABLES\"(NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)");
+    }
+    // Per-session objects live in the connection's temporary schema, so that the file stays a plain
+    // database that any SQLite tool opens.
+    e.exec("CREATE TEMP TABLE DUAL(DUMMY VARCHAR2(1))");
+    e.exec("INSERT INTO temp.DUAL VALUES ('X')");
+    e.exec("CREATE TEMP VIEW \"NIMBO.DUAL\" AS SELECT DUMMY FROM temp.DUAL");
+    bool hasUsers = false;
+    {
+        auto st = e.prepare("SELECT 1 FROM sqlite_schema WHERE name = 'SYS.USERS'");
+        hasUsers = st->step();
+    }
+    if (hasUsers) {
+        e.exec("CREATE TEMP VIEW ALL_USERS AS SELECT USERNAME, USER_ID, CREATED FROM \"SYS.USERS\"");
+        auto find = e.prepare("SELECT USER_ID FROM \"SYS.USERS\" WHERE USERNAME = ?1");
+        find->bind(1, Value(user_));
+        if (find->step()) {
+            uid_ = find->columnInteger(0);
+        } else if (o.createUser && !o.readOnly) {
+            auto next = e.prepare("SELECT COALESCE(MAX(USER_ID), 100) + 1 FROM \"SYS.USERS\"");
+            next->step();
+            uid_ = next->columnInteger(0);
+            auto ins = e.prepare("INSERT INTO \"SYS.USERS\"(USERNAME, USER_ID, CREATED) VALUES (?1, ?2, ?3)");
+            ins->bind(1, Value(user_));
+            ins->bind(2, Value(uid_));
+            ins->bind(3, Value::date(now()));
+            ins->step();
+        } else {
+            throw DatabaseError(1017, "invalid username/password; logon denied");
+        }
+    }
+    e.exec("CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT"
+           " CASE WHEN instr(m.name, '.') > 0 THEN substr(m.name, 1, instr(m.name, '.') - 1) ELSE ORA_USER() "
+           "END AS OWNER,"
+           " CASE WHEN instr(m.name, '.') > 0 THEN substr(m.name, instr(m.name, '.') + 1) ELSE upper(m.name) "
+           "END AS TABLE_NAME,"
+           " upper(p.name) AS COLUMN_NAME,"
+           " upper(trim(CASE WHEN instr(p.type, '(') > 0 THEN substr(p.type, 1, instr(p.type, '(') - 1) ELSE "
+           "p.type END)) AS DATA_TYPE,"
+           " p.cid + 1 AS COLUMN_ID, CASE p.\"notnull\" WHEN 1 THEN 'N' ELSE 'Y' END AS NULLABLE"
+           " FROM sqlite_schema m JOIN pragma_table_info(m.name) p"
+           " WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%' AND m.name NOT LIKE 'SYS.%'");
+    if (!o.masterPath.empty()) e.attach(o.masterPath, "MASTER");
+    createTemporaryTables();
+}
+
+void Session::createTemporaryTables()
+{
+    std::vector<std::string> ddl;
+    {
+        auto st = engine_->prepare(
+            "SELECT DDL FROM sqlite_schema s, \"SYS.TEMP_TABLES\" t WHERE s.name = 'SYS.TEMP_TABLES'");
+        while (st->step())
+            ddl.emplace_back(st->columnText(0));
+    }
+    for (auto& d : ddl)
+        engine_->exec(d);
+}
+
+double Session::now() const
+{
+    if (clock_) return clock_();
+    using namespace std::chrono;
+    auto t = system_clock::now();
+    std::time_t secs = system_clock::to_time_t(t);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    double ms = double(duration_cast<milliseconds>(t.time_since_epoch()).count() % 1000);
+    return daysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec + ms / 1000.0);
+}
+
+std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
+{
+    Prepared& p = prepared(sql);
+    if (p.kind != StatementKind::Query)
+        throw DatabaseError(0, "ORA-24374: define not done before fetch or execute and fetch (not a query)");
+    std::unique_ptr<Cursor> c;
+    runPrepared(p, binds, &c);
+    return c;
+}
+
+std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_ptr<Cursor>* cursor)
+{
+    std::unique_ptr<EngineStatement> st;
+    if (!p.idle.empty()) {
+        st = std::move(p.idle.back());
+        p.idle.pop_back();
+    } else {
+        st = engine_->prepare(p.tr.sql);
+    }
+    bindAll(*st, binds);
+    if (cursor) {
+        int n = st->columnCount();
+        std::vector<ColumnInfo> cols(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            auto& c = cols[std::size_t(i)];
+            std::string name = st->columnName(i);
+            c.name = p.tr.quotedLabels.count(name) ? name : asciiUpper(name);
+            ColumnKind hint = !p.tr.hasStar && std::size_t(i) < p.tr.columnHints.size()
+                                  ? p.tr.columnHints[std::size_t(i)]
+                                  : ColumnKind::Unknown;
+            c.kind = hint != ColumnKind::Unknown ? hint : st->declaredKind(i);
+        }
+        cursor->reset(new Cursor(*this, p.key, std::move(st), std::move(cols)));
+        return 0;
+    }
+    std::int64_t rows = 0;
+    try {
+        while (st->step())
+            ++rows;
+    } catch (...) {
+        giveBack(p.key, std::move(st));
+        throw;
+    }
+    if (p.kind != StatementKind::Query) rows = engine_->changes();
+    giveBack(p.key, std::move(st));
+    return rows;
+}
+
+std::int64_t Session::execute(std::string_view sql)
+{
+    Binds none;
+    return execute(sql, none);
+}
+
+std::int64_t Session::execute(std::string_view sql, Binds& binds)
+{
+    auto it = cache_.find(std::string(sql));
+    Prepared* p = it != cache_.end() ? it->second.get() : nullptr;
+    if (!p) {
+        std::vector<Token> toks = tokenize(sql);
+        StatementKind kind = classify(toks);
+        if (kind == StatementKind::Ddl) return executeDdl(toks, sql);
+        if (kind == StatementKind::Transaction) {
+            const std::string& w = toks[0].upper;
+            if (w == "COMMIT") {
+                if (explicit_) commit();
+                return 0;
+            }
+            if (w == "ROLLBACK" && toks.size() <= 3) {
+                if (explicit_) rollback();
+                return 0;
+            }
+            throw DatabaseError(0, "not supported by this server: " + w + " with arguments");
+        }
+        if (kind == StatementKind::Other)
+            throw DatabaseError(900, "invalid SQL statement (" +
+                                         (toks.empty() ? std::string() : toks[0].text) + ")");
+        p = &prepared(sql);
+    }
+    if (p->kind == StatementKind::Block) {
+        auto program = p->block;
+        // A block is one statement: if it fails, what it did since its start (or its last COMMIT) is undone.
+        const bool own = engine_->autocommit();
+        const std::string sp = "ORA_BLOCK_" + std::to_string(blockDepth_);
+        engine_->exec(own ? std::string("BEGIN") : "SAVEPOINT " + sp);
+        ++blockDepth_;
+        bool restarted = false;
+        auto savedDepth = blockDepth_;
+        (void)savedDepth;
+        std::int64_t rows = 0;
+        try {
+            rows = runBlock(*this, *program, binds);
+        } catch (...) {
+            --blockDepth_;
+            if (engine_->autocommit()) {
+                // the engine already ended the transaction
+            } else if (own || restarted) {
+                engine_->exec("ROLLBACK");
+                if (explicit_) engine_->exec("BEGIN");
+            } else {
+                try {
+                    engine_->exec("ROLLBACK TO " + sp);
+                    engine_->exec("RELEASE " + sp);
+                } catch (const DatabaseError&) {
+                    // the savepoint went with a COMMIT inside the block: undo what followed it
+                    engine_->exec("ROLLBACK");
+                    if (explicit_) engine_->exec("BEGIN");
+                }
+            }
+            throw;
+        }
+        --blockDepth_;
+        if (!engine_->autocommit()) {
+            if (own && !explicit_ && blockDepth_ == 0) {
+                engine_->exec("COMMIT");
+            } else if (!own) {
+                try {
+                    engine_->exec("RELEASE " + sp);
+                } catch (const DatabaseError&) {
+                    // released by a COMMIT inside the block
+                }
+            }
+        }
+        return rows;
+    }
+    return runPrepared(*p, binds, nullptr);
+}
+
+Value Session::scalar(std::string_view sql, const Binds& binds)
+{
+    auto c = query(sql, binds);
+    if (!c->next() || c->columnCount() == 0) return Value();
+    return c->value(0);
+}
+
+void Session::blockCommit()
+{
+    if (!engine_->autocommit()) engine_->exec("COMMIT");
+    engine_->exec("BEGIN");
+}
+
+void Session::blockRollback()
+{
+    if (!engine_->autocommit()) engine_->exec("ROLLBACK");
+    engine_->exec("BEGIN");
+}
+
+void Session::startTransaction()
+{
+    if (explicit_) throw DatabaseError(0, "a transaction is already active");
+    if (engine_->autocommit()) engine_->exec("BEGIN");
+    explicit_ = true;
+}
+
+void Session::commit()
+{
+    if (!engine_->autocommit()) engine_->exec("COMMIT");
+    explicit_ = false;
+}
+
+void Session::rollback()
+{
+    if (!engine_->autocommit()) engine_->exec("ROLLBACK");
+    explicit_ = false;
+}
+
+// ---- sequences ---------------------------------------------------------------------------------
+
+std::int64_t Session::nextValue(std::string_view sequence)
+{
+    std::string name = asciiUpper(sequence);
+    auto sel = engine_->prepare("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
+                                " FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
+    sel->bind(1, Value(name));
+    if (!sel->step()) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
+    std::int64_t last = sel->columnInteger(0), inc = sel->columnInteger(1), minV = sel->columnInteger(2),
+                 maxV = sel->columnInteger(3);
+    bool cycle = sel->columnInteger(4) != 0, started = sel->columnInteger(5) != 0;
+    sel->reset();
+    std::int64_t next = started ? last + inc : last;
+    if ((inc > 0 && next > maxV) || (inc < 0 && next < minV)) {
+        if (!cycle)
+            throw DatabaseError(8004,
+                                "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
+        next = inc > 0 ? minV : maxV;
+    }
+    auto upd = engine_->prepare("UPDATE \"SYS.SEQUENCES\" SET LAST_VALUE = ?2, STARTED = 1 WHERE NAME = ?1");
+    upd->bind(1, Value(name));
+    upd->bind(2, Value(next));
+    upd->step();
+    currval_[name] = next;
+    return next;
+}
+
+std::int64_t Session::currentValue(std::string_view sequence) const
+{
+    std::string name = asciiUpper(sequence);
+    auto it = currval_.find(name);
+    if (it == currval_.end())
+        throw DatabaseError(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
+    return it->second;
+}
+
+// ---- DDL ---------------------------------------------------------------------------------------
+
+namespace {
+
+std::string objectName(const std::vector<Token>& t, std::size_t& i)
+{
+    if (i >= t.size() || (t[i].kind != Tok::Ident && t[i].kind != Tok::QuotedIdent))
+        throw DatabaseError(903, "invalid table name");
+    std::string n = t[i].kind == Tok::Ident ? t[i].upper : t[i].text;
+    ++i;
+    if (i + 1 < t.size() && t[i].is(".")) {
+        n += "." + (t[i + 1].kind == Tok::Ident ? t[i + 1].upper : t[i + 1].text);
+        i += 2;
+    }
+    return n;
+}
+
+std::string quoteName(const std::string& n)
+{
+    std::string r = "\"";
+    for (char c : n) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+std::int64_t numberAt(const std::vector<Token>& t, std::size_t& i)
+{
+    bool neg = false;
+    if (i < t.size() && t[i].is("-")) {
+        neg = true;
+        ++i;
+    }
+    if (i >= t.size() || t[i].kind != Tok::Number)
+        throw DatabaseError(2283, "cannot alter starting sequence number");
+    std::int64_t v = std::stoll(t[i].text);
+    ++i;
+    return neg ? -v : v;
+}
+
+} // namespace
+
+std::int64_t Session::executeDdl(const std::vector<Token>& t, std::string_view sql)
+{
+    (void)sql;
+    // DDL ends the open transaction first, as on the server.
+    if (!engine_->autocommit()) engine_->exec("COMMIT");
+    struct Restart
+    {
+        Session& s;
+        ~Restart()
+        {
+            if ((s.explicit_ || s.blockDepth_ > 0) && s.engine_->autocommit()) s.engine_->exec("BEGIN");
+            s.engine_->schemaChanged();
+            s.dropCached();
+        }
+    } restart{*this};
+
+    std::size_t end = t.size() - 1; // End token
+    while (end > 0 && t[end - 1].is(";"))
+        --end;
+    std::size_t i = 1;
+    const std::string& verb = t[0].upper;
+    auto word = [&](std::string_view w) {
+        if (i < end && t[i].isWord(w)) {
+            ++i;
+            return true;
+        }
+        return false;
+    };
+
+    if (verb == "CREATE") {
+        bool orReplace = false;
+        if (word("OR")) {
+            if (!word("REPLACE")) throw DatabaseError(922, "missing or invalid option");
+            orReplace = true;
+        }
+        if (word("SEQUENCE")) {
+            std::string name = objectName(t, i);
+            std::int64_t start = 1, inc = 1, minV = 1, maxV = INT64_MAX;
+            bool cycle = false, startGiven = false, minGiven = false;
+            while (i < end) {
+                if (word("START")) {
+                    word("WITH");
+                    start = numberAt(t, i);
+                    startGiven = true;
+                } else if (word("INCREMENT")) {
+                    word("BY");
+                    inc = numberAt(t, i);
+                } else if (word("MINVALUE")) {
+                    minV = numberAt(t, i);
+                    minGiven = true;
+                } else if (word("MAXVALUE")) {
+                    maxV = numberAt(t, i);
+                } else if (word("CACHE")) {
+                    numberAt(t, i);
+                } else if (word("CYCLE")) {
+                    cycle = true;
+                } else if (word("NOCYCLE") || word("NOCACHE") || word("ORDER") || word("NOORDER") ||
+                           word("NOMAXVALUE") || word("NOMINVALUE")) {
+                } else {
+                    throw DatabaseError(0,
+                                        "not supported by this server: CREATE SEQUENCE option " + t[i].text);
+                }
+            }
+            if (inc == 0) throw DatabaseError(4002, "INCREMENT must be a nonzero integer");
+            if (inc < 0 && !minGiven) minV = INT64_MIN;
+            if (!startGiven) start = inc > 0 ? minV : maxV;
+            auto st =
+                engine_->prepare("INSERT INTO \"SYS.SEQUENCES\"(NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE,"
+                                 " MAX_VALUE, CYCLE_FLAG, STARTED) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
+            st->bind(1, Value(name));
+            st->bind(2, Value(start));
+            st->bind(3, Value(inc));
+            st->bind(4, Value(minV));
+            st->bind(5, Value(maxV));
+            st->bind(6, Value(std::int64_t(cycle)));
+            try {
+                st->step();
+            } catch (const DatabaseError& e) {
+                if (e.code() == 1)
+                    throw DatabaseError(955, "name is already used by an existing object (" + name + ")");
+                throw;
+            }
+            return 0;
+        }
+        if (word("GLOBAL")) {
+            if (!word("TEMPORARY") || !word("TABLE")) throw DatabaseError(922, "missing or invalid option");
+            std::size_t nameAt = i;
+            std::string name = objectName(t, i);
+            std::size_t bodyEnd = end;
+            for (std::size_t k = i; k + 1 < end; ++k)
+                if (t[k].isWord("ON") && t[k + 1].isWord("COMMIT")) {
+                    bodyEnd = k;
+                    if (k + 2 < end && t[k + 2].isWord("DELETE"))
+                        throw DatabaseError(0, "not supported by this server: ON COMMIT DELETE ROWS");
+                }
+            std::string ddl = "CREATE TEMP TABLE IF NOT EXISTS " + quoteName(name) + " " +
+                              engine_->translateDdl(t, i, bodyEnd);
+            (void)nameAt;
+            engine_->exec(ddl);
+            auto st =
+                engine_->prepare("INSERT OR REPLACE INTO \"SYS.TEMP_TABLES\"(NAME, DDL) VALUES (?1, ?2)");
+            st->bind(1, Value(name));
+            st->bind(2, Value(ddl));
+            st->step();
+            return 0;
+        }
+        if (word("VIEW") || (word("FORCE") && word("VIEW"))) {
+            std::string name = objectName(t, i);
+            std::string cols;
+            if (i < end && t[i].is("(")) {
+                std::size_t close = i;
+                while (close < end && !t[close].is(")"))
+                    ++close;
+                cols = engine_->translateDdl(t, i, close + 1);
+                i = close + 1;
+            }
+            if (!word("AS")) throw DatabaseError(905, "missing keyword AS");
+            std::vector<Token> body(t.begin() + long(i), t.begin() + long(end));
+            Token endTok;
+            body.push_back(endTok);
+            Translation tr = engine_->translate(body);
+            if (orReplace) engine_->exec("DROP VIEW IF EXISTS " + quoteName(name));
+            engine_->exec("CREATE VIEW " + quoteName(name) + (cols.empty() ? "" : " " + cols) + " AS " +
+                          tr.sql);
+            return 0;
+        }
+        if (orReplace)
+            throw DatabaseError(0, "not supported by this server: CREATE OR REPLACE of this object");
+        // TABLE, [UNIQUE] INDEX: names and types only
+        std::string ddl = "CREATE " + engine_->translateDdl(t, 1, end);
+        engine_->exec(ddl);
+        return 0;
+    }
+    if (verb == "DROP") {
+        if (word("SEQUENCE")) {
+            std::string name = objectName(t, i);
+            auto st = engine_->prepare("DELETE FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
+            st->bind(1, Value(name));
+            st->step();
+            if (engine_->changes() == 0) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
+            currval_.erase(name);
+            return 0;
+        }
+        if (word("TABLE")) {
+            std::string name = objectName(t, i);
+            auto st = engine_->prepare("DELETE FROM \"SYS.TEMP_TABLES\" WHERE NAME = ?1");
+            st->bind(1, Value(name));
+            st->step();
+            engine_->exec("DROP TABLE " + quoteName(name));
+            return 0;
+        }
+        engine_->exec("DROP " + engine_->translateDdl(t, 1, end));
+        return 0;
+    }
+    if (verb == "TRUNCATE") {
+        if (!word("TABLE")) throw DatabaseError(922, "missing or invalid option");
+        std::string name = objectName(t, i);
+        engine_->exec("DELETE FROM " + quoteName(name));
+        return 0;
+    }
+    if (verb == "ALTER") {
+        if (!word("TABLE"))
+            throw DatabaseError(0, "not supported by this server: ALTER " + (i < end ? t[i].text : ""));
+        std::size_t nameStart = i;
+        std::string name = objectName(t, i);
+        (void)nameStart;
+        if (word("ADD")) {
+            // ADD (col type, col type) becomes one ADD COLUMN each
+            if (i < end && t[i].is("(")) {
+                std::size_t k = i + 1;
+                int depth = 0;
+                std::size_t colStart = k;
+                for (; k < end; ++k) {
+                    if (t[k].is("(")) ++depth;
+                    if (t[k].is(")")) {
+                        if (depth == 0) break;
+                        --depth;
+                    }
+                    if (depth == 0 && t[k].is(",")) {
+                        engine_->exec("ALTER TABLE " + quoteName(name) + " ADD COLUMN " +
+                                      engine_->translateDdl(t, colStart, k));
+                        colStart = k + 1;
+                    }
+                }
+                engine_->exec("ALTER TABLE " + quoteName(name) + " ADD COLUMN " +
+                              engine_->translateDdl(t, colStart, k));
+            } else {
+                engine_->exec("ALTER TABLE " + quoteName(name) + " ADD COLUMN " +
+                              engine_->translateDdl(t, i, end));
+            }
+            return 0;
+        }
+        engine_->exec("ALTER TABLE " + quoteName(name) + " " + engine_->translateDdl(t, i, end));
+        return 0;
+    }
+    throw DatabaseError(0, "not supported by this server: " + verb);
+}
+
+void Session::executeScript(std::string_view script)
+{
+    // Statements end with ';' at the end of a line; a block ends with a line holding only '/'.
+    std::string current;
+    bool inBlock = false;
+    std::size_t pos = 0;
+    auto flush = [&]() {
+        std::string s = current;
+        current.clear();
+        auto notSpace = [](char c) { return c != ' ' && c != '\n' && c != '\r' && c != '\t'; };
+        if (std::find_if(s.begin(), s.end(), notSpace) == s.end()) return;
+        execute(s);
+    };
+    while (pos <= script.size()) {
+        std::size_t nl = script.find('\n', pos);
+        std::string_view line =
+            script.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? script.size() + 1 : nl + 1;
+        std::string trimmed(line);
+        while (!trimmed.empty() &&
+               (trimmed.back() == ' ' || trimmed.back() == '\r' || trimmed.back() == '\t'))
+            trimmed.pop_back();
+        std::size_t first = trimmed.find_first_not_of(" \t");
+        std::string head = first == std::string::npos ? "" : asciiUpper(trimmed.substr(first, 8));
+        if (current.find_first_not_of(" \t\r\n") == std::string::npos &&
+            (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0))
+            inBlock = true;
+        if (inBlock) {
+            if (trimmed == "/") {
+                inBlock = false;
+                flush();
+                continue;
+            }
+            current += std::string(line) + "\n";
+            continue;
+        }
+        if (!trimmed.empty() && trimmed.back() == ';' && trimmed.find("--") == std::string::npos) {
+            trimmed.pop_back();
+            current += trimmed + "\n";
+            flush();
+            continue;
+        }
+        current += std::string(line) + "\n";
+    }
+    if (inBlock) throw DatabaseError(6550, "PLS-00103: block not ended by a line '/'");
+    flush();
+}
+
+} // namespace dbserver

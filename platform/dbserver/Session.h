@@ -1,0 +1,181 @@
+#pragma once
+// A session of the database server: one connection that speaks the ERP's Oracle dialect. Every
+// statement of the system runs through it, anonymous blocks included.
+
+#include "platform/dbserver/Error.h"
+#include "platform/dbserver/Functions.h"
+#include "platform/dbserver/Rewriter.h"
+#include "platform/dbserver/Routines.h"
+#include "platform/dbserver/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dbserver {
+
+class Engine;
+class EngineStatement;
+
+struct SessionOptions
+{
+    std::string path; // database file; ":memory:" for a private in-memory database
+    std::string user = "NIMBO";
+    std::string masterPath; // file behind the @MASTER database link; none when empty
+    bool readOnly = false;
+    bool createUser = true; // a user missing from the dictionary is created at login
+};
+
+// The schemas of the ERP. A name SCHEMA.NAME of one of these is an object of that schema.
+const std::vector<std::string>& erpSchemas();
+
+// Values bound to a statement, by name (any case, without the colon) or by position.
+class Binds
+{
+public:
+    struct Entry
+    {
+        std::string name; // capitals; empty for a positional value
+        Value value;
+        bool output = false; // written back by blocks that assign it
+    };
+
+    Binds() = default;
+    Binds(std::initializer_list<std::pair<std::string, Value>> named);
+
+    Binds& set(std::string_view name, Value v);
+    Binds& add(Value v); // next positional value
+    Binds& out(std::string_view name, Value initial = {});
+    const Value* find(std::string_view name) const;
+    Value* find(std::string_view name);
+    const Value& operator[](std::string_view name) const;
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>& entries() { return entries_; }
+    std::size_t positionalCount() const;
+    const Value& positional(std::size_t i) const;
+
+private:
+    std::vector<Entry> entries_;
+};
+
+struct ColumnInfo
+{
+    std::string name; // label: capitals unless it was written quoted
+    ColumnKind kind = ColumnKind::Unknown;
+};
+
+// The rows of a query, read forward once.
+class Cursor
+{
+public:
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    int columnCount() const { return int(columns_.size()); }
+    const ColumnInfo& column(int i) const { return columns_[std::size_t(i)]; }
+    int columnIndex(std::string_view name) const; // -1 when absent; any case
+    const std::vector<ColumnInfo>& columns() const { return columns_; }
+
+    // Moves to the next row; false after the last one.
+    bool next();
+    Value value(int i) const;
+    Value value(std::string_view column) const;
+    bool isNull(int i) const;
+    double asDouble(int i) const;
+    std::int64_t asInteger(int i) const;
+    std::string asText(int i) const;
+
+private:
+    friend class Session;
+    Cursor(Session& s, std::string key, std::unique_ptr<EngineStatement> st, std::vector<ColumnInfo> cols);
+    Session& session_;
+    std::string key_;
+    std::unique_ptr<EngineStatement> st_;
+    std::vector<ColumnInfo> columns_;
+    bool done_ = false;
+};
+
+class Session
+{
+public:
+    static std::unique_ptr<Session> open(const SessionOptions& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // A query; binds are read when it is opened.
+    std::unique_ptr<Cursor> query(std::string_view sql, const Binds& binds = {});
+    // DML, DDL, anonymous blocks and transaction statements; returns the rows affected. Values that
+    // a block assigns to its bind variables are written back to `binds`.
+    std::int64_t execute(std::string_view sql, Binds& binds);
+    std::int64_t execute(std::string_view sql);
+    // Runs many DDL and DML statements separated by ';' lines (a schema file). Blocks end with a
+    // line holding only '/'.
+    void executeScript(std::string_view script);
+
+    // The first row's first column, or NULL when there is no row.
+    Value scalar(std::string_view sql, const Binds& binds = {});
+
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return explicit_; }
+
+    Routines& routines() { return routines_; }
+    const Routines& routines() const { return routines_; }
+    const std::string& user() const { return user_; }
+    std::int64_t uid() const { return uid_; }
+    Nls& nls() { return nls_; }
+    const Nls& nls() const { return nls_; }
+
+    // Server time as a day number; a test may set the clock.
+    double now() const;
+    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+
+    // Package variables of this session (NIMBO.PKG_NIMBO's company, ...), by any name the package picks.
+    std::map<std::string, Value>& packageState() { return packageState_; }
+
+    // Sequences, as NEXTVAL and CURRVAL use them.
+    std::int64_t nextValue(std::string_view sequence);
+    std::int64_t currentValue(std::string_view sequence) const;
+
+    Engine& engine() { return *engine_; }
+
+    // Internal: statement cache and transaction steps used by cursors and the block interpreter.
+    struct Prepared;
+    Prepared& prepared(std::string_view sql);
+    void giveBack(const std::string& key, std::unique_ptr<EngineStatement> st);
+    std::int64_t runPrepared(Prepared& p, const Binds& binds, std::unique_ptr<Cursor>* cursor);
+    void blockCommit();
+    void blockRollback();
+
+private:
+    explicit Session(const SessionOptions& o);
+    void bootstrap(const SessionOptions& o);
+    std::int64_t executeDdl(const std::vector<Token>& toks, std::string_view sql);
+    void createTemporaryTables();
+    void bindAll(EngineStatement& st, const Binds& binds) const;
+    void dropCached();
+
+    std::unique_ptr<Engine> engine_;
+    Routines routines_;
+    Nls nls_;
+    std::string user_;
+    std::int64_t uid_ = 0;
+    bool explicit_ = false;
+    std::function<double()> clock_;
+    std::map<std::string, Value> packageState_;
+    std::map<std::string, std::int64_t, std::less<>> currval_;
+    std::unordered_map<std::string, std::unique_ptr<Prepared>> cache_;
+    int blockDepth_ = 0;
+
+    friend class Cursor;
+};
+
+} // namespace dbserver

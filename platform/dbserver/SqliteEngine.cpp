@@ -1,0 +1,747 @@
+// The embedded engine: one SQLite connection, with the server's functions registered on it and its
+// error texts turned into the server's.
+
+#include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Session.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+namespace dbserver {
+
+namespace {
+
+constexpr unsigned kDateSubtype = 'D';
+
+ColumnKind kindOfDeclared(const char* decl)
+{
+    if (!decl || !*decl) return ColumnKind::Unknown;
+    std::string d = asciiUpper(decl);
+    auto has = [&](const char* w) { return d.find(w) != std::string::npos; };
+    if (has("DATE") || has("TIMESTAMP")) return ColumnKind::Date;
+    if (has("CHAR") || has("CLOB") || has("TEXT") || has("LONG")) return ColumnKind::Text;
+    if (has("BLOB") || has("RAW") || has("BFILE")) return ColumnKind::Blob;
+    if (has("NUM") || has("INT") || has("FLOAT") || has("DEC") || has("REAL") || has("DOUB"))
+        return ColumnKind::Number;
+    return ColumnKind::Unknown;
+}
+
+bool startsWith(const std::string& s, const char* p)
+{
+    return s.compare(0, std::strlen(p), p) == 0;
+}
+
+std::string afterColon(const std::string& s, const char* prefix)
+{
+    std::string r = s.substr(std::strlen(prefix));
+    return r;
+}
+
+// SQLite's texts become the server's, so that the error translation and the callers recognise them.
+DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
+{
+    std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (startsWith(msg, "ORA-")) return DatabaseError(msg);
+    int ext = db ? sqlite3_extended_errcode(db) : rc;
+    std::string ctx = context.empty() ? std::string() : std::string(context);
+    if (startsWith(msg, "no such table: "))
+        return DatabaseError(942,
+                             "table or view does not exist (" + afterColon(msg, "no such table: ") + ")");
+    if (startsWith(msg, "no such column: "))
+        return DatabaseError(904, "\"" + asciiUpper(afterColon(msg, "no such column: ")) +
+                                      "\": invalid identifier");
+    if (startsWith(msg, "no such function: "))
+        return DatabaseError(904, "\"" + asciiUpper(afterColon(msg, "no such function: ")) +
+                                      "\": invalid identifier");
+    if (startsWith(msg, "wrong number of arguments to function "))
+        return DatabaseError(909, "invalid number of arguments (" +
+                                      afterColon(msg, "wrong number of arguments to function ") + ")");
+    std::string detail = msg.find(": ") == std::string::npos ? msg : msg.substr(msg.find(": ") + 2);
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
+        return DatabaseError(1, "unique constraint (" + detail + ") violated");
+    if (ext == SQLITE_CONSTRAINT_NOTNULL)
+        return DatabaseError(1400, "cannot insert NULL into (" + detail + ")");
+    if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {
+        if (ctx == "DELETE") return DatabaseError(2292, "integrity constraint violated - child record found");
+        return DatabaseError(2291, "integrity constraint violated - parent key not found");
+    }
+    if (ext == SQLITE_CONSTRAINT_CHECK) return DatabaseError(2290, "check constraint violated (" + msg + ")");
+    if (rc == SQLITE_READONLY || ext == SQLITE_READONLY)
+        return DatabaseError(16000, "database open for read-only access");
+    if (rc == SQLITE_NOTADB) return DatabaseError(1122, "database file is not a database (" + msg + ")");
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return DatabaseError(54, "resource busy (" + msg + ")");
+    if (rc == SQLITE_CANTOPEN) return DatabaseError(1157, "cannot identify/lock data file (" + msg + ")");
+    if (msg.find("syntax error") != std::string::npos || startsWith(msg, "incomplete input"))
+        return DatabaseError(900, "invalid SQL statement (" + msg + ")");
+    if (startsWith(msg, "ambiguous column name: "))
+        return DatabaseError(918, "column ambiguously defined (" +
+                                      afterColon(msg, "ambiguous column name: ") + ")");
+    if (startsWith(msg, "table ") && msg.find(" already exists") != std::string::npos)
+        return DatabaseError(955, "name is already used by an existing object (" + msg + ")");
+    return DatabaseError(0, "ORA-00600: internal error (" + msg + ")");
+}
+
+Value fromSqlite(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return Value(std::int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT:
+        if (sqlite3_value_subtype(v) == kDateSubtype) return Value::date(sqlite3_value_double(v));
+        return Value(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Value(std::string(t, std::size_t(sqlite3_value_bytes(v))));
+    }
+    case SQLITE_BLOB: {
+        Blob b;
+        const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+        b.bytes.assign(p, p + sqlite3_value_bytes(v));
+        return Value(std::move(b));
+    }
+    default:
+        return Value();
+    }
+}
+
+void toSqlite(sqlite3_context* ctx, const Value& v)
+{
+    switch (v.type()) {
+    case ValueType::Null:
+        sqlite3_result_null(ctx);
+        break;
+    case ValueType::Integer:
+        sqlite3_result_int64(ctx, v.integer());
+        break;
+    case ValueType::Real:
+        sqlite3_result_double(ctx, v.real());
+        break;
+    case ValueType::Text:
+        sqlite3_result_text(ctx, v.text().data(), int(v.text().size()), SQLITE_TRANSIENT);
+        break;
+    case ValueType::Blob:
+        sqlite3_result_blob(ctx, v.blob().bytes.data(), int(v.blob().bytes.size()), SQLITE_TRANSIENT);
+        break;
+    case ValueType::Date:
+        sqlite3_result_double(ctx, v.days());
+        sqlite3_result_subtype(ctx, kDateSubtype);
+        break;
+    }
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* st, int i, const Value& v)
+{
+    int rc = SQLITE_OK;
+    switch (v.type()) {
+    case ValueType::Null:
+        rc = sqlite3_bind_null(st, i);
+        break;
+    case ValueType::Integer:
+        rc = sqlite3_bind_int64(st, i, v.integer());
+        break;
+    case ValueType::Real:
+        rc = sqlite3_bind_double(st, i, v.real());
+        break;
+    case ValueType::Date:
+        rc = sqlite3_bind_double(st, i, v.days());
+        break;
+    case ValueType::Text:
+        rc = sqlite3_bind_text(st, i, v.text().data(), int(v.text().size()), SQLITE_TRANSIENT);
+        break;
+    case ValueType::Blob:
+        rc = sqlite3_bind_blob(st, i, v.blob().bytes.data(), int(v.blob().bytes.size()), SQLITE_TRANSIENT);
+        break;
+    }
+    if (rc != SQLITE_OK) throw translateError(db, rc);
+}
+
+class SqliteStatement final : public EngineStatement
+{
+public:
+    SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::string kind)
+        : db_(db), st_(st), kind_(std::move(kind))
+    {
+    }
+    ~SqliteStatement() override { sqlite3_finalize(st_); }
+
+    int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
+    std::string parameterName(int i) const override
+    {
+        const char* n = sqlite3_bind_parameter_name(st_, i);
+        if (!n) return {};
+        return asciiUpper(n + 1);
+    }
+    void bind(int i, const Value& v) override { bindValue(db_, st_, i, v); }
+    void clearBindings() override { sqlite3_clear_bindings(st_); }
+    bool step() override
+    {
+        int rc = sqlite3_step(st_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        DatabaseError e = translateError(db_, rc, kind_);
+        sqlite3_reset(st_);
+        throw e;
+    }
+    void reset() override { sqlite3_reset(st_); }
+    int columnCount() const override { return sqlite3_column_count(st_); }
+    std::string columnName(int i) const override
+    {
+        const char* n = sqlite3_column_name(st_, i);
+        return n ? n : "";
+    }
+    ColumnKind declaredKind(int i) const override { return kindOfDeclared(sqlite3_column_decltype(st_, i)); }
+    Value column(int i, ColumnKind hint) const override
+    {
+        switch (sqlite3_column_type(st_, i)) {
+        case SQLITE_INTEGER:
+            if (hint == ColumnKind::Date) return Value::date(double(sqlite3_column_int64(st_, i)));
+            return Value(std::int64_t(sqlite3_column_int64(st_, i)));
+        case SQLITE_FLOAT: {
+            double d = sqlite3_column_double(st_, i);
+            if (hint == ColumnKind::Date ||
+                sqlite3_value_subtype(sqlite3_column_value(st_, i)) == kDateSubtype)
+                return Value::date(d);
+            return Value(d);
+        }
+        case SQLITE_TEXT: {
+            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+            return Value(std::string(t, std::size_t(sqlite3_column_bytes(st_, i))));
+        }
+        case SQLITE_BLOB: {
+            Blob b;
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st_, i));
+            b.bytes.assign(p, p + sqlite3_column_bytes(st_, i));
+            return Value(std::move(b));
+        }
+        default:
+            return Value();
+        }
+    }
+    bool columnIsNull(int i) const override
+    {
+        int t = sqlite3_column_type(st_, i);
+        return t == SQLITE_NULL || (t == SQLITE_TEXT && sqlite3_column_bytes(st_, i) == 0);
+    }
+    double columnDouble(int i) const override { return sqlite3_column_double(st_, i); }
+    std::int64_t columnInteger(int i) const override { return sqlite3_column_int64(st_, i); }
+    std::string_view columnText(int i) const override
+    {
+        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
+        return t ? std::string_view(t, std::size_t(sqlite3_column_bytes(st_, i))) : std::string_view();
+    }
+    bool readOnly() const override { return sqlite3_stmt_readonly(st_) != 0; }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_;
+    std::string kind_;
+};
+
+// ---- pipelined routines as table-valued functions ---------------------------------------------
+
+struct PipeVtab
+{
+    sqlite3_vtab base{};
+    Session* session = nullptr;
+    std::string name;
+    std::size_t columns = 0;
+    std::size_t params = 0;
+};
+
+struct PipeCursor
+{
+    sqlite3_vtab_cursor base{};
+    std::vector<std::vector<Value>> rows;
+    std::size_t at = 0;
+};
+
+struct PipeAux
+{
+    Session* session;
+    std::string name;
+};
+
+int pipeConnect(sqlite3* db, void* aux, int, const char* const*, sqlite3_vtab** out, char** err)
+{
+    auto* a = static_cast<PipeAux*>(aux);
+    const auto* list = a->session->routines().overloads(a->name);
+    if (!list || list->empty()) {
+        *err = sqlite3_mprintf("ORA-00904: \"%s\": invalid identifier", a->name.c_str());
+        return SQLITE_ERROR;
+    }
+    const Routine& r = list->front();
+    std::string ddl = "CREATE TABLE x(";
+    for (std::size_t i = 0; i < r.columns.size(); ++i)
+        ddl += (i ? ", \"" : "\"") + r.columns[i] + "\"";
+    for (std::size_t i = 0; i < r.params.size(); ++i)
+        ddl += ", \"ARG_" + r.params[i].name + "\" HIDDEN";
+    ddl += ")";
+    int rc = sqlite3_declare_vtab(db, ddl.c_str());
+    if (rc != SQLITE_OK) return rc;
+    auto* v = new PipeVtab;
+    v->session = a->session;
+    v->name = a->name;
+    v->columns = r.columns.size();
+    v->params = r.params.size();
+    *out = &v->base;
+    return SQLITE_OK;
+}
+
+int pipeDisconnect(sqlite3_vtab* v)
+{
+    delete reinterpret_cast<PipeVtab*>(v);
+    return SQLITE_OK;
+}
+
+int pipeBestIndex(sqlite3_vtab* vt, sqlite3_index_info* info)
+{
+    auto* v = reinterpret_cast<PipeVtab*>(vt);
+    int argIndex = 1;
+    std::vector<int> order(v->params, -1);
+    for (int i = 0; i < info->nConstraint; ++i) {
+        const auto& c = info->aConstraint[i];
+        if (c.iColumn < int(v->columns)) continue;
+        if (!c.usable || c.op != SQLITE_INDEX_CONSTRAINT_EQ) return SQLITE_CONSTRAINT;
+        order[std::size_t(c.iColumn) - v->columns] = i;
+    }
+    int given = 0;
+    for (std::size_t p = 0; p < v->params; ++p) {
+        if (order[p] < 0) break;
+        info->aConstraintUsage[order[p]].argvIndex = argIndex++;
+        info->aConstraintUsage[order[p]].omit = 1;
+        ++given;
+    }
+    info->idxNum = given;
+    info->estimatedCost = 10;
+    return SQLITE_OK;
+}
+
+int pipeOpen(sqlite3_vtab*, sqlite3_vtab_cursor** out)
+{
+    auto* c = new PipeCursor;
+    *out = &c->base;
+    return SQLITE_OK;
+}
+
+int pipeClose(sqlite3_vtab_cursor* c)
+{
+    delete reinterpret_cast<PipeCursor*>(c);
+    return SQLITE_OK;
+}
+
+int pipeFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqlite3_value** argv)
+{
+    auto* c = reinterpret_cast<PipeCursor*>(cur);
+    auto* v = reinterpret_cast<PipeVtab*>(cur->pVtab);
+    Args args;
+    for (int i = 0; i < argc && i < idxNum; ++i)
+        args.push_back(fromSqlite(argv[i]));
+    const Routine* r = v->session->routines().find(v->name, args.size());
+    try {
+        if (!r)
+            throw DatabaseError(6553,
+                                "PLS-306: wrong number or types of arguments in call to '" + v->name + "'");
+        for (std::size_t i = args.size(); i < r->params.size(); ++i)
+            args.push_back(*r->params[i].defaultValue);
+        c->rows = r->rows(*v->session, args);
+        c->at = 0;
+    } catch (const std::exception& e) {
+        sqlite3_free(v->base.zErrMsg);
+        v->base.zErrMsg = sqlite3_mprintf("%s", e.what());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int pipeNext(sqlite3_vtab_cursor* cur)
+{
+    reinterpret_cast<PipeCursor*>(cur)->at++;
+    return SQLITE_OK;
+}
+
+int pipeEof(sqlite3_vtab_cursor* cur)
+{
+    auto* c = reinterpret_cast<PipeCursor*>(cur);
+    return c->at >= c->rows.size();
+}
+
+int pipeColumn(sqlite3_vtab_cursor* cur, sqlite3_context* ctx, int i)
+{
+    auto* c = reinterpret_cast<PipeCursor*>(cur);
+    const auto& row = c->rows[c->at];
+    if (std::size_t(i) < row.size())
+        toSqlite(ctx, row[std::size_t(i)]);
+    else
+        sqlite3_result_null(ctx);
+    return SQLITE_OK;
+}
+
+int pipeRowid(sqlite3_vtab_cursor* cur, sqlite_int64* id)
+{
+    *id = sqlite_int64(reinterpret_cast<PipeCursor*>(cur)->at);
+    return SQLITE_OK;
+}
+
+sqlite3_module pipeModule()
+{
+    sqlite3_module m{};
+    m.iVersion = 0;
+    m.xCreate = nullptr; // eponymous only: the routine is the table
+    m.xConnect = pipeConnect;
+    m.xBestIndex = pipeBestIndex;
+    m.xDisconnect = pipeDisconnect;
+    m.xDestroy = pipeDisconnect;
+    m.xOpen = pipeOpen;
+    m.xClose = pipeClose;
+    m.xFilter = pipeFilter;
+    m.xNext = pipeNext;
+    m.xEof = pipeEof;
+    m.xColumn = pipeColumn;
+    m.xRowid = pipeRowid;
+    return m;
+}
+
+// ---- the engine --------------------------------------------------------------------------------
+
+class SqliteEngine;
+
+struct BuiltinAux
+{
+    SqliteEngine* engine;
+    BuiltinFn fn;
+    int minArgs, maxArgs;
+    std::string name;
+};
+
+struct RoutineAux
+{
+    Session* session;
+    std::string name;
+    std::size_t argc;
+};
+
+class SqliteEngine final : public Engine
+{
+public:
+    SqliteEngine(Session& s, const SessionOptions& o) : session_(s)
+    {
+        int flags = o.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        flags |= SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(o.path.c_str(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            DatabaseError e = translateError(db_, rc);
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw e;
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(db_, 5000);
+        try {
+            // Reading the schema tells a database from any other file.
+            exec("PRAGMA schema_version");
+            exec("PRAGMA foreign_keys = ON");
+            exec("PRAGMA case_sensitive_like = ON");
+            if (!o.readOnly && o.path != ":memory:" && !o.path.empty()) exec("PRAGMA journal_mode = WAL");
+        } catch (...) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw;
+        }
+        registerBuiltins();
+        module_ = pipeModule();
+    }
+
+    ~SqliteEngine() override
+    {
+        if (db_) sqlite3_close_v2(db_);
+    }
+
+    Translation translate(const std::vector<Token>& tokens) override
+    {
+        return rewriteStatement(tokens, *this);
+    }
+    std::string translateDdl(const std::vector<Token>& tokens, std::size_t from, std::size_t to) override
+    {
+        return rewriteDdlTokens(tokens, from, to, *this);
+    }
+
+    std::unique_ptr<EngineStatement> prepare(const std::string& sql) override
+    {
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        if (rc != SQLITE_OK) throw translateError(db_, rc);
+        if (!st) throw DatabaseError(900, "invalid SQL statement (empty)");
+        std::string kind;
+        for (char c : sql) {
+            if (c == ' ' || c == '(') break;
+            kind += char(std::toupper(static_cast<unsigned char>(c)));
+        }
+        return std::make_unique<SqliteStatement>(db_, st, kind);
+    }
+
+    void exec(const std::string& sql) override
+    {
+        char* err = nullptr;
+        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            sqlite3_free(err);
+            throw translateError(db_, rc);
+        }
+    }
+
+    std::int64_t changes() const override { return sqlite3_changes64(db_); }
+    bool autocommit() const override { return sqlite3_get_autocommit(db_) != 0; }
+
+    void attach(const std::string& path, const std::string& name) override
+    {
+        sqlite3_stmt* st = nullptr;
+        std::string sql = "ATTACH DATABASE ?1 AS \"" + name + "\"";
+        int rc = sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, path.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+        }
+        DatabaseError e = translateError(db_, rc);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw e;
+        attached_.insert(asciiUpper(name));
+    }
+
+    void expose(const Routine& r) override
+    {
+        if (r.rows) {
+            if (!modules_.count(r.name)) {
+                auto aux = std::make_unique<PipeAux>(PipeAux{&session_, r.name});
+                int rc = sqlite3_create_module_v2(db_, r.name.c_str(), &module_, aux.get(), nullptr);
+                if (rc != SQLITE_OK) throw translateError(db_, rc);
+                modules_[r.name] = std::move(aux);
+            }
+            return;
+        }
+        if (!r.isFunction) return;
+        for (std::size_t n = r.requiredCount(); n <= r.params.size(); ++n) {
+            bool hasOut = false;
+            for (std::size_t i = 0; i < n; ++i)
+                hasOut |= r.params[i].mode != ParamMode::In;
+            if (hasOut) continue; // OUT parameters cannot be written from SQL
+            auto aux = std::make_unique<RoutineAux>(RoutineAux{&session_, r.name, n});
+            int rc =
+                sqlite3_create_function_v2(db_, r.name.c_str(), int(n), SQLITE_UTF8 | SQLITE_SUBTYPE,
+                                           aux.get(), &SqliteEngine::callRoutine, nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) throw translateError(db_, rc);
+            routineAux_[r.name + "/" + std::to_string(n)] = std::move(aux);
+        }
+    }
+
+    void schemaChanged() override { kinds_.clear(); }
+    void setSchemas(std::vector<std::string> names) override
+    {
+        schemas_.clear();
+        for (auto& n : names)
+            schemas_.insert(asciiUpper(n));
+    }
+
+    // Catalog
+    bool isSchema(std::string_view upper) const override { return schemas_.count(std::string(upper)) > 0; }
+    bool isRoutine(std::string_view upper) const override { return session_.routines().has(upper); }
+    bool isPipelined(std::string_view upper) const override { return session_.routines().isPipelined(upper); }
+    ColumnKind columnKind(std::string_view table, std::string_view column) const override
+    {
+        std::string key(table);
+        auto it = kinds_.find(key);
+        if (it == kinds_.end()) it = kinds_.emplace(key, loadKinds(key)).first;
+        auto c = it->second.find(std::string(column));
+        return c == it->second.end() ? ColumnKind::Unknown : c->second;
+    }
+
+    const FunctionContext functionContext() const { return FunctionContext{session_.nls(), 0.0}; }
+    Session& session() { return session_; }
+
+private:
+    std::map<std::string, ColumnKind> loadKinds(const std::string& table) const
+    {
+        std::map<std::string, ColumnKind> out;
+        std::string schema;
+        std::string name = table;
+        auto dot = table.find('.');
+        if (dot != std::string::npos && attached_.count(table.substr(0, dot))) {
+            schema = table.substr(0, dot);
+            name = table.substr(dot + 1);
+        }
+        std::string sql = schema.empty() ? "SELECT name, type FROM pragma_table_info(?1)"
+                                         : "SELECT name, type FROM pragma_table_info(?1, ?2)";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return out;
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (!schema.empty()) sqlite3_bind_text(st, 2, schema.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const char* col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+            if (col) out[asciiUpper(col)] = kindOfDeclared(type);
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+
+    static void callBuiltin(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        auto* aux = static_cast<BuiltinAux*>(sqlite3_user_data(ctx));
+        Value stackArgs[8];
+        std::vector<Value> heapArgs;
+        Value* args = stackArgs;
+        if (argc > 8) {
+            heapArgs.resize(std::size_t(argc));
+            args = heapArgs.data();
+        }
+        for (int i = 0; i < argc; ++i)
+            args[i] = fromSqlite(argv[i]);
+        try {
+            FunctionContext fc{aux->engine->session().nls(), 0.0};
+            toSqlite(ctx, aux->fn(std::span<const Value>(args, std::size_t(argc)), fc));
+        } catch (const std::exception& e) {
+            sqlite3_result_error(ctx, e.what(), -1);
+        }
+    }
+
+    static void callRoutine(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        auto* aux = static_cast<RoutineAux*>(sqlite3_user_data(ctx));
+        try {
+            const Routine* r = aux->session->routines().find(aux->name, std::size_t(argc));
+            if (!r || !r->isFunction)
+                throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" +
+                                              aux->name + "'");
+            Args args;
+            args.reserve(r->params.size());
+            for (int i = 0; i < argc; ++i)
+                args.push_back(fromSqlite(argv[i]));
+            for (std::size_t i = args.size(); i < r->params.size(); ++i)
+                args.push_back(*r->params[i].defaultValue);
+            toSqlite(ctx, r->fn(*aux->session, args));
+        } catch (const std::exception& e) {
+            sqlite3_result_error(ctx, e.what(), -1);
+        }
+    }
+
+    void addFunction(const char* name, int nargs, bool deterministic,
+                     void (*fn)(sqlite3_context*, int, sqlite3_value**), void* aux)
+    {
+        int flags = SQLITE_UTF8 | SQLITE_SUBTYPE | (deterministic ? SQLITE_DETERMINISTIC : 0);
+        int rc = sqlite3_create_function_v2(db_, name, nargs, flags, aux, fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw translateError(db_, rc);
+    }
+
+    void registerBuiltins()
+    {
+        for (const BuiltinFunction& f : builtinFunctions()) {
+            auto aux = std::make_unique<BuiltinAux>(
+                BuiltinAux{this, f.fn, f.minArgs, f.maxArgs, std::string(f.name)});
+            if (f.maxArgs < 0) {
+                addFunction(aux->name.c_str(), -1, true, &SqliteEngine::callBuiltin, aux.get());
+            } else {
+                for (int n = f.minArgs; n <= f.maxArgs; ++n)
+                    addFunction(aux->name.c_str(), n, true, &SqliteEngine::callBuiltin, aux.get());
+            }
+            builtinAux_.push_back(std::move(aux));
+        }
+        addFunction(
+            "ORA_SYSDATE", 0, false,
+            [](sqlite3_context* ctx, int, sqlite3_value**) {
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                toSqlite(ctx, Value::date(e->session_.now()));
+            },
+            this);
+        addFunction(
+            "ORA_USER", 0, true,
+            [](sqlite3_context* ctx, int, sqlite3_value**) {
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                toSqlite(ctx, Value(e->session_.user()));
+            },
+            this);
+        addFunction(
+            "ORA_UID", 0, true,
+            [](sqlite3_context* ctx, int, sqlite3_value**) {
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                sqlite3_result_int64(ctx, e->session_.uid());
+            },
+            this);
+        addFunction(
+            "ORA_NEXTVAL", 1, false,
+            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                try {
+                    const char* n = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+                    sqlite3_result_int64(ctx, e->session_.nextValue(n ? n : ""));
+                } catch (const std::exception& ex) {
+                    sqlite3_result_error(ctx, ex.what(), -1);
+                }
+            },
+            this);
+        addFunction(
+            "ORA_CURRVAL", 1, false,
+            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                try {
+                    const char* n = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+                    sqlite3_result_int64(ctx, e->session_.currentValue(n ? n : ""));
+                } catch (const std::exception& ex) {
+                    sqlite3_result_error(ctx, ex.what(), -1);
+                }
+            },
+            this);
+        addFunction(
+            "ORA_AS_NUMBER", 1, true,
+            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                try {
+                    Value v = fromSqlite(argv[0]);
+                    toSqlite(ctx, v.isText() ? toNumber(v, e->session_.nls()) : v);
+                } catch (const std::exception& ex) {
+                    sqlite3_result_error(ctx, ex.what(), -1);
+                }
+            },
+            this);
+        addFunction(
+            "ORA_AS_DATE", 1, true,
+            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                try {
+                    Value v = fromSqlite(argv[0]);
+                    if (v.isText())
+                        v = toDate(v, e->session_.nls());
+                    else if (v.isNumber())
+                        v = Value::date(v.toDouble());
+                    toSqlite(ctx, v);
+                } catch (const std::exception& ex) {
+                    sqlite3_result_error(ctx, ex.what(), -1);
+                }
+            },
+            this);
+    }
+
+    Session& session_;
+    sqlite3* db_ = nullptr;
+    sqlite3_module module_{};
+    std::set<std::string> schemas_;
+    std::set<std::string> attached_;
+    mutable std::unordered_map<std::string, std::map<std::string, ColumnKind>> kinds_;
+    std::vector<std::unique_ptr<BuiltinAux>> builtinAux_;
+    std::map<std::string, std::unique_ptr<RoutineAux>> routineAux_;
+    std::map<std::string, std::unique_ptr<PipeAux>> modules_;
+};
+
+} // namespace
+
+std::unique_ptr<Engine> openSqliteEngine(Session& session, const SessionOptions& options)
+{
+    return std::make_unique<SqliteEngine>(session, options);
+}
+
+} // namespace dbserver

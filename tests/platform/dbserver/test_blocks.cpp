@@ -1,0 +1,233 @@
+// Anonymous blocks: the interpreter's statements, calls, errors and transactions.
+
+#include "DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dbtest;
+
+namespace {
+
+struct BlockCase
+{
+    const char* rule;
+    const char* block;
+    std::vector<std::pair<std::string, Value>> in;
+    std::vector<std::pair<std::string, std::string>> out; // bind -> rendered value after the block
+    const char* error;
+};
+
+class Blocks : public ::testing::TestWithParam<BlockCase>
+{
+};
+
+TEST_P(Blocks, Rule)
+{
+    const BlockCase& c = GetParam();
+    auto s = openFixture();
+    Binds b;
+    for (auto& [n, v] : c.in)
+        b.set(n, v);
+    try {
+        s->execute(c.block, b);
+        if (c.error) FAIL() << "expected an error containing \"" << c.error << "\"";
+        for (auto& [n, v] : c.out)
+            EXPECT_EQ(render(b[n]), v) << n;
+    } catch (const DatabaseError& e) {
+        if (!c.error) FAIL() << "unexpected error: " << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        EXPECT_EQ(render(s->scalar("SELECT 1 FROM DUAL")), "1");
+    }
+}
+
+std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
+{
+    std::string n;
+    for (const char* p = info.param.rule; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n + "_" + std::to_string(info.index);
+}
+
+const BlockCase kBlocks[] = {
+    {"variables and assignment",
+     "DECLARE v NUMBER := 1; t VARCHAR2(10); BEGIN v := v + 1; t := 'x' || v; :r := v; :t := t; END;",
+     {},
+     {{"R", "2"}, {"T", "x2"}},
+     nullptr},
+    {"IF ELSIF ELSE",
+     "BEGIN IF :n > 10 THEN :r := 'grande'; ELSIF :n > 5 THEN :r := 'medio'; ELSE :r := 'pequeno'; END IF; "
+     "END;",
+     {{"N", Value(7)}},
+     {{"R", "medio"}},
+     nullptr},
+    {"nested blocks see outer variables",
+     "DECLARE a NUMBER := 2; BEGIN DECLARE b NUMBER := 3; BEGIN :r := a * b; END; END;",
+     {},
+     {{"R", "6"}},
+     nullptr},
+    {"SELECT INTO",
+     "DECLARE n VARCHAR2(40); BEGIN SELECT NOME INTO n FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = :c; :r := "
+     "n; END;",
+     {{"C", Value(2)}},
+     {{"R", "BANCO DOIS"}},
+     nullptr},
+    {"SELECT INTO without a row",
+     "DECLARE n VARCHAR2(40); BEGIN SELECT NOME INTO n FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 99; END;",
+     {},
+     {},
+     "ORA-01403: no data found"},
+    {"SELECT INTO with too many rows",
+     "DECLARE n VARCHAR2(40); BEGIN SELECT NOME INTO n FROM NIMBO_FIN.BANCO; END;",
+     {},
+     {},
+     "ORA-01422"},
+    {"SQL%ROWCOUNT and SQL%NOTFOUND",
+     "BEGIN UPDATE NIMBO_FIN.BANCO SET NOME = NOME || '!' WHERE CODIGO_BANCO < 3; :r := SQL%ROWCOUNT; "
+     "UPDATE NIMBO_FIN.BANCO SET NOME = 'X' WHERE CODIGO_BANCO = 99; IF SQL%NOTFOUND THEN :nf := 'sim'; END "
+     "IF; END;",
+     {},
+     {{"R", "2"}, {"NF", "sim"}},
+     nullptr},
+    {"positional and named calls with an OUT parameter",
+     "DECLARE q NUMBER; BEGIN NIMBO.PKG_TESTE.DIVIDE(10, 4, q); :a := q; NIMBO.PKG_TESTE.DIVIDE(p_b => 5, "
+     "p_a => 20, p_q => :b); END;",
+     {},
+     {{"A", "2.5"}, {"B", "4"}},
+     nullptr},
+    {"call without parentheses and defaults",
+     "BEGIN NIMBO.PKG_TESTE.REGISTRA; NIMBO.PKG_TESTE.REGISTRA('dado'); SELECT COUNT(*) INTO :n FROM "
+     "NIMBO.LOG_TESTE; END;",
+     {},
+     {{"N", "2"}},
+     nullptr},
+    {"bind assigned from a function",
+     "BEGIN :x := NIMBO.PKG_TESTE.DOBRO(:y); END;",
+     {{"Y", Value(8)}},
+     {{"X", "16"}},
+     nullptr},
+    {"unknown procedure", "BEGIN NIMBO.PKG_TESTE.NADA(1); END;", {}, {}, "PLS-00201"},
+    {"wrong number of arguments", "BEGIN NIMBO.PKG_TESTE.DIVIDE(1); END;", {}, {}, "PLS-00306"},
+    {"server error raised by a procedure",
+     "DECLARE q NUMBER; BEGIN NIMBO.PKG_TESTE.DIVIDE(1, 0, q); END;",
+     {},
+     {},
+     "ORA-20002: Divisão por zero"},
+    {"INSERT SELECT in a block",
+     "BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) SELECT NOME FROM NIMBO_FIN.BANCO; :n := SQL%ROWCOUNT; END;",
+     {},
+     {{"N", "3"}},
+     nullptr},
+    {"blob bind",
+     "BEGIN UPDATE NIMBO_FIN.TITULO_RECEBER SET DOCUMENTO = :doc WHERE SEQUENCIAL_TITULO_RECEBER = 1; "
+     "SELECT DOCUMENTO INTO :back FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1; END;",
+     {{"DOC", Value(Blob{{'%', 'P', 'D', 'F', 0, 1, 2}})}},
+     {{"BACK", "BLOB(7)"}},
+     nullptr},
+    {"FOR loop over a query",
+     "DECLARE t NUMBER := 0; BEGIN FOR r IN (SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO) LOOP "
+     "t := t + r.codigo_banco; :ultimo := r.NOME; END LOOP; :t := t; END;",
+     {},
+     {{"T", "6"}, {"ULTIMO", "CAIXA"}},
+     nullptr},
+    {"numeric FOR and EXIT WHEN",
+     "DECLARE t NUMBER := 0; BEGIN FOR i IN 1..10 LOOP EXIT WHEN i > 4; t := t + i; END LOOP; :t := t; END;",
+     {},
+     {{"T", "10"}},
+     nullptr},
+    {"handler catches and records",
+     "BEGIN NIMBO.PKG_TESTE.DIVIDE(1, 0, :q); EXCEPTION WHEN OTHERS THEN :msg := SQLERRM; :code := SQLCODE; "
+     "END;",
+     {},
+     {{"MSG", "ORA-20002: Divisão por zero"}, {"CODE", "-20002"}},
+     nullptr},
+    {"handler re-raises",
+     "BEGIN NIMBO.PKG_TESTE.DIVIDE(1, 0, :q); EXCEPTION WHEN NO_DATA_FOUND THEN NULL; WHEN OTHERS THEN :seen "
+     ":= 1; RAISE; END;",
+     {},
+     {},
+     "ORA-20002"},
+    {"named handler",
+     "DECLARE n NUMBER; BEGIN BEGIN SELECT 1 INTO n FROM DUAL WHERE 1 = 0; EXCEPTION WHEN NO_DATA_FOUND THEN "
+     "n := -1; END; :n := n; END;",
+     {},
+     {{"N", "-1"}},
+     nullptr},
+    {"RAISE_APPLICATION_ERROR",
+     "BEGIN RAISE_APPLICATION_ERROR(-20010, 'Viagem ' || :v || ' já fechada'); END;",
+     {{"V", Value(12)}},
+     {},
+     "ORA-20010: Viagem 12 já fechada"},
+    {"user exception",
+     "DECLARE e_fim EXCEPTION; BEGIN RAISE e_fim; EXCEPTION WHEN e_fim THEN :r := 'pego'; END;",
+     {},
+     {{"R", "pego"}},
+     nullptr},
+    {"unterminated block", "BEGIN NULL;", {}, {}, "PLS-00103"},
+    {"statement the interpreter does not know",
+     "BEGIN EXECUTE IMMEDIATE 'x'; END;",
+     {},
+     {},
+     "EXECUTE IMMEDIATE"},
+    {"typed variable refuses bad text", "DECLARE d DATE; BEGIN d := 'amanhã'; END;", {}, {}, "ORA-01858"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, Blocks, ::testing::ValuesIn(kBlocks), blockName);
+
+TEST(BlockTransactions, AFailingBlockUndoesOnlyItsOwnWork)
+{
+    auto s = openFixture();
+    s->startTransaction();
+    s->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('antes')");
+    EXPECT_THROW(s->execute("BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('bloco'); "
+                            "NIMBO.PKG_TESTE.DIVIDE(1, 0, :q); END;"),
+                 DatabaseError);
+    EXPECT_TRUE(s->inTransaction());
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "1");
+    s->rollback();
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "0");
+}
+
+TEST(BlockTransactions, CommitInsideABlockCommitsTheSessionTransaction)
+{
+    TempDbFile f("block_commit");
+    auto s = openTestSession(f.path);
+    s->executeScript(kSchema);
+    auto other = openTestSession(f.path);
+    s->startTransaction();
+    s->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('a')");
+    s->execute("BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('b'); COMMIT; END;");
+    EXPECT_EQ(render(other->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "2");
+    // what follows the COMMIT is undone by a failure
+    EXPECT_THROW(
+        s->execute(
+            "BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('c'); COMMIT; "
+            "INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('d'); RAISE_APPLICATION_ERROR(-20001, 'x'); END;"),
+        DatabaseError);
+    s->rollback();
+    EXPECT_EQ(render(other->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "3");
+}
+
+TEST(BlockTransactions, BlockOutsideATransactionCommitsAsOneStatement)
+{
+    auto s = openFixture();
+    EXPECT_THROW(s->execute("BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('x'); "
+                            "RAISE_APPLICATION_ERROR(-20001, 'x'); END;"),
+                 DatabaseError);
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "0");
+    s->execute("BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('y'); END;");
+    EXPECT_FALSE(s->inTransaction());
+    s->rollback();
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "1");
+}
+
+TEST(BlockScripts, ScriptsRunStatementsAndSlashEndedBlocks)
+{
+    auto s = openFixture();
+    s->executeScript("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('um');\n"
+                     "BEGIN\n  INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('dois');\nEND;\n/\n"
+                     "UPDATE NIMBO.LOG_TESTE SET TEXTO = UPPER(TEXTO);\n");
+    EXPECT_EQ(render(s->scalar("SELECT MIN(TEXTO) || MAX(TEXTO) FROM NIMBO.LOG_TESTE")), "DOISUM");
+    EXPECT_THROW(s->executeScript("BEGIN\n NULL;\nEND;\n"), DatabaseError);
+}
+
+} // namespace

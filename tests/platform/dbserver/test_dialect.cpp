@@ -1,0 +1,552 @@
+// Conformance of the session's dialect: one row per rule, each run on a fresh database.
+
+#include "DbTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace dbtest;
+
+namespace {
+
+struct Case
+{
+    const char* rule;
+    const char* setup; // statements run first (script form), or nullptr
+    const char* sql;
+    std::vector<std::pair<std::string, Value>> binds;
+    Rows rows;         // expected rows, values rendered as text
+    const char* error; // expected error text fragment, instead of rows
+    std::vector<std::string> labels = {};
+};
+
+class Dialect : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(Dialect, Rule)
+{
+    const Case& c = GetParam();
+    auto s = openFixture();
+    if (c.setup) s->executeScript(c.setup);
+    Binds b;
+    for (auto& [n, v] : c.binds)
+        b.set(n, v);
+    try {
+        auto cur = s->query(c.sql, b);
+        Rows got = rowsOf(*cur);
+        if (c.error) FAIL() << "expected an error containing \"" << c.error << "\"";
+        EXPECT_EQ(got, c.rows);
+        if (!c.labels.empty()) {
+            std::vector<std::string> labels;
+            for (auto& col : cur->columns())
+                labels.push_back(col.name);
+            EXPECT_EQ(labels, c.labels);
+        }
+    } catch (const DatabaseError& e) {
+        if (!c.error) FAIL() << "unexpected error: " << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        // the session stays usable after any failure
+        EXPECT_EQ(render(s->scalar("SELECT 1 FROM DUAL")), "1");
+    }
+}
+
+std::string caseName(const ::testing::TestParamInfo<Case>& info)
+{
+    std::string n;
+    for (const char* p = info.param.rule; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n + "_" + std::to_string(info.index);
+}
+
+const Case kCases[] = {
+    // names
+    {"schema qualified table in any case",
+     nullptr,
+     "select nome from nimbo_fin.banco where codigo_banco = 1",
+     {},
+     {{"BANCO UM"}},
+     nullptr},
+    {"unaliased schema table by its short name",
+     nullptr,
+     "SELECT TITULO_RECEBER.VALOR FROM NIMBO_FIN.Titulo_Receber WHERE "
+     "TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER = 1",
+     {},
+     {{"100.5"}},
+     nullptr},
+    {"three part column reference",
+     nullptr,
+     "SELECT NIMBO_FIN.BANCO.NOME FROM NIMBO_FIN.BANCO WHERE NIMBO_FIN.BANCO.CODIGO_BANCO = 2",
+     {},
+     {{"BANCO DOIS"}},
+     nullptr},
+    {"user schema for unqualified names",
+     "CREATE TABLE TMP_BAIXA (ID NUMBER, OBS VARCHAR2(10));\nINSERT INTO TMP_BAIXA VALUES (5, 'x');",
+     "SELECT ID, OBS FROM tmp_baixa",
+     {},
+     {{"5", "x"}},
+     nullptr},
+    {"DUAL and NIMBO.DUAL",
+     nullptr,
+     "SELECT 1, DUMMY FROM NIMBO.DUAL UNION ALL SELECT 2, DUMMY FROM DUAL",
+     {},
+     {{"1", "X"}, {"2", "X"}},
+     nullptr},
+    {"NEXTVAL then CURRVAL",
+     nullptr,
+     "SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL, NIMBO_FIN.SQ_TITULO_RECEBER.CURRVAL FROM DUAL",
+     {},
+     {{"10", "10"}},
+     nullptr},
+    {"CURRVAL before NEXTVAL",
+     nullptr,
+     "SELECT NIMBO_FIN.SQ_TITULO_RECEBER.CURRVAL FROM DUAL",
+     {},
+     {},
+     "ORA-08002"},
+    {"unknown sequence", nullptr, "SELECT NIMBO_FIN.SQ_NADA.NEXTVAL FROM DUAL", {}, {}, "ORA-02289"},
+    {"NEXTVAL in INSERT VALUES and INSERT SELECT",
+     "INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL, 'SEQ');\n"
+     "INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL, NOME || "
+     "'2' FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 10;",
+     "SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO >= 10 ORDER BY 1",
+     {},
+     {{"10", "SEQ"}, {"11", "SEQ2"}},
+     nullptr},
+    {"SYSDATE USER UID",
+     nullptr,
+     "SELECT SYSDATE, USER, UID FROM DUAL",
+     {},
+     {{"D:15/12/2026 10:30:00", "NIMBO", "101"}},
+     nullptr},
+    // functions
+    {"NVL",
+     nullptr,
+     "SELECT NVL(HISTORICO, 'sem') FROM NIMBO_FIN.TITULO_RECEBER ORDER BY 1",
+     {},
+     {{"Frete"}, {"sem"}},
+     nullptr},
+    {"DECODE with NULL matching NULL",
+     nullptr,
+     "SELECT DECODE(CODIGO_BANCO, NULL, 'nenhum', 1, 'um', 'outro') FROM NIMBO_FIN.TITULO_RECEBER ORDER BY "
+     "SEQUENCIAL_TITULO_RECEBER",
+     {},
+     {{"um"}, {"nenhum"}},
+     nullptr},
+    {"TRUNC of a date and a number",
+     nullptr,
+     "SELECT TRUNC(SYSDATE), TRUNC(12.789, 1), TRUNC(SYSDATE, 'MM') FROM DUAL",
+     {},
+     {{"D:15/12/2026 00:00:00", "12.7", "D:01/12/2026 00:00:00"}},
+     nullptr},
+    {"ADD_MONTHS last day rule",
+     nullptr,
+     "SELECT ADD_MONTHS(TO_DATE('31/01/2026','DD/MM/YYYY'), 1), "
+     "ADD_MONTHS(TO_DATE('28/02/2026','DD/MM/YYYY'), 1) FROM DUAL",
+     {},
+     {{"D:28/02/2026 00:00:00", "D:31/03/2026 00:00:00"}},
+     nullptr},
+    {"TO_CHAR and TO_DATE formats",
+     nullptr,
+     "SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI:SS'), TO_CHAR(TO_DATE('05/03/26', 'dd/mm/rrrr'), 'YYYY'), "
+     "TO_CHAR(SYSDATE, 'MM'), TO_CHAR(SYSDATE, 'DD'), TRIM(TO_CHAR(SYSDATE, 'Month', "
+     "'NLS_DATE_LANGUAGE=PORTUGUESE')) FROM DUAL",
+     {},
+     {{"15/12/2026 10:30:00", "2026", "12", "15", "Dezembro"}},
+     nullptr},
+    {"TO_CHAR number formats",
+     nullptr,
+     "SELECT TO_CHAR(7, '09'), TO_CHAR(123, '00000000'), TO_CHAR(1.5, 'FM9990D000'), TO_CHAR(1234567.891, "
+     "'FM99G999G990D00') FROM DUAL",
+     {},
+     {{" 07", " 00000123", "1,500", "1.234.567,89"}},
+     nullptr},
+    {"SUBSTR with start 0",
+     nullptr,
+     "SELECT SUBSTR('ABCDEF', 0, 3), SUBSTR('ABCDEF', -2) FROM DUAL",
+     {},
+     {{"ABC", "EF"}},
+     nullptr},
+    {"RPAD LPAD INSTR TRANSLATE REPLACE",
+     nullptr,
+     "SELECT RPAD('ab', 4, '*'), LPAD('7', 3, '0'), INSTR('a.b.c', '.', 1, 2), TRANSLATE('1.234-5', '.-', ' "
+     "'), REPLACE('a-b-c', '-') FROM DUAL",
+     {},
+     {{"ab**", "007", "4", "1 2345", "abc"}},
+     nullptr},
+    {"GREATEST ROUND",
+     nullptr,
+     "SELECT GREATEST(3, 7, 5), ROUND(2.675, 2), ROUND(-1.5) FROM DUAL",
+     {},
+     {{"7", "2.68", "-2"}},
+     nullptr},
+    {"Unicode UPPER and LOWER",
+     nullptr,
+     "SELECT UPPER('ação'), LOWER('ÇÃO') FROM DUAL",
+     {},
+     {{"AÇÃO", "ção"}},
+     nullptr},
+    // Oracle semantics
+    {"empty text is NULL",
+     nullptr,
+     "SELECT NVL('', 'vazio'), (SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME = '') FROM DUAL",
+     {},
+     {{"vazio", "0"}},
+     nullptr},
+    {"bound empty text is NULL",
+     nullptr,
+     "SELECT NVL(:t, 'nulo') FROM DUAL",
+     {{"T", Value(std::string())}},
+     {{"nulo"}},
+     nullptr},
+    {"concatenation treats NULL as empty",
+     nullptr,
+     "SELECT 'a' || NULL || 'b', NULL || NULL, 'x' || 2 * 3, 'v=' || (1 + 1) FROM DUAL",
+     {},
+     {{"ab", "NULL", "x6", "v=2"}},
+     nullptr},
+    {"concatenation and additive operators left to right",
+     nullptr,
+     "SELECT 1 + 2 || '0', 'R$ ' || 1.5 FROM DUAL",
+     {},
+     {{"30", "R$ 1,5"}},
+     nullptr},
+    {"LIKE is case sensitive",
+     nullptr,
+     "SELECT (SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME LIKE 'banco%'), (SELECT COUNT(*) FROM "
+     "NIMBO_FIN.BANCO WHERE NOME LIKE 'BANCO%') FROM DUAL",
+     {},
+     {{"0", "2"}},
+     nullptr},
+    {"labels in capitals unless quoted",
+     nullptr,
+     "SELECT nome, codigo_banco \"Código\", nome apelido FROM nimbo_fin.banco WHERE codigo_banco = 1",
+     {},
+     {{"BANCO UM", "1", "BANCO UM"}},
+     nullptr,
+     {"NOME", "Código", "APELIDO"}},
+    {"unknown double quoted name is an error",
+     nullptr,
+     "SELECT \"naoexiste\" FROM DUAL",
+     {},
+     {},
+     "ORA-00904"},
+    {"text bound to number and date columns converts",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :v AND DATA_VENCIMENTO = :d",
+     {{"V", Value("100,5")}, {"D", Value("10/12/2026")}},
+     {{"1"}},
+     nullptr},
+    {"text that is no number fails",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :v",
+     {{"V", Value("cem")}},
+     {},
+     "ORA-01722"},
+    {"dates are day numbers",
+     nullptr,
+     "SELECT TO_DATE('01/01/1900','DD/MM/YYYY') - TO_DATE('30/12/1899','DD/MM/YYYY'), SYSDATE + 1, "
+     "TRUNC(SYSDATE) - DATA_VENCIMENTO "
+     "FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     {},
+     {{"2", "D:16/12/2026 10:30:00", "5"}},
+     nullptr},
+    {"date column reads back as a date",
+     nullptr,
+     "SELECT DATA_VENCIMENTO, NVL(DATA_VENCIMENTO, SYSDATE) FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+     "SEQUENCIAL_TITULO_RECEBER = 2",
+     {},
+     {{"D:20/12/2026 00:00:00", "D:20/12/2026 00:00:00"}},
+     nullptr},
+    {"MINUS",
+     nullptr,
+     "SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO MINUS SELECT 1 FROM DUAL ORDER BY 1",
+     {},
+     {{"2"}, {"3"}},
+     nullptr},
+    {"comments inside statements",
+     nullptr,
+     "SELECT 1 -- um comentario\n , /* outro */ 2 FROM DUAL",
+     {},
+     {{"1", "2"}},
+     nullptr},
+    {"ALL_TAB_COLUMNS in capitals",
+     nullptr,
+     "SELECT COLUMN_NAME, DATA_TYPE FROM ALL_TAB_COLUMNS WHERE OWNER = 'NIMBO_FIN' AND TABLE_NAME = 'BANCO' "
+     "ORDER BY COLUMN_ID",
+     {},
+     {{"CODIGO_BANCO", "NUMBER"}, {"NOME", "VARCHAR2"}},
+     nullptr},
+    {"ALL_USERS", nullptr, "SELECT USERNAME FROM ALL_USERS WHERE USERNAME = USER", {}, {{"NIMBO"}}, nullptr},
+    // ROWNUM
+    {"ROWNUM = 1", nullptr, "SELECT NOME FROM NIMBO_FIN.BANCO WHERE ROWNUM = 1", {}, {{"BANCO UM"}}, nullptr},
+    {"ROWNUM <= n with other conditions",
+     nullptr,
+     "SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO > 1 AND ROWNUM <= :n",
+     {{"N", Value(1)}},
+     {{"2"}},
+     nullptr},
+    {"ROWNUM numbered before ORDER BY",
+     nullptr,
+     "SELECT ROWNUM, NOME FROM NIMBO_FIN.BANCO ORDER BY NOME DESC",
+     {},
+     {{"3", "CAIXA"}, {"1", "BANCO UM"}, {"2", "BANCO DOIS"}},
+     nullptr},
+    {"top n of an ordered sub-query",
+     nullptr,
+     "SELECT * FROM (SELECT NOME FROM NIMBO_FIN.BANCO ORDER BY NOME) WHERE ROWNUM <= 2",
+     {},
+     {{"BANCO DOIS"}, {"BANCO UM"}},
+     nullptr},
+    {"ROWNUM in an arm of a UNION",
+     nullptr,
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE ROWNUM = 1 UNION ALL SELECT 'fim' FROM DUAL",
+     {},
+     {{"BANCO UM"}, {"fim"}},
+     nullptr},
+    // joins and aggregates
+    {"outer join written (+)",
+     nullptr,
+     "SELECT T.SEQUENCIAL_TITULO_RECEBER, B.NOME FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.BANCO B "
+     "WHERE B.CODIGO_BANCO(+) = T.CODIGO_BANCO ORDER BY 1",
+     {},
+     {{"1", "BANCO UM"}, {"2", "NULL"}},
+     nullptr},
+    {"outer joins on an unaliased table with a bind",
+     nullptr,
+     "SELECT B.NOME, BC.NOME FROM NIMBO_FIN.Titulo_Receber, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BC "
+     "WHERE B.CODIGO_BANCO(+) = TITULO_RECEBER.CODIGO_BANCO AND BC.CODIGO_BANCO (+) = "
+     "TITULO_RECEBER.CODIGO_BANCO + 1 "
+     "AND BC.NOME(+) LIKE 'BANCO%' AND sequencial_titulo_receber = :sequencial",
+     {{"sequencial", Value(1)}},
+     {{"BANCO UM", "BANCO DOIS"}},
+     nullptr},
+    {"window aggregates",
+     nullptr,
+     "SELECT NOME, COUNT(*) OVER (), SUM(CODIGO_BANCO) OVER (ORDER BY CODIGO_BANCO) FROM NIMBO_FIN.BANCO "
+     "ORDER BY CODIGO_BANCO",
+     {},
+     {{"BANCO UM", "3", "1"}, {"BANCO DOIS", "3", "3"}, {"CAIXA", "3", "6"}},
+     nullptr},
+    {"HAVING without GROUP BY",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO HAVING COUNT(*) > 2",
+     {},
+     {{"3"}},
+     nullptr},
+    {"TABLE of a pipelined routine",
+     nullptr,
+     "SELECT N, QUADRADO FROM TABLE(NIMBO.PKG_TESTE.NUMEROS(3)) ORDER BY N DESC",
+     {},
+     {{"3", "9"}, {"2", "4"}, {"1", "1"}},
+     nullptr},
+    // routines
+    {"package function with and without parentheses",
+     nullptr,
+     "SELECT NIMBO.PKG_TESTE.DOBRO(21), nimbo.pkg_teste.constante FROM DUAL",
+     {},
+     {{"42", "7"}},
+     nullptr},
+    {"overloads by arity and defaults",
+     nullptr,
+     "SELECT NIMBO.PKG_TESTE.SOMA(1), NIMBO.PKG_TESTE.SOMA(1, 2), NIMBO.PKG_TESTE.SOMA(1, 2, 3) FROM DUAL",
+     {},
+     {{"1", "3", "1006"}},
+     nullptr},
+    {"server error of a routine",
+     nullptr,
+     "SELECT NIMBO.PKG_TESTE.FALHA FROM DUAL",
+     {},
+     {},
+     "ORA-20001: Falha de teste"},
+    {"wrong argument count", nullptr, "SELECT NIMBO.PKG_TESTE.DOBRO(1, 2) FROM DUAL", {}, {}, "ORA-00909"},
+    // what is not supported, and bad input
+    {"CONNECT BY is refused by name",
+     nullptr,
+     "SELECT 1 FROM DUAL CONNECT BY LEVEL < 3",
+     {},
+     {},
+     "CONNECT BY"},
+    {"malformed SQL", nullptr, "SELECT FROM WHERE", {}, {}, "ORA-00900"},
+    {"missing bind", nullptr, "SELECT :nada FROM DUAL", {}, {}, "ORA-01008"},
+    {"unknown table", nullptr, "SELECT * FROM NIMBO_FIN.NAO_EXISTE", {}, {}, "ORA-00942"},
+    {"unterminated string", nullptr, "SELECT 'abc FROM DUAL", {}, {}, "ORA-01756"},
+    {"two statements at once", nullptr, "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", {}, {}, "ORA-00911"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, Dialect, ::testing::ValuesIn(kCases), caseName);
+
+TEST(DialectDml, DeleteWithoutFromAndBoundValuesByDeclaredType)
+{
+    auto s = openFixture();
+    EXPECT_EQ(s->execute("DELETE NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 3"), 1);
+    Binds b{
+        {"SEQ", Value(3)}, {"VALOR", Value("1234,56")}, {"VENC", Value("05/01/2027")}, {"HIST", Value("")}};
+    s->execute(
+        "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR, DATA_VENCIMENTO, HISTORICO) "
+        "VALUES (:SEQ, :VALOR, :VENC, :HIST)",
+        b);
+    auto c = s->query("SELECT VALOR, DATA_VENCIMENTO, HISTORICO FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                      "SEQUENCIAL_TITULO_RECEBER = 3");
+    EXPECT_EQ(rowsOf(*c), (Rows{{"1234.56", "D:05/01/2027 00:00:00", "NULL"}}));
+    Binds u{{"V", Value("10,25")}, {"D", Value("06/01/2027 08:15:00")}};
+    EXPECT_EQ(s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = :V, DATA_VENCIMENTO = :D WHERE "
+                         "SEQUENCIAL_TITULO_RECEBER = 3",
+                         u),
+              1);
+    c = s->query(
+        "SELECT VALOR, DATA_VENCIMENTO FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 3");
+    EXPECT_EQ(rowsOf(*c), (Rows{{"10.25", "D:06/01/2027 08:15:00"}}));
+    Binds bad{{"D", Value("31/02/2027")}};
+    EXPECT_THROW(
+        s->execute(
+            "UPDATE NIMBO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = :D WHERE SEQUENCIAL_TITULO_RECEBER = 3",
+            bad),
+        DatabaseError);
+}
+
+TEST(DialectDml, ConstraintErrorsReadAsTheServers)
+{
+    auto s = openFixture();
+    try {
+        s->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'DUPLICADO')");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1) << e.what();
+    }
+    try {
+        s->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO) VALUES (9)");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 1400) << e.what();
+    }
+}
+
+TEST(DialectDdl, DdlCommitsTheOpenTransactionFirst)
+{
+    auto s = openFixture();
+    s->startTransaction();
+    s->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (7, 'SETE')");
+    s->execute("CREATE TABLE NIMBO.OUTRA (X NUMBER)");
+    EXPECT_TRUE(s->inTransaction());
+    s->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (8, 'OITO')");
+    s->rollback();
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (7, 8)")), "1");
+}
+
+TEST(DialectDdl, SequencesStartIncrementAndLimit)
+{
+    auto s = openFixture();
+    s->execute("CREATE SEQUENCE NIMBO.SQ_PASSO START WITH 5 INCREMENT BY 5 MAXVALUE 10");
+    EXPECT_EQ(s->nextValue("nimbo.sq_passo"), 5);
+    EXPECT_EQ(s->nextValue("NIMBO.SQ_PASSO"), 10);
+    EXPECT_THROW(s->nextValue("NIMBO.SQ_PASSO"), DatabaseError);
+    EXPECT_THROW(s->execute("CREATE SEQUENCE NIMBO.SQ_PASSO"), DatabaseError);
+    s->execute("DROP SEQUENCE NIMBO.SQ_PASSO");
+    EXPECT_THROW(s->nextValue("NIMBO.SQ_PASSO"), DatabaseError);
+}
+
+TEST(DialectSessions, TemporaryTableRowsBelongToTheirSession)
+{
+    TempDbFile f("temp_rows");
+    auto a = openTestSession(f.path);
+    a->execute(
+        "CREATE GLOBAL TEMPORARY TABLE NIMBO.CHAVES (NUMERO NUMBER, CHAVE NUMBER) ON COMMIT PRESERVE ROWS");
+    a->execute("INSERT INTO NIMBO.CHAVES VALUES (1, 100)");
+    auto b = openTestSession(f.path);
+    b->execute("INSERT INTO NIMBO.CHAVES VALUES (1, 200)");
+    EXPECT_EQ(render(a->scalar("SELECT SUM(CHAVE) FROM NIMBO.CHAVES")), "100");
+    EXPECT_EQ(render(b->scalar("SELECT SUM(CHAVE) FROM NIMBO.CHAVES")), "200");
+}
+
+TEST(DialectSessions, StatementsOutsideATransactionCommitEachOnItsOwn)
+{
+    TempDbFile f("autocommit");
+    auto a = openTestSession(f.path);
+    a->executeScript(kSchema);
+    auto b = openTestSession(f.path);
+    a->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (4, 'QUATRO')");
+    EXPECT_EQ(render(b->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 4")), "QUATRO");
+    a->startTransaction();
+    a->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (5, 'CINCO')");
+    EXPECT_EQ(render(b->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 5")), "0");
+    a->commit();
+    EXPECT_EQ(render(b->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 5")), "1");
+}
+
+TEST(DialectSessions, MasterDatabaseLink)
+{
+    TempDbFile master("master");
+    {
+        auto m = openTestSession(master.path);
+        m->execute("CREATE TABLE NIMBO.EMPRESA_MASTER (ID NUMBER, NOME VARCHAR2(20))");
+        m->execute("INSERT INTO NIMBO.EMPRESA_MASTER VALUES (1, 'MATRIZ')");
+    }
+    SessionOptions o;
+    o.path = ":memory:";
+    o.masterPath = master.path;
+    auto s = Session::open(o);
+    EXPECT_EQ(render(s->scalar("SELECT E.NOME FROM NIMBO.EMPRESA_MASTER@MASTER E WHERE E.ID = 1")), "MATRIZ");
+    EXPECT_EQ(render(s->scalar("SELECT EMPRESA_MASTER.NOME FROM NIMBO.EMPRESA_MASTER@MASTER")), "MATRIZ");
+}
+
+TEST(DialectFiles, AFileThatIsNoDatabaseAndAReadOnlyDatabase)
+{
+    TempDbFile junk("junk");
+    {
+        FILE* fp = std::fopen(junk.path.c_str(), "wb");
+        std::fputs(
+            "this is not a database, just some text that is long enough to be read as a header ........", fp);
+        std::fclose(fp);
+    }
+    SessionOptions o;
+    o.path = junk.path;
+    EXPECT_THROW(Session::open(o), DatabaseError);
+
+    TempDbFile ro("readonly");
+    {
+        auto s = openTestSession(ro.path);
+        s->executeScript(kSchema);
+    }
+    SessionOptions r;
+    r.path = ro.path;
+    r.readOnly = true;
+    auto s = Session::open(r);
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
+    try {
+        s->execute("DELETE FROM NIMBO_FIN.BANCO");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 16000) << e.what();
+    }
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
+}
+
+TEST(DialectCursor, ResultKindsAndStatementReuse)
+{
+    auto s = openFixture();
+    for (int i = 0; i < 3; ++i) {
+        Binds b{{"S", Value(1)}};
+        auto c = s->query("SELECT VALOR, DATA_VENCIMENTO, HISTORICO, DOCUMENTO FROM NIMBO_FIN.TITULO_RECEBER "
+                          "WHERE SEQUENCIAL_TITULO_RECEBER = :S",
+                          b);
+        ASSERT_EQ(c->columnCount(), 4);
+        EXPECT_EQ(c->column(0).kind, ColumnKind::Number);
+        EXPECT_EQ(c->column(1).kind, ColumnKind::Date);
+        EXPECT_EQ(c->column(2).kind, ColumnKind::Text);
+        EXPECT_EQ(c->column(3).kind, ColumnKind::Blob);
+        ASSERT_TRUE(c->next());
+        EXPECT_TRUE(c->value(1).isDate());
+        EXPECT_EQ(c->value("historico"), Value("Frete"));
+        EXPECT_FALSE(c->next());
+    }
+    // two cursors of one statement at once
+    auto c1 = s->query("SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO ORDER BY 1");
+    auto c2 = s->query("SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO ORDER BY 1");
+    ASSERT_TRUE(c1->next());
+    ASSERT_TRUE(c2->next());
+    ASSERT_TRUE(c2->next());
+    EXPECT_EQ(c1->asInteger(0), 1);
+    EXPECT_EQ(c2->asInteger(0), 2);
+}
+
+} // namespace
