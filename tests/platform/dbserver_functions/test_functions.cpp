@@ -15,11 +15,21 @@ namespace dbserver {
 void PrintTo(const Value& v, std::ostream* os)
 {
     switch (v.type()) {
-    case ValueType::Null: *os << "NULL"; break;
-    case ValueType::Integer: *os << v.integer() << " (integer)"; break;
-    case ValueType::Real: *os << v.real() << " (real)"; break;
-    case ValueType::Text: *os << '"' << v.text() << '"'; break;
-    case ValueType::Blob: *os << "blob of " << v.blob().bytes.size(); break;
+    case ValueType::Null:
+        *os << "NULL";
+        break;
+    case ValueType::Integer:
+        *os << v.integer() << " (integer)";
+        break;
+    case ValueType::Real:
+        *os << v.real() << " (real)";
+        break;
+    case ValueType::Text:
+        *os << '"' << v.text() << '"';
+        break;
+    case ValueType::Blob:
+        *os << "blob of " << v.blob().bytes.size();
+        break;
     case ValueType::Date: {
         CivilTime t = civilFromDays(v.days());
         *os << "date " << t.year << '-' << t.month << '-' << t.day << ' ' << t.hour << ':' << t.minute << ':'
@@ -44,7 +54,9 @@ Value call(std::string_view name, const std::vector<Value>& args, double now = 0
 {
     const BuiltinFunction& f = function(name);
     EXPECT_GE(int(args.size()), f.minArgs) << name;
-    if (f.maxArgs >= 0) EXPECT_LE(int(args.size()), f.maxArgs) << name;
+    if (f.maxArgs >= 0) {
+        EXPECT_LE(int(args.size()), f.maxArgs) << name;
+    }
     FunctionContext ctx{brazil, now};
     return f.fn(args, ctx);
 }
@@ -159,9 +171,11 @@ TEST(Functions, SubstrAndInstrCountCharacters)
         {"INSTR", {"banana", "an", 3}, 4},
         {"INSTR", {"banana", "an", 1, 2}, 4},
         {"INSTR", {"banana", "an", 1, 3}, 0},
-        {"INSTR", {"aaaa", "aa", 1, 2}, 2}, // occurrences may overlap
-        {"INSTR", {"banana", "an", -1}, 4}, // backwards from the end
-        {"INSTR", {"banana", "an", -3, 1}, 2},
+        {"INSTR", {"aaaa", "aa", 1, 2}, 2},    // occurrences may overlap
+        {"INSTR", {"banana", "an", -1}, 4},    // backwards from the end
+        {"INSTR", {"banana", "an", -3, 1}, 4}, // a match may begin at the start position
+        {"INSTR", {"banana", "an", -4, 1}, 2},
+        {"INSTR", {"CORPORATE FLOOR", "OR", -3, 2}, 2},
         {"INSTR", {"banana", "an", -1, 2}, 2},
         {"INSTR", {"banana", "a", -7}, 0},
         {"INSTR", {"banana", "an", 0}, 0},
@@ -169,7 +183,7 @@ TEST(Functions, SubstrAndInstrCountCharacters)
         {"INSTR", {"banana", "an", 1, 0}, null, 1428},
         {"INSTR", {"é-é-é", "é", 2}, 3},
         {"INSTR", {"é-é-é", "é", -1, 2}, 3},
-        {"INSTR", {"çãoção", "ção", 1, 1}, 4},
+        {"INSTR", {"cação ção", "ção", 1, 2}, 7},
     });
 }
 
@@ -235,9 +249,9 @@ TEST(Functions, CharacterCodes)
     check({
         {"CHR", {65}, "A"},
         {"CHR", {10}, "\n"},
-        {"CHR", {231}, "ç"},    // the ERP's Windows Latin-1 codes
+        {"CHR", {231}, "ç"}, // the ERP's Windows Latin-1 codes
         {"CHR", {128}, "€"},
-        {"CHR", {50089}, "é"},  // a UTF-8 sequence
+        {"CHR", {50089}, "é"}, // a UTF-8 sequence
         {"ASCII", {"A"}, 65},
         {"ASCII", {"çx"}, 231},
         {"ASCII", {"€"}, 128},
@@ -283,26 +297,16 @@ TEST(Functions, RoundingIsDecimalAndHalfAwayFromZero)
 TEST(Functions, ArithmeticFunctions)
 {
     check({
-        {"MOD", {11, 4}, 3},
-        {"MOD", {-11, 4}, -3}, // the sign of the dividend
-        {"MOD", {11, -4}, 3},
-        {"MOD", {5, 0}, 5},
-        {"MOD", {5.5, 2}, 1.5},
-        {"MOD", {-5.5, 2}, -1.5},
-        {"MOD", {1, 0.3}, 0.1},
-        {"MOD", {5.5, 0.1}, 0},
-        {"ABS", {-3}, 3},
-        {"ABS", {-2.5}, 2.5},
-        {"SIGN", {-2.5}, -1},
-        {"SIGN", {0}, 0},
-        {"SIGN", {"7"}, 1},
-        {"POWER", {2, 10}, 1024},
-        {"POWER", {1.1, 2}, 1.21},
-        {"POWER", {4, 0.5}, 2},
-        {"POWER", {2, -1}, 0.5},
-        {"POWER", {-8, 0.5}, null, 1428},
-        {"SQRT", {2.25}, 1.5},
-        {"SQRT", {-1}, null, 1428},
+        {"MOD", {11, 4}, 3},       {"MOD", {-11, 4}, -3}, // the sign of the dividend
+        {"MOD", {11, -4}, 3},      {"MOD", {5, 0}, 5},
+        {"MOD", {5.5, 2}, 1.5},    {"MOD", {-5.5, 2}, -1.5},
+        {"MOD", {1, 0.3}, 0.1},    {"MOD", {5.5, 0.1}, 0},
+        {"ABS", {-3}, 3},          {"ABS", {-2.5}, 2.5},
+        {"SIGN", {-2.5}, -1},      {"SIGN", {0}, 0},
+        {"SIGN", {"7"}, 1},        {"POWER", {2, 10}, 1024},
+        {"POWER", {1.1, 2}, 1.21}, {"POWER", {4, 0.5}, 2},
+        {"POWER", {2, -1}, 0.5},   {"POWER", {-8, 0.5}, null, 1428},
+        {"SQRT", {2.25}, 1.5},     {"SQRT", {-1}, null, 1428},
     });
 }
 
@@ -318,8 +322,8 @@ TEST(Functions, NumberFormatsPadLikeTheServer)
         {"TO_CHAR", {7, "9999"}, "    7"},
         {"TO_CHAR", {0.5, "999D99"}, "    ,50"}, // no leading zero without a 0 in the format
         {"TO_CHAR", {0.5, "990D99"}, "   0,50"},
-        {"TO_CHAR", {1234.5, "999G999G990D99"}, "      1.234,50"},
-        {"TO_CHAR", {-1234.5, "999G999G990D99"}, "     -1.234,50"},
+        {"TO_CHAR", {1234.5, "999G999G990D99"}, "       1.234,50"},
+        {"TO_CHAR", {-1234.5, "999G999G990D99"}, "      -1.234,50"},
         {"TO_CHAR", {1234567.891, "FM99G999G990D00"}, "1.234.567,89"},
         {"TO_CHAR", {-1234.5, "FM99G999G990D00"}, "-1.234,50"},
         {"TO_CHAR", {0.25, "FM99G999G990D00"}, "0,25"},
@@ -467,7 +471,7 @@ TEST(Functions, DateFormats)
         {"TO_CHAR", {date(987, 6, 1), "YYYY"}, "0987"},
         {"TO_CHAR", {"05/01/2024", "YYYY"}, "2024"}, // a text in the session's format
         {"TO_CHAR", {friday, "Month", "NLS_DATE_LANGUAGE=ENGLISH"}, "January  "},
-        {"TO_CHAR", {friday, "FMDay, DD Mon", "nls_date_language = american"}, "Friday, 05 Jan"},
+        {"TO_CHAR", {friday, "FMDay, DD Mon", "nls_date_language = american"}, "Friday, 5 Jan"},
         {"TO_CHAR", {friday, "FMDay", "NLS_DATE_LANGUAGE=SPANISH"}, "Viernes"},
         {"TO_CHAR", {date(2024, 9, 1), "Month", "NLS_DATE_LANGUAGE=SPANISH"}, "Septiembre"},
         {"TO_CHAR", {friday, "FMMonth", "NLS_DATE_LANGUAGE = BRAZILIAN PORTUGUESE"}, "Janeiro"},
@@ -538,7 +542,7 @@ TEST(Functions, ReadingDates)
             {"TO_DATE", {"05/01/2024 10:00 XM", "DD/MM/YYYY HH:MI AM"}, null, 1855},
             {"TO_DATE", {"05/01/2024", "DD/MM/YYYY/MM"}, null, 1810},
             {"TO_DATE", {"1", "Q"}, null, 1820},
-            {"TO_DATE", {"05 de marco", "DD \"de\" Month"}, null, 1843},
+            {"TO_DATE", {"05 de xyz", "DD \"de\" Month"}, null, 1843},
             {"TO_DATE", {"05 do", "DD \"de\""}, null, 1861},
             {"TO_DATE", {"5/1/2024", "FXDD/MM/YYYY"}, null, 1862},
             {"TO_DATE", {"05/01/2024", "FXDD/MM/YYYY"}, date(2024, 1, 5)},
@@ -571,8 +575,7 @@ TEST(Functions, ImplicitDateConversion)
     EXPECT_EQ(code(Value(45000.5)), 932); // a number is not a date
     EXPECT_EQ(code(Value(std::int64_t(45000))), 932);
     // Date functions take texts in the session's format.
-    check({{"ADD_MONTHS", {"31/01/2024", 1}, date(2024, 2, 29)},
-           {"LAST_DAY", {45000}, null, 932}});
+    check({{"ADD_MONTHS", {"31/01/2024", 1}, date(2024, 2, 29)}, {"LAST_DAY", {45000}, null, 932}});
 }
 
 TEST(Functions, TruncAndRoundOfDates)
@@ -608,8 +611,8 @@ TEST(Functions, TruncAndRoundOfDates)
         {"ROUND", {date(2024, 12, 16), "MM"}, date(2025, 1, 1)},
         {"ROUND", {d, "YYYY"}, date(2024, 1, 1)},
         {"ROUND", {date(2024, 7, 1), "YYYY"}, date(2025, 1, 1)},
-        {"ROUND", {date(2024, 5, 16), "Q"}, date(2024, 4, 1)},
-        {"ROUND", {date(2024, 5, 16, 1), "Q"}, date(2024, 4, 1)},
+        {"ROUND", {date(2024, 5, 15, 23), "Q"}, date(2024, 4, 1)},
+        {"ROUND", {date(2024, 5, 16), "Q"}, date(2024, 7, 1)}, // the 16th of the quarter's second month
         {"ROUND", {date(2024, 2, 16), "Q"}, date(2024, 4, 1)},
         {"ROUND", {date(2024, 12, 1), "Q"}, date(2025, 1, 1)},
         {"ROUND", {d, "HH"}, date(2024, 5, 16, 14)},
@@ -640,6 +643,11 @@ TEST(Functions, AddMonthsKeepsTheLastDay)
         {"MONTHS_BETWEEN", {date(2024, 1, 15), date(2024, 2, 15)}, -1},
         {"MONTHS_BETWEEN", {date(2024, 2, 1), date(2024, 1, 1)}, 1},
         {"MONTHS_BETWEEN", {date(2024, 1, 1, 12), date(2023, 12, 1)}, 1},
+        {"NEXT_DAY", {date(2024, 5, 16, 8), "SEXTA-FEIRA"}, date(2024, 5, 17, 8)},
+        {"NEXT_DAY", {date(2024, 5, 16), "qui"}, date(2024, 5, 23)}, // never the same day
+        {"NEXT_DAY", {date(2024, 5, 16), "Domingo"}, date(2024, 5, 19)},
+        {"NEXT_DAY", {date(2024, 5, 16), "segunda"}, date(2024, 5, 20)}, // past the abbreviation
+        {"NEXT_DAY", {date(2024, 5, 16), "Monday"}, null, 1846},
         {"ORA_EXTRACT", {"YEAR", date(2024, 5, 16, 13, 47, 31)}, 2024},
         {"ORA_EXTRACT", {"month", date(2024, 5, 16, 13, 47, 31)}, 5},
         {"ORA_EXTRACT", {"DAY", date(2024, 5, 16, 13, 47, 31)}, 16},
@@ -650,8 +658,8 @@ TEST(Functions, AddMonthsKeepsTheLastDay)
     });
     // Days apart are counted in 31sts of a month, time of day included.
     EXPECT_NEAR(call("MONTHS_BETWEEN", {date(2024, 1, 16), date(2024, 1, 1)}).real(), 15.0 / 31, 1e-12);
-    EXPECT_NEAR(call("MONTHS_BETWEEN", {date(2024, 3, 1, 12), date(2024, 1, 31)}).real(), 1 + (-30 + 0.5) / 31,
-                1e-12);
+    EXPECT_NEAR(call("MONTHS_BETWEEN", {date(2024, 3, 1, 12), date(2024, 1, 31)}).real(),
+                2 + (-30 + 0.5) / 31, 1e-12);
 }
 
 TEST(Functions, DecodeComparesAsTheFirstSearch)
@@ -663,12 +671,12 @@ TEST(Functions, DecodeComparesAsTheFirstSearch)
         {"DECODE", {3, 1, "a", 2, "b"}, null},
         {"DECODE", {null, 1, "a", null, "n"}, "n"},
         {"DECODE", {1, null, "n", "other"}, "other"},
-        {"DECODE", {"1", 1, "one"}, "one"},        // compared as numbers
+        {"DECODE", {"1", 1, "one"}, "one"}, // compared as numbers
         {"DECODE", {"01", 1, "one"}, "one"},
         {"DECODE", {1, "01", "x", "none"}, "none"}, // compared as texts: "1" is not "01"
         {"DECODE", {"P", 0, "x"}, null, 1722},
         {"DECODE", {"CO", "CO", "Cobrança", "CA", "Carteira", "?"}, "Cobrança"},
-        {"DECODE", {2, 1, "a", 2, 5}, "5"},         // returned as the first result's type
+        {"DECODE", {2, 1, "a", 2, 5}, "5"}, // returned as the first result's type
         {"DECODE", {2, 1, 10, 2, "20"}, 20},
         {"DECODE", {0, 0, null, 7}, null},
         {"DECODE", {5, 0, null, 7}, 7},
@@ -737,7 +745,8 @@ TEST(Functions, CalendarDayNumbers)
         for (int month = 1; month <= 12; ++month) {
             int day = 1 + (year + month) % 28;
             CivilTime c = civilFromDays(daysFromCivil(year, month, day));
-            ASSERT_TRUE(c.year == year && c.month == month && c.day == day) << year << '-' << month << '-' << day;
+            ASSERT_TRUE(c.year == year && c.month == month && c.day == day)
+                << year << '-' << month << '-' << day;
         }
     }
     for (int s = 0; s < 86400; ++s) {

@@ -1,0 +1,688 @@
+// Numeric functions and number formats. The server computes in decimal; we hold doubles, so
+// rounding and formatting go through a decimal view of the value read to 15 significant digits.
+
+#include "platform/dbserver/FunctionsInternal.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace dbserver::fn {
+
+// ---- decimal view ----
+
+static void stripTrailingZeros(Decimal& d)
+{
+    while (!d.digits.empty() && d.digits.back() == '0')
+        d.digits.pop_back();
+    if (d.digits.empty()) {
+        d.negative = false;
+        d.exponent = 0;
+    }
+}
+
+static Decimal integerDecimal(std::int64_t v)
+{
+    Decimal d;
+    d.negative = v < 0;
+    std::uint64_t m = d.negative ? ~std::uint64_t(v) + 1 : std::uint64_t(v);
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, m);
+    d.digits.assign(buf, r.ptr);
+    d.exponent = int(d.digits.size());
+    if (m == 0) d.digits.clear();
+    stripTrailingZeros(d);
+    return d;
+}
+
+// Doubles up to 2^63 that hold an integer are exact; reading them to 15 digits would lose digits.
+constexpr double exactIntegerLimit = 9223372036854775807.0;
+
+Decimal toDecimal(double v)
+{
+    if (!std::isfinite(v)) throw DatabaseError(1426, "numeric overflow");
+    if (std::fabs(v) < exactIntegerLimit && v == std::trunc(v)) return integerDecimal(std::int64_t(v));
+    char buf[40];
+    auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
+    Decimal d;
+    d.negative = v < 0;
+    d.digits.reserve(15);
+    const char* p = buf;
+    for (; p < r.ptr && *p != 'e'; ++p)
+        if (*p != '.') d.digits += *p;
+    int e = 0;
+    std::from_chars(p + 1 + (p[1] == '+'), r.ptr, e);
+    d.exponent = e + 1;
+    stripTrailingZeros(d);
+    return d;
+}
+
+Decimal toDecimal(const Value& number)
+{
+    if (number.type() == ValueType::Integer) return integerDecimal(number.integer());
+    return toDecimal(number.toDouble());
+}
+
+void roundDecimal(Decimal& d, int places, bool truncate)
+{
+    if (d.digits.empty()) return;
+    long keep = long(d.exponent) + places;
+    if (keep >= long(d.digits.size())) return;
+    if (keep < 0 || (keep == 0 && (truncate || d.digits[0] < '5'))) {
+        d.digits.clear();
+        stripTrailingZeros(d);
+        return;
+    }
+    bool up = !truncate && d.digits[std::size_t(keep)] >= '5';
+    d.digits.resize(std::size_t(keep));
+    if (up) {
+        long i = keep - 1;
+        while (i >= 0 && d.digits[std::size_t(i)] == '9')
+            d.digits[std::size_t(i--)] = '0';
+        if (i < 0) {
+            d.digits.insert(d.digits.begin(), '1');
+            ++d.exponent;
+        } else {
+            ++d.digits[std::size_t(i)];
+        }
+    }
+    stripTrailingZeros(d);
+}
+
+int decimalPlaces(const Decimal& d)
+{
+    return std::max(0, int(d.digits.size()) - d.exponent);
+}
+
+Value fromDecimal(const Decimal& d)
+{
+    if (d.digits.empty()) return Value(std::int64_t(0));
+    if (d.exponent >= int(d.digits.size()) && d.exponent <= 18) {
+        std::int64_t v = 0;
+        for (char c : d.digits)
+            v = v * 10 + (c - '0');
+        for (int i = int(d.digits.size()); i < d.exponent; ++i)
+            v *= 10;
+        return Value(d.negative ? -v : v);
+    }
+    char buf[64];
+    char* p = buf;
+    if (d.negative) *p++ = '-';
+    *p++ = '0';
+    *p++ = '.';
+    p = std::copy(d.digits.begin(), d.digits.end(), p);
+    *p++ = 'e';
+    p = std::to_chars(p, buf + sizeof buf, d.exponent).ptr;
+    double v = 0;
+    auto r = std::from_chars(buf, p, v);
+    if (r.ec == std::errc::result_out_of_range && d.exponent > 0)
+        throw DatabaseError(1426, "numeric overflow");
+    return Value(v);
+}
+
+Value cleanNumber(double v)
+{
+    return fromDecimal(toDecimal(v));
+}
+
+// ---- the shortest text (TM) ----
+
+std::string numberText(const Value& number, char decimalSeparator)
+{
+    if (number.type() == ValueType::Integer) return std::to_string(number.integer());
+    double v = number.toDouble();
+    if (std::isnan(v)) return "Nan";
+    if (std::isinf(v)) return v < 0 ? "-Inf" : "Inf";
+    Decimal d = toDecimal(v);
+    if (d.digits.empty()) return "0";
+    std::string out;
+    if (d.negative) out += '-';
+    int n = int(d.digits.size()), e = d.exponent;
+    if (e > 64 || e < -64 + n) {
+        out += d.digits[0];
+        if (n > 1) {
+            out += decimalSeparator;
+            out.append(d.digits, 1);
+        }
+        out += 'E';
+        out += e - 1 < 0 ? '-' : '+';
+        std::string exp = std::to_string(std::abs(e - 1));
+        if (exp.size() < 2) out += '0';
+        out += exp;
+        return out;
+    }
+    if (e <= 0) {
+        out += decimalSeparator; // the server writes 0.5 as ",5"
+        out.append(std::size_t(-e), '0');
+        out += d.digits;
+    } else if (e >= n) {
+        out += d.digits;
+        out.append(std::size_t(e - n), '0');
+    } else {
+        out.append(d.digits, 0, std::size_t(e));
+        out += decimalSeparator;
+        out.append(d.digits, std::size_t(e));
+    }
+    return out;
+}
+
+// ---- number format models ----
+
+namespace {
+
+enum class SignMode
+{
+    Default,
+    Leading,
+    Trailing,
+    Minus,
+    Brackets
+};
+
+struct NumberFormat
+{
+    bool fill = true;        // without FM: blank-padded to the width
+    bool shortest = false;   // TM
+    std::string intPattern;  // '9', '0', 'G' (session's separator) or ',' (a comma)
+    std::string fracPattern; // '9' or '0'
+    bool point = false;
+    char pointKind = 'D'; // 'D' (session's separator) or '.'
+    SignMode sign = SignMode::Default;
+    bool dollar = false;
+    int intDigits = 0;
+    int firstZero = 0; // index, among the integer digits, of the first '0'
+    int width = 0;
+};
+
+DatabaseError badNumberFormat()
+{
+    return DatabaseError(1481, "invalid number format model");
+}
+
+NumberFormat parseNumberFormat(std::string_view f)
+{
+    NumberFormat nf;
+    std::string u = upperText(f);
+    std::size_t i = 0, n = u.size();
+    if (u.compare(0, 2, "FM") == 0) {
+        nf.fill = false;
+        i = 2;
+    }
+    std::string_view rest = std::string_view(u).substr(i);
+    if (rest == "TM" || rest == "TM9") {
+        nf.shortest = true;
+        return nf;
+    }
+    if (i < n && u[i] == 'S') {
+        nf.sign = SignMode::Leading;
+        ++i;
+    }
+    for (; i < n; ++i) {
+        char c = u[i];
+        if (c == '9' || c == '0') {
+            (nf.point ? nf.fracPattern : nf.intPattern) += c;
+        } else if (c == 'G' || c == ',') {
+            if (nf.point || nf.intPattern.empty()) throw badNumberFormat();
+            nf.intPattern += c;
+        } else if (c == 'D' || c == '.') {
+            if (nf.point) throw badNumberFormat();
+            nf.point = true;
+            nf.pointKind = c;
+        } else if (c == '$' && !nf.dollar) {
+            nf.dollar = true;
+        } else if (c == 'S' && i + 1 == n && nf.sign == SignMode::Default) {
+            nf.sign = SignMode::Trailing;
+        } else if (c == 'M' && i + 2 == n && u[i + 1] == 'I' && nf.sign == SignMode::Default) {
+            nf.sign = SignMode::Minus;
+            ++i;
+        } else if (c == 'P' && i + 2 == n && u[i + 1] == 'R' && nf.sign == SignMode::Default) {
+            nf.sign = SignMode::Brackets;
+            ++i;
+        } else {
+            throw badNumberFormat();
+        }
+    }
+    if (nf.intPattern.empty() && nf.fracPattern.empty()) throw badNumberFormat();
+    nf.firstZero = -1;
+    for (char c : nf.intPattern) {
+        if (c != '9' && c != '0') continue;
+        if (c == '0' && nf.firstZero < 0) nf.firstZero = nf.intDigits;
+        ++nf.intDigits;
+    }
+    if (nf.firstZero < 0) nf.firstZero = nf.intDigits;
+    nf.width = int(nf.intPattern.size() + nf.point + nf.fracPattern.size()) + nf.dollar +
+               (nf.sign == SignMode::Brackets ? 2 : 1);
+    return nf;
+}
+
+// Formats are short and repeat on every row of a query: keep the last few parsed.
+const NumberFormat& cachedNumberFormat(std::string_view f)
+{
+    struct Entry
+    {
+        std::string key;
+        NumberFormat format;
+        bool used = false;
+    };
+    thread_local std::array<Entry, 8> cache;
+    thread_local std::size_t next = 0;
+    for (Entry& e : cache)
+        if (e.used && e.key == f) return e.format;
+    NumberFormat parsed = parseNumberFormat(f);
+    Entry& e = cache[next];
+    next = (next + 1) % cache.size();
+    e.key.assign(f);
+    e.format = std::move(parsed);
+    e.used = true;
+    return e.format;
+}
+
+} // namespace
+
+bool isNumberFormat(std::string_view format)
+{
+    try {
+        cachedNumberFormat(format);
+        return true;
+    } catch (const DatabaseError&) {
+        return false;
+    }
+}
+
+std::string formatNumber(const Value& number, std::string_view format, char decimalSeparator,
+                         char groupSeparator)
+{
+    const NumberFormat& nf = cachedNumberFormat(format);
+    if (nf.shortest) return numberText(number, decimalSeparator);
+    if (number.type() == ValueType::Real && !std::isfinite(number.real()))
+        return std::string(std::size_t(nf.width), '#');
+    Decimal d = toDecimal(number);
+    bool negative = d.negative; // kept through rounding: the server writes -0.001 as "-0,00" too
+    int fracDigits = int(nf.fracPattern.size());
+    roundDecimal(d, fracDigits);
+    int n = int(d.digits.size()), e = d.exponent;
+    int intLen = std::max(0, e);
+    if (intLen > nf.intDigits) return std::string(std::size_t(nf.width), '#');
+
+    std::string body;
+    body.reserve(std::size_t(nf.width) + 2);
+    int start = std::min(nf.intDigits - intLen, nf.firstZero);
+    if (intLen == 0 && fracDigits == 0 && start == nf.intDigits && nf.intDigits > 0) start = nf.intDigits - 1;
+    int j = 0;
+    for (char c : nf.intPattern) {
+        if (c == '9' || c == '0') {
+            if (j >= start) {
+                int k = j - (nf.intDigits - intLen); // index of the value's integer digit
+                body += k >= 0 && k < n ? d.digits[std::size_t(k)] : '0';
+            }
+            ++j;
+        } else if (j > start) {
+            body += c == 'G' ? groupSeparator : ',';
+        }
+    }
+    if (nf.point) body += nf.pointKind == 'D' ? decimalSeparator : '.';
+    for (int k = 0; k < fracDigits; ++k) {
+        int idx = e + k; // digit index of the k-th decimal place
+        body += idx >= 0 && idx < n ? d.digits[std::size_t(idx)] : '0';
+    }
+    if (!nf.fill) {
+        for (int k = fracDigits - 1; k >= 0 && nf.fracPattern[std::size_t(k)] == '9' && body.back() == '0';
+             --k)
+            body.pop_back();
+    }
+
+    std::string out;
+    out.reserve(std::size_t(nf.width) + 2);
+    switch (nf.sign) {
+    case SignMode::Default:
+        if (negative) {
+            out += '-';
+        } else if (nf.fill) {
+            out += ' ';
+        }
+        break;
+    case SignMode::Leading:
+        out += negative ? '-' : '+';
+        break;
+    case SignMode::Brackets:
+        if (negative) {
+            out += '<';
+        } else if (nf.fill) {
+            out += ' ';
+        }
+        break;
+    default:
+        break;
+    }
+    if (nf.dollar) out += '$';
+    out += body;
+    switch (nf.sign) {
+    case SignMode::Trailing:
+        out += negative ? '-' : '+';
+        break;
+    case SignMode::Minus:
+        if (negative) {
+            out += '-';
+        } else if (nf.fill) {
+            out += ' ';
+        }
+        break;
+    case SignMode::Brackets:
+        if (negative) {
+            out += '>';
+        } else if (nf.fill) {
+            out += ' ';
+        }
+        break;
+    default:
+        break;
+    }
+    if (nf.fill && int(out.size()) < nf.width) out.insert(0, std::size_t(nf.width) - out.size(), ' ');
+    return out;
+}
+
+// ---- reading numbers ----
+
+static bool blank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+static std::string_view trimBlanks(std::string_view s)
+{
+    while (!s.empty() && blank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && blank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// sign, integer digits, decimal digits and exponent as read from a text.
+static Value makeNumber(bool negative, std::string_view intDigits, std::string_view fracDigits, int exponent)
+{
+    while (!intDigits.empty() && intDigits.front() == '0')
+        intDigits.remove_prefix(1);
+    while (!fracDigits.empty() && fracDigits.back() == '0')
+        fracDigits.remove_suffix(1);
+    if (fracDigits.empty() && exponent == 0 && intDigits.size() <= 18) {
+        std::int64_t v = 0;
+        for (char c : intDigits)
+            v = v * 10 + (c - '0');
+        return Value(negative ? -v : v);
+    }
+    std::string buf;
+    buf.reserve(intDigits.size() + fracDigits.size() + 16);
+    if (negative) buf += '-';
+    buf.append(intDigits.empty() ? std::string_view("0") : intDigits);
+    buf += '.';
+    buf.append(fracDigits);
+    buf += 'e';
+    buf += std::to_string(exponent);
+    double v = 0;
+    auto r = std::from_chars(buf.data(), buf.data() + buf.size(), v);
+    if (r.ec == std::errc::result_out_of_range) {
+        if (std::fabs(v) > 1) throw DatabaseError(1426, "numeric overflow");
+        return Value(std::int64_t(0));
+    }
+    if (std::fabs(v) < 1e15 && v == std::trunc(v)) return Value(std::int64_t(v));
+    return Value(v);
+}
+
+Value parseNumber(std::string_view text, char decimalSeparator)
+{
+    std::string_view s = trimBlanks(text);
+    std::size_t i = 0, n = s.size();
+    bool negative = false;
+    if (i < n && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    std::size_t intStart = i;
+    while (i < n && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    std::string_view intDigits = s.substr(intStart, i - intStart);
+    std::string_view fracDigits;
+    if (i < n && (s[i] == decimalSeparator || s[i] == '.')) {
+        std::size_t f = ++i;
+        while (i < n && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        fracDigits = s.substr(f, i - f);
+    }
+    if (intDigits.empty() && fracDigits.empty()) throw invalidNumber();
+    int exponent = 0;
+    if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (s[i] == '+' || s[i] == '-')) expNegative = s[i++] == '-';
+        std::size_t e = i;
+        while (i < n && s[i] >= '0' && s[i] <= '9') {
+            if (exponent < 100000) exponent = exponent * 10 + (s[i] - '0');
+            ++i;
+        }
+        if (i == e) throw invalidNumber();
+        if (expNegative) exponent = -exponent;
+    }
+    if (i != n) throw invalidNumber();
+    return makeNumber(negative, intDigits, fracDigits, exponent);
+}
+
+Value parseNumber(std::string_view text, std::string_view format, char decimalSeparator, char groupSeparator)
+{
+    const NumberFormat& nf = cachedNumberFormat(format);
+    if (nf.shortest) return parseNumber(text, decimalSeparator);
+    std::string_view s = trimBlanks(text);
+    std::size_t i = 0, n = s.size();
+    bool negative = false;
+    if (nf.sign == SignMode::Brackets && i < n && s[i] == '<') {
+        if (n < 2 || s[n - 1] != '>') throw invalidNumber();
+        negative = true;
+        s = s.substr(1, n - 2);
+        n = s.size();
+    } else if (nf.sign == SignMode::Trailing || nf.sign == SignMode::Minus) {
+        if (n > 0 && (s[n - 1] == '-' || (nf.sign == SignMode::Trailing && s[n - 1] == '+'))) {
+            negative = s[n - 1] == '-';
+            s.remove_suffix(1);
+            n = s.size();
+        } else if (nf.sign == SignMode::Trailing) {
+            throw invalidNumber();
+        }
+    } else if (i < n && (s[i] == '-' || (s[i] == '+' && nf.sign == SignMode::Leading))) {
+        negative = s[i++] == '-';
+    } else if (nf.sign == SignMode::Leading) {
+        throw invalidNumber();
+    }
+    if (nf.dollar && i < n && s[i] == '$') ++i;
+    std::string digits;
+    int intCount = 0;
+    bool hasGroup = nf.intPattern.find_first_of("G,") != std::string::npos;
+    char group = nf.intPattern.find('G') != std::string::npos ? groupSeparator : ',';
+    char point = nf.pointKind == 'D' ? decimalSeparator : '.';
+    for (; i < n; ++i) {
+        if (s[i] >= '0' && s[i] <= '9') {
+            digits += s[i];
+            ++intCount;
+        } else if (hasGroup && s[i] == group && intCount > 0) {
+            continue;
+        } else {
+            break;
+        }
+    }
+    std::size_t fracStart = digits.size();
+    int fracCount = 0;
+    if (i < n && nf.point && s[i] == point) {
+        for (++i; i < n && s[i] >= '0' && s[i] <= '9'; ++i) {
+            digits += s[i];
+            ++fracCount;
+        }
+    }
+    if (i != n || digits.empty() || intCount > nf.intDigits || fracCount > int(nf.fracPattern.size()))
+        throw invalidNumber();
+    std::string_view all = digits;
+    return makeNumber(negative, all.substr(0, fracStart), all.substr(fracStart), 0);
+}
+
+// ---- functions ----
+
+static bool anyNull(std::span<const Value> args)
+{
+    for (const Value& a : args)
+        if (a.isNull()) return true;
+    return false;
+}
+
+static Value roundNumber(const Value& v, const Value* places, const Nls& nls, bool truncate)
+{
+    Value num = numberArg(v, nls);
+    std::int64_t p = places ? integerArg(*places, nls) : 0;
+    if (num.type() == ValueType::Integer && p >= 0) return num;
+    p = std::clamp<std::int64_t>(p, -400, 400);
+    Decimal d = toDecimal(num);
+    roundDecimal(d, int(p), truncate);
+    return fromDecimal(d);
+}
+
+// TRUNC and ROUND of dates live with the date functions; a text argument is read as a number
+// first, as the server does, and as a date in the session's format when it is not one.
+static Value roundOrTrunc(std::span<const Value> a, const FunctionContext& ctx, bool truncate)
+{
+    if (anyNull(a)) return {};
+    if (a[0].isDate()) return truncateDate(a[0].days(), a.size() > 1 ? &a[1] : nullptr, ctx.nls, !truncate);
+    if (a[0].isText()) {
+        try {
+            return roundNumber(a[0], a.size() > 1 ? &a[1] : nullptr, ctx.nls, truncate);
+        } catch (const DatabaseError& e) {
+            if (e.code() != 1722) throw;
+            double days;
+            try {
+                days = dateArg(a[0], ctx.nls);
+            } catch (const DatabaseError&) {
+                throw e;
+            }
+            return truncateDate(days, a.size() > 1 ? &a[1] : nullptr, ctx.nls, !truncate);
+        }
+    }
+    return roundNumber(a[0], a.size() > 1 ? &a[1] : nullptr, ctx.nls, truncate);
+}
+
+static Value fnRound(std::span<const Value> a, const FunctionContext& ctx)
+{
+    return roundOrTrunc(a, ctx, false);
+}
+static Value fnTrunc(std::span<const Value> a, const FunctionContext& ctx)
+{
+    return roundOrTrunc(a, ctx, true);
+}
+
+static Value floorOrCeil(const Value& v, const Nls& nls, bool ceil)
+{
+    if (v.isNull()) return {};
+    Value num = numberArg(v, nls);
+    if (num.type() == ValueType::Integer) return num;
+    Decimal d = toDecimal(num);
+    Decimal t = d;
+    roundDecimal(t, 0, true);
+    bool fraction = t.digits != d.digits || t.exponent != d.exponent;
+    Value r = fromDecimal(t);
+    if (!fraction || d.negative == ceil) return r;
+    int step = ceil ? 1 : -1;
+    if (r.type() == ValueType::Integer) return Value(r.integer() + step);
+    return Value(r.real() + step);
+}
+
+static Value fnFloor(std::span<const Value> a, const FunctionContext& ctx)
+{
+    return floorOrCeil(a[0], ctx.nls, false);
+}
+static Value fnCeil(std::span<const Value> a, const FunctionContext& ctx)
+{
+    return floorOrCeil(a[0], ctx.nls, true);
+}
+
+static Value fnAbs(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (a[0].isNull()) return {};
+    Value num = numberArg(a[0], ctx.nls);
+    if (num.type() == ValueType::Integer) {
+        std::int64_t v = num.integer();
+        if (v == std::numeric_limits<std::int64_t>::min()) return Value(-double(v));
+        return Value(v < 0 ? -v : v);
+    }
+    return Value(std::fabs(num.real()));
+}
+
+static Value fnSign(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (a[0].isNull()) return {};
+    double v = doubleArg(a[0], ctx.nls);
+    return Value(v > 0 ? 1 : v < 0 ? -1 : 0);
+}
+
+// MOD takes the sign of the dividend (m - n * TRUNC(m / n)) and gives m when n is 0.
+static Value fnMod(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (anyNull(a)) return {};
+    Value m = numberArg(a[0], ctx.nls), n = numberArg(a[1], ctx.nls);
+    if (m.type() == ValueType::Integer && n.type() == ValueType::Integer) {
+        if (n.integer() == 0) return m;
+        if (n.integer() == -1) return Value(0);
+        return Value(m.integer() % n.integer());
+    }
+    double mv = m.toDouble(), nv = n.toDouble();
+    if (nv == 0) return m;
+    Decimal q = toDecimal(mv / nv);
+    roundDecimal(q, 0, true);
+    double r = mv - nv * fromDecimal(q).toDouble();
+    // The exact remainder has no more decimals than its operands.
+    Decimal rd = toDecimal(r);
+    roundDecimal(rd, std::max(decimalPlaces(toDecimal(m)), decimalPlaces(toDecimal(n))));
+    return fromDecimal(rd);
+}
+
+static Value fnPower(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (anyNull(a)) return {};
+    Value m = numberArg(a[0], ctx.nls), n = numberArg(a[1], ctx.nls);
+    if (m.type() == ValueType::Integer && n.type() == ValueType::Integer && n.integer() >= 0 &&
+        n.integer() < 64) {
+        std::int64_t base = m.integer(), r = 1;
+        bool overflow = false;
+        for (std::int64_t k = 0; k < n.integer() && !overflow; ++k)
+            overflow = __builtin_mul_overflow(r, base, &r);
+        if (!overflow) return Value(r);
+    }
+    double mv = m.toDouble(), nv = n.toDouble();
+    if (mv < 0 && nv != std::trunc(nv)) throw outOfRange(a[0], ctx.nls);
+    if (mv == 0 && nv < 0) throw DatabaseError(1476, "divisor is equal to zero");
+    return cleanNumber(std::pow(mv, nv));
+}
+
+static Value fnSqrt(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (a[0].isNull()) return {};
+    double v = doubleArg(a[0], ctx.nls);
+    if (v < 0) throw outOfRange(a[0], ctx.nls);
+    return cleanNumber(std::sqrt(v));
+}
+
+static Value fnToNumber(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (anyNull(a)) return {};
+    if (a.size() == 1 || !a[0].isText()) return numberArg(a[0], ctx.nls);
+    FunctionNls nls = functionNls(ctx.nls, a.size() > 2 ? &a[2] : nullptr);
+    std::string fmt = toText(a[1], ctx.nls);
+    return parseNumber(a[0].text(), fmt, nls.decimalSeparator, nls.groupSeparator);
+}
+
+static const BuiltinFunction table[] = {
+    {"ROUND", 1, 2, fnRound}, {"TRUNC", 1, 2, fnTrunc},
+    {"FLOOR", 1, 1, fnFloor}, {"CEIL", 1, 1, fnCeil},
+    {"ABS", 1, 1, fnAbs},     {"SIGN", 1, 1, fnSign},
+    {"MOD", 2, 2, fnMod},     {"POWER", 2, 2, fnPower},
+    {"SQRT", 1, 1, fnSqrt},   {"TO_NUMBER", 1, 3, fnToNumber},
+};
+
+std::span<const BuiltinFunction> numberFunctions()
+{
+    return table;
+}
+
+} // namespace dbserver::fn
