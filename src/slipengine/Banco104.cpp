@@ -1,0 +1,57 @@
+// Caixa Econômica Federal: the 17-position nosso número is spread over the free field around the
+// beneficiary code, which has six positions and a digit, or seven without digit.
+#include "src/slipengine/Bancos.h"
+#include "src/slipengine/Especies.h"
+#include "src/slipengine/Regras.h"
+
+namespace slip {
+
+using namespace regras;
+
+std::string TslBanco104::GetNomeBanco() const
+{
+    return "Caixa Econ. Federal";
+}
+
+std::string TslBanco104::CalcularDigitoNossoNumero(const TslTitulo& t) const
+{
+    Montador<17> n;
+    n.campo(t.NossoNumero, 17);
+    return {m11(n, 9)};
+}
+
+void TslBanco104::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
+{
+    exigirCedente(*this, t);
+    Montador<17> n;
+    n.campo(t.NossoNumero, 17);
+    const std::string_view nn = n.view();
+    Montador<24> b;
+    if (t.Cedente.Cedente7posicoes) {
+        b.campo(t.Cedente.CodigoCedente, 7);
+    } else {
+        b.campo(t.Cedente.CodigoCedente, 6);
+        b.campo(t.Cedente.DigitoCodigoCedente, 1);
+    }
+    b.lit(nn.substr(2, 3));
+    b.car(nn[0]);
+    b.lit(nn.substr(5, 3));
+    b.car(nn[1]);
+    b.lit(nn.substr(8, 9));
+    c.lit(b.view());
+    c.car(m11(b, 9));
+}
+
+void TslBanco104::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
+                                 std::string& carteira, std::string& especie, std::string& uso) const
+{
+    agencia = f(conta(t).CodigoAgencia, 4) + "/" +
+              f(t.Cedente.CodigoCedente, t.Cedente.Cedente7posicoes ? 7 : 6) + "-" +
+              t.Cedente.DigitoCodigoCedente;
+    nossoNumero = f(t.NossoNumero, 17) + "-" + CalcularDigitoNossoNumero(t);
+    carteira = esquerdaBranco(t.Carteira, 2);
+    especie = especie104(t.EspecieDocumento);
+    uso = aparado(conta(t).UsoBanco);
+}
+
+} // namespace slip

@@ -1,0 +1,54 @@
+#pragma once
+// The bank classes and their registry. A bank class holds no state; it knows one bank's rules: its
+// name, the nosso-número check digit, the bar code's free field and the texts of the slip's boxes.
+// The 27 classes are registered once under "TslBanco" followed by the three-digit code.
+
+#include "src/slipengine/Montador.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace slip {
+
+class TslTitulo;
+
+// The free field as a rule assembles it: 25 characters when the title's fields fit their widths.
+using TslCampoLivre = Montador<64>;
+
+class TslBancoClasse
+{
+public:
+    explicit constexpr TslBancoClasse(std::string_view codigo) : codigo_(codigo) {}
+    virtual ~TslBancoClasse() = default;
+    TslBancoClasse(const TslBancoClasse&) = delete;
+    TslBancoClasse& operator=(const TslBancoClasse&) = delete;
+
+    // Three digits.
+    std::string_view Codigo() const { return codigo_; }
+    // "TslBanco" + the code.
+    std::string ClassName() const { return "TslBanco" + std::string(codigo_); }
+
+    // The operations a class lacks raise the registry's messages for its code.
+    virtual std::string GetNomeBanco() const;
+    virtual std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const;
+    virtual void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const;
+    std::string GetCampoLivreCodigoBarra(const TslTitulo& ATitulo) const;
+    // The five box texts come in with the caller's values and leave with the bank's; a box that the
+    // bank does not format keeps what came in.
+    virtual void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
+                                std::string& ANossoNumero, std::string& ACarteira,
+                                std::string& AEspecieDocumento, std::string& AUsoBanco) const;
+
+private:
+    std::string_view codigo_;
+};
+
+// The class registered for a code (written with three digits first), or nullptr.
+const TslBancoClasse* ProcurarBanco(std::string_view codigo);
+// The class registered under a name such as "TslBanco341", or nullptr.
+const TslBancoClasse* ProcurarClasse(std::string_view nome);
+// Every registered class, by code.
+std::span<const TslBancoClasse* const> BancosRegistrados();
+
+} // namespace slip

@@ -1,0 +1,132 @@
+#pragma once
+// The 27 bank classes, one source file each, and the check-digit routines that belong to single
+// banks. Callers normally reach the classes through the registry (BancoClasse.h); the declarations
+// are here for the routines that one bank adds.
+
+#include "src/slipengine/BancoClasse.h"
+#include "src/slipengine/Datas.h"
+
+#include <string>
+#include <string_view>
+
+namespace slip {
+
+// Declares a bank class whose code is fixed.
+#define FV_SLIP_BANCO(NOME, CODIGO, BASE)                                                                    \
+    class NOME : public BASE                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        NOME() : BASE(CODIGO) {}                                                                             \
+        std::string GetNomeBanco() const override;                                                           \
+        std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;                      \
+        void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;                \
+        void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                    \
+                            std::string& ANossoNumero, std::string& ACarteira,                               \
+                            std::string& AEspecieDocumento, std::string& AUsoBanco) const override;          \
+                                                                                                             \
+    protected:                                                                                               \
+        explicit NOME(std::string_view codigo) : BASE(codigo) {}                                             \
+    }
+
+FV_SLIP_BANCO(TslBanco001, "001", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco004, "004", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco033, "033", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco104, "104", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco237, "237", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco275, "275", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco341, "341", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco347, "347", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco356, "356", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco409, "409", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco422, "422", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco453, "453", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco479, "479", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco653, "653", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco745, "745", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco748, "748", TslBancoClasse);
+
+// A bank that computes digit and free field as BASE does, with a name and boxes of its own.
+#define FV_SLIP_BANCO_COMO(NOME, CODIGO, BASE)                                                               \
+    class NOME : public BASE                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        NOME() : BASE(CODIGO) {}                                                                             \
+        std::string GetNomeBanco() const override;                                                           \
+        void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                    \
+                            std::string& ANossoNumero, std::string& ACarteira,                               \
+                            std::string& AEspecieDocumento, std::string& AUsoBanco) const override;          \
+    }
+
+FV_SLIP_BANCO(TslBanco212, "212", TslBancoClasse);
+FV_SLIP_BANCO_COMO(TslBanco224, "224", TslBanco212);
+FV_SLIP_BANCO_COMO(TslBanco246, "246", TslBanco212);
+FV_SLIP_BANCO_COMO(TslBanco604, "604", TslBanco212);
+FV_SLIP_BANCO_COMO(TslBanco643, "643", TslBanco212);
+FV_SLIP_BANCO_COMO(TslBanco707, "707", TslBanco212);
+
+FV_SLIP_BANCO(TslBanco329, "329", TslBancoClasse);
+FV_SLIP_BANCO_COMO(TslBanco457, "457", TslBanco329);
+
+class TslBanco021 : public TslBancoClasse
+{
+public:
+    TslBanco021() : TslBancoClasse("021") {}
+    std::string GetNomeBanco() const override;
+    std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;
+    void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;
+    void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
+                        std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
+                        std::string& AUsoBanco) const override;
+
+    // The two check digits of the ASBACE key K (23 digits): the first by Modulo 10 with products above
+    // 9 less 9, the second by Modulo 11 with weights 2 to 7, the first raised by one while the
+    // remainder is 1.
+    static std::string DuploDigitoAsbace(std::string_view K);
+    static unsigned PrimeiroDigitoAsbace(std::string_view K);
+    // Adjusts d1 where the rule requires it and returns the second digit.
+    static unsigned SegundoDigitoAsbace(std::string_view K, unsigned& d1);
+};
+
+class TslBanco399 : public TslBancoClasse
+{
+public:
+    TslBanco399() : TslBancoClasse("399") {}
+    std::string GetNomeBanco() const override;
+    std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;
+    void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;
+    void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
+                        std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
+                        std::string& AUsoBanco) const override;
+
+    // The due date in the form the bank's collection without registration uses: the day of the year
+    // followed by the last digit of the year (14 May 2023, day 134, gives 1343).
+    static int DataJuliano(TDateTime DT);
+};
+
+class TslBanco756 : public TslBancoClasse
+{
+public:
+    TslBanco756() : TslBancoClasse("756") {}
+    std::string GetNomeBanco() const override;
+    std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;
+    void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;
+    void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
+                        std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
+                        std::string& AUsoBanco) const override;
+
+    // Agencia:4 + Cliente:10 + NossoNumero:7 weighted 3, 1, 9, 7, ... from the left; 0 for the
+    // remainders 0 and 1, else 11 - remainder.
+    static std::string CalcularDigitoSicoob(std::string_view Agencia, std::string_view Cliente,
+                                            std::string_view NossoNumero);
+};
+
+#undef FV_SLIP_BANCO
+#undef FV_SLIP_BANCO_COMO
+
+// Modulo 11 of bank 422 (also used by 237 for its correspondent 422): Resto gives the remainder;
+// otherwise remainder 0 gives 1, 1 gives 0, any other 11 - remainder.
+std::string Modulo11Safra(std::string_view Valor, int Base, bool Resto);
+// Bank 453: the digits from the left weighted 0, then 1, 9, 7, 3 repeated; the sum mod 10.
+std::string Modulo10Rural(std::string_view Valor);
+
+} // namespace slip

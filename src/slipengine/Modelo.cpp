@@ -1,0 +1,203 @@
+#include "src/slipengine/Modelo.h"
+
+#include "src/slipengine/BancoClasse.h"
+#include "src/slipengine/Erros.h"
+#include "src/slipengine/Modulos.h"
+
+#include <stdexcept>
+
+namespace slip {
+
+namespace {
+
+TextoFixo<3> tresDigitos(std::string_view codigo)
+{
+    TextoFixo<3> r;
+    detail::formatarCampoEm(codigo, 3, false, '0', r.buffer());
+    r.resize(3);
+    return r;
+}
+
+} // namespace
+
+void TslEndereco::Assign(const TslEndereco& AEndereco)
+{
+    Rua = AEndereco.Rua;
+    Numero = AEndereco.Numero;
+    Complemento = AEndereco.Complemento;
+    Bairro = AEndereco.Bairro;
+    Cidade = AEndereco.Cidade;
+    Estado = AEndereco.Estado;
+    CEP = AEndereco.CEP;
+    EMail = AEndereco.EMail;
+}
+
+void TslBanco::setCodigo(std::string_view valor)
+{
+    const TextoFixo<3> c = tresDigitos(valor);
+    if (c == "000")
+        codigo_.clear();
+    else if (codigo_ != c.view())
+        codigo_.assign(c.view());
+}
+
+std::string TslBanco::Digito() const
+{
+    if (codigo_.empty()) return {};
+    return Modulo11(codigo_, 9, false);
+}
+
+std::string TslBanco::Nome() const
+{
+    const TextoFixo<3> c = tresDigitos(codigo_);
+    const TslBancoClasse* classe = ProcurarBanco(c);
+    if (!classe) throw EslErro(Mensagem(msg::BancoIndisponivel, {c}));
+    return classe->GetNomeBanco();
+}
+
+void TslContaBancaria::Assign(const TslContaBancaria& AContaBancaria)
+{
+    Banco.Assign(AContaBancaria.Banco);
+    CodigoAgencia = AContaBancaria.CodigoAgencia;
+    DigitoAgencia = AContaBancaria.DigitoAgencia;
+    PostoAgencia = AContaBancaria.PostoAgencia;
+    NumeroConta = AContaBancaria.NumeroConta;
+    DigitoConta = AContaBancaria.DigitoConta;
+    NomeCliente = AContaBancaria.NomeCliente;
+    TipoConta = AContaBancaria.TipoConta;
+    UsoBanco = AContaBancaria.UsoBanco;
+    TipoContrato = AContaBancaria.TipoContrato;
+    NumeroContrato = AContaBancaria.NumeroContrato;
+    DigitoContrato = AContaBancaria.DigitoContrato;
+}
+
+void TslPessoa::Assign(const TslPessoa& APessoa)
+{
+    TipoInscricao = APessoa.TipoInscricao;
+    NumeroCPFCGC = APessoa.NumeroCPFCGC;
+    Nome = APessoa.Nome;
+    EnderecoCedente = APessoa.EnderecoCedente;
+    RazaoSocial = APessoa.RazaoSocial;
+    Endereco.Assign(APessoa.Endereco);
+    ContaBancaria.Assign(APessoa.ContaBancaria);
+}
+
+void TslCedente::Assign(const TslCedente& ACedente)
+{
+    TslPessoa::Assign(ACedente);
+    CodigoConvenio = ACedente.CodigoConvenio;
+    CodigoCedente = ACedente.CodigoCedente;
+    DigitoCodigoCedente = ACedente.DigitoCodigoCedente;
+    LinhaDigitavelRecibPagador = ACedente.LinhaDigitavelRecibPagador;
+    Cedente7posicoes = ACedente.Cedente7posicoes;
+}
+
+const TslBancoClasse& TslTitulo::ClasseBanco() const
+{
+    TextoFixo<3> c = tresDigitos(Cedente.ContaBancaria.Banco.Codigo());
+    if (c == "229") c.assign("237");
+    const TslBancoClasse* classe = ProcurarBanco(c);
+    if (!classe) throw EslErro(Mensagem(msg::BoletosIndisponiveis, {c}));
+    return *classe;
+}
+
+std::string TslTitulo::CalcularDigitoNossoNumero() const
+{
+    return ClasseBanco().CalcularDigitoNossoNumero(*this);
+}
+
+void TslTitulo::Assign(const TslTitulo& ATitulo)
+{
+    if (&ATitulo == this) return;
+    OcorrenciaOriginal = ATitulo.OcorrenciaOriginal;
+    TipoOcorrencia = ATitulo.TipoOcorrencia;
+    MotivoRejeicaoComando = ATitulo.MotivoRejeicaoComando;
+    Cedente.Assign(ATitulo.Cedente);
+    Sacado.Assign(ATitulo.Sacado);
+    SacadoAvalista.Assign(ATitulo.SacadoAvalista);
+    LocalPagamento = ATitulo.LocalPagamento;
+    SeuNumero = ATitulo.SeuNumero;
+    NossoNumero = ATitulo.NossoNumero;
+    NumeroDocumento = ATitulo.NumeroDocumento;
+    Carteira = ATitulo.Carteira;
+    AceiteDocumento = ATitulo.AceiteDocumento;
+    ImprimeComprovanteEntrega = ATitulo.ImprimeComprovanteEntrega;
+    ImprimeFichaRegistro = ATitulo.ImprimeFichaRegistro;
+    EspecieDocumento = ATitulo.EspecieDocumento;
+    DataProcessamento = ATitulo.DataProcessamento;
+    DataDocumento = ATitulo.DataDocumento;
+    DataVencimento = ATitulo.DataVencimento;
+    DataOcorrencia = ATitulo.DataOcorrencia;
+    DataCredito = ATitulo.DataCredito;
+    DataAbatimento = ATitulo.DataAbatimento;
+    DataDesconto = ATitulo.DataDesconto;
+    DataMoraJuros = ATitulo.DataMoraJuros;
+    DataProtesto = ATitulo.DataProtesto;
+    DataBaixa = ATitulo.DataBaixa;
+    ValorDocumento = ATitulo.ValorDocumento;
+    ValorDespesaCobranca = ATitulo.ValorDespesaCobranca;
+    ValorAbatimento = ATitulo.ValorAbatimento;
+    ValorDesconto = ATitulo.ValorDesconto;
+    ValorMoraJuros = ATitulo.ValorMoraJuros;
+    ValorIOF = ATitulo.ValorIOF;
+    ValorOutrasDespesas = ATitulo.ValorOutrasDespesas;
+    ValorOutrosCreditos = ATitulo.ValorOutrosCreditos;
+    DescontoAbatimento = ATitulo.DescontoAbatimento;
+    ValorCobrado = ATitulo.ValorCobrado;
+    Instrucoes = ATitulo.Instrucoes;
+    EmissaoBoleto = ATitulo.EmissaoBoleto;
+    Parcela = ATitulo.Parcela;
+    TipoIdentificadorBoleto = ATitulo.TipoIdentificadorBoleto;
+    CobrancaRegistrada = ATitulo.CobrancaRegistrada;
+    GeraObsevacaoPadraoVariaveis = ATitulo.GeraObsevacaoPadraoVariaveis;
+}
+
+void TslTituloList::verificar(int Index, int limite) const
+{
+    if (Index < 0 || Index > limite)
+        throw EslIndiceLista(Mensagem(msg::IndiceLista, {std::to_string(Index)}));
+}
+
+int TslTituloList::Add(const TslTitulo& ATitulo)
+{
+    auto copia = std::make_unique<TslTitulo>();
+    copia->Assign(ATitulo);
+    itens_.push_back(std::move(copia));
+    return Count() - 1;
+}
+
+void TslTituloList::Insert(int Index, std::unique_ptr<TslTitulo> ATitulo)
+{
+    verificar(Index, Count());
+    if (!ATitulo) throw std::invalid_argument("TslTituloList::Insert: título nulo");
+    itens_.insert(itens_.begin() + Index, std::move(ATitulo));
+}
+
+TslTitulo& TslTituloList::GetItem(int Index) const
+{
+    verificar(Index, Count() - 1);
+    return *itens_[static_cast<std::size_t>(Index)];
+}
+
+void TslTituloList::SetItem(int Index, std::unique_ptr<TslTitulo> ATitulo)
+{
+    verificar(Index, Count() - 1);
+    if (!ATitulo) throw std::invalid_argument("TslTituloList::SetItem: título nulo");
+    itens_[static_cast<std::size_t>(Index)] = std::move(ATitulo);
+}
+
+int TslTituloList::IndexOf(const TslTitulo* ATitulo) const
+{
+    for (std::size_t i = 0; i < itens_.size(); ++i)
+        if (itens_[i].get() == ATitulo) return static_cast<int>(i);
+    return -1;
+}
+
+int TslTituloList::Remove(const TslTitulo* ATitulo)
+{
+    const int i = IndexOf(ATitulo);
+    if (i >= 0) itens_.erase(itens_.begin() + i);
+    return i;
+}
+
+} // namespace slip

@@ -1,0 +1,394 @@
+#pragma once
+// The slip model: a title (one slip) with its beneficiary, payer and guarantor, the beneficiary's
+// account and bank, and the list of titles of a remittance or return file. Everything the engine
+// needs arrives through these properties; it reads no database and no settings.
+
+#include "src/slipengine/CodigoBarra.h"
+#include "src/slipengine/Datas.h"
+#include "src/slipengine/Moeda.h"
+#include "src/slipengine/Texto.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <vector>
+
+namespace slip {
+
+class TslBancoClasse;
+
+enum TTipoInscricao : std::uint8_t
+{
+    tiPessoaFisica,
+    tiPessoaJuridica,
+    tiOutro
+};
+enum TAceiteDocumento : std::uint8_t
+{
+    adSim,
+    adNao
+};
+enum TImprimeComprovanteEntrega : std::uint8_t
+{
+    aSim,
+    aNao
+};
+enum TImprimeFichaRegistro : std::uint8_t
+{
+    tSim,
+    tNao
+};
+enum TEmissaoBoleto : std::uint8_t
+{
+    ebBancoEmite,
+    ebClienteEmite,
+    ebBancoReemite,
+    ebBancoNaoReemite
+};
+enum TLayoutArquivo : std::uint8_t
+{
+    laCNAB240,
+    laCNAB400,
+    laOutro
+};
+enum TTipoMovimento : std::uint8_t
+{
+    tmRemessa,
+    tmRetorno,
+    tmRemessaTeste,
+    tmRetornoTeste,
+    tmOutro
+};
+
+enum TEspecieDocumento : std::uint8_t
+{
+    edAluguel,
+    edApoliceSeguro,
+    edCheque,
+    edContrato,
+    edContribuicaoConfederativa,
+    edCosseguros,
+    edDividaAtivaEstado,
+    edDividaAtivaMunicipio,
+    edDividaAtivaUniao,
+    edDuplicataMercantil,
+    edDuplicataMercantialIndicacao,
+    edDuplicataRural,
+    edDuplicataServico,
+    edDuplicataServicoIndicacao,
+    edFatura,
+    edLetraCambio,
+    edMensalidadeEscolar,
+    edNotaCreditoComercial,
+    edNotaCreditoExportacao,
+    edNotaCreditoIndustrial,
+    edNotaCreditoRural,
+    edNotaDebito,
+    edNotaPromissoria,
+    edNotaPromissoriaRural,
+    edNotaSeguro,
+    edOutros,
+    edParcelaConsorcio,
+    edRecibo,
+    edTriplicataMercantil,
+    edTriplicataServico,
+    edWarrant,
+};
+
+// Remittance occurrences first, then return occurrences; the file layouts map them to bank codes.
+enum TTipoOcorrencia : std::uint8_t
+{
+    toRemessaRegistrar,
+    toRemessaBaixar,
+    toRemessaDebitarEmConta,
+    toRemessaConcederAbatimento,
+    toRemessaCancelarAbatimento,
+    toRemessaConcederDesconto,
+    toRemessaCancelarDesconto,
+    toRemessaAlterarVencimento,
+    toRemessaProtestar,
+    toRemessaCancelarInstrucaoProtesto,
+    toRemessaDispensarJuros,
+    toRemessaAlterarNomeEnderecoSacado,
+    toRemessaAlterarNumeroControle,
+    toRemessaOutrasOcorrencias,
+    toRetornoRegistroConfirmado,
+    toRetornoRegistroRecusado,
+    toRetornoComandoRecusado,
+    toRetornoLiquidado,
+    toRetornoLiquidadoEmCartorio,
+    toRetornoLiquidadoParcialmente,
+    toRetornoLiquidadoSaldoRestante,
+    toRetornoLiquidadoSemRegistro,
+    toRetornoLiquidadoPorConta,
+    toRetornoBaixaSolicitada,
+    toRetornoBaixado,
+    toRetornoBaixadoPorDevolucao,
+    toRetornoBaixadoFrancoPagamento,
+    toRetornoBaixaPorProtesto,
+    toRetornoRecebimentoInstrucaoBaixar,
+    toRetornoBaixaOuLiquidacaoEstornada,
+    toRetornoTituloEmSer,
+    toRetornoRecebimentoInstrucaoConcederAbatimento,
+    toRetornoAbatimentoConcedido,
+    toRetornoRecebimentoInstrucaoCancelarAbatimento,
+    toRetornoAbatimentoCancelado,
+    toRetornoRecebimentoInstrucaoConcederDesconto,
+    toRetornoDescontoConcedido,
+    toRetornoRecebimentoInstrucaoCancelarDesconto,
+    toRetornoDescontoCancelado,
+    toRetornoRecebimentoInstrucaoAlterarDados,
+    toRetornoDadosAlterados,
+    toRetornoRecebimentoInstrucaoAlterarVencimento,
+    toRetornoVencimentoAlterado,
+    toRetornoAlteracaoDadosNovaEntrada,
+    toRetornoAlteracaoDadosBaixa,
+    toRetornoRecebimentoInstrucaoProtestar,
+    toRetornoProtestado,
+    toRetornoRecebimentoInstrucaoSustarProtesto,
+    toRetornoProtestoSustado,
+    toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente,
+    toRetornoDebitoEmConta,
+    toRetornoRecebimentoInstrucaoAlterarNomeSacado,
+    toRetornoNomeSacadoAlterado,
+    toRetornoRecebimentoInstrucaoAlterarEnderecoSacado,
+    toRetornoEnderecoSacadoAlterado,
+    toRetornoEncaminhadoACartorio,
+    toRetornoRetiradoDeCartorio,
+    toRetornoRecebimentoInstrucaoDispensarJuros,
+    toRetornoJurosDispensados,
+    toRetornoManutencaoTituloVencido,
+    toRetornoRecebimentoInstrucaoAlterarTipoCobranca,
+    toRetornoTipoCobrancaAlterado,
+    toRetornoDespesasProtesto,
+    toRetornoDespesasSustacaoProtesto,
+    toRetornoDebitoCustasAntecipadas,
+    toRetornoCustasCartorioDistribuidor,
+    toRetornoCustasEdital,
+    toRetornoProtestoOuSustacaoEstornado,
+    toRetornoDebitoTarifas,
+    toRetornoAcertoDepositaria,
+    toRetornoOutrasOcorrencias,
+};
+
+using TEstado = TextoCurto<2>;
+using TCEP = TextoCurto<8>;
+
+class TslEndereco
+{
+public:
+    std::string Rua;
+    std::string Numero;
+    std::string Complemento;
+    std::string Bairro;
+    std::string Cidade;
+    TEstado Estado;
+    TCEP CEP;
+    std::string EMail;
+
+    void Assign(const TslEndereco& AEndereco);
+};
+
+class TslBanco
+{
+public:
+    // Three digits: 1 reads 001, 1237 reads 237; 0, 000 and the empty text leave the code empty.
+    const std::string& Codigo() const { return codigo_; }
+    void setCodigo(std::string_view valor);
+    // The bank code's check digit; empty while the code is.
+    std::string Digito() const;
+    // The bank's name, from its bank class.
+    std::string Nome() const;
+
+    void Assign(const TslBanco& ABanco) { setCodigo(ABanco.codigo_); }
+
+private:
+    std::string codigo_;
+};
+
+class TslContaBancaria
+{
+public:
+    TslBanco Banco;
+    std::string CodigoAgencia;
+    std::string DigitoAgencia;
+    std::string PostoAgencia;
+    std::string NumeroConta;
+    std::string DigitoConta;
+    // The bank through which the account's bank collects; empty when there is none.
+    std::string BancoCorrespondente;
+    std::string CodigoAgenciaCorrespondente;
+    std::string DigitoAgenciaCorrespondente;
+    std::string NumeroContaCorrespondente;
+    std::string DigitoContaCorrespondente;
+    std::string CIP;
+    std::string NomeCliente;
+    std::string TipoConta;
+    std::string UsoBanco;
+    std::string TipoContrato;
+    std::string NumeroContrato;
+    std::string DigitoContrato;
+    int ImprimirDigitoBoleto = 0;
+    int NossoNumeroRegraPadrao = 0;
+    std::string BoletoResponsabilidade;
+
+    // Copies the account and its bank; the correspondent fields, CIP, BoletoResponsabilidade and the
+    // two presentation flags keep this account's values.
+    void Assign(const TslContaBancaria& AContaBancaria);
+};
+
+class TslPessoa
+{
+public:
+    TTipoInscricao TipoInscricao = tiPessoaFisica;
+    std::string NumeroCPFCGC;
+    std::string Nome;
+    std::string EnderecoCedente;
+    std::string RazaoSocial;
+    TslEndereco Endereco;
+    TslContaBancaria ContaBancaria;
+
+    void Assign(const TslPessoa& APessoa);
+};
+
+class TslCedente : public TslPessoa
+{
+public:
+    std::string CodigoConvenio;
+    std::string IdentificacaoEmpresa;
+    std::string CodigoEmpresaBanco;
+    std::string CodigoCedente;
+    std::string DigitoCodigoCedente;
+    std::string LinhaDigitavelRecibPagador;
+    // Bank 104: a seven-position beneficiary code without digit.
+    bool Cedente7posicoes = false;
+
+    // Copies the person and the bank identifiers; IdentificacaoEmpresa and CodigoEmpresaBanco keep
+    // this beneficiary's values.
+    void Assign(const TslCedente& ACedente);
+    using TslPessoa::Assign;
+};
+
+class TslTitulo
+{
+public:
+    TslTitulo() = default;
+    TslTitulo(const TslTitulo&) = default;
+    TslTitulo(TslTitulo&&) = default;
+    TslTitulo& operator=(const TslTitulo&) = default;
+    TslTitulo& operator=(TslTitulo&&) = default;
+    virtual ~TslTitulo() = default;
+
+    TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
+    std::string OcorrenciaOriginal;
+    std::string MotivoRejeicaoComando;
+    std::string LocalPagamento = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
+    TslCedente Cedente;
+    TslPessoa Sacado;
+    TslPessoa SacadoAvalista;
+    std::string SeuNumero;
+    // The bank's title number, without its check digit.
+    std::string NossoNumero;
+    std::string NumeroDocumento;
+    std::string Carteira;
+    TAceiteDocumento AceiteDocumento = adNao;
+    TImprimeComprovanteEntrega ImprimeComprovanteEntrega = aNao;
+    TImprimeFichaRegistro ImprimeFichaRegistro = tNao;
+    TEspecieDocumento EspecieDocumento = edRecibo;
+    TDateTime DataProcessamento = 0;
+    TDateTime DataDocumento = 0;
+    TDateTime DataVencimento = 0;
+    TDateTime DataOcorrencia = 0;
+    TDateTime DataCredito = 0;
+    TDateTime DataAbatimento = 0;
+    TDateTime DataDesconto = 0;
+    TDateTime DataMoraJuros = 0;
+    TDateTime DataProtesto = 0;
+    TDateTime DataBaixa = 0;
+    Currency ValorDocumento;
+    Currency ValorDespesaCobranca;
+    Currency ValorAbatimento;
+    Currency ValorDesconto;
+    Currency ValorMoraJuros;
+    Currency ValorIOF;
+    Currency ValorOutrasDespesas;
+    Currency ValorOutrosCreditos;
+    std::vector<std::string> Instrucoes;
+    TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
+    Currency DescontoAbatimento;
+    Currency ValorCobrado;
+    // Instalment number (bank 756).
+    std::string Parcela;
+    int TipoIdentificadorBoleto = 4;
+    // 1 registered collection, 0 without registration.
+    int CobrancaRegistrada = 1;
+    // Due date as day of the year (three digits) and last digit of the year (bank 399 without
+    // registration), supplied by the caller.
+    std::string DataJuliana;
+    // Written by every bar-code computation: the free field for an account of bank 021, else empty.
+    std::string ChaveASBACE;
+    int GeraObsevacaoPadraoVariaveis = 0;
+
+    // The bar code of the title as it is filled. Raises EslErro for a bank without slips, a due date
+    // or amount that the bar code cannot carry, or missing account data; the title is then unchanged.
+    TslCobCodBar CodigoBarra();
+    // The nosso-número check digit, by the rule of the account's bank.
+    std::string CalcularDigitoNossoNumero() const;
+    std::string DigitoNossoNumero() const { return CalcularDigitoNossoNumero(); }
+    // The bank class that serves this title: the account's bank, 229 served as 237. Raises
+    // "Os boletos para o banco %s não estão disponíveis" when there is none.
+    const TslBancoClasse& ClasseBanco() const;
+
+    // Copies another title; DataJuliana and ChaveASBACE keep this title's values, and the sub-objects
+    // copy as their own Assign says.
+    void Assign(const TslTitulo& ATitulo);
+};
+
+// An owning list of titles.
+class TslTituloList
+{
+public:
+    int Count() const { return static_cast<int>(itens_.size()); }
+    // Appends a copy (by Assign) of the title; the caller keeps its own.
+    int Add(const TslTitulo& ATitulo);
+    // The list takes the title itself; Index may be Count.
+    void Insert(int Index, std::unique_ptr<TslTitulo> ATitulo);
+    TslTitulo& GetItem(int Index) const;
+    TslTitulo& operator[](int Index) const { return GetItem(Index); }
+    // Stores the title itself at Index; the one it replaces is freed.
+    void SetItem(int Index, std::unique_ptr<TslTitulo> ATitulo);
+    // Position of that very object, -1 when absent.
+    int IndexOf(const TslTitulo* ATitulo) const;
+    // Removes and frees that object; its former index, or -1.
+    int Remove(const TslTitulo* ATitulo);
+    // First index from AStartAt on whose item is of class T (AExact) or derives from it; -1 if none.
+    template <class T> int FindInstanceOf(bool AExact, int AStartAt = 0) const
+    {
+        for (int i = AStartAt < 0 ? 0 : AStartAt; i < Count(); ++i) {
+            const TslTitulo& t = *itens_[static_cast<std::size_t>(i)];
+            if (AExact ? typeid(t) == typeid(T) : dynamic_cast<const T*>(&t) != nullptr) return i;
+        }
+        return -1;
+    }
+    void Clear() { itens_.clear(); }
+
+private:
+    void verificar(int Index, int limite) const;
+    std::vector<std::unique_ptr<TslTitulo>> itens_;
+};
+
+// The titles of one remittance or return file.
+class TslCobranca
+{
+public:
+    std::string NomeArquivo;
+    int NumeroArquivo = 0;
+    TDateTime DataArquivo = 0;
+    TLayoutArquivo LayoutArquivo = laCNAB400;
+    TTipoMovimento TipoMovimento = tmRetorno;
+    TslTituloList Titulos;
+};
+
+} // namespace slip

@@ -1,0 +1,222 @@
+// The slip model: bank code normalisation, defaults, copying, the title list and the registry.
+#include "Apoio.h"
+
+#include "src/slipengine/BancoClasse.h"
+#include "src/slipengine/Modelo.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <set>
+
+using namespace slip;
+
+namespace {
+
+TEST(TslBanco, CodeIsWrittenWithThreeDigitsAndZeroMeansNone)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"41", "041"}, {"1", "001"}, {"1237", "237"},  {"0", ""},
+        {"000", ""},   {"", ""},     {" 341 ", "341"}, {"0000", ""},
+    };
+    for (const auto& [valor, codigo] : casos) {
+        TslBanco b;
+        b.setCodigo(valor);
+        EXPECT_EQ(b.Codigo(), codigo) << valor;
+    }
+}
+
+TEST(TslBanco, NameComesFromTheBankClassOrFailsNamingTheCode)
+{
+    TslBanco b;
+    b.setCodigo("237");
+    EXPECT_EQ(b.Nome(), "BRADESCO S.A.");
+    b.setCodigo("999");
+    EXPECT_EQ(apoio::erro([&] { b.Nome(); }), "O banco 999 não está disponível");
+    b.setCodigo("");
+    EXPECT_EQ(apoio::erro([&] { b.Nome(); }), "O banco 000 não está disponível");
+    // The name is not routed: 229 has no class of its own.
+    b.setCodigo("229");
+    EXPECT_EQ(apoio::erro([&] { b.Nome(); }), "O banco 229 não está disponível");
+}
+
+TEST(TslTitulo, NewTitleDefaults)
+{
+    const TslTitulo t;
+    EXPECT_EQ(t.EspecieDocumento, edRecibo);
+    EXPECT_EQ(t.AceiteDocumento, adNao);
+    EXPECT_EQ(t.ImprimeComprovanteEntrega, aNao);
+    EXPECT_EQ(t.ImprimeFichaRegistro, tNao);
+    EXPECT_EQ(t.EmissaoBoleto, ebClienteEmite);
+    EXPECT_EQ(t.TipoOcorrencia, toRemessaRegistrar);
+    EXPECT_EQ(t.CobrancaRegistrada, 1);
+    EXPECT_EQ(t.TipoIdentificadorBoleto, 4);
+    EXPECT_EQ(t.LocalPagamento, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    EXPECT_EQ(t.DataVencimento, 0);
+    EXPECT_EQ(t.ValorDocumento, Currency());
+    EXPECT_TRUE(t.Instrucoes.empty());
+    const TslCobranca c;
+    EXPECT_EQ(c.LayoutArquivo, laCNAB400);
+    EXPECT_EQ(c.TipoMovimento, tmRetorno);
+    EXPECT_EQ(c.Titulos.Count(), 0);
+}
+
+TEST(Enumeracoes, OrdinalsArePositions)
+{
+    EXPECT_EQ(edWarrant, 30);
+    EXPECT_EQ(edRecibo, 27);
+    EXPECT_EQ(toRemessaOutrasOcorrencias, 13);
+    EXPECT_EQ(toRetornoRegistroConfirmado, 14);
+    EXPECT_EQ(toRetornoOutrasOcorrencias, 70);
+    EXPECT_EQ(ebBancoNaoReemite, 3);
+    EXPECT_EQ(tmOutro, 4);
+}
+
+TEST(Assign, AccountKeepsItsCorrespondentAndPresentationFields)
+{
+    TslContaBancaria origem, destino;
+    origem.Banco.setCodigo("341");
+    origem.CodigoAgencia = "57";
+    origem.NumeroConta = "12345";
+    origem.UsoBanco = "X";
+    origem.BancoCorrespondente = "422";
+    origem.CIP = "111";
+    origem.ImprimirDigitoBoleto = 1;
+    destino.BancoCorrespondente = "320";
+    destino.CIP = "222";
+    destino.Assign(origem);
+    EXPECT_EQ(destino.Banco.Codigo(), "341");
+    EXPECT_EQ(destino.CodigoAgencia, "57");
+    EXPECT_EQ(destino.NumeroConta, "12345");
+    EXPECT_EQ(destino.UsoBanco, "X");
+    EXPECT_EQ(destino.BancoCorrespondente, "320");
+    EXPECT_EQ(destino.CIP, "222");
+    EXPECT_EQ(destino.ImprimirDigitoBoleto, 0);
+}
+
+TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
+{
+    TslTitulo origem = apoio::titulo("341");
+    origem.Cedente.IdentificacaoEmpresa = "EMP";
+    origem.Cedente.CodigoEmpresaBanco = "CEB";
+    origem.Sacado.Endereco.Estado = "SP";
+    origem.Instrucoes = {"a", "b"};
+    origem.DataJuliana = "1403";
+    origem.ChaveASBACE = "K";
+    origem.ValorMoraJuros = Currency(1.5);
+    TslTitulo destino;
+    destino.Cedente.CodigoEmpresaBanco = "MEU";
+    destino.Assign(origem);
+    EXPECT_EQ(destino.NossoNumero, origem.NossoNumero);
+    EXPECT_EQ(destino.Cedente.ContaBancaria.Banco.Codigo(), "341");
+    EXPECT_EQ(destino.Cedente.CodigoCedente, origem.Cedente.CodigoCedente);
+    EXPECT_EQ(destino.Sacado.Endereco.Estado, "SP");
+    EXPECT_EQ(destino.Instrucoes.size(), 2u);
+    EXPECT_EQ(destino.ValorMoraJuros, Currency(1.5));
+    EXPECT_EQ(destino.DataVencimento, origem.DataVencimento);
+    EXPECT_EQ(destino.Cedente.IdentificacaoEmpresa, "");
+    EXPECT_EQ(destino.Cedente.CodigoEmpresaBanco, "MEU");
+    EXPECT_EQ(destino.DataJuliana, "");
+    EXPECT_EQ(destino.ChaveASBACE, "");
+}
+
+class Derivado : public TslTitulo
+{
+};
+
+TEST(TslTituloList, AddCopiesInsertAndSetTakeOwnership)
+{
+    TslTituloList lista;
+    TslTitulo meu = apoio::titulo("341");
+    EXPECT_EQ(lista.Add(meu), 0);
+    meu.NossoNumero = "99";
+    EXPECT_EQ(lista[0].NossoNumero, "12345678");
+    EXPECT_EQ(lista.IndexOf(&meu), -1);
+
+    auto proprio = std::make_unique<Derivado>();
+    TslTitulo* p = proprio.get();
+    lista.Insert(0, std::move(proprio));
+    EXPECT_EQ(lista.IndexOf(p), 0);
+    EXPECT_EQ(lista.Count(), 2);
+
+    EXPECT_EQ(lista.FindInstanceOf<Derivado>(true), 0);
+    EXPECT_EQ(lista.FindInstanceOf<TslTitulo>(true), 1);
+    EXPECT_EQ(lista.FindInstanceOf<TslTitulo>(false), 0);
+    EXPECT_EQ(lista.FindInstanceOf<Derivado>(true, 1), -1);
+    EXPECT_EQ(lista.FindInstanceOf<TslTitulo>(false, 5), -1);
+
+    TslTitulo* copia = &lista[1];
+    EXPECT_EQ(lista.Remove(copia), 1);
+    EXPECT_EQ(lista.Remove(copia), -1);
+    EXPECT_EQ(lista.Count(), 1);
+
+    lista.SetItem(0, std::make_unique<TslTitulo>());
+    EXPECT_EQ(lista.IndexOf(p), -1);
+    EXPECT_THROW(lista.GetItem(1), EslIndiceLista);
+    EXPECT_THROW(lista.GetItem(-1), EslIndiceLista);
+    EXPECT_THROW(lista.Insert(3, std::make_unique<TslTitulo>()), EslIndiceLista);
+    EXPECT_EQ(apoio::erro([&] { lista.GetItem(7); }), "Índice da lista fora dos limites (7)");
+}
+
+TEST(Registro, TwentySevenClassesFoundByCodeAndByName)
+{
+    std::set<std::string> nomes;
+    for (const TslBancoClasse* b : BancosRegistrados()) {
+        nomes.insert(b->ClassName());
+        EXPECT_EQ(ProcurarBanco(b->Codigo()), b);
+        EXPECT_EQ(ProcurarClasse(b->ClassName()), b);
+    }
+    const std::set<std::string> esperados = {
+        "TslBanco001", "TslBanco004", "TslBanco021", "TslBanco033", "TslBanco104", "TslBanco212",
+        "TslBanco224", "TslBanco237", "TslBanco246", "TslBanco275", "TslBanco329", "TslBanco341",
+        "TslBanco347", "TslBanco356", "TslBanco399", "TslBanco409", "TslBanco422", "TslBanco453",
+        "TslBanco457", "TslBanco479", "TslBanco604", "TslBanco643", "TslBanco653", "TslBanco707",
+        "TslBanco745", "TslBanco748", "TslBanco756"};
+    EXPECT_EQ(nomes, esperados);
+    EXPECT_EQ(ProcurarBanco("1"), ProcurarBanco("001"));
+    EXPECT_EQ(ProcurarBanco(" 33"), ProcurarBanco("033"));
+    EXPECT_EQ(ProcurarClasse("TSLBANCO341"), ProcurarBanco("341"));
+    EXPECT_EQ(ProcurarBanco("229"), nullptr);
+    EXPECT_EQ(ProcurarBanco("abc"), nullptr);
+    EXPECT_EQ(ProcurarClasse("TslBanco41"), nullptr);
+    EXPECT_EQ(ProcurarClasse("TslBancoABC"), nullptr);
+}
+
+// A bank class that offers none of the operations.
+class SemOperacoes : public TslBancoClasse
+{
+public:
+    SemOperacoes() : TslBancoClasse("998") {}
+};
+
+TEST(Registro, MissingOperationsRaiseTheirMessages)
+{
+    const SemOperacoes b;
+    const TslTitulo t;
+    EXPECT_EQ(apoio::erro([&] { b.GetNomeBanco(); }), "O nome do banco 998 não está disponível");
+    EXPECT_EQ(apoio::erro([&] { b.CalcularDigitoNossoNumero(t); }),
+              "O cálculo do dígito do nosso número para o banco 998 não está disponível");
+    EXPECT_EQ(apoio::erro([&] { b.GetCampoLivreCodigoBarra(t); }),
+              "A geração de código de barras para títulos do banco 998 não está disponível");
+    std::string a = "a", n = "n", c = "c", e = "e", u = "u";
+    b.FormatarBoleto(t, a, n, c, e, u);
+    EXPECT_EQ(a + n + c + e + u, "anceu");
+}
+
+TEST(Currency, FourDecimalsAndCents)
+{
+    EXPECT_EQ(Currency(1234.56).Escalado(), 12345600);
+    EXPECT_EQ(Currency(0.00005).Escalado(), 1);
+    EXPECT_EQ(Currency(-0.00005).Escalado(), -1);
+    EXPECT_EQ(Currency::DeEscalado(50).Centavos(), 1);
+    EXPECT_EQ(Currency::DeEscalado(49).Centavos(), 0);
+    EXPECT_EQ(Currency::DeEscalado(-50).Centavos(), -1);
+    EXPECT_EQ(Currency(99999999.99).Centavos(), 9999999999);
+    EXPECT_EQ(Currency(1234567.891).Formatado(), "1.234.567,89");
+    EXPECT_EQ(Currency(-0.5).Formatado(), "-0,50");
+    EXPECT_EQ(Currency(0).Formatado(), "0,00");
+    EXPECT_THROW(Currency(1e300), EslErro);
+    EXPECT_THROW(Currency(std::numeric_limits<double>::quiet_NaN()), EslErro);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+// Field formatting, mask formatting and the character-wise text helpers.
+#include "src/slipengine/Modelo.h"
+#include "src/slipengine/Texto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace slip;
+
+namespace {
+
+struct CasoCampo
+{
+    const char* texto;
+    int tamanho;
+    bool esquerda;
+    char fill;
+    const char* esperado;
+};
+
+TEST(FormatarCampo, CutsPadsFoldsAndAligns)
+{
+    const CasoCampo casos[] = {
+        {"12", 5, false, '0', "00012"},
+        {"123456", 4, false, '0', "3456"},
+        {"ab", 4, true, ' ', "AB  "},
+        {" 1-2 ", 4, false, '0', "01-2"},
+        {"Ação", 6, true, '0', "ACAO00"},
+        {"Nº 5", 4, false, '0', "N  5"},
+        {"7", 3, false, '#', "  7"},
+        {"7", 3, true, 'a', "7AA"},
+        {"", 3, false, '0', "000"},
+        {"abc", 0, false, '0', ""},
+        {"abc", -2, true, '0', ""},
+        {"123456", 4, true, '0', "1234"},
+        // Every accented capital and small letter of the folding table, and the characters that
+        // become blanks.
+        {"àáâãäçèéêëìíîïñòóôõöùúûü", 25, true, ' ', "AAAAACEEEEIIIINOOOOOUUUU "},
+        {"ÀÁÂÃÄÇÈÉÊËÌÍÎÏÑÒÓÔÕÖÙÚÛÜ", 24, true, ' ', "AAAAACEEEEIIIINOOOOOUUUU"},
+        {"ÅÆÐ×Øåæøýþÿ", 11, true, '0', "           "},
+        {"a?bºcª", 6, true, '0', "A B C "},
+        {"x\ty", 3, true, '0', "X Y"},
+        {"\t\r\n abc \x01\x1f", 5, false, '0', "00ABC"},
+        {"`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>", 31, true, ' ', "`~'\"!@#$%^&*()_-+=|/\\{}[]:;,.<>"},
+        // Other scripts and symbols become blanks, one per character; malformed bytes one each.
+        {"€1✓", 3, true, '0', " 1 "},
+        {"a\xff\xc3z", 4, true, '0', "A  Z"},
+        {"\xe0\x80\x81", 3, true, '0', "   "},
+        // Right alignment keeps the last characters, counted as characters, not bytes.
+        {"ção1", 2, false, '0', "O1"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarCampo(c.texto, c.tamanho, c.esquerda, c.fill), c.esperado)
+            << '"' << c.texto << "\" " << c.tamanho;
+}
+
+TEST(RemoverZerosEsquerda, DropsEverythingBeforeTheFirstSignificantCharacter)
+{
+    const std::pair<const char*, const char*> casos[] = {
+        {"000123", "123"}, {"00-5", "-5"}, {"0000", ""},     {"0A7", "7"},
+        {"", ""},          {"  90", "90"}, {"1000", "1000"},
+    };
+    for (const auto& [texto, esperado] : casos)
+        EXPECT_EQ(RemoverZerosEsquerda(texto), esperado) << texto;
+}
+
+TEST(FormatarComMascara, FillsPositionsFromTheLeftOrFromTheRight)
+{
+    struct Caso
+    {
+        const char* mascara;
+        const char* valor;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"!##\\.###\\.###\\/####\\-##;0; ", "12345678000190", "12.345.678/0001-90"},
+        {"!###\\.###\\.###\\.###\\-##;0; ", "12345678901", "   .123.456.789-01"},
+        {"#####\\-##;0; ", "12345678", "12345-678"},
+        {"#####\\-##;0; ", "1234", "1234 -  "},
+        {"#####\\-##;0; ", "1234567890", "12345-67890"},
+        {"!##\\-##;0; ", "123456", "1234-56"},
+        {"(##) ####", "1234567", "(12) 34567"},
+        {">##", "ab", "AB"},
+        {"", "abc", "abc"},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(FormatarComMascara(c.mascara, c.valor), c.esperado) << c.mascara;
+}
+
+TEST(Caracteres, CountAndCutByCharacterNotByte)
+{
+    EXPECT_EQ(ContarCaracteres("ação"), 4u);
+    EXPECT_EQ(PrimeirosCaracteres("ação", 2), "aç");
+    EXPECT_EQ(SemUltimosCaracteres("ação", 3), "a");
+    EXPECT_EQ(SemUltimosCaracteres("ab", 3), "");
+    EXPECT_EQ(UltimosCaracteres("ação", 2), "ão");
+    EXPECT_EQ(CaracteresDe("12345678", 3, 6), "345678");
+    EXPECT_EQ(CaracteresDe("12", 3, 6), "");
+    EXPECT_EQ(Aparado("\t a b \n"), "a b");
+}
+
+TEST(TextoCurto, StateAndPostalCodeKeepTheirWidth)
+{
+    TslEndereco e;
+    e.Estado = "São Paulo";
+    e.CEP = "123456789";
+    EXPECT_EQ(e.Estado.str(), "Sã");
+    EXPECT_EQ(e.CEP.str(), "12345678");
+}
+
+} // namespace
