@@ -160,14 +160,19 @@ void BM_BrowseHandWrittenForSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_BrowseHandWrittenForSqlite)->Unit(benchmark::kMillisecond);
 
-// The cost of a statement's text the second time: the translation is kept.
+// The cost of a statement's text the second time: the translation and the prepared statement are
+// kept, so a lookup by key costs what the engine's own lookup costs.
+const char* kLookup = "SELECT NVL(T.HISTORICO, '-'), T.VALOR FROM NIMBO_FIN.TITULO_RECEBER T WHERE "
+                      "T.SEQUENCIAL_TITULO_RECEBER = :S";
+
 void BM_RerunOfACachedStatement(benchmark::State& state)
 {
     Session& s = *browse().session;
-    Binds b{{"MINIMO", Value(1e12)}};
+    Binds b{{"S", Value(77)}};
     for (auto _ : state) {
-        auto c = s.query(kBrowse, b);
+        auto c = s.query(kLookup, b);
         benchmark::DoNotOptimize(c->next());
+        benchmark::DoNotOptimize(c->value(0));
     }
 }
 BENCHMARK(BM_RerunOfACachedStatement)->Unit(benchmark::kMicrosecond);

@@ -459,6 +459,90 @@ std::size_t atomStart(const Seq& s, std::size_t e)
     return k;
 }
 
+// Splits a call's group into its top-level arguments.
+std::vector<Seq> splitArgs(const Seq& g)
+{
+    std::vector<Seq> out(1);
+    for (const auto& n : g) {
+        if (isOp(n, ",")) {
+            out.emplace_back();
+            continue;
+        }
+        out.back().push_back(n);
+    }
+    if (out.size() == 1 && out[0].empty()) out.clear();
+    return out;
+}
+
+// 0 for a NULL literal, 1 for a number, 2 for a text, -1 for anything that is not a literal.
+int literalClass(const Seq& e)
+{
+    if (e.size() == 1 && !e[0].group) {
+        if (e[0].tok.kind == Tok::Number) return 1;
+        if (e[0].tok.kind == Tok::String) return 2;
+        if (isWord(e[0], "NULL")) return 0;
+    }
+    if (e.size() == 2 && isOp(e[0], "-") && !e[1].group && e[1].tok.kind == Tok::Number) return 1;
+    return -1;
+}
+
+// NVL and DECODE written the engine's way where that cannot change their meaning: the engine
+// compiles COALESCE and CASE into its own code instead of calling a function per row.
+void simplifyCalls(Seq& s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i].group) {
+            simplifyCalls(s[i].kids);
+            continue;
+        }
+        if (i + 1 >= s.size() || !s[i + 1].group || (i > 0 && isOp(s[i - 1], "."))) continue;
+        if (isWord(s[i], "NVL") && splitArgs(s[i + 1].kids).size() == 2) {
+            s[i] = ident("COALESCE");
+            continue;
+        }
+        if (!isWord(s[i], "DECODE")) continue;
+        std::vector<Seq> args = splitArgs(s[i + 1].kids);
+        if (args.size() < 3) continue;
+        // every search value a literal of one class, no NULL among them; every result a literal of
+        // one class or NULL, so that neither comparison nor result type can differ
+        int searchClass = -2, resultClass = 0;
+        bool ok = true;
+        const std::size_t pairs = (args.size() - 1) / 2;
+        for (std::size_t p = 0; ok && p < pairs; ++p) {
+            int sc = literalClass(args[1 + 2 * p]);
+            if (sc <= 0 || (searchClass != -2 && sc != searchClass)) ok = false;
+            searchClass = sc;
+            int rc = literalClass(args[2 + 2 * p]);
+            if (rc < 0 || (rc > 0 && resultClass > 0 && rc != resultClass)) ok = false;
+            if (rc > 0) resultClass = rc;
+        }
+        if (ok && args.size() % 2 == 0) {
+            int rc = literalClass(args.back());
+            if (rc < 0 || (rc > 0 && resultClass > 0 && rc != resultClass)) ok = false;
+        }
+        if (!ok) continue;
+        Seq c{ident("CASE")};
+        for (auto& n : args[0])
+            c.push_back(std::move(n));
+        for (std::size_t p = 0; p < pairs; ++p) {
+            c.push_back(ident("WHEN"));
+            for (auto& n : args[1 + 2 * p])
+                c.push_back(std::move(n));
+            c.push_back(ident("THEN"));
+            for (auto& n : args[2 + 2 * p])
+                c.push_back(std::move(n));
+        }
+        if (args.size() % 2 == 0) {
+            c.push_back(ident("ELSE"));
+            for (auto& n : args.back())
+                c.push_back(std::move(n));
+        }
+        c.push_back(ident("END"));
+        s.erase(s.begin() + long(i) + 1);
+        s[i] = group(std::move(c));
+    }
+}
+
 void Rewriter::rewriteConcat(Seq& s)
 {
     for (auto& n : s)
@@ -1269,6 +1353,7 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
     Rewriter rw(catalog);
     rw.resolveNames(s);
     rw.rewriteConcat(s);
+    simplifyCalls(s);
     switch (tr.kind) {
     case StatementKind::Query:
         rw.structure(s, true, &tr);

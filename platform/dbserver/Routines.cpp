@@ -25,6 +25,7 @@ const Routine& Routines::add(Routine r)
                              [&](const Routine& o) { return o.params.size() == r.params.size(); });
     if (same != list.end()) list.erase(same);
     list.push_back(std::move(r));
+    ++generation_;
     const Routine& added = list.back();
     // list may reallocate on a later add; callers keep names, not references
     if (onAdded) onAdded(added);

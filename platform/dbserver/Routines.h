@@ -4,6 +4,7 @@
 
 #include "platform/dbserver/Value.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -66,12 +67,16 @@ public:
                              const std::vector<std::string>& named) const;
     const std::vector<Routine>* overloads(std::string_view name) const;
 
+    // Grows with every change, so that callers may keep a found overload until it changes.
+    std::uint64_t generation() const { return generation_; }
+
     // Called for each routine added, so the engine can make it callable from SQL.
     std::function<void(const Routine&)> onAdded;
 
 private:
     const Routine& add(Routine r);
     std::map<std::string, std::vector<Routine>, std::less<>> byName_;
+    std::uint64_t generation_ = 0;
 };
 
 // Raised by a routine as the server's RAISE_APPLICATION_ERROR does: "ORA-20001: text".

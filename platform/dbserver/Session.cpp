@@ -55,10 +55,23 @@ Binds& Binds::out(std::string_view name, Value initial)
     return *this;
 }
 
+namespace {
+bool sameName(std::string_view upper, std::string_view any)
+{
+    if (upper.size() != any.size()) return false;
+    for (std::size_t i = 0; i < any.size(); ++i) {
+        char c = any[i];
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        if (c != upper[i]) return false;
+    }
+    return true;
+}
+} // namespace
+
 const Value* Binds::find(std::string_view name) const
 {
     for (const auto& e : entries_)
-        if (!e.name.empty() && e.name.size() == name.size() && asciiUpper(name) == e.name) return &e.value;
+        if (!e.name.empty() && sameName(e.name, name)) return &e.value;
     return nullptr;
 }
 
@@ -97,6 +110,7 @@ struct Session::Prepared
     Translation tr;
     std::shared_ptr<const BlockProgram> block;
     std::vector<std::unique_ptr<EngineStatement>> idle;
+    std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
 };
 
 Session::Prepared& Session::prepared(std::string_view sql)
@@ -158,8 +172,9 @@ void Session::bindAll(EngineStatement& st, const Binds& binds) const
 
 // ---- cursors -----------------------------------------------------------------------------------
 
-Cursor::Cursor(Session& s, std::string key, std::unique_ptr<EngineStatement> st, std::vector<ColumnInfo> cols)
-    : session_(s), key_(std::move(key)), st_(std::move(st)), columns_(std::move(cols))
+Cursor::Cursor(Session& s, const std::string& key, std::unique_ptr<EngineStatement> st,
+               std::shared_ptr<const std::vector<ColumnInfo>> cols)
+    : session_(s), key_(key), st_(std::move(st)), columns_(std::move(cols))
 {
 }
 
@@ -171,8 +186,8 @@ Cursor::~Cursor()
 int Cursor::columnIndex(std::string_view name) const
 {
     std::string u = asciiUpper(name);
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        if (columns_[i].name == name || asciiUpper(columns_[i].name) == u) return int(i);
+    for (std::size_t i = 0; i < columns_->size(); ++i)
+        if ((*columns_)[i].name == name || asciiUpper((*columns_)[i].name) == u) return int(i);
     return -1;
 }
 
@@ -188,7 +203,7 @@ Value Cursor::value(int i) const
 {
     if (i < 0 || i >= columnCount())
         throw DatabaseError(1007, "variable not in select list (" + std::to_string(i) + ")");
-    return st_->column(i, columns_[std::size_t(i)].kind);
+    return st_->column(i, (*columns_)[std::size_t(i)].kind);
 }
 
 Value Cursor::value(std::string_view column) const
@@ -348,18 +363,21 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
     }
     bindAll(*st, binds);
     if (cursor) {
-        int n = st->columnCount();
-        std::vector<ColumnInfo> cols(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            auto& c = cols[std::size_t(i)];
-            std::string name = st->columnName(i);
-            c.name = p.tr.quotedLabels.count(name) ? name : asciiUpper(name);
-            ColumnKind hint = !p.tr.hasStar && std::size_t(i) < p.tr.columnHints.size()
-                                  ? p.tr.columnHints[std::size_t(i)]
-                                  : ColumnKind::Unknown;
-            c.kind = hint != ColumnKind::Unknown ? hint : st->declaredKind(i);
+        if (!p.columns) {
+            int n = st->columnCount();
+            auto cols = std::make_shared<std::vector<ColumnInfo>>(static_cast<std::size_t>(n));
+            for (int i = 0; i < n; ++i) {
+                auto& c = (*cols)[std::size_t(i)];
+                std::string name = st->columnName(i);
+                c.name = p.tr.quotedLabels.count(name) ? name : asciiUpper(name);
+                ColumnKind hint = !p.tr.hasStar && std::size_t(i) < p.tr.columnHints.size()
+                                      ? p.tr.columnHints[std::size_t(i)]
+                                      : ColumnKind::Unknown;
+                c.kind = hint != ColumnKind::Unknown ? hint : st->declaredKind(i);
+            }
+            p.columns = std::move(cols);
         }
-        cursor->reset(new Cursor(*this, p.key, std::move(st), std::move(cols)));
+        cursor->reset(new Cursor(*this, p.key, std::move(st), p.columns));
         return 0;
     }
     std::int64_t rows = 0;

@@ -77,10 +77,10 @@ public:
     Cursor(const Cursor&) = delete;
     Cursor& operator=(const Cursor&) = delete;
 
-    int columnCount() const { return int(columns_.size()); }
-    const ColumnInfo& column(int i) const { return columns_[std::size_t(i)]; }
+    int columnCount() const { return int(columns_->size()); }
+    const ColumnInfo& column(int i) const { return (*columns_)[std::size_t(i)]; }
     int columnIndex(std::string_view name) const; // -1 when absent; any case
-    const std::vector<ColumnInfo>& columns() const { return columns_; }
+    const std::vector<ColumnInfo>& columns() const { return *columns_; }
 
     // Moves to the next row; false after the last one.
     bool next();
@@ -93,11 +93,12 @@ public:
 
 private:
     friend class Session;
-    Cursor(Session& s, std::string key, std::unique_ptr<EngineStatement> st, std::vector<ColumnInfo> cols);
+    Cursor(Session& s, const std::string& key, std::unique_ptr<EngineStatement> st,
+           std::shared_ptr<const std::vector<ColumnInfo>> cols);
     Session& session_;
     std::string key_;
     std::unique_ptr<EngineStatement> st_;
-    std::vector<ColumnInfo> columns_;
+    std::shared_ptr<const std::vector<ColumnInfo>> columns_;
     bool done_ = false;
 };
 

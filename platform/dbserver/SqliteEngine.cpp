@@ -422,6 +422,11 @@ struct RoutineAux
     Session* session;
     std::string name;
     std::size_t argc;
+    // the overload found for argc, valid while the registry keeps its generation
+    const Routine* routine = nullptr;
+    std::uint64_t generation = ~std::uint64_t(0);
+    Args scratch;
+    bool busy = false;
 };
 
 class SqliteEngine final : public Engine
@@ -593,6 +598,11 @@ private:
     static void callBuiltin(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     {
         auto* aux = static_cast<BuiltinAux*>(sqlite3_user_data(ctx));
+        if (argc < aux->minArgs) {
+            std::string m = "ORA-00909: invalid number of arguments (" + aux->name + ")";
+            sqlite3_result_error(ctx, m.c_str(), -1);
+            return;
+        }
         Value stackArgs[8];
         std::vector<Value> heapArgs;
         Value* args = stackArgs;
@@ -614,12 +624,26 @@ private:
     {
         auto* aux = static_cast<RoutineAux*>(sqlite3_user_data(ctx));
         try {
-            const Routine* r = aux->session->routines().find(aux->name, std::size_t(argc));
+            const Routines& all = aux->session->routines();
+            if (aux->generation != all.generation()) {
+                aux->routine = all.find(aux->name, std::size_t(argc));
+                aux->generation = all.generation();
+            }
+            const Routine* r = aux->routine;
             if (!r || !r->isFunction)
                 throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" +
                                               aux->name + "'");
-            Args args;
-            args.reserve(r->params.size());
+            // The argument list is reused from row to row, unless the routine calls itself through SQL.
+            Args local;
+            Args& args = aux->busy ? local : aux->scratch;
+            struct Busy
+            {
+                bool& flag;
+                bool was;
+                ~Busy() { flag = was; }
+            } busy{aux->busy, aux->busy};
+            aux->busy = true;
+            args.clear();
             for (int i = 0; i < argc; ++i)
                 args.push_back(fromSqlite(argv[i]));
             for (std::size_t i = args.size(); i < r->params.size(); ++i)
@@ -628,6 +652,83 @@ private:
         } catch (const std::exception& e) {
             sqlite3_result_error(ctx, e.what(), -1);
         }
+    }
+
+    // NVL, NVL2 and DECODE run in most browse statements; these answer the common cases on the
+    // engine's own values and leave every conversion to the general implementation.
+    static bool nullish(sqlite3_value* v)
+    {
+        int t = sqlite3_value_type(v);
+        return t == SQLITE_NULL || (t == SQLITE_TEXT && sqlite3_value_bytes(v) == 0);
+    }
+
+    static void fastNvl(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        if (argc == 2)
+            sqlite3_result_value(ctx, nullish(argv[0]) ? argv[1] : argv[0]);
+        else
+            sqlite3_result_value(ctx, nullish(argv[0]) ? argv[2] : argv[1]);
+    }
+
+    // The storage class of a value as DECODE compares it: 0 NULL, 1 number, 2 text, 3 other, 4 date.
+    static int decodeClass(sqlite3_value* v)
+    {
+        int t = sqlite3_value_type(v);
+        if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_value_subtype(v) == kDateSubtype ? 4 : 1;
+        if (t == SQLITE_TEXT) return sqlite3_value_bytes(v) == 0 ? 0 : 2;
+        return t == SQLITE_NULL ? 0 : 3;
+    }
+
+    static void fastDecode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        // Only when the expression and every search value share one class, and every result another.
+        int searchClass = decodeClass(argv[0]);
+        int resultClass = 0;
+        bool simple = argc >= 3 && searchClass != 3;
+        const int pairs = (argc - 1) / 2;
+        for (int p = 0; simple && p < pairs; ++p) {
+            int sc = decodeClass(argv[1 + 2 * p]);
+            if (sc != 0) {
+                if (searchClass == 0) searchClass = sc;
+                simple = sc == searchClass && sc != 3;
+            }
+            int rc = decodeClass(argv[2 + 2 * p]);
+            if (rc != 0) {
+                if (resultClass == 0) resultClass = rc;
+                simple = simple && rc == resultClass;
+            }
+        }
+        if (simple && (argc - 1) % 2 == 1) {
+            int rc = decodeClass(argv[argc - 1]);
+            simple = rc == 0 || resultClass == 0 || rc == resultClass;
+        }
+        if (!simple) {
+            callBuiltin(ctx, argc, argv);
+            return;
+        }
+        sqlite3_value* e = argv[0];
+        bool eNull = nullish(e);
+        for (int p = 0; p < pairs; ++p) {
+            sqlite3_value* sv = argv[1 + 2 * p];
+            bool match;
+            if (eNull || nullish(sv)) {
+                match = eNull && nullish(sv);
+            } else if (searchClass == 2) {
+                int n = sqlite3_value_bytes(e);
+                match = n == sqlite3_value_bytes(sv) &&
+                        std::memcmp(sqlite3_value_text(e), sqlite3_value_text(sv), std::size_t(n)) == 0;
+            } else {
+                match = sqlite3_value_double(e) == sqlite3_value_double(sv);
+            }
+            if (match) {
+                sqlite3_result_value(ctx, argv[2 + 2 * p]);
+                return;
+            }
+        }
+        if ((argc - 1) % 2 == 1)
+            sqlite3_result_value(ctx, argv[argc - 1]);
+        else
+            sqlite3_result_null(ctx);
     }
 
     void addFunction(const char* name, int nargs, bool deterministic,
@@ -643,11 +744,14 @@ private:
         for (const BuiltinFunction& f : builtinFunctions()) {
             auto aux = std::make_unique<BuiltinAux>(
                 BuiltinAux{this, f.fn, f.minArgs, f.maxArgs, std::string(f.name)});
+            auto impl = &SqliteEngine::callBuiltin;
+            if (f.name == "NVL" || f.name == "NVL2") impl = &SqliteEngine::fastNvl;
+            if (f.name == "DECODE") impl = &SqliteEngine::fastDecode;
             if (f.maxArgs < 0) {
-                addFunction(aux->name.c_str(), -1, true, &SqliteEngine::callBuiltin, aux.get());
+                addFunction(aux->name.c_str(), -1, true, impl, aux.get());
             } else {
                 for (int n = f.minArgs; n <= f.maxArgs; ++n)
-                    addFunction(aux->name.c_str(), n, true, &SqliteEngine::callBuiltin, aux.get());
+                    addFunction(aux->name.c_str(), n, true, impl, aux.get());
             }
             builtinAux_.push_back(std::move(aux));
         }
