@@ -1,0 +1,264 @@
+// The bar code, its typeable line, the element pattern and the picture, the checks of codes and
+// lines from outside, and a property over random titles of every bank.
+#include "Apoio.h"
+
+#include "src/slipengine/BancoClasse.h"
+#include "src/slipengine/CodigoBarra.h"
+#include "src/slipengine/Modelo.h"
+#include "src/slipengine/Modulos.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace slip;
+
+namespace {
+
+TEST(CodigoBarra, WorkedExampleOfBank341)
+{
+    TslTitulo t = apoio::titulo(
+        "341", {.Ag = "57", .Cta = "12345", .Cart = "109", .NN = "12345678", .CC = "12345", .DCC = "7"});
+    t.DataVencimento = EncodeDate(2023, 5, 10);
+    t.ValorDocumento = Currency(1234.56);
+    const TslCobCodBar cb = t.CodigoBarra();
+    EXPECT_EQ(cb.Codigo(), "34196934600001234561091234567800057123457000");
+    EXPECT_EQ(cb.LinhaDigitavel(),
+              std::string_view("34191.09123 34567.800056 71234.570001 6 93460000123456"));
+    EXPECT_EQ(cb.LinhaDigitavel().size(), 54u);
+}
+
+TEST(CodigoBarra, GeneralDigitIsNeverZero)
+{
+    // Amounts chosen so that the remainder of the other 43 digits runs through 0 and 1.
+    int uns = 0;
+    for (int centavos = 0; centavos < 200; ++centavos) {
+        TslTitulo t = apoio::titulo("341");
+        t.ValorDocumento = Currency::DeCentavos(centavos);
+        const std::string codigo(t.CodigoBarra().Codigo());
+        std::string k = codigo.substr(0, 4) + codigo.substr(5);
+        const std::string resto = Modulo11(k, 9, true);
+        EXPECT_NE(codigo[4], '0');
+        if (resto == "0" || resto == "1") {
+            EXPECT_EQ(codigo[4], '1');
+            ++uns;
+        }
+    }
+    EXPECT_GT(uns, 0);
+}
+
+TEST(LinhaDigitavel, OnlyFromFortyFourDigits)
+{
+    for (const char* c :
+         {"", "123", "3419693460000123456109123456780005712345700",
+          "3419693460000123456109123456780005712345700A", "341969346000012345610912345678000571234570000"}) {
+        EXPECT_THROW(TslCobCodBar(c).LinhaDigitavel(), EslErro) << c;
+    }
+}
+
+TEST(Padrao, InterleavedTwoOfFive)
+{
+    EXPECT_EQ(TslCobCodBar("12").Padrao(), "00001001000011100");
+    EXPECT_EQ(TslCobCodBar("123").Padrao(), TslCobCodBar("0123").Padrao());
+    EXPECT_EQ(TslCobCodBar("").Padrao(), "0000100");
+    EXPECT_EQ(TslCobCodBar("12a4").Padrao(), "Erro");
+    EXPECT_EQ(TslCobCodBar("12 4").Padrao(), "Erro");
+    // Each digit pair spreads over ten elements, bars from the first digit and spaces from the second.
+    const std::string p = TslCobCodBar("90").Padrao();
+    EXPECT_EQ(p, "0000"
+                 "0010011100"
+                 "100");
+}
+
+TEST(Imagem, WidthsAndColoursFollowThePattern)
+{
+    for (const char* codigo : {"12", "123", "34196934600001234561091234567800057123457000"}) {
+        const TslCobCodBar cb(codigo);
+        const std::string padrao = cb.Padrao();
+        const TslImagem img = cb.Imagem();
+        std::vector<std::uint8_t> esperado;
+        for (std::size_t i = 0; i < padrao.size(); ++i)
+            esperado.insert(esperado.end(), padrao[i] == '1' ? 3 : 1, i % 2 == 0 ? 1 : 0);
+        ASSERT_EQ(img.Largura, static_cast<int>(esperado.size())) << codigo;
+        ASSERT_EQ(img.Altura, 50);
+        ASSERT_EQ(img.Pixels.size(), esperado.size() * 50);
+        for (int y = 0; y < img.Altura; ++y)
+            for (int x = 0; x < img.Largura; ++x)
+                ASSERT_EQ(img.Preto(x, y), esperado[x] == 1) << codigo << ' ' << x;
+    }
+    EXPECT_EQ(TslCobCodBar("34196934600001234561091234567800057123457000").Imagem().Largura, 405);
+}
+
+TEST(Imagem, ErrorPictureShowsTextAndNoBars)
+{
+    const TslImagem img = TslCobCodBar("12X4").Imagem();
+    ASSERT_GT(img.Largura, 0);
+    ASSERT_EQ(img.Altura, 50);
+    int pretos = 0;
+    for (int y = 0; y < img.Altura; ++y)
+        for (int x = 0; x < img.Largura; ++x)
+            if (img.Preto(x, y)) {
+                ++pretos;
+                EXPECT_LT(y, 10) << "text only at the top";
+            }
+    EXPECT_GT(pretos, 20);
+    // The picture of a later valid code reuses the storage and has no trace of the text.
+    TslImagem reusada = img;
+    TslCobCodBar("12").Imagem(reusada);
+    EXPECT_EQ(reusada.Pixels, TslCobCodBar("12").Imagem().Pixels);
+}
+
+TEST(DeLinhaDigitavel, ReadsTheBarCodeBackAndChecksEveryDigit)
+{
+    const char* linha = "34191.09123 34567.800056 71234.570001 6 93460000123456";
+    const char* codigo = "34196934600001234561091234567800057123457000";
+    EXPECT_EQ(TslCobCodBar::DeLinhaDigitavel(linha).Codigo(), codigo);
+    EXPECT_EQ(TslCobCodBar::DeLinhaDigitavel("34191091233456780005671234570001693460000123456").Codigo(),
+              codigo);
+    EXPECT_TRUE(LinhaDigitavelValida(linha));
+
+    struct Caso
+    {
+        const char* linha;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"34191.09124 34567.800056 71234.570001 6 93460000123456",
+         "O dígito verificador do campo 1 da linha digitável \"34191.09124 34567.800056 71234.570001 6 "
+         "93460000123456\" não confere"},
+        {"34191.09123 34567.800057 71234.570001 6 93460000123456",
+         "O dígito verificador do campo 2 da linha digitável \"34191.09123 34567.800057 71234.570001 6 "
+         "93460000123456\" não confere"},
+        {"34191.09123 34567.800056 71234.570002 6 93460000123456",
+         "O dígito verificador do campo 3 da linha digitável \"34191.09123 34567.800056 71234.570002 6 "
+         "93460000123456\" não confere"},
+        {"34191.09123 34567.800056 71234.570001 7 93460000123456",
+         "O dígito verificador geral da linha digitável \"34191.09123 34567.800056 71234.570001 7 "
+         "93460000123456\" não confere"},
+        {"34191.09123 34567.800056 71234.570001 6 93460000123457",
+         "O dígito verificador geral da linha digitável \"34191.09123 34567.800056 71234.570001 6 "
+         "93460000123457\" não confere"},
+        {"34191.09123 34567.800056 71234.570001 6 9346000012345",
+         "A linha digitável \"34191.09123 34567.800056 71234.570001 6 9346000012345\" não tem 47 dígitos"},
+        {"34191-09123 34567.800056 71234.570001 6 93460000123456",
+         "A linha digitável \"34191-09123 34567.800056 71234.570001 6 93460000123456\" contém caracteres "
+         "inválidos"},
+        {"", "A linha digitável \"\" não tem 47 dígitos"},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(apoio::erro([&] { TslCobCodBar::DeLinhaDigitavel(c.linha); }), c.mensagem);
+        EXPECT_FALSE(LinhaDigitavelValida(c.linha));
+    }
+}
+
+TEST(ValidarCodigoBarra, LengthDigitsAndGeneralDigit)
+{
+    EXPECT_NO_THROW(ValidarCodigoBarra("34196934600001234561091234567800057123457000"));
+    EXPECT_EQ(
+        apoio::erro([] { ValidarCodigoBarra("34197934600001234561091234567800057123457000"); }),
+        "O dígito verificador geral do código de barras \"34197934600001234561091234567800057123457000\" não "
+        "confere");
+    EXPECT_EQ(apoio::erro([] { ValidarCodigoBarra("3419"); }),
+              "O código de barras \"3419\" não tem 44 dígitos");
+    EXPECT_FALSE(CodigoBarraValido("3419693460000123456109123456780005712345700x"));
+    EXPECT_FALSE(CodigoBarraValido("34196934600001234561091234567800057123457001"));
+}
+
+// Check digits computed the plain way, to hold the engine's against.
+int modulo10Simples(const std::string& v)
+{
+    int soma = 0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        int p = (v[v.size() - 1 - i] - '0') * (i % 2 == 0 ? 2 : 1);
+        soma += p / 10 + p % 10;
+    }
+    return (10 - soma % 10) % 10;
+}
+
+int digitoGeralSimples(const std::string& codigo)
+{
+    const std::string k = codigo.substr(0, 4) + codigo.substr(5);
+    int soma = 0;
+    for (std::size_t i = 0; i < k.size(); ++i)
+        soma += (k[k.size() - 1 - i] - '0') * static_cast<int>(2 + i % 8);
+    const int d = 11 - soma % 11;
+    return d == 0 || d > 9 ? 1 : d;
+}
+
+class Propriedade : public apoio::RelogioFixo
+{
+};
+
+TEST_F(Propriedade, TypeableLineAndBarCodeAgreeForRandomTitlesOfEveryBank)
+{
+    std::mt19937_64 gerador(20250222);
+    auto numero = [&](int minimo, int maximo) {
+        std::string s(std::uniform_int_distribution<int>(minimo, maximo)(gerador), '0');
+        for (char& c : s)
+            c = static_cast<char>('0' + gerador() % 10);
+        return s;
+    };
+    const char* correspondentes[] = {"", "320", "422", "229", "707", "637"};
+    const TDateTime inicio = EncodeDate(2000, 7, 3);
+    for (const TslBancoClasse* banco : BancosRegistrados()) {
+        for (int n = 0; n < 300; ++n) {
+            apoio::Dados d;
+            d.Ag = numero(1, 5);
+            d.DAg = numero(1, 1);
+            d.Cta = numero(1, 9);
+            d.DCta = numero(1, 2);
+            d.Cart = numero(1, 3);
+            d.NN = numero(1, 17);
+            d.CC = numero(1, 9);
+            d.DCC = numero(1, 1);
+            d.Conv = numero(6, 9);
+            d.Corr = correspondentes[gerador() % 6];
+            d.AgCorr = numero(1, 4);
+            d.Reg = static_cast<int>(gerador() % 2);
+            d.Jul = numero(4, 4);
+            d.Posto = numero(1, 2);
+            d.TC = numero(1, 2);
+            d.NC = numero(1, 7);
+            d.DC = numero(1, 1);
+            d.CEB = numero(1, 8);
+            d.Parcela = numero(1, 3);
+            d.C7 = gerador() % 2 == 0;
+            TslTitulo t = apoio::titulo(std::string(banco->Codigo()), d);
+            const auto dias = static_cast<int>(gerador() % 18000);
+            t.DataVencimento = inicio + dias;
+            const auto centavos = static_cast<std::int64_t>(gerador() % 10000000000ULL);
+            t.ValorDocumento = Currency::DeCentavos(centavos);
+
+            const TslCobCodBar cb = t.CodigoBarra();
+            const std::string codigo(cb.Codigo());
+            const std::string linha(cb.LinhaDigitavel().view());
+            SCOPED_TRACE(codigo + " " + linha);
+            ASSERT_EQ(codigo.size(), 44u);
+            ASSERT_EQ(codigo.find_first_not_of("0123456789"), std::string::npos);
+            EXPECT_EQ(codigo.substr(0, 3), banco->Codigo());
+            EXPECT_EQ(codigo[3], '9');
+            EXPECT_EQ(codigo[4] - '0', digitoGeralSimples(codigo));
+            EXPECT_EQ(codigo.substr(5, 4),
+                      FormatarCampo(CalcularFatorVencimento(t.DataVencimento), 4, false, '0'));
+            EXPECT_EQ(std::stoll(codigo.substr(9, 10)), centavos);
+            EXPECT_EQ(codigo.substr(19), banco->GetCampoLivreCodigoBarra(t));
+
+            // The line: its three fields end in their Modulo 10 digits, then the general digit, the
+            // factor and the amount of the bar code.
+            std::string digitos;
+            for (char c : linha)
+                if (c != '.' && c != ' ') digitos += c;
+            ASSERT_EQ(digitos.size(), 47u);
+            EXPECT_EQ(digitos[9] - '0', modulo10Simples(digitos.substr(0, 9)));
+            EXPECT_EQ(digitos[20] - '0', modulo10Simples(digitos.substr(10, 10)));
+            EXPECT_EQ(digitos[31] - '0', modulo10Simples(digitos.substr(21, 10)));
+            EXPECT_EQ(digitos.substr(0, 4) + digitos.substr(4, 5),
+                      codigo.substr(0, 4) + codigo.substr(19, 5));
+            EXPECT_EQ(digitos[32], codigo[4]);
+            EXPECT_EQ(digitos.substr(33), codigo.substr(5, 14));
+            EXPECT_EQ(TslCobCodBar::DeLinhaDigitavel(linha).Codigo(), codigo);
+        }
+    }
+}
+
+} // namespace
