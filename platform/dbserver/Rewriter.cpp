@@ -454,7 +454,7 @@ std::size_t atomStart(const Seq& s, std::size_t e)
     } else if (!isName(s[k]) || isStopWord(s[k])) {
         return npos;
     }
-    while (k >= 2 && isOp(s[k - 1], ".") && isName(s[k - 2]))
+    while (k >= 2 && isOp(s[k - 1], ".") && isName(s[k - 2]) && !isStopWord(s[k - 2]))
         k -= 2;
     return k;
 }
@@ -574,6 +574,7 @@ void Rewriter::rewriteConcat(Seq& s)
         std::size_t p = start;
         while (p < end) {
             std::size_t ae = atomEnd(s, p);
+            if (ae == npos || ae > end) throw DatabaseError(936, "missing expression near ||");
             for (std::size_t q = p; q < ae; ++q)
                 cur.push_back(std::move(s[q]));
             p = ae;
@@ -814,6 +815,10 @@ void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation*
     std::size_t groupAt = clauseAt("GROUP");
     std::size_t havingAt = clauseAt("HAVING");
     std::size_t orderAt = clauseAt("ORDER");
+    if (whereAt != npos && std::min({groupAt, havingAt, orderAt}) < whereAt)
+        throw DatabaseError(933, "SQL command not properly ended (WHERE after GROUP BY, HAVING or ORDER BY)");
+    if (orderAt != npos && std::max(groupAt == npos ? 0 : groupAt, havingAt == npos ? 0 : havingAt) > orderAt)
+        throw DatabaseError(933, "SQL command not properly ended (ORDER BY before GROUP BY or HAVING)");
     std::size_t fromEnd = std::min({whereAt, groupAt, havingAt, orderAt, end});
     std::size_t whereEnd = std::min({groupAt, havingAt, orderAt, end});
 

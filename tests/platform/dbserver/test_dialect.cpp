@@ -370,6 +370,8 @@ const Case kCases[] = {
     {"missing bind", nullptr, "SELECT :nada FROM DUAL", {}, {}, "ORA-01008"},
     {"unknown table", nullptr, "SELECT * FROM NIMBO_FIN.NAO_EXISTE", {}, {}, "ORA-00942"},
     {"unterminated string", nullptr, "SELECT 'abc FROM DUAL", {}, {}, "ORA-01756"},
+    {"operator without an operand", nullptr, "SELECT X FROM .U || B.Y", {}, {}, "ORA-00900"},
+    {"clauses out of order", nullptr, "SELECT 1 FROM DUAL GROUP BY 1 WHERE 1 = 1", {}, {}, "ORA-00933"},
     {"two statements at once", nullptr, "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", {}, {}, "ORA-00911"},
 };
 
