@@ -1,0 +1,20 @@
+#pragma once
+// Registration of each package, and helpers the packages share.
+
+#include "platform/dbserver/Session.h"
+
+#include <optional>
+#include <string>
+
+namespace erp::packages {
+
+void registerPkgNimbo(dbserver::Session& session);
+void registerPkgErro(dbserver::Session& session);
+void registerPkgInconsistenciaContabil(dbserver::Session& session);
+
+// A whole number from an argument as the server converts it (a text under the session's conventions);
+// empty for NULL. Raises ORA-20001 with `what` named when the value is no whole number.
+std::optional<std::int64_t> wholeNumber(dbserver::Session& session, const dbserver::Value& v,
+                                        const std::string& what);
+
+} // namespace erp::packages

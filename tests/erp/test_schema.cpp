@@ -1,0 +1,206 @@
+// The schema loader and the tables as the screens read them.
+
+#include "ErpTestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace erptest;
+
+namespace {
+
+// Each table with the columns that the screens name; a misspelt or missing column fails here first.
+struct TableColumns
+{
+    const char* table;
+    const char* columns;
+};
+
+const TableColumns kTables[] = {
+    {"nimbo.nimbo_session", "name, c_value, n_value"},
+    {"NIMBO.CLAUSULA_IN", "CHAVE, NUMERO, DATA, CARACTER"},
+    {"NIMBO_FIS.EMPRESA", "CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO, RAMO_ATIVIDADE, CGC, TIPO_PESSOA, "
+                          "INSCRICAO_ESTADUAL, ENDERECO, NUMERO, BAIRRO, CEP, CIDADE, UF, TELEFONE, FAX, "
+                          "CODIGO_INDICE, CODIGO_HISTORICO_RECEBIMENTO"},
+    {"NIMBO_FIS.INCONSISTENCIA_CONTABILIZACAO",
+     "CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO"},
+    {"NIMBO.EMPRESAS_PERMITIDAS", "CODIGO_EMPRESA"},
+    {"NIMBO.PERMISSAO_PROGRAMA", "USUARIO, NUMERO_PROGRAMA, NO_INSERT, NO_UPDATE, NO_DELETE"},
+    {"NIMBO.USUARIO_EMPRESA", "USUARIO, CODIGO_EMPRESA"},
+    {"NIMBO.MENSAGEM_ERRO", "CODIGO_ERRO, NOME_RESTRICAO, MENSAGEM"},
+    {"NIMBO.CONFIG_NIMBO",
+     "gera_doc_sequencial_bancario, utiliza_empresa_local, plano_contas_unificado, utiliza_leitor_cheque, "
+     "utiliza_academico, UTILIZA_EMITENTE_TITULO, moeda_nacional, moeda_estrangeira1, moeda_estrangeira2, "
+     "conta_moeda_internacional, utiliza_replicacao_dados, conta_corrente_titulo_receber, "
+     "calculo_faturamento, "
+     "calculo_mora, calculo_multa, Recibo_Titulo_Pagar, IMPRIME_RECIBO_PAGAR, APROVACAO_PAGAMENTO, "
+     "validar_cnpj_cpf, MASCARA_CNPJ, MASCARA_CPF, codigo_cooperativa, controla_lucro_perda, "
+     "FILTRA_AGENTE_TITULO_RECEBER, Data_Sistema_Custo_NE, imprime_ctrc, gerar_titulo_frete_ctrc, "
+     "controla_numeracao_pedido, LIMITE_ITENS_PEDIDO, UTILIZA_TABELA_PRECO, valor_unitario_tabela_preco, "
+     "condicao_pagamento_vista"},
+};
+
+TEST(Schema, EveryTableHasTheColumnsTheScreensRead)
+{
+    auto s = openErp();
+    EXPECT_EQ(erp::schema::schemaVersion(*s), erp::schema::latestSchemaVersion());
+    for (const auto& t : kTables) {
+        SCOPED_TRACE(t.table);
+        EXPECT_NO_THROW(s->query(std::string("SELECT ") + t.columns + " FROM " + t.table));
+    }
+}
+
+TEST(Schema, TheConfigurationHasOneRowFromTheStart)
+{
+    auto s = openErp();
+    // FormataNumeroTitulo uses the table in place of DUAL.
+    EXPECT_EQ(text(s->scalar("SELECT COUNT(*) FROM nimbo.config_nimbo")), "1");
+    EXPECT_EQ(text(s->scalar("SELECT MASCARA_CNPJ FROM NIMBO.CONFIG_NIMBO")), "00.000.000/0000-00;0;_");
+    EXPECT_THROW(s->execute("INSERT INTO NIMBO.CONFIG_NIMBO (CODIGO_CONFIGURACAO) VALUES (2)"),
+                 DatabaseError);
+    EXPECT_THROW(s->execute("INSERT INTO NIMBO.CONFIG_NIMBO (CODIGO_CONFIGURACAO) VALUES (1)"),
+                 DatabaseError);
+    // a name that is no column fails with the server's error
+    try {
+        s->query("SELECT NAO_EXISTE FROM NIMBO.CONFIG_NIMBO");
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 904) << e.what();
+    }
+}
+
+TEST(Schema, LoadingAgainAppliesNothingTwice)
+{
+    TempDbFile f("schema_twice");
+    auto s = openErp(f.path);
+    s->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_MORA = 'METODO_C'");
+    const std::string messages = text(s->scalar("SELECT COUNT(*) FROM NIMBO.MENSAGEM_ERRO"));
+    erp::schema::loadSchema(*s);
+    s.reset();
+    auto again = openErp(f.path); // a new session loads it once more
+    EXPECT_EQ(text(again->scalar("SELECT COUNT(*) || '/' || MAX(CALCULO_MORA) FROM NIMBO.CONFIG_NIMBO")),
+              "1/METODO_C");
+    EXPECT_EQ(text(again->scalar("SELECT COUNT(*) FROM NIMBO.MENSAGEM_ERRO")), messages);
+    EXPECT_EQ(erp::schema::schemaVersion(*again), erp::schema::latestSchemaVersion());
+}
+
+TEST(Schema, RefusesADatabaseOfANewerVersionOrWithoutOne)
+{
+    TempDbFile f("schema_newer");
+    {
+        auto s = openErp(f.path);
+        Binds b{{"V", Value(erp::schema::latestSchemaVersion() + 1)}};
+        s->execute("UPDATE NIMBO.VERSAO_ESQUEMA SET VERSAO = :V", b);
+    }
+    auto s = openErp(f.path, "NIMBO", false);
+    try {
+        erp::schema::loadSchema(*s);
+        FAIL();
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("mais nova"), std::string::npos) << e.what();
+    }
+
+    auto foreign = openErp(":memory:", "NIMBO", false);
+    foreign->execute("CREATE TABLE NIMBO_FIN.BANCO (CODIGO_BANCO NUMBER(3))");
+    EXPECT_EQ(erp::schema::schemaVersion(*foreign), 0);
+    EXPECT_THROW(erp::schema::loadSchema(*foreign), DatabaseError);
+    EXPECT_EQ(text(foreign->scalar("SELECT COUNT(*) FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'EMPRESA'")),
+              "0");
+}
+
+TEST(Schema, KeyListsOfTwoSessionsNeverMix)
+{
+    TempDbFile f("clausula_in");
+    auto a = openErp(f.path);
+    auto b = openErp(f.path, "NIMBO", false);
+    // written as GravaClausulaIn writes: the value as text, converted by the column's type
+    const char* grava[] = {
+        "INSERT INTO NIMBO.CLAUSULA_IN ( CHAVE , \nNUMERO ) \nVALUES ( :CHAVE , :DADOS )",
+        "INSERT INTO NIMBO.CLAUSULA_IN ( CHAVE , \nDATA )\nVALUES ( :CHAVE , :DADOS )",
+        "INSERT INTO NIMBO.CLAUSULA_IN ( CHAVE , \nCARACTER ) \nVALUES ( :CHAVE , :DADOS )"};
+    auto write = [](Session& s, const char* sql, int key, const char* value) {
+        Binds bind{{"CHAVE", Value(key)}, {"DADOS", Value(value)}};
+        s.execute(sql, bind);
+    };
+    write(*a, grava[0], 0, "10");
+    write(*a, grava[0], 0, "11,5");
+    write(*a, grava[1], 1, "15/12/2026");
+    write(*b, grava[0], 0, "20");
+    write(*b, grava[2], 1, "ABC");
+
+    const char* sum = "SELECT SUM(NUMERO) FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 0";
+    EXPECT_EQ(text(a->scalar(sum)), "21,5");
+    EXPECT_EQ(text(b->scalar(sum)), "20");
+    Value d = a->scalar("SELECT DATA FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 1");
+    ASSERT_TRUE(d.isDate()) << text(d);
+    EXPECT_EQ(d.days(), daysFromCivil(2026, 12, 15));
+
+    // LimpaClausulaIn in one session leaves the other's list alone
+    Binds key{{"Chave", Value(0)}};
+    a->execute("DELETE NIMBO.CLAUSULA_IN WHERE CHAVE = :Chave", key);
+    EXPECT_EQ(text(a->scalar(sum)), "NULL");
+    EXPECT_EQ(text(b->scalar(sum)), "20");
+    EXPECT_EQ(text(b->scalar("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN WHERE NUMERO IN (SELECT NUMERO FROM "
+                             "NIMBO.CLAUSULA_IN WHERE CHAVE = 0)")),
+              "1");
+    // a row with no key, as one screen writes it
+    EXPECT_NO_THROW(b->execute("INSERT INTO nimbo.clausula_in(numero)VALUES(NULL)"));
+    // the rows belong to the session: a new one starts with an empty list
+    a.reset();
+    auto c = openErp(f.path, "NIMBO", false);
+    EXPECT_EQ(text(c->scalar("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN")), "0");
+}
+
+TEST(Schema, SessionRowsOfTheHostStayInItsSession)
+{
+    TempDbFile f("nimbo_session");
+    auto host = openErp(f.path);
+    auto other = openErp(f.path, "NIMBO", false);
+    Binds b{{"N", Value("*BDE*LANGUAGE")}, {"C", Value("3")}, {"V", Value(1)}};
+    host->execute("INSERT INTO nimbo.nimbo_session (name, c_value, n_value) VALUES (:N, :C, :V)", b);
+    const char* read = "select count(*) from nimbo.nimbo_session where name like '*BDE*%'";
+    EXPECT_EQ(text(host->scalar(read)), "1");
+    EXPECT_EQ(text(other->scalar(read)), "0");
+    host->execute("delete nimbo.nimbo_session where name like '*BDE*%'");
+    EXPECT_EQ(text(host->scalar(read)), "0");
+}
+
+TEST(Schema, CompanyRowsKeepTheirConstraints)
+{
+    auto s = openErp();
+    s->execute("INSERT INTO NIMBO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (1, 'UM', "
+               "'47382516000101')");
+    struct Bad
+    {
+        const char* sql;
+        int code;
+    };
+    const Bad bad[] = {
+        {"INSERT INTO NIMBO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (1, 'OUTRA')", 1},
+        {"INSERT INTO NIMBO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) VALUES (2, 'OUTRA', "
+         "'47382516000101')",
+         1},
+        {"INSERT INTO NIMBO_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (3)", 1400},
+        {"INSERT INTO NIMBO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, TIPO_PESSOA) VALUES (4, 'X', 'Q')",
+         2290},
+        {"INSERT INTO NIMBO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('NIMBO', 9)", 2291},
+        {"INSERT INTO NIMBO.PERMISSAO_PROGRAMA (USUARIO, NUMERO_PROGRAMA) VALUES ('NINGUEM', 1)", 2291},
+    };
+    for (const auto& c : bad) {
+        SCOPED_TRACE(c.sql);
+        try {
+            s->execute(c.sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), c.code) << e.what();
+        }
+    }
+    s->execute("INSERT INTO NIMBO.USUARIO_EMPRESA (USUARIO, CODIGO_EMPRESA) VALUES ('NIMBO', 1)");
+    try {
+        s->execute("DELETE FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1");
+        ADD_FAILURE() << "deleted a company that a user is permitted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 2292) << e.what();
+    }
+}
+
+} // namespace
