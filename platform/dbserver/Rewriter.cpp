@@ -239,6 +239,7 @@ private:
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
+    void wrapDateArgs(Seq& s, const Scope& scope) const;
     void addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scope& scope, bool requireAs = false);
 
     const Catalog& cat_;
@@ -1069,6 +1070,8 @@ void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation*
         }
     }
 
+    wrapDateArgs(arm, scope);
+
     if (!limit.empty()) {
         arm.push_back(ident("LIMIT"));
         for (auto& n : limit)
@@ -1215,6 +1218,39 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
     return k;
 }
 
+// The engine keeps dates as numbers; a date column handed to a function is marked as a date, so that
+// TO_CHAR(D, 'DD/MM/YYYY'), ADD_MONTHS(D, 1) or MAX(D) see a date as the server would.
+void Rewriter::wrapDateArgs(Seq& s, const Scope& scope) const
+{
+    static const std::unordered_set<std::string> givesDate = {
+        "TRUNC",   "ROUND",       "ADD_MONTHS",  "LAST_DAY", "NEXT_DAY",
+        "TO_DATE", "ORA_SYSDATE", "ORA_AS_DATE", "GREATEST", "LEAST"};
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!s[i].group || startsQuery(s[i].kids)) continue;
+        bool isCall = i > 0 && isName(s[i - 1]) && !isStopWord(s[i - 1]) &&
+                      s[i - 1].tok.upper != "ORA_AS_DATE" && !(i >= 2 && isOp(s[i - 2], "."));
+        Seq& kids = s[i].kids;
+        if (isCall) {
+            std::size_t start = 0;
+            for (std::size_t k = 0; k <= kids.size(); ++k) {
+                if (k < kids.size() && !isOp(kids[k], ",")) continue;
+                Seq arg(kids.begin() + long(start), kids.begin() + long(k));
+                bool dateCall =
+                    arg.size() == 2 && isName(arg[0]) && arg[1].group && givesDate.count(arg[0].tok.upper);
+                if (!arg.empty() && !dateCall && inferKind(arg, scope) == ColumnKind::Date) {
+                    Node wrapped = call("ORA_AS_DATE", {std::move(arg)});
+                    kids.erase(kids.begin() + long(start), kids.begin() + long(k));
+                    kids.insert(kids.begin() + long(start), std::move(wrapped));
+                    flattenCalls(kids);
+                    k = start + 2;
+                }
+                start = k + 1;
+            }
+        }
+        wrapDateArgs(kids, scope);
+    }
+}
+
 void Rewriter::processInsert(Seq& s)
 {
     // INSERT INTO t [alias] (cols) VALUES (vals) | SELECT ...
@@ -1276,6 +1312,7 @@ void Rewriter::processUpdate(Seq& s)
     setAt += s.size() - before;
     for (auto& n : s)
         if (n.group) structure(n.kids, false, nullptr);
+    wrapDateArgs(s, scope);
     std::size_t whereAt = findWord(s, setAt, s.size(), "WHERE");
     std::size_t setEnd = whereAt == npos ? s.size() : whereAt;
     // from the end, so that a wrapped value does not move the assignments still to visit

@@ -113,13 +113,13 @@ struct Session::Prepared
     std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
 };
 
-Session::Prepared& Session::prepared(std::string_view sql)
+std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql)
 {
     std::string key(sql);
     auto it = cache_.find(key);
-    if (it != cache_.end()) return *it->second;
+    if (it != cache_.end()) return it->second;
     std::vector<Token> toks = tokenize(sql);
-    auto p = std::make_unique<Prepared>();
+    auto p = std::make_shared<Prepared>();
     p->key = key;
     p->kind = classify(toks);
     switch (p->kind) {
@@ -136,9 +136,8 @@ Session::Prepared& Session::prepared(std::string_view sql)
         break; // DDL and transaction statements are not kept
     }
     if (cache_.size() > 2000) dropCached();
-    auto& ref = *p;
-    cache_.emplace(key, std::move(p));
-    return ref;
+    cache_.emplace(key, p);
+    return p;
 }
 
 void Session::dropCached()
@@ -301,17 +300,20 @@ void Session::bootstrap(const SessionOptions& o)
             throw DatabaseError(1017, "invalid username/password; logon denied");
         }
     }
-    e.exec("CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT"
-           " CASE WHEN instr(m.name, '.') > 0 THEN substr(m.name, 1, instr(m.name, '.') - 1) ELSE ORA_USER() "
-           "END AS OWNER,"
-           " CASE WHEN instr(m.name, '.') > 0 THEN substr(m.name, instr(m.name, '.') + 1) ELSE upper(m.name) "
-           "END AS TABLE_NAME,"
-           " upper(p.name) AS COLUMN_NAME,"
-           " upper(trim(CASE WHEN instr(p.type, '(') > 0 THEN substr(p.type, 1, instr(p.type, '(') - 1) ELSE "
-           "p.type END)) AS DATA_TYPE,"
-           " p.cid + 1 AS COLUMN_ID, CASE p.\"notnull\" WHEN 1 THEN 'N' ELSE 'Y' END AS NULLABLE"
-           " FROM sqlite_schema m JOIN pragma_table_info(m.name) p"
-           " WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%' AND m.name NOT LIKE 'SYS.%'");
+    e.exec(
+        "CREATE TEMP VIEW ALL_TAB_COLUMNS AS SELECT"
+        " CASE WHEN instr(m.name, '.') > 0 THEN substr(m.name, 1, instr(m.name, '.') - 1) ELSE ORA_USER() "
+        "END AS OWNER,"
+        " CASE WHEN instr(m.name, '.') > 0 THEN substr(m.name, instr(m.name, '.') + 1) ELSE upper(m.name) "
+        "END AS TABLE_NAME,"
+        " upper(p.name) AS COLUMN_NAME,"
+        " upper(trim(CASE WHEN instr(p.type, '(') > 0 THEN substr(p.type, 1, instr(p.type, '(') - 1) ELSE "
+        "p.type END)) AS DATA_TYPE,"
+        " p.cid + 1 AS COLUMN_ID, CASE p.\"notnull\" WHEN 1 THEN 'N' ELSE 'Y' END AS NULLABLE"
+        " FROM (SELECT name, type FROM sqlite_schema UNION ALL SELECT name, type FROM sqlite_temp_schema) m"
+        " JOIN pragma_table_info(m.name) p"
+        " WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%' AND m.name NOT LIKE 'SYS.%'"
+        " AND m.name NOT IN ('DUAL', 'NIMBO.DUAL', 'ALL_USERS', 'ALL_TAB_COLUMNS')");
     if (!o.masterPath.empty()) e.attach(o.masterPath, "MASTER");
     createTemporaryTables();
 }
@@ -344,7 +346,8 @@ double Session::now() const
 
 std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
 {
-    Prepared& p = prepared(sql);
+    auto held = prepared(sql);
+    Prepared& p = *held;
     if (p.kind != StatementKind::Query)
         throw DatabaseError(0, "ORA-24374: define not done before fetch or execute and fetch (not a query)");
     std::unique_ptr<Cursor> c;
@@ -402,7 +405,8 @@ std::int64_t Session::execute(std::string_view sql)
 std::int64_t Session::execute(std::string_view sql, Binds& binds)
 {
     auto it = cache_.find(std::string(sql));
-    Prepared* p = it != cache_.end() ? it->second.get() : nullptr;
+    std::shared_ptr<Prepared> held = it != cache_.end() ? it->second : nullptr;
+    Prepared* p = held.get();
     if (!p) {
         std::vector<Token> toks = tokenize(sql);
         StatementKind kind = classify(toks);
@@ -422,7 +426,8 @@ std::int64_t Session::execute(std::string_view sql, Binds& binds)
         if (kind == StatementKind::Other)
             throw DatabaseError(900, "invalid SQL statement (" +
                                          (toks.empty() ? std::string() : toks[0].text) + ")");
-        p = &prepared(sql);
+        held = prepared(sql);
+        p = held.get();
     }
     if (p->kind == StatementKind::Block) {
         auto program = p->block;

@@ -150,7 +150,8 @@ public:
 
     // Internal: statement cache and transaction steps used by cursors and the block interpreter.
     struct Prepared;
-    Prepared& prepared(std::string_view sql);
+    // Kept alive by its users, so that clearing the cache while a statement runs is harmless.
+    std::shared_ptr<Prepared> prepared(std::string_view sql);
     void giveBack(const std::string& key, std::unique_ptr<EngineStatement> st);
     std::int64_t runPrepared(Prepared& p, const Binds& binds, std::unique_ptr<Cursor>* cursor);
     void blockCommit();
@@ -173,7 +174,7 @@ private:
     std::function<double()> clock_;
     std::map<std::string, Value> packageState_;
     std::map<std::string, std::int64_t, std::less<>> currval_;
-    std::unordered_map<std::string, std::unique_ptr<Prepared>> cache_;
+    std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
     int blockDepth_ = 0;
 
     friend class Cursor;

@@ -257,6 +257,15 @@ const Case kCases[] = {
      {},
      {{"D:20/12/2026 00:00:00", "D:20/12/2026 00:00:00"}},
      nullptr},
+    {"date columns inside functions stay dates",
+     nullptr,
+     "SELECT TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY'), TO_CHAR(ADD_MONTHS(DATA_VENCIMENTO, 1), 'DD/MM'), "
+     "TO_CHAR(MAX(DATA_VENCIMENTO)), "
+     "'Venc. ' || TO_CHAR(DATA_VENCIMENTO + 1, 'DD/MM'), NVL(MIN(DATA_VENCIMENTO), SYSDATE) "
+     "FROM NIMBO_FIN.TITULO_RECEBER T WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     {},
+     {{"10/12/2026", "10/01", "10/12/2026", "Venc. 11/12", "D:10/12/2026 00:00:00"}},
+     nullptr},
     {"MINUS",
      nullptr,
      "SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO MINUS SELECT 1 FROM DUAL ORDER BY 1",
@@ -275,6 +284,12 @@ const Case kCases[] = {
      "ORDER BY COLUMN_ID",
      {},
      {{"CODIGO_BANCO", "NUMBER"}, {"NOME", "VARCHAR2"}},
+     nullptr},
+    {"ALL_TAB_COLUMNS lists temporary tables",
+     "CREATE GLOBAL TEMPORARY TABLE NIMBO.CHAVE_TMP (NUMERO NUMBER) ON COMMIT PRESERVE ROWS;",
+     "SELECT TABLE_NAME, COLUMN_NAME FROM ALL_TAB_COLUMNS WHERE OWNER = 'NIMBO' AND TABLE_NAME = 'CHAVE_TMP'",
+     {},
+     {{"CHAVE_TMP", "NUMERO"}},
      nullptr},
     {"ALL_USERS", nullptr, "SELECT USERNAME FROM ALL_USERS WHERE USERNAME = USER", {}, {{"NIMBO"}}, nullptr},
     // ROWNUM
