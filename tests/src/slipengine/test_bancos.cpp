@@ -487,6 +487,10 @@ TEST_F(Bancos, BoxEdgeCases)
         t.ClasseBanco().FormatarBoleto(t, b[0], b[1], b[2], b[3], b[4]);
         return b;
     };
+    const TslTitulo itau = apoio::titulo(
+        "341", {.Ag = "57", .Cta = "12345", .Cart = "109", .NN = "12345678", .CC = "12345", .DCC = "7"});
+    EXPECT_EQ(caixas(itau),
+              (std::array<std::string, 5>{"0057/12345-7", "109/12345678-0", "109", "DM", "uso x"}));
     // The bank's own digit of 237 shows after the standard presentation.
     TslTitulo t = apoio::titulo("237", {.Cart = "9", .NN = "12345678901", .Regra = 1, .Uso = ""});
     EXPECT_EQ(caixas(t)[1], "009/1234/5678901-" + t.DigitoNossoNumero());
