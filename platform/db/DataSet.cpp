@@ -1,0 +1,1081 @@
+#include "platform/db/DataSet.h"
+
+#include "platform/db/Format.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+[[noreturn]] void serverError(const dbserver::DatabaseError& e)
+{
+    throw EDatabaseError(QString::fromStdString(e.what()), e.code());
+}
+
+TFieldType typeOfKind(dbserver::ColumnKind k)
+{
+    switch (k) {
+    case dbserver::ColumnKind::Number:
+        return ftFloat;
+    case dbserver::ColumnKind::Text:
+        return ftString;
+    case dbserver::ColumnKind::Date:
+        return ftDateTime;
+    case dbserver::ColumnKind::Blob:
+        return ftBlob;
+    default:
+        return ftUnknown;
+    }
+}
+
+TFieldType typeOfValue(const dbserver::Value& v)
+{
+    switch (v.type()) {
+    case dbserver::ValueType::Integer:
+    case dbserver::ValueType::Real:
+        return ftFloat;
+    case dbserver::ValueType::Date:
+        return ftDateTime;
+    case dbserver::ValueType::Blob:
+        return ftBlob;
+    default:
+        return ftString;
+    }
+}
+
+// Strips comments and blanks; what is left decides whether a statement does anything.
+bool onlyComments(const QString& sql)
+{
+    QString s = sql;
+    for (;;) {
+        int a = s.indexOf(QLatin1String("/*"));
+        if (a < 0) break;
+        int b = s.indexOf(QLatin1String("*/"), a + 2);
+        s.remove(a, b < 0 ? s.size() - a : b + 2 - a);
+    }
+    QStringList lines = s.split(QLatin1Char('\n'));
+    for (QString& l : lines) {
+        int d = l.indexOf(QLatin1String("--"));
+        if (d >= 0) l.truncate(d);
+        if (!l.trimmed().isEmpty()) return false;
+    }
+    return true;
+}
+
+bool sameValue(const dbserver::Value& a, const QVariant& b, int options)
+{
+    if (a.isNull() || !b.isValid() || b.isNull()) return a.isNull() && (!b.isValid() || b.isNull());
+    if (a.isNumber() || a.isDate()) {
+        if (b.typeId() == QMetaType::QDateTime || b.typeId() == QMetaType::QDate)
+            return a.toDouble() == fromVariant(b).toDouble();
+        bool ok = false;
+        double d = b.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (b.typeId() == QMetaType::Double || b.typeId() == QMetaType::Int ||
+            b.typeId() == QMetaType::LongLong) {
+            d = b.toDouble();
+            ok = true;
+        }
+        return ok && a.toDouble() == d;
+    }
+    QString av = valueToString(a), bv = b.toString();
+    Qt::CaseSensitivity cs = options & loCaseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (options & loPartialKey) return av.startsWith(bv, cs);
+    return av.compare(bv, cs) == 0;
+}
+
+} // namespace
+
+// ---- update statements ---------------------------------------------------------------------------
+
+void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
+{
+    const TDataSet::Record* r = ds.applying_ ? ds.applying_ : ds.currentRecord();
+    if (!r) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    QString text = SQL(kind).join(QLatin1Char('\n'));
+    if (onlyComments(text)) return;
+    QStringList names;
+    QString sql = TQuery::serverText(text, &names);
+    dbserver::Binds b;
+    for (const QString& n : names) {
+        bool old = n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+        QString fieldName = old ? n.mid(4) : n;
+        TField* f = ds.FindField(fieldName);
+        if (!f || f->Index() < 0)
+            throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
+        std::size_t idx = std::size_t(f->Index());
+        const auto& source = old && !r->old.empty() ? r->old : r->values;
+        b.set(n.toStdString(), idx < source.size() ? source[idx] : dbserver::Value());
+    }
+    try {
+        ds.sessionForUpdates().execute(sql.toStdString(), b);
+    } catch (const dbserver::DatabaseError& e) {
+        serverError(e);
+    }
+}
+
+// ---- datasets ----------------------------------------------------------------------------------
+
+TDataSet::TDataSet(QObject* parent) : QObject(parent)
+{
+}
+TDataSet::~TDataSet() = default;
+
+void TDataSet::requireActive() const
+{
+    if (state_ == dsInactive)
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on a closed dataset").arg(Name()));
+}
+
+void TDataSet::requireEditing() const
+{
+    if (state_ != dsEdit && state_ != dsInsert)
+        throw EDatabaseError(QStringLiteral("%1: Dataset not in edit or insert mode").arg(Name()));
+}
+
+dbserver::Session& TDataSet::sessionOf(const QString& databaseName) const
+{
+    return TDatabase::byName(databaseName).session();
+}
+
+dbserver::Session& TDataSet::sessionForUpdates() const
+{
+    throw EDatabaseError(QStringLiteral("%1: no database to write to").arg(Name()));
+}
+
+void TDataSet::notifyScroll()
+{
+    if (disabled_) {
+        pendingNotify_ = true;
+        return;
+    }
+    Q_EMIT scrolled();
+}
+
+void TDataSet::notifyData()
+{
+    if (disabled_) {
+        pendingNotify_ = true;
+        return;
+    }
+    Q_EMIT dataSetChanged();
+}
+
+void TDataSet::notifyState()
+{
+    if (disabled_) {
+        pendingNotify_ = true;
+        return;
+    }
+    Q_EMIT stateChanged();
+}
+
+void TDataSet::DisableControls()
+{
+    ++disabled_;
+}
+
+void TDataSet::EnableControls()
+{
+    if (disabled_ == 0) return;
+    if (--disabled_ == 0 && pendingNotify_) {
+        pendingNotify_ = false;
+        Q_EMIT stateChanged();
+        Q_EMIT dataSetChanged();
+        Q_EMIT scrolled();
+    }
+}
+
+void TDataSet::Open()
+{
+    if (Active()) return;
+    if (BeforeOpen) BeforeOpen(*this);
+    try {
+        cursor_ = openCursor();
+    } catch (const dbserver::DatabaseError& e) {
+        serverError(e);
+    }
+    bindFields();
+    rows_.clear();
+    deleted_.clear();
+    state_ = dsBrowse;
+    try {
+        fetchOne();
+    } catch (...) {
+        state_ = dsInactive;
+        cursor_.reset();
+        throw;
+    }
+    for (TField* f : active_)
+        if (f->DataType() == ftUnknown) f->setType(ftString);
+    cur_ = rows_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+    readOnly_ = ReadOnly;
+    if (AfterOpen) AfterOpen(*this);
+    if (AfterScroll) AfterScroll(*this);
+    notifyState();
+    notifyData();
+    notifyScroll();
+}
+
+void TDataSet::Close()
+{
+    if (!Active()) return;
+    if (BeforeClose) BeforeClose(*this);
+    cursor_.reset();
+    rows_.clear();
+    deleted_.clear();
+    buffer_ = Record{};
+    state_ = dsInactive;
+    cur_ = -1;
+    eof_ = bof_ = true;
+    for (TField* f : active_)
+        f->bind(-1);
+    active_.clear();
+    if (AfterClose) AfterClose(*this);
+    notifyState();
+    notifyData();
+}
+
+void TDataSet::bindFields()
+{
+    for (auto& f : fields_)
+        f->bind(-1);
+    active_.clear();
+    columnOf_.clear();
+    for (int c = 0; c < cursor_->columnCount(); ++c) {
+        const auto& col = cursor_->column(c);
+        QString name = QString::fromStdString(col.name);
+        TField* f = nullptr;
+        for (auto& existing : fields_)
+            if (!existing->Calculated() && existing->Index() < 0 &&
+                existing->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                f = existing.get();
+                break;
+            }
+        if (!f) {
+            fields_.push_back(std::make_unique<TField>(this, name, typeOfKind(col.kind)));
+            f = fields_.back().get();
+        } else if (f->DataType() == ftUnknown) {
+            f->setType(typeOfKind(col.kind));
+        }
+        f->bind(int(active_.size()));
+        active_.push_back(f);
+        columnOf_.push_back(c);
+    }
+    for (auto& f : fields_)
+        if (f->Calculated()) {
+            f->bind(int(active_.size()));
+            active_.push_back(f.get());
+            columnOf_.push_back(-1);
+        }
+}
+
+bool TDataSet::fetchOne()
+{
+    if (!cursor_) return false;
+    bool got = false;
+    try {
+        got = cursor_->next();
+    } catch (const dbserver::DatabaseError& e) {
+        cursor_.reset();
+        serverError(e);
+    }
+    if (!got) {
+        cursor_.reset();
+        return false;
+    }
+    Record r;
+    r.values.resize(active_.size());
+    for (std::size_t i = 0; i < active_.size(); ++i)
+        if (columnOf_[i] >= 0) r.values[i] = cursor_->value(columnOf_[i]);
+    r.id = nextId_++;
+    if (rows_.empty())
+        for (std::size_t i = 0; i < active_.size(); ++i)
+            if (active_[i]->DataType() == ftUnknown && !r.values[i].isNull())
+                active_[i]->setType(typeOfValue(r.values[i]));
+    computeCalc(r);
+    rows_.push_back(std::move(r));
+    return true;
+}
+
+void TDataSet::fetchMore(int n)
+{
+    if (!Active()) return;
+    int first = int(rows_.size());
+    for (int i = 0; i < n && fetchOne(); ++i) {
+    }
+    int last = int(rows_.size()) - 1;
+    if (last >= first) Q_EMIT rowsFetched(first, last);
+}
+
+void TDataSet::computeCalc(Record& r)
+{
+    if (!OnCalcFields) return;
+    bool any = std::any_of(active_.begin(), active_.end(), [](TField* f) { return f->Calculated(); });
+    if (!any) return;
+    calcRecord_ = &r;
+    inCalc_ = true;
+    struct Done
+    {
+        TDataSet& d;
+        ~Done()
+        {
+            d.inCalc_ = false;
+            d.calcRecord_ = nullptr;
+        }
+    } done{*this};
+    OnCalcFields(*this);
+}
+
+const TDataSet::Record* TDataSet::currentRecord() const
+{
+    if (inCalc_ && calcRecord_) return calcRecord_;
+    if (state_ == dsEdit || state_ == dsInsert) return &buffer_;
+    if (cur_ >= 0 && cur_ < int(rows_.size())) return &rows_[std::size_t(cur_)];
+    return nullptr;
+}
+
+dbserver::Value TDataSet::currentValue(int index) const
+{
+    const Record* r = currentRecord();
+    if (!r || index < 0 || std::size_t(index) >= r->values.size()) return {};
+    return r->values[std::size_t(index)];
+}
+
+dbserver::Value TDataSet::oldValue(int index) const
+{
+    const Record* r = nullptr;
+    if (cur_ >= 0 && cur_ < int(rows_.size()) && state_ != dsInsert) r = &rows_[std::size_t(cur_)];
+    if (!r) return {};
+    const auto& src = r->old.empty() ? r->values : r->old;
+    return std::size_t(index) < src.size() ? src[std::size_t(index)] : dbserver::Value();
+}
+
+void TDataSet::setCurrentValue(TField& f, dbserver::Value v)
+{
+    if (f.Index() < 0)
+        throw EDatabaseError(
+            QStringLiteral("%1: Field '%2' is not in the open dataset").arg(Name(), f.FieldName()));
+    std::size_t idx = std::size_t(f.Index());
+    if (inCalc_ && calcRecord_) {
+        if (!f.Calculated())
+            throw EDatabaseError(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
+        calcRecord_->values[idx] = std::move(v);
+        return;
+    }
+    requireEditing();
+    dbserver::Value previous = buffer_.values[idx];
+    buffer_.values[idx] = std::move(v);
+    if (f.OnValidate) {
+        try {
+            f.OnValidate(f);
+        } catch (...) {
+            buffer_.values[idx] = std::move(previous);
+            throw;
+        }
+    }
+    if (f.DataType() == ftBlob || f.DataType() == ftMemo) f.setModified(true);
+    if (f.OnChange) f.OnChange(f);
+    if (!disabled_) Q_EMIT recordChanged(&f);
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    requireActive();
+    if (state_ == dsEdit || state_ == dsInsert) Post();
+}
+
+bool TDataSet::IsEmpty() const
+{
+    if (state_ == dsInsert) return false;
+    return rows_.empty();
+}
+
+void TDataSet::First()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    cur_ = rows_.empty() ? (fetchOne() ? 0 : -1) : 0;
+    bof_ = true;
+    eof_ = cur_ < 0;
+    if (AfterScroll) AfterScroll(*this);
+    notifyScroll();
+}
+
+void TDataSet::Next()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (eof_) return;
+    if (BeforeScroll) BeforeScroll(*this);
+    if (cur_ + 1 < int(rows_.size()) || fetchOne()) {
+        ++cur_;
+        bof_ = false;
+    } else {
+        eof_ = true;
+    }
+    if (AfterScroll) AfterScroll(*this);
+    notifyScroll();
+}
+
+void TDataSet::Prior()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (bof_) return;
+    if (BeforeScroll) BeforeScroll(*this);
+    if (cur_ > 0) {
+        --cur_;
+        eof_ = false;
+    } else {
+        bof_ = true;
+    }
+    if (AfterScroll) AfterScroll(*this);
+    notifyScroll();
+}
+
+void TDataSet::Last()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    int before = int(rows_.size());
+    while (fetchOne()) {
+    }
+    if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
+    cur_ = int(rows_.size()) - 1;
+    eof_ = true;
+    bof_ = rows_.empty();
+    if (AfterScroll) AfterScroll(*this);
+    notifyScroll();
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    int moved = 0;
+    while (distance > 0 && !eof_) {
+        int before = cur_;
+        Next();
+        if (cur_ != before) ++moved;
+        --distance;
+    }
+    while (distance < 0 && !bof_) {
+        int before = cur_;
+        Prior();
+        if (cur_ != before) --moved;
+        ++distance;
+    }
+    return moved;
+}
+
+int TDataSet::RecordCount()
+{
+    requireActive();
+    int before = int(rows_.size());
+    while (fetchOne()) {
+    }
+    if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
+    return int(rows_.size());
+}
+
+void TDataSet::SetRecNo(int n)
+{
+    requireActive();
+    CheckBrowseMode();
+    int before = int(rows_.size());
+    while (int(rows_.size()) < n && fetchOne()) {
+    }
+    if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
+    if (n < 1 || n > int(rows_.size())) return;
+    setCurrentRow(n - 1);
+}
+
+void TDataSet::setCurrentRow(int row)
+{
+    requireActive();
+    if (row < 0 || row >= int(rows_.size()) || row == cur_) return;
+    CheckBrowseMode();
+    if (BeforeScroll) BeforeScroll(*this);
+    cur_ = row;
+    eof_ = bof_ = false;
+    if (AfterScroll) AfterScroll(*this);
+    notifyScroll();
+}
+
+TBookmark TDataSet::GetBookmark() const
+{
+    const Record* r = cur_ >= 0 && cur_ < int(rows_.size()) ? &rows_[std::size_t(cur_)] : nullptr;
+    return r ? r->id : 0;
+}
+
+int TDataSet::findRow(TBookmark id) const
+{
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].id == id) return int(i);
+    return -1;
+}
+
+bool TDataSet::BookmarkValid(TBookmark b) const
+{
+    return b != 0 && findRow(b) >= 0;
+}
+
+void TDataSet::GotoBookmark(TBookmark b)
+{
+    int row = findRow(b);
+    if (row < 0) throw EDatabaseError(QStringLiteral("%1: Record not found").arg(Name()));
+    setCurrentRow(row);
+}
+
+bool TDataSet::Locate(const QString& keyFields, const QVariantList& values, int options)
+{
+    requireActive();
+    CheckBrowseMode();
+    QStringList names = keyFields.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    if (names.size() != values.size())
+        throw EDatabaseError(QStringLiteral("%1: Locate needs one value per key field").arg(Name()));
+    std::vector<int> idx;
+    for (const QString& n : names)
+        idx.push_back(FieldByName(n.trimmed()).Index());
+    int before = int(rows_.size());
+    for (std::size_t i = 0;; ++i) {
+        if (i >= rows_.size() && !fetchOne()) break;
+        bool all = true;
+        for (std::size_t k = 0; k < idx.size() && all; ++k)
+            all = sameValue(rows_[i].values[std::size_t(idx[k])], values[qsizetype(k)], options);
+        if (all) {
+            if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
+            if (int(i) == cur_) {
+                eof_ = bof_ = false;
+            } else {
+                setCurrentRow(int(i));
+            }
+            return true;
+        }
+    }
+    if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
+    return false;
+}
+
+QVariant TDataSet::Lookup(const QString& keyFields, const QVariantList& values, const QString& resultField)
+{
+    TBookmark here = GetBookmark();
+    DisableControls();
+    struct Restore
+    {
+        TDataSet& d;
+        TBookmark b;
+        ~Restore()
+        {
+            if (d.BookmarkValid(b)) d.cur_ = d.findRow(b);
+            d.pendingNotify_ = false;
+            d.EnableControls();
+        }
+    } restore{*this, here};
+    if (!Locate(keyFields, values, 0)) return {};
+    return FieldByName(resultField).Value();
+}
+
+void TDataSet::newRecord(int at)
+{
+    if (readOnly_) throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+    buffer_ = Record{};
+    buffer_.values.resize(active_.size());
+    buffer_.id = nextId_++;
+    buffer_.status = usInserted;
+    cur_ = at;
+    state_ = dsInsert;
+    eof_ = bof_ = false;
+    for (TField* f : active_)
+        f->setModified(false);
+    if (OnNewRecord) OnNewRecord(*this);
+    if (AfterInsert) AfterInsert(*this);
+    notifyState();
+    notifyData();
+}
+
+void TDataSet::Insert()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (BeforeInsert) BeforeInsert(*this);
+    newRecord(cur_ < 0 ? 0 : cur_);
+}
+
+void TDataSet::Append()
+{
+    requireActive();
+    CheckBrowseMode();
+    if (BeforeInsert) BeforeInsert(*this);
+    int before = int(rows_.size());
+    while (fetchOne()) {
+    }
+    if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
+    newRecord(int(rows_.size()));
+}
+
+void TDataSet::Edit()
+{
+    requireActive();
+    if (state_ == dsEdit || state_ == dsInsert) return;
+    if (rows_.empty()) {
+        Insert();
+        return;
+    }
+    if (readOnly_) throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+    if (BeforeEdit) BeforeEdit(*this);
+    buffer_ = rows_[std::size_t(cur_)];
+    state_ = dsEdit;
+    for (TField* f : active_)
+        f->setModified(false);
+    if (AfterEdit) AfterEdit(*this);
+    notifyState();
+}
+
+void TDataSet::checkRequired() const
+{
+    for (TField* f : active_)
+        if (f->Required() && !f->Calculated() && buffer_.values[std::size_t(f->Index())].isNull())
+            throw EDatabaseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayLabel()));
+}
+
+void TDataSet::writeRow(TUpdateKind kind, const Record& r)
+{
+    applying_ = &r;
+    struct Done
+    {
+        TDataSet& d;
+        ~Done() { d.applying_ = nullptr; }
+    } done{*this};
+    applyRow(kind, r);
+}
+
+void TDataSet::applyRow(TUpdateKind kind, const Record&)
+{
+    if (!UpdateObject)
+        throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+    UpdateObject->Apply(*this, kind);
+}
+
+void TDataSet::Post()
+{
+    requireActive();
+    requireEditing();
+    if (BeforePost) BeforePost(*this);
+    checkRequired();
+    if (state_ == dsInsert) {
+        Record r = buffer_;
+        if (!CachedUpdates) {
+            writeRow(ukInsert, r);
+            r.status = usUnmodified;
+        }
+        computeCalc(r);
+        std::size_t at = std::size_t(std::clamp(cur_, 0, int(rows_.size())));
+        rows_.insert(rows_.begin() + long(at), std::move(r));
+        cur_ = int(at);
+    } else {
+        Record& row = rows_[std::size_t(cur_)];
+        if (CachedUpdates) {
+            // an edit is written by the next apply even when no value changed
+            if (row.status == usUnmodified) {
+                row.old = row.values;
+                row.status = usModified;
+            }
+        } else {
+            Record w = buffer_;
+            w.old = row.values;
+            writeRow(ukModify, w);
+        }
+        row.values = buffer_.values;
+        computeCalc(row);
+    }
+    state_ = dsBrowse;
+    buffer_ = Record{};
+    if (AfterPost) AfterPost(*this);
+    notifyState();
+    notifyData();
+}
+
+void TDataSet::Cancel()
+{
+    if (state_ != dsEdit && state_ != dsInsert) return;
+    if (BeforeCancel) BeforeCancel(*this);
+    bool wasInsert = state_ == dsInsert;
+    state_ = dsBrowse;
+    buffer_ = Record{};
+    if (wasInsert) {
+        if (cur_ >= int(rows_.size())) cur_ = int(rows_.size()) - 1;
+        eof_ = rows_.empty();
+    }
+    if (AfterCancel) AfterCancel(*this);
+    notifyState();
+    notifyData();
+}
+
+void TDataSet::Delete()
+{
+    requireActive();
+    if (state_ == dsInsert) {
+        Cancel();
+        return;
+    }
+    if (state_ == dsEdit) Cancel();
+    if (rows_.empty())
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(Name()));
+    if (readOnly_) throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
+    if (BeforeDelete) BeforeDelete(*this);
+    Record r = rows_[std::size_t(cur_)];
+    if (CachedUpdates) {
+        if (r.status != usInserted) {
+            if (r.status == usUnmodified) r.old = r.values;
+            r.status = usDeleted;
+            r.originalIndex = cur_;
+            deleted_.push_back(std::move(r));
+        }
+    } else {
+        r.old = r.values;
+        writeRow(ukDelete, r);
+    }
+    rows_.erase(rows_.begin() + cur_);
+    if (cur_ >= int(rows_.size()) && !fetchOne()) cur_ = int(rows_.size()) - 1;
+    eof_ = rows_.empty();
+    bof_ = rows_.empty();
+    if (AfterDelete) AfterDelete(*this);
+    if (AfterScroll) AfterScroll(*this);
+    notifyData();
+    notifyScroll();
+}
+
+bool TDataSet::UpdatesPending() const
+{
+    if (!deleted_.empty()) return true;
+    if (state_ == dsInsert || state_ == dsEdit) return true;
+    return std::any_of(rows_.begin(), rows_.end(), [](const Record& r) { return r.status != usUnmodified; });
+}
+
+TUpdateStatus TDataSet::UpdateStatus() const
+{
+    if (state_ == dsInsert) return usInserted;
+    if (cur_ < 0 || cur_ >= int(rows_.size())) return usUnmodified;
+    return rows_[std::size_t(cur_)].status;
+}
+
+void TDataSet::ApplyUpdates()
+{
+    requireActive();
+    if (!CachedUpdates) throw EDatabaseError(QStringLiteral("%1: Cached updates not enabled").arg(Name()));
+    CheckBrowseMode();
+    for (const Record& r : deleted_)
+        writeRow(ukDelete, r);
+    for (const Record& r : rows_) {
+        if (r.status == usInserted)
+            writeRow(ukInsert, r);
+        else if (r.status == usModified)
+            writeRow(ukModify, r);
+    }
+}
+
+void TDataSet::CommitUpdates()
+{
+    requireActive();
+    CheckBrowseMode();
+    deleted_.clear();
+    for (Record& r : rows_) {
+        r.status = usUnmodified;
+        r.old.clear();
+    }
+    for (TField* f : active_)
+        f->setModified(false);
+}
+
+void TDataSet::CancelUpdates()
+{
+    requireActive();
+    Cancel();
+    TBookmark here = GetBookmark();
+    rows_.erase(
+        std::remove_if(rows_.begin(), rows_.end(), [](const Record& r) { return r.status == usInserted; }),
+        rows_.end());
+    for (Record& r : rows_)
+        if (r.status == usModified) {
+            r.values = r.old;
+            r.old.clear();
+            r.status = usUnmodified;
+            computeCalc(r);
+        }
+    for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
+        Record r = *it;
+        r.values = r.old;
+        r.old.clear();
+        r.status = usUnmodified;
+        std::size_t at = std::size_t(std::clamp(r.originalIndex, 0, int(rows_.size())));
+        rows_.insert(rows_.begin() + long(at), std::move(r));
+    }
+    deleted_.clear();
+    int row = findRow(here);
+    cur_ = row >= 0 ? row : (rows_.empty() ? -1 : 0);
+    eof_ = bof_ = rows_.empty();
+    notifyData();
+    notifyScroll();
+}
+
+TField& TDataSet::Fields(int i) const
+{
+    if (i < 0 || i >= int(active_.size()))
+        throw EDatabaseError(QStringLiteral("%1: List index out of bounds (%2)").arg(Name()).arg(i));
+    return *active_[std::size_t(i)];
+}
+
+TField* TDataSet::FindField(const QString& name) const
+{
+    for (TField* f : active_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+    for (const auto& f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f.get();
+    return nullptr;
+}
+
+TField& TDataSet::FieldByName(const QString& name) const
+{
+    if (TField* f = FindField(name)) return *f;
+    throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(Name(), name));
+}
+
+TField& TDataSet::AddCalcField(const QString& name, TFieldType type)
+{
+    if (Active())
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    fields_.push_back(std::make_unique<TField>(this, name, type, true));
+    return *fields_.back();
+}
+
+TField& TDataSet::AddField(const QString& name, TFieldType type)
+{
+    if (Active())
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot perform this operation on an open dataset").arg(Name()));
+    fields_.push_back(std::make_unique<TField>(this, name, type));
+    return *fields_.back();
+}
+
+QStringList TDataSet::FieldNames() const
+{
+    QStringList out;
+    for (TField* f : active_)
+        out << f->FieldName();
+    return out;
+}
+
+dbserver::Value TDataSet::rowValue(int row, int index) const
+{
+    const Record* r = nullptr;
+    if (state_ == dsInsert) {
+        if (row == cur_)
+            r = &buffer_;
+        else if (row > cur_ && row - 1 < int(rows_.size()))
+            r = &rows_[std::size_t(row - 1)];
+        else if (row < cur_ && row < int(rows_.size()))
+            r = &rows_[std::size_t(row)];
+    } else if (state_ == dsEdit && row == cur_) {
+        r = &buffer_;
+    } else if (row >= 0 && row < int(rows_.size())) {
+        r = &rows_[std::size_t(row)];
+    }
+    if (!r || index < 0 || std::size_t(index) >= r->values.size()) return {};
+    return r->values[std::size_t(index)];
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+TQuery::TQuery(QObject* parent) : TDataSet(parent)
+{
+}
+
+QString TQuery::serverText(const QString& text, QStringList* names)
+{
+    QString out;
+    out.reserve(text.size());
+    auto isNameChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') ||
+               c == QLatin1Char('#');
+    };
+    for (int i = 0; i < text.size(); ++i) {
+        QChar c = text[i];
+        if (c == QLatin1Char('\'')) {
+            int j = i + 1;
+            while (j < text.size()) {
+                if (text[j] == QLatin1Char('\'')) {
+                    if (j + 1 < text.size() && text[j + 1] == QLatin1Char('\'')) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += text.mid(i, j - i + 1);
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char(':')) {
+                out += QLatin1Char(':');
+                ++i;
+                continue;
+            }
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('=')) {
+                out += c;
+                continue;
+            }
+            int j = i + 1;
+            while (j < text.size() && isNameChar(text[j]))
+                ++j;
+            if (j > i + 1) {
+                QString name = text.mid(i + 1, j - i - 1);
+                if (names) {
+                    bool seen = false;
+                    for (const QString& n : *names)
+                        seen |= n.compare(name, Qt::CaseInsensitive) == 0;
+                    if (!seen) names->append(name);
+                }
+                out += text.mid(i, j - i);
+                i = j - 1;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+void TQuery::SetSQL(const QStringList& lines)
+{
+    if (Active()) Close();
+    sql_ = lines;
+    prepared_ = false;
+    QStringList names;
+    server_ = serverText(sql_.join(QLatin1Char('\n')), ParamCheck ? &names : nullptr);
+    TParams old = Params;
+    Params.Clear();
+    for (const QString& n : names)
+        Params.CreateParam(ftUnknown, n, ptInput);
+    Params.AssignValues(old);
+}
+
+void TQuery::SetSQLText(const QString& text)
+{
+    SetSQL(text.split(QLatin1Char('\n')));
+}
+
+void TQuery::AddSQL(const QString& line)
+{
+    QStringList l = sql_;
+    l << line;
+    SetSQL(l);
+}
+
+void TQuery::Prepare()
+{
+    if (sql_.join(QString()).trimmed().isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: No SQL statement available").arg(Name()));
+    prepared_ = true;
+}
+
+dbserver::Binds TQuery::binds() const
+{
+    dbserver::Binds b;
+    for (const TParam& p : Params.items()) {
+        if (p.ParamType() == ptOutput)
+            b.out(p.Name().toStdString(), p.raw());
+        else
+            b.set(p.Name().toStdString(), p.raw());
+    }
+    return b;
+}
+
+dbserver::Session& TQuery::sessionForUpdates() const
+{
+    return sessionOf(DatabaseName);
+}
+
+std::unique_ptr<dbserver::Cursor> TQuery::openCursor()
+{
+    Prepare();
+    dbserver::Session& s = sessionOf(DatabaseName);
+    return s.query(server_.toStdString(), binds());
+}
+
+void TQuery::ExecSQL()
+{
+    Prepare();
+    dbserver::Session& s = sessionOf(DatabaseName);
+    dbserver::Binds b = binds();
+    try {
+        rowsAffected_ = s.execute(server_.toStdString(), b);
+    } catch (const dbserver::DatabaseError& e) {
+        serverError(e);
+    }
+    for (const auto& e : b.entries()) {
+        if (!e.output) continue;
+        QString name = QString::fromStdString(e.name);
+        TParam* p = Params.FindParam(name);
+        if (!p) p = &Params.CreateParam(ftUnknown, name, ptOutput);
+        p->setRaw(e.value, p->DataType());
+    }
+}
+
+// ---- stored procedures -------------------------------------------------------------------------
+
+void TStoredProc::Prepare()
+{
+    static const QRegularExpression valid(
+        QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*){0,2}$"));
+    if (!valid.match(StoredProcName).hasMatch())
+        throw EDatabaseError(QStringLiteral("Invalid stored procedure name: '%1'").arg(StoredProcName));
+}
+
+void TStoredProc::ExecProc()
+{
+    Prepare();
+    QString call = StoredProcName + QLatin1Char('(');
+    QString result;
+    bool first = true;
+    dbserver::Binds b;
+    for (const TParam& p : Params.items()) {
+        if (p.ParamType() == ptResult) {
+            result = p.Name();
+            b.out(p.Name().toStdString());
+            continue;
+        }
+        if (!first) call += QStringLiteral(", ");
+        first = false;
+        call += p.Name() + QStringLiteral(" => :") + p.Name();
+        if (p.ParamType() == ptOutput || p.ParamType() == ptInputOutput)
+            b.out(p.Name().toStdString(), p.raw());
+        else
+            b.set(p.Name().toStdString(), p.raw());
+    }
+    call += QLatin1Char(')');
+    QString block = QStringLiteral("BEGIN ") +
+                    (result.isEmpty() ? QString() : QLatin1Char(':') + result + QStringLiteral(" := ")) +
+                    call + QStringLiteral("; END;");
+    try {
+        TDatabase::byName(DatabaseName).session().execute(block.toStdString(), b);
+    } catch (const dbserver::DatabaseError& e) {
+        serverError(e);
+    }
+    for (const auto& e : b.entries())
+        if (e.output)
+            if (TParam* p = Params.FindParam(QString::fromStdString(e.name)))
+                p->setRaw(e.value, p->DataType());
+}
+
+} // namespace db

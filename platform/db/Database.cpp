@@ -1,0 +1,138 @@
+#include "platform/db/Database.h"
+
+#include "platform/db/Fields.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace db {
+
+namespace {
+std::vector<TDatabase*>& registry()
+{
+    static std::vector<TDatabase*> r;
+    return r;
+}
+
+[[noreturn]] void rethrow(const dbserver::DatabaseError& e)
+{
+    throw EDatabaseError(QString::fromStdString(e.what()), e.code());
+}
+} // namespace
+
+TDatabase::TDatabase(const QString& databaseName) : name_(databaseName)
+{
+    registry().push_back(this);
+}
+
+TDatabase::~TDatabase()
+{
+    Close();
+    auto& r = registry();
+    r.erase(std::remove(r.begin(), r.end(), this), r.end());
+}
+
+void TDatabase::SetDatabaseName(const QString& n)
+{
+    if (Connected())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on an open database"));
+    name_ = n;
+}
+
+QString TDatabase::param(const QString& name) const
+{
+    for (const QString& line : Params) {
+        int eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0) continue;
+        if (line.left(eq).trimmed().compare(name, Qt::CaseInsensitive) == 0) return line.mid(eq + 1);
+    }
+    return {};
+}
+
+void TDatabase::Open()
+{
+    if (Connected()) return;
+    dbserver::SessionOptions o;
+    o.path = param(QStringLiteral("DATABASE NAME")).toStdString();
+    if (o.path.empty()) o.path = param(QStringLiteral("SERVER NAME")).toStdString();
+    QString user = param(QStringLiteral("USER NAME"));
+    if (!user.isEmpty()) o.user = user.toStdString();
+    o.createUser = false;
+    if (o.path.empty())
+        throw EDatabaseError(QStringLiteral("Database '%1': no database file in the parameters").arg(name_));
+    try {
+        owned_ = dbserver::Session::open(o);
+    } catch (const dbserver::DatabaseError& e) {
+        rethrow(e);
+    }
+    session_ = owned_.get();
+    if (AfterConnect) AfterConnect(*this);
+}
+
+void TDatabase::Close()
+{
+    if (!Connected()) return;
+    if (BeforeDisconnect) BeforeDisconnect(*this);
+    session_ = nullptr;
+    owned_.reset();
+}
+
+void TDatabase::SetHandle(dbserver::Session* handle)
+{
+    if (session_ == handle) return;
+    if (owned_) Close();
+    session_ = handle;
+}
+
+dbserver::Session& TDatabase::session() const
+{
+    if (!session_) throw EDatabaseError(QStringLiteral("Database '%1' is not connected").arg(name_));
+    return *session_;
+}
+
+void TDatabase::StartTransaction()
+{
+    try {
+        session().startTransaction();
+    } catch (const dbserver::DatabaseError& e) {
+        rethrow(e);
+    }
+}
+
+void TDatabase::Commit()
+{
+    try {
+        session().commit();
+    } catch (const dbserver::DatabaseError& e) {
+        rethrow(e);
+    }
+}
+
+void TDatabase::Rollback()
+{
+    try {
+        session().rollback();
+    } catch (const dbserver::DatabaseError& e) {
+        rethrow(e);
+    }
+}
+
+bool TDatabase::InTransaction() const
+{
+    return session_ && session_->inTransaction();
+}
+
+TDatabase* TDatabase::find(const QString& databaseName)
+{
+    for (TDatabase* d : registry())
+        if (d->name_.compare(databaseName, Qt::CaseInsensitive) == 0) return d;
+    return nullptr;
+}
+
+TDatabase& TDatabase::byName(const QString& databaseName)
+{
+    if (TDatabase* d = find(databaseName)) return *d;
+    throw EDatabaseError(QStringLiteral("Unknown database: %1").arg(databaseName));
+}
+
+} // namespace db

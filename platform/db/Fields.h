@@ -1,0 +1,227 @@
+#pragma once
+// Fields of a dataset and parameters of a statement, with the typed accessors screens use.
+
+#include "platform/dbserver/Value.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class QIODevice;
+
+namespace db {
+
+class TDataSet;
+
+// The one exception of the data layer; server errors keep the server's text and number.
+class EDatabaseError : public std::runtime_error
+{
+public:
+    explicit EDatabaseError(const QString& message, int serverCode = 0)
+        : std::runtime_error(message.toStdString()), message_(message), code_(serverCode)
+    {
+    }
+    const QString& message() const { return message_; }
+    int serverCode() const { return code_; }
+
+private:
+    QString message_;
+    int code_;
+};
+
+enum TFieldType
+{
+    ftUnknown,
+    ftString,
+    ftInteger,
+    ftFloat,
+    ftCurrency,
+    ftDateTime,
+    ftDate,
+    ftBoolean,
+    ftBlob,
+    ftMemo
+};
+
+enum TProviderFlag
+{
+    pfInUpdate = 1,
+    pfInWhere = 2,
+    pfInKey = 4,
+    pfHidden = 8
+};
+
+using dbserver::Value;
+
+// Conversions between the server's values and Qt's.
+QVariant toVariant(const Value& v);
+Value fromVariant(const QVariant& v);
+QString valueToString(const Value& v);
+
+class TField
+{
+public:
+    TField(TDataSet* owner, const QString& name, TFieldType type, bool calculated = false);
+
+    QString FieldName() const { return name_; }
+    TFieldType DataType() const { return type_; }
+    int Index() const { return index_; }
+    bool Calculated() const { return calculated_; }
+    TDataSet* DataSet() const { return owner_; }
+
+    bool IsNull() const;
+    QString AsString() const;
+    double AsFloat() const;
+    qint64 AsInteger() const;
+    QDateTime AsDateTime() const;
+    bool AsBoolean() const;
+    QVariant Value() const;
+    QVariant OldValue() const;
+    QByteArray AsBytes() const;
+    dbserver::Value raw() const;
+
+    void SetAsString(const QString& v);
+    void SetAsFloat(double v);
+    void SetAsInteger(qint64 v);
+    void SetAsDateTime(const QDateTime& v);
+    void SetAsBoolean(bool v);
+    void SetValue(const QVariant& v);
+    void SetAsBytes(const QByteArray& v);
+    void Clear();
+    void setRaw(dbserver::Value v);
+
+    // Display: the formatted text a grid or label shows.
+    QString DisplayText() const;
+    QString DisplayLabel() const { return label_.isEmpty() ? name_ : label_; }
+    void SetDisplayLabel(const QString& l) { label_ = l; }
+    QString DisplayFormat() const { return displayFormat_; }
+    void SetDisplayFormat(const QString& f) { displayFormat_ = f; }
+    QString EditMask() const { return editMask_; }
+    void SetEditMask(const QString& m) { editMask_ = m; }
+    int Size() const { return size_; }
+    void SetSize(int s) { size_ = s; }
+    int DisplayWidth() const { return displayWidth_; }
+    void SetDisplayWidth(int w) { displayWidth_ = w; }
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v) { visible_ = v; }
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool r) { readOnly_ = r; }
+    bool Required() const { return required_; }
+    void SetRequired(bool r) { required_ = r; }
+    int ProviderFlags() const { return providerFlags_; }
+    void SetProviderFlags(int f) { providerFlags_ = f; }
+    Qt::Alignment Alignment() const;
+
+    // Blobs.
+    void LoadFromFile(const QString& path);
+    void SaveToFile(const QString& path) const;
+    void LoadFromStream(QIODevice& in);
+    void SaveToStream(QIODevice& out) const;
+    // A blob written since the record was read or posted.
+    bool Modified() const { return modified_; }
+
+    // Called before a new value is stored (may throw to refuse it) and after.
+    std::function<void(TField&)> OnValidate;
+    std::function<void(TField&)> OnChange;
+
+    // Internal
+    void bind(int index) { index_ = index; }
+    void setType(TFieldType t) { type_ = t; }
+    void setModified(bool m) { modified_ = m; }
+    // The text of a value of this field, as DisplayText shows it.
+    QString displayTextOf(const dbserver::Value& v) const;
+
+private:
+    void store(dbserver::Value v);
+
+    TDataSet* owner_;
+    QString name_;
+    TFieldType type_;
+    int index_ = -1;
+    bool calculated_;
+    QString label_, displayFormat_, editMask_;
+    int size_ = 0, displayWidth_ = 0;
+    bool visible_ = true, readOnly_ = false, required_ = false, modified_ = false;
+    int providerFlags_ = pfInUpdate | pfInWhere;
+};
+
+enum TParamType
+{
+    ptUnknown,
+    ptInput,
+    ptOutput,
+    ptInputOutput,
+    ptResult
+};
+
+class TParam
+{
+public:
+    explicit TParam(const QString& name = {}, TParamType kind = ptInput) : name_(name), kind_(kind) {}
+
+    QString Name() const { return name_; }
+    void SetName(const QString& n) { name_ = n; }
+    TFieldType DataType() const { return type_; }
+    void SetDataType(TFieldType t) { type_ = t; }
+    TParamType ParamType() const { return kind_; }
+    void SetParamType(TParamType k) { kind_ = k; }
+    bool IsNull() const { return value_.isNull(); }
+    bool Bound() const { return bound_; }
+
+    QString AsString() const { return valueToString(value_); }
+    double AsFloat() const;
+    qint64 AsInteger() const;
+    QDateTime AsDateTime() const;
+    QVariant Value() const { return toVariant(value_); }
+    const dbserver::Value& raw() const { return value_; }
+
+    void SetAsString(const QString& v);
+    void SetAsFloat(double v);
+    void SetAsCurrency(double v);
+    void SetAsInteger(qint64 v);
+    void SetAsDateTime(const QDateTime& v);
+    void SetAsDate(const QDate& v);
+    void SetAsBoolean(bool v);
+    void SetAsBlob(const QByteArray& v);
+    void SetValue(const QVariant& v);
+    void setRaw(dbserver::Value v, TFieldType t);
+    // A typed NULL: the type is kept.
+    void Clear();
+
+private:
+    QString name_;
+    TParamType kind_;
+    TFieldType type_ = ftUnknown;
+    dbserver::Value value_;
+    bool bound_ = false;
+};
+
+class TParams
+{
+public:
+    int Count() const { return int(items_.size()); }
+    TParam& operator[](int i) { return items_.at(std::size_t(i)); }
+    const TParam& operator[](int i) const { return items_.at(std::size_t(i)); }
+    TParam& Items(int i) { return items_.at(std::size_t(i)); }
+    // Any letter case; raises "Parameter 'X' not found" for a name the statement does not have.
+    TParam& ParamByName(const QString& name);
+    const TParam& ParamByName(const QString& name) const;
+    TParam* FindParam(const QString& name);
+    const TParam* FindParam(const QString& name) const;
+    TParam& CreateParam(TFieldType type, const QString& name, TParamType kind);
+    void Clear() { items_.clear(); }
+    // Keeps the values of the parameters whose names come back.
+    void AssignValues(const TParams& old);
+    std::vector<TParam>& items() { return items_; }
+    const std::vector<TParam>& items() const { return items_; }
+
+private:
+    std::vector<TParam> items_;
+};
+
+} // namespace db

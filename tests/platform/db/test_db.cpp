@@ -1,0 +1,555 @@
+// The data-access components over a real session: database, queries, fields, states and events,
+// cached updates, stored procedures, data sources and the grid model.
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSetModel.h"
+#include "platform/db/DataSource.h"
+#include "platform/db/Format.h"
+
+#include <QAbstractItemModelTester>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class DbTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dbserver::SessionOptions o;
+        o.path = ":memory:";
+        session = dbserver::Session::open(o);
+        session->executeScript(R"(
+CREATE TABLE NIMBO_FIN.BANCO (CODIGO_BANCO NUMBER(3) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL, LOGO BLOB);
+CREATE TABLE NIMBO_FIN.TITULO (ID NUMBER PRIMARY KEY, CODIGO_BANCO NUMBER(3), VALOR NUMBER(15,2), VENCIMENTO DATE, OBS VARCHAR2(40));
+INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (1, 'BANCO UM');
+INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (2, 'BANCO DOIS');
+INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (3, 'CAIXA');
+INSERT INTO NIMBO_FIN.TITULO VALUES (1, 1, 1234.5, TO_DATE('10/12/2026','DD/MM/YYYY'), 'primeiro');
+INSERT INTO NIMBO_FIN.TITULO VALUES (2, 3, 99.99, TO_DATE('20/12/2026','DD/MM/YYYY'), NULL);
+)");
+        database = std::make_unique<TDatabase>(QStringLiteral("Data_Base"));
+        database->SetHandle(session.get());
+    }
+
+    std::unique_ptr<TQuery> query(const QString& sql)
+    {
+        auto q = std::make_unique<TQuery>();
+        q->setObjectName(QStringLiteral("Q_Teste"));
+        q->DatabaseName = QStringLiteral("data_base");
+        q->SetSQLText(sql);
+        return q;
+    }
+
+    QString scalar(const QString& sql)
+    {
+        auto q = query(sql);
+        q->Open();
+        return q->Fields(0).AsString();
+    }
+
+    std::unique_ptr<dbserver::Session> session;
+    std::unique_ptr<TDatabase> database;
+};
+
+TEST_F(DbTest, DatabaseAdoptsAndReleasesTheHostSessionWithoutItsConnectHandler)
+{
+    int connects = 0;
+    TDatabase other(QStringLiteral("OUTRA"));
+    other.AfterConnect = [&](TDatabase&) { ++connects; };
+    other.SetHandle(session.get());
+    EXPECT_TRUE(other.Connected());
+    EXPECT_EQ(connects, 0);
+    other.SetHandle(nullptr);
+    EXPECT_FALSE(other.Connected());
+    other.SetHandle(session.get());
+    EXPECT_EQ(&other.session(), session.get());
+    EXPECT_EQ(TDatabase::find(QStringLiteral("DATA_BASE")), database.get());
+    EXPECT_THROW(TDatabase::byName(QStringLiteral("nenhuma")), EDatabaseError);
+
+    QTemporaryDir dir;
+    QString file = dir.filePath(QStringLiteral("own.db"));
+    {
+        dbserver::SessionOptions o;
+        o.path = file.toStdString();
+        dbserver::Session::open(o);
+    }
+    TDatabase own(QStringLiteral("PROPRIA"));
+    own.Params << QStringLiteral("DATABASE NAME=") + file << QStringLiteral("USER NAME=nimbo");
+    own.AfterConnect = [&](TDatabase&) { ++connects; };
+    own.Open();
+    EXPECT_EQ(connects, 1);
+    EXPECT_EQ(own.param(QStringLiteral("user name")), QStringLiteral("nimbo"));
+}
+
+TEST_F(DbTest, TransactionsThroughTheDatabase)
+{
+    database->StartTransaction();
+    EXPECT_TRUE(database->InTransaction());
+    auto q = query(QStringLiteral("DELETE FROM NIMBO_FIN.TITULO"));
+    q->ExecSQL();
+    EXPECT_EQ(q->RowsAffected(), 2);
+    database->Rollback();
+    EXPECT_FALSE(database->InTransaction());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.TITULO")), QStringLiteral("2"));
+}
+
+TEST_F(DbTest, ParametersComeFromTheText)
+{
+    auto q = query(QStringLiteral(
+        "SELECT NOME, ':naoparam', TO_CHAR(SYSDATE, 'HH24:MI') H /* a::b */ FROM NIMBO_FIN.BANCO\n"
+        "WHERE CODIGO_BANCO = :codigo OR CODIGO_BANCO = :CODIGO OR NOME = :2"));
+    ASSERT_EQ(q->Params.Count(), 2);
+    EXPECT_EQ(q->Params[0].Name(), QStringLiteral("codigo"));
+    EXPECT_EQ(q->Params[1].Name(), QStringLiteral("2"));
+    q->ParamByName(QStringLiteral("CODIGO")).SetAsInteger(2);
+    q->Params[1].SetAsString(QString()); // a typed NULL
+    EXPECT_TRUE(q->Params[1].IsNull());
+    EXPECT_EQ(q->Params[1].DataType(), ftString);
+    q->Open();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("nome")).AsString(), QStringLiteral("BANCO DOIS"));
+    EXPECT_EQ(q->Fields(1).AsString(), QStringLiteral(":naoparam"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("H")).AsString().size(), 5);
+
+    // values survive a change of the text for the names that come back
+    q->SetSQLText(
+        QStringLiteral("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = :Codigo AND :novo IS NULL"));
+    EXPECT_FALSE(q->Active());
+    EXPECT_EQ(q->ParamByName(QStringLiteral("codigo")).AsInteger(), 2);
+    EXPECT_TRUE(q->ParamByName(QStringLiteral("NOVO")).IsNull());
+    EXPECT_THROW(q->ParamByName(QStringLiteral("antigo")), EDatabaseError);
+    q->Open();
+    EXPECT_EQ(q->Fields(0).AsString(), QStringLiteral("BANCO DOIS"));
+}
+
+TEST_F(DbTest, NavigationBookmarksLocateAndControls)
+{
+    auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO ORDER BY CODIGO_BANCO"));
+    int scrolls = 0, signals_ = 0;
+    q->AfterScroll = [&](TDataSet&) { ++scrolls; };
+    QObject::connect(q.get(), &TDataSet::scrolled, [&]() { ++signals_; });
+    q->Open();
+    EXPECT_FALSE(q->IsEmpty());
+    QStringList names;
+    for (q->First(); !q->Eof(); q->Next())
+        names << q->FieldByName(QStringLiteral("NOME")).AsString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("BANCO UM"), QStringLiteral("BANCO DOIS"),
+                                  QStringLiteral("CAIXA")}));
+    EXPECT_EQ(q->RecordCount(), 3);
+    q->First();
+    q->Next();
+    TBookmark b = q->GetBookmark();
+    q->Last();
+    EXPECT_EQ(q->RecNo(), 3);
+    q->GotoBookmark(b);
+    EXPECT_EQ(q->Fields(0).AsInteger(), 2);
+    EXPECT_TRUE(q->Locate(QStringLiteral("NOME"), QStringLiteral("caixa"), loCaseInsensitive));
+    EXPECT_EQ(q->Fields(0).AsInteger(), 3);
+    EXPECT_TRUE(q->Locate(QStringLiteral("NOME"), QStringLiteral("BANCO D"), loPartialKey));
+    EXPECT_FALSE(q->Locate(QStringLiteral("NOME"), QStringLiteral("NADA")));
+    EXPECT_EQ(q->Lookup(QStringLiteral("CODIGO_BANCO"), {1}, QStringLiteral("NOME")).toString(),
+              QStringLiteral("BANCO UM"));
+    EXPECT_EQ(q->Fields(0).AsInteger(), 2); // Lookup does not move
+
+    int before = signals_;
+    q->DisableControls();
+    q->First();
+    q->Next();
+    EXPECT_EQ(signals_, before);
+    q->EnableControls();
+    EXPECT_GT(signals_, before);
+    EXPECT_GT(scrolls, 5);
+
+    auto empty = query(QStringLiteral("SELECT * FROM NIMBO_FIN.BANCO WHERE 1 = 0"));
+    empty->Open();
+    EXPECT_TRUE(empty->IsEmpty());
+    EXPECT_TRUE(empty->Eof());
+    EXPECT_EQ(empty->RecordCount(), 0);
+    EXPECT_THROW(empty->Delete(), EDatabaseError);
+}
+
+TEST_F(DbTest, StatesAndEventsInTheirOrder)
+{
+    auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO ORDER BY 1"));
+    QStringList log;
+    auto rec = [&](const char* n) { return [&log, n](TDataSet&) { log << QString::fromLatin1(n); }; };
+    q->BeforeInsert = rec("BeforeInsert");
+    q->OnNewRecord = [&](TDataSet& d) {
+        log << QStringLiteral("OnNewRecord");
+        d.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("NOVO"));
+    };
+    q->AfterInsert = rec("AfterInsert");
+    q->BeforeEdit = rec("BeforeEdit");
+    q->AfterEdit = rec("AfterEdit");
+    q->BeforePost = rec("BeforePost");
+    q->AfterPost = rec("AfterPost");
+    q->BeforeCancel = rec("BeforeCancel");
+    q->AfterCancel = rec("AfterCancel");
+    q->BeforeDelete = rec("BeforeDelete");
+    q->AfterDelete = rec("AfterDelete");
+    q->CachedUpdates = true;
+    q->Open();
+    EXPECT_EQ(q->State(), dsBrowse);
+    EXPECT_THROW(q->Fields(1).SetAsString(QStringLiteral("x")), EDatabaseError); // not editing
+    q->Append();
+    EXPECT_EQ(q->State(), dsInsert);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("NOVO"));
+    q->FieldByName(QStringLiteral("CODIGO_BANCO")).SetAsInteger(9);
+    q->Post();
+    q->Edit();
+    q->Cancel();
+    q->Delete();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("BeforeInsert"), QStringLiteral("OnNewRecord"),
+                                QStringLiteral("AfterInsert"), QStringLiteral("BeforePost"),
+                                QStringLiteral("AfterPost"), QStringLiteral("BeforeEdit"),
+                                QStringLiteral("AfterEdit"), QStringLiteral("BeforeCancel"),
+                                QStringLiteral("AfterCancel"), QStringLiteral("BeforeDelete"),
+                                QStringLiteral("AfterDelete")}));
+    EXPECT_EQ(q->RecordCount(), 3);
+}
+
+TEST_F(DbTest, FieldsReadWriteValidateAndDisplay)
+{
+    auto q = query(QStringLiteral(
+        "SELECT ID, VALOR, VENCIMENTO, OBS, CODIGO_BANCO * 10 DEZ FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->CachedUpdates = true;
+    q->Open();
+    TField& valor = q->FieldByName(QStringLiteral("VALOR"));
+    TField& venc = q->FieldByName(QStringLiteral("VENCIMENTO"));
+    EXPECT_EQ(valor.DataType(), ftFloat);
+    EXPECT_EQ(venc.DataType(), ftDateTime);
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 1234.5);
+    EXPECT_EQ(valor.AsString(), QStringLiteral("1234,5"));
+    valor.SetDisplayFormat(QStringLiteral(",0.00"));
+    EXPECT_EQ(valor.DisplayText(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(venc.AsString(), QStringLiteral("10/12/2026"));
+    EXPECT_EQ(venc.AsDateTime().date(), QDate(2026, 12, 10));
+    venc.SetDisplayFormat(QStringLiteral("dd/mm/yy"));
+    EXPECT_EQ(venc.DisplayText(), QStringLiteral("10/12/26"));
+
+    q->Edit();
+    int changes = 0;
+    valor.OnValidate = [](TField& f) {
+        if (f.AsFloat() < 0) throw EDatabaseError(QStringLiteral("Valor negativo"));
+    };
+    valor.OnChange = [&](TField&) { ++changes; };
+    EXPECT_THROW(valor.SetAsFloat(-1), EDatabaseError);
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 1234.5); // refused value not kept
+    valor.SetAsString(QStringLiteral("10,25"));
+    EXPECT_EQ(changes, 1);
+    venc.SetAsString(QStringLiteral("01/02/2027"));
+    q->FieldByName(QStringLiteral("DEZ")).SetAsInteger(77); // a computed column is writable in the cache
+    q->Post();
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 10.25);
+    EXPECT_DOUBLE_EQ(valor.OldValue().toDouble(), 1234.5);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("DEZ")).AsInteger(), 77);
+
+    q->Edit();
+    q->FieldByName(QStringLiteral("OBS")).SetReadOnly(true);
+    EXPECT_THROW(q->FieldByName(QStringLiteral("OBS")).SetAsString(QStringLiteral("x")), EDatabaseError);
+    q->FieldByName(QStringLiteral("OBS")).SetReadOnly(false);
+    q->FieldByName(QStringLiteral("OBS")).SetRequired(true);
+    q->FieldByName(QStringLiteral("OBS")).Clear();
+    EXPECT_THROW(q->Post(), EDatabaseError);
+    EXPECT_EQ(q->State(), dsEdit);
+    EXPECT_THROW(valor.SetAsString(QStringLiteral("dez reais")), EDatabaseError);
+    q->Cancel();
+    EXPECT_THROW(q->FieldByName(QStringLiteral("NAO_EXISTE")), EDatabaseError);
+}
+
+TEST_F(DbTest, BlobsLoadAndSaveThroughFiles)
+{
+    QTemporaryDir dir;
+    QString in = dir.filePath(QStringLiteral("logo.bin")), out = dir.filePath(QStringLiteral("copia.bin"));
+    QByteArray bytes("\x89PNG\r\n\x1a\n\0\x01\xff", 11);
+    {
+        QFile f(in);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    auto q =
+        query(QStringLiteral("SELECT CODIGO_BANCO, NOME, LOGO FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1"));
+    auto upd = std::make_unique<TUpdateSQL>();
+    upd->ModifySQL << QStringLiteral(
+        "UPDATE NIMBO_FIN.BANCO SET LOGO = :LOGO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+    q->UpdateObject = upd.get();
+    q->Open();
+    q->Edit();
+    TField& logo = q->FieldByName(QStringLiteral("LOGO"));
+    EXPECT_FALSE(logo.Modified());
+    logo.LoadFromFile(in);
+    EXPECT_TRUE(logo.Modified());
+    q->Post();
+    q->Close();
+    q->Open();
+    q->FieldByName(QStringLiteral("LOGO")).SaveToFile(out);
+    QFile f(out);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), bytes);
+    EXPECT_THROW(logo.LoadFromFile(dir.filePath(QStringLiteral("nao_existe"))), EDatabaseError);
+}
+
+TEST_F(DbTest, CachedUpdatesAppliedThroughTheUpdateObject)
+{
+    auto q = query(
+        QStringLiteral("SELECT CODIGO_BANCO, NOME, 'x' || NOME CALCULADO FROM NIMBO_FIN.BANCO ORDER BY 1"));
+    TUpdateSQL upd;
+    upd.InsertSQL << QStringLiteral(
+        "INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:CODIGO_BANCO, :NOME)");
+    upd.ModifySQL << QStringLiteral("UPDATE NIMBO_FIN.BANCO SET NOME = :NOME,")
+                  << QStringLiteral("CODIGO_BANCO = :CODIGO_BANCO")
+                  << QStringLiteral("WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+    upd.DeleteSQL << QStringLiteral("DELETE FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+    q->CachedUpdates = true;
+    q->UpdateObject = &upd;
+    q->Open();
+    EXPECT_FALSE(q->UpdatesPending());
+    q->Edit();
+    q->FieldByName(QStringLiteral("CODIGO_BANCO")).SetAsInteger(10);
+    q->FieldByName(QStringLiteral("CALCULADO")).SetAsString(QStringLiteral("só no cache"));
+    q->Post();
+    q->Next();
+    q->Edit(); // posted without change: still written
+    q->Post();
+    q->Next();
+    q->Delete();
+    q->Append();
+    q->FieldByName(QStringLiteral("CODIGO_BANCO")).SetAsInteger(20);
+    q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("VINTE"));
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (10, 20)")),
+              QStringLiteral("0"));
+    database->StartTransaction();
+    q->ApplyUpdates();
+    database->Commit();
+    q->CommitUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (2, 10, 20)")),
+        QStringLiteral("3"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (1, 3)")),
+              QStringLiteral("0"));
+
+    // a statement that is only a comment does nothing; the object can be swapped at run time
+    TUpdateSQL quiet;
+    quiet.ModifySQL << QStringLiteral("/* nothing to write */");
+    q->UpdateObject = &quiet;
+    q->First();
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("LOCAL"));
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME = 'LOCAL'")),
+              QStringLiteral("0"));
+}
+
+TEST_F(DbTest, CancelUpdatesRestoresTheRowsAsRead)
+{
+    auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO ORDER BY 1"));
+    q->CachedUpdates = true;
+    q->Open();
+    q->Edit();
+    q->Fields(1).SetAsString(QStringLiteral("MUDOU"));
+    q->Post();
+    q->Next();
+    q->Delete();
+    q->Append();
+    q->Fields(0).SetAsInteger(99);
+    q->Fields(1).SetAsString(QStringLiteral("NOVO"));
+    q->Post();
+    EXPECT_EQ(q->UpdateStatus(), usInserted);
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UpdatesPending());
+    QStringList names;
+    for (q->First(); !q->Eof(); q->Next())
+        names << q->Fields(1).AsString();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("BANCO UM"), QStringLiteral("BANCO DOIS"),
+                                  QStringLiteral("CAIXA")}));
+}
+
+TEST_F(DbTest, InMemoryDatasetAndLocalAcceptance)
+{
+    auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO WHERE 1 = 0"));
+    q->CachedUpdates = true;
+    q->Open();
+    for (int i = 1; i <= 3; ++i) {
+        q->Append();
+        q->Fields(0).SetAsInteger(i);
+        q->Fields(1).SetAsString(QStringLiteral("L%1").arg(i));
+        q->Post();
+    }
+    q->CommitUpdates(); // accepted locally, never written
+    EXPECT_FALSE(q->UpdatesPending());
+    EXPECT_EQ(q->RecordCount(), 3);
+    EXPECT_TRUE(q->Locate(QStringLiteral("CODIGO_BANCO"), 2));
+    EXPECT_EQ(q->Fields(1).AsString(), QStringLiteral("L2"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), QStringLiteral("3"));
+}
+
+TEST_F(DbTest, PostWithoutCacheWritesAtOnceOrRefuses)
+{
+    auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1"));
+    q->Open();
+    q->Edit();
+    q->Fields(1).SetAsString(QStringLiteral("X"));
+    EXPECT_THROW(q->Post(), EDatabaseError); // no update object: read-only
+    EXPECT_EQ(q->State(), dsEdit);
+    q->Cancel();
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral(
+        "UPDATE NIMBO_FIN.BANCO SET NOME = :NOME WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+    q->UpdateObject = &upd;
+    q->Edit();
+    q->Fields(1).SetAsString(QStringLiteral("DIRETO"));
+    q->Post();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1")),
+              QStringLiteral("DIRETO"));
+}
+
+TEST_F(DbTest, CalculatedFields)
+{
+    auto q = query(QStringLiteral("SELECT ID, VALOR FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->AddCalcField(QStringLiteral("DOBRO"), ftFloat);
+    q->OnCalcFields = [](TDataSet& d) {
+        d.FieldByName(QStringLiteral("DOBRO"))
+            .SetAsFloat(d.FieldByName(QStringLiteral("VALOR")).AsFloat() * 2);
+    };
+    q->Open();
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("DOBRO")).AsFloat(), 2469.0);
+    q->Next();
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("DOBRO")).AsFloat(), 199.98);
+}
+
+TEST_F(DbTest, StoredProcedureWithInAndOutParameters)
+{
+    session->routines().addProcedure("NIMBO_FIN.PKG_TESTE.CALCULA",
+                                     {{"P_VALOR"}, {"P_DOBRO", dbserver::ParamMode::Out}},
+                                     [](dbserver::Session&, dbserver::Args& a) {
+                                         a[1] = dbserver::Value(a[0].toDouble() * 2);
+                                         return dbserver::Value();
+                                     });
+    TStoredProc sp;
+    sp.StoredProcName = QStringLiteral("NIMBO_FIN.PKG_TESTE.CALCULA");
+    sp.Params.CreateParam(ftFloat, QStringLiteral("P_VALOR"), ptInput).SetAsFloat(21);
+    sp.Params.CreateParam(ftFloat, QStringLiteral("P_DOBRO"), ptOutput);
+    sp.ExecProc();
+    EXPECT_DOUBLE_EQ(sp.ParamByName(QStringLiteral("p_dobro")).AsFloat(), 42);
+    sp.StoredProcName = QStringLiteral("X; DROP TABLE Y");
+    EXPECT_THROW(sp.ExecProc(), EDatabaseError);
+
+    auto q = query(QStringLiteral("BEGIN :R := NIMBO_FIN.PKG_TESTE_NADA; END;"));
+    EXPECT_THROW(q->ExecSQL(), EDatabaseError);
+    auto ok = query(QStringLiteral("BEGIN SELECT COUNT(*) INTO :N FROM NIMBO_FIN.BANCO; END;"));
+    ok->ExecSQL();
+    EXPECT_EQ(ok->ParamByName(QStringLiteral("N")).AsInteger(), 3);
+}
+
+TEST_F(DbTest, DataSourceAutoEditAndNotifications)
+{
+    auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO ORDER BY 1"));
+    q->CachedUpdates = true;
+    TDataSource ds;
+    int states = 0, changes = 0;
+    ds.OnStateChange = [&](TDataSource&) { ++states; };
+    ds.OnDataChange = [&](TDataSource&, TField*) { ++changes; };
+    ds.SetDataSet(q.get());
+    EXPECT_EQ(ds.State(), dsInactive);
+    q->Open();
+    EXPECT_EQ(ds.State(), dsBrowse);
+    ds.Edit();
+    EXPECT_EQ(q->State(), dsEdit);
+    q->Cancel();
+    ds.AutoEdit = false;
+    ds.Edit();
+    EXPECT_EQ(q->State(), dsBrowse);
+    q->Next();
+    EXPECT_GT(states, 2);
+    EXPECT_GT(changes, 1);
+}
+
+TEST_F(DbTest, GridModelFetchesLazilyAndFollowsEdits)
+{
+    session->execute("CREATE TABLE NIMBO_FIN.MUITOS (ID NUMBER, TEXTO VARCHAR2(20))");
+    session->startTransaction();
+    for (int i = 1; i <= 1000; ++i) {
+        dbserver::Binds b{{"I", dbserver::Value(i)}};
+        session->execute("INSERT INTO NIMBO_FIN.MUITOS VALUES (:I, 'linha ' || :I)", b);
+    }
+    session->commit();
+    auto q = query(QStringLiteral("SELECT ID, TEXTO FROM NIMBO_FIN.MUITOS ORDER BY ID"));
+    q->CachedUpdates = true;
+    q->Open();
+    DataSetModel model(q.get());
+    model.FetchBlock = 50;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    const int first = model.rowCount(); // the tester itself may have asked for a block
+    EXPECT_LE(first, 101);
+    EXPECT_TRUE(model.canFetchMore({}));
+    model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), first + 50);
+    EXPECT_EQ(model.data(model.index(first + 49, 1)).toString(), QStringLiteral("linha %1").arg(first + 50));
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("ID"));
+    q->Edit();
+    q->FieldByName(QStringLiteral("TEXTO")).SetAsString(QStringLiteral("editada"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("editada"));
+    q->Post();
+    q->Insert();
+    EXPECT_EQ(model.rowCount(), q->fetchedCount() + 1);
+    q->Cancel();
+    EXPECT_EQ(model.rowCount(), q->fetchedCount());
+    q->Last();
+    EXPECT_EQ(model.rowCount(), 1000);
+}
+
+struct FloatCase
+{
+    const char* picture;
+    double value;
+    const char* expected;
+};
+
+TEST(Format, FloatPictures)
+{
+    const FloatCase cases[] = {
+        {",0.00", 1234.5, "1.234,50"},
+        {"##,###,##0.00", 1234567.891, "1.234.567,89"},
+        {"#,0.00;-#,0.00", -1234.5, "-1.234,50"},
+        {",0.0000", 1.5, "1,5000"},
+        {"#,##0.00", 0, "0,00"},
+        {",0.00", 2.675, "2,68"},
+        {"0000", 42, "0042"},
+        {"#,##0.00", -0.004, "0,00"},
+        {"0.##", 3.1, "3,1"},
+        {"\"R$ \",0.00", 10, "R$ 10,00"},
+        {",0.00", 999.995, "1.000,00"},
+        {"#,0.00;(#,0.00);zero", 0, "zero"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FormatFloat(QString::fromLatin1(c.picture), c.value), QString::fromUtf8(c.expected))
+            << c.picture << " " << c.value;
+    EXPECT_EQ(FloatToStr(0.1 + 0.2), QStringLiteral("0,3"));
+    EXPECT_EQ(FormatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), QStringLiteral("12345678000199")),
+              QStringLiteral("12.345.678/0001-99"));
+    EXPECT_EQ(FormatMaskText(QStringLiteral("!99/99/9999;1;_"), QStringLiteral("10/12/2026")),
+              QStringLiteral("10/12/2026"));
+    QDateTime dt(QDate(2026, 12, 15), QTime(10, 30, 5));
+    EXPECT_EQ(FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), dt),
+              QStringLiteral("15/12/2026 10:30:05"));
+    EXPECT_EQ(dateTimeFromDays(daysFromDateTime(dt)), dt);
+    EXPECT_EQ(dateTimeFromDays(0).date(), QDate(1899, 12, 30));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
