@@ -94,23 +94,38 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
 {
     const TDataSet::Record* r = ds.applying_ ? ds.applying_ : ds.currentRecord();
     if (!r) throw EDatabaseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
-    QString text = SQL(kind).join(QLatin1Char('\n'));
-    if (onlyComments(text)) return;
-    QStringList names;
-    QString sql = TQuery::serverText(text, &names);
+    Compiled& c = compiled_[kind];
+    const QStringList& lines = SQL(kind);
+    if (c.lines != lines || c.dataSet != &ds || c.fieldsGeneration != ds.fieldsGeneration()) {
+        Compiled fresh;
+        fresh.lines = lines;
+        fresh.dataSet = &ds;
+        fresh.fieldsGeneration = ds.fieldsGeneration();
+        QString text = lines.join(QLatin1Char('\n'));
+        fresh.empty = onlyComments(text);
+        QStringList names;
+        fresh.sql = TQuery::serverText(text, &names).toStdString();
+        for (const QString& n : names) {
+            bool old = n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
+            QString fieldName = old ? n.mid(4) : n;
+            TField* f = ds.FindField(fieldName);
+            if (!f || f->Index() < 0)
+                throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
+            fresh.names.push_back(n.toUpper().toStdString());
+            fresh.fieldIndex.push_back(f->Index());
+            fresh.old.push_back(old);
+        }
+        c = std::move(fresh);
+    }
+    if (c.empty) return;
     dbserver::Binds b;
-    for (const QString& n : names) {
-        bool old = n.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
-        QString fieldName = old ? n.mid(4) : n;
-        TField* f = ds.FindField(fieldName);
-        if (!f || f->Index() < 0)
-            throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(ds.Name(), fieldName));
-        std::size_t idx = std::size_t(f->Index());
-        const auto& source = old && !r->old.empty() ? r->old : r->values;
-        b.set(n.toStdString(), idx < source.size() ? source[idx] : dbserver::Value());
+    for (std::size_t i = 0; i < c.names.size(); ++i) {
+        const auto& source = c.old[i] && !r->old.empty() ? r->old : r->values;
+        std::size_t idx = std::size_t(c.fieldIndex[i]);
+        b.set(c.names[i], idx < source.size() ? source[idx] : dbserver::Value());
     }
     try {
-        ds.sessionForUpdates().execute(sql.toStdString(), b);
+        ds.sessionForUpdates().execute(c.sql, b);
     } catch (const dbserver::DatabaseError& e) {
         serverError(e);
     }
@@ -243,6 +258,7 @@ void TDataSet::Close()
 
 void TDataSet::bindFields()
 {
+    ++fieldsGeneration_;
     for (auto& f : fields_)
         f->bind(-1);
     active_.clear();

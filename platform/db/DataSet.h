@@ -58,6 +58,21 @@ public:
     }
     // Runs the statement of one kind for the dataset's current row.
     void Apply(TDataSet& ds, TUpdateKind kind);
+
+private:
+    // What a statement's text gives, kept while the text and the dataset's fields stay the same.
+    struct Compiled
+    {
+        QStringList lines;
+        const TDataSet* dataSet = nullptr;
+        std::uint64_t fieldsGeneration = 0;
+        bool empty = false;
+        std::string sql;
+        std::vector<std::string> names;
+        std::vector<int> fieldIndex;
+        std::vector<bool> old;
+    };
+    Compiled compiled_[3];
 };
 
 class TDataSet : public QObject
@@ -124,6 +139,8 @@ public:
     // A field declared before Open keeps its display properties across opens.
     TField& AddField(const QString& name, TFieldType type);
     QStringList FieldNames() const;
+    // Grows whenever the fields are bound anew (each open).
+    std::uint64_t fieldsGeneration() const { return fieldsGeneration_; }
 
     // ---- cached updates ----
     bool CachedUpdates = false;
@@ -215,6 +232,7 @@ private:
     bool pendingNotify_ = false;
     bool inCalc_ = false;
     TBookmark nextId_ = 1;
+    std::uint64_t fieldsGeneration_ = 0;
     Record* calcRecord_ = nullptr;     // the row whose calculated fields are being filled
     const Record* applying_ = nullptr; // the row an update statement is written for
 
