@@ -997,6 +997,7 @@ private:
             }
             args[i] = eval(bound[i]->expr);
         }
+        convertArguments(*r, args, s_.nls());
         r->fn(s_, args);
         for (std::size_t i = 0; i < r->params.size(); ++i) {
             if (r->params[i].mode == ParamMode::In || !bound[i]) continue;

@@ -744,6 +744,48 @@ void Rewriter::addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scop
     }
 }
 
+// The server sorts NULLs after other values when ascending and before them when descending; the
+// engine does the opposite unless told.
+void orderNulls(Seq& s, std::size_t orderAt)
+{
+    if (orderAt == npos || orderAt + 1 >= s.size() || !isWord(s[orderAt + 1], "BY")) return;
+    std::size_t i = orderAt + 2;
+    std::size_t itemStart = i;
+    auto closeItem = [&](std::size_t at) {
+        if (at == itemStart) return std::size_t(0);
+        bool hasNulls = false, desc = false;
+        for (std::size_t k = itemStart; k < at; ++k) {
+            if (isWord(s[k], "NULLS")) hasNulls = true;
+            if (isWord(s[k], "DESC")) desc = true;
+        }
+        if (hasNulls) return std::size_t(0);
+        Seq add{ident("NULLS"), ident(desc ? "FIRST" : "LAST")};
+        s.insert(s.begin() + long(at), add.begin(), add.end());
+        return std::size_t(2);
+    };
+    for (; i < s.size(); ++i) {
+        if (isWord(s[i], "LIMIT") || isWord(s[i], "OFFSET") || isWord(s[i], "FETCH") ||
+            isWord(s[i], "ROWS") || isWord(s[i], "RANGE") || isWord(s[i], "UNION") ||
+            isWord(s[i], "EXCEPT") || isWord(s[i], "INTERSECT"))
+            break;
+        if (isOp(s[i], ",")) {
+            i += closeItem(i);
+            itemStart = i + 1;
+        }
+    }
+    closeItem(i);
+}
+
+void orderNullsInWindows(Seq& s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!s[i].group) continue;
+        if (i > 0 && isWord(s[i - 1], "OVER"))
+            orderNulls(s[i].kids, findWord(s[i].kids, 0, s[i].kids.size(), "ORDER"));
+        if (!startsQuery(s[i].kids)) orderNullsInWindows(s[i].kids);
+    }
+}
+
 void Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
 {
     std::size_t i = 0;
@@ -1071,6 +1113,8 @@ void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation*
     }
 
     wrapDateArgs(arm, scope);
+    orderNullsInWindows(arm);
+    orderNulls(arm, findWord(arm, 1, arm.size(), "ORDER"));
 
     if (!limit.empty()) {
         arm.push_back(ident("LIMIT"));

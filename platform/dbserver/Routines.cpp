@@ -1,6 +1,7 @@
 #include "platform/dbserver/Routines.h"
 
 #include "platform/dbserver/Error.h"
+#include "platform/dbserver/Functions.h"
 #include "platform/dbserver/Lexer.h"
 
 #include <algorithm>
@@ -102,6 +103,34 @@ const Routine* Routines::findNamed(std::string_view name, std::size_t positional
         if (ok) return &r;
     }
     return nullptr;
+}
+
+void convertArguments(const Routine& r, Args& args, const Nls& nls)
+{
+    for (std::size_t i = 0; i < args.size() && i < r.params.size(); ++i) {
+        Value& v = args[i];
+        if (v.isNull()) continue;
+        switch (r.params[i].type) {
+        case ArgType::Any:
+            break;
+        case ArgType::Number:
+            if (v.isText())
+                v = toNumber(v, nls);
+            else if (v.isDate())
+                throw DatabaseError(6502,
+                                    "PL/SQL: numeric or value error: a date passed as " + r.params[i].name);
+            break;
+        case ArgType::Text:
+            if (!v.isText()) v = Value(toText(v, nls));
+            break;
+        case ArgType::Date:
+            if (v.isText())
+                v = toDate(v, nls);
+            else if (v.isNumber())
+                v = Value::date(v.toDouble());
+            break;
+        }
+    }
 }
 
 void raiseApplicationError(int code, const std::string& text)

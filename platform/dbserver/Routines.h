@@ -15,6 +15,7 @@
 namespace dbserver {
 
 class Session;
+struct Nls;
 
 enum class ParamMode
 {
@@ -23,11 +24,23 @@ enum class ParamMode
     InOut
 };
 
+// The declared type of a parameter: an argument is converted to it as the server converts
+// arguments (a text to a number, a number to a date), so that a date bound by a client or read from
+// a column reaches the routine as a date.
+enum class ArgType
+{
+    Any,
+    Number,
+    Text,
+    Date
+};
+
 struct Param
 {
     std::string name; // capitals
     ParamMode mode = ParamMode::In;
     std::optional<Value> defaultValue; // an IN parameter with a default may be left out
+    ArgType type = ArgType::Any;
 };
 
 // A routine's arguments, in declaration order; OUT and IN OUT values are written in place.
@@ -78,6 +91,9 @@ private:
     std::map<std::string, std::vector<Routine>, std::less<>> byName_;
     std::uint64_t generation_ = 0;
 };
+
+// Converts the arguments of a call to the routine's declared parameter types.
+void convertArguments(const Routine& r, Args& args, const Nls& nls);
 
 // Raised by a routine as the server's RAISE_APPLICATION_ERROR does: "ORA-20001: text".
 [[noreturn]] void raiseApplicationError(int code, const std::string& text);

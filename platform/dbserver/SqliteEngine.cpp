@@ -347,6 +347,7 @@ int pipeFilter(sqlite3_vtab_cursor* cur, int idxNum, const char*, int argc, sqli
                                 "PLS-306: wrong number or types of arguments in call to '" + v->name + "'");
         for (std::size_t i = args.size(); i < r->params.size(); ++i)
             args.push_back(*r->params[i].defaultValue);
+        convertArguments(*r, args, v->session->nls());
         c->rows = r->rows(*v->session, args);
         c->at = 0;
     } catch (const std::exception& e) {
@@ -648,6 +649,7 @@ private:
                 args.push_back(fromSqlite(argv[i]));
             for (std::size_t i = args.size(); i < r->params.size(); ++i)
                 args.push_back(*r->params[i].defaultValue);
+            convertArguments(*r, args, aux->session->nls());
             toSqlite(ctx, r->fn(*aux->session, args));
         } catch (const std::exception& e) {
             sqlite3_result_error(ctx, e.what(), -1);

@@ -266,6 +266,13 @@ const Case kCases[] = {
      {},
      {{"10/12/2026", "10/01", "10/12/2026", "Venc. 11/12", "D:10/12/2026 00:00:00"}},
      nullptr},
+    {"NULLs sort last ascending and first descending",
+     nullptr,
+     "SELECT HISTORICO, ROW_NUMBER() OVER (ORDER BY HISTORICO DESC) FROM NIMBO_FIN.TITULO_RECEBER ORDER BY "
+     "HISTORICO",
+     {},
+     {{"Frete", "2"}, {"NULL", "1"}},
+     nullptr},
     {"MINUS",
      nullptr,
      "SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO MINUS SELECT 1 FROM DUAL ORDER BY 1",
@@ -366,6 +373,14 @@ const Case kCases[] = {
      "SELECT NIMBO.PKG_TESTE.SOMA(1), NIMBO.PKG_TESTE.SOMA(1, 2), NIMBO.PKG_TESTE.SOMA(1, 2, 3) FROM DUAL",
      {},
      {{"1", "3", "1006"}},
+     nullptr},
+    {"arguments converted to the declared parameter types",
+     nullptr,
+     "SELECT NIMBO.PKG_TESTE.EH_DATA(:d), NIMBO.PKG_TESTE.EH_DATA('15/12/2026'), "
+     "NIMBO.PKG_TESTE.EH_DATA(DATA_VENCIMENTO) "
+     "FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     {{"D", Value::date(46000)}},
+     {{"sim", "sim", "sim"}},
      nullptr},
     {"server error of a routine",
      nullptr,

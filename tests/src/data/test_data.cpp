@@ -1,0 +1,315 @@
+// The database helper routines and the statement-text routines, over the ERP's schema.
+
+#include "erp/demo/DemoDatabase.h"
+#include "erp/packages/Packages.h"
+#include "erp/schema/Schema.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/data/FuncoesSQL.h"
+#include "src/data/Implantacao.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+class Rotinas : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        dbserver::SessionOptions o;
+        o.path = ":memory:";
+        session = dbserver::Session::open(o);
+        session->setClock([] { return dbserver::daysFromCivil(2026, 12, 15, 9, 0, 0); });
+        erp::schema::loadSchema(*session);
+        erp::packages::registerPackages(*session);
+        erp::demo::addDemoData(*session);
+        session->executeScript(R"(
+CREATE TABLE NIMBO_VEN.ENTIDADE (ID_ENTIDADE NUMBER PRIMARY KEY, ATIVA NUMBER(1));
+INSERT INTO NIMBO_VEN.ENTIDADE VALUES (7, 1);
+INSERT INTO NIMBO_VEN.ENTIDADE VALUES (8, NULL);
+CREATE TABLE NIMBO_FIN.HOMOLOGACAO_BOLETO (VERSAO_PATCH VARCHAR2(20), HOMOLOGADO NUMBER(1), CHAVE_BOLETO VARCHAR2(200),
+  ID_ESPECIE_COBRANCA NUMBER, SEQUENCIAL_CONTA_CORRENTE NUMBER);
+INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO VALUES ('1.0', 0, 'x', 3, 10);
+CREATE SEQUENCE NIMBO_FIN.SQ_TESTE START WITH 100;
+)");
+        session->routines().addFunction(
+            "NIMBO_FIN.PKG_TITULO_RECEBER.FORMATANUMEROTITULORECEBER",
+            {{"P_CODIGO_EMPRESA"}, {"P_NUMERO_TITULO"}, {"P_PARCELA"}, {"P_SEPARADOR"}, {"P_FORMATO"}},
+            [](dbserver::Session&, dbserver::Args& a) {
+                return dbserver::Value(a[1].text() + a[3].text() +
+                                       std::to_string(std::int64_t(a[2].toDouble())));
+            });
+        session->routines().addFunction(
+            "NIMBO_FIN.PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
+            {{"A"},
+             {"B"},
+             {"C"},
+             {"D"},
+             {"E", dbserver::ParamMode::In, std::nullopt, dbserver::ArgType::Date}},
+            [](dbserver::Session&, dbserver::Args& a) {
+                return a[4].isDate() ? dbserver::Value(1) : dbserver::Value(0);
+            });
+        session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+        database = std::make_unique<TDatabase>(QStringLiteral("Data_Base"));
+        database->SetHandle(session.get());
+    }
+
+    std::unique_ptr<dbserver::Session> session;
+    std::unique_ptr<TDatabase> database;
+};
+
+TEST_F(Rotinas, SessionCompanyUserAndServerTime)
+{
+    EXPECT_EQ(EmpresaAtual().toInt(), 1);
+    EXPECT_EQ(UsuarioBanco(), QStringLiteral("NIMBO"));
+    EXPECT_GT(CodigoUsuarioBanco(), 0);
+    EXPECT_EQ(DataHoraServidor(), QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    EXPECT_EQ(BuscaRazaoSocial(0), QStringLiteral("<Todas>"));
+    EXPECT_EQ(BuscaRazaoSocial(-3), QStringLiteral("<Todas>"));
+    EXPECT_EQ(BuscaRazaoSocial(1), QStringLiteral("FRIGORÍFICO SERRA AZUL S.A."));
+    EXPECT_EQ(BuscaRazaoSocial(999), QString());
+    EXPECT_EQ(RamoAtividadeEmpresa(1), QStringLiteral("FRIG"));
+    EXPECT_EQ(RamoAtividadeEmpresa(999), QString());
+    auto logo = LogotipoEmpresa();
+    ASSERT_TRUE(logo);
+    EXPECT_FALSE(logo->isNull());
+    session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(2); END;");
+    EXPECT_FALSE(LogotipoEmpresa()); // company 2 has no logo
+}
+
+TEST_F(Rotinas, FieldAndRowByKeyWithNamesChecked)
+{
+    EXPECT_EQ(BuscaCampo(QStringLiteral("NIMBO_FIS.EMPRESA"), QStringLiteral("RAMO_ATIVIDADE"),
+                         QStringLiteral("CODIGO_EMPRESA"), QString(), 3)
+                  .toString(),
+              QStringLiteral("TRAN"));
+    EXPECT_TRUE(BuscaCampo(QStringLiteral("NIMBO_FIS.EMPRESA"), QStringLiteral("RAMO_ATIVIDADE"),
+                           QStringLiteral("CODIGO_EMPRESA"), QString(), 999)
+                    .isNull());
+    EXPECT_TRUE(BuscaCampo(QStringLiteral("NIMBO_FIS.EMPRESA E"), QStringLiteral("E.FAX"),
+                           QStringLiteral("E.CODIGO_EMPRESA"), QStringLiteral("E.UF = 'XX'"), 1)
+                    .isNull());
+    for (const auto& [tabela, campos, chave] :
+         {std::tuple{"NIMBO_FIS.EMPRESA; DROP TABLE X", "UF", "CODIGO_EMPRESA"},
+          std::tuple{"NIMBO_FIS.NAO_EXISTE", "UF", "ID"},
+          std::tuple{"NIMBO_FIS.EMPRESA", "UF, (SELECT 1 FROM DUAL)", "CODIGO_EMPRESA"},
+          std::tuple{"NIMBO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA = 1 OR 1"}})
+        EXPECT_THROW(BuscaCampo(QString::fromLatin1(tabela), QString::fromLatin1(campos),
+                                QString::fromLatin1(chave), QString(), 1),
+                     EDatabaseError)
+            << tabela << " " << campos << " " << chave;
+
+    auto reg = BuscaRegistro(QStringLiteral("NIMBO_FIS.EMPRESA"), QStringLiteral("CODIGO_EMPRESA, UF, FAX"),
+                             QStringLiteral("CODIGO_EMPRESA"), QString(), 2);
+    ASSERT_TRUE(reg);
+    ASSERT_EQ(reg->Count(), 3);
+    EXPECT_EQ((*reg)[1].Name(), QStringLiteral("UF"));
+    EXPECT_EQ((*reg)[1].ParamType(), ptInputOutput);
+    EXPECT_EQ((*reg)[0].AsString(), QStringLiteral("2"));
+    EXPECT_FALSE(BuscaRegistro(QStringLiteral("NIMBO_FIS.EMPRESA"), QStringLiteral("UF"),
+                               QStringLiteral("CODIGO_EMPRESA"), QString(), 77));
+
+    EXPECT_THROW(BuscaConfiguracao(QStringLiteral("NAO_EXISTE")), EDatabaseError);
+    EXPECT_THROW(BuscaConfiguracao(QStringLiteral("1 FROM DUAL --")), EDatabaseError);
+}
+
+TEST_F(Rotinas, SequencesAndServerQuestions)
+{
+    EXPECT_EQ(ProximaSequencia(QStringLiteral("  NIMBO_FIN.SQ_TESTE ")), 100);
+    EXPECT_EQ(ProximaSequencia(QStringLiteral("NIMBO_FIN.SQ_TESTE")), 101);
+    try {
+        ProximaSequencia(QStringLiteral(" SQ_X "));
+        FAIL();
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("Sequence SQ_X não existe!"));
+    }
+    EXPECT_THROW(ProximaSequencia(QStringLiteral("DUAL.NEXTVAL FROM DUAL --")), EDatabaseError);
+    EXPECT_EQ(EntidadeAtiva(7), 1);
+    EXPECT_EQ(EntidadeAtiva(8), 0);
+    EXPECT_EQ(EntidadeAtiva(9), 0);
+    EXPECT_EQ(FormataNumeroTitulo(1, QStringLiteral("123"), 2, QStringLiteral("/"), QStringLiteral("x")),
+              QStringLiteral("123/2"));
+    EXPECT_EQ(LiberacaoVencimento(1, 5, QStringLiteral("9"), QStringLiteral("NIMBO"),
+                                  QDateTime(QDate(2026, 12, 20), QTime(0, 0))),
+              1);
+}
+
+TEST_F(Rotinas, SlipApprovalWarnsOnlyWhenAsked)
+{
+    QStringList avisos;
+    DefinirAvisoHomologacao([&](const QString& t) { avisos << t; });
+    EXPECT_TRUE(ExisteHomologacaoBoleto(QStringLiteral("1234-5"), true, 10, 3)); // approved 0 still exists
+    EXPECT_FALSE(ExisteHomologacaoBoleto(QStringLiteral("1234-5"), false, 10, 4));
+    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_FALSE(ExisteHomologacaoBoleto(QStringLiteral("1234-5"), true, 10, 4));
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_EQ(
+        avisos[0],
+        QStringLiteral(
+            "ATENÇÃO: Não está homologada a impressão de boleto para a conta 1234-5, espécie de cobrança "
+            "00004  e não será possível a emissão do boleto, por favor, contacte o administrador do "
+            "sistema!"));
+    DefinirAvisoHomologacao({});
+}
+
+TEST_F(Rotinas, SessionParametersAreReadOnceAndDeleted)
+{
+    session->execute(
+        "INSERT INTO nimbo.nimbo_session (name, c_value, n_value) VALUES ('*BDE*SERVER NAME', 'ORCL', 2)");
+    session->execute(
+        "INSERT INTO nimbo.nimbo_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)");
+    session->execute(
+        "INSERT INTO nimbo.nimbo_session (name, c_value, n_value) VALUES ('*BDE*A*BDE*B', 'x=y=z', 3)");
+    session->execute(
+        "INSERT INTO nimbo.nimbo_session (name, c_value, n_value) VALUES ('*bde*MINUSCULO', '1', 4)");
+    EXPECT_EQ(LeParametrosSessao(), QStringLiteral("LANGUAGE=3\r\nSERVER NAME=ORCL\r\nAB=x=y=z"));
+    EXPECT_EQ(LeParametrosSessao(), QString());
+    EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM nimbo.nimbo_session"), dbserver::Value(1));
+}
+
+TEST_F(Rotinas, RegistroAlteradoTellsRealChanges)
+{
+    std::unique_ptr<TQuery> q;
+    AbreConsulta(
+        q,
+        QStringLiteral(
+            "SELECT CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"));
+    q->CachedUpdates = true;
+    EXPECT_FALSE(RegistroAlterado(nullptr));
+    EXPECT_FALSE(RegistroAlterado(q.get()));
+    q->Edit();
+    q->FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetAsString(QStringLiteral("1,0"));
+    EXPECT_FALSE(RegistroAlterado(q.get())); // the same number typed again
+    q->FieldByName(QStringLiteral("RAZAO_SOCIAL")).SetAsString(QStringLiteral("OUTRA"));
+    EXPECT_TRUE(RegistroAlterado(q.get()));
+    q->Cancel();
+    q->Edit();
+    QBuffer img;
+    img.setData(QByteArray("GIF89a"));
+    img.open(QIODevice::ReadOnly);
+    q->FieldByName(QStringLiteral("LOGOTIPO")).LoadFromStream(img);
+    EXPECT_TRUE(RegistroAlterado(q.get()));
+    q->Cancel();
+    q->Insert();
+    EXPECT_FALSE(RegistroAlterado(q.get()));
+    q->FieldByName(QStringLiteral("RAZAO_SOCIAL")).SetAsString(QStringLiteral("NOVA"));
+    EXPECT_TRUE(RegistroAlterado(q.get()));
+}
+
+TEST_F(Rotinas, KeyListsByValueType)
+{
+    LimpaClausulaIn(5);
+    GravaClausulaIn(5, 42);
+    GravaClausulaIn(5, 1.5);
+    GravaClausulaIn(5, QDate(2026, 12, 15));
+    GravaClausulaIn(5, QStringLiteral("abc"));
+    EXPECT_THROW(GravaClausulaIn(5, true), EDatabaseError);
+    EXPECT_THROW(GravaClausulaIn(5, QVariant()), EDatabaseError);
+    auto c = session->query(
+        "SELECT NUMERO, DATA, CARACTER FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 5 ORDER BY NUMERO, CARACTER");
+    std::vector<std::string> got;
+    while (c->next())
+        got.push_back(c->asText(0) + "|" + c->asText(1) + "|" + c->asText(2));
+    EXPECT_EQ(got, (std::vector<std::string>{"1,5||", "42||", "||abc", "|15/12/2026|"}));
+    LimpaClausulaIn(5);
+    EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN"), dbserver::Value(0));
+}
+
+TEST(TextoSQL, MarkedBlocksSwitchOffAndOnExactly)
+{
+    TQuery q;
+    const QString original = QStringLiteral(
+        "SELECT * FROM T WHERE 1=1 /*CRITERIO-U(I)*/ AND T.USUARIO_CRIACAO = :USUARIO /*CRITERIO-U(F)*/\n"
+        "/*CRITERIO-U2(I)*/ AND T.X = :X /*CRITERIO-U2(F)*/ /*CRITERIO-A(I)*/ AND A = :A1 /*CRITERIO-A(F)*/\n"
+        "/*CRITERIO-A(I)*/ AND B = :A2 /*CRITERIO-A(F)*/");
+    q.SetSQLText(original);
+    AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-U")}, false);
+    EXPECT_TRUE(q.SQLText().startsWith(QStringLiteral(
+        "SELECT * FROM T WHERE 1=1 /*CRITERIO-U(R) AND T.USUARIO_CRIACAO = ::USUARIO CRITERIO-U(R)*/\n")));
+    EXPECT_FALSE(q.Params.FindParam(QStringLiteral("USUARIO")));
+    EXPECT_TRUE(q.Params.FindParam(QStringLiteral("X")));
+    AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-A")}, false);
+    EXPECT_FALSE(q.Params.FindParam(QStringLiteral("A1")));
+    EXPECT_FALSE(q.Params.FindParam(QStringLiteral("A2")));
+    AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-A")}, false); // already off: unchanged
+    AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-Z")}, true);  // not in the statement
+    AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-U"), QStringLiteral("CRITERIO-A")}, true);
+    EXPECT_EQ(q.SQLText(), original);
+
+    q.SetSQLText(QStringLiteral("A CRITERIO-B(R)*/ B /*CRITERIO-B(R) C")); // end before start: left alone
+    AtivaBlocosSQL(q, {QStringLiteral("CRITERIO-B")}, true);
+    EXPECT_EQ(q.SQLText(), QStringLiteral("A CRITERIO-B(R)*/ B /*CRITERIO-B(R) C"));
+
+    q.SetSQL({QStringLiteral("WHERE /*FILTRO*/"), QStringLiteral("AND /*FIL"), QStringLiteral("TRO*/")});
+    SubstituiNoSQL(q, QStringLiteral("/*FILTRO*/"), QStringLiteral("X = 1"));
+    EXPECT_EQ(q.SQL(), (QStringList{QStringLiteral("WHERE X = 1"), QStringLiteral("AND /*FIL"),
+                                    QStringLiteral("TRO*/")}));
+}
+
+TEST(TextoSQL, SmallTextRoutines)
+{
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("aaa"), QStringLiteral("aa"), QStringLiteral("b")),
+              QStringLiteral("ba"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("abc"), QString(), QStringLiteral("x")), QStringLiteral("abc"));
+    EXPECT_EQ(SubstituiTexto(QStringLiteral("aXa"), QStringLiteral("a"), QStringLiteral("aa")),
+              QStringLiteral("aaXaa"));
+    EXPECT_EQ(JuntaLinhas(QStringLiteral(" a \r\n b")), QStringLiteral("a b"));
+    EXPECT_EQ(JuntaLinhas(QStringLiteral("a\n\nb")), QStringLiteral("a  b"));
+    EXPECT_EQ(RemoveCaracteres(QStringLiteral("<12:34>?!Çç5")), QStringLiteral("12345"));
+    EXPECT_EQ(NomeArquivoValido(QStringLiteral("12/3\\4:5*6?7\"8<9>0|")),
+              QStringLiteral("12-3-4-5-6-7-8-9-0-"));
+    EXPECT_EQ(EscolheValor(true, 1, 2).toInt(), 1);
+    EXPECT_EQ(EscolheValor(0, 1, 2).toInt(), 2);
+    EXPECT_THROW(EscolheValor(QStringLiteral("talvez"), 1, 2), EDatabaseError);
+    EXPECT_EQ(SeparaTexto(QStringLiteral("a;b,,c\r\n"), QStringLiteral(";,")),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}));
+    EXPECT_TRUE(SeparaTexto(QString(), QStringLiteral(";")).isEmpty());
+}
+
+TEST(TextoSQL, ScramblerRoundTripsEveryCharacter)
+{
+    implantacao::definir(QStringLiteral("AbCdEfGhIjKlMnOpQrStUvWxYz0123456789+-*/=!@#$%&"), QString());
+    QString all;
+    for (int c = 1; c <= 255; ++c)
+        all += QChar(c);
+    for (const QString& chave : {QString(), QStringLiteral("conta"), QStringLiteral("ÿÿ")})
+        for (const QString& t : {QString(), QStringLiteral("Boleto 341"), all, QString(40, QChar(255))})
+            for (int i = 0; i < 20; ++i)
+                ASSERT_EQ(
+                    CodificaTexto(QStringLiteral("D"), CodificaTexto(QStringLiteral("E"), t, chave), chave),
+                    t);
+    QString a = CodificaTexto(QStringLiteral("E"), QStringLiteral("segredo"), QString());
+    EXPECT_EQ(a.size(), 16);
+    EXPECT_EQ(a, a.toUpper());
+    EXPECT_EQ(CodificaTexto(QStringLiteral("e"), QStringLiteral("x"), QString()), QString());
+    EXPECT_THROW(CodificaTexto(QStringLiteral("D"), QStringLiteral("0G1"), QString()), EDatabaseError);
+    EXPECT_THROW(CodificaTexto(QStringLiteral("E"), QStringLiteral("€"), QString()), EDatabaseError);
+    implantacao::definir(QStringLiteral("curta"), QString());
+    EXPECT_THROW(CodificaTexto(QStringLiteral("E"), QStringLiteral("x"), QString()), EDatabaseError);
+}
+
+TEST(TextoSQL, ComputerName)
+{
+    for (const char* v : {"", "Console", "MS Sans Serif", "abc", "ab?cdef"}) {
+        qputenv("ClientName", v);
+        EXPECT_EQ(NomeComputadorCliente(),
+                  QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0).left(15).toUpper())
+            << v;
+    }
+    qputenv("ClientName", "pc01lab");
+    EXPECT_EQ(NomeComputadorCliente(), QStringLiteral("PC01LAB"));
+    qunsetenv("ClientName");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
