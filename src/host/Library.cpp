@@ -1,0 +1,123 @@
+#include "src/host/Library.h"
+
+#include "platform/db/Format.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/data/U_DataModule_Library.h"
+#include "src/trips/U_FechamentoViagem.h"
+
+#include <QApplication>
+
+#include <string>
+
+namespace {
+
+std::string& lastError()
+{
+    static std::string e;
+    return e;
+}
+
+template <class F> int guarded(F&& f)
+{
+    lastError().clear();
+    try {
+        f();
+        return 0;
+    } catch (const std::exception& e) {
+        lastError() = e.what();
+    } catch (...) {
+        lastError() = "unknown failure";
+    }
+    return 1;
+}
+
+} // namespace
+
+namespace library {
+
+bool loaded()
+{
+    return DataModule_Library != nullptr;
+}
+
+void load()
+{
+    if (loaded()) return;
+    // The search dialogs and the error form join the shared objects when they exist.
+    DataModule_Library = new TDataModule_Library();
+    db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+}
+
+void sync(void* hostSession)
+{
+    if (!hostSession) throw db::EDatabaseError(QStringLiteral("DBSync: the host passed no database session"));
+    load();
+    db::TDatabase& d = DataModule_Library->Database1;
+    d.Close();
+    d.SetHandle(static_cast<dbserver::Session*>(hostSession));
+    QString params = LeParametrosSessao();
+    d.SetHandle(nullptr);
+    d.Params = params.isEmpty() ? QStringList() : params.split(QStringLiteral("\r\n"));
+    d.SetHandle(static_cast<dbserver::Session*>(hostSession));
+    bool ok = false;
+    int language = d.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    DataModule_Library->SetActiveLanguage(ok ? language : 1);
+}
+
+void openTripList(bool modal)
+{
+    if (!loaded() || !DataModule_Library->Database1.Connected())
+        throw db::EDatabaseError(QStringLiteral("Ex_F_FechamentoViagem: DBSync was not called"));
+    if (modal) {
+        TF_FechamentoViagem form;
+        F_FechamentoViagem = &form;
+        struct Clear
+        {
+            ~Clear() { F_FechamentoViagem = nullptr; }
+        } clear;
+        form.exec();
+        return;
+    }
+    // a list shown without the modal flag stays until the library is unloaded
+    if (!F_FechamentoViagem) F_FechamentoViagem = new TF_FechamentoViagem();
+    F_FechamentoViagem->show();
+}
+
+void release()
+{
+    delete F_FechamentoViagem;
+    F_FechamentoViagem = nullptr;
+    TDataModule_Library* dm = DataModule_Library;
+    DataModule_Library = nullptr;
+    delete dm;
+}
+
+} // namespace library
+
+namespace {
+// Loading the library creates its shared objects, once the host's application object exists.
+__attribute__((constructor)) void onLoad()
+{
+    if (QCoreApplication::instance()) guarded([] { library::load(); });
+}
+} // namespace
+
+int DBSync(void*, void* hostSession, void*)
+{
+    return guarded([&] { library::sync(hostSession); });
+}
+
+int Ex_F_FechamentoViagem(void*, int modal)
+{
+    return guarded([&] { library::openTripList(modal != 0); });
+}
+
+int LibExit()
+{
+    return guarded([] { library::release(); });
+}
+
+const char* LibLastError()
+{
+    return lastError().c_str();
+}
