@@ -544,6 +544,39 @@ void simplifyCalls(Seq& s)
     }
 }
 
+// Division as the server divides: 7 / 2 is 3.5 (the engine divides integers as integers) and a zero
+// divisor is an error (the engine gives NULL). a * b / c is (a * b) / c, as written.
+void rewriteDivision(Seq& s)
+{
+    for (auto& n : s)
+        if (n.group) rewriteDivision(n.kids);
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (!isOp(s[k], "/")) continue;
+        std::size_t start = atomStart(s, k);
+        if (start == npos) throw DatabaseError(936, "missing expression before /");
+        while (start >= 2 && (isOp(s[start - 1], "*") || isOp(s[start - 1], "%"))) {
+            std::size_t ps = atomStart(s, start - 1);
+            if (ps == npos) break;
+            start = ps;
+        }
+        // a leading sign belongs to the dividend
+        if (start > 0 && (isOp(s[start - 1], "-") || isOp(s[start - 1], "+")) &&
+            (start == 1 || atomStart(s, start - 1) == npos))
+            --start;
+        std::size_t end = atomEnd(s, k + 1);
+        if (end == npos) throw DatabaseError(936, "missing expression after /");
+        Seq left(std::make_move_iterator(s.begin() + long(start)),
+                 std::make_move_iterator(s.begin() + long(k)));
+        Seq right(std::make_move_iterator(s.begin() + long(k) + 1),
+                  std::make_move_iterator(s.begin() + long(end)));
+        Node c = call("ORA_DIV", {std::move(left), std::move(right)});
+        s.erase(s.begin() + long(start), s.begin() + long(end));
+        s.insert(s.begin() + long(start), std::move(c));
+        flattenCalls(s);
+        k = start;
+    }
+}
+
 void Rewriter::rewriteConcat(Seq& s)
 {
     for (auto& n : s)
@@ -1439,6 +1472,7 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
     Rewriter rw(catalog);
     rw.resolveNames(s);
     rw.rewriteConcat(s);
+    rewriteDivision(s);
     simplifyCalls(s);
     switch (tr.kind) {
     case StatementKind::Query:

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <set>
@@ -797,6 +798,35 @@ private:
                 try {
                     const char* n = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
                     sqlite3_result_int64(ctx, e->session_.currentValue(n ? n : ""));
+                } catch (const std::exception& ex) {
+                    sqlite3_result_error(ctx, ex.what(), -1);
+                }
+            },
+            this);
+        addFunction(
+            "ORA_DIV", 2, true,
+            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                if (sqlite3_value_type(argv[0]) == SQLITE_NULL ||
+                    sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+                    sqlite3_result_null(ctx);
+                    return;
+                }
+                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+                try {
+                    Value a = fromSqlite(argv[0]), b = fromSqlite(argv[1]);
+                    if (a.isText()) a = toNumber(a, e->session_.nls());
+                    if (b.isText()) b = toNumber(b, e->session_.nls());
+                    if (a.isNull() || b.isNull()) {
+                        sqlite3_result_null(ctx);
+                        return;
+                    }
+                    double d = b.toDouble();
+                    if (d == 0) throw DatabaseError(1476, "divisor is equal to zero");
+                    double q = a.toDouble() / d;
+                    if (q == std::floor(q) && std::fabs(q) < 9.0e15)
+                        sqlite3_result_int64(ctx, sqlite3_int64(q));
+                    else
+                        sqlite3_result_double(ctx, q);
                 } catch (const std::exception& ex) {
                     sqlite3_result_error(ctx, ex.what(), -1);
                 }
