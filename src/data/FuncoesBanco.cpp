@@ -8,9 +8,7 @@
 using db::EDatabaseError;
 using db::TQuery;
 
-namespace {
-
-std::unique_ptr<TQuery> consulta(const QStringList& linhas)
+std::unique_ptr<TQuery> NovaConsulta(const QStringList& linhas)
 {
     auto q = std::make_unique<TQuery>();
     q->DatabaseName = QStringLiteral("Data_Base");
@@ -18,9 +16,15 @@ std::unique_ptr<TQuery> consulta(const QStringList& linhas)
     return q;
 }
 
+namespace {
+
+std::unique_ptr<TQuery> consulta(const QStringList& linhas)
+{
+    return NovaConsulta(linhas);
+}
 std::unique_ptr<TQuery> consulta(const QString& sql)
 {
-    return consulta(QStringList{sql});
+    return NovaConsulta(QStringList{sql});
 }
 
 bool identificador(const QString& s)

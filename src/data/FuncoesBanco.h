@@ -46,5 +46,8 @@ QString NomeComputadorCliente();
 // The connection parameters of the session table as name=value lines; the rows are then deleted.
 QString LeParametrosSessao();
 
+// A query of the caller's own on the library's connection, holding these lines.
+std::unique_ptr<db::TQuery> NovaConsulta(const QStringList& linhas);
+
 // How ExisteHomologacaoBoleto shows its warning; the screens layer sets it to its message box.
 void DefinirAvisoHomologacao(std::function<void(const QString& texto)> aviso);

@@ -1,24 +1,13 @@
 #include "src/data/FuncoesSQL.h"
 
 #include "platform/db/Format.h"
+#include "src/data/FuncoesBanco.h"
 #include "src/data/Implantacao.h"
 
 #include <QRandomGenerator>
 
 using db::EDatabaseError;
 using db::TQuery;
-
-namespace {
-
-std::unique_ptr<TQuery> consultaPropria(const QString& sql)
-{
-    auto q = std::make_unique<TQuery>();
-    q->DatabaseName = QStringLiteral("Data_Base");
-    q->SetSQLText(sql);
-    return q;
-}
-
-} // namespace
 
 void AtivaBlocosSQL(TQuery& consulta, const QStringList& blocos, bool ativa)
 {
@@ -88,7 +77,7 @@ QString JuntaLinhas(const QString& texto)
 
 void LimpaClausulaIn(int chave)
 {
-    auto q = consultaPropria(QStringLiteral("DELETE NIMBO.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    auto q = NovaConsulta({QStringLiteral("DELETE NIMBO.CLAUSULA_IN WHERE CHAVE = :Chave")});
     q->ParamByName(QStringLiteral("Chave")).SetAsInteger(chave);
     q->ExecSQL();
 }
@@ -125,8 +114,8 @@ void GravaClausulaIn(int chave, const QVariant& valor)
     default:
         throw EDatabaseError(QStringLiteral("Tipo de dado inválido!"));
     }
-    auto q = consultaPropria(QStringLiteral("INSERT INTO NIMBO.CLAUSULA_IN ( CHAVE , \n") + coluna +
-                             QStringLiteral("\nVALUES ( :CHAVE , :DADOS )"));
+    auto q = NovaConsulta({QStringLiteral("INSERT INTO NIMBO.CLAUSULA_IN ( CHAVE , "), coluna,
+                           QStringLiteral("VALUES ( :CHAVE , :DADOS )")});
     q->ParamByName(QStringLiteral("CHAVE")).SetAsInteger(chave);
     q->ParamByName(QStringLiteral("DADOS")).SetAsString(texto);
     q->ExecSQL();
