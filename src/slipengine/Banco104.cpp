@@ -1,6 +1,7 @@
 // Caixa Econômica Federal: the 17-position nosso número is spread over the free field around the
 // beneficiary code, which has six positions and a digit, or seven without digit.
 #include "src/slipengine/Bancos.h"
+#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Especies.h"
 #include "src/slipengine/Regras.h"
 
@@ -52,6 +53,38 @@ void TslBanco104::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = esquerdaBranco(t.Carteira, 2);
     especie = especie104(t.EspecieDocumento);
     uso = aparado(conta(t).UsoBanco);
+}
+
+// The layout follows the collection: CNAB 240 or CNAB 400; any other writes nothing.
+bool TslBanco104::GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const
+{
+    switch (ACobranca.LayoutArquivo) {
+    case laCNAB240:
+        return cnab::remessaCnab240Caixa(*this, ACobranca, Remessa);
+    case laCNAB400:
+        return cnab::remessaCnab400Caixa(*this, ACobranca, Remessa);
+    default:
+        Remessa.Clear();
+        return false;
+    }
+}
+
+// The layout follows the size of the first line.
+bool TslBanco104::LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const
+{
+    ACobranca.Titulos.Clear();
+    if (Retorno.Vazia()) throw EslErro(std::string(msg::RetornoVazio));
+    const std::size_t tamanho = ContarCaracteres(Retorno[0]);
+    if (tamanho == 240) {
+        ACobranca.LayoutArquivo = laCNAB240;
+        return cnab::retornoCnab240Caixa(*this, ACobranca, Retorno);
+    }
+    if (tamanho == 400) {
+        ACobranca.LayoutArquivo = laCNAB400;
+        return cnab::retornoCnab400Caixa(*this, ACobranca, Retorno);
+    }
+    ACobranca.LayoutArquivo = laOutro;
+    throw EslErro(Mensagem(msg::TamanhoRegistroInvalido, {std::to_string(tamanho)}));
 }
 
 } // namespace slip

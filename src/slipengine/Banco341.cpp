@@ -1,5 +1,6 @@
 // Itaú: wallet, nosso número and its digit, agency, account and the account's own digit.
 #include "src/slipengine/Bancos.h"
+#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -55,6 +56,16 @@ void TslBanco341::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 3);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
+}
+
+bool TslBanco341::GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const
+{
+    return cnab::remessaCnab400Itau(*this, ACobranca, Remessa);
+}
+
+bool TslBanco341::LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const
+{
+    return cnab::retornoCnab400Itau(*this, ACobranca, Retorno);
 }
 
 } // namespace slip

@@ -1,5 +1,6 @@
 // Sudameris.
 #include "src/slipengine/Bancos.h"
+#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Especies.h"
 #include "src/slipengine/Regras.h"
 
@@ -52,6 +53,17 @@ void TslBanco347::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = esquerdaBranco(t.Carteira, 2);
     especie = especie347(t.EspecieDocumento);
     uso = aparado(conta(t).UsoBanco);
+}
+
+bool TslBanco347::GerarRemessa(TslCobranca&, TslLinhas&) const
+{
+    cnab::recusarRemessa(*this);
+}
+
+// This bank refuses return files in the words of its remittance refusal.
+bool TslBanco347::LerRetorno(TslCobranca&, const TslLinhas&) const
+{
+    throw EslErro(Mensagem(msg::RetornoRecusadoComoRemessa, {Codigo(), GetNomeBanco()}));
 }
 
 } // namespace slip

@@ -1,5 +1,6 @@
 // Banco Industrial do Brasil: digit and free field of bank 212.
 #include "src/slipengine/Bancos.h"
+#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -21,6 +22,17 @@ void TslBanco604::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 3);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
+}
+
+bool TslBanco604::GerarRemessa(TslCobranca&, TslLinhas&) const
+{
+    cnab::recusarRemessa(*this);
+}
+
+// This bank refuses return files in the words of its remittance refusal.
+bool TslBanco604::LerRetorno(TslCobranca&, const TslLinhas&) const
+{
+    throw EslErro(Mensagem(msg::RetornoRecusadoComoRemessa, {Codigo(), GetNomeBanco()}));
 }
 
 } // namespace slip

@@ -1,5 +1,6 @@
 // Banco Indusval: the free field identifies the beneficiary by its company code at the bank.
 #include "src/slipengine/Bancos.h"
+#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -36,6 +37,16 @@ void TslBanco653::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 3);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
+}
+
+bool TslBanco653::GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const
+{
+    return cnab::remessaCnab400Itau(*this, ACobranca, Remessa);
+}
+
+bool TslBanco653::LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const
+{
+    return cnab::retornoCnab400Itau(*this, ACobranca, Retorno);
 }
 
 } // namespace slip

@@ -1,5 +1,6 @@
 // Citibank: the beneficiary is identified by its agreement code.
 #include "src/slipengine/Bancos.h"
+#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Especies.h"
 #include "src/slipengine/Regras.h"
 
@@ -36,6 +37,16 @@ void TslBanco745::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     if (const auto e = especie745(t.EspecieDocumento)) especie = *e;
     uso = aparado(conta(t).UsoBanco);
+}
+
+bool TslBanco745::GerarRemessa(TslCobranca&, TslLinhas&) const
+{
+    cnab::recusarRemessa(*this);
+}
+
+bool TslBanco745::LerRetorno(TslCobranca&, const TslLinhas&) const
+{
+    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

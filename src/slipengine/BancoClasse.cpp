@@ -37,6 +37,16 @@ void TslBancoClasse::FormatarBoleto(const TslTitulo&, std::string&, std::string&
 {
 }
 
+bool TslBancoClasse::GerarRemessa(TslCobranca&, TslLinhas&) const
+{
+    throw EslErro(Mensagem(msg::RemessaIndisponivel, {codigo_}));
+}
+
+bool TslBancoClasse::LerRetorno(TslCobranca&, const TslLinhas&) const
+{
+    throw EslErro(Mensagem(msg::RetornoIndisponivel, {codigo_}));
+}
+
 namespace {
 
 // Filled once, on first use, and only read afterwards (thread-safe initialisation).

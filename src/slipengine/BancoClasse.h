@@ -1,6 +1,7 @@
 #pragma once
 // The bank classes and their registry. A bank class holds no state; it knows one bank's rules: its
-// name, the nosso-número check digit, the bar code's free field and the texts of the slip's boxes.
+// name, the nosso-número check digit, the bar code's free field, the texts of the slip's boxes and
+// the remittance and return files.
 // The 27 classes are registered once under "TslBanco" followed by the three-digit code.
 
 #include "src/slipengine/Montador.h"
@@ -12,6 +13,8 @@
 namespace slip {
 
 class TslTitulo;
+class TslCobranca;
+class TslLinhas;
 
 // The free field as a rule assembles it: 25 characters when the title's fields fit their widths.
 using TslCampoLivre = Montador<64>;
@@ -39,6 +42,13 @@ public:
     virtual void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
                                 std::string& ANossoNumero, std::string& ACarteira,
                                 std::string& AEspecieDocumento, std::string& AUsoBanco) const;
+    // The records of the remittance file of the collection's titles: empties Remessa, appends every
+    // record and returns true; returns false without records when the bank writes no remittance; or
+    // raises.
+    virtual bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const;
+    // Reads the lines of a return file into the collection's titles. False when the bank reads no
+    // return file.
+    virtual bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const;
 
 private:
     std::string_view codigo_;

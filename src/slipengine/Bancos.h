@@ -23,6 +23,8 @@ namespace slip {
         void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                    \
                             std::string& ANossoNumero, std::string& ACarteira,                               \
                             std::string& AEspecieDocumento, std::string& AUsoBanco) const override;          \
+        bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;                        \
+        bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;                    \
                                                                                                              \
     protected:                                                                                               \
         explicit NOME(std::string_view codigo) : BASE(codigo) {}                                             \
@@ -55,6 +57,8 @@ FV_SLIP_BANCO(TslBanco748, "748", TslBancoClasse);
         void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                    \
                             std::string& ANossoNumero, std::string& ACarteira,                               \
                             std::string& AEspecieDocumento, std::string& AUsoBanco) const override;          \
+        bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;                        \
+        bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;                    \
     }
 
 FV_SLIP_BANCO(TslBanco212, "212", TslBancoClasse);
@@ -77,6 +81,8 @@ public:
     void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
                         std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
                         std::string& AUsoBanco) const override;
+    bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;
+    bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;
 
     // The two check digits of the ASBACE key K (23 digits): the first by Modulo 10 with products above
     // 9 less 9, the second by Modulo 11 with weights 2 to 7, the first raised by one while the
@@ -97,6 +103,8 @@ public:
     void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
                         std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
                         std::string& AUsoBanco) const override;
+    bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;
+    bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;
 
     // The due date in the form the bank's collection without registration uses: the day of the year
     // followed by the last digit of the year (14 May 2023, day 134, gives 1343).
@@ -113,6 +121,8 @@ public:
     void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
                         std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
                         std::string& AUsoBanco) const override;
+    bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;
+    bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;
 
     // Agencia:4 + Cliente:10 + NossoNumero:7 weighted 3, 1, 9, 7, ... from the left; 0 for the
     // remainders 0 and 1, else 11 - remainder.

@@ -29,6 +29,17 @@ public:
     using EslErro::EslErro;
 };
 
+// A line of a return file that cannot be read; Linha() is its number, from 1.
+class EslLinhaRetorno : public EslErro
+{
+public:
+    EslLinhaRetorno(const std::string& mensagem, int linha) : EslErro(mensagem), linha_(linha) {}
+    int Linha() const { return linha_; }
+
+private:
+    int linha_;
+};
+
 // The fixed messages. "%s" stands for the values, in order.
 namespace msg {
 inline constexpr std::string_view BancoIndisponivel = "O banco %s não está disponível";
@@ -83,6 +94,87 @@ inline constexpr std::string_view LinhaDigitoCampo =
     "O dígito verificador do campo %s da linha digitável \"%s\" não confere";
 inline constexpr std::string_view LinhaDigitoGeral =
     "O dígito verificador geral da linha digitável \"%s\" não confere";
+
+// Remittance files.
+inline constexpr std::string_view RemessaSemTitulos =
+    "Não há títulos para gerar arquivo remessa. A coleção de títulos está vazia";
+inline constexpr std::string_view ArquivosIndisponiveis =
+    "Processamento de arquivos remessa / retorno para o banco %s não está disponível";
+inline constexpr std::string_view RemessaIndisponivel =
+    "A geração de arquivo remessa para o banco %s não está disponível";
+inline constexpr std::string_view RemessaRecusada =
+    "Geração de arquivo remessa não está disponível para o banco %s - %s";
+inline constexpr std::string_view TituloDeOutroBanco = "Titulo não pertence ao banco %s - %s";
+inline constexpr std::string_view OcorrenciaRemessaInvalida =
+    "Ocorrência inválida em remessa - Nosso número: %s / Seu número: %s";
+inline constexpr std::string_view RemessaVazia = "Não há títulos para gerar remessa";
+inline constexpr std::string_view TituloDeOutroBanco240 =
+    "O título (Nosso Número: %s) não pertence ao banco %s (%s)";
+inline constexpr std::string_view CampoNaoNumerico =
+    "O campo %s do título (Nosso número: %s / Seu número: %s) contém \"%s\": o arquivo remessa do banco "
+    "%s só aceita dígitos nele";
+inline constexpr std::string_view ValorNegativoRemessa =
+    "O %s do título (Nosso número: %s / Seu número: %s) é negativo (%s): o arquivo remessa do banco %s "
+    "não tem lugar para o sinal";
+inline constexpr std::string_view ValorExcedenteRemessa =
+    "O %s do título (Nosso número: %s / Seu número: %s), %s, não cabe nas %s posições do arquivo remessa "
+    "do banco %s";
+inline constexpr std::string_view PrazoExcedenteRemessa =
+    "O prazo de %s de %s dias do título (Nosso número: %s / Seu número: %s) não cabe no arquivo remessa do "
+    "banco %s, que aceita até %s dias";
+inline constexpr std::string_view NumeroArquivoNegativo =
+    "O número do arquivo remessa (%s) é negativo: o arquivo do banco %s não tem lugar para o sinal";
+inline constexpr std::string_view RemessaExcedente =
+    "A remessa tem %s títulos; o arquivo do banco %s com layout %s aceita até %s";
+inline constexpr std::string_view ArquivoNaoGravado = "Não foi possível gravar o arquivo %s: %s";
+
+// Return files.
+inline constexpr std::string_view ArquivoNaoLocalizado = "O arquivo %s não foi localizado";
+inline constexpr std::string_view ArquivoNaoLido = "Não foi possível ler o arquivo %s: %s";
+inline constexpr std::string_view ArquivoRetornoVazio = "O arquivo retorno %s está vazio";
+inline constexpr std::string_view NaoERetornoCNAB240 =
+    " não é um arquivo de retorno de cobrança com layout CNAB240";
+inline constexpr std::string_view NaoERetornoCNAB400 =
+    " não é um arquivo de retorno de cobrança com layout CNAB400";
+inline constexpr std::string_view NaoERetornoCNAB =
+    " não é um arquivo de retorno de cobrança com layout CNAB240 ou CNAB400";
+inline constexpr std::string_view NaoERetorno = " não é um arquivo de retorno de cobrança";
+inline constexpr std::string_view RetornoIndisponivel =
+    "O processamento de arquivo retorno do banco %s não está disponível";
+inline constexpr std::string_view RetornoRecusado =
+    "Processamento de arquivo retorno não está disponível para o banco %s - %s";
+inline constexpr std::string_view RetornoRecusadoComoRemessa =
+    "Processamento de arquivo remessa não está disponível para o banco %s - %s";
+inline constexpr std::string_view RetornoVazio = "O retorno está vazio. Não há dados para processar";
+inline constexpr std::string_view TamanhoRegistroInvalido = "Tamanho de registro inválido: %s";
+inline constexpr std::string_view RetornoDeOutroBanco = "Este não é um retorno de cobrança do banco %s - %s";
+inline constexpr std::string_view TamanhoDiferente240 =
+    "Tamanho de registro diferente de 240 bytes. Tamanho = %s bytes";
+inline constexpr std::string_view TamanhoDiferente400 =
+    "Tamanho de registro diferente de 400 bytes. Tamanho = %s bytes";
+inline constexpr std::string_view HeaderInvalido240 =
+    "Este não é um registro HEADER válido para arquivo de retorno de cobrança com layout CNAB240";
+inline constexpr std::string_view LoteInvalido = "Este não é um lote de retorno de cobrança";
+
+// A line of a return file that cannot be read: the file, the line number and what is wrong with it.
+inline constexpr std::string_view LinhaRetorno = "Arquivo retorno %s, linha %s: %s";
+inline constexpr std::string_view LinhaRetornoSemNome = "Arquivo retorno, linha %s: %s";
+inline constexpr std::string_view RegistroSemCR = "a linha termina com LF em vez de CR LF";
+inline constexpr std::string_view RegistroControle =
+    "a posição %s contém um caractere de controle (código %s)";
+inline constexpr std::string_view RegistroTamanho = "a linha tem %s caracteres em vez de %s";
+inline constexpr std::string_view RegistroIncompleto =
+    "a última linha está incompleta: tem %s caracteres em vez de %s e não termina com CR LF";
+inline constexpr std::string_view RegistroNaoNumerico =
+    "o campo %s (posições %s a %s) contém \"%s\", que não é um número";
+inline constexpr std::string_view RegistroDataInvalida =
+    "o campo %s (posições %s a %s) contém \"%s\", que não é uma data válida";
+inline constexpr std::string_view RegistroSequencia = "o registro tem o número %s em vez de %s";
+inline constexpr std::string_view RegistroTipo = "registro do tipo \"%s\" onde se esperava %s";
+inline constexpr std::string_view RegistroOutroBanco = "o registro é do banco %s, e não do banco %s";
+inline constexpr std::string_view RegistroSegmentoU = "o segmento U não vem logo após um segmento T";
+inline constexpr std::string_view RegistroContagem = "o %s conta %s registros, mas %s";
+inline constexpr std::string_view ArquivoTruncado = "o arquivo termina aqui, sem %s";
 } // namespace msg
 
 // The message with its "%s" replaced by the values in order.

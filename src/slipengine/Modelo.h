@@ -379,6 +379,8 @@ private:
     std::vector<std::unique_ptr<TslTitulo>> itens_;
 };
 
+class TslLinhas;
+
 // The titles of one remittance or return file.
 class TslCobranca
 {
@@ -389,6 +391,28 @@ public:
     TLayoutArquivo LayoutArquivo = laCNAB400;
     TTipoMovimento TipoMovimento = tmRetorno;
     TslTituloList Titulos;
+
+    // Writes the remittance file NomeArquivo (records ended by CR LF) through the bank class of the
+    // first title. False, and no file, when that bank writes no remittance. Raises EslErro, writing
+    // no file, for an empty collection, a bank without files, or a title or value the layout refuses.
+    bool GerarRemessa();
+    // The same records into Remessa instead of a file; Remessa is left empty when it raises.
+    bool GerarRemessa(TslLinhas& Remessa);
+
+    // Reads the return file NomeArquivo into Titulos, recognising its layout by the size of its first
+    // line and its bank by the bank code there. True when the bank class read it; false when the file
+    // has fewer than three lines or its bank reads no return files. A file that cannot be read raises
+    // EslErro (EslLinhaRetorno naming the line where one line is at fault) and leaves Titulos empty.
+    bool LerRetorno();
+    // The same from the file's bytes; NomeArquivo only names the file in messages.
+    bool LerConteudoRetorno(std::string Conteudo);
+    // The same from lines already split.
+    bool LerRetorno(const TslLinhas& Retorno);
+
+    // The collection report: a file section and one section per title, one fact per line, ready to be
+    // shown or printed as it stands. Never changes the collection.
+    std::vector<std::string> GerarRelatorio() const;
+    std::vector<std::string> Relatorio() const { return GerarRelatorio(); }
 };
 
 } // namespace slip

@@ -1,0 +1,161 @@
+// The CNAB 400 remittance and return of Caixa: one header, one detail record per title and one
+// trailer, numbered in their last six positions. The remittance registers every title as a plain
+// registration, without interest, discount or abatement.
+#include "src/slipengine/Cnab.h"
+#include "src/slipengine/Erros.h"
+#include "src/slipengine/Ocorrencias.h"
+
+#include <memory>
+
+namespace slip::cnab {
+
+namespace {
+
+constexpr std::string_view kNome = "Caixa Econ. Federal";
+
+std::string instrucoes(const TslTitulo& t)
+{
+    std::string r;
+    for (const std::string& linha : t.Instrucoes) {
+        if (!r.empty()) r += "\r\n";
+        r += linha;
+    }
+    return r;
+}
+
+} // namespace
+
+bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& r)
+{
+    r.Clear();
+    const int n = c.Titulos.Count();
+    if (n == 0) throw EslErro(std::string(msg::RemessaVazia));
+    exigirLimite(banco, n, 999998, "CNAB400");
+    r.Reservar(static_cast<std::size_t>(n) + 2, (static_cast<std::size_t>(n) + 2) * 402);
+
+    const TslTitulo& p = c.Titulos[0];
+    const TslContaBancaria& cp = p.Cedente.ContaBancaria;
+    Gravador(r, 400, banco, &p)
+        .lit(1, "01REMESSA01")
+        .x(12, 15, "COBRANCA")
+        .d(27, 4, cp.CodigoAgencia, "agência")
+        .d(31, 11, cp.NumeroConta, "conta")
+        .x(42, 1, cp.DigitoConta)
+        .brancos(43, 4)
+        .x(47, 30, p.Cedente.Nome)
+        .n(77, 3, cp.Banco.Codigo())
+        .x(80, 15, "C ECON FEDERAL")
+        .ddmmaa(95, c.DataArquivo)
+        .brancos(101, 289)
+        .inteiro(390, 5, c.NumeroArquivo)
+        .lit(395, "000001")
+        .fim();
+
+    for (int i = 0; i < n; ++i) {
+        const TslTitulo& t = c.Titulos[i];
+        const TslContaBancaria& ct = t.Cedente.ContaBancaria;
+        if (codigoBanco(t) != "104") throw EslErro(Mensagem(msg::TituloDeOutroBanco, {"104", kNome}));
+        Gravador g(r, 400, banco, &t);
+        g.lit(1, "1")
+            .lit(2, inscricao2(t.Cedente.TipoInscricao))
+            .d(4, 14, t.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
+            .d(18, 4, ct.CodigoAgencia, "agência")
+            .d(22, 11, ct.NumeroConta, "conta")
+            .x(33, 1, ct.DigitoConta)
+            .brancos(34, 2)
+            .lit(36, "00")
+            .x(38, 25, t.SeuNumero)
+            .d(63, 10, t.NossoNumero, "nosso número");
+        // The digit is computed once the nosso número is known to be made of digits.
+        g.n(73, 1, t.CalcularDigitoNossoNumero())
+            .brancos(74, 3)
+            .x(77, 30, instrucoes(t))
+            .d(107, 2, t.Carteira, "carteira")
+            .lit(109, "01")
+            .x(111, 10, t.SeuNumero)
+            .ddmmaa(121, t.DataVencimento)
+            .valor(127, 13, t.ValorDocumento, "valor do documento")
+            .n(140, 3, ct.Banco.Codigo())
+            .zeros(143, 5)
+            .lit(148, "09")
+            .lit(150, "N")
+            .ddmmaa(151, t.DataDocumento)
+            .brancos(157, 4)
+            .zeros(161, 13)
+            .zeros(174, 6)
+            .zeros(180, 13)
+            .zeros(193, 13)
+            .zeros(206, 13)
+            .lit(219, inscricao2(t.Sacado.TipoInscricao))
+            .d(221, 14, t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
+            .x(235, 40, t.Sacado.Nome)
+            .x(275, 40, enderecoSacado(t))
+            .x(315, 12, t.Sacado.Endereco.Bairro)
+            .de(327, 8, t.Sacado.Endereco.CEP, "CEP do sacado")
+            .x(335, 15, t.Sacado.Endereco.Cidade)
+            .xd(350, 2, t.Sacado.Endereco.Estado)
+            .zeros(352, 6)
+            .zeros(358, 10)
+            .brancos(368, 22)
+            .lit(390, "00")
+            .lit(392, "00")
+            .lit(394, "1")
+            .inteiro(395, 6, i + 2)
+            .fim();
+    }
+
+    Gravador(r, 400, banco, nullptr).lit(1, "9").brancos(2, 393).inteiro(395, 6, n + 2).fim();
+    return true;
+}
+
+bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas& r)
+{
+    c.Titulos.Clear();
+    if (r.Vazia()) throw EslErro(std::string(msg::RetornoVazio));
+
+    const Leitor h(c, r[0], 1);
+    if (h.tamanho() != 400) {
+        c.LayoutArquivo = laOutro;
+        throw EslErro(Mensagem(msg::TamanhoDiferente400, {std::to_string(h.tamanho())}));
+    }
+    c.LayoutArquivo = laCNAB400;
+    if (h.texto(1, 19) != "02RETORNO01COBRANCA")
+        throw EslErro(c.NomeArquivo + std::string(msg::NaoERetornoCNAB400));
+    if (h.texto(77, 3) != "104") throw EslErro(Mensagem(msg::RetornoDeOutroBanco, {"104", kNome}));
+    verificarHeader400(h, r);
+    const std::string nome(h.aparado(47, 30));
+    c.DataArquivo = h.ddmmaa(95, "data do arquivo");
+    c.NumeroArquivo = static_cast<int>(h.inteiroAparado(390, 5, "número do arquivo"));
+
+    TslTituloList titulos;
+    detalhes400(c, r, [&](const Leitor& l) {
+        auto t = std::make_unique<TslTitulo>();
+        TslContaBancaria& cb = t->Cedente.ContaBancaria;
+        t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
+        t->Cedente.NumeroCPFCGC = l.texto(4, 14);
+        cb.CodigoAgencia = l.texto(18, 4);
+        cb.NumeroConta = l.texto(22, 11);
+        cb.DigitoConta = l.texto(33, 1);
+        t->SeuNumero = l.texto(38, 25);
+        t->NossoNumero = l.texto(63, 10);
+        t->TipoOcorrencia = OcorrenciaRetornoCnab400Caixa(l.inteiro(80, 3, "código de ocorrência"));
+        t->MotivoRejeicaoComando = l.texto(80, 3);
+        t->Carteira = l.texto(107, 2);
+        t->ValorDocumento = l.valor(153, 13, "valor do título");
+        t->ValorDespesaCobranca = l.valor(176, 13, "tarifa de cobrança");
+        t->ValorIOF = l.valor(215, 13, "valor do IOF");
+        t->ValorAbatimento = l.valor(228, 13, "valor do abatimento");
+        t->ValorDesconto = l.valor(241, 13, "valor do desconto");
+        t->ValorMoraJuros = l.valor(267, 13, "valor de mora e juros");
+        t->ValorOutrosCreditos = l.valorAparado(280, 13, "valor de outros créditos");
+        t->DataCredito = l.ddmmaa(294, "data do crédito");
+        t->Sacado.Nome = l.texto(325, 30);
+        cb.Banco.setCodigo("104");
+        t->Cedente.Nome = nome;
+        titulos.Insert(titulos.Count(), std::move(t));
+    });
+    c.Titulos = std::move(titulos);
+    return true;
+}
+
+} // namespace slip::cnab

@@ -1,0 +1,143 @@
+// The CNAB 400 remittance and return of Itaú, which bank 653 shares: one header, one detail record
+// per title and one trailer, numbered in their last six positions.
+#include "src/slipengine/Cnab.h"
+#include "src/slipengine/Erros.h"
+#include "src/slipengine/Ocorrencias.h"
+
+#include <memory>
+
+namespace slip::cnab {
+
+bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& r)
+{
+    r.Clear();
+    const int n = c.Titulos.Count();
+    if (n == 0) throw EslErro(std::string(msg::RemessaVazia));
+    exigirLimite(banco, n, 999998, "CNAB400");
+    r.Reservar(static_cast<std::size_t>(n) + 2, (static_cast<std::size_t>(n) + 2) * 402);
+
+    const TslTitulo& p = c.Titulos[0];
+    const TslContaBancaria& cp = p.Cedente.ContaBancaria;
+    Gravador(r, 400, banco, &p)
+        .lit(1, "01REMESSA01")
+        .x(12, 15, "COBRANCA")
+        .d(27, 4, cp.CodigoAgencia, "agência")
+        .lit(31, "00")
+        .d(33, 5, cp.NumeroConta, "conta")
+        .x(38, 1, cp.DigitoConta)
+        .brancos(39, 8)
+        .x(47, 30, p.Cedente.Nome)
+        .n(77, 3, cp.Banco.Codigo())
+        .x(80, 15, cp.Banco.Nome())
+        .ddmmaa(95, c.DataArquivo)
+        .brancos(101, 294)
+        .lit(395, "000001")
+        .fim();
+
+    for (int i = 0; i < n; ++i) {
+        const TslTitulo& t = c.Titulos[i];
+        const TslContaBancaria& ct = t.Cedente.ContaBancaria;
+        if (codigoBanco(t) != banco.Codigo())
+            throw EslErro(Mensagem(msg::TituloDeOutroBanco, {banco.Codigo(), banco.GetNomeBanco()}));
+        const std::string_view ocorrencia = OcorrenciaRemessaCnab400Itau(t.TipoOcorrencia);
+        if (ocorrencia.empty())
+            throw EslErro(Mensagem(msg::OcorrenciaRemessaInvalida, {t.NossoNumero, t.SeuNumero}));
+        Gravador(r, 400, banco, &t)
+            .lit(1, "1")
+            .lit(2, inscricao2(t.Cedente.TipoInscricao))
+            .d(4, 14, t.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
+            .d(18, 4, ct.CodigoAgencia, "agência")
+            .lit(22, "00")
+            .d(24, 5, ct.NumeroConta, "conta")
+            .x(29, 1, ct.DigitoConta)
+            .brancos(30, 8)
+            .x(38, 25, t.SeuNumero)
+            .d(63, 8, t.NossoNumero, "nosso número")
+            .zeros(71, 13)
+            .d(84, 3, t.Carteira, "carteira")
+            .brancos(87, 21)
+            .lit(108, "I")
+            .lit(109, ocorrencia)
+            .x(111, 10, t.NumeroDocumento)
+            .ddmmaa(121, t.DataVencimento)
+            .valor(127, 13, t.ValorDocumento, "valor do documento")
+            .n(140, 3, ct.Banco.Codigo())
+            .zeros(143, 5)
+            .lit(148, EspecieRemessaCnab400Itau(t.EspecieDocumento))
+            .lit(150, t.AceiteDocumento == adSim ? "A" : "N")
+            .ddmmaa(151, t.DataDocumento)
+            .brancos(157, 4)
+            .valor(161, 13, t.ValorMoraJuros, "valor de mora e juros")
+            .ddmmaa(174, t.DataDesconto)
+            .valor(180, 13, t.ValorDesconto, "valor do desconto")
+            .valor(193, 13, t.ValorIOF, "valor do IOF")
+            .valor(206, 13, t.ValorAbatimento, "valor do abatimento")
+            .lit(219, inscricao2(t.Sacado.TipoInscricao))
+            .d(221, 14, t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
+            .x(235, 30, t.Sacado.Nome)
+            .brancos(265, 10)
+            .x(275, 40, enderecoSacado(t))
+            .x(315, 12, t.Sacado.Endereco.Bairro)
+            .de(327, 8, t.Sacado.Endereco.CEP, "CEP do sacado")
+            .x(335, 15, t.Sacado.Endereco.Cidade)
+            .xd(350, 2, t.Sacado.Endereco.Estado)
+            .brancos(352, 43)
+            .inteiro(395, 6, i + 2)
+            .fim();
+    }
+
+    Gravador(r, 400, banco, nullptr).lit(1, "9").brancos(2, 393).inteiro(395, 6, n + 2).fim();
+    return true;
+}
+
+bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLinhas& r)
+{
+    c.Titulos.Clear();
+    if (r.Vazia()) throw EslErro(std::string(msg::RetornoVazio));
+
+    const Leitor h(c, r[0], 1);
+    if (h.texto(1, 19) != "02RETORNO01COBRANCA") throw EslErro(c.NomeArquivo + std::string(msg::NaoERetorno));
+    if (h.texto(77, 3) != banco.Codigo())
+        throw EslErro(Mensagem(msg::RetornoDeOutroBanco, {banco.Codigo(), banco.GetNomeBanco()}));
+    verificarHeader400(h, r);
+    const std::string codigo(h.texto(77, 3));
+    const std::string nome(h.aparado(47, 30));
+    c.DataArquivo = h.ddmmaa(95, "data do arquivo");
+    c.NumeroArquivo = static_cast<int>(h.inteiroAparado(109, 5, "número do arquivo"));
+
+    TslTituloList titulos;
+    detalhes400(c, r, [&](const Leitor& l) {
+        auto t = std::make_unique<TslTitulo>();
+        TslContaBancaria& cb = t->Cedente.ContaBancaria;
+        t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
+        t->Cedente.NumeroCPFCGC = l.texto(4, 14);
+        cb.CodigoAgencia = l.texto(18, 4);
+        cb.NumeroConta = l.texto(24, 5);
+        t->Cedente.CodigoCedente = cb.NumeroConta;
+        cb.DigitoConta = l.texto(29, 1);
+        t->Cedente.DigitoCodigoCedente = cb.DigitoConta;
+        t->SeuNumero = l.texto(38, 25);
+        t->NossoNumero = l.texto(63, 8);
+        t->Carteira = l.texto(83, 3);
+        t->TipoOcorrencia = OcorrenciaRetornoCnab400Itau(l.inteiro(109, 2, "código de ocorrência"));
+        t->ValorDocumento = l.valor(153, 13, "valor do título");
+        t->EspecieDocumento =
+            l.aparado(174, 2).empty() ? edOutros : EspecieRetornoCnab400Itau(l.inteiro(174, 2, "espécie"));
+        t->ValorDespesaCobranca = l.valor(176, 13, "tarifa de cobrança");
+        t->ValorIOF = l.valor(215, 13, "valor do IOF");
+        t->ValorAbatimento = l.valor(228, 13, "valor do abatimento");
+        t->ValorDesconto = l.valor(241, 13, "valor do desconto");
+        t->ValorMoraJuros = l.valor(267, 13, "valor de mora e juros");
+        t->ValorOutrosCreditos = l.valorAparado(280, 13, "valor de outros créditos");
+        t->DataCredito = l.ddmmaa(296, "data do crédito");
+        t->Sacado.Nome = l.texto(325, 30);
+        cb.Banco.setCodigo(codigo);
+        t->Cedente.Nome = nome;
+        t->Sacado.TipoInscricao = tiOutro;
+        titulos.Insert(titulos.Count(), std::move(t));
+    });
+    c.Titulos = std::move(titulos);
+    return true;
+}
+
+} // namespace slip::cnab

@@ -1,0 +1,316 @@
+#include "src/slipengine/Linhas.h"
+
+#include "src/slipengine/Erros.h"
+#include "src/slipengine/Texto.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace slip {
+
+std::string_view TslLinhas::operator[](int Index) const
+{
+    if (Index < 0 || Index >= Count())
+        throw EslIndiceLista(Mensagem(msg::IndiceLista, {std::to_string(Index)}));
+    const auto i = static_cast<std::size_t>(Index);
+    const std::size_t inicio = inicios_[i];
+    const std::size_t fim = i + 1 < inicios_.size() ? inicios_[i + 1] : texto_.size();
+    return std::string_view(texto_).substr(inicio, fim - inicio - 2);
+}
+
+void TslLinhas::Add(std::string_view Linha)
+{
+    inicios_.push_back(texto_.size());
+    texto_.append(Linha);
+    texto_.append("\r\n");
+}
+
+char* TslLinhas::Acrescentar(std::size_t Tamanho)
+{
+    const std::size_t inicio = texto_.size();
+    inicios_.push_back(inicio);
+    texto_.resize(inicio + Tamanho + 2, ' ');
+    texto_[inicio + Tamanho] = '\r';
+    texto_[inicio + Tamanho + 1] = '\n';
+    return texto_.data() + inicio;
+}
+
+void TslLinhas::Clear()
+{
+    texto_.clear();
+    inicios_.clear();
+    ultimaSemQuebra_ = false;
+}
+
+void TslLinhas::Reservar(std::size_t linhas, std::size_t caracteres)
+{
+    inicios_.reserve(linhas);
+    texto_.reserve(caracteres);
+}
+
+void ErroLinhaRetorno(std::string_view NomeArquivo, int Linha, const std::string& Detalhe)
+{
+    const std::string n = std::to_string(Linha);
+    if (Aparado(NomeArquivo).empty())
+        throw EslLinhaRetorno(Mensagem(msg::LinhaRetornoSemNome, {n, Detalhe}), Linha);
+    throw EslLinhaRetorno(Mensagem(msg::LinhaRetorno, {NomeArquivo, n, Detalhe}), Linha);
+}
+
+namespace {
+
+void utf8(char32_t cp, std::string& r)
+{
+    if (cp < 0x80) {
+        r += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        r += static_cast<char>(0xC0 | (cp >> 6));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        r += static_cast<char>(0xE0 | (cp >> 12));
+        r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        r += static_cast<char>(0xF0 | (cp >> 18));
+        r += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        r += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        r += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+bool ascii(std::string_view s)
+{
+    unsigned char alto = 0;
+    for (const char c : s)
+        alto |= static_cast<unsigned char>(c);
+    return alto < 0x80;
+}
+
+// Windows-1252: the bytes 0x80 to 0x9F are typographic signs; the five that the code page leaves
+// undefined keep their own value, as Windows itself does.
+std::string deWindows1252(std::string_view s)
+{
+    static constexpr char16_t c1[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string r;
+    r.reserve(s.size() + s.size() / 8);
+    for (const char c : s) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80)
+            r += c;
+        else
+            utf8(b < 0xA0 ? c1[b - 0x80] : b, r);
+    }
+    return r;
+}
+
+// Malformed sequences become U+FFFD, so that every later count of characters agrees.
+std::string deUtf8(std::string_view s)
+{
+    if (ascii(s)) return std::string(s);
+    std::string r;
+    r.reserve(s.size());
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        if (b0 < 0x80) {
+            r += s[i++];
+            continue;
+        }
+        std::size_t n = 0;
+        char32_t v = 0, minimo = 0;
+        if (b0 >= 0xC2 && b0 <= 0xDF)
+            n = 2, v = b0 & 0x1F, minimo = 0x80;
+        else if (b0 >= 0xE0 && b0 <= 0xEF)
+            n = 3, v = b0 & 0x0F, minimo = 0x800;
+        else if (b0 >= 0xF0 && b0 <= 0xF4)
+            n = 4, v = b0 & 0x07, minimo = 0x10000;
+        bool ok = n > 0 && i + n <= s.size();
+        for (std::size_t k = 1; ok && k < n; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + k]);
+            ok = (b & 0xC0) == 0x80;
+            v = (v << 6) | (b & 0x3F);
+        }
+        ok = ok && v >= minimo && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF);
+        if (ok) {
+            r.append(s.substr(i, n));
+            i += n;
+        } else {
+            utf8(0xFFFD, r);
+            ++i;
+        }
+    }
+    return r;
+}
+
+std::string deUtf16(std::string_view s, bool bigEndian)
+{
+    std::string r;
+    r.reserve(s.size() / 2);
+    auto unidade = [&](std::size_t i) {
+        const auto a = static_cast<unsigned char>(s[i]), b = static_cast<unsigned char>(s[i + 1]);
+        return static_cast<char32_t>(bigEndian ? (a << 8) | b : (b << 8) | a);
+    };
+    std::size_t i = 0;
+    for (; i + 1 < s.size(); i += 2) {
+        const char32_t u = unidade(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 3 < s.size()) {
+            const char32_t w = unidade(i + 2);
+            if (w >= 0xDC00 && w <= 0xDFFF) {
+                utf8(0x10000 + ((u - 0xD800) << 10) + (w - 0xDC00), r);
+                i += 2;
+                continue;
+            }
+        }
+        utf8(u >= 0xD800 && u <= 0xDFFF ? 0xFFFD : u, r);
+    }
+    if (i < s.size()) utf8(0xFFFD, r);
+    return r;
+}
+
+std::string decodificar(std::string conteudo)
+{
+    const std::string_view s = conteudo;
+    if (s.starts_with("\xEF\xBB\xBF")) return deUtf8(s.substr(3));
+    if (s.starts_with("\xFF\xFE")) return deUtf16(s.substr(2), false);
+    if (s.starts_with("\xFE\xFF")) return deUtf16(s.substr(2), true);
+    if (ascii(s)) return conteudo;
+    return deWindows1252(s);
+}
+
+bool controle(unsigned char c)
+{
+    return c < 0x20 || c == 0x7F;
+}
+
+// The first control character of a line, as "position (code)" for the message.
+[[noreturn]] void erroControle(std::string_view nome, int numero, std::string_view linha)
+{
+    std::size_t i = 0;
+    while (i < linha.size() && !controle(static_cast<unsigned char>(linha[i])))
+        ++i;
+    const auto codigo = static_cast<unsigned char>(linha[i]);
+    const std::string posicao = std::to_string(ContarCaracteres(linha.substr(0, i)) + 1);
+    ErroLinhaRetorno(nome, numero, Mensagem(msg::RegistroControle, {posicao, std::to_string(codigo)}));
+}
+
+bool temControle(std::string_view linha)
+{
+    // Without an early exit the loop vectorises; the rare bad line is searched again.
+    bool achou = false;
+    for (const char c : linha)
+        achou |= controle(static_cast<unsigned char>(c));
+    return achou;
+}
+
+} // namespace
+
+TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArquivo)
+{
+    TslLinhas r;
+    std::string t = decodificar(std::move(Conteudo));
+
+    std::size_t fim = t.size();
+    if (fim > 0 && t[fim - 1] == '\x1A') --fim;
+    std::size_t corpo = fim;
+    while (corpo > 0 && (t[corpo - 1] == '\r' || t[corpo - 1] == '\n'))
+        --corpo;
+    if (corpo == 0) return r;
+    const std::string_view quebraFinal = std::string_view(t).substr(corpo, fim - corpo);
+
+    std::size_t linhas = 1;
+    for (std::size_t i = 0; i < corpo; ++i)
+        linhas += t[i] == '\n';
+    r.inicios_.reserve(linhas);
+
+    const std::string_view s = std::string_view(t).substr(0, corpo);
+    std::size_t inicio = 0;
+    int numero = 1;
+    for (;;) {
+        const void* p = std::memchr(s.data() + inicio, '\n', s.size() - inicio);
+        const std::size_t lf =
+            p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
+        std::size_t fimLinha = lf;
+        if (p) {
+            if (lf == inicio || s[lf - 1] != '\r') {
+                if (temControle(s.substr(inicio, lf - inicio)))
+                    erroControle(NomeArquivo, numero, s.substr(inicio, lf - inicio));
+                ErroLinhaRetorno(NomeArquivo, numero, std::string(msg::RegistroSemCR));
+            }
+            --fimLinha;
+        }
+        const std::string_view linha = s.substr(inicio, fimLinha - inicio);
+        if (temControle(linha)) erroControle(NomeArquivo, numero, linha);
+        r.inicios_.push_back(inicio);
+        if (!p) break;
+        inicio = lf + 1;
+        ++numero;
+    }
+
+    if (quebraFinal.empty()) {
+        r.ultimaSemQuebra_ = true;
+    } else if (!quebraFinal.starts_with("\r\n")) {
+        if (quebraFinal[0] == '\n') ErroLinhaRetorno(NomeArquivo, numero, std::string(msg::RegistroSemCR));
+        const std::string_view ultima = s.substr(inicio);
+        ErroLinhaRetorno(
+            NomeArquivo, numero,
+            Mensagem(msg::RegistroControle, {std::to_string(ContarCaracteres(ultima) + 1), "13"}));
+    }
+    t.resize(corpo);
+    t.append("\r\n");
+    r.texto_ = std::move(t);
+    return r;
+}
+
+std::string LerArquivo(const std::string& Nome)
+{
+    std::error_code ec;
+    const std::filesystem::path caminho(Nome);
+    if (Nome.empty() || !std::filesystem::exists(caminho, ec))
+        throw EslErro(Mensagem(msg::ArquivoNaoLocalizado, {Nome}));
+    if (std::filesystem::is_directory(caminho, ec))
+        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(EISDIR)}));
+    std::ifstream f(caminho, std::ios::binary);
+    if (!f) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    std::string r;
+    f.seekg(0, std::ios::end);
+    const std::streamoff tamanho = f.tellg();
+    if (tamanho > 0) {
+        r.resize(static_cast<std::size_t>(tamanho));
+        f.seekg(0);
+        f.read(r.data(), tamanho);
+        r.resize(static_cast<std::size_t>(f.gcount()));
+    }
+    if (f.bad()) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    return r;
+}
+
+void GravarArquivo(const std::string& Nome, std::string_view Conteudo)
+{
+    const std::filesystem::path destino(Nome);
+    std::filesystem::path temporario = destino;
+    temporario += ".tmp";
+    auto falha = [&](const std::string& motivo) {
+        std::error_code ec;
+        std::filesystem::remove(temporario, ec);
+        throw EslErro(Mensagem(msg::ArquivoNaoGravado, {Nome, motivo}));
+    };
+    if (Nome.empty()) throw EslErro(Mensagem(msg::ArquivoNaoGravado, {Nome, std::strerror(ENOENT)}));
+    {
+        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
+        if (!f) falha(std::strerror(errno));
+        f.write(Conteudo.data(), static_cast<std::streamsize>(Conteudo.size()));
+        f.flush();
+        if (!f) falha(std::strerror(errno));
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporario, destino, ec);
+    if (ec) falha(ec.message());
+}
+
+} // namespace slip

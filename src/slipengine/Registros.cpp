@@ -1,0 +1,323 @@
+#include "src/slipengine/Registros.h"
+
+#include "src/slipengine/Erros.h"
+#include "src/slipengine/Texto.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace slip::cnab {
+
+namespace {
+
+bool digitos(std::string_view v)
+{
+    for (const char c : v)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+void doisDigitos(char* p, int v)
+{
+    p[0] = static_cast<char>('0' + v / 10 % 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+
+} // namespace
+
+Gravador::Gravador(TslLinhas& linhas, std::size_t tamanho, const TslBancoClasse& banco,
+                   const TslTitulo* titulo)
+    : r_(linhas.Acrescentar(tamanho)), tamanho_(static_cast<int>(tamanho)), banco_(banco), titulo_(titulo)
+{
+}
+
+char* Gravador::em(int pos, int len)
+{
+    if (pos != proxima_ || len < 0 || pos + len - 1 > tamanho_)
+        throw std::logic_error("campo fora de ordem na posição " + std::to_string(pos) + " (esperada " +
+                               std::to_string(proxima_) + ")");
+    proxima_ = pos + len;
+    return r_ + (pos - 1);
+}
+
+void Gravador::fim() const
+{
+    if (proxima_ != tamanho_ + 1)
+        throw std::logic_error("registro incompleto: termina na posição " + std::to_string(proxima_ - 1));
+}
+
+std::string Gravador::nossoNumero() const
+{
+    return titulo_ ? titulo_->NossoNumero : std::string();
+}
+
+std::string Gravador::seuNumero() const
+{
+    return titulo_ ? titulo_->SeuNumero : std::string();
+}
+
+Gravador& Gravador::x(int pos, int len, std::string_view v)
+{
+    detail::formatarCampoEm(v, len, true, ' ', em(pos, len));
+    return *this;
+}
+
+Gravador& Gravador::xd(int pos, int len, std::string_view v)
+{
+    detail::formatarCampoEm(v, len, false, ' ', em(pos, len));
+    return *this;
+}
+
+Gravador& Gravador::n(int pos, int len, std::string_view v)
+{
+    detail::formatarCampoEm(v, len, false, '0', em(pos, len));
+    return *this;
+}
+
+Gravador& Gravador::d(int pos, int len, std::string_view v, std::string_view campo)
+{
+    if (!digitos(Aparado(v)))
+        throw EslErro(
+            Mensagem(msg::CampoNaoNumerico, {campo, nossoNumero(), seuNumero(), v, banco_.Codigo()}));
+    return n(pos, len, v);
+}
+
+Gravador& Gravador::de(int pos, int len, std::string_view v, std::string_view campo)
+{
+    if (!digitos(Aparado(v)))
+        throw EslErro(
+            Mensagem(msg::CampoNaoNumerico, {campo, nossoNumero(), seuNumero(), v, banco_.Codigo()}));
+    detail::formatarCampoEm(v, len, true, '0', em(pos, len));
+    return *this;
+}
+
+Gravador& Gravador::inteiro(int pos, int len, long long v)
+{
+    if (v < 0) throw EslErro(Mensagem(msg::NumeroArquivoNegativo, {std::to_string(v), banco_.Codigo()}));
+    return n(pos, len, std::to_string(v));
+}
+
+Gravador& Gravador::lit(int pos, std::string_view v)
+{
+    std::copy(v.begin(), v.end(), em(pos, static_cast<int>(v.size())));
+    return *this;
+}
+
+Gravador& Gravador::brancos(int pos, int len)
+{
+    em(pos, len);
+    return *this;
+}
+
+Gravador& Gravador::zeros(int pos, int len)
+{
+    std::fill_n(em(pos, len), len, '0');
+    return *this;
+}
+
+Gravador& Gravador::valor(int pos, int len, Currency v, std::string_view campo)
+{
+    const std::int64_t c = v.Centavos();
+    if (c < 0)
+        throw EslErro(Mensagem(msg::ValorNegativoRemessa,
+                               {campo, nossoNumero(), seuNumero(), v.Formatado(), banco_.Codigo()}));
+    char* p = em(pos, len);
+    auto resto = static_cast<std::uint64_t>(c);
+    for (int i = len; i-- > 0;) {
+        p[i] = static_cast<char>('0' + resto % 10);
+        resto /= 10;
+    }
+    if (resto != 0)
+        throw EslErro(Mensagem(msg::ValorExcedenteRemessa, {campo, nossoNumero(), seuNumero(), v.Formatado(),
+                                                            std::to_string(len), banco_.Codigo()}));
+    return *this;
+}
+
+bool diaMesAno(TDateTime d, int& dia, int& mes, int& ano)
+{
+    if (!std::isfinite(d) || std::trunc(d) == 0 || d < -693593.0 || d > DataMaxima) return false;
+    DecodeDate(d, ano, mes, dia);
+    return true;
+}
+
+bool diasEntre(TDateTime a, TDateTime b, long long& dias)
+{
+    if (!std::isfinite(a) || !std::isfinite(b) || std::fabs(a) > 1e9 || std::fabs(b) > 1e9) return false;
+    dias = static_cast<long long>(std::floor(b)) - static_cast<long long>(std::floor(a));
+    return true;
+}
+
+Gravador& Gravador::ddmmaa(int pos, TDateTime d)
+{
+    char* p = em(pos, 6);
+    int dia, mes, ano;
+    if (!diaMesAno(d, dia, mes, ano)) {
+        std::fill_n(p, 6, '0');
+        return *this;
+    }
+    doisDigitos(p, dia);
+    doisDigitos(p + 2, mes);
+    doisDigitos(p + 4, ano % 100);
+    return *this;
+}
+
+Gravador& Gravador::ddmmaaaa(int pos, TDateTime d)
+{
+    char* p = em(pos, 8);
+    int dia, mes, ano;
+    if (!diaMesAno(d, dia, mes, ano)) {
+        std::fill_n(p, 8, '0');
+        return *this;
+    }
+    doisDigitos(p, dia);
+    doisDigitos(p + 2, mes);
+    doisDigitos(p + 4, ano / 100);
+    doisDigitos(p + 6, ano % 100);
+    return *this;
+}
+
+Gravador& Gravador::hhmmss(int pos, TDateTime d)
+{
+    char* p = em(pos, 6);
+    long long ms = 0;
+    if (std::isfinite(d) && std::fabs(d) < 1e9) {
+        const double fracao = std::fabs(d - std::trunc(d));
+        ms = std::llround(fracao * 86400000.0);
+        if (ms >= 86400000) ms = 86399999;
+    }
+    const long long s = ms / 1000;
+    doisDigitos(p, static_cast<int>(s / 3600));
+    doisDigitos(p + 2, static_cast<int>(s / 60 % 60));
+    doisDigitos(p + 4, static_cast<int>(s % 60));
+    return *this;
+}
+
+Leitor::Leitor(const TslCobranca& cobranca, std::string_view linha, int numero)
+    : cobranca_(cobranca), linha_(linha), numero_(numero), tamanho_(linha.size())
+{
+    unsigned char alto = 0;
+    for (const char c : linha)
+        alto |= static_cast<unsigned char>(c);
+    if (alto >= 0x80) {
+        // Lines are valid UTF-8 (the loader made them so); a lead byte starts each character.
+        deslocamentos_.reserve(linha.size());
+        for (std::size_t i = 0; i < linha.size(); ++i)
+            if ((static_cast<unsigned char>(linha[i]) & 0xC0) != 0x80)
+                deslocamentos_.push_back(static_cast<std::uint32_t>(i));
+        tamanho_ = deslocamentos_.size();
+    }
+}
+
+std::string_view Leitor::texto(int pos, int len) const
+{
+    if (pos < 1 || len <= 0) return {};
+    const auto inicio = static_cast<std::size_t>(pos - 1);
+    if (inicio >= tamanho_) return {};
+    const std::size_t n = std::min(static_cast<std::size_t>(len), tamanho_ - inicio);
+    if (deslocamentos_.empty()) return linha_.substr(inicio, n);
+    const std::size_t a = deslocamentos_[inicio];
+    const std::size_t b = inicio + n < tamanho_ ? deslocamentos_[inicio + n] : linha_.size();
+    return linha_.substr(a, b - a);
+}
+
+std::string_view Leitor::aparado(int pos, int len) const
+{
+    return Aparado(texto(pos, len));
+}
+
+char Leitor::em(int pos) const
+{
+    const std::string_view c = texto(pos, 1);
+    return c.size() == 1 ? c[0] : '\0';
+}
+
+void Leitor::erro(const std::string& detalhe) const
+{
+    ErroLinhaRetorno(cobranca_.NomeArquivo, numero_, detalhe);
+}
+
+void Leitor::exigirTamanho(std::size_t esperado, bool ultimaSemQuebra) const
+{
+    if (tamanho_ == esperado) return;
+    const std::string tem = std::to_string(tamanho_), deve = std::to_string(esperado);
+    if (ultimaSemQuebra && tamanho_ < esperado) erro(Mensagem(msg::RegistroIncompleto, {tem, deve}));
+    erro(Mensagem(msg::RegistroTamanho, {tem, deve}));
+}
+
+long long Leitor::numeroDe(std::string_view v, int pos, int len, std::string_view campo) const
+{
+    // The widest numeric field is 15 digits, far inside the range of the count.
+    if (v.empty() || v.size() > 18 || !digitos(v))
+        erro(Mensagem(msg::RegistroNaoNumerico,
+                      {campo, std::to_string(pos), std::to_string(pos + len - 1), texto(pos, len)}));
+    long long r = 0;
+    for (const char c : v)
+        r = r * 10 + (c - '0');
+    return r;
+}
+
+long long Leitor::inteiro(int pos, int len, std::string_view campo) const
+{
+    return numeroDe(texto(pos, len), pos, len, campo);
+}
+
+long long Leitor::inteiroAparado(int pos, int len, std::string_view campo) const
+{
+    return numeroDe(aparado(pos, len), pos, len, campo);
+}
+
+Currency Leitor::valor(int pos, int len, std::string_view campo) const
+{
+    return Currency::DeCentavos(inteiro(pos, len, campo));
+}
+
+Currency Leitor::valorAparado(int pos, int len, std::string_view campo) const
+{
+    return Currency::DeCentavos(inteiroAparado(pos, len, campo));
+}
+
+TDateTime Leitor::data(int pos, int len, std::string_view campo) const
+{
+    const std::string_view v = texto(pos, len);
+    const std::string_view a = Aparado(v);
+    if (a.empty() || (digitos(a) && a.find_first_not_of('0') == std::string_view::npos)) {
+        if (v.size() == static_cast<std::size_t>(len)) return 0;
+    }
+    auto invalida = [&] {
+        erro(Mensagem(msg::RegistroDataInvalida,
+                      {campo, std::to_string(pos), std::to_string(pos + len - 1), v}));
+    };
+    if (v.size() != static_cast<std::size_t>(len) || !digitos(v)) invalida();
+    auto dois = [&](std::size_t i) { return (v[i] - '0') * 10 + (v[i + 1] - '0'); };
+    const int dia = dois(0), mes = dois(2);
+    int ano = len == 6 ? dois(4) : dois(4) * 100 + dois(6);
+    if (len == 6) ano += ano >= 70 ? 1900 : 2000;
+    try {
+        return EncodeDate(ano, mes, dia);
+    } catch (const EslErro&) {
+        invalida();
+    }
+    return 0;
+}
+
+TDateTime Leitor::ddmmaa(int pos, std::string_view campo) const
+{
+    return data(pos, 6, campo);
+}
+
+TDateTime Leitor::ddmmaaaa(int pos, std::string_view campo) const
+{
+    return data(pos, 8, campo);
+}
+
+void recusarRemessa(const TslBancoClasse& banco)
+{
+    throw EslErro(Mensagem(msg::RemessaRecusada, {banco.Codigo(), banco.GetNomeBanco()}));
+}
+
+void recusarRetorno(const TslBancoClasse& banco)
+{
+    throw EslErro(Mensagem(msg::RetornoRecusado, {banco.Codigo(), banco.GetNomeBanco()}));
+}
+
+} // namespace slip::cnab

@@ -1,0 +1,124 @@
+// The lines of a file: kept with their CR LF, split from a file's bytes in its code page, and the line
+// ends and characters a record may not hold.
+#include "ApoioCnab.h"
+
+#include "src/slipengine/Erros.h"
+#include "src/slipengine/Linhas.h"
+
+#include <gtest/gtest.h>
+
+using namespace slip;
+
+namespace {
+
+std::vector<std::string> dividir(const std::string& bytes)
+{
+    return apoio::linhasDe(TslLinhas::DoConteudo(bytes, "A.RET"));
+}
+
+// The message and line of the refusal.
+std::pair<std::string, int> recusa(const std::string& bytes)
+{
+    try {
+        TslLinhas::DoConteudo(bytes, "A.RET");
+    } catch (const EslLinhaRetorno& e) {
+        return {e.what(), e.Linha()};
+    }
+    ADD_FAILURE() << "aceitou " << bytes;
+    return {};
+}
+
+TEST(TslLinhas, KeepsEveryLineWithItsLineBreak)
+{
+    TslLinhas l;
+    l.Add("abc");
+    std::copy_n("xyz", 3, l.Acrescentar(5));
+    l.Add("");
+    EXPECT_EQ(l.Count(), 3);
+    EXPECT_EQ(l[0], "abc");
+    EXPECT_EQ(l[1], "xyz  ");
+    EXPECT_EQ(l[2], "");
+    EXPECT_EQ(l.Texto(), "abc\r\nxyz  \r\n\r\n");
+    EXPECT_THROW(l[3], EslIndiceLista);
+    EXPECT_THROW(l[-1], EslIndiceLista);
+    l.Clear();
+    EXPECT_TRUE(l.Vazia());
+}
+
+TEST(TslLinhas, SplitsCrLfLines)
+{
+    const std::pair<std::string, std::vector<std::string>> casos[] = {
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\nb", {"a", "b"}},
+        {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a\r\nb\r\n\r\n\r\n", {"a", "b"}},
+        {"a\r\nb\r\n\x1A", {"a", "b"}},
+        {"", {}},
+        {"\r\n\r\n", {}},
+        {"\xEF\xBB\xBF"
+         "a\r\n",
+         {"a"}},
+    };
+    for (const auto& [bytes, linhas] : casos)
+        EXPECT_EQ(dividir(bytes), linhas) << bytes;
+    EXPECT_TRUE(TslLinhas::DoConteudo("a\r\nb", "A").UltimaSemQuebra());
+    EXPECT_FALSE(TslLinhas::DoConteudo("a\r\nb\r\n", "A").UltimaSemQuebra());
+}
+
+TEST(TslLinhas, RefusesOtherLineEndsAndControlCharacters)
+{
+    const std::string semCr = "a linha termina com LF em vez de CR LF";
+    const std::tuple<std::string, int, std::string> casos[] = {
+        {"a\nb\r\n", 1, semCr},
+        {"a\r\nb\n", 2, semCr},
+        {"a\r\nb\nc\r\n", 2, semCr},
+        {"a\r\n\nc\r\n", 2, semCr},
+        {"a\r\nb\r", 2, "a posição 2 contém um caractere de controle (código 13)"},
+        {"a\rb\r\n", 1, "a posição 2 contém um caractere de controle (código 13)"},
+        {"ab\tc\r\n", 1, "a posição 3 contém um caractere de controle (código 9)"},
+        {"\xEF\xBB\xBF"
+         "x\r\nÁé\x01\r\n",
+         2, "a posição 3 contém um caractere de controle (código 1)"},
+        {"x\r\na\x7F\r\n", 2, "a posição 2 contém um caractere de controle (código 127)"},
+        {"a\x1A\r\nb\r\n", 1, "a posição 2 contém um caractere de controle (código 26)"},
+        {std::string("a\0b\r\n", 5), 1, "a posição 2 contém um caractere de controle (código 0)"},
+    };
+    for (const auto& [bytes, linha, detalhe] : casos) {
+        const auto [mensagem, numero] = recusa(bytes);
+        EXPECT_EQ(numero, linha) << bytes;
+        EXPECT_EQ(mensagem, "Arquivo retorno A.RET, linha " + std::to_string(linha) + ": " + detalhe)
+            << bytes;
+    }
+    try {
+        TslLinhas::DoConteudo("a\n", "");
+        ADD_FAILURE();
+    } catch (const EslLinhaRetorno& e) {
+        EXPECT_STREQ(e.what(), "Arquivo retorno, linha 1: a linha termina com LF em vez de CR LF");
+    }
+}
+
+// Without a byte-order mark the file is Windows-1252; with one, UTF-8 or UTF-16.
+TEST(TslLinhas, ReadsTheFilesCodePage)
+{
+    EXPECT_EQ(dividir("JOS\xC9 \x80\x9C\xE7\r\n"), std::vector<std::string>{"JOSÉ €œç"});
+    EXPECT_EQ(dividir("\xEF\xBB\xBF"
+                      "JOS\xC3\x89\r\n"),
+              std::vector<std::string>{"JOSÉ"});
+    EXPECT_EQ(dividir("\xEF\xBB\xBF"
+                      "A\xC3\r\n"),
+              std::vector<std::string>{"A\xEF\xBF\xBD"});
+    EXPECT_EQ(dividir(std::string("\xFF\xFE"
+                                  "J\0\xC9\0\r\0\n\0",
+                                  10)),
+              std::vector<std::string>{"JÉ"});
+    EXPECT_EQ(dividir(std::string("\xFE\xFF\0J\0\xC9\0\r\0\n", 10)), std::vector<std::string>{"JÉ"});
+    EXPECT_EQ(dividir(std::string("\xFF\xFE\x3D\xD8\x00\xDE\r\0\n\0", 10)),
+              std::vector<std::string>{"\xF0\x9F\x98\x80"});
+    EXPECT_EQ(dividir(std::string("\xFF\xFE\x00\xD8"
+                                  "A\0",
+                                  6)),
+              std::vector<std::string>{"\xEF\xBF\xBD"
+                                       "A"});
+}
+
+} // namespace
