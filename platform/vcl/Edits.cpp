@@ -1,0 +1,809 @@
+#include "platform/vcl/Edits.h"
+
+#include "platform/vcl/Guard.h"
+
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QStyle>
+#include <QValidator>
+
+#include <climits>
+#include <cmath>
+
+namespace vcl {
+
+// ---------------------------------------------------------------- TCustomEdit
+
+bool TCustomEdit::KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_F3 && shift == Qt::NoModifier && SearchButton && SearchButton->Widget()->isEnabled() &&
+        SearchButton->Widget()->isVisible()) {
+        key = 0;
+        SearchButton->Click();
+        return true;
+    }
+    return false;
+}
+
+void TCustomEdit::Change()
+{
+    if (OnChange) OnChange(Self());
+}
+
+// ---------------------------------------------------------------- TLineEdit
+
+namespace {
+
+// Turns the characters typed into the edit's letter case as they come in.
+class CaseValidator : public QValidator
+{
+public:
+    CaseValidator(TCharCase c, QObject* parent) : QValidator(parent), case_(c) {}
+    State validate(QString& input, int&) const override
+    {
+        input = case_ == ecUpperCase ? input.toUpper() : input.toLower();
+        return Acceptable;
+    }
+
+private:
+    TCharCase case_;
+};
+
+bool requiredMaskChar(QChar c)
+{
+    return c == QLatin1Char('0') || c == QLatin1Char('L') || c == QLatin1Char('A') || c == QLatin1Char('C');
+}
+
+} // namespace
+
+TLineEdit::TLineEdit(QWidget* parent, const QString& name) : QLineEdit(parent)
+{
+    InitControl(this, name);
+    connect(this, &QLineEdit::textChanged, this, [this] { TextChangedByUser(); });
+    connect(this, &QLineEdit::textEdited, this, [this] { Modified = true; });
+}
+
+void TLineEdit::TextChangedByUser()
+{
+    if (settingText_) return;
+    Guard(this, [this] {
+        UserTextChanged();
+        Change();
+    });
+}
+
+QString TLineEdit::Text() const
+{
+    if (!HasMask()) return text();
+    const QString shown = displayText();
+    QString out;
+    for (int i = 0; i < mask_.size(); ++i) {
+        QChar c = i < shown.size() ? shown[i] : blank_;
+        if (mask_[i].literal) {
+            if (saveLiterals_) out += mask_[i].ch;
+        } else {
+            out += c == blank_ ? QLatin1Char(' ') : c;
+        }
+    }
+    if (!saveLiterals_) {
+        while (out.endsWith(QLatin1Char(' ')))
+            out.chop(1);
+    }
+    return out;
+}
+
+QString TLineEdit::maskedText(const QString& text) const
+{
+    // The text as Qt's mask takes it: every position spelled, blanks as the blank character. A text
+    // that holds the mask's literals is aligned on them ("5/3/24" into "99/99/9999"); one without
+    // them fills the positions in order.
+    bool withLiterals = false;
+    for (const MaskPosition& m : mask_)
+        if (m.literal && text.contains(m.ch)) withLiterals = true;
+    auto nextLiteral = [this](int from) -> QChar {
+        for (int k = from; k < mask_.size(); ++k)
+            if (mask_[k].literal) return mask_[k].ch;
+        return {};
+    };
+    QString out;
+    int j = 0;
+    for (int i = 0; i < mask_.size(); ++i) {
+        if (mask_[i].literal) {
+            out += mask_[i].ch;
+            if (withLiterals && j < text.size() && text[j] == mask_[i].ch) ++j;
+            continue;
+        }
+        QChar c = j < text.size() ? text[j] : QLatin1Char(' ');
+        if (withLiterals && !c.isNull() && c == nextLiteral(i)) {
+            out += blank_;
+            continue;
+        }
+        ++j;
+        out += c == QLatin1Char(' ') ? blank_ : c;
+    }
+    return out;
+}
+
+void TLineEdit::SetDisplayText(const QString& text)
+{
+    settingText_ = true;
+    setText(HasMask() ? maskedText(text) : text);
+    settingText_ = false;
+}
+
+void TLineEdit::SetText(const QString& t)
+{
+    QString before = Text();
+    QString value = charCase_ == ecUpperCase ? t.toUpper() : charCase_ == ecLowerCase ? t.toLower() : t;
+    if (maxLength_ > 0 && !HasMask()) value = value.left(maxLength_);
+    SetDisplayText(value);
+    Modified = false;
+    if (Text() != before) Change();
+}
+
+void TLineEdit::SetMaxLength(int length)
+{
+    maxLength_ = length;
+    setMaxLength(length > 0 ? length : 32767);
+}
+
+void TLineEdit::SetCharCase(TCharCase c)
+{
+    charCase_ = c;
+    setValidator(c == ecNormal ? nullptr : new CaseValidator(c, this));
+    if (c != ecNormal) SetText(Text());
+}
+
+void TLineEdit::SetAlignment(TAlignment a)
+{
+    setAlignment(a == taRightJustify ? Qt::AlignRight | Qt::AlignVCenter
+                 : a == taCenter     ? Qt::AlignHCenter | Qt::AlignVCenter
+                                     : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void TLineEdit::SetPasswordChar(QChar c)
+{
+    setEchoMode(c.isNull() ? QLineEdit::Normal : QLineEdit::Password);
+}
+
+void TLineEdit::SetMask(const QString& editMask)
+{
+    editMask_ = editMask;
+    mask_.clear();
+    if (editMask.isEmpty()) {
+        setInputMask(QString());
+        return;
+    }
+    // "mask;saveLiterals;blank", the two fields at the end being optional.
+    QString m = editMask;
+    saveLiterals_ = true;
+    blank_ = QLatin1Char('_');
+    auto lastField = [&m]() -> int {
+        for (int i = int(m.size()) - 1; i >= 0; --i)
+            if (m[i] == QLatin1Char(';') && (i == 0 || m[i - 1] != QLatin1Char('\\'))) return i;
+        return -1;
+    };
+    int sep = lastField();
+    if (sep >= 0 && m.size() - sep == 2) {
+        QString tail = m.mid(sep + 1);
+        m.truncate(sep);
+        int sep2 = lastField();
+        if (sep2 >= 0 && m.size() - sep2 == 2) {
+            blank_ = tail[0];
+            saveLiterals_ = m[sep2 + 1] != QLatin1Char('0');
+            m.truncate(sep2);
+        } else {
+            // only one field: the save-literals flag
+            saveLiterals_ = tail[0] != QLatin1Char('0');
+        }
+    }
+    static const QString qtSpecial = QStringLiteral("AaNnXx90DdHhBb#><!\\;[]{}");
+    QString qt;
+    for (int i = 0; i < m.size(); ++i) {
+        QChar c = m[i];
+        if (c == QLatin1Char('!') && i == 0) continue;
+        if (c == QLatin1Char('<') && i + 1 < m.size() && m[i + 1] == QLatin1Char('>')) {
+            qt += QLatin1Char('!');
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('>') || c == QLatin1Char('<')) {
+            qt += c;
+            continue;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < m.size()) {
+            c = m[++i];
+            qt += QLatin1Char('\\');
+            qt += c;
+            mask_.append({true, c, false});
+            continue;
+        }
+        QChar mapped;
+        switch (c.unicode()) {
+        case 'L':
+            mapped = QLatin1Char('A');
+            break;
+        case 'l':
+            mapped = QLatin1Char('a');
+            break;
+        case 'A':
+            mapped = QLatin1Char('N');
+            break;
+        case 'a':
+            mapped = QLatin1Char('n');
+            break;
+        case 'C':
+            mapped = QLatin1Char('X');
+            break;
+        case 'c':
+            mapped = QLatin1Char('x');
+            break;
+        case '0':
+            mapped = QLatin1Char('9');
+            break;
+        case '9':
+            mapped = QLatin1Char('0');
+            break;
+        case '#':
+            mapped = QLatin1Char('#');
+            break;
+        default:
+            break;
+        }
+        if (!mapped.isNull()) {
+            qt += mapped;
+            mask_.append({false, c, requiredMaskChar(c)});
+            continue;
+        }
+        QChar literal = c == QLatin1Char('_') ? QLatin1Char(' ') : c;
+        if (qtSpecial.contains(literal)) qt += QLatin1Char('\\');
+        qt += literal;
+        mask_.append({true, literal, false});
+    }
+    QString keep = Text();
+    settingText_ = true;
+    setInputMask(qt + QLatin1Char(';') + blank_);
+    settingText_ = false;
+    SetDisplayText(keep);
+}
+
+bool TLineEdit::MaskEmpty() const
+{
+    const QString shown = displayText();
+    for (int i = 0; i < mask_.size(); ++i)
+        if (!mask_[i].literal && i < shown.size() && shown[i] != blank_ && shown[i] != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
+int TLineEdit::MissingRequired() const
+{
+    const QString shown = displayText();
+    for (int i = 0; i < mask_.size(); ++i)
+        if (mask_[i].required && (i >= shown.size() || shown[i] == blank_ || shown[i] == QLatin1Char(' ')))
+            return i;
+    return -1;
+}
+
+void TLineEdit::DoExit()
+{
+    TCustomEdit::DoExit();
+}
+
+void TLineEdit::focusInEvent(QFocusEvent* e)
+{
+    QLineEdit::focusInEvent(e);
+    FocusGained();
+    if (FocusBeingRestored()) {
+        if (leftSelStart_ >= 0)
+            setSelection(leftSelStart_, leftSelLength_);
+        else
+            setCursorPosition(std::min(leftAt_, int(text().size())));
+        return;
+    }
+    Qt::FocusReason r = e->reason();
+    if (AutoSelect && r != Qt::MouseFocusReason && r != Qt::PopupFocusReason &&
+        r != Qt::ActiveWindowFocusReason)
+        selectAll();
+}
+
+void TLineEdit::focusOutEvent(QFocusEvent* e)
+{
+    leftAt_ = cursorPosition();
+    leftSelStart_ = selectionStart();
+    leftSelLength_ = selectionLength();
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() != Qt::PopupFocusReason) FocusLost();
+}
+
+TEdit::TEdit(QWidget* parent, const QString& name) : TLineEdit(parent, name)
+{
+}
+
+// ---------------------------------------------------------------- masks
+
+TCustomMaskEdit::TCustomMaskEdit(QWidget* parent, const QString& name) : TLineEdit(parent, name)
+{
+}
+
+void TCustomMaskEdit::ValidateEdit()
+{
+    if (!HasMask() || !Modified) return;
+    int missing = MissingRequired();
+    if (missing >= 0) {
+        setCursorPosition(missing);
+        throw EConvertError(
+            QStringLiteral("Valor de entrada inválido. Use a tecla Esc para abandonar as alterações"));
+    }
+}
+
+void TCustomMaskEdit::DoExit()
+{
+    ValidateEdit();
+    TLineEdit::DoExit();
+}
+
+TMaskEdit::TMaskEdit(QWidget* parent, const QString& name) : TCustomMaskEdit(parent, name)
+{
+}
+
+TAdrockMaskEdit::TAdrockMaskEdit(QWidget* parent, const QString& name) : TCustomMaskEdit(parent, name)
+{
+}
+
+// ---------------------------------------------------------------- dates
+
+namespace {
+
+QDate parseDate(const QString& text)
+{
+    QStringList parts = text.split(QLatin1Char('/'));
+    if (parts.size() != 3) return {};
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        QString digits = parts[i].trimmed();
+        bool ok = false;
+        values[i] = digits.toInt(&ok);
+        if (!ok || digits.isEmpty()) return {};
+    }
+    int year = values[2];
+    if (parts[2].trimmed().size() <= 2) year += year < 50 ? 2000 : 1900;
+    QDate d(year, values[1], values[0]);
+    return d.isValid() ? d : QDate();
+}
+
+} // namespace
+
+TCustomDateEdit::TCustomDateEdit(QWidget* parent, const QString& name) : TCustomMaskEdit(parent, name)
+{
+    SetEditMask(QStringLiteral("!99/99/9999;1; "));
+    calendarAction_ =
+        addAction(style()->standardIcon(QStyle::SP_FileDialogDetailedView), QLineEdit::TrailingPosition);
+    calendarAction_->setToolTip(QStringLiteral("Calendário"));
+    connect(calendarAction_, &QAction::triggered, this, [this] { Guard(this, [this] { ShowCalendar(); }); });
+}
+
+QDate TCustomDateEdit::Date() const
+{
+    return parseDate(Text());
+}
+
+void TCustomDateEdit::SetDate(const QDate& d)
+{
+    SetText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : EmptyText());
+}
+
+bool TCustomDateEdit::ValidDate() const
+{
+    return MaskEmpty() || Date().isValid();
+}
+
+void TCustomDateEdit::ValidateEdit()
+{
+    if (!ValidDate()) {
+        setCursorPosition(0);
+        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(Text()));
+    }
+}
+
+bool TCustomDateEdit::KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_Down && shift == Qt::AltModifier && !ReadOnly()) {
+        key = 0;
+        ShowCalendar();
+        return true;
+    }
+    return TCustomMaskEdit::KeyDown(key, shift);
+}
+
+void TCustomDateEdit::ShowCalendar()
+{
+    if (ReadOnly() || !isEnabled()) return;
+    auto* cal = new QCalendarWidget(this);
+    cal->setWindowFlags(Qt::Popup);
+    cal->setAttribute(Qt::WA_DeleteOnClose);
+    cal->setGridVisible(true);
+    QDate d = Date();
+    cal->setSelectedDate(d.isValid() ? d : QDate::currentDate());
+    connect(cal, &QCalendarWidget::clicked, this, [this, cal](const QDate& chosen) {
+        cal->close();
+        Guard(this, [&] {
+            SetDate(chosen);
+            Modified = true;
+        });
+    });
+    cal->move(mapToGlobal(QPoint(0, height())));
+    cal->show();
+}
+
+TDateEdit::TDateEdit(QWidget* parent, const QString& name) : TCustomDateEdit(parent, name)
+{
+}
+
+TAdrockDateTimeEdit::TAdrockDateTimeEdit(QWidget* parent, const QString& name) : TCustomDateEdit(parent, name)
+{
+}
+
+TcxDateEdit::TcxDateEdit(QWidget* parent, const QString& name) : TCustomDateEdit(parent, name)
+{
+}
+
+QVariant TcxDateEdit::EditValue() const
+{
+    QDate d = Date();
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+void TcxDateEdit::Change()
+{
+    TCustomDateEdit::Change();
+    if (Properties.OnChange) Properties.OnChange(this);
+    if (Properties.OnEditValueChanged) Properties.OnEditValueChanged(this);
+}
+
+// ---------------------------------------------------------------- numbers
+
+namespace {
+
+// The decimal digits of |v| rounded to 15 significant digits, then to `decimals` places, half away
+// from zero; returns the integer and fraction digits.
+void roundedDigits(double v, int decimals, QString& intPart, QString& fracPart)
+{
+    v = std::fabs(v);
+    QString e = QString::number(v, 'e', 14); // d.dddddddddddddde±xx
+    int ePos = int(e.indexOf(QLatin1Char('e')));
+    QString mantissa = e.left(ePos).remove(QLatin1Char('.'));
+    int exponent = e.mid(ePos + 1).toInt();
+    // digits of the number with the decimal point after position (exponent + 1)
+    int pointAt = exponent + 1;
+    QString digits = mantissa;
+    if (pointAt <= 0) {
+        digits = QString(-pointAt, QLatin1Char('0')) + digits;
+        pointAt = 0;
+    }
+    while (digits.size() < pointAt + decimals + 1)
+        digits += QLatin1Char('0');
+    // round at pointAt + decimals
+    int cut = pointAt + decimals;
+    bool up = digits[cut] >= QLatin1Char('5');
+    digits.truncate(cut);
+    if (up) {
+        int i = cut - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == QLatin1Char('9')) {
+                digits[i] = QLatin1Char('0');
+            } else {
+                digits[i] = QChar(digits[i].unicode() + 1);
+                break;
+            }
+        }
+        if (i < 0) {
+            digits.prepend(QLatin1Char('1'));
+            ++pointAt;
+        }
+    }
+    intPart = digits.left(pointAt);
+    fracPart = digits.mid(pointAt);
+    while (intPart.size() > 1 && intPart[0] == QLatin1Char('0'))
+        intPart.remove(0, 1);
+    if (intPart.isEmpty()) intPart = QStringLiteral("0");
+}
+
+QStringList pictureSections(const QString& picture)
+{
+    QStringList sections;
+    QString cur;
+    QChar quote;
+    for (QChar c : picture) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+            cur += c;
+        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            quote = c;
+            cur += c;
+        } else if (c == QLatin1Char(';')) {
+            sections << cur;
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    sections << cur;
+    return sections;
+}
+
+QString formatSection(const QString& section, double value, bool negativeSign)
+{
+    QString prefix, suffix;
+    int intZeros = 0, fracZeros = 0, fracHashes = 0;
+    bool thousands = false, seenPoint = false, seenDigit = false;
+    QChar quote;
+    for (QChar c : section) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            else
+                (seenDigit ? suffix : prefix) += c;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '"':
+        case '\'':
+            quote = c;
+            break;
+        case '0':
+        case '#':
+            if (!suffix.isEmpty()) break; // digits after trailing text are not placed
+            seenDigit = true;
+            if (seenPoint)
+                (c == QLatin1Char('0') ? fracZeros : fracHashes) += 1;
+            else if (c == QLatin1Char('0'))
+                ++intZeros;
+            break;
+        case '.':
+            seenPoint = true;
+            break;
+        case ',':
+            if (!seenPoint) thousands = true;
+            break;
+        default:
+            (seenDigit ? suffix : prefix) += c;
+            break;
+        }
+    }
+    QString intPart, fracPart;
+    roundedDigits(value, fracZeros + fracHashes, intPart, fracPart);
+    while (fracPart.size() > fracZeros && fracPart.endsWith(QLatin1Char('0')))
+        fracPart.chop(1);
+    if (intPart == QLatin1String("0") && intZeros == 0) intPart.clear();
+    while (intPart.size() < intZeros)
+        intPart.prepend(QLatin1Char('0'));
+    if (thousands)
+        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(i, QLatin1Char('.'));
+    QString number = intPart;
+    if (!fracPart.isEmpty()) number += QLatin1Char(',') + fracPart;
+    return prefix + (negativeSign ? QStringLiteral("-") : QString()) + number + suffix;
+}
+
+} // namespace
+
+QString FormatFloat(const QString& picture, double value)
+{
+    if (picture.isEmpty()) {
+        QString s = QString::number(value, 'g', 15);
+        return s.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    QStringList sections = pictureSections(picture);
+    // The sign and zero section follow the value as it shows, not as it is stored.
+    QString positive = sections[0];
+    int decimals = 0;
+    {
+        int point = int(positive.indexOf(QLatin1Char('.')));
+        if (point >= 0)
+            for (int i = point + 1; i < positive.size(); ++i)
+                if (positive[i] == QLatin1Char('0') || positive[i] == QLatin1Char('#')) ++decimals;
+    }
+    QString ip, fp;
+    roundedDigits(value, decimals, ip, fp);
+    bool zero = ip == QLatin1String("0") && fp.count(QLatin1Char('0')) == fp.size();
+    if (zero) {
+        if (sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(sections[2], 0, false);
+        return formatSection(positive, 0, false);
+    }
+    if (value < 0) {
+        if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(sections[1], value, false);
+        return formatSection(positive, value, true);
+    }
+    return formatSection(positive, value, false);
+}
+
+bool TryStrToFloat(const QString& text, double& value)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char('.'));
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (ok) value = v;
+    return ok;
+}
+
+TCustomNumEdit::TCustomNumEdit(QWidget* parent, const QString& name) : TLineEdit(parent, name)
+{
+    SetAlignment(taRightJustify);
+    ShowValue();
+}
+
+void TCustomNumEdit::SetText(const QString& text)
+{
+    double v = 0;
+    if (!TryStrToFloat(text, v)) v = 0;
+    SetValue(v);
+}
+
+void TCustomNumEdit::UserTextChanged()
+{
+    double v = 0;
+    value_ = TryStrToFloat(Text(), v) ? v : 0;
+}
+
+double TCustomNumEdit::Clamp(double v) const
+{
+    if (MaxValue > MinValue) v = std::min(std::max(v, MinValue), MaxValue);
+    return v;
+}
+
+QString TCustomNumEdit::Formatted(double v) const
+{
+    if (ZeroEmpty && v == 0) return QString();
+    if (!displayFormat_.isEmpty()) return FormatFloat(displayFormat_, v);
+    QString picture = thousands_ ? QStringLiteral(",0") : QStringLiteral("0");
+    if (decimals_ > 0) picture += QLatin1Char('.') + QString(decimals_, QLatin1Char('0'));
+    return FormatFloat(picture, v);
+}
+
+QString TCustomNumEdit::EditText(double v) const
+{
+    if (v == 0 && ZeroEmpty) return QString();
+    QString picture = QStringLiteral("0");
+    if (decimals_ > 0) picture += QLatin1Char('.') + QString(decimals_, QLatin1Char('#'));
+    return FormatFloat(picture, v);
+}
+
+void TCustomNumEdit::ShowValue()
+{
+    SetDisplayText(hasFocus() && !ReadOnly() ? EditText(value_) : Formatted(value_));
+}
+
+void TCustomNumEdit::SetValue(double v)
+{
+    v = Clamp(v);
+    bool changed = v != value_;
+    value_ = v;
+    ShowValue();
+    Modified = false;
+    if (changed) Change();
+}
+
+void TCustomNumEdit::SetDecimalPlaces(int d)
+{
+    decimals_ = std::max(0, d);
+    ShowValue();
+}
+
+void TCustomNumEdit::SetDisplayFormat(const QString& f)
+{
+    displayFormat_ = f;
+    ShowValue();
+}
+
+void TCustomNumEdit::FocusGained()
+{
+    if (ReadOnly()) return;
+    SetDisplayText(EditText(value_));
+    selectAll();
+}
+
+void TCustomNumEdit::FocusLost()
+{
+    SetDisplayText(Formatted(value_));
+}
+
+void TCustomNumEdit::DoExit()
+{
+    double v = Value();
+    if (Clamp(v) != v) SetValue(Clamp(v));
+    TLineEdit::DoExit();
+}
+
+bool TCustomNumEdit::KeyPress(QChar& key)
+{
+    if (key.unicode() < 32 || ReadOnly()) return false;
+    if (key.isDigit()) return false;
+    QString t = text();
+    QString selected = selectedText();
+    if ((key == QLatin1Char(',') || key == QLatin1Char('.')) && decimals_ > 0) {
+        bool hasPoint = t.contains(QLatin1Char(',')) && !selected.contains(QLatin1Char(','));
+        if (!hasPoint) {
+            key = QLatin1Char(',');
+            return false;
+        }
+    }
+    bool negativeAllowed = MinValue < 0 || !(MaxValue > MinValue);
+    if (key == QLatin1Char('-') && negativeAllowed && SelStart() == 0 &&
+        (!t.startsWith(QLatin1Char('-')) || selected.startsWith(QLatin1Char('-'))))
+        return false;
+    key = QChar();
+    return true;
+}
+
+TCurrencyEdit::TCurrencyEdit(QWidget* parent, const QString& name) : TCustomNumEdit(parent, name)
+{
+    SetDisplayFormat(QStringLiteral(",0.00"));
+}
+
+TNumEdit::TNumEdit(QWidget* parent, const QString& name) : TCustomNumEdit(parent, name)
+{
+    SetDecimalPlaces(0);
+}
+
+void TNumEdit::SetThousandSeparator(bool t)
+{
+    thousands_ = t;
+    SetDisplayText(Formatted(Value()));
+}
+
+TcxCalcEdit::TcxCalcEdit(QWidget* parent, const QString& name) : TCustomNumEdit(parent, name)
+{
+}
+
+void TcxCalcEdit::Change()
+{
+    TCustomNumEdit::Change();
+    if (Properties.OnChange) Properties.OnChange(this);
+    if (Properties.OnEditValueChanged) Properties.OnEditValueChanged(this);
+}
+
+// ---------------------------------------------------------------- spin
+
+TSpinEdit::TSpinEdit(QWidget* parent, const QString& name) : QSpinBox(parent)
+{
+    ApplyRange();
+    InitControl(this, name);
+    connect(this, &QSpinBox::valueChanged, this, [this] {
+        if (!settingValue_ && OnChange) Guard(this, [this] { OnChange(this); });
+    });
+}
+
+void TSpinEdit::ApplyRange()
+{
+    if (min_ == 0 && max_ == 0)
+        setRange(INT_MIN, INT_MAX);
+    else
+        setRange(min_, std::max(min_, max_));
+}
+
+void TSpinEdit::SetMinValue(int v)
+{
+    min_ = v;
+    ApplyRange();
+}
+
+void TSpinEdit::SetMaxValue(int v)
+{
+    max_ = v;
+    ApplyRange();
+}
+
+void TSpinEdit::SetValue(int v)
+{
+    int before = value();
+    settingValue_ = true;
+    setValue(v);
+    settingValue_ = false;
+    if (value() != before && OnChange) OnChange(this);
+}
+
+} // namespace vcl

@@ -1,0 +1,35 @@
+#pragma once
+// The one door through which the event loop enters the screens' handlers. An exception must never
+// cross the Qt event loop: the guard catches it, drops the silent abort, and hands anything else to
+// the application's exception handler.
+
+#include <QObject>
+
+#include <functional>
+#include <type_traits>
+#include <utility>
+
+namespace vcl {
+
+// Runs fn; returns false when it ended with an exception (the abort included), which was handled.
+// Nothing runs for a sender that is being freed.
+bool Guard(QObject* sender, const std::function<void()>& fn) noexcept;
+// The same for the handlers that belong to freeing itself (a form's destruction handler).
+bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept;
+
+// Connects a Qt signal to a handler through the guard; the handler takes the signal's arguments,
+// or none.
+template <class Sender, class Signal, class Fn>
+QMetaObject::Connection Connect(Sender* sender, Signal signal, QObject* context, Fn&& fn)
+{
+    return QObject::connect(sender, signal, context, [sender, f = std::forward<Fn>(fn)](auto&&... args) {
+        Guard(sender, [&] {
+            if constexpr (std::is_invocable_v<const std::decay_t<Fn>&, decltype(args)...>)
+                f(args...);
+            else
+                f();
+        });
+    });
+}
+
+} // namespace vcl

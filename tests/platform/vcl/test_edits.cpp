@@ -1,0 +1,278 @@
+// Edit boxes: what code and typing do to Text and OnChange, edit masks, date edits, numbers with
+// the Brazilian separators, spin edits and memos.
+
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testing/VclTesting.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace vcl;
+using vcl::testing::Press;
+using vcl::testing::Type;
+
+namespace {
+
+class EditTest : public vcl::testing::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        f = Create<TForm>(Application);
+        new QVBoxLayout(f);
+        other = add(new TEdit(f, "Outro"));
+        vcl::testing::ShowAndActivate(f);
+    }
+    template <class T> T* add(T* control)
+    {
+        f->layout()->addWidget(control);
+        control->show();
+        return control;
+    }
+    // Focuses the control and types as the user does.
+    void typeInto(TControl* c, const QString& text)
+    {
+        c->SetFocus();
+        Type(text);
+    }
+    TForm* f = nullptr;
+    TEdit* other = nullptr;
+    QStringList log;
+};
+
+} // namespace
+
+TEST_F(EditTest, TextFromCodeRunsOnChangeAtOnceAndTypingThroughTheGuard)
+{
+    auto* e = add(new TEdit(f, "Edit1"));
+    e->OnChange = [&](QObject*) { log << e->Text(); };
+    e->SetText("abc");
+    e->SetText("abc");
+    EXPECT_EQ(log, QStringList({"abc"}));
+    EXPECT_FALSE(e->Modified);
+    typeInto(e, "d"); // entering selects the text, so the key replaces it
+    EXPECT_EQ(log.last(), "d");
+    EXPECT_TRUE(e->Modified);
+
+    e->OnChange = [](QObject*) { throw Exception("não"); };
+    EXPECT_THROW(e->SetText("x"), Exception);
+    Script.Expect(mtError, "não.");
+    Type("y");
+}
+
+TEST_F(EditTest, CharCaseAndMaxLengthHoldForCodeAndTyping)
+{
+    auto* e = add(new TEdit(f, "Edit1"));
+    e->SetCharCase(ecUpperCase);
+    e->SetMaxLength(5);
+    e->SetText("placa abc");
+    EXPECT_EQ(e->Text(), "PLACA");
+    e->Clear();
+    typeInto(e, "abc1234");
+    EXPECT_EQ(e->Text(), "ABC12");
+}
+
+TEST_F(EditTest, MasksKeepOrDropTheirLiteralsAsTheirSecondFieldSays)
+{
+    struct Case
+    {
+        const char* mask;
+        const char* typed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"!99/99/9999;1; ", "01022024", "01/02/2024"},
+        {"!99/99/9999;1; ", "", "  /  /    "},
+        {"!99/99/9999;1; ", "0102", "01/02/    "},
+        {"99.999.999/9999-99;0;_", "12345678000199", "12345678000199"},
+        {"99.999.999/9999-99;1;_", "12345678000199", "12.345.678/0001-99"},
+        {"999.999.999-99;0;_", "123", "123"},
+        {">LLL-0000;1;_", "abc1234", "ABC-1234"},
+        {"00:00;1;_", "0930", "09:30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mask);
+        auto* e = add(new TMaskEdit(f, QString()));
+        e->SetEditMask(c.mask);
+        typeInto(e, c.typed);
+        EXPECT_EQ(e->Text(), QString(c.text));
+        // the same text set from code shows the same
+        auto* e2 = add(new TMaskEdit(f, QString()));
+        e2->SetEditMask(c.mask);
+        e2->SetText(c.text);
+        EXPECT_EQ(e2->Text(), QString(c.text));
+    }
+}
+
+TEST_F(EditTest, LeavingAnIncompleteMaskRaisesAndKeepsTheFocus)
+{
+    auto* e = add(new TMaskEdit(f, "MaskEdit1"));
+    e->SetEditMask("00:00;1;_");
+    typeInto(e, "09");
+    Script.Expect(mtError, "Valor de entrada inválido. Use a tecla Esc para abandonar as alterações.");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), e);
+    Type("30");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    // an untouched empty mask is no error
+    e->Clear();
+    e->SetFocus();
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+}
+
+TEST_F(EditTest, DateEditIsEmptyOrADate)
+{
+    for (auto* e : std::initializer_list<TCustomDateEdit*>{
+             new TDateEdit(f, "DateEdit1"), new TcxDateEdit(f, "cxDateEdit1"),
+             new TAdrockDateTimeEdit(f, "AdrockDateTimeEdit1")}) {
+        SCOPED_TRACE(e->ClassName().toStdString());
+        add(e);
+        EXPECT_EQ(e->Text(), "  /  /    ");
+        EXPECT_FALSE(e->Date().isValid());
+        e->SetDate(QDate(2024, 2, 29));
+        EXPECT_EQ(e->Text(), "29/02/2024");
+        EXPECT_EQ(e->Date(), QDate(2024, 2, 29));
+        e->SetDate(QDate());
+        EXPECT_EQ(e->Text(), TCustomDateEdit::EmptyText());
+        e->SetText("01/13/2024");
+        EXPECT_FALSE(e->ValidDate());
+        e->SetText("5/3/24");
+        EXPECT_EQ(e->Date(), QDate(2024, 3, 5));
+    }
+}
+
+TEST_F(EditTest, LeavingAnInvalidDateRaisesAndKeepsTheFocus)
+{
+    auto* e = add(new TcxDateEdit(f, "cxDBDateEdit1"));
+    e->Properties.OnChange = [&](QObject*) { log << e->Text(); };
+    typeInto(e, "31022024");
+    Script.Expect(mtError, "'31/02/2024' não é uma data válida.");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), e);
+    EXPECT_EQ(log.last(), "31/02/2024");
+    e->SetFocus();
+    e->selectAll();
+    Type("29022024");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(e->EditValue().toDate(), QDate(2024, 2, 29));
+}
+
+TEST(FormatFloat, PicturesWithTheBrazilianSeparators)
+{
+    struct Case
+    {
+        const char* picture;
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {",0.00", 1234.5, "1.234,50"},
+        {",0.00", -1234.5, "-1.234,50"},
+        {",0.00", 0, "0,00"},
+        {",0.00", 2.675, "2,68"},
+        {",0.00", -0.001, "0,00"},
+        {"##,###,##0.00", 1234567.891, "1.234.567,89"},
+        {"#,0.00;-#,0.00", -12.3, "-12,30"},
+        {",0.00;(,0.00);zero", -5, "(5,00)"},
+        {",0.00;(,0.00);zero", 0, "zero"},
+        {"0", 12.5, "13"},
+        {"0", -12.5, "-13"},
+        {"0000", 42, "0042"},
+        {",0.0000", 1.23456789, "1,2346"},
+        {"#.##", 0.5, ",5"},
+        {"0.##", 3, "3"},
+        {"R$ ,0.00", 1000, "R$ 1.000,00"},
+        {",0.00", 999999999999.995, "1.000.000.000.000,00"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(c.picture, c.value), QString(c.text)) << c.picture << " " << c.value;
+
+    double v = 0;
+    EXPECT_TRUE(TryStrToFloat("1.234,56", v));
+    EXPECT_DOUBLE_EQ(v, 1234.56);
+    EXPECT_TRUE(TryStrToFloat(" -7,5 ", v));
+    EXPECT_DOUBLE_EQ(v, -7.5);
+    EXPECT_FALSE(TryStrToFloat("12a", v));
+}
+
+TEST_F(EditTest, CurrencyEditShowsThePlainNumberWhileTypedAndTheFormatAfter)
+{
+    auto* e = add(new TCurrencyEdit(f, "CurrencyEdit1"));
+    EXPECT_EQ(e->Text(), "0,00");
+    e->SetValue(1234.5);
+    EXPECT_EQ(e->Text(), "1.234,50");
+    e->SetFocus();
+    EXPECT_EQ(e->Text(), "1234,5");
+    e->selectAll();
+    Type("98x7.6-5");
+    EXPECT_EQ(e->Text(), "987,65");
+    EXPECT_DOUBLE_EQ(e->Value(), 987.65);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(e->Text(), "987,65");
+    e->SetValue(1e6);
+    EXPECT_EQ(e->Text(), "1.000.000,00");
+}
+
+TEST_F(EditTest, NumberEditsClampToTheirRangeAndReadTheirFormat)
+{
+    auto* n = add(new TNumEdit(f, "NumEdit1"));
+    n->SetValue(12345);
+    EXPECT_EQ(n->Text(), "12.345");
+    n->SetThousandSeparator(false);
+    EXPECT_EQ(n->Text(), "12345");
+    n->SetDecimals(3);
+    n->SetValue(1.5);
+    EXPECT_EQ(n->Text(), "1,500");
+
+    auto* c = add(new TCurrencyEdit(f, "EditPedido"));
+    c->SetDisplayFormat("0");
+    c->SetDecimalPlaces(0);
+    c->MinValue = 0;
+    c->MaxValue = 100;
+    c->SetValue(250);
+    EXPECT_EQ(c->Text(), "100");
+    typeInto(c, "-");
+    EXPECT_EQ(c->Text(), "100"); // no sign below a minimum of zero, nor a decimal point
+    c->selectAll();
+    Type("3,");
+    EXPECT_EQ(c->AsInteger(), 3);
+    c->SetText("42");
+    EXPECT_DOUBLE_EQ(c->Value(), 42);
+}
+
+TEST_F(EditTest, SpinEditRunsOnChangeForCodeAndUser)
+{
+    auto* s = add(new TSpinEdit(f, "Edit_Mes"));
+    s->SetMinValue(0);
+    s->SetMaxValue(12);
+    s->OnChange = [&](QObject*) { log << QString::number(s->Value()); };
+    s->SetValue(13);
+    s->SetFocus();
+    Press(Qt::Key_Down);
+    EXPECT_EQ(log, QStringList({"12", "11"}));
+    auto* free = add(new TSpinEdit(f, "Edit_Livre"));
+    free->SetValue(-5000);
+    EXPECT_EQ(free->Value(), -5000);
+}
+
+TEST_F(EditTest, MemoLinesAndItsLengthLimit)
+{
+    auto* m = add(new TMemo(f, "memoChave"));
+    m->SetLines({"um", "dois"});
+    EXPECT_EQ(m->Lines(), QStringList({"um", "dois"}));
+    m->AddLine("três");
+    EXPECT_EQ(m->Text(), "um\ndois\ntrês");
+    m->SetMaxLength(14);
+    EXPECT_EQ(m->Text(), "um\ndois\ntrês");
+    m->Clear();
+    typeInto(m, "123456789012345678");
+    EXPECT_EQ(m->Text(), "12345678901234");
+    m->SetReadOnly(true);
+    EXPECT_TRUE(m->ReadOnly());
+    EXPECT_TRUE(m->Lines().size() == 1);
+}
