@@ -35,10 +35,11 @@ std::string codigoBanco(const TslTitulo& t)
     return FormatarCampo(t.Cedente.ContaBancaria.Banco.Codigo(), 3, false, '0');
 }
 
-std::string enderecoSacado(const TslTitulo& t)
+std::string_view enderecoSacado(const TslTitulo& t, std::string& buffer)
 {
     const TslEndereco& e = t.Sacado.Endereco;
-    return e.Rua + " " + e.Numero + " " + e.Complemento;
+    buffer.assign(e.Rua).append(" ").append(e.Numero).append(" ").append(e.Complemento);
+    return buffer;
 }
 
 std::string_view inscricao2(TTipoInscricao t)

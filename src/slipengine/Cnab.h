@@ -56,8 +56,8 @@ template <class F> void detalhes400(const TslCobranca& c, const TslLinhas& retor
 
 // The three-digit code of a title's bank.
 std::string codigoBanco(const TslTitulo& t);
-// The payer's address as one text: street, number and complement.
-std::string enderecoSacado(const TslTitulo& t);
+// The payer's address as one text: street, number and complement, in a buffer the caller reuses.
+std::string_view enderecoSacado(const TslTitulo& t, std::string& buffer);
 // The two-digit inscription code of a person in the CNAB 400 files.
 std::string_view inscricao2(TTipoInscricao t);
 

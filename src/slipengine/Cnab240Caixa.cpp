@@ -137,6 +137,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .fim();
     }
 
+    std::string endereco;
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
         exigir104(t);
@@ -204,7 +205,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
                                                                   : "9")
             .d(19, 15, t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
             .x(34, 40, t.Sacado.Nome)
-            .x(74, 40, enderecoSacado(t))
+            .x(74, 40, enderecoSacado(t, endereco))
             .x(114, 15, e.Bairro)
             .de(129, 8, e.CEP, "CEP do sacado")
             .x(137, 15, e.Cidade)
@@ -372,7 +373,7 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
         const char segmento = l.em(14);
         if (segmento == 'T') {
             fechar();
-            pendente = std::make_unique<TslTitulo>();
+            pendente.reset(new TslTitulo);
             lerT(l, b, *pendente);
             esperaU = true;
         } else if (segmento == 'U') {

@@ -13,12 +13,13 @@ namespace {
 
 constexpr std::string_view kNome = "Caixa Econ. Federal";
 
-std::string instrucoes(const TslTitulo& t)
+// The instruction lines as one text, in a buffer the caller reuses.
+std::string_view instrucoes(const TslTitulo& t, std::string& r)
 {
-    std::string r;
-    for (const std::string& linha : t.Instrucoes) {
-        if (!r.empty()) r += "\r\n";
-        r += linha;
+    r.clear();
+    for (std::size_t i = 0; i < t.Instrucoes.size(); ++i) {
+        if (i > 0) r += "\r\n";
+        r += t.Instrucoes[i];
     }
     return r;
 }
@@ -51,6 +52,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
         .lit(395, "000001")
         .fim();
 
+    std::string endereco, texto;
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
         const TslContaBancaria& ct = t.Cedente.ContaBancaria;
@@ -69,7 +71,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
         // The digit is computed once the nosso número is known to be made of digits.
         g.n(73, 1, t.CalcularDigitoNossoNumero())
             .brancos(74, 3)
-            .x(77, 30, instrucoes(t))
+            .x(77, 30, instrucoes(t, texto))
             .d(107, 2, t.Carteira, "carteira")
             .lit(109, "01")
             .x(111, 10, t.SeuNumero)
@@ -89,7 +91,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .lit(219, inscricao2(t.Sacado.TipoInscricao))
             .d(221, 14, t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
             .x(235, 40, t.Sacado.Nome)
-            .x(275, 40, enderecoSacado(t))
+            .x(275, 40, enderecoSacado(t, endereco))
             .x(315, 12, t.Sacado.Endereco.Bairro)
             .de(327, 8, t.Sacado.Endereco.CEP, "CEP do sacado")
             .x(335, 15, t.Sacado.Endereco.Cidade)
@@ -129,7 +131,8 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
 
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
-        auto t = std::make_unique<TslTitulo>();
+        // Default-initialised: the constructor sets every field, so nothing is zeroed twice.
+        std::unique_ptr<TslTitulo> t(new TslTitulo);
         TslContaBancaria& cb = t->Cedente.ContaBancaria;
         t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
         t->Cedente.NumeroCPFCGC = l.texto(4, 14);

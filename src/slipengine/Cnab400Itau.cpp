@@ -34,6 +34,7 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
         .lit(395, "000001")
         .fim();
 
+    std::string endereco;
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
         const TslContaBancaria& ct = t.Cedente.ContaBancaria;
@@ -76,7 +77,7 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
             .d(221, 14, t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
             .x(235, 30, t.Sacado.Nome)
             .brancos(265, 10)
-            .x(275, 40, enderecoSacado(t))
+            .x(275, 40, enderecoSacado(t, endereco))
             .x(315, 12, t.Sacado.Endereco.Bairro)
             .de(327, 8, t.Sacado.Endereco.CEP, "CEP do sacado")
             .x(335, 15, t.Sacado.Endereco.Cidade)
@@ -107,7 +108,8 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
 
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
-        auto t = std::make_unique<TslTitulo>();
+        // Default-initialised: the constructor sets every field, so nothing is zeroed twice.
+        std::unique_ptr<TslTitulo> t(new TslTitulo);
         TslContaBancaria& cb = t->Cedente.ContaBancaria;
         t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
         t->Cedente.NumeroCPFCGC = l.texto(4, 14);

@@ -39,9 +39,13 @@ bool TslCobranca::GerarRemessa(TslLinhas& Remessa)
 
 bool TslCobranca::GerarRemessa()
 {
+    // Records go to the file a megabyte at a time; the file replaces NomeArquivo only once complete.
+    TslArquivoGravado arquivo(NomeArquivo);
     TslLinhas remessa;
+    remessa.DescarregarEm([&](std::string_view texto) { arquivo.Escrever(texto); }, 1 << 20);
     if (!GerarRemessa(remessa)) return false;
-    GravarArquivo(NomeArquivo, remessa.Texto());
+    arquivo.Escrever(remessa.Texto());
+    arquivo.Confirmar();
     return true;
 }
 

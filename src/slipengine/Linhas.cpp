@@ -3,7 +3,9 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Texto.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -14,16 +16,33 @@ namespace slip {
 
 std::string_view TslLinhas::operator[](int Index) const
 {
-    if (Index < 0 || Index >= Count())
+    if (Index < static_cast<int>(descarregadas_) || Index >= Count())
         throw EslIndiceLista(Mensagem(msg::IndiceLista, {std::to_string(Index)}));
-    const auto i = static_cast<std::size_t>(Index);
+    const auto i = static_cast<std::size_t>(Index) - descarregadas_;
     const std::size_t inicio = inicios_[i];
     const std::size_t fim = i + 1 < inicios_.size() ? inicios_[i + 1] : texto_.size();
     return std::string_view(texto_).substr(inicio, fim - inicio - 2);
 }
 
+void TslLinhas::abrirEspaco(std::size_t tamanho)
+{
+    if (descarga_ && !inicios_.empty() && texto_.size() + tamanho + 2 > limite_) {
+        descarga_(texto_);
+        descarregadas_ += inicios_.size();
+        texto_.clear();
+        inicios_.clear();
+    }
+}
+
+void TslLinhas::DescarregarEm(TslDescarga Descarga, std::size_t Limite)
+{
+    descarga_ = std::move(Descarga);
+    limite_ = Limite;
+}
+
 void TslLinhas::Add(std::string_view Linha)
 {
+    abrirEspaco(Linha.size());
     inicios_.push_back(texto_.size());
     texto_.append(Linha);
     texto_.append("\r\n");
@@ -31,6 +50,7 @@ void TslLinhas::Add(std::string_view Linha)
 
 char* TslLinhas::Acrescentar(std::size_t Tamanho)
 {
+    abrirEspaco(Tamanho);
     const std::size_t inicio = texto_.size();
     inicios_.push_back(inicio);
     texto_.resize(inicio + Tamanho + 2, ' ');
@@ -44,12 +64,34 @@ void TslLinhas::Clear()
     texto_.clear();
     inicios_.clear();
     ultimaSemQuebra_ = false;
+    descarregadas_ = 0;
 }
 
 void TslLinhas::Reservar(std::size_t linhas, std::size_t caracteres)
 {
+    if (descarga_) {
+        // The text never grows past the limit and one more line.
+        caracteres = std::min(caracteres, limite_ + 512);
+        linhas = std::min(linhas, limite_ / 64 + 1);
+    }
     inicios_.reserve(linhas);
     texto_.reserve(caracteres);
+}
+
+bool TextoAscii(std::string_view s)
+{
+    // Eight bytes at a time; a text of a hundred thousand records is forty megabytes.
+    const char* p = s.data();
+    std::uint64_t alto = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        alto |= x;
+    }
+    for (; i < s.size(); ++i)
+        alto |= static_cast<unsigned char>(p[i]);
+    return (alto & 0x8080808080808080ULL) == 0;
 }
 
 void ErroLinhaRetorno(std::string_view NomeArquivo, int Linha, const std::string& Detalhe)
@@ -81,14 +123,6 @@ void utf8(char32_t cp, std::string& r)
     }
 }
 
-bool ascii(std::string_view s)
-{
-    unsigned char alto = 0;
-    for (const char c : s)
-        alto |= static_cast<unsigned char>(c);
-    return alto < 0x80;
-}
-
 // Windows-1252: the bytes 0x80 to 0x9F are typographic signs; the five that the code page leaves
 // undefined keep their own value, as Windows itself does.
 std::string deWindows1252(std::string_view s)
@@ -112,7 +146,7 @@ std::string deWindows1252(std::string_view s)
 // Malformed sequences become U+FFFD, so that every later count of characters agrees.
 std::string deUtf8(std::string_view s)
 {
-    if (ascii(s)) return std::string(s);
+    if (TextoAscii(s)) return std::string(s);
     std::string r;
     r.reserve(s.size());
     std::size_t i = 0;
@@ -179,7 +213,7 @@ std::string decodificar(std::string conteudo)
     if (s.starts_with("\xEF\xBB\xBF")) return deUtf8(s.substr(3));
     if (s.starts_with("\xFF\xFE")) return deUtf16(s.substr(2), false);
     if (s.starts_with("\xFE\xFF")) return deUtf16(s.substr(2), true);
-    if (ascii(s)) return conteudo;
+    if (TextoAscii(s)) return conteudo;
     return deWindows1252(s);
 }
 
@@ -199,13 +233,25 @@ bool controle(unsigned char c)
     ErroLinhaRetorno(nome, numero, Mensagem(msg::RegistroControle, {posicao, std::to_string(codigo)}));
 }
 
+// Eight bytes at a time: a byte below 0x20 or equal to 0x7F sets the high bit of its lane (the tests
+// are exact for "some byte is"); the rare bad line is searched again byte by byte.
 bool temControle(std::string_view linha)
 {
-    // Without an early exit the loop vectorises; the rare bad line is searched again.
-    bool achou = false;
-    for (const char c : linha)
-        achou |= controle(static_cast<unsigned char>(c));
-    return achou;
+    constexpr std::uint64_t uns = 0x0101010101010101ULL, altos = 0x8080808080808080ULL;
+    const char* p = linha.data();
+    const std::size_t n = linha.size();
+    std::uint64_t achou = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x;
+        std::memcpy(&x, p + i, 8);
+        const std::uint64_t y = x ^ (uns * 0x7F);
+        achou |= ((x - uns * 0x20) & ~x & altos) | ((y - uns) & ~y & altos);
+    }
+    if (achou) return true;
+    for (; i < n; ++i)
+        if (controle(static_cast<unsigned char>(p[i]))) return true;
+    return false;
 }
 
 } // namespace
@@ -222,11 +268,6 @@ TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArqui
         --corpo;
     if (corpo == 0) return r;
     const std::string_view quebraFinal = std::string_view(t).substr(corpo, fim - corpo);
-
-    std::size_t linhas = 1;
-    for (std::size_t i = 0; i < corpo; ++i)
-        linhas += t[i] == '\n';
-    r.inicios_.reserve(linhas);
 
     const std::string_view s = std::string_view(t).substr(0, corpo);
     std::size_t inicio = 0;
@@ -246,6 +287,8 @@ TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArqui
         }
         const std::string_view linha = s.substr(inicio, fimLinha - inicio);
         if (temControle(linha)) erroControle(NomeArquivo, numero, linha);
+        // The first line tells roughly how many follow.
+        if (numero == 1) r.inicios_.reserve(s.size() / (lf - inicio + 1) + 2);
         r.inicios_.push_back(inicio);
         if (!p) break;
         inicio = lf + 1;
@@ -261,8 +304,13 @@ TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArqui
             NomeArquivo, numero,
             Mensagem(msg::RegistroControle, {std::to_string(ContarCaracteres(ultima) + 1), "13"}));
     }
-    t.resize(corpo);
-    t.append("\r\n");
+    // Where the file's own CR LF ends the last line the text stays in place.
+    if (r.ultimaSemQuebra_ || !quebraFinal.starts_with("\r\n")) {
+        t.resize(corpo);
+        t.append("\r\n");
+    } else {
+        t.resize(corpo + 2);
+    }
     r.texto_ = std::move(t);
     return r;
 }
@@ -290,27 +338,58 @@ std::string LerArquivo(const std::string& Nome)
     return r;
 }
 
+TslArquivoGravado::TslArquivoGravado(std::string Nome) : nome_(std::move(Nome)), temporario_(nome_ + ".tmp")
+{
+}
+
+TslArquivoGravado::~TslArquivoGravado()
+{
+    if (aberto_ && !confirmado_) {
+        f_.close();
+        std::error_code ec;
+        std::filesystem::remove(temporario_, ec);
+    }
+}
+
+void TslArquivoGravado::falha(const std::string& motivo)
+{
+    if (aberto_) {
+        f_.close();
+        std::error_code ec;
+        std::filesystem::remove(temporario_, ec);
+        aberto_ = false;
+    }
+    throw EslErro(Mensagem(msg::ArquivoNaoGravado, {nome_, motivo}));
+}
+
+void TslArquivoGravado::Escrever(std::string_view Texto)
+{
+    if (!aberto_) {
+        if (nome_.empty()) falha(std::strerror(ENOENT));
+        f_.open(std::filesystem::path(temporario_), std::ios::binary | std::ios::trunc);
+        if (!f_) falha(std::strerror(errno));
+        aberto_ = true;
+    }
+    f_.write(Texto.data(), static_cast<std::streamsize>(Texto.size()));
+    if (!f_) falha(std::strerror(errno));
+}
+
+void TslArquivoGravado::Confirmar()
+{
+    if (!aberto_) Escrever({});
+    f_.close();
+    if (!f_) falha(std::strerror(errno));
+    std::error_code ec;
+    std::filesystem::rename(temporario_, nome_, ec);
+    if (ec) falha(ec.message());
+    confirmado_ = true;
+}
+
 void GravarArquivo(const std::string& Nome, std::string_view Conteudo)
 {
-    const std::filesystem::path destino(Nome);
-    std::filesystem::path temporario = destino;
-    temporario += ".tmp";
-    auto falha = [&](const std::string& motivo) {
-        std::error_code ec;
-        std::filesystem::remove(temporario, ec);
-        throw EslErro(Mensagem(msg::ArquivoNaoGravado, {Nome, motivo}));
-    };
-    if (Nome.empty()) throw EslErro(Mensagem(msg::ArquivoNaoGravado, {Nome, std::strerror(ENOENT)}));
-    {
-        std::ofstream f(temporario, std::ios::binary | std::ios::trunc);
-        if (!f) falha(std::strerror(errno));
-        f.write(Conteudo.data(), static_cast<std::streamsize>(Conteudo.size()));
-        f.flush();
-        if (!f) falha(std::strerror(errno));
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporario, destino, ec);
-    if (ec) falha(ec.message());
+    TslArquivoGravado f(Nome);
+    f.Escrever(Conteudo);
+    f.Confirmar();
 }
 
 } // namespace slip

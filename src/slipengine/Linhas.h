@@ -4,6 +4,8 @@
 // allocation, is written in one piece and is read without copying each record.
 
 #include <cstddef>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,9 +15,10 @@ namespace slip {
 class TslLinhas
 {
 public:
-    int Count() const { return static_cast<int>(inicios_.size()); }
-    bool Vazia() const { return inicios_.empty(); }
-    // The line without its CR LF; raises EslIndiceLista outside the list.
+    int Count() const { return static_cast<int>(descarregadas_ + inicios_.size()); }
+    bool Vazia() const { return Count() == 0; }
+    // The line without its CR LF; raises EslIndiceLista outside the list and for a line already handed
+    // to the descarga.
     std::string_view operator[](int Index) const;
 
     void Add(std::string_view Linha);
@@ -25,8 +28,13 @@ public:
     void Clear();
     void Reservar(std::size_t linhas, std::size_t caracteres);
 
-    // Every line followed by CR LF: the file as it is written.
+    // Every line followed by CR LF: the file as it is written (without the lines handed on).
     const std::string& Texto() const { return texto_; }
+
+    // From now on, whenever the text would pass Limite characters, the lines held are handed to
+    // Descarga and dropped, so that a file of any size is written through a buffer of its own size.
+    using TslDescarga = std::function<void(std::string_view)>;
+    void DescarregarEm(TslDescarga Descarga, std::size_t Limite);
     // Whether the last line reached the end of its file without a line break.
     bool UltimaSemQuebra() const { return ultimaSemQuebra_; }
 
@@ -38,16 +46,48 @@ public:
     static TslLinhas DoConteudo(std::string Conteudo, std::string_view NomeArquivo);
 
 private:
+    void abrirEspaco(std::size_t tamanho);
+
     std::string texto_;
     std::vector<std::size_t> inicios_;
     bool ultimaSemQuebra_ = false;
+    TslDescarga descarga_;
+    std::size_t limite_ = 0;
+    std::size_t descarregadas_ = 0;
 };
+
+// Whether every byte of s is below 0x80.
+bool TextoAscii(std::string_view s);
 
 // The message "Arquivo retorno <name>, linha <n>: <what>" as an EslLinhaRetorno.
 [[noreturn]] void ErroLinhaRetorno(std::string_view NomeArquivo, int Linha, const std::string& Detalhe);
 
 // The whole content of a file; raises EslErro when it cannot be read.
 std::string LerArquivo(const std::string& Nome);
+// A file written in pieces under a temporary name, which replaces the file Nome only when Confirmar
+// is called; otherwise it is removed. Nothing is created before the first piece. Failures raise
+// EslErro naming the file.
+class TslArquivoGravado
+{
+public:
+    explicit TslArquivoGravado(std::string Nome);
+    ~TslArquivoGravado();
+    TslArquivoGravado(const TslArquivoGravado&) = delete;
+    TslArquivoGravado& operator=(const TslArquivoGravado&) = delete;
+
+    void Escrever(std::string_view Texto);
+    void Confirmar();
+
+private:
+    [[noreturn]] void falha(const std::string& motivo);
+
+    std::string nome_;
+    std::string temporario_;
+    std::ofstream f_;
+    bool aberto_ = false;
+    bool confirmado_ = false;
+};
+
 // Writes Conteudo as the file Nome, replacing it only once the whole text is written.
 void GravarArquivo(const std::string& Nome, std::string_view Conteudo);
 

@@ -195,10 +195,7 @@ Gravador& Gravador::hhmmss(int pos, TDateTime d)
 Leitor::Leitor(const TslCobranca& cobranca, std::string_view linha, int numero)
     : cobranca_(cobranca), linha_(linha), numero_(numero), tamanho_(linha.size())
 {
-    unsigned char alto = 0;
-    for (const char c : linha)
-        alto |= static_cast<unsigned char>(c);
-    if (alto >= 0x80) {
+    if (!TextoAscii(linha)) {
         // Lines are valid UTF-8 (the loader made them so); a lead byte starts each character.
         deslocamentos_.reserve(linha.size());
         for (std::size_t i = 0; i < linha.size(); ++i)
