@@ -121,4 +121,25 @@ TEST(TslLinhas, ReadsTheFilesCodePage)
                                        "A"});
 }
 
+TEST(TslLinhas, HandsFullBuffersOnAndKeepsCounting)
+{
+    std::string escrito;
+    TslLinhas l;
+    l.DescarregarEm([&](std::string_view t) { escrito += t; }, 10);
+    l.Add("abcd");
+    l.Add("efgh");
+    l.Add("ij");
+    EXPECT_EQ(escrito, "abcd\r\n");
+    EXPECT_EQ(l.Count(), 3);
+    EXPECT_THROW(l[0], EslIndiceLista);
+    EXPECT_EQ(l[1], "efgh");
+    EXPECT_EQ(l.Texto(), "efgh\r\nij\r\n");
+    std::copy_n("klmnopqrstuv", 12, l.Acrescentar(12));
+    EXPECT_EQ(escrito, "abcd\r\nefgh\r\nij\r\n");
+    EXPECT_EQ(l.Count(), 4);
+    EXPECT_EQ(l[3], "klmnopqrstuv");
+    l.Clear();
+    EXPECT_EQ(l.Count(), 0);
+}
+
 } // namespace

@@ -844,4 +844,23 @@ TEST(GerarRemessa, FailureWritesNoFile)
         std::string::npos);
 }
 
+// A remittance larger than the write buffer reaches the file whole, and a title refused after the
+// first megabytes were written leaves no file behind.
+TEST(GerarRemessa, LargeFileGoesThroughTheBuffer)
+{
+    apoio::PastaTemporaria pasta;
+    TslCobranca c = cobranca("341", 3000);
+    c.NomeArquivo = pasta / "GRANDE.REM";
+    ASSERT_TRUE(c.GerarRemessa());
+    TslLinhas l;
+    c.GerarRemessa(l);
+    EXPECT_EQ(apoio::conteudo(c.NomeArquivo), l.Texto());
+    EXPECT_EQ(l.Texto().size(), 3002u * 402);
+
+    c.Titulos[2999].NossoNumero = "X";
+    c.NomeArquivo = pasta / "RECUSADO.REM";
+    EXPECT_NE(apoio::erro([&] { c.GerarRemessa(); }), "");
+    EXPECT_EQ(pasta.arquivos(), std::vector<std::string>{"GRANDE.REM"});
+}
+
 } // namespace
