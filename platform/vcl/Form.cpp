@@ -23,10 +23,20 @@ class InputFilter : public QObject
 public:
     static void Install()
     {
-        static InputFilter* filter = nullptr;
-        if (!filter && QCoreApplication::instance()) {
-            filter = new InputFilter(QCoreApplication::instance());
-            QCoreApplication::instance()->installEventFilter(filter);
+        // The filter goes with this code: a library that holds the screens may be unloaded while
+        // the application lives on, and the application must not call into code that is gone.
+        struct Holder
+        {
+            QPointer<InputFilter> filter;
+            ~Holder()
+            {
+                if (filter && QCoreApplication::instance()) delete filter.data();
+            }
+        };
+        static Holder holder;
+        if (!holder.filter && QCoreApplication::instance()) {
+            holder.filter = new InputFilter(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(holder.filter);
         }
     }
 

@@ -1,8 +1,10 @@
 #include "src/host/Library.h"
 
 #include "platform/db/Format.h"
+#include "platform/vcl/Application.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
+#include "src/data/U_Erro.h"
 #include "src/trips/U_FechamentoViagem.h"
 
 #include <QApplication>
@@ -43,7 +45,8 @@ bool loaded()
 void load()
 {
     if (loaded()) return;
-    // The search dialogs and the error form join the shared objects when they exist.
+    // The search dialogs join the shared objects when they exist.
+    vcl::Application->CreateForm(F_Erro);
     DataModule_Library = new TDataModule_Library();
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
@@ -52,6 +55,9 @@ void sync(void* hostSession)
 {
     if (!hostSession) throw db::EDatabaseError(QStringLiteral("DBSync: the host passed no database session"));
     load();
+    vcl::Application->OnException = [](QObject* sender, const std::exception& e) {
+        F_Erro->Translate(sender, e);
+    };
     db::TDatabase& d = DataModule_Library->Database1;
     d.Close();
     d.SetHandle(static_cast<dbserver::Session*>(hostSession));
@@ -85,8 +91,13 @@ void openTripList(bool modal)
 
 void release()
 {
+    // no exception may reach the error form while it is released
+    vcl::Application->OnException = nullptr;
     delete F_FechamentoViagem;
     F_FechamentoViagem = nullptr;
+    TF_Erro* erro = F_Erro;
+    F_Erro = nullptr;
+    delete erro;
     TDataModule_Library* dm = DataModule_Library;
     DataModule_Library = nullptr;
     delete dm;
@@ -99,6 +110,12 @@ namespace {
 __attribute__((constructor)) void onLoad()
 {
     if (QCoreApplication::instance()) guarded([] { library::load(); });
+}
+
+// A host that unloads the library without LibExit must not keep forms whose code is gone.
+__attribute__((destructor)) void onUnload()
+{
+    if (QCoreApplication::instance()) guarded([] { library::release(); });
 }
 } // namespace
 

@@ -4,7 +4,9 @@
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
+#include "platform/vcl/Application.h"
 #include "src/data/U_DataModule_Library.h"
+#include "src/data/U_Erro.h"
 #include "src/host/Library.h"
 #include "src/trips/U_FechamentoViagem.h"
 
@@ -53,6 +55,8 @@ TEST_F(Entrada, DBSyncAdoptsTheSessionAndReadsItsParametersOnce)
                            QStringLiteral("SENHA=a=b")}));
     EXPECT_EQ(DataModule_Library->ActiveLanguage(), 3);
     EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM nimbo.nimbo_session"), dbserver::Value(0));
+    EXPECT_TRUE(F_Erro);
+    EXPECT_TRUE(vcl::Application->OnException);
 
     ASSERT_EQ(DBSync(nullptr, session.get(), nullptr), 0);
     EXPECT_TRUE(DataModule_Library->Database1.Params.isEmpty());
@@ -90,6 +94,8 @@ TEST_F(Entrada, TheTripListOpensModalOrModeless)
     EXPECT_EQ(LibExit(), 0);
     EXPECT_FALSE(F_FechamentoViagem);
     EXPECT_FALSE(DataModule_Library);
+    EXPECT_FALSE(F_Erro);
+    EXPECT_FALSE(vcl::Application->OnException);
 }
 
 TEST(Plugin, ExportsItsEntryPointsOnly)
@@ -99,6 +105,14 @@ TEST(Plugin, ExportsItsEntryPointsOnly)
     for (const char* name : {"DBSync", "Ex_F_FechamentoViagem", "LibExit", "LibLastError"})
         EXPECT_TRUE(dlsym(lib, name)) << name;
     EXPECT_FALSE(dlsym(lib, "_Z18LeParametrosSessaov"));
+    auto libExit = reinterpret_cast<int (*)()>(dlsym(lib, "LibExit"));
+    ASSERT_TRUE(libExit);
+    EXPECT_EQ(libExit(), 0);
+    dlclose(lib);
+
+    // unloaded without LibExit: its shared objects go with it
+    lib = dlopen(FV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(lib);
     dlclose(lib);
 }
 

@@ -1,0 +1,234 @@
+#include "src/data/U_Erro.h"
+
+#include "platform/db/DataSetModel.h"
+#include "platform/vcl/Application.h"
+#include "src/data/FuncoesBanco.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QPainter>
+#include <QVBoxLayout>
+
+TF_Erro* F_Erro = nullptr;
+TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
+
+namespace {
+
+// The symbol drawn beside the message: a white exclamation mark on a red disc.
+QPixmap simbolo()
+{
+    QPixmap p(48, 48);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setBrush(QColor(0xC6, 0x28, 0x28));
+    g.setPen(Qt::NoPen);
+    g.drawEllipse(2, 2, 44, 44);
+    g.setPen(QPen(Qt::white, 6, Qt::SolidLine, Qt::RoundCap));
+    g.drawLine(24, 12, 24, 28);
+    g.drawPoint(24, 37);
+    return p;
+}
+
+} // namespace
+
+TF_Erro::TF_Erro(vcl::TComponent* owner) : vcl::TForm(owner)
+{
+    build();
+}
+
+void TF_Erro::build()
+{
+    setObjectName(QStringLiteral("F_Erro"));
+    SetCaption(QStringLiteral("Mensagem"));
+    BorderStyle = vcl::bsNone;
+    Position = vcl::poScreenCenter;
+    resize(460, 220);
+    SetColor(Qt::white);
+
+    Image1 = new vcl::TImage(this, QStringLiteral("Image1"));
+    Image2 = new vcl::TImage(this, QStringLiteral("Image2"));
+    Image2->setPixmap(simbolo());
+    Image2->setFixedSize(52, 52);
+    Memo1 = new vcl::TMemo(this, QStringLiteral("Memo1"));
+    Memo1->SetReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->WantReturns = false;
+    SpeedButton1 = new vcl::TSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
+    SpeedButton1->SetFlat(true);
+    SpeedButton1->setCursor(Qt::PointingHandCursor);
+    SpeedButton1->setMinimumWidth(90);
+    PopupMenu1 = new vcl::TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Copiarinformaestcnicas1 = new vcl::TMenuItem(PopupMenu1, QStringLiteral("Copiarinformaestcnicas1"),
+                                                 QStringLiteral("Copiar informações técnicas"));
+    Fechar1 = new vcl::TMenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
+                                 vcl::TextToShortCut(QStringLiteral("Enter")));
+    Memo1->SetPopupMenu(PopupMenu1);
+
+    // The background picture fills the window; the symbol, the message and the button lie on it.
+    auto* fundo = new QVBoxLayout(this);
+    fundo->setContentsMargins(0, 0, 0, 0);
+    fundo->addWidget(Image1);
+    auto* conteudo = new QGridLayout(Image1);
+    conteudo->setContentsMargins(18, 18, 18, 12);
+    conteudo->addWidget(Image2, 0, 0, Qt::AlignTop);
+    conteudo->addWidget(Memo1, 0, 1);
+    conteudo->addWidget(SpeedButton1, 1, 1, Qt::AlignRight);
+    Image1->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9a9a9a;"));
+
+    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
+    Fechar1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
+    Copiarinformaestcnicas1->OnClick = [this](QObject* s) { Copiarinformaestcnicas1Click(s); };
+}
+
+QString TF_Erro::MessageOf(const std::exception& e)
+{
+    if (auto* d = dynamic_cast<const db::EDatabaseError*>(&e)) return d->message();
+    if (auto* v = dynamic_cast<const vcl::Exception*>(&e)) return v->Message();
+    return QString::fromUtf8(e.what());
+}
+
+void TF_Erro::Translate(QObject*, const std::exception& E)
+{
+    const QString mensagem = MessageOf(E);
+    if (mensagem.contains(QLatin1String("CTB_ONLINE"))) {
+        ProcessaInconsistenciaContabil();
+        return;
+    }
+    sMensagemTecnica = mensagem;
+    {
+        db::TQuery q(this);
+        q.DatabaseName = QStringLiteral("Data_Base");
+        q.SetSQLText(QStringLiteral("select nimbo.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        q.Params[0].SetAsString(mensagem);
+        q.Open();
+        Memo1->SetText(q.FieldByName(QStringLiteral("mensagem")).AsString());
+    }
+    ShowModal();
+}
+
+void TF_Erro::ProcessaInconsistenciaContabil()
+{
+    {
+        db::TQuery q;
+        q.DatabaseName = QStringLiteral("Data_Base");
+        q.SetSQLText(QStringLiteral("BEGIN") +
+                     QStringLiteral("  NIMBO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+                     QStringLiteral("END;"));
+        q.ExecSQL();
+    }
+    // The server's list is emptied again whatever happens to the form.
+    struct Zera
+    {
+        ~Zera()
+        {
+            delete F_ProcessarContabilizacaoInconsistencia;
+            F_ProcessarContabilizacaoInconsistencia = nullptr;
+            try {
+                db::TQuery q;
+                q.DatabaseName = QStringLiteral("Data_Base");
+                q.SetSQLText(QStringLiteral("BEGIN") +
+                             QStringLiteral("  NIMBO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+                             QStringLiteral("  DELETE NIMBO_FIS.INCONSISTENCIA_CONTABILIZACAO;") +
+                             QStringLiteral("END;"));
+                q.ExecSQL();
+            } catch (const std::exception& e) {
+                failure = e.what();
+            }
+        }
+        std::string failure;
+    };
+    std::string failure;
+    {
+        Zera zera;
+        vcl::Application->CreateForm(F_ProcessarContabilizacaoInconsistencia);
+        db::TQuery* q = F_ProcessarContabilizacaoInconsistencia->Q_Inconsistencia;
+        q->Close();
+        q->Open();
+        if (!q->IsEmpty()) F_ProcessarContabilizacaoInconsistencia->ShowModal();
+        failure = zera.failure;
+    }
+    if (!failure.empty()) throw db::EDatabaseError(QString::fromStdString(failure));
+}
+
+void TF_Erro::SpeedButton1Click(QObject*)
+{
+    SetModalResult(vcl::mrOk);
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
+{
+    const QStringList linhas{QStringLiteral("****** Mensagem Exibida ******"), Memo1->Text(), QString(),
+                             QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
+    QString texto;
+    for (const QString& l : linhas)
+        texto += l + QStringLiteral("\r\n");
+    QApplication::clipboard()->setText(texto);
+}
+
+// ---- the list of accounting inconsistencies -------------------------------------------------------
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(vcl::TComponent* owner)
+    : vcl::TForm(owner)
+{
+    build();
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::build()
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    SetCaption(QStringLiteral("Inconsistências Contábeis"));
+    BorderIcons = vcl::biSystemMenu | vcl::biMinimize | vcl::biMaximize;
+    resize(820, 460);
+
+    Q_Inconsistencia = new db::TQuery(this);
+    Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia->DatabaseName = QStringLiteral("Data_Base");
+    Q_Inconsistencia->SetSQL({QStringLiteral("select i.*,"),
+                              QStringLiteral("       substr(i.descricao_erro, 1, 250) descricao"),
+                              QStringLiteral("  from nimbo_fis.inconsistencia_contabilizacao i"),
+                              QStringLiteral(" order by i.data, i.especie")});
+    DS_Inconsistencia = new db::TDataSource(this);
+    DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
+    DS_Inconsistencia->SetDataSet(Q_Inconsistencia);
+
+    auto* barra = new vcl::TToolBar(this, QStringLiteral("ToolBar1"));
+    B_Imprime = new vcl::TToolButton(barra, QStringLiteral("B_Imprime"));
+    B_Imprime->SetCaption(QStringLiteral("&Imprime"));
+    B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
+    cxGrid1 = new QTableView(this);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    auto* l = new QVBoxLayout(this);
+    l->addWidget(barra);
+    l->addWidget(cxGrid1);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject*)
+{
+    Q_Inconsistencia->Open();
+    struct Coluna
+    {
+        const char* field;
+        const char* caption;
+    };
+    for (const Coluna& c :
+         {Coluna{"CODIGO_EMPRESA", "Empresa"}, Coluna{"DATA", "Data"}, Coluna{"CHAVE", "Chave"},
+          Coluna{"ESPECIE", "Espécie"}, Coluna{"DOCUMENTO", "Documento"}, Coluna{"DESCRICAO", "Descrição"}})
+        if (db::TField* f = Q_Inconsistencia->FindField(QString::fromLatin1(c.field)))
+            f->SetDisplayLabel(QString::fromUtf8(c.caption));
+    for (int i = 0; i < Q_Inconsistencia->FieldCount(); ++i) {
+        db::TField& f = Q_Inconsistencia->Fields(i);
+        static const QStringList shown{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"),
+                                       QStringLiteral("CHAVE"),          QStringLiteral("ESPECIE"),
+                                       QStringLiteral("DOCUMENTO"),      QStringLiteral("DESCRICAO")};
+        f.SetVisible(shown.contains(f.FieldName()));
+    }
+    cxGrid1->setModel(new db::DataSetModel(Q_Inconsistencia, cxGrid1));
+    sEmpresaContabil = BuscaRazaoSocial(EmpresaAtual().toDouble());
+    const QString hoje = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy"));
+    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+}

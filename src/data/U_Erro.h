@@ -1,0 +1,69 @@
+#pragma once
+// The error form: the application's exception handler. It shows the text the database's error
+// package gives for a raw message, keeps the raw message for the technical copy, and sends the
+// messages of the online accounting check to the list of accounting inconsistencies.
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+
+#include <QTableView>
+
+#include <exception>
+
+class TF_Erro : public vcl::TForm
+{
+    Q_OBJECT
+public:
+    explicit TF_Erro(vcl::TComponent* owner);
+
+    vcl::TImage* Image1;
+    vcl::TImage* Image2;
+    vcl::TMemo* Memo1;
+    vcl::TSpeedButton* SpeedButton1;
+    vcl::TPopupMenu* PopupMenu1;
+    vcl::TMenuItem* Copiarinformaestcnicas1;
+    vcl::TMenuItem* Fechar1;
+
+    // The raw message of the last translated exception.
+    QString sMensagemTecnica;
+
+    // The application's exception handler.
+    void Translate(QObject* Sender, const std::exception& E);
+    void SpeedButton1Click(QObject* Sender);
+    void Copiarinformaestcnicas1Click(QObject* Sender);
+
+    // The text of an exception as the user's code raised it.
+    static QString MessageOf(const std::exception& e);
+
+private:
+    void build();
+    void ProcessaInconsistenciaContabil();
+};
+
+class TF_ProcessarContabilizacaoInconsistencia : public vcl::TForm
+{
+    Q_OBJECT
+public:
+    explicit TF_ProcessarContabilizacaoInconsistencia(vcl::TComponent* owner);
+
+    db::TQuery* Q_Inconsistencia;
+    db::TDataSource* DS_Inconsistencia;
+    QTableView* cxGrid1;
+    vcl::TToolButton* B_Imprime;
+
+    QString sEmpresaContabil;
+    QString sPeriodoContabil;
+
+    void FormCreate(QObject* Sender);
+
+private:
+    void build();
+};
+
+extern TF_Erro* F_Erro;
+extern TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia;

@@ -1,0 +1,113 @@
+// The error form end to end: an exception from a handler reaches it, it shows the error package's
+// text and keeps the raw one; the accounting check's messages go to the inconsistency list.
+
+#include "erp/demo/DemoDatabase.h"
+#include "erp/packages/Packages.h"
+#include "erp/schema/Schema.h"
+#include "platform/vcl/Guard.h"
+#include "platform/vcl/testing/VclTesting.h"
+#include "src/data/U_Erro.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+using namespace vcl;
+
+namespace {
+
+class Erro : public vcl::testing::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        dbserver::SessionOptions o;
+        o.path = ":memory:";
+        session = dbserver::Session::open(o);
+        erp::schema::loadSchema(*session);
+        erp::packages::registerPackages(*session);
+        erp::demo::addDemoData(*session);
+        session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+        database = std::make_unique<db::TDatabase>(QStringLiteral("Data_Base"));
+        database->SetHandle(session.get());
+        Application->CreateForm(F_Erro);
+        Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
+    }
+    void TearDown() override
+    {
+        Application->OnException = nullptr;
+        delete F_Erro;
+        F_Erro = nullptr;
+        ScreenTest::TearDown();
+    }
+
+    int inconsistencias()
+    {
+        return int(
+            session->scalar("SELECT COUNT(*) FROM NIMBO_FIS.INCONSISTENCIA_CONTABILIZACAO").toDouble());
+    }
+
+    std::unique_ptr<dbserver::Session> session;
+    std::unique_ptr<db::TDatabase> database;
+};
+
+TEST_F(Erro, AServerErrorInAHandlerShowsTheTranslatedText)
+{
+    QString shown;
+    Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& f) {
+        auto* e = static_cast<TF_Erro*>(&f);
+        shown = e->Memo1->Text();
+        e->Copiarinformaestcnicas1->Click();
+        e->SpeedButton1->Click();
+    });
+    bool ok = Guard(nullptr, [&] {
+        db::TQuery q;
+        q.SetSQLText(QStringLiteral("BEGIN RAISE_APPLICATION_ERROR(-20001, 'Viagem já fechada!'); END;"));
+        q.ExecSQL();
+    });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(shown, QStringLiteral("Viagem já fechada!"));
+    EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("ORA-20001: Viagem já fechada!"));
+    EXPECT_EQ(
+        QGuiApplication::clipboard()->text(),
+        QStringLiteral(
+            "****** Mensagem Exibida ******\r\nViagem já fechada!\r\n\r\n****** Mensagem Técnica ******\r\n"
+            "ORA-20001: Viagem já fechada!\r\n"));
+
+    // the next exception replaces both texts; a silent abort shows nothing
+    Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& f) { f.SetModalResult(mrOk); });
+    Guard(nullptr,
+          [] { throw db::EDatabaseError(QStringLiteral("texto qualquer, com ctb_online em minúsculas")); });
+    EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("texto qualquer, com ctb_online em minúsculas"));
+    EXPECT_EQ(F_Erro->Memo1->Text(), QStringLiteral("texto qualquer, com ctb_online em minúsculas"));
+    EXPECT_FALSE(Guard(nullptr, [] { throw EAbort(); }));
+}
+
+TEST_F(Erro, AccountingCheckMessagesGoToTheInconsistencyList)
+{
+    session->execute(
+        "BEGIN NIMBO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, NULL, 77, 'NF', '123', "
+        "'Conta contábil não informada'); END;");
+    int rows = -1;
+    QString periodo;
+    Script.WhenModal(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](TForm& f) {
+        auto* l = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(&f);
+        rows = l->Q_Inconsistencia->RecordCount();
+        periodo = l->sPeriodoContabil;
+        f.Close();
+    });
+    const QString before = F_Erro->sMensagemTecnica;
+    Guard(nullptr,
+          [] { throw db::EDatabaseError(QStringLiteral("ORA-20001: falha na contabilização CTB_ONLINE")); });
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(periodo.size(), 23); // "dd/mm/yyyy a dd/mm/yyyy"
+    EXPECT_EQ(F_Erro->sMensagemTecnica, before);
+    EXPECT_EQ(inconsistencias(), 0);
+    EXPECT_FALSE(F_ProcessarContabilizacaoInconsistencia);
+
+    // nothing recorded: the list is not shown, the table is still cleared
+    Guard(nullptr, [] { throw db::EDatabaseError(QStringLiteral("CTB_ONLINE")); });
+    EXPECT_EQ(inconsistencias(), 0);
+}
+
+} // namespace
