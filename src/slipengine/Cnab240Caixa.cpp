@@ -3,8 +3,9 @@
 // segment Q; a return in a segment T and a segment U.
 #include "src/slipengine/Cnab.h"
 #include "src/slipengine/Erros.h"
-#include "src/slipengine/Modulos.h"
+#include "src/slipengine/Montador.h"
 #include "src/slipengine/Ocorrencias.h"
+#include "src/slipengine/Regras.h"
 #include "src/slipengine/Texto.h"
 
 #include <memory>
@@ -44,9 +45,10 @@ void exigir104(const TslTitulo& t)
 // fields are checked for digits before it is computed.
 std::string digitoConta(const TslContaBancaria& cb)
 {
-    return Modulo11(FormatarCampo(cb.CodigoAgencia, 5, false, '0') +
-                        FormatarCampo(cb.NumeroConta, 12, false, '0'),
-                    9, false);
+    Montador<17> m;
+    m.campo(cb.CodigoAgencia, 5);
+    m.campo(cb.NumeroConta, 12);
+    return {regras::m11(m, 9)};
 }
 
 // The account fields as the headers and segment P write them, from pos: agency, its digit, account,
