@@ -772,7 +772,6 @@ void TDataSet::Delete()
 bool TDataSet::UpdatesPending() const
 {
     if (!deleted_.empty()) return true;
-    if (state_ == dsInsert || state_ == dsEdit) return true;
     return std::any_of(rows_.begin(), rows_.end(), [](const Record& r) { return r.status != usUnmodified; });
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+// The record-edit dialog of the older family of screens.
+
+#include "src/forms/base/C_DetailGridBase.h"
+
+class TF_DetailGrid2 : public TF_DetailGridBase
+{
+    Q_OBJECT
+public:
+    explicit TF_DetailGrid2(vcl::TComponent* owner);
+
+    // Asks "Deseja excluir registro?" and deletes the current row when the answer is Yes.
+    void ExcluiRegistro(db::TQuery*& MTable);
+
+protected:
+    QString TextoExcluir() const override;
+    QString TextoGravar() const override;
+};

@@ -1,0 +1,384 @@
+#include "src/forms/base/C_DetailGridBase.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "platform/vcl/StdCtrls.h"
+#include "src/data/FuncoesBanco.h"
+
+#include <QAbstractItemView>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+QString ClassNameOf(const QObject* o)
+{
+    QString n = QString::fromLatin1(o->metaObject()->className());
+    int colon = n.lastIndexOf(QLatin1Char(':'));
+    return colon >= 0 ? n.mid(colon + 1) : n;
+}
+
+namespace {
+
+bool gridReadOnly(QObject* o)
+{
+    auto* v = qobject_cast<QAbstractItemView*>(o);
+    return v && v->editTriggers() == QAbstractItemView::NoEditTriggers;
+}
+
+void setGridReadOnly(QObject* o, bool r)
+{
+    if (auto* v = qobject_cast<QAbstractItemView*>(o))
+        v->setEditTriggers(r ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+}
+
+} // namespace
+
+TF_DetailGridBase::TF_DetailGridBase(TComponent* owner, Family family) : TForm(owner), family_(family)
+{
+    build();
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnActivate = [this](QObject* s) { FormActivate(s); };
+    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+void TF_DetailGridBase::build()
+{
+    const bool newer = family_ == Family::Newer;
+    KeyPreview = true;
+    Position = poScreenCenter;
+    BorderIcons = biSystemMenu | biMinimize;
+
+    Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
+    Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+    ToolBar1 = new TToolBar(Panel_TopToolBar, QStringLiteral("ToolBar1"));
+    B_Novo = new TSpeedButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"));
+    B_Grava = new TSpeedButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
+    B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
+    Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    B_Novo->SetHint(newer ? QStringLiteral("Gravar e inserir um registro")
+                          : QStringLiteral("Grava e insere um novo registro"));
+    B_Grava->SetHint(newer ? QStringLiteral("Gravar e fechar a tela")
+                           : QStringLiteral("Grava e fecha a tela"));
+    B_Sair->SetHint(newer ? QStringLiteral("Fechar a janela") : QStringLiteral("Fechar a tela"));
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Novo1 = new TMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
+                          TextToShortCut(QStringLiteral("Ins")));
+    Grava1 = new TMenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                           TextToShortCut(QStringLiteral("Ctrl+S")));
+    N1 = new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
+    Sair1 = new TMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
+                          TextToShortCut(QStringLiteral("Esc")));
+    SetPopupMenu(PopupMenu1);
+    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    Adiciona1 = new TMenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                              TextToShortCut(QStringLiteral("Ins")));
+    Modifica1 = new TMenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                              TextToShortCut(newer ? QStringLiteral("Enter") : QStringLiteral("Alt+Enter")));
+    Exclui1 = new TMenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                            TextToShortCut(QStringLiteral("Ctrl+Del")));
+
+    ClientArea = new QWidget(this);
+    ClientArea->setObjectName(QStringLiteral("ClientArea"));
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Panel_ToolBar);
+    l->addWidget(ClientArea, 1);
+    auto* tl = new QVBoxLayout(Panel_ToolBar);
+    tl->setContentsMargins(0, 0, 0, 0);
+    tl->addWidget(Panel_TopToolBar);
+    tl->addWidget(Bevel_Panel);
+    auto* bl = new QHBoxLayout(Panel_TopToolBar);
+    bl->setContentsMargins(4, 2, 4, 2);
+    bl->addWidget(ToolBar1);
+    bl->addStretch(1);
+
+    B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
+    B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+    Novo1->OnClick = [this](QObject*) { B_Novo->Click(); };
+    Grava1->OnClick = [this](QObject*) { B_Grava->Click(); };
+    Sair1->OnClick = [this](QObject*) { B_Sair->Click(); };
+}
+
+void TF_DetailGridBase::FormCreate(QObject*)
+{
+    OnCommit = [](bool) {};
+    OnCancel = [] {};
+    if (family_ == Family::Newer) FirstTabField = ActiveControl();
+    SavedObjects.clear();
+}
+
+db::TDatabase& TF_DetailGridBase::Banco() const
+{
+    if (!MainTable) throw db::EDatabaseError(QStringLiteral("%1: no MainTable").arg(objectName()));
+    return db::TDatabase::byName(MainTable->DatabaseName);
+}
+
+void TF_DetailGridBase::LeDireitos()
+{
+    db::TQuery q(this);
+    q.DatabaseName = QStringLiteral("Data_Base");
+    q.SetSQLText(QStringLiteral(
+        "SELECT NVL(nimbo.pkg_nimbo.get_NO_INSERT,0) NO_INSERT, NVL(nimbo.pkg_nimbo.get_NO_UPDATE,0) "
+        "NO_UPDATE, NVL(nimbo.pkg_nimbo.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    q.Open();
+    NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
+    NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
+    NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+}
+
+void TF_DetailGridBase::RestauraObjetos()
+{
+    for (std::size_t i = 0; i < SavedObjects.size(); ++i) {
+        TSavedObject& s = SavedObjects[i];
+        if (i == 0) {
+            OnShow = s.OnShow;
+            continue;
+        }
+        if (!s.SavedObject) continue;
+        if (s.SavedClass == QLatin1String("TSpeedButton"))
+            static_cast<QWidget*>(s.SavedObject)->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("TMenuItem"))
+            static_cast<QAction*>(s.SavedObject)->setEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("TDBGrid"))
+            setGridReadOnly(s.SavedObject, s.ReadOnly);
+    }
+    SavedObjects.clear();
+}
+
+void TF_DetailGridBase::NovoRegistro(db::TQuery*& MTable)
+{
+    if (family_ == Family::Newer) {
+        MainTable = MTable;
+        LeDireitos();
+    }
+    RestauraObjetos();
+    if (family_ == Family::Older) LeDireitos();
+    MainTable = MTable;
+    SaveObjectsNow = false;
+    Novo();
+    ShowModal();
+    if (MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
+        MainTable->Cancel();
+}
+
+void TF_DetailGridBase::AlteraRegistro(db::TQuery*& MTable)
+{
+    MainTable = MTable;
+    LeDireitos();
+    if (!OnShow && !SavedObjects.empty()) OnShow = SavedObjects[0].OnShow;
+    SaveObjectsNow = NO_Update;
+    Altera();
+    ShowModal();
+    if (MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
+        MainTable->Cancel();
+}
+
+void TF_DetailGridBase::ConsultaRegistro(db::TQuery*& MTable)
+{
+    MainTable = MTable;
+    const bool grava = Grava1->isEnabled(), novo = Novo1->isEnabled();
+    for (QObject* o : std::initializer_list<QObject*>{B_Grava, B_Novo})
+        static_cast<QWidget*>(o)->setEnabled(false);
+    Grava1->setEnabled(false);
+    Novo1->setEnabled(false);
+    struct Volta
+    {
+        TF_DetailGridBase& f;
+        bool grava, novo;
+        ~Volta()
+        {
+            if (f.family_ == Family::Older) {
+                f.B_Grava->setEnabled(true);
+                f.B_Novo->setEnabled(true);
+                f.Grava1->setEnabled(true);
+                f.Novo1->setEnabled(true);
+            } else {
+                f.B_Grava->setEnabled(grava);
+                f.Grava1->setEnabled(grava);
+                f.B_Novo->setEnabled(novo);
+                f.Novo1->setEnabled(novo);
+            }
+        }
+    } volta{*this, grava, novo};
+    ShowModal();
+}
+
+void TF_DetailGridBase::Exclui(db::TQuery*& MTable, TModalResult answer)
+{
+    if (answer != mrYes) return;
+    MainTable = MTable;
+    db::TDatabase& d = Banco();
+    if (!d.InTransaction()) d.StartTransaction();
+    try {
+        MainTable->Delete();
+        MainTable->ApplyUpdates();
+        OnCommit(true);
+        if (d.InTransaction()) d.Commit();
+    } catch (...) {
+        if (d.InTransaction()) d.Rollback();
+        Cancela();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGridBase::Novo()
+{
+    MainTable->Insert();
+}
+
+void TF_DetailGridBase::Altera()
+{
+    MainTable->Edit();
+}
+
+void TF_DetailGridBase::Cancela()
+{
+    MainTable->CancelUpdates();
+}
+
+void TF_DetailGridBase::Grava()
+{
+    if (family_ == Family::Older) ExecutaOnExit();
+    db::TDatabase& d = Banco();
+    if (!d.InTransaction()) d.StartTransaction();
+    try {
+        MainTable->Post();
+        MainTable->ApplyUpdates();
+        OnCommit(false);
+        if (d.InTransaction()) d.Commit();
+    } catch (...) {
+        if (d.InTransaction()) d.Rollback();
+        Altera();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGridBase::ExecutaOnExit()
+{
+    QWidget* active = ActiveControl();
+    TControl* c = active ? ControlOf(active) : nullptr;
+    if (!c || !c->Self()->inherits("vcl::TDBEdit")) return;
+    TNotifyEvent handler = c->OnExit;
+    c->OnExit = nullptr;
+    struct Volta
+    {
+        TControl* c;
+        TNotifyEvent& handler;
+        TF_DetailGridBase& f;
+        ~Volta()
+        {
+            c->OnExit = handler;
+            if (c->CanFocus()) f.SetActiveControl(c->Widget());
+        }
+    } volta{c, handler, *this};
+    SetActiveControl(nullptr);
+    if (handler) handler(c->Self());
+}
+
+void TF_DetailGridBase::B_NovoClick(QObject* Sender)
+{
+    if (family_ == Family::Newer) ExecutaOnExit();
+    Grava();
+    Novo();
+    if (OnShow) OnShow(Sender);
+}
+
+void TF_DetailGridBase::B_GravaClick(QObject*)
+{
+    if (family_ == Family::Newer) ExecutaOnExit();
+    Grava();
+    SetModalResult(mrOk);
+}
+
+void TF_DetailGridBase::B_SairClick(QObject*)
+{
+    Close();
+}
+
+void TF_DetailGridBase::FormShow(QObject*)
+{
+    if (!FirstTabField) return;
+    if (family_ == Family::Older) {
+        try {
+            if (FirstTabField->isEnabled() && vcl::CanFocus(FirstTabField)) SetActiveControl(FirstTabField);
+        } catch (...) {
+            // the first field's focus is a convenience; a refusal leaves the focus where it is
+        }
+        return;
+    }
+    if (FirstTabField->isEnabled() && vcl::CanFocus(FirstTabField)) SetActiveControl(FirstTabField);
+}
+
+void TF_DetailGridBase::FormActivate(QObject*)
+{
+    if (!SaveObjectsNow) return;
+    SavedObjects.clear();
+    SavedObjects.push_back(TSavedObject{nullptr, QString(), true, false, OnShow});
+    OnShow = nullptr;
+    for (TComponent* comp : ComponentList()) {
+        QObject* o = comp->Self();
+        const QString cls = ClassNameOf(o);
+        if (cls == QLatin1String("TSpeedButton") && o != B_Sair) {
+            auto* w = static_cast<QWidget*>(o);
+            SavedObjects.push_back(TSavedObject{o, cls, w->isEnabled(), false, {}});
+            w->setEnabled(false);
+        } else if (cls == QLatin1String("TMenuItem") && o != Sair1) {
+            auto* a = static_cast<QAction*>(o);
+            SavedObjects.push_back(TSavedObject{o, cls, a->isEnabled(), false, {}});
+            a->setEnabled(false);
+        } else if (cls == QLatin1String("TDBGrid")) {
+            SavedObjects.push_back(TSavedObject{o, cls, true, gridReadOnly(o), {}});
+            setGridReadOnly(o, true);
+        }
+    }
+    SaveObjectsNow = false;
+}
+
+void TF_DetailGridBase::FormClose(QObject*, TCloseAction& Action)
+{
+    if (!MainTable || NO_Update) return;
+    if (family_ == Family::Newer && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
+        ExecutaOnExit();
+    if (!MainTable->CachedUpdates || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    TModalResult r = MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo, mbCancel});
+    if (r == mrYes) {
+        // a failed save keeps the dialog open with the user's input
+        Action = caNone;
+        Grava();
+        Action = caHide;
+    } else if (r == mrNo) {
+        Cancela();
+    } else {
+        Action = caNone;
+    }
+}
+
+void TF_DetailGridBase::FormKeyPress(QObject*, QChar& Key)
+{
+    if (Key != QLatin1Char('\r')) return;
+    QWidget* active = ActiveControl();
+    if (!active) return;
+    if (ClassNameOf(active) == QLatin1String("TDBGrid") || active->inherits("vcl::TDBGrid")) {
+        if (auto* grid = qobject_cast<QAbstractItemView*>(active); grid && grid->model()) {
+            QModelIndex i = grid->currentIndex();
+            int columns = grid->model()->columnCount();
+            int next = i.isValid() && i.column() + 1 < columns ? i.column() + 1 : 0;
+            grid->setCurrentIndex(grid->model()->index(i.isValid() ? i.row() : 0, next));
+            Key = QChar();
+        }
+        return;
+    }
+    TControl* c = ControlOf(active);
+    if (c && c->WantsReturn()) return;
+    Key = QChar();
+    SelectNext(active, true, true);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The record-edit dialog: a modal form that edits the current row of its caller's query in place and
+// saves it in a transaction with what its commit hook adds. The two families of record dialogs
+// share this protocol and differ in the few points their classes set.
+
+#include "platform/db/DataSet.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Form.h"
+#include "platform/vcl/Menus.h"
+
+#include <functional>
+#include <vector>
+
+class TF_DetailGridBase : public vcl::TForm
+{
+    Q_OBJECT
+public:
+    enum class Family
+    {
+        Older,
+        Newer
+    };
+
+    vcl::TPanel* Panel_ToolBar;
+    vcl::TPanel* Panel_TopToolBar;
+    vcl::TToolBar* ToolBar1;
+    vcl::TBevel* Bevel_Panel;
+    vcl::TSpeedButton* B_Novo;
+    vcl::TSpeedButton* B_Grava;
+    vcl::TSpeedButton* B_Sair;
+    vcl::TPopupMenu* PopupMenu1;
+    vcl::TMenuItem* Novo1;
+    vcl::TMenuItem* Grava1;
+    vcl::TMenuItem* N1;
+    vcl::TMenuItem* Sair1;
+    vcl::TPopupMenu* PopupMenu2;
+    vcl::TMenuItem* Adiciona1;
+    vcl::TMenuItem* Modifica1;
+    vcl::TMenuItem* Exclui1;
+    // Where descendants lay out their controls, below the toolbar.
+    QWidget* ClientArea;
+
+    db::TQuery* MainTable = nullptr;
+    QWidget* FirstTabField = nullptr;
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+    // Runs inside the save (false) and delete (true) transactions, to write dependent rows.
+    std::function<void(bool)> OnCommit;
+    std::function<void()> OnCancel;
+
+    void NovoRegistro(db::TQuery*& MTable);
+    void AlteraRegistro(db::TQuery*& MTable);
+    void ConsultaRegistro(db::TQuery*& MTable);
+
+    void Novo();
+    void Altera();
+    void Grava();
+    void Cancela();
+    void ExecutaOnExit();
+
+    void B_NovoClick(QObject* Sender);
+    void B_GravaClick(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+
+    Family family() const { return family_; }
+
+protected:
+    TF_DetailGridBase(vcl::TComponent* owner, Family family);
+
+    // The delete operation; the families ask their own question.
+    void Exclui(db::TQuery*& MTable, vcl::TModalResult answer);
+    // "Deseja excluir registro?" and "Dados alterados. Deseja gravar o registro?", in the family's words.
+    virtual QString TextoExcluir() const = 0;
+    virtual QString TextoGravar() const = 0;
+
+private:
+    struct TSavedObject
+    {
+        QObject* SavedObject = nullptr;
+        QString SavedClass;
+        bool Enabled = true;
+        bool ReadOnly = false;
+        vcl::TNotifyEvent OnShow;
+    };
+
+    void build();
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
+    void FormKeyPress(QObject* Sender, QChar& Key);
+    void LeDireitos();
+    void RestauraObjetos();
+    db::TDatabase& Banco() const;
+
+    Family family_;
+    // The view-only state: entry 0 keeps the form's show handler, the others one component each.
+    std::vector<TSavedObject> SavedObjects;
+    bool SaveObjectsNow = false;
+};
+
+// The class name of a component without its namespace, as the view-only walk compares it.
+QString ClassNameOf(const QObject* o);

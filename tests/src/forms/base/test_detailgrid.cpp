@@ -1,0 +1,299 @@
+// The record-edit dialog driven as a user drives it, over a real table: new, alter, view-only under
+// denied update, delete with and without the question, the close question's three answers, a failing
+// save that rolls back and keeps the dialog open, and a commit hook that fails.
+
+#include "erp/demo/DemoDatabase.h"
+#include "erp/packages/Packages.h"
+#include "erp/schema/Schema.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Edits.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/testing/VclTesting.h"
+#include "src/data/ModoVisualizacao.h"
+#include "src/data/U_Erro.h"
+#include "src/forms/base/C_DetailGrid2.h"
+#include "src/forms/base/C_DetailGrid5.h"
+
+using namespace vcl;
+using vcl::testing::Click;
+
+namespace {
+
+class TF_BancoDetalhe : public TF_DetailGrid5
+{
+    Q_OBJECT
+public:
+    explicit TF_BancoDetalhe(TComponent* owner) : TF_DetailGrid5(owner)
+    {
+        setObjectName(QStringLiteral("F_BancoDetalhe"));
+        SetCaption(QStringLiteral("Banco"));
+        Edit_Nome = new TEdit(ClientArea, QStringLiteral("Edit_Nome"));
+    }
+    TEdit* Edit_Nome;
+};
+
+class RecordDialog : public vcl::testing::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        dbserver::SessionOptions o;
+        o.path = ":memory:";
+        session = dbserver::Session::open(o);
+        erp::schema::loadSchema(*session);
+        erp::packages::registerPackages(*session);
+        erp::demo::addDemoData(*session);
+        session->executeScript(
+            "CREATE TABLE NIMBO_FIN.BANCO_TESTE (CODIGO NUMBER(3) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL);\n"
+            "INSERT INTO NIMBO_FIN.BANCO_TESTE VALUES (1, 'BANCO UM');\n"
+            "INSERT INTO NIMBO_FIN.BANCO_TESTE VALUES (2, 'BANCO DOIS');\n");
+        database = std::make_unique<db::TDatabase>(QStringLiteral("Data_Base"));
+        database->SetHandle(session.get());
+        Application->CreateForm(F_Erro);
+        Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
+
+        upd.InsertSQL << QStringLiteral(
+            "INSERT INTO NIMBO_FIN.BANCO_TESTE (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
+        upd.ModifySQL << QStringLiteral(
+            "UPDATE NIMBO_FIN.BANCO_TESTE SET CODIGO = :CODIGO, NOME = :NOME WHERE CODIGO = :OLD_CODIGO");
+        upd.DeleteSQL << QStringLiteral("DELETE FROM NIMBO_FIN.BANCO_TESTE WHERE CODIGO = :OLD_CODIGO");
+        lista = new db::TQuery();
+        lista->SetSQLText(QStringLiteral("SELECT CODIGO, NOME FROM NIMBO_FIN.BANCO_TESTE ORDER BY CODIGO"));
+        lista->CachedUpdates = true;
+        lista->UpdateObject = &upd;
+        lista->Open();
+        dialog = Create<TF_BancoDetalhe>(Application);
+    }
+    void TearDown() override
+    {
+        Application->OnException = nullptr;
+        delete dialog;
+        delete F_Erro;
+        F_Erro = nullptr;
+        delete lista;
+        ScreenTest::TearDown();
+    }
+
+    QString nome(int codigo)
+    {
+        dbserver::Binds b{{"C", dbserver::Value(codigo)}};
+        dbserver::Value v = session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO_TESTE WHERE CODIGO = :C", b);
+        return v.isNull() ? QStringLiteral("<nenhum>") : QString::fromStdString(v.text());
+    }
+    void negaAtualizacao()
+    {
+        session->execute("INSERT INTO NIMBO.PERMISSAO_PROGRAMA (USUARIO, NUMERO_PROGRAMA, NO_INSERT, "
+                         "NO_UPDATE, NO_DELETE) "
+                         "VALUES ('NIMBO', 0, 0, 1, 0)");
+    }
+
+    std::unique_ptr<dbserver::Session> session;
+    std::unique_ptr<db::TDatabase> database;
+    db::TUpdateSQL upd;
+    db::TQuery* lista = nullptr;
+    TF_BancoDetalhe* dialog = nullptr;
+};
+
+TEST_F(RecordDialog, NewAndAlterSaveThroughTheProtocol)
+{
+    std::vector<bool> commits;
+    dialog->OnCommit = [&](bool exclusao) {
+        commits.push_back(exclusao);
+        EXPECT_TRUE(database->InTransaction()); // inside the save's transaction
+    };
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm&) {
+        EXPECT_EQ(lista->State(), db::dsInsert);
+        lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(3);
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("CAIXA"));
+        Click(dialog->B_Grava);
+    });
+    dialog->NovoRegistro(lista);
+    EXPECT_EQ(nome(3), QStringLiteral("CAIXA"));
+    EXPECT_EQ(lista->State(), db::dsBrowse);
+    EXPECT_FALSE(lista->UpdatesPending());
+    EXPECT_FALSE(database->InTransaction());
+
+    lista->Locate(QStringLiteral("CODIGO"), 1);
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm&) {
+        EXPECT_TRUE(dialog->B_Grava->isEnabled());
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO 1"));
+        Click(dialog->B_Grava);
+    });
+    dialog->AlteraRegistro(lista);
+    EXPECT_EQ(nome(1), QStringLiteral("BANCO 1"));
+    EXPECT_EQ(commits, (std::vector<bool>{false, false}));
+}
+
+TEST_F(RecordDialog, UpdateDeniedGivesAViewOnlyDialogThatNewRecordUndoes)
+{
+    negaAtualizacao();
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
+        EXPECT_FALSE(dialog->B_Grava->isEnabled());
+        EXPECT_FALSE(dialog->B_Novo->isEnabled());
+        EXPECT_TRUE(dialog->B_Sair->isEnabled());
+        EXPECT_FALSE(dialog->Grava1->isEnabled());
+        EXPECT_FALSE(dialog->Exclui1->isEnabled());
+        EXPECT_TRUE(dialog->Sair1->isEnabled());
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("MUDOU"));
+        f.Close(); // nothing is asked
+    });
+    dialog->AlteraRegistro(lista);
+    EXPECT_EQ(nome(1), QStringLiteral("BANCO UM"));
+    EXPECT_EQ(lista->State(), db::dsBrowse);
+    EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO UM"));
+
+    session->execute("DELETE FROM NIMBO.PERMISSAO_PROGRAMA");
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
+        EXPECT_TRUE(dialog->B_Grava->isEnabled());
+        EXPECT_TRUE(dialog->B_Novo->isEnabled());
+        EXPECT_TRUE(dialog->Grava1->isEnabled());
+        EXPECT_TRUE(dialog->Exclui1->isEnabled());
+        lista->Cancel();
+        f.Close();
+    });
+    dialog->NovoRegistro(lista);
+}
+
+TEST_F(RecordDialog, DeleteWithAndWithoutTheQuestion)
+{
+    Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrNo);
+    dialog->ExcluiRegistro(lista);
+    EXPECT_EQ(nome(1), QStringLiteral("BANCO UM"));
+    Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
+    dialog->ExcluiRegistro(lista);
+    EXPECT_EQ(nome(1), QStringLiteral("<nenhum>"));
+    dialog->ExcluiRegistro(lista, false, mrNo);
+    EXPECT_EQ(nome(2), QStringLiteral("BANCO DOIS"));
+    dialog->ExcluiRegistro(lista, false, 6);
+    EXPECT_EQ(nome(2), QStringLiteral("<nenhum>"));
+    EXPECT_FALSE(lista->UpdatesPending());
+}
+
+TEST_F(RecordDialog, TheCloseQuestionsThreeAnswers)
+{
+    const QString pergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PRIMEIRA"));
+        Script.Expect(mtConfirmation, pergunta).Buttons({mbYes, mbNo, mbCancel}).Answer(mrCancel);
+        f.Close();
+        Application->ProcessMessages(); // the modal loop looks at the result
+        EXPECT_TRUE(f.isVisible());     // Cancel keeps the dialog open
+        Script.Expect(mtConfirmation, pergunta).Answer(mrNo);
+        f.Close();
+    });
+    dialog->AlteraRegistro(lista);
+    EXPECT_EQ(nome(1), QStringLiteral("BANCO UM"));
+    EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO UM"));
+
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("GRAVADA"));
+        Script.Expect(mtConfirmation, pergunta).Answer(mrYes);
+        f.Close();
+    });
+    dialog->AlteraRegistro(lista);
+    EXPECT_EQ(nome(1), QStringLiteral("GRAVADA"));
+
+    // no change: closing asks nothing
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) { f.Close(); });
+    dialog->AlteraRegistro(lista);
+}
+
+TEST_F(RecordDialog, AFailingSaveRollsBackAndKeepsTheUsersInput)
+{
+    QString erro;
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
+        lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(2); // the key of another row
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("DUPLICADO"));
+        Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& e) {
+            erro = static_cast<TF_Erro&>(e).Memo1->Text();
+            e.SetModalResult(mrOk);
+        });
+        Click(dialog->B_Grava);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(lista->State(), db::dsEdit);
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("DUPLICADO"));
+        EXPECT_FALSE(database->InTransaction());
+        Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
+            .Answer(mrNo);
+        f.Close();
+    });
+    dialog->NovoRegistro(lista);
+    EXPECT_FALSE(erro.isEmpty());
+    EXPECT_EQ(nome(2), QStringLiteral("BANCO DOIS"));
+    EXPECT_EQ(lista->RecordCount(), 2);
+}
+
+TEST_F(RecordDialog, ACommitHookThatFailsRollsTheRowBack)
+{
+    dialog->OnCommit = [](bool) {
+        throw db::EDatabaseError(QStringLiteral("ORA-20001: Lançamento dependente recusado"));
+    };
+    QString erro;
+    Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
+        lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(9);
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("NOVE"));
+        Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& e) {
+            erro = static_cast<TF_Erro&>(e).Memo1->Text();
+            e.SetModalResult(mrOk);
+        });
+        Click(dialog->B_Grava);
+        Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
+            .Answer(mrNo);
+        f.Close();
+    });
+    dialog->NovoRegistro(lista);
+    EXPECT_EQ(erro, QStringLiteral("Lançamento dependente recusado"));
+    EXPECT_EQ(nome(9), QStringLiteral("<nenhum>"));
+}
+
+TEST_F(RecordDialog, TheNewerFamilysTextsFollowTheLanguage)
+{
+    EXPECT_EQ(TF_DetailGrid5::Texto(QStringLiteral("IDS_0"), 3), QStringLiteral("Do you delete record?"));
+    EXPECT_EQ(TF_DetailGrid5::Texto(QStringLiteral("IDS_1"), 2), QStringLiteral("Desea gravar el registro?"));
+    EXPECT_EQ(TF_DetailGrid5::Texto(QStringLiteral("IDS_1"), 7),
+              QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    EXPECT_EQ(dialog->B_Grava->Caption(), QStringLiteral("&Grava"));
+    EXPECT_EQ(dialog->Modifica1->ShortCut(), TextToShortCut(QStringLiteral("Enter")));
+    auto* older = Create<TF_DetailGrid2>(Application);
+    EXPECT_EQ(older->Modifica1->ShortCut(), TextToShortCut(QStringLiteral("Alt+Enter")));
+    EXPECT_EQ(older->B_Novo->Hint(), QStringLiteral("Grava e insere um novo registro"));
+    delete older;
+}
+
+TEST_F(RecordDialog, ControlsSwitchBetweenEditingAndViewing)
+{
+    auto* f = Create<TF_DetailGrid2>(Application);
+    auto* painel = new TPanel(f->ClientArea, QStringLiteral("Painel"));
+    auto* edit = new TEdit(painel, QStringLiteral("Edit1"));
+    auto* memo = new TMemo(painel, QStringLiteral("Memo1"));
+    auto* check = new TCheckBox(painel, QStringLiteral("Check1"));
+    auto* botao = new TButton(f->ClientArea, QStringLiteral("Botao1"), QStringLiteral("X"));
+
+    HabilitaControles(f->ClientArea, false);
+    EXPECT_TRUE(edit->ReadOnly());
+    EXPECT_TRUE(edit->Enabled());
+    EXPECT_FALSE(check->Enabled());
+    EXPECT_FALSE(botao->Enabled());
+    HabilitaControles(f->ClientArea, true);
+    EXPECT_FALSE(edit->ReadOnly());
+    EXPECT_TRUE(check->Enabled());
+
+    ModoVisualizacao(f->ClientArea, 0);
+    EXPECT_TRUE(edit->ReadOnly());
+    EXPECT_FALSE(edit->TabStop());
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_TRUE(memo->TabStop()); // a memo can still be scrolled
+    EXPECT_FALSE(botao->Enabled());
+    ModoVisualizacao(f->ClientArea, 1);
+    EXPECT_FALSE(edit->ReadOnly());
+    EXPECT_TRUE(edit->TabStop());
+    EXPECT_EQ(edit->Color(), QColor(Qt::white));
+    EXPECT_TRUE(botao->Enabled());
+    delete f;
+}
+
+} // namespace
+
+#include "test_detailgrid.moc"
