@@ -3,19 +3,20 @@
 #include "platform/db/DataSet.h"
 #include "src/data/Implantacao.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 TDataModule_Library* DataModule_Library = nullptr;
 
-TDataModule_Library::TDataModule_Library() : Database1(QStringLiteral("Data_Base"))
+TDataModule_Library::TDataModule_Library(vcl::TComponent* owner)
+    : vcl::TDataModule(owner), Database1(QStringLiteral("Data_Base"))
 {
+    setObjectName(QStringLiteral("DataModule_Library"));
     Database1.DriverName = QStringLiteral("ORACLE");
     Database1.LoginPrompt = false;
     Database1.AfterConnect = [this](db::TDatabase& d) { Database1AfterConnect(d); };
-    DataModuleCreate();
+    siLangDispatcher_Main = new lang::TsiLangDispatcher(this, QStringLiteral("siLangDispatcher_Main"));
+    cxLocalizer = new lang::TcxLocalizer(this, QStringLiteral("cxLocalizer"));
+    OnCreate = [this](QObject* s) { DataModuleCreate(s); };
 }
 
 TDataModule_Library::~TDataModule_Library()
@@ -23,12 +24,14 @@ TDataModule_Library::~TDataModule_Library()
     Database1.Close();
 }
 
-void TDataModule_Library::DataModuleCreate()
+void TDataModule_Library::DataModuleCreate(QObject*)
 {
-    const QString dir =
-        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
-    const QString file = QDir(dir).filePath(QStringLiteral("traducaodevexpress.ini"));
-    if (QFileInfo::exists(file)) gridTranslationFile_ = file;
+    // the second language of the file, whatever the dispatcher's
+    cxLocalizer->FileName = lang::GridTranslationFile();
+    if (cxLocalizer->LoadFromFile()) {
+        cxLocalizer->SetLanguageIndex(1);
+        cxLocalizer->SetActive(true);
+    }
 }
 
 void TDataModule_Library::Database1AfterConnect(db::TDatabase& database)

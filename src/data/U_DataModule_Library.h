@@ -1,34 +1,29 @@
 #pragma once
-// The one data module of the library: the connection every query names ("Data_Base"), the active
-// user-interface language and the grid texts' translation file.
+// The one data module of the library: the connection every query names ("Data_Base"), the
+// language dispatcher the screens' translations follow, and the grid texts' localizer.
 
 #include "platform/db/Database.h"
+#include "platform/lang/Localizer.h"
+#include "platform/lang/Translation.h"
+#include "platform/vcl/Form.h"
 
-#include <QString>
-
-#include <memory>
-
-class TDataModule_Library
+class TDataModule_Library : public vcl::TDataModule
 {
+    Q_OBJECT
 public:
-    TDataModule_Library();
-    ~TDataModule_Library();
+    explicit TDataModule_Library(vcl::TComponent* owner);
+    ~TDataModule_Library() override;
 
     db::TDatabase Database1;
     // 1 Portuguese, 2 Spanish, 3 English.
-    int ActiveLanguage() const { return language_; }
-    void SetActiveLanguage(int language) { language_ = language; }
-    // The grid texts' translation file beside the host program, when it was found at creation.
-    const QString& GridTranslationFile() const { return gridTranslationFile_; }
+    lang::TsiLangDispatcher* siLangDispatcher_Main;
+    lang::TcxLocalizer* cxLocalizer;
 
     void SetEmpresa(double codigoEmpresa);
 
 private:
-    void DataModuleCreate();
+    void DataModuleCreate(QObject* Sender);
     void Database1AfterConnect(db::TDatabase& database);
-
-    int language_ = 1;
-    QString gridTranslationFile_;
 };
 
 extern TDataModule_Library* DataModule_Library;

@@ -47,7 +47,7 @@ void load()
     if (loaded()) return;
     // The search dialogs join the shared objects when they exist.
     vcl::Application->CreateForm(F_Erro);
-    DataModule_Library = new TDataModule_Library();
+    vcl::Application->CreateForm(DataModule_Library);
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 
@@ -67,7 +67,7 @@ void sync(void* hostSession)
     d.SetHandle(static_cast<dbserver::Session*>(hostSession));
     bool ok = false;
     int language = d.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
-    DataModule_Library->SetActiveLanguage(ok ? language : 1);
+    DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(ok ? language : 1);
 }
 
 void openTripList(bool modal)

@@ -2,6 +2,7 @@
 // The record-edit dialog of the newer family of screens: its captions and its two questions follow
 // the user-interface language.
 
+#include "platform/lang/Translation.h"
 #include "src/forms/base/C_DetailGridBase.h"
 
 class TF_DetailGrid5 : public TF_DetailGridBase
@@ -12,17 +13,12 @@ public:
 
     vcl::TToolButton* Template_Separator1;
     vcl::TToolButton* Template_Separator2;
+    lang::TsiLang* siLang_F_DetailGrid5;
 
     // Asks the question when Pergunta is set; otherwise Retorno is the answer (mrYes deletes).
     void ExcluiRegistro(db::TQuery*& MTable, bool Pergunta = true, int Retorno = vcl::mrNone);
 
-    // The keyed texts in the active language: "IDS_0" and "IDS_1".
-    static QString Texto(const QString& chave, int idioma);
-
 protected:
     QString TextoExcluir() const override;
     QString TextoGravar() const override;
-
-private:
-    void Traduz();
 };

@@ -53,18 +53,18 @@ TEST_F(Entrada, DBSyncAdoptsTheSessionAndReadsItsParametersOnce)
     EXPECT_EQ(DataModule_Library->Database1.Params,
               (QStringList{QStringLiteral("LANGUAGE=3"), QStringLiteral("SERVER NAME=ORCL"),
                            QStringLiteral("SENHA=a=b")}));
-    EXPECT_EQ(DataModule_Library->ActiveLanguage(), 3);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 3);
     EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM nimbo.nimbo_session"), dbserver::Value(0));
     EXPECT_TRUE(F_Erro);
     EXPECT_TRUE(vcl::Application->OnException);
 
     ASSERT_EQ(DBSync(nullptr, session.get(), nullptr), 0);
     EXPECT_TRUE(DataModule_Library->Database1.Params.isEmpty());
-    EXPECT_EQ(DataModule_Library->ActiveLanguage(), 1);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
 
     row("*BDE*LANGUAGE", "inglês", 1);
     ASSERT_EQ(DBSync(nullptr, session.get(), nullptr), 0);
-    EXPECT_EQ(DataModule_Library->ActiveLanguage(), 1);
+    EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
 }
 
 TEST_F(Entrada, FailuresComeBackAsAStatusWithTheirMessage)

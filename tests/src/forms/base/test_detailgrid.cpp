@@ -250,11 +250,19 @@ TEST_F(RecordDialog, ACommitHookThatFailsRollsTheRowBack)
 
 TEST_F(RecordDialog, TheNewerFamilysTextsFollowTheLanguage)
 {
-    EXPECT_EQ(TF_DetailGrid5::Texto(QStringLiteral("IDS_0"), 3), QStringLiteral("Do you delete record?"));
-    EXPECT_EQ(TF_DetailGrid5::Texto(QStringLiteral("IDS_1"), 2), QStringLiteral("Desea gravar el registro?"));
-    EXPECT_EQ(TF_DetailGrid5::Texto(QStringLiteral("IDS_1"), 7),
-              QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+    lang::TsiLang& t = *dialog->siLang_F_DetailGrid5;
+    t.SetActiveLanguage(3);
+    EXPECT_EQ(t.GetText(QStringLiteral("IDS_0")), QStringLiteral("Do you delete record?"));
+    EXPECT_EQ(dialog->B_Novo->Caption(), QStringLiteral("&New"));
+    EXPECT_EQ(dialog->Sair1->Caption(), QStringLiteral("E&xit"));
     EXPECT_EQ(dialog->B_Grava->Caption(), QStringLiteral("&Grava"));
+    t.SetActiveLanguage(2);
+    EXPECT_EQ(t.GetText(QStringLiteral("IDS_1")), QStringLiteral("Desea gravar el registro?"));
+    Script.Expect(mtConfirmation, QStringLiteral("Desea borrar el registro?")).Answer(mrNo);
+    dialog->ExcluiRegistro(lista);
+    t.SetActiveLanguage(7);
+    EXPECT_EQ(t.GetText(QStringLiteral("IDS_1")),
+              QStringLiteral("Dados alterados. Deseja gravar o registro?"));
     EXPECT_EQ(dialog->Modifica1->ShortCut(), TextToShortCut(QStringLiteral("Enter")));
     auto* older = Create<TF_DetailGrid2>(Application);
     EXPECT_EQ(older->Modifica1->ShortCut(), TextToShortCut(QStringLiteral("Alt+Enter")));
