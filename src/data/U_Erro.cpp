@@ -75,7 +75,8 @@ void TF_Erro::build()
     conteudo->addWidget(Image2, 0, 0, Qt::AlignTop);
     conteudo->addWidget(Memo1, 0, 1);
     conteudo->addWidget(SpeedButton1, 1, 1, Qt::AlignRight);
-    Image1->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9a9a9a;"));
+    Image1->setStyleSheet(QStringLiteral("#Image1 { background: white; border: 1px solid #9a9a9a; }"));
+    Memo1->setStyleSheet(QStringLiteral("background: white;"));
 
     SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     Fechar1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };

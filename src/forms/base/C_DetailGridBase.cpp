@@ -59,6 +59,7 @@ void TF_DetailGridBase::build()
     B_Grava = new TSpeedButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
     B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
     Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    Bevel_Panel->setFixedHeight(2);
     B_Novo->SetHint(newer ? QStringLiteral("Gravar e inserir um registro")
                           : QStringLiteral("Grava e insere um novo registro"));
     B_Grava->SetHint(newer ? QStringLiteral("Gravar e fechar a tela")
