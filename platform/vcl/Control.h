@@ -76,6 +76,8 @@ public:
     virtual QWidget* FocusTarget() const { return Widget(); }
     // True when Enter belongs to the control (a memo), so that it is no dialog key.
     virtual bool WantsReturn() const { return false; }
+    // Enter moves within the control (a grid to its next column); true when it did.
+    virtual bool EnterWithin() { return false; }
 
     // Enter and exit as the form runs them: the control's own work, then the handler.
     virtual void DoEnter();

@@ -1,5 +1,6 @@
 #include "platform/vcl/Edits.h"
 
+#include "platform/db/Format.h"
 #include "platform/vcl/Guard.h"
 
 #include <QCalendarWidget>
@@ -8,8 +9,8 @@
 #include <QStyle>
 #include <QValidator>
 
+#include <algorithm>
 #include <climits>
-#include <cmath>
 
 namespace vcl {
 
@@ -428,13 +429,16 @@ void TCustomDateEdit::ShowCalendar()
     cal->setSelectedDate(d.isValid() ? d : QDate::currentDate());
     connect(cal, &QCalendarWidget::clicked, this, [this, cal](const QDate& chosen) {
         cal->close();
-        Guard(this, [&] {
-            SetDate(chosen);
-            Modified = true;
-        });
+        Guard(this, [&] { CalendarChose(chosen); });
     });
     cal->move(mapToGlobal(QPoint(0, height())));
     cal->show();
+}
+
+void TCustomDateEdit::CalendarChose(const QDate& d)
+{
+    SetDate(d);
+    Modified = true;
 }
 
 TDateEdit::TDateEdit(QWidget* parent, const QString& name) : TCustomDateEdit(parent, name)
@@ -463,161 +467,6 @@ void TcxDateEdit::Change()
 }
 
 // ---------------------------------------------------------------- numbers
-
-namespace {
-
-// The decimal digits of |v| rounded to 15 significant digits, then to `decimals` places, half away
-// from zero; returns the integer and fraction digits.
-void roundedDigits(double v, int decimals, QString& intPart, QString& fracPart)
-{
-    v = std::fabs(v);
-    QString e = QString::number(v, 'e', 14); // d.dddddddddddddde±xx
-    int ePos = int(e.indexOf(QLatin1Char('e')));
-    QString mantissa = e.left(ePos).remove(QLatin1Char('.'));
-    int exponent = e.mid(ePos + 1).toInt();
-    // digits of the number with the decimal point after position (exponent + 1)
-    int pointAt = exponent + 1;
-    QString digits = mantissa;
-    if (pointAt <= 0) {
-        digits = QString(-pointAt, QLatin1Char('0')) + digits;
-        pointAt = 0;
-    }
-    while (digits.size() < pointAt + decimals + 1)
-        digits += QLatin1Char('0');
-    // round at pointAt + decimals
-    int cut = pointAt + decimals;
-    bool up = digits[cut] >= QLatin1Char('5');
-    digits.truncate(cut);
-    if (up) {
-        int i = cut - 1;
-        for (; i >= 0; --i) {
-            if (digits[i] == QLatin1Char('9')) {
-                digits[i] = QLatin1Char('0');
-            } else {
-                digits[i] = QChar(digits[i].unicode() + 1);
-                break;
-            }
-        }
-        if (i < 0) {
-            digits.prepend(QLatin1Char('1'));
-            ++pointAt;
-        }
-    }
-    intPart = digits.left(pointAt);
-    fracPart = digits.mid(pointAt);
-    while (intPart.size() > 1 && intPart[0] == QLatin1Char('0'))
-        intPart.remove(0, 1);
-    if (intPart.isEmpty()) intPart = QStringLiteral("0");
-}
-
-QStringList pictureSections(const QString& picture)
-{
-    QStringList sections;
-    QString cur;
-    QChar quote;
-    for (QChar c : picture) {
-        if (!quote.isNull()) {
-            if (c == quote) quote = QChar();
-            cur += c;
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-            cur += c;
-        } else if (c == QLatin1Char(';')) {
-            sections << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    sections << cur;
-    return sections;
-}
-
-QString formatSection(const QString& section, double value, bool negativeSign)
-{
-    QString prefix, suffix;
-    int intZeros = 0, fracZeros = 0, fracHashes = 0;
-    bool thousands = false, seenPoint = false, seenDigit = false;
-    QChar quote;
-    for (QChar c : section) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                (seenDigit ? suffix : prefix) += c;
-            continue;
-        }
-        switch (c.unicode()) {
-        case '"':
-        case '\'':
-            quote = c;
-            break;
-        case '0':
-        case '#':
-            if (!suffix.isEmpty()) break; // digits after trailing text are not placed
-            seenDigit = true;
-            if (seenPoint)
-                (c == QLatin1Char('0') ? fracZeros : fracHashes) += 1;
-            else if (c == QLatin1Char('0'))
-                ++intZeros;
-            break;
-        case '.':
-            seenPoint = true;
-            break;
-        case ',':
-            if (!seenPoint) thousands = true;
-            break;
-        default:
-            (seenDigit ? suffix : prefix) += c;
-            break;
-        }
-    }
-    QString intPart, fracPart;
-    roundedDigits(value, fracZeros + fracHashes, intPart, fracPart);
-    while (fracPart.size() > fracZeros && fracPart.endsWith(QLatin1Char('0')))
-        fracPart.chop(1);
-    if (intPart == QLatin1String("0") && intZeros == 0) intPart.clear();
-    while (intPart.size() < intZeros)
-        intPart.prepend(QLatin1Char('0'));
-    if (thousands)
-        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
-            intPart.insert(i, QLatin1Char('.'));
-    QString number = intPart;
-    if (!fracPart.isEmpty()) number += QLatin1Char(',') + fracPart;
-    return prefix + (negativeSign ? QStringLiteral("-") : QString()) + number + suffix;
-}
-
-} // namespace
-
-QString FormatFloat(const QString& picture, double value)
-{
-    if (picture.isEmpty()) {
-        QString s = QString::number(value, 'g', 15);
-        return s.replace(QLatin1Char('.'), QLatin1Char(','));
-    }
-    QStringList sections = pictureSections(picture);
-    // The sign and zero section follow the value as it shows, not as it is stored.
-    QString positive = sections[0];
-    int decimals = 0;
-    {
-        int point = int(positive.indexOf(QLatin1Char('.')));
-        if (point >= 0)
-            for (int i = point + 1; i < positive.size(); ++i)
-                if (positive[i] == QLatin1Char('0') || positive[i] == QLatin1Char('#')) ++decimals;
-    }
-    QString ip, fp;
-    roundedDigits(value, decimals, ip, fp);
-    bool zero = ip == QLatin1String("0") && fp.count(QLatin1Char('0')) == fp.size();
-    if (zero) {
-        if (sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(sections[2], 0, false);
-        return formatSection(positive, 0, false);
-    }
-    if (value < 0) {
-        if (sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(sections[1], value, false);
-        return formatSection(positive, value, true);
-    }
-    return formatSection(positive, value, false);
-}
 
 bool TryStrToFloat(const QString& text, double& value)
 {
@@ -658,10 +507,10 @@ double TCustomNumEdit::Clamp(double v) const
 QString TCustomNumEdit::Formatted(double v) const
 {
     if (ZeroEmpty && v == 0) return QString();
-    if (!displayFormat_.isEmpty()) return FormatFloat(displayFormat_, v);
+    if (!displayFormat_.isEmpty()) return db::FormatFloat(displayFormat_, v);
     QString picture = thousands_ ? QStringLiteral(",0") : QStringLiteral("0");
     if (decimals_ > 0) picture += QLatin1Char('.') + QString(decimals_, QLatin1Char('0'));
-    return FormatFloat(picture, v);
+    return db::FormatFloat(picture, v);
 }
 
 QString TCustomNumEdit::EditText(double v) const
@@ -669,7 +518,7 @@ QString TCustomNumEdit::EditText(double v) const
     if (v == 0 && ZeroEmpty) return QString();
     QString picture = QStringLiteral("0");
     if (decimals_ > 0) picture += QLatin1Char('.') + QString(decimals_, QLatin1Char('#'));
-    return FormatFloat(picture, v);
+    return db::FormatFloat(picture, v);
 }
 
 void TCustomNumEdit::ShowValue()
@@ -711,10 +560,21 @@ void TCustomNumEdit::FocusLost()
     SetDisplayText(Formatted(value_));
 }
 
-void TCustomNumEdit::DoExit()
+void TCustomNumEdit::LoadNumber(bool isNull, double v)
+{
+    value_ = isNull ? 0 : v;
+    SetDisplayText(isNull ? QString() : hasFocus() && !ReadOnly() ? EditText(value_) : Formatted(value_));
+}
+
+void TCustomNumEdit::ClampValue()
 {
     double v = Value();
     if (Clamp(v) != v) SetValue(Clamp(v));
+}
+
+void TCustomNumEdit::DoExit()
+{
+    ClampValue();
     TLineEdit::DoExit();
 }
 

@@ -169,6 +169,10 @@ public:
     void ValidateEdit() override;
     bool KeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
+protected:
+    // The user picked a date in the calendar.
+    virtual void CalendarChose(const QDate& d);
+
 private:
     void ShowCalendar();
     QAction* calendarAction_ = nullptr;
@@ -256,8 +260,11 @@ protected:
     QString Formatted(double v) const;
     QString EditText(double v) const;
     bool thousands_ = true;
-
     void ShowValue();
+    // Shows a value without running OnChange; a null shows an empty box.
+    void LoadNumber(bool isNull, double v);
+    // Brings a typed value into the range.
+    void ClampValue();
 
 private:
     double Clamp(double v) const;
@@ -322,10 +329,6 @@ private:
     bool settingValue_ = false;
 };
 
-// Number pictures as the display formats write them: '0' and '#' digits, '.' the decimal point,
-// ',' anywhere before it to group thousands, up to three ';' sections (positive, negative, zero),
-// quoted literals; with ',' as the decimal and '.' as the thousands separator.
-QString FormatFloat(const QString& picture, double value);
 // Reads "1.234,56", "1234,56" or "1234.56"; false when it is no number.
 bool TryStrToFloat(const QString& text, double& value);
 

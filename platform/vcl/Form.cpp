@@ -558,6 +558,20 @@ void TForm::SelectNext(QWidget* current, bool goForward, bool checkTabStop)
     if (QWidget* next = FindNextControl(current, goForward, checkTabStop)) SetActiveControl(next);
 }
 
+void TForm::EnterAsTab(QChar& key, bool memoKeepsEnter)
+{
+    if (key != QLatin1Char('\r')) return;
+    TControl* c = ControlOf(ActiveControl());
+    if (c == this) c = nullptr;
+    if (c && c->EnterWithin()) {
+        key = QChar();
+        return;
+    }
+    if (memoKeepsEnter && c && c->WantsReturn()) return;
+    key = QChar();
+    SelectNext(ActiveControl(), true, true);
+}
+
 TDataModule::TDataModule(TComponent* owner) : QObject(owner ? owner->Self() : nullptr)
 {
     InitComponent(this, owner, QString());

@@ -106,6 +106,10 @@ public:
     // The next (or previous) control in tab order, wrapping; checkTabStop skips controls without tab stop.
     QWidget* FindNextControl(QWidget* current, bool goForward, bool checkTabStop) const;
     void SelectNext(QWidget* current, bool goForward, bool checkTabStop);
+    // Enter in a form's key-press handler: a grid moves to its next column, a memo keeps the key
+    // when memoKeepsEnter says so, anything else passes the focus to the next control. The key is
+    // consumed when it moved something.
+    void EnterAsTab(QChar& key, bool memoKeepsEnter);
 
     // Ends a modal loop at once, without the close protocol; for tests' leftovers.
     void EndModal(TModalResult r);

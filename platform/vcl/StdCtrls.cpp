@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <QTimer>
 
 namespace vcl {
 
@@ -177,15 +178,16 @@ TComboBox::TComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
 {
     SetStyle(style);
     InitControl(this, name);
-    connect(this, &QComboBox::activated, this, [this] {
-        Guard(this, [this] {
-            Click();
-            if (OnSelect)
-                OnSelect(this);
-            else
-                Change();
-        });
-    });
+    connect(this, &QComboBox::activated, this, [this] { Guard(this, [this] { Select(); }); });
+}
+
+void TComboBox::Select()
+{
+    Click();
+    if (OnSelect)
+        OnSelect(this);
+    else
+        Change();
 }
 
 void TComboBox::SetStyle(TComboBoxStyle s)
@@ -255,7 +257,10 @@ void TComboBox::showPopup()
 void TComboBox::hidePopup()
 {
     QComboBox::hidePopup();
-    if (OnCloseUp) Guard(this, [this] { OnCloseUp(this); });
+    // The list closes before the choice is taken; the handler runs once it is.
+    QTimer::singleShot(0, this, [this] {
+        if (OnCloseUp) Guard(this, [this] { OnCloseUp(this); });
+    });
 }
 
 TcxComboBox::TcxComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)

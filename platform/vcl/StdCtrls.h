@@ -132,6 +132,8 @@ public:
     void hidePopup() override;
 
 protected:
+    // The user chose an item: OnClick, then OnSelect, or OnChange when there is no OnSelect.
+    virtual void Select();
     virtual void Change();
 };
 

@@ -1,6 +1,8 @@
 #include "platform/vcl/testing/VclTesting.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -322,7 +324,11 @@ void ShowAndActivate(TForm* form)
 
 void Click(QWidget* w)
 {
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+    // A check or radio button takes clicks on its box and caption only, which a wide one has on
+    // its left.
+    QPoint at = w->rect().center();
+    if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) at.setX(std::min(8, w->width() / 2));
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 void DoubleClick(QWidget* w)
@@ -349,12 +355,15 @@ void Press(int key, Qt::KeyboardModifiers modifiers)
 
 void Type(const QString& text)
 {
-    QWidget* w = KeyboardTarget();
-    if (!w) {
-        ADD_FAILURE() << "no widget has the keyboard";
-        return;
+    // Key by key, as the keyboard may move on the way (a grid opens its cell editor).
+    for (QChar c : text) {
+        QWidget* w = KeyboardTarget();
+        if (!w) {
+            ADD_FAILURE() << "no widget has the keyboard";
+            return;
+        }
+        QTest::keyClicks(w, QString(c));
     }
-    QTest::keyClicks(w, text);
 }
 
 } // namespace vcl::testing

@@ -162,36 +162,8 @@ TEST_F(EditTest, LeavingAnInvalidDateRaisesAndKeepsTheFocus)
     EXPECT_EQ(e->EditValue().toDate(), QDate(2024, 2, 29));
 }
 
-TEST(FormatFloat, PicturesWithTheBrazilianSeparators)
+TEST(NumberText, ReadsTheBrazilianSeparators)
 {
-    struct Case
-    {
-        const char* picture;
-        double value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {",0.00", 1234.5, "1.234,50"},
-        {",0.00", -1234.5, "-1.234,50"},
-        {",0.00", 0, "0,00"},
-        {",0.00", 2.675, "2,68"},
-        {",0.00", -0.001, "0,00"},
-        {"##,###,##0.00", 1234567.891, "1.234.567,89"},
-        {"#,0.00;-#,0.00", -12.3, "-12,30"},
-        {",0.00;(,0.00);zero", -5, "(5,00)"},
-        {",0.00;(,0.00);zero", 0, "zero"},
-        {"0", 12.5, "13"},
-        {"0", -12.5, "-13"},
-        {"0000", 42, "0042"},
-        {",0.0000", 1.23456789, "1,2346"},
-        {"#.##", 0.5, ",5"},
-        {"0.##", 3, "3"},
-        {"R$ ,0.00", 1000, "R$ 1.000,00"},
-        {",0.00", 999999999999.995, "1.000.000.000.000,00"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(FormatFloat(c.picture, c.value), QString(c.text)) << c.picture << " " << c.value;
-
     double v = 0;
     EXPECT_TRUE(TryStrToFloat("1.234,56", v));
     EXPECT_DOUBLE_EQ(v, 1234.56);

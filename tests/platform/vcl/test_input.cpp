@@ -58,12 +58,7 @@ public:
 
         // Enter moves on, as the base forms do; a memo keeps it when the form says so.
         KeyPreview = true;
-        OnKeyPress = [this](QObject*, QChar& key) {
-            if (key != QLatin1Char('\r')) return;
-            if (memoKeepsEnter && dynamic_cast<TMemo*>(ControlOf(ActiveControl()))) return;
-            key = QChar();
-            SelectNext(ActiveControl(), true, true);
-        };
+        OnKeyPress = [this](QObject*, QChar& key) { EnterAsTab(key, memoKeepsEnter); };
     }
 
     TSpeedButton* B_Novo;

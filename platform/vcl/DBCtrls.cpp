@@ -1,0 +1,745 @@
+#include "platform/vcl/DBCtrls.h"
+
+#include "platform/vcl/Guard.h"
+
+#include <QTimer>
+
+namespace vcl {
+
+namespace {
+
+QList<TFieldDataLink*>& allLinks()
+{
+    static QList<TFieldDataLink*> links;
+    return links;
+}
+
+// Keys from the list and from the field compare as numbers when both are numbers (1 and 1.0),
+// else as texts.
+bool sameKey(const QVariant& a, const QVariant& b)
+{
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    bool okA = false, okB = false;
+    double da = a.toDouble(&okA), dbl = b.toDouble(&okB);
+    if (okA && okB) return da == dbl;
+    return a.toString() == b.toString();
+}
+
+// Typing characters, Backspace, paste and cut change the value.
+bool editingKey(QChar key)
+{
+    ushort k = key.unicode();
+    return k >= 32 || k == 8 || k == 0x16 || k == 0x18;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- TFieldDataLink
+
+TFieldDataLink::TFieldDataLink(QObject* control) : QObject(control)
+{
+    allLinks().append(this);
+}
+
+TFieldDataLink::~TFieldDataLink()
+{
+    allLinks().removeOne(this);
+}
+
+void TFieldDataLink::SetDataSource(db::TDataSource* source)
+{
+    if (source_ == source) return;
+    source_ = source;
+    Connect();
+    modified_ = false;
+    if (OnEditingChange) OnEditingChange();
+    if (OnDataChange) OnDataChange();
+}
+
+void TFieldDataLink::SetFieldName(const QString& name)
+{
+    fieldName_ = name;
+    modified_ = false;
+    if (OnEditingChange) OnEditingChange();
+    if (OnDataChange) OnDataChange();
+}
+
+void TFieldDataLink::Connect()
+{
+    QObject::disconnect(data_);
+    QObject::disconnect(state_);
+    if (!source_) return;
+    data_ = connect(source_, &db::TDataSource::dataChanged, this, [this](db::TField* f) {
+        if (writing_ || (f && f != Field())) return;
+        modified_ = false;
+        if (OnDataChange) OnDataChange();
+    });
+    state_ = connect(source_, &db::TDataSource::stateChanged, this, [this] {
+        if (OnEditingChange) OnEditingChange();
+        // Going into edit keeps the row's values (and what is being typed); any other state may
+        // bring other values.
+        if (writing_ || (DataSet() && DataSet()->State() == db::dsEdit)) return;
+        modified_ = false;
+        if (OnDataChange) OnDataChange();
+    });
+}
+
+db::TDataSet* TFieldDataLink::DataSet() const
+{
+    return source_ ? source_->DataSet() : nullptr;
+}
+
+db::TField* TFieldDataLink::Field() const
+{
+    db::TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || fieldName_.isEmpty() || !source_->Enabled) return nullptr;
+    return ds->FindField(fieldName_);
+}
+
+bool TFieldDataLink::Active() const
+{
+    return source_ && source_->State() != db::dsInactive;
+}
+
+bool TFieldDataLink::Editing() const
+{
+    db::TDataSetState s = source_ ? source_->State() : db::dsInactive;
+    return s == db::dsEdit || s == db::dsInsert;
+}
+
+bool TFieldDataLink::CanModify() const
+{
+    db::TField* f = Field();
+    return f && !f->ReadOnly() && !f->Calculated() && f->DataSet()->CanModify() && !f->DataSet()->ReadOnly &&
+           (Editing() || source_->AutoEdit);
+}
+
+bool TFieldDataLink::Edit()
+{
+    if (!CanModify()) return false;
+    if (!Editing()) source_->Edit();
+    return Editing();
+}
+
+void TFieldDataLink::UpdateRecord()
+{
+    if (!modified_ || !OnUpdateData) return;
+    writing_ = true;
+    try {
+        OnUpdateData();
+    } catch (...) {
+        writing_ = false;
+        throw;
+    }
+    writing_ = false;
+    modified_ = false;
+}
+
+void TFieldDataLink::Reset()
+{
+    modified_ = false;
+    if (OnDataChange) OnDataChange();
+}
+
+QList<TFieldDataLink*> TFieldDataLink::LinksOf(const db::TDataSet* ds)
+{
+    QList<TFieldDataLink*> out;
+    for (TFieldDataLink* l : allLinks())
+        if (l->DataSet() == ds) out.append(l);
+    return out;
+}
+
+void UpdateRecord(db::TDataSet& ds)
+{
+    for (TFieldDataLink* l : TFieldDataLink::LinksOf(&ds))
+        l->UpdateRecord();
+}
+
+void TDataAware::InitDataAware(QObject* control)
+{
+    link_ = new TFieldDataLink(control);
+}
+
+// ---------------------------------------------------------------- TDBEdit
+
+TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TCustomMaskEdit(parent, name)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] { Load(); };
+    link_->OnEditingChange = [this] { UpdateReadOnly(); };
+    link_->OnUpdateData = [this] { Write(); };
+    connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
+    UpdateReadOnly();
+}
+
+void TDBEdit::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    UpdateReadOnly();
+}
+
+void TDBEdit::UpdateReadOnly()
+{
+    setReadOnly(readOnly_ || !link_->CanModify());
+}
+
+void TDBEdit::Load()
+{
+    db::TField* f = Field();
+    QString before = Text();
+    if (!f) {
+        SetDisplayText(QString());
+    } else {
+        if (f->EditMask() != Mask()) SetMask(f->EditMask());
+        bool text = f->DataType() == db::ftString || f->DataType() == db::ftMemo;
+        if (MaxLength() == 0) setMaxLength(text && f->Size() > 0 ? f->Size() : 32767);
+        SetDisplayText(hasFocus() && link_->CanModify() ? f->AsString() : f->DisplayText());
+    }
+    UpdateReadOnly();
+    Modified = false;
+    if (Text() != before) Guard(this, [this] { Change(); });
+}
+
+void TDBEdit::Write()
+{
+    db::TField* f = Field();
+    if (!f) return;
+    f->SetAsString(HasMask() && MaskEmpty() ? QString() : Text());
+}
+
+bool TDBEdit::KeyPress(QChar& key)
+{
+    if (key == QLatin1Char('\x1b') && link_->Modified()) {
+        link_->Reset();
+        selectAll();
+        key = QChar();
+        return true;
+    }
+    if (editingKey(key) && (readOnly_ || !link_->Edit())) {
+        key = QChar();
+        return true;
+    }
+    return TCustomMaskEdit::KeyPress(key);
+}
+
+bool TDBEdit::KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_Delete && shift == Qt::NoModifier && (readOnly_ || !link_->Edit())) {
+        key = 0;
+        return true;
+    }
+    return TCustomMaskEdit::KeyDown(key, shift);
+}
+
+void TDBEdit::FocusGained()
+{
+    if (!link_->Modified()) Load();
+}
+
+void TDBEdit::FocusLost()
+{
+    // What was typed stays until the exit writes it.
+    if (!link_->Modified()) Load();
+}
+
+void TDBEdit::DoExit()
+{
+    ValidateEdit();
+    link_->UpdateRecord();
+    Load();
+    TLineEdit::DoExit();
+}
+
+// ---------------------------------------------------------------- TDBText
+
+TDBText::TDBText(QWidget* parent, const QString& name) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    InitControl(this, name);
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        setText(f ? f->DisplayText() : QString());
+    };
+}
+
+// ---------------------------------------------------------------- TDBMemo
+
+TDBMemo::TDBMemo(QWidget* parent, const QString& name) : TMemo(parent, name)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        QString before = Text();
+        {
+            QSignalBlocker block(this);
+            setPlainText(f ? f->AsString() : QString());
+        }
+        UpdateReadOnly();
+        Modified = false;
+        if (Text() != before) Guard(this, [this] { Change(); });
+    };
+    link_->OnEditingChange = [this] { UpdateReadOnly(); };
+    link_->OnUpdateData = [this] {
+        if (db::TField* f = Field()) f->SetAsString(Text());
+    };
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (hasFocus()) link_->SetModified();
+    });
+    UpdateReadOnly();
+}
+
+void TDBMemo::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    UpdateReadOnly();
+}
+
+void TDBMemo::UpdateReadOnly()
+{
+    setReadOnly(readOnly_ || !link_->CanModify());
+}
+
+bool TDBMemo::KeyPress(QChar& key)
+{
+    if (editingKey(key) || key == QLatin1Char('\r')) {
+        if (!(key == QLatin1Char('\r') && !WantReturns) && (readOnly_ || !link_->Edit())) {
+            key = QChar();
+            return true;
+        }
+    }
+    return TMemo::KeyPress(key);
+}
+
+void TDBMemo::DoExit()
+{
+    link_->UpdateRecord();
+    TMemo::DoExit();
+}
+
+// ---------------------------------------------------------------- TDBCheckBox
+
+TDBCheckBox::TDBCheckBox(QWidget* parent, const QString& name, const QString& caption)
+    : TCheckBox(parent, name, caption)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        Qt::CheckState st = Qt::Unchecked;
+        if (f && !f->IsNull()) {
+            const QString v = f->AsString();
+            auto listed = [&v](const QString& values) {
+                for (const QString& one : values.split(QLatin1Char(';')))
+                    if (one.compare(v, Qt::CaseInsensitive) == 0) return true;
+                return false;
+            };
+            st = listed(ValueChecked)     ? Qt::Checked
+                 : listed(ValueUnchecked) ? Qt::Unchecked
+                                          : Qt::PartiallyChecked;
+        }
+        if (st == checkState()) return;
+        if (st == Qt::PartiallyChecked) setTristate(true);
+        {
+            QSignalBlocker block(this);
+            setCheckState(st);
+        }
+        // The classic check box runs its click handler when the row brings another state.
+        Guard(this, [this] { TCheckBox::Changed(); });
+    };
+}
+
+void TDBCheckBox::Changed()
+{
+    db::TField* f = Field();
+    if (ReadOnly || !link_->Edit() || !f) {
+        link_->Reset();
+        QSignalBlocker block(this);
+        if (!f) setCheckState(Qt::Unchecked);
+        return;
+    }
+    f->SetAsString((Checked() ? ValueChecked : ValueUnchecked).section(QLatin1Char(';'), 0, 0));
+    TCheckBox::Changed();
+}
+
+TcxDBCheckBox::TcxDBCheckBox(QWidget* parent, const QString& name, const QString& caption)
+    : TDBCheckBox(parent, name, caption),
+      Properties([this] { return ReadOnly; }, [this](bool r) { ReadOnly = r; })
+{
+}
+
+void TcxDBCheckBox::Changed()
+{
+    TDBCheckBox::Changed();
+    if (Properties.OnChange) Properties.OnChange(this);
+    if (Properties.OnEditValueChanged) Properties.OnEditValueChanged(this);
+}
+
+// ---------------------------------------------------------------- radio groups
+
+TDBRadioGroup::TDBRadioGroup(QWidget* parent, const QString& name, const QString& caption)
+    : TRadioGroup(parent, name, caption)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        int index = -1;
+        if (f && !f->IsNull()) index = int((Values.isEmpty() ? Items() : Values).indexOf(f->AsString()));
+        loading_ = true;
+        Guard(this, [&] { SetItemIndex(index); });
+        loading_ = false;
+    };
+}
+
+QString TDBRadioGroup::Value() const
+{
+    int i = ItemIndex();
+    if (i < 0) return {};
+    return i < Values.size() ? Values[i] : Items().value(i);
+}
+
+void TDBRadioGroup::SetReadOnly(bool r)
+{
+    SetButtonsReadOnly(r);
+}
+
+void TDBRadioGroup::Changed()
+{
+    if (!loading_) {
+        db::TField* f = Field();
+        if (!f || !link_->Edit()) {
+            link_->Reset();
+            return;
+        }
+        f->SetAsString(Value());
+    }
+    TRadioGroup::Changed();
+}
+
+TAdrockDBRadioGroup::TAdrockDBRadioGroup(QWidget* parent, const QString& name, const QString& caption)
+    : TDBRadioGroup(parent, name, caption)
+{
+}
+
+TcxDBRadioGroup::TcxDBRadioGroup(QWidget* parent, const QString& name, const QString& caption)
+    : TcxRadioGroup(parent, name, caption)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        loading_ = true;
+        Guard(this, [&] { SetEditValue(f ? f->Value() : QVariant()); });
+        loading_ = false;
+    };
+}
+
+void TcxDBRadioGroup::Changed()
+{
+    if (!loading_) {
+        db::TField* f = Field();
+        if (!f || !link_->Edit()) {
+            link_->Reset();
+            return;
+        }
+        f->SetValue(EditValue());
+    }
+    TcxRadioGroup::Changed();
+}
+
+// ---------------------------------------------------------------- combo boxes
+
+TDBComboBox::TDBComboBox(QWidget* parent, const QString& name, TComboBoxStyle style)
+    : TComboBox(parent, name, style)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        loading_ = true;
+        SetText(f ? f->AsString() : QString());
+        loading_ = false;
+    };
+}
+
+bool TDBComboBox::Write()
+{
+    db::TField* f = Field();
+    if (ReadOnly || !f || !link_->Edit()) {
+        link_->Reset();
+        return false;
+    }
+    f->SetAsString(Text());
+    return true;
+}
+
+void TDBComboBox::Select()
+{
+    if (Write()) TComboBox::Select();
+}
+
+void TDBComboBox::Change()
+{
+    if (!loading_ && !Write()) return;
+    TComboBox::Change();
+}
+
+void TDBComboBox::DoExit()
+{
+    link_->UpdateRecord();
+    TComboBox::DoExit();
+}
+
+TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name)
+    : TComboBox(parent, name, csDropDownList)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        if (!f) return;
+        keyValue_ = f->IsNull() ? QVariant() : f->Value();
+        ShowKey();
+    };
+}
+
+void TDBLookupComboBox::SetListSource(db::TDataSource* source)
+{
+    QObject::disconnect(listData_);
+    QObject::disconnect(listState_);
+    listSource_ = source;
+    if (source && source->DataSet()) {
+        // The rows themselves, not the list's current row: choosing moves that.
+        listData_ =
+            connect(source->DataSet(), &db::TDataSet::dataSetChanged, this, [this] { RefreshList(); });
+        listState_ = connect(source->DataSet(), &db::TDataSet::stateChanged, this, [this] { RefreshList(); });
+    }
+    RefreshList();
+}
+
+void TDBLookupComboBox::RefreshList()
+{
+    QSignalBlocker block(this);
+    clear();
+    db::TDataSet* ds = listSource_ ? listSource_->DataSet() : nullptr;
+    db::TField* key = ds && ds->Active() ? ds->FindField(KeyField) : nullptr;
+    db::TField* shown = ds && ds->Active() ? ds->FindField(ListField) : nullptr;
+    if (!key || !shown) return;
+    // Read without moving the list's current row.
+    while (!ds->allFetched())
+        ds->fetchMore(256);
+    for (int row = 0; row < ds->fetchedCount(); ++row)
+        addItem(shown->displayTextOf(ds->rowValue(row, shown->Index())),
+                db::toVariant(ds->rowValue(row, key->Index())));
+    ShowKey();
+}
+
+int TDBLookupComboBox::IndexOfKey(const QVariant& key) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (sameKey(itemData(i), key)) return i;
+    return -1;
+}
+
+void TDBLookupComboBox::ShowKey()
+{
+    QSignalBlocker block(this);
+    setCurrentIndex(keyValue_.isNull() ? -1 : IndexOfKey(keyValue_));
+}
+
+void TDBLookupComboBox::SetKeyValue(const QVariant& key)
+{
+    keyValue_ = key;
+    ShowKey();
+    db::TDataSet* ds = listSource_ ? listSource_->DataSet() : nullptr;
+    if (ds && ds->Active() && !key.isNull() && currentIndex() >= 0) ds->Locate(KeyField, key);
+}
+
+void TDBLookupComboBox::Select()
+{
+    QVariant chosen = currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+    if (db::TField* f = Field()) {
+        if (ReadOnly || !link_->Edit()) {
+            link_->Reset();
+            return;
+        }
+        f->SetValue(chosen);
+    } else if (ReadOnly) {
+        ShowKey();
+        return;
+    }
+    SetKeyValue(chosen);
+    TComboBox::Select();
+}
+
+// ---------------------------------------------------------------- date edits
+
+TCustomDBDateEdit::TCustomDBDateEdit(QWidget* parent, const QString& name) : TCustomDateEdit(parent, name)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        QString before = Text();
+        QDate d = f && !f->IsNull() ? f->AsDateTime().date() : QDate();
+        SetDisplayText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : EmptyText());
+        UpdateReadOnly();
+        Modified = false;
+        if (Text() != before) Guard(this, [this] { Change(); });
+    };
+    link_->OnEditingChange = [this] { UpdateReadOnly(); };
+    link_->OnUpdateData = [this] {
+        db::TField* f = Field();
+        if (!f) return;
+        QDate d = Date();
+        if (d.isValid())
+            f->SetAsDateTime(QDateTime(d, QTime(0, 0)));
+        else
+            f->Clear();
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
+    UpdateReadOnly();
+}
+
+void TCustomDBDateEdit::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    UpdateReadOnly();
+}
+
+void TCustomDBDateEdit::UpdateReadOnly()
+{
+    setReadOnly(readOnly_ || !link_->CanModify());
+}
+
+bool TCustomDBDateEdit::KeyPress(QChar& key)
+{
+    if (editingKey(key) && (readOnly_ || !link_->Edit())) {
+        key = QChar();
+        return true;
+    }
+    return TCustomDateEdit::KeyPress(key);
+}
+
+void TCustomDBDateEdit::CalendarChose(const QDate& d)
+{
+    if (!link_->Edit()) return;
+    SetDate(d);
+    link_->SetModified();
+    link_->UpdateRecord();
+}
+
+void TCustomDBDateEdit::DoExit()
+{
+    ValidateEdit();
+    link_->UpdateRecord();
+    link_->Reset();
+    TLineEdit::DoExit();
+}
+
+TDBDateEdit::TDBDateEdit(QWidget* parent, const QString& name) : TCustomDBDateEdit(parent, name)
+{
+}
+
+TcxDBDateEdit::TcxDBDateEdit(QWidget* parent, const QString& name) : TCustomDBDateEdit(parent, name)
+{
+}
+
+void TcxDBDateEdit::Change()
+{
+    TCustomDBDateEdit::Change();
+    if (Properties.OnChange) Properties.OnChange(this);
+    if (Properties.OnEditValueChanged) Properties.OnEditValueChanged(this);
+}
+
+TAdrockDBDateTimeEdit::TAdrockDBDateTimeEdit(QWidget* parent, const QString& name)
+    : TCustomDBDateEdit(parent, name)
+{
+}
+
+// ---------------------------------------------------------------- number edits
+
+TCustomDBNumEdit::TCustomDBNumEdit(QWidget* parent, const QString& name) : TCustomNumEdit(parent, name)
+{
+    InitDataAware(this);
+    link_->OnDataChange = [this] {
+        db::TField* f = Field();
+        QString before = Text();
+        LoadNumber(!f || f->IsNull(), f ? f->AsFloat() : 0);
+        UpdateReadOnly();
+        Modified = false;
+        if (Text() != before) Guard(this, [this] { Change(); });
+    };
+    link_->OnEditingChange = [this] { UpdateReadOnly(); };
+    link_->OnUpdateData = [this] {
+        db::TField* f = Field();
+        if (!f) return;
+        if (Text().trimmed().isEmpty())
+            f->Clear();
+        else
+            f->SetAsFloat(Value());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
+    UpdateReadOnly();
+}
+
+void TCustomDBNumEdit::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    UpdateReadOnly();
+}
+
+void TCustomDBNumEdit::UpdateReadOnly()
+{
+    setReadOnly(readOnly_ || !link_->CanModify());
+}
+
+bool TCustomDBNumEdit::KeyPress(QChar& key)
+{
+    if (TCustomNumEdit::KeyPress(key)) return true;
+    if (editingKey(key) && (readOnly_ || !link_->Edit())) {
+        key = QChar();
+        return true;
+    }
+    return false;
+}
+
+void TCustomDBNumEdit::FocusGained()
+{
+    if (!link_->Modified()) TCustomNumEdit::FocusGained();
+}
+
+void TCustomDBNumEdit::FocusLost()
+{
+    if (!link_->Modified()) TCustomNumEdit::FocusLost();
+}
+
+void TCustomDBNumEdit::DoExit()
+{
+    ClampValue();
+    link_->UpdateRecord();
+    link_->Reset();
+    TLineEdit::DoExit();
+}
+
+TDBNumEdit::TDBNumEdit(QWidget* parent, const QString& name) : TCustomDBNumEdit(parent, name)
+{
+    SetDecimalPlaces(0);
+}
+
+TRxDBCalcEdit::TRxDBCalcEdit(QWidget* parent, const QString& name) : TCustomDBNumEdit(parent, name)
+{
+    SetDisplayFormat(QStringLiteral(",0.00"));
+}
+
+TAdrockDBCalcEdit::TAdrockDBCalcEdit(QWidget* parent, const QString& name) : TCustomDBNumEdit(parent, name)
+{
+}
+
+TcxDBCalcEdit::TcxDBCalcEdit(QWidget* parent, const QString& name) : TCustomDBNumEdit(parent, name)
+{
+}
+
+void TcxDBCalcEdit::Change()
+{
+    TCustomDBNumEdit::Change();
+    if (Properties.OnChange) Properties.OnChange(this);
+    if (Properties.OnEditValueChanged) Properties.OnEditValueChanged(this);
+}
+
+} // namespace vcl

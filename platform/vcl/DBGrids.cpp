@@ -1,0 +1,614 @@
+#include "platform/vcl/DBGrids.h"
+
+#include "platform/vcl/Guard.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+namespace vcl {
+
+// The grid's columns over the rows of the dataset's model: the model reads and counts the rows, this
+// one picks the fields and adds the columns' and the drawing handler's looks.
+class TDBGridModel : public QAbstractTableModel
+{
+public:
+    explicit TDBGridModel(TDBGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+    void SetRows(db::DataSetModel* rows)
+    {
+        beginResetModel();
+        for (const auto& c : connections_)
+            disconnect(c);
+        connections_.clear();
+        rows_ = rows;
+        if (rows) {
+            connections_ << connect(rows, &QAbstractItemModel::modelAboutToBeReset, this,
+                                    [this] { beginResetModel(); })
+                         << connect(rows, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); })
+                         << connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                                    [this](const QModelIndex&, int first, int last) {
+                                        beginInsertRows({}, first, last);
+                                    })
+                         << connect(rows, &QAbstractItemModel::rowsInserted, this,
+                                    [this] { endInsertRows(); })
+                         << connect(rows, &QAbstractItemModel::dataChanged, this,
+                                    [this](const QModelIndex& tl, const QModelIndex& br) {
+                                        if (columnCount() > 0)
+                                            Q_EMIT dataChanged(index(tl.row(), 0),
+                                                               index(br.row(), columnCount() - 1));
+                                    });
+        }
+        endResetModel();
+    }
+    void ColumnsChanged()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void Repaint() { Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() || !rows_ ? 0 : rows_->rowCount();
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : grid_->ColumnCount();
+    }
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return rows_ && rows_->canFetchMore(parent);
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (rows_) rows_->fetchMore(parent);
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.column() >= grid_->ColumnCount()) return {};
+        TColumn& col = grid_->Columns(index.column());
+        switch (role) {
+        case Qt::DisplayRole:
+            return grid_->TextOf(index.row(), index.column());
+        case Qt::EditRole:
+            return grid_->RowValue(index.row(), col.FieldName);
+        case Qt::TextAlignmentRole: {
+            if (col.AlignmentSet)
+                return QVariant::fromValue(Qt::Alignment(col.Alignment == taRightJustify ? Qt::AlignRight
+                                                         : col.Alignment == taCenter     ? Qt::AlignHCenter
+                                                                                         : Qt::AlignLeft) |
+                                           Qt::AlignVCenter);
+            db::TField* f = col.Field();
+            return QVariant::fromValue((f ? f->Alignment() : Qt::Alignment(Qt::AlignLeft)) |
+                                       Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole:
+        case Qt::ForegroundRole:
+        case Qt::FontRole:
+        case Qt::DecorationRole: {
+            TCellStyle s = grid_->StyleOf(index.row(), index.column());
+            if (role == Qt::BackgroundRole)
+                return s.Background.isValid() ? QVariant(s.Background) : QVariant();
+            if (role == Qt::ForegroundRole) return s.FontColor.isValid() ? QVariant(s.FontColor) : QVariant();
+            if (role == Qt::DecorationRole) return s.Icon.isNull() ? QVariant() : QVariant(s.Icon);
+            if (!s.Bold) return {};
+            QFont font = grid_->font();
+            font.setBold(true);
+            return font;
+        }
+        default:
+            return {};
+        }
+    }
+
+    QVariant headerData(int section, Qt::Orientation o, int role) const override
+    {
+        if (role != Qt::DisplayRole) return {};
+        if (o == Qt::Vertical) {
+            db::TDataSet* ds = grid_->DataSet();
+            return ds && ds->Active() && ds->currentRow() == section ? QStringLiteral("▶") : QString();
+        }
+        if (section >= grid_->ColumnCount()) return {};
+        TColumn& col = grid_->Columns(section);
+        if (!col.Caption.isEmpty()) return col.Caption;
+        db::TField* f = col.Field();
+        return f ? f->DisplayLabel() : col.FieldName;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (index.isValid() && grid_->CellEditable(index.column())) fl |= Qt::ItemIsEditable;
+        return fl;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override
+    {
+        if (role != Qt::EditRole || !index.isValid()) return false;
+        return grid_->WriteCell(index.row(), index.column(), value);
+    }
+
+private:
+    TDBGrid* grid_;
+    QPointer<db::DataSetModel> rows_;
+    QList<QMetaObject::Connection> connections_;
+};
+
+namespace {
+
+// The colours a drawing handler chose win over the selection's.
+class GridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(opt, index);
+        QVariant bg = index.data(Qt::BackgroundRole);
+        QVariant fg = index.data(Qt::ForegroundRole);
+        if (bg.isValid() && (opt->state & QStyle::State_Selected)) {
+            opt->state &= ~QStyle::State_Selected;
+            opt->backgroundBrush = bg.value<QColor>();
+        }
+        if (fg.isValid()) {
+            opt->palette.setColor(QPalette::Text, fg.value<QColor>());
+            opt->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
+        }
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- columns and bookmarks
+
+db::TField* TColumn::Field() const
+{
+    db::TDataSet* ds = grid_ ? grid_->DataSet() : nullptr;
+    return ds && ds->Active() ? ds->FindField(FieldName) : nullptr;
+}
+
+bool TBookmarkList::CurrentRowSelected() const
+{
+    db::TDataSet* ds = grid_ ? grid_->DataSet() : nullptr;
+    return ds && ds->Active() && !ds->IsEmpty() && items_.contains(ds->GetBookmark());
+}
+
+void TBookmarkList::SetCurrentRowSelected(bool selected)
+{
+    db::TDataSet* ds = grid_ ? grid_->DataSet() : nullptr;
+    if (!ds || !ds->Active() || ds->IsEmpty()) return;
+    db::TBookmark b = ds->GetBookmark();
+    if (selected && !items_.contains(b)) items_.append(b);
+    if (!selected) items_.removeAll(b);
+    grid_->rowOf_[b] = ds->currentRow();
+    grid_->ShowSelection();
+}
+
+void TBookmarkList::Clear()
+{
+    items_.clear();
+    if (grid_) grid_->ShowSelection();
+}
+
+// ---------------------------------------------------------------- TDBGrid
+
+TDBGrid::TDBGrid(QWidget* parent, const QString& name) : QTableView(parent)
+{
+    SelectedRows.grid_ = this;
+    model_ = new TDBGridModel(this);
+    setModel(model_);
+    setItemDelegate(new GridDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setMinimumWidth(14);
+    horizontalHeader()->setHighlightSections(false);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (OnTitleClick && section < ColumnCount())
+            Guard(this, [this, section] { OnTitleClick(Columns(section)); });
+    });
+    connect(this, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (OnCellClick && index.column() < ColumnCount())
+            Guard(this, [this, index] { OnCellClick(Columns(index.column())); });
+    });
+    SetOptions(Options);
+    InitControl(this, name);
+}
+
+TDBGrid::~TDBGrid()
+{
+    qDeleteAll(columns_);
+}
+
+void TDBGrid::SetDataSource(db::TDataSource* source)
+{
+    if (source_) disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source) connect(source, &db::TDataSource::stateChanged, this, [this] { Rebind(); });
+    Rebind();
+}
+
+void TDBGrid::Rebind()
+{
+    db::TDataSet* ds = DataSet();
+    if (rows_ && rows_->dataSet() == ds) {
+        if (!ds || !ds->Active()) SelectedRows.items_.clear();
+        UseDefaultColumns();
+        FollowDataSet();
+        return;
+    }
+    disconnect(scrolled_);
+    SelectedRows.items_.clear();
+    db::DataSetModel* old = rows_;
+    rows_ = ds ? new db::DataSetModel(ds, this) : nullptr;
+    model_->SetRows(rows_);
+    delete old;
+    if (ds) {
+        scrolled_ = connect(ds, &db::TDataSet::scrolled, this, [this] { FollowDataSet(); });
+        connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
+            UseDefaultColumns();
+            FollowDataSet();
+        });
+    }
+    UseDefaultColumns();
+    FollowDataSet();
+}
+
+void TDBGrid::UseDefaultColumns()
+{
+    if (!defaultColumns_) return;
+    db::TDataSet* ds = DataSet();
+    QStringList fields;
+    if (ds && ds->Active())
+        for (int i = 0; i < ds->FieldCount(); ++i)
+            if (ds->Fields(i).Visible()) fields << ds->Fields(i).FieldName();
+    QStringList now;
+    for (TColumn* c : columns_)
+        now << c->FieldName;
+    if (now == fields) return;
+    qDeleteAll(columns_);
+    columns_.clear();
+    for (const QString& f : fields) {
+        auto* c = new TColumn;
+        c->FieldName = f;
+        c->grid_ = this;
+        c->index_ = int(columns_.size());
+        columns_.append(c);
+    }
+    LayoutChanged();
+}
+
+TColumn& TDBGrid::AddColumn(const QString& fieldName, const QString& caption, int width)
+{
+    // The first column of the screen's own replaces the fields' columns.
+    if (defaultColumns_) {
+        qDeleteAll(columns_);
+        columns_.clear();
+        defaultColumns_ = false;
+    }
+    auto* c = new TColumn;
+    c->FieldName = fieldName;
+    c->Caption = caption;
+    c->Width = width;
+    c->grid_ = this;
+    c->index_ = int(columns_.size());
+    columns_.append(c);
+    LayoutChanged();
+    return *c;
+}
+
+TColumn* TDBGrid::ColumnByField(const QString& fieldName) const
+{
+    for (TColumn* c : columns_)
+        if (c->FieldName.compare(fieldName, Qt::CaseInsensitive) == 0) return c;
+    return nullptr;
+}
+
+void TDBGrid::ClearColumns()
+{
+    qDeleteAll(columns_);
+    columns_.clear();
+    defaultColumns_ = true;
+    UseDefaultColumns();
+    LayoutChanged();
+}
+
+void TDBGrid::LayoutChanged()
+{
+    model_->ColumnsChanged();
+    const int charWidth = fontMetrics().averageCharWidth();
+    for (int i = 0; i < columns_.size(); ++i) {
+        TColumn* c = columns_[i];
+        int w = c->Width;
+        if (w <= 0) {
+            db::TField* f = c->Field();
+            int chars = f && f->DisplayWidth() > 0 ? f->DisplayWidth() : 12;
+            w = std::clamp(chars, 4, 40) * charWidth + 8;
+        }
+        setColumnWidth(i, w);
+        setColumnHidden(i, !c->Visible);
+    }
+    FollowDataSet();
+}
+
+void TDBGrid::SetOptions(int options)
+{
+    Options = options;
+    horizontalHeader()->setVisible(options & dgTitles);
+    verticalHeader()->setVisible(options & dgIndicator);
+    setShowGrid(options & (dgColLines | dgRowLines));
+    setSelectionBehavior(options & dgRowSelect ? SelectRows : SelectItems);
+    setSelectionMode(options & dgMultiSelect ? MultiSelection : NoSelection);
+    ApplyEditTriggers();
+    viewport()->update();
+}
+
+void TDBGrid::SetReadOnly(bool r)
+{
+    readOnly_ = r;
+    ApplyEditTriggers();
+}
+
+void TDBGrid::ApplyEditTriggers()
+{
+    bool editable = (Options & dgEditing) && !readOnly_ && !(Options & dgRowSelect);
+    setEditTriggers(editable ? QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+}
+
+bool TDBGrid::CellEditable(int column) const
+{
+    if (!(Options & dgEditing) || readOnly_ || (Options & dgRowSelect) || column >= ColumnCount())
+        return false;
+    const TColumn& c = Columns(column);
+    db::TField* f = c.Field();
+    return !c.ReadOnly && f && !f->ReadOnly() && !f->Calculated() && f->DataSet()->CanModify() &&
+           !f->DataSet()->ReadOnly;
+}
+
+int TDBGrid::RowCount() const
+{
+    return model_->rowCount();
+}
+
+QVariant TDBGrid::RowValue(int row, const QString& fieldName) const
+{
+    db::TDataSet* ds = DataSet();
+    db::TField* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
+    if (!f || row < 0 || row >= RowCount()) return {};
+    return db::toVariant(ds->rowValue(row, f->Index()));
+}
+
+QString TDBGrid::RowText(int row, const QString& fieldName) const
+{
+    db::TDataSet* ds = DataSet();
+    db::TField* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
+    if (!f || row < 0 || row >= RowCount()) return {};
+    return f->displayTextOf(ds->rowValue(row, f->Index()));
+}
+
+TCellStyle TDBGrid::StyleOf(int row, int column) const
+{
+    TCellStyle s;
+    if (column < 0 || column >= ColumnCount()) return s;
+    TColumn& c = Columns(column);
+    s.Background = c.Color;
+    s.FontColor = c.FontColor;
+    if (OnDrawColumnCell) {
+        db::TDataSet* ds = DataSet();
+        int state = 0;
+        bool current = ds && ds->Active() && ds->currentRow() == row;
+        if (current && ((Options & dgRowSelect) || column == currentIndex().column())) state |= gdSelected;
+        if (current && column == currentIndex().column() && hasFocus()) state |= gdFocused;
+        if (selectionModel() && selectionModel()->isRowSelected(row, {})) state |= gdSelected;
+        static bool drawing = false; // a failing handler reports once, not at every repaint it causes
+        if (!drawing) {
+            drawing = true;
+            auto* self = const_cast<TDBGrid*>(this);
+            Guard(self, [&] { OnDrawColumnCell(*self, row, c, state, s); });
+            drawing = false;
+        }
+    }
+    return s;
+}
+
+QString TDBGrid::TextOf(int row, int column) const
+{
+    TCellStyle s = OnDrawColumnCell ? StyleOf(row, column) : TCellStyle{};
+    if (s.Text) return *s.Text;
+    return RowText(row, Columns(column).FieldName);
+}
+
+bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
+{
+    db::TDataSet* ds = DataSet();
+    if (!ds || !source_ || ds->currentRow() != row || !CellEditable(column)) return false;
+    return Guard(this, [&] {
+        db::TField* f = Columns(column).Field();
+        source_->Edit();
+        if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) Abort();
+        f->SetAsString(value.toString());
+    });
+}
+
+bool TDBGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    db::TDataSet* ds = DataSet();
+    bool opens = (editTriggers() & trigger) != 0 || trigger == AllEditTriggers;
+    if (trigger == AnyKeyPressed && event && event->type() == QEvent::KeyPress) {
+        QString text = static_cast<QKeyEvent*>(event)->text();
+        opens = opens && !text.isEmpty() && text[0].isPrint();
+    }
+    if (!opens || !index.isValid() || !ds || !source_ || !CellEditable(index.column()) || indexWidget(index))
+        return QTableView::edit(index, trigger, event);
+    if (ds->State() == db::dsBrowse) {
+        // The row goes into edit as the cell opens, as typing into any data control does.
+        int row = index.row(), column = index.column();
+        if (!Guard(this, [this] { source_->Edit(); })) return false;
+        if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) return false;
+        return QTableView::edit(model_->index(row, column), trigger, event);
+    }
+    return QTableView::edit(index, trigger, event);
+}
+
+TColumn* TDBGrid::SelectedField() const
+{
+    int c = SelectedIndex();
+    return c >= 0 && c < ColumnCount() ? &Columns(c) : nullptr;
+}
+
+int TDBGrid::SelectedIndex() const
+{
+    return currentIndex().isValid() ? currentIndex().column() : currentColumn_;
+}
+
+void TDBGrid::SetSelectedIndex(int column)
+{
+    if (column < 0 || column >= ColumnCount()) return;
+    int row = currentIndex().isValid() ? currentIndex().row() : 0;
+    if (row < RowCount()) setCurrentIndex(model_->index(row, column));
+    currentColumn_ = column;
+}
+
+bool TDBGrid::EnterWithin()
+{
+    if (ColumnCount() == 0) return false;
+    int from = SelectedIndex();
+    for (int step = 1; step <= ColumnCount(); ++step) {
+        int next = (from + step + ColumnCount()) % ColumnCount();
+        if (Columns(next).Visible) {
+            SetSelectedIndex(next);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TDBGrid::KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    // Ctrl+Space picks the current row, as a Ctrl click does.
+    if ((Options & dgMultiSelect) && key == Qt::Key_Space && shift == Qt::ControlModifier) {
+        SelectedRows.SetCurrentRowSelected(!SelectedRows.CurrentRowSelected());
+        key = 0;
+        return true;
+    }
+    return false;
+}
+
+void TDBGrid::DoExit()
+{
+    // What is typed in a cell goes into the field before the grid is left.
+    if (state() == QAbstractItemView::EditingState)
+        if (QWidget* editor = QApplication::focusWidget(); editor && isAncestorOf(editor)) commitData(editor);
+    TControl::DoExit();
+}
+
+void TDBGrid::FollowDataSet()
+{
+    db::TDataSet* ds = DataSet();
+    if (!ds || !ds->Active() || ColumnCount() == 0) {
+        viewport()->update();
+        return;
+    }
+    // The rows that fill the grid are there at once, as the current one is, without waiting for
+    // the view to ask.
+    int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    int want = std::max(ds->currentRow() + 1, viewport()->height() / rowHeight + 1);
+    while (model_->rowCount() < want && model_->canFetchMore({}))
+        model_->fetchMore({});
+    int row = ds->currentRow();
+    int col = SelectedIndex() >= 0 ? SelectedIndex() : 0;
+    following_ = true;
+    if (row >= 0 && row < RowCount() && (currentIndex().row() != row || !currentIndex().isValid()))
+        setCurrentIndex(model_->index(row, std::min(col, ColumnCount() - 1)));
+    following_ = false;
+    ShowSelection();
+    verticalHeader()->viewport()->update();
+    viewport()->update();
+}
+
+void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid()) currentColumn_ = current.column();
+    if (!following_ && current.isValid()) {
+        db::TDataSet* ds = DataSet();
+        if (ds && ds->Active() && current.row() != ds->currentRow()) {
+            // Leaving a row posts it; a refusal keeps the grid on it.
+            if (!Guard(this, [&] { ds->SetRecNo(current.row() + 1); })) {
+                following_ = true;
+                setCurrentIndex(model_->index(ds->currentRow(), current.column()));
+                following_ = false;
+                return;
+            }
+        }
+    }
+    if (previous.isValid() && current.isValid() && previous.column() != current.column() && !following_) {
+        if (OnColExit) Guard(this, [this] { OnColExit(this); });
+        if (OnColEnter) Guard(this, [this] { OnColEnter(this); });
+    }
+    verticalHeader()->viewport()->update();
+    viewport()->update();
+}
+
+void TDBGrid::ShowSelection()
+{
+    if (!(Options & dgMultiSelect) || !selectionModel()) return;
+    db::TDataSet* ds = DataSet();
+    QItemSelection sel;
+    if (ds && ds->Active()) {
+        // Rows deleted since they were chosen leave the choice.
+        SelectedRows.items_.removeIf([ds](db::TBookmark b) { return !ds->BookmarkValid(b); });
+        for (db::TBookmark b : std::as_const(SelectedRows.items_)) {
+            int row = rowOf_.value(b, -1);
+            if (row >= 0 && row < RowCount() && ColumnCount() > 0)
+                sel.select(model_->index(row, 0), model_->index(row, ColumnCount() - 1));
+        }
+    }
+    selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
+}
+
+void TDBGrid::mousePressEvent(QMouseEvent* e)
+{
+    QModelIndex idx = indexAt(e->position().toPoint());
+    if (!(Options & dgMultiSelect) || !idx.isValid() || e->button() != Qt::LeftButton) {
+        QTableView::mousePressEvent(e);
+        return;
+    }
+    db::TDataSet* ds = DataSet();
+    int anchor = ds && ds->Active() ? ds->currentRow() : -1;
+    Qt::KeyboardModifiers mods = e->modifiers();
+    // The click moves the current row as any click does; the rows chosen are kept by the grid.
+    setCurrentIndex(idx);
+    if (!ds || !ds->Active() || ds->currentRow() != idx.row()) return;
+    if (mods & Qt::ControlModifier) {
+        SelectedRows.SetCurrentRowSelected(!SelectedRows.CurrentRowSelected());
+    } else if ((mods & Qt::ShiftModifier) && anchor >= 0) {
+        int step = idx.row() >= anchor ? 1 : -1;
+        for (int row = anchor;; row += step) {
+            if (Guard(this, [&] { ds->SetRecNo(row + 1); })) {
+                db::TBookmark b = ds->GetBookmark();
+                rowOf_[b] = row;
+                if (!SelectedRows.items_.contains(b)) SelectedRows.items_.append(b);
+            }
+            if (row == idx.row()) break;
+        }
+        ShowSelection();
+    } else {
+        SelectedRows.Clear();
+    }
+}
+
+void TDBGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    QTableView::mouseDoubleClickEvent(e);
+    if (OnDblClick) Guard(this, [this] { OnDblClick(this); });
+}
+
+} // namespace vcl

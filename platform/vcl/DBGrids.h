@@ -1,0 +1,176 @@
+#pragma once
+// The data grid: the rows of a data source's dataset, read as they are shown, with columns of
+// caption, field, width, alignment and colour. The grid's current row is the dataset's. Titles
+// report clicks; cells take their colours, font and icon per row from a handler; Enter moves to the
+// next column, from the last to the first. An editable grid writes a cell into its field, running
+// the column enter and exit handlers as the current column changes. With multi-select, Ctrl and
+// Shift clicks choose rows, kept in the order they were clicked.
+
+#include "platform/db/DataSetModel.h"
+#include "platform/db/DataSource.h"
+#include "platform/vcl/Control.h"
+#include "platform/vcl/Edits.h"
+
+#include <QHash>
+#include <QIcon>
+#include <QPointer>
+#include <QTableView>
+#include <optional>
+
+namespace vcl {
+
+class TDBGrid;
+
+class TColumn
+{
+public:
+    QString FieldName;
+    QString Caption; // the title; the field's label when empty
+    int Width = 0;   // pixels; 0 takes the field's width
+    TAlignment Alignment = taLeftJustify;
+    bool AlignmentSet = false; // false: the field's own alignment
+    QColor Color;              // the cells' background; invalid: the grid's
+    QColor FontColor;
+    bool Visible = true;
+    bool ReadOnly = false;
+
+    int Index() const { return index_; }
+    db::TField* Field() const;
+    TDBGrid* Grid() const { return grid_; }
+
+private:
+    friend class TDBGrid;
+    TDBGrid* grid_ = nullptr;
+    int index_ = -1;
+};
+
+enum TGridDrawFlag
+{
+    gdSelected = 1,
+    gdFocused = 2
+};
+
+// How one cell is drawn; a drawing handler changes what it wants.
+struct TCellStyle
+{
+    QColor Background; // invalid: the grid's own (the selection colour for the current row)
+    QColor FontColor;
+    bool Bold = false;
+    QIcon Icon;
+    std::optional<QString> Text; // replaces the field's text
+};
+
+using TDrawColumnCellEvent =
+    std::function<void(TDBGrid& Sender, int Row, TColumn& Column, int State, TCellStyle& Style)>;
+using TColumnEvent = std::function<void(TColumn& Column)>;
+
+enum TDBGridOption
+{
+    dgEditing = 1,
+    dgTitles = 2,
+    dgIndicator = 4,
+    dgColLines = 8,
+    dgRowLines = 16,
+    dgRowSelect = 32,
+    dgMultiSelect = 64,
+    dgAlwaysShowSelection = 128
+};
+
+// The chosen rows of a multi-select grid, by bookmark, in the order they were chosen.
+class TBookmarkList
+{
+public:
+    int Count() const { return int(items_.size()); }
+    db::TBookmark Items(int i) const { return items_.at(i); }
+    const QList<db::TBookmark>& List() const { return items_; }
+    bool Contains(db::TBookmark b) const { return items_.contains(b); }
+    bool CurrentRowSelected() const;
+    void SetCurrentRowSelected(bool selected);
+    void Clear();
+
+private:
+    friend class TDBGrid;
+    TDBGrid* grid_ = nullptr;
+    QList<db::TBookmark> items_;
+};
+
+class TDBGrid : public QTableView, public TControl
+{
+    Q_OBJECT
+public:
+    TDBGrid(QWidget* parent, const QString& name);
+    ~TDBGrid() override;
+
+    db::TDataSource* DataSource() const { return source_; }
+    void SetDataSource(db::TDataSource* source);
+    db::TDataSet* DataSet() const { return source_ ? source_->DataSet() : nullptr; }
+
+    // Without columns the grid shows every visible field.
+    TColumn& AddColumn(const QString& fieldName, const QString& caption = QString(), int width = 0);
+    int ColumnCount() const { return int(columns_.size()); }
+    TColumn& Columns(int i) const { return *columns_.at(i); }
+    TColumn* ColumnByField(const QString& fieldName) const;
+    void ClearColumns();
+    // Applies changes made to the columns' properties.
+    void LayoutChanged();
+
+    int Options = dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing;
+    void SetOptions(int options);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool r);
+
+    // The column of the current cell, and the current column's index among the columns.
+    TColumn* SelectedField() const;
+    int SelectedIndex() const;
+    void SetSelectedIndex(int column);
+
+    TBookmarkList SelectedRows;
+
+    TDrawColumnCellEvent OnDrawColumnCell;
+    TColumnEvent OnTitleClick;
+    TColumnEvent OnCellClick;
+    TNotifyEvent OnColEnter;
+    TNotifyEvent OnColExit;
+
+    // A value of a shown row (0-based), for drawing handlers: no row is made current for it.
+    QVariant RowValue(int row, const QString& fieldName) const;
+    QString RowText(int row, const QString& fieldName) const;
+    int RowCount() const;
+
+    bool EnterWithin() override;
+    bool KeyDown(int& key, Qt::KeyboardModifiers shift) override;
+    void DoExit() override;
+
+    // For the grid's model and delegate.
+    TCellStyle StyleOf(int row, int column) const;
+    QString TextOf(int row, int column) const;
+    bool WriteCell(int row, int column, const QVariant& value);
+    bool CellEditable(int column) const;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+private:
+    friend class TBookmarkList;
+    void Rebind();
+    void FollowDataSet();
+    void ShowSelection();
+    void UseDefaultColumns();
+    void ApplyEditTriggers();
+
+    QPointer<db::TDataSource> source_;
+    db::DataSetModel* rows_ = nullptr;
+    class TDBGridModel* model_ = nullptr;
+    QList<TColumn*> columns_;
+    bool defaultColumns_ = true;
+    bool readOnly_ = false;
+    bool following_ = false;
+    int currentColumn_ = -1;
+    QHash<db::TBookmark, int> rowOf_; // where each chosen row was when it was chosen
+    QMetaObject::Connection scrolled_;
+};
+
+} // namespace vcl

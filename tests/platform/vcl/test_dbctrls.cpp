@@ -1,0 +1,264 @@
+// Data-aware controls over a real dataset: they follow the current row and the dataset's state,
+// write their field when left or chosen, and refuse to edit what cannot be edited.
+
+#include "DataFixture.h"
+
+#include "platform/vcl/DBCtrls.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace vcl;
+using vcl::testing::Press;
+using vcl::testing::Type;
+
+namespace {
+
+class DBControlTest : public DataTest
+{
+};
+
+} // namespace
+
+TEST_F(DBControlTest, EditFollowsTheRowAndWritesItsFieldWhenLeft)
+{
+    auto* e = add(new TDBEdit(f, "DBEdit1"));
+    e->SetDataSource(DS_Titulo);
+    e->SetDataField("OBS");
+    EXPECT_EQ(e->Text(), "");
+    EXPECT_TRUE(e->isReadOnly()); // no open dataset
+    Q_Titulo->Open();
+    show();
+    EXPECT_EQ(e->Text(), "primeiro");
+    Q_Titulo->Next();
+    EXPECT_EQ(e->Text(), "");
+    Q_Titulo->First();
+
+    QString seenInExit;
+    e->OnExit = [&](QObject*) { seenInExit = Q_Titulo->FieldByName("OBS").AsString(); };
+    e->SetFocus();
+    Type("alterado");
+    EXPECT_EQ(Q_Titulo->State(), db::dsEdit); // typing put it into edit
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "primeiro");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(seenInExit, "alterado");
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "alterado");
+
+    // an emptied box writes a null
+    e->SetFocus();
+    e->selectAll();
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Q_Titulo->FieldByName("OBS").IsNull());
+    Q_Titulo->Cancel();
+    EXPECT_EQ(e->Text(), "primeiro");
+}
+
+TEST_F(DBControlTest, TypedTextReachesTheFieldWhenTheRecordIsUpdatedAndEscDropsIt)
+{
+    auto* e = add(new TDBEdit(f, "DBEdit1"));
+    e->SetDataSource(DS_Titulo);
+    e->SetDataField("OBS");
+    Q_Titulo->Open();
+    show();
+    e->SetFocus();
+    Type("novo");
+    UpdateRecord(*Q_Titulo); // a speed button's save takes no focus
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "novo");
+    Type("x");
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(e->Text(), "novo");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "novo");
+}
+
+TEST_F(DBControlTest, NothingIsTypedIntoWhatCannotBeEdited)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(TDBEdit*)> setUp;
+    };
+    const Case cases[] = {
+        {"own flag", [](TDBEdit* e) { e->SetReadOnly(true); }},
+        {"read-only field", [this](TDBEdit*) { Q_Titulo->FieldByName("OBS").SetReadOnly(true); }},
+        {"read-only dataset", [this](TDBEdit*) { Q_Titulo->ReadOnly = true; }},
+        {"no automatic edit", [this](TDBEdit*) { DS_Titulo->AutoEdit = false; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Q_Titulo->Close();
+        Q_Titulo->ReadOnly = false;
+        DS_Titulo->AutoEdit = true;
+        Q_Titulo->Open();
+        auto* e = add(new TDBEdit(f, QString()));
+        e->SetDataSource(DS_Titulo);
+        e->SetDataField("OBS");
+        c.setUp(e);
+        show();
+        e->SetFocus();
+        Type("x");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+        EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "primeiro");
+        EXPECT_EQ(e->Text(), "primeiro");
+        Q_Titulo->FieldByName("OBS").SetReadOnly(false);
+    }
+}
+
+TEST_F(DBControlTest, NumberAndDateEditsShowTheFieldAndWriteNullsForEmptyBoxes)
+{
+    auto* valor = add(new TRxDBCalcEdit(f, "DBEdit7"));
+    valor->SetDataSource(DS_Titulo);
+    valor->SetDataField("VALOR");
+    auto* venc = add(new TcxDBDateEdit(f, "cxDBDateEdit1"));
+    venc->SetDataSource(DS_Titulo);
+    venc->SetDataField("VENCIMENTO");
+    Q_Titulo->Open();
+    show();
+    EXPECT_EQ(valor->Text(), "1.234,50");
+    EXPECT_EQ(venc->Text(), "10/12/2026");
+    Q_Titulo->Next();
+    EXPECT_EQ(venc->Text(), "  /  /    ");
+    EXPECT_EQ(valor->Text(), "99,99");
+    Q_Titulo->First();
+
+    valor->SetFocus();
+    EXPECT_EQ(valor->Text(), "1234,5");
+    Type("2500,75");
+    Press(Qt::Key_Tab);
+    EXPECT_DOUBLE_EQ(Q_Titulo->FieldByName("VALOR").AsFloat(), 2500.75);
+    EXPECT_EQ(valor->Text(), "2.500,75");
+    EXPECT_EQ(QApplication::focusWidget(), venc);
+    Type("31022027");
+    Script.Expect(mtError, "'31/02/2027' não é uma data válida.");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), venc);
+    venc->selectAll();
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Q_Titulo->FieldByName("VENCIMENTO").IsNull());
+
+    valor->SetFocus();
+    valor->selectAll();
+    Press(Qt::Key_Backspace);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Q_Titulo->FieldByName("VALOR").IsNull());
+    EXPECT_EQ(valor->Text(), "");
+}
+
+TEST_F(DBControlTest, CheckBoxAndRadioGroupWriteTheirValuesAtOnce)
+{
+    auto* ativo = add(new TDBCheckBox(f, "DBCheckBox1", "Ativo"));
+    ativo->ValueChecked = "1";
+    ativo->ValueUnchecked = "0";
+    ativo->SetDataSource(DS_Titulo);
+    ativo->SetDataField("ATIVO");
+    auto* situacao = add(new TDBRadioGroup(f, "DBRadioGroup1", "Situação"));
+    situacao->SetItems({"Aberto", "Fechado", "Pendente"});
+    situacao->Values = {"A", "F", "P"};
+    situacao->SetDataSource(DS_Titulo);
+    situacao->SetDataField("SITUACAO");
+    QStringList clicks;
+    ativo->OnClick = [&](QObject*) { clicks << (ativo->Checked() ? "on" : "off"); };
+    Q_Titulo->Open();
+    show();
+    EXPECT_TRUE(ativo->Checked());
+    EXPECT_EQ(situacao->ItemIndex(), 0);
+    Q_Titulo->Next();
+    EXPECT_FALSE(ativo->Checked());
+    EXPECT_EQ(situacao->ItemIndex(), 1);
+    Q_Titulo->Next();
+    EXPECT_FALSE(ativo->Checked());                // a null is no check
+    EXPECT_EQ(clicks, QStringList({"on", "off"})); // a row that brings another state clicks it
+
+    vcl::testing::Click(ativo);
+    EXPECT_EQ(Q_Titulo->FieldByName("ATIVO").AsString(), "1");
+    vcl::testing::Click(situacao->Buttons(0));
+    EXPECT_EQ(Q_Titulo->FieldByName("SITUACAO").AsString(), "A");
+    Q_Titulo->Cancel();
+
+    ativo->ReadOnly = true;
+    situacao->SetReadOnly(true);
+    vcl::testing::Click(ativo);
+    vcl::testing::Click(situacao->Buttons(1));
+    EXPECT_FALSE(ativo->Checked());
+    EXPECT_EQ(situacao->ItemIndex(), 2);
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+}
+
+TEST_F(DBControlTest, LookupShowsTheListFieldAndChoosingWritesTheKey)
+{
+    auto* banco = add(new TDBLookupComboBox(f, "DBLookupComboBox1"));
+    banco->KeyField = "CODIGO_BANCO";
+    banco->ListField = "NOME";
+    banco->SetListSource(DS_Banco);
+    banco->SetDataSource(DS_Titulo);
+    banco->SetDataField("CODIGO_BANCO");
+    Q_Banco->Open();
+    Q_Titulo->Open();
+    show();
+    EXPECT_EQ(banco->Text(), "BANCO UM");
+    EXPECT_EQ(banco->count(), 3);
+    Q_Titulo->Next();
+    EXPECT_EQ(banco->Text(), "CAIXA");
+
+    QStringList seen;
+    banco->OnCloseUp = [&](QObject*) { seen << banco->KeyValue().toString(); };
+    banco->SetFocus();
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Q_Titulo->FieldByName("CODIGO_BANCO").AsInteger(), 2);
+    EXPECT_EQ(Q_Banco->FieldByName("NOME").AsString(), "BANCO DOIS"); // the list follows the choice
+    banco->showPopup();
+    banco->hidePopup();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(seen, QStringList({"2"}));
+}
+
+TEST_F(DBControlTest, UnboundLookupKeepsItsKeyAndMovesTheList)
+{
+    auto* empresa = add(new TDBLookupComboBox(f, "DBLookupComboBox2"));
+    empresa->KeyField = "CODIGO_BANCO";
+    empresa->ListField = "NOME";
+    empresa->SetListSource(DS_Banco);
+    Q_Banco->Open();
+    empresa->SetKeyValue(3);
+    EXPECT_EQ(empresa->Text(), "CAIXA");
+    EXPECT_EQ(Q_Banco->FieldByName("CODIGO_BANCO").AsInteger(), 3);
+    empresa->SetKeyValue(99);
+    EXPECT_EQ(empresa->Text(), "");
+    Q_Banco->Close();
+    EXPECT_EQ(empresa->count(), 0);
+    Q_Banco->Open();
+    EXPECT_EQ(empresa->count(), 3);
+}
+
+TEST_F(DBControlTest, MemoTextAndComboFollowTheirFields)
+{
+    auto* memo = add(new TDBMemo(f, "DBMemo1"));
+    memo->SetDataSource(DS_Titulo);
+    memo->SetDataField("OBS");
+    auto* text = add(new TDBText(f, "DBText1"));
+    text->SetDataSource(DS_Titulo);
+    text->SetDataField("VALOR");
+    auto* combo = add(new TDBComboBox(f, "DBComboBox1", csDropDownList));
+    combo->SetItems({"A", "F", "P"});
+    combo->SetDataSource(DS_Titulo);
+    combo->SetDataField("SITUACAO");
+    Q_Titulo->Open();
+    Q_Titulo->FieldByName("VALOR").SetDisplayFormat("##,###,##0.00");
+    Q_Titulo->Last();
+    show();
+    EXPECT_EQ(memo->Text(), "terceiro");
+    EXPECT_EQ(text->text(), "10,00");
+    EXPECT_EQ(combo->Text(), "P");
+
+    memo->SetFocus();
+    Press(Qt::Key_End, Qt::ControlModifier);
+    Type(" linha");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "terceiro linha");
+    combo->SetFocus();
+    Press(Qt::Key_Up);
+    EXPECT_EQ(Q_Titulo->FieldByName("SITUACAO").AsString(), "F");
+}

@@ -1,0 +1,168 @@
+// The data grid over a real dataset: columns, the current row both ways, Enter through the columns,
+// titles, drawing per row, multi-select in click order and editing.
+
+#include "DataFixture.h"
+
+#include "platform/vcl/DBGrids.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTest>
+
+using namespace vcl;
+using vcl::testing::Press;
+using vcl::testing::Type;
+
+namespace {
+
+class GridTest : public DataTest
+{
+protected:
+    void SetUp() override
+    {
+        DataTest::SetUp();
+        grid = add(new TDBGrid(f, "DBGrid1"));
+        grid->SetDataSource(DS_Titulo);
+    }
+    void clickRow(int row, Qt::KeyboardModifiers mods = Qt::NoModifier, int column = 0)
+    {
+        QRect r = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, mods, r.center());
+    }
+    QVariant cell(int row, int column, int role) { return grid->model()->index(row, column).data(role); }
+    TDBGrid* grid = nullptr;
+};
+
+} // namespace
+
+TEST_F(GridTest, ShowsTheFieldsOrItsOwnColumnsAndFollowsTheCurrentRow)
+{
+    Q_Titulo->Open();
+    EXPECT_EQ(grid->ColumnCount(), Q_Titulo->FieldCount());
+    grid->AddColumn("ID", "Nº Título", 60);
+    TColumn& valor = grid->AddColumn("VALOR", "Valor");
+    valor.Alignment = taRightJustify;
+    valor.AlignmentSet = true;
+    valor.Color = clYellow;
+    grid->AddColumn("VENCIMENTO").Visible = false;
+    grid->LayoutChanged();
+    show();
+    ASSERT_EQ(grid->ColumnCount(), 3);
+    EXPECT_EQ(grid->model()->headerData(0, Qt::Horizontal).toString(), "Nº Título");
+    EXPECT_EQ(grid->model()->headerData(2, Qt::Horizontal).toString(), "VENCIMENTO");
+    EXPECT_TRUE(grid->isColumnHidden(2));
+    EXPECT_EQ(grid->columnWidth(0), 60);
+    EXPECT_EQ(cell(0, 1, Qt::DisplayRole).toString(), "1234,5");
+    EXPECT_EQ(cell(0, 1, Qt::BackgroundRole).value<QColor>(), clYellow);
+    EXPECT_TRUE(cell(0, 1, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+
+    clickRow(2);
+    EXPECT_EQ(Q_Titulo->RecNo(), 3);
+    Q_Titulo->First();
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    Q_Titulo->Close();
+    EXPECT_EQ(grid->RowCount(), 0);
+}
+
+TEST_F(GridTest, EnterMovesToTheNextColumnAndFromTheLastToTheFirst)
+{
+    grid->AddColumn("ID");
+    grid->AddColumn("OBS").Visible = false;
+    grid->AddColumn("VALOR");
+    grid->LayoutChanged();
+    f->KeyPreview = true;
+    f->OnKeyPress = [this](QObject*, QChar& key) { f->EnterAsTab(key, true); };
+    Q_Titulo->Open();
+    show();
+    grid->SetFocus();
+    grid->SetSelectedIndex(0);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(grid->SelectedIndex(), 2); // the hidden column is skipped
+    Press(Qt::Key_Return);
+    EXPECT_EQ(grid->SelectedIndex(), 0);
+    EXPECT_EQ(f->ActiveControl(), grid);
+}
+
+TEST_F(GridTest, TitleClicksAndDrawingPerRow)
+{
+    grid->AddColumn("ID");
+    grid->AddColumn("SITUACAO", "Situação");
+    QString clicked;
+    grid->OnTitleClick = [&](TColumn& c) { clicked = c.FieldName; };
+    // the focused row white on dark blue, closed rows red, as a list of trips draws them
+    grid->OnDrawColumnCell = [](TDBGrid& g, int row, TColumn&, int state, TCellStyle& s) {
+        if (state & gdSelected) {
+            s.Background = RGB(10, 36, 106);
+            s.FontColor = clWhite;
+        } else if (g.RowValue(row, "SITUACAO").toString() == "F") {
+            s.FontColor = clRed;
+        }
+        if (g.RowText(row, "SITUACAO") == "P") s.Text = "Pendente";
+    };
+    grid->SetOptions(grid->Options | dgRowSelect);
+    Q_Titulo->Open();
+    show();
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
+    EXPECT_EQ(clicked, "SITUACAO");
+    EXPECT_EQ(cell(0, 0, Qt::BackgroundRole).value<QColor>(), RGB(10, 36, 106));
+    EXPECT_EQ(cell(0, 1, Qt::ForegroundRole).value<QColor>(), clWhite);
+    EXPECT_EQ(cell(1, 0, Qt::ForegroundRole).value<QColor>(), clRed);
+    EXPECT_FALSE(cell(2, 0, Qt::ForegroundRole).isValid());
+    EXPECT_EQ(cell(2, 1, Qt::DisplayRole).toString(), "Pendente");
+}
+
+TEST_F(GridTest, MultiSelectKeepsTheRowsInTheOrderTheyWereClicked)
+{
+    grid->SetOptions(grid->Options | dgMultiSelect | dgRowSelect);
+    Q_Titulo->Open();
+    show();
+    clickRow(2, Qt::ControlModifier);
+    clickRow(0, Qt::ControlModifier);
+    clickRow(1, Qt::ControlModifier);
+    ASSERT_EQ(grid->SelectedRows.Count(), 3);
+    QList<qint64> ids;
+    for (db::TBookmark b : grid->SelectedRows.List()) {
+        Q_Titulo->GotoBookmark(b);
+        ids << Q_Titulo->FieldByName("ID").AsInteger();
+    }
+    EXPECT_EQ(ids, QList<qint64>({3, 1, 2}));
+    EXPECT_TRUE(grid->selectionModel()->isRowSelected(2, {}));
+    clickRow(0, Qt::ControlModifier);
+    EXPECT_EQ(grid->SelectedRows.Count(), 2);
+    EXPECT_FALSE(grid->selectionModel()->isRowSelected(0, {}));
+    clickRow(1); // a plain click starts again
+    EXPECT_EQ(grid->SelectedRows.Count(), 0);
+    clickRow(0, Qt::ShiftModifier);
+    EXPECT_EQ(grid->SelectedRows.Count(), 2);
+    Q_Titulo->Close();
+    EXPECT_EQ(grid->SelectedRows.Count(), 0);
+}
+
+TEST_F(GridTest, EditableCellsWriteTheirFieldAndReadOnlyGridsRefuse)
+{
+    grid->AddColumn("ID").ReadOnly = true;
+    grid->AddColumn("OBS");
+    QStringList columns;
+    grid->OnColEnter = [&](QObject*) { columns << "enter " + grid->SelectedField()->FieldName; };
+    grid->OnColExit = [&](QObject*) { columns << "exit"; };
+    Q_Titulo->Open();
+    show();
+    grid->SetFocus();
+    grid->SetSelectedIndex(1);
+    EXPECT_EQ(columns, QStringList({"exit", "enter OBS"}));
+    Type("nova obs");
+    Press(Qt::Key_Return);
+    QCoreApplication::processEvents(); // the cell editor hands its text over once the key is done
+    EXPECT_EQ(Q_Titulo->State(), db::dsEdit);
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "nova obs");
+    EXPECT_FALSE(grid->CellEditable(0));
+    Q_Titulo->Cancel();
+
+    grid->SetReadOnly(true);
+    EXPECT_FALSE(grid->CellEditable(1));
+    Type("x");
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_EQ(grid->ClassName(), "TDBGrid");
+}
