@@ -1,6 +1,5 @@
 #include "src/data/U_Erro.h"
 
-#include "platform/db/DataSetModel.h"
 #include "platform/vcl/Application.h"
 #include "src/data/FuncoesBanco.h"
 
@@ -199,9 +198,15 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
     B_Imprime = new vcl::TToolButton(barra, QStringLiteral("B_Imprime"));
     B_Imprime->SetCaption(QStringLiteral("&Imprime"));
     B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
-    cxGrid1 = new QTableView(this);
-    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cxGrid1 = new vcl::TDBGrid(this, QStringLiteral("cxGrid1"));
+    cxGrid1->SetDataSource(DS_Inconsistencia);
+    cxGrid1->SetReadOnly(true);
+    cxGrid1->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"));
+    cxGrid1->AddColumn(QStringLiteral("DATA"), QStringLiteral("Data"));
+    cxGrid1->AddColumn(QStringLiteral("CHAVE"), QStringLiteral("Chave"));
+    cxGrid1->AddColumn(QStringLiteral("ESPECIE"), QStringLiteral("Espécie"));
+    cxGrid1->AddColumn(QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"));
+    cxGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
     cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     auto* l = new QVBoxLayout(this);
     l->addWidget(barra);
@@ -211,24 +216,6 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject*)
 {
     Q_Inconsistencia->Open();
-    struct Coluna
-    {
-        const char* field;
-        const char* caption;
-    };
-    for (const Coluna& c :
-         {Coluna{"CODIGO_EMPRESA", "Empresa"}, Coluna{"DATA", "Data"}, Coluna{"CHAVE", "Chave"},
-          Coluna{"ESPECIE", "Espécie"}, Coluna{"DOCUMENTO", "Documento"}, Coluna{"DESCRICAO", "Descrição"}})
-        if (db::TField* f = Q_Inconsistencia->FindField(QString::fromLatin1(c.field)))
-            f->SetDisplayLabel(QString::fromUtf8(c.caption));
-    for (int i = 0; i < Q_Inconsistencia->FieldCount(); ++i) {
-        db::TField& f = Q_Inconsistencia->Fields(i);
-        static const QStringList shown{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("DATA"),
-                                       QStringLiteral("CHAVE"),          QStringLiteral("ESPECIE"),
-                                       QStringLiteral("DOCUMENTO"),      QStringLiteral("DESCRICAO")};
-        f.SetVisible(shown.contains(f.FieldName()));
-    }
-    cxGrid1->setModel(new db::DataSetModel(Q_Inconsistencia, cxGrid1));
     sEmpresaContabil = BuscaRazaoSocial(EmpresaAtual().toDouble());
     const QString hoje = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy"));
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;

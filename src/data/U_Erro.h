@@ -6,12 +6,11 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
-
-#include <QTableView>
 
 #include <exception>
 
@@ -53,7 +52,7 @@ public:
 
     db::TQuery* Q_Inconsistencia;
     db::TDataSource* DS_Inconsistencia;
-    QTableView* cxGrid1;
+    vcl::TDBGrid* cxGrid1;
     vcl::TToolButton* B_Imprime;
 
     QString sEmpresaContabil;

@@ -1,11 +1,12 @@
 #include "src/forms/base/C_DetailGridBase.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/data/FuncoesBanco.h"
 
-#include <QAbstractItemView>
 #include <QVBoxLayout>
 
 using namespace vcl;
@@ -21,16 +22,13 @@ namespace {
 
 bool gridReadOnly(QObject* o)
 {
-    auto* v = qobject_cast<QAbstractItemView*>(o);
-    return v && v->editTriggers() == QAbstractItemView::NoEditTriggers;
+    auto* g = qobject_cast<TDBGrid*>(o);
+    return g && g->ReadOnly();
 }
 
 void setGridReadOnly(QObject* o, bool r)
 {
-    if (auto* v = qobject_cast<QAbstractItemView*>(o))
-        v->setEditTriggers(r ? QAbstractItemView::NoEditTriggers
-                             : QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::AnyKeyPressed);
+    if (auto* g = qobject_cast<TDBGrid*>(o)) g->SetReadOnly(r);
 }
 
 } // namespace
@@ -249,6 +247,8 @@ void TF_DetailGridBase::Grava()
 {
     if (family_ == Family::Older) ExecutaOnExit();
     db::TDatabase& d = Banco();
+    // what is still typed in a data control belongs to the row being saved
+    if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) UpdateRecord(*MainTable);
     if (!d.InTransaction()) d.StartTransaction();
     try {
         MainTable->Post();
@@ -365,21 +365,6 @@ void TF_DetailGridBase::FormClose(QObject*, TCloseAction& Action)
 
 void TF_DetailGridBase::FormKeyPress(QObject*, QChar& Key)
 {
-    if (Key != QLatin1Char('\r')) return;
-    QWidget* active = ActiveControl();
-    if (!active) return;
-    if (ClassNameOf(active) == QLatin1String("TDBGrid") || active->inherits("vcl::TDBGrid")) {
-        if (auto* grid = qobject_cast<QAbstractItemView*>(active); grid && grid->model()) {
-            QModelIndex i = grid->currentIndex();
-            int columns = grid->model()->columnCount();
-            int next = i.isValid() && i.column() + 1 < columns ? i.column() + 1 : 0;
-            grid->setCurrentIndex(grid->model()->index(i.isValid() ? i.row() : 0, next));
-            Key = QChar();
-        }
-        return;
-    }
-    TControl* c = ControlOf(active);
-    if (c && c->WantsReturn()) return;
-    Key = QChar();
-    SelectNext(active, true, true);
+    // Enter: a data grid's next column, wrapping; a memo keeps it; elsewhere the next control
+    EnterAsTab(Key, true);
 }
