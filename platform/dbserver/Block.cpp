@@ -506,6 +506,16 @@ struct Frame
     std::map<std::string, std::map<std::string, Value>> records;
 };
 
+// A scope of variables for the life of a block or a loop.
+struct FrameScope
+{
+    std::vector<Frame>& frames;
+    explicit FrameScope(std::vector<Frame>& f) : frames(f) { frames.emplace_back(); }
+    ~FrameScope() { frames.pop_back(); }
+    FrameScope(const FrameScope&) = delete;
+    FrameScope& operator=(const FrameScope&) = delete;
+};
+
 class Runner
 {
 public:
@@ -513,12 +523,7 @@ public:
 
     void runBlock(const BlockNode& b)
     {
-        frames_.emplace_back();
-        struct Pop
-        {
-            std::vector<Frame>& f;
-            ~Pop() { f.pop_back(); }
-        } pop{frames_};
+        FrameScope scope(frames_);
         for (const auto& d : b.decls) {
             Var v;
             v.kind = d.kind;
@@ -601,6 +606,17 @@ private:
             exec(st);
     }
 
+    // Runs a loop's body once; false when an EXIT ended the loop.
+    bool iterate(const Stmts& body)
+    {
+        try {
+            run(body);
+            return true;
+        } catch (const ExitSignal&) {
+            return false;
+        }
+    }
+
     void exec(const Stmt& st)
     {
         switch (st.kind) {
@@ -639,39 +655,22 @@ private:
         case Stmt::ForRange: {
             std::int64_t a = std::int64_t(toNumber(eval(st.from), s_.nls()).toDouble());
             std::int64_t z = std::int64_t(toNumber(eval(st.to), s_.nls()).toDouble());
-            frames_.emplace_back();
-            struct Pop
-            {
-                std::vector<Frame>& f;
-                ~Pop() { f.pop_back(); }
-            } pop{frames_};
+            FrameScope scope(frames_);
             for (std::int64_t v = a; v <= z; ++v) {
                 frames_.back().vars[st.loopVar] = Var{VarKind::Number, Value(v)};
-                try {
-                    run(st.body);
-                } catch (const ExitSignal&) {
-                    break;
-                }
+                if (!iterate(st.body)) break;
             }
             break;
         }
         case Stmt::While:
             for (;;) {
                 if (!test(st.conds[0])) break;
-                try {
-                    run(st.body);
-                } catch (const ExitSignal&) {
-                    break;
-                }
+                if (!iterate(st.body)) break;
             }
             break;
         case Stmt::Loop:
             for (;;) {
-                try {
-                    run(st.body);
-                } catch (const ExitSignal&) {
-                    break;
-                }
+                if (!iterate(st.body)) break;
             }
             break;
         case Stmt::Exit:
@@ -917,19 +916,10 @@ private:
                 rows.push_back(std::move(r));
             }
         }
-        frames_.emplace_back();
-        struct Pop
-        {
-            std::vector<Frame>& f;
-            ~Pop() { f.pop_back(); }
-        } pop{frames_};
+        FrameScope scope(frames_);
         for (auto& r : rows) {
             frames_.back().records[st.loopVar] = std::move(r);
-            try {
-                run(st.body);
-            } catch (const ExitSignal&) {
-                break;
-            }
+            if (!iterate(st.body)) break;
         }
     }
 
