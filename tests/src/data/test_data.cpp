@@ -1,14 +1,13 @@
 // The database helper routines and the statement-text routines, over the ERP's schema.
 
-#include "erp/demo/DemoDatabase.h"
-#include "erp/packages/Packages.h"
-#include "erp/schema/Schema.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/Implantacao.h"
 
+#include "tests/support/ErpSession.h"
 #include <QBuffer>
 #include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -20,13 +19,8 @@ class Rotinas : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dbserver::SessionOptions o;
-        o.path = ":memory:";
-        session = dbserver::Session::open(o);
+        session = testsupport::openErpSession();
         session->setClock([] { return dbserver::daysFromCivil(2026, 12, 15, 9, 0, 0); });
-        erp::schema::loadSchema(*session);
-        erp::packages::registerPackages(*session);
-        erp::demo::addDemoData(*session);
         session->executeScript(R"(
 CREATE TABLE NIMBO_VEN.ENTIDADE (ID_ENTIDADE NUMBER PRIMARY KEY, ATIVA NUMBER(1));
 INSERT INTO NIMBO_VEN.ENTIDADE VALUES (7, 1);

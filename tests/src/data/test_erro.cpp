@@ -1,12 +1,10 @@
 // The error form end to end: an exception from a handler reaches it, it shows the error package's
 // text and keeps the raw one; the accounting check's messages go to the inconsistency list.
 
-#include "erp/demo/DemoDatabase.h"
-#include "erp/packages/Packages.h"
-#include "erp/schema/Schema.h"
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/testing/VclTesting.h"
 #include "src/data/U_Erro.h"
+#include "tests/support/ErpSession.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -21,12 +19,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        dbserver::SessionOptions o;
-        o.path = ":memory:";
-        session = dbserver::Session::open(o);
-        erp::schema::loadSchema(*session);
-        erp::packages::registerPackages(*session);
-        erp::demo::addDemoData(*session);
+        session = testsupport::openErpSession();
         session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
         database = std::make_unique<db::TDatabase>(QStringLiteral("Data_Base"));
         database->SetHandle(session.get());

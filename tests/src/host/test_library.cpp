@@ -1,17 +1,16 @@
 // The library's entry points: adopting the host's session and its parameters, opening the trip
 // list, releasing, and the plug-in exporting its entry points only.
 
-#include "erp/demo/DemoDatabase.h"
-#include "erp/packages/Packages.h"
-#include "erp/schema/Schema.h"
 #include "platform/vcl/Application.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/data/U_Erro.h"
 #include "src/host/Library.h"
 #include "src/trips/U_FechamentoViagem.h"
 
+#include "tests/support/ErpSession.h"
 #include <QApplication>
 #include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
@@ -21,15 +20,7 @@ namespace {
 class Entrada : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        dbserver::SessionOptions o;
-        o.path = ":memory:";
-        session = dbserver::Session::open(o);
-        erp::schema::loadSchema(*session);
-        erp::packages::registerPackages(*session);
-        erp::demo::addDemoData(*session);
-    }
+    void SetUp() override { session = testsupport::openErpSession(); }
     void TearDown() override { LibExit(); }
 
     void row(const char* name, const char* value, int order)

@@ -2,9 +2,6 @@
 // denied update, delete with and without the question, the close question's three answers, a failing
 // save that rolls back and keeps the dialog open, and a commit hook that fails.
 
-#include "erp/demo/DemoDatabase.h"
-#include "erp/packages/Packages.h"
-#include "erp/schema/Schema.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/ExtCtrls.h"
@@ -14,6 +11,7 @@
 #include "src/data/U_Erro.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/forms/base/C_DetailGrid5.h"
+#include "tests/support/ErpSession.h"
 
 using namespace vcl;
 using vcl::testing::Click;
@@ -39,12 +37,7 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        dbserver::SessionOptions o;
-        o.path = ":memory:";
-        session = dbserver::Session::open(o);
-        erp::schema::loadSchema(*session);
-        erp::packages::registerPackages(*session);
-        erp::demo::addDemoData(*session);
+        session = testsupport::openErpSession();
         session->executeScript(
             "CREATE TABLE NIMBO_FIN.BANCO_TESTE (CODIGO NUMBER(3) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL);\n"
             "INSERT INTO NIMBO_FIN.BANCO_TESTE VALUES (1, 'BANCO UM');\n"
