@@ -1,7 +1,7 @@
 // Citibank: the beneficiary is identified by its agreement code.
 #include "src/slipengine/Bancos.h"
 #include "src/slipengine/Cnab.h"
-#include "src/slipengine/Especies.h"
+#include "src/slipengine/SiglasDocumento.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {

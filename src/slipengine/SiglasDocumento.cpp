@@ -1,4 +1,4 @@
-#include "src/slipengine/Especies.h"
+#include "src/slipengine/SiglasDocumento.h"
 
 namespace slip::regras {
 
