@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include <type_traits>
+
 namespace vcl {
 
 namespace {
@@ -141,6 +143,14 @@ void TFieldDataLink::Reset()
     if (OnDataChange) OnDataChange();
 }
 
+db::TField* TFieldDataLink::FieldToWrite(bool readOnly)
+{
+    // Edit() is only true with a field.
+    if (!readOnly && Edit()) return Field();
+    Reset();
+    return nullptr;
+}
+
 QList<TFieldDataLink*> TFieldDataLink::LinksOf(const db::TDataSet* ds)
 {
     QList<TFieldDataLink*> out;
@@ -160,51 +170,90 @@ void TDataAware::InitDataAware(QObject* control)
     link_ = new TFieldDataLink(control);
 }
 
-// ---------------------------------------------------------------- TDBEdit
+// ---------------------------------------------------------------- the text boxes
 
-TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TCustomMaskEdit(parent, name)
+template <class Box>
+TDataAwareEdit<Box>::TDataAwareEdit(QWidget* parent, const QString& name) : Box(parent, name)
 {
     InitDataAware(this);
     link_->OnDataChange = [this] { Load(); };
     link_->OnEditingChange = [this] { UpdateReadOnly(); };
     link_->OnUpdateData = [this] { Write(); };
-    connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
+    if constexpr (std::is_base_of_v<QLineEdit, Box>) {
+        QObject::connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
+    } else {
+        // The memo's signal does not tell typing from code: what changes while it has the focus
+        // was typed.
+        QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
+            if (this->hasFocus()) link_->SetModified();
+        });
+    }
     UpdateReadOnly();
 }
 
-void TDBEdit::SetReadOnly(bool r)
+template <class Box> void TDataAwareEdit<Box>::SetReadOnly(bool r)
 {
     readOnly_ = r;
     UpdateReadOnly();
 }
 
-void TDBEdit::UpdateReadOnly()
+template <class Box> void TDataAwareEdit<Box>::UpdateReadOnly()
 {
-    setReadOnly(readOnly_ || !link_->CanModify());
+    this->setReadOnly(readOnly_ || !link_->CanModify());
 }
 
-void TDBEdit::Load()
+template <class Box> void TDataAwareEdit<Box>::Load()
 {
-    db::TField* f = Field();
-    QString before = Text();
+    const QString before = this->Text();
+    ShowField(Field());
+    UpdateReadOnly();
+    this->Modified = false;
+    if (this->Text() != before) Guard(this, [this] { this->Change(); });
+}
+
+template <class Box> void TDataAwareEdit<Box>::Write()
+{
+    if (db::TField* f = Field()) StoreField(*f);
+}
+
+template <class Box> bool TDataAwareEdit<Box>::KeyPress(QChar& key)
+{
+    if (editingKey(key) && RefuseChange(key)) return true;
+    return Box::KeyPress(key);
+}
+
+template <class Box> bool TDataAwareEdit<Box>::KeyDown(int& key, Qt::KeyboardModifiers shift)
+{
+    if (key == Qt::Key_Delete && shift == Qt::NoModifier && RefuseChange(key)) return true;
+    return Box::KeyDown(key, shift);
+}
+
+template class TDataAwareEdit<TCustomMaskEdit>;
+template class TDataAwareEdit<TMemo>;
+template class TDataAwareEdit<TCustomDateEdit>;
+template class TDataAwareEdit<TCustomNumEdit>;
+
+// ---------------------------------------------------------------- TDBEdit
+
+TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDataAwareEdit(parent, name)
+{
+}
+
+void TDBEdit::ShowField(db::TField* f)
+{
     if (!f) {
         SetDisplayText(QString());
-    } else {
-        if (f->EditMask() != Mask()) SetMask(f->EditMask());
-        bool text = f->DataType() == db::ftString || f->DataType() == db::ftMemo;
-        if (MaxLength() == 0) setMaxLength(text && f->Size() > 0 ? f->Size() : 32767);
-        SetDisplayText(hasFocus() && link_->CanModify() ? f->AsString() : f->DisplayText());
+        return;
     }
-    UpdateReadOnly();
-    Modified = false;
-    if (Text() != before) Guard(this, [this] { Change(); });
+    if (f->EditMask() != Mask()) SetMask(f->EditMask());
+    bool text = f->DataType() == db::ftString || f->DataType() == db::ftMemo;
+    if (MaxLength() == 0) setMaxLength(text && f->Size() > 0 ? f->Size() : 32767);
+    SetDisplayText(hasFocus() && link_->CanModify() ? f->AsString() : f->DisplayText());
 }
 
-void TDBEdit::Write()
+void TDBEdit::StoreField(db::TField& f)
 {
-    db::TField* f = Field();
-    if (!f) return;
-    f->SetAsString(HasMask() && MaskEmpty() ? QString() : Text());
+    f.SetAsString(HasMask() && MaskEmpty() ? QString() : Text());
 }
 
 bool TDBEdit::KeyPress(QChar& key)
@@ -215,20 +264,7 @@ bool TDBEdit::KeyPress(QChar& key)
         key = QChar();
         return true;
     }
-    if (editingKey(key) && (readOnly_ || !link_->Edit())) {
-        key = QChar();
-        return true;
-    }
-    return TCustomMaskEdit::KeyPress(key);
-}
-
-bool TDBEdit::KeyDown(int& key, Qt::KeyboardModifiers shift)
-{
-    if (key == Qt::Key_Delete && shift == Qt::NoModifier && (readOnly_ || !link_->Edit())) {
-        key = 0;
-        return true;
-    }
-    return TCustomMaskEdit::KeyDown(key, shift);
+    return TDataAwareEdit::KeyPress(key);
 }
 
 void TDBEdit::FocusGained()
@@ -265,49 +301,26 @@ TDBText::TDBText(QWidget* parent, const QString& name) : QLabel(parent)
 
 // ---------------------------------------------------------------- TDBMemo
 
-TDBMemo::TDBMemo(QWidget* parent, const QString& name) : TMemo(parent, name)
+TDBMemo::TDBMemo(QWidget* parent, const QString& name) : TDataAwareEdit(parent, name)
 {
-    InitDataAware(this);
-    link_->OnDataChange = [this] {
-        db::TField* f = Field();
-        QString before = Text();
-        {
-            QSignalBlocker block(this);
-            setPlainText(f ? f->AsString() : QString());
-        }
-        UpdateReadOnly();
-        Modified = false;
-        if (Text() != before) Guard(this, [this] { Change(); });
-    };
-    link_->OnEditingChange = [this] { UpdateReadOnly(); };
-    link_->OnUpdateData = [this] {
-        if (db::TField* f = Field()) f->SetAsString(Text());
-    };
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
-        if (hasFocus()) link_->SetModified();
-    });
-    UpdateReadOnly();
 }
 
-void TDBMemo::SetReadOnly(bool r)
+void TDBMemo::ShowField(db::TField* f)
 {
-    readOnly_ = r;
-    UpdateReadOnly();
+    QSignalBlocker block(this);
+    setPlainText(f ? f->AsString() : QString());
 }
 
-void TDBMemo::UpdateReadOnly()
+void TDBMemo::StoreField(db::TField& f)
 {
-    setReadOnly(readOnly_ || !link_->CanModify());
+    f.SetAsString(Text());
 }
 
 bool TDBMemo::KeyPress(QChar& key)
 {
-    if (editingKey(key) || key == QLatin1Char('\r')) {
-        if (!(key == QLatin1Char('\r') && !WantReturns) && (readOnly_ || !link_->Edit())) {
-            key = QChar();
-            return true;
-        }
-    }
+    // Enter is typed only where the memo wants returns; else it goes on to the form.
+    bool changes = editingKey(key) || (key == QLatin1Char('\r') && WantReturns);
+    if (changes && RefuseChange(key)) return true;
     return TMemo::KeyPress(key);
 }
 
@@ -350,11 +363,11 @@ TDBCheckBox::TDBCheckBox(QWidget* parent, const QString& name, const QString& ca
 
 void TDBCheckBox::Changed()
 {
-    db::TField* f = Field();
-    if (ReadOnly || !link_->Edit() || !f) {
-        link_->Reset();
+    const bool bound = Field() != nullptr;
+    db::TField* f = link_->FieldToWrite(ReadOnly);
+    if (!f) {
         QSignalBlocker block(this);
-        if (!f) setCheckState(Qt::Unchecked);
+        if (!bound) setCheckState(Qt::Unchecked);
         return;
     }
     f->SetAsString((Checked() ? ValueChecked : ValueUnchecked).section(QLatin1Char(';'), 0, 0));
@@ -405,11 +418,8 @@ void TDBRadioGroup::SetReadOnly(bool r)
 void TDBRadioGroup::Changed()
 {
     if (!loading_) {
-        db::TField* f = Field();
-        if (!f || !link_->Edit()) {
-            link_->Reset();
-            return;
-        }
+        db::TField* f = link_->FieldToWrite(false);
+        if (!f) return;
         f->SetAsString(Value());
     }
     TRadioGroup::Changed();
@@ -435,11 +445,8 @@ TcxDBRadioGroup::TcxDBRadioGroup(QWidget* parent, const QString& name, const QSt
 void TcxDBRadioGroup::Changed()
 {
     if (!loading_) {
-        db::TField* f = Field();
-        if (!f || !link_->Edit()) {
-            link_->Reset();
-            return;
-        }
+        db::TField* f = link_->FieldToWrite(false);
+        if (!f) return;
         f->SetValue(EditValue());
     }
     TcxRadioGroup::Changed();
@@ -461,13 +468,9 @@ TDBComboBox::TDBComboBox(QWidget* parent, const QString& name, TComboBoxStyle st
 
 bool TDBComboBox::Write()
 {
-    db::TField* f = Field();
-    if (ReadOnly || !f || !link_->Edit()) {
-        link_->Reset();
-        return false;
-    }
-    f->SetAsString(Text());
-    return true;
+    db::TField* f = link_->FieldToWrite(ReadOnly);
+    if (f) f->SetAsString(Text());
+    return f != nullptr;
 }
 
 void TDBComboBox::Select()
@@ -479,12 +482,6 @@ void TDBComboBox::Change()
 {
     if (!loading_ && !Write()) return;
     TComboBox::Change();
-}
-
-void TDBComboBox::DoExit()
-{
-    link_->UpdateRecord();
-    TComboBox::DoExit();
 }
 
 TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name)
@@ -554,11 +551,9 @@ void TDBLookupComboBox::SetKeyValue(const QVariant& key)
 void TDBLookupComboBox::Select()
 {
     QVariant chosen = currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
-    if (db::TField* f = Field()) {
-        if (ReadOnly || !link_->Edit()) {
-            link_->Reset();
-            return;
-        }
+    if (Field()) {
+        db::TField* f = link_->FieldToWrite(ReadOnly);
+        if (!f) return;
         f->SetValue(chosen);
     } else if (ReadOnly) {
         ShowKey();
@@ -570,50 +565,23 @@ void TDBLookupComboBox::Select()
 
 // ---------------------------------------------------------------- date edits
 
-TCustomDBDateEdit::TCustomDBDateEdit(QWidget* parent, const QString& name) : TCustomDateEdit(parent, name)
+TCustomDBDateEdit::TCustomDBDateEdit(QWidget* parent, const QString& name) : TDataAwareEdit(parent, name)
 {
-    InitDataAware(this);
-    link_->OnDataChange = [this] {
-        db::TField* f = Field();
-        QString before = Text();
-        QDate d = f && !f->IsNull() ? f->AsDateTime().date() : QDate();
-        SetDisplayText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : EmptyText());
-        UpdateReadOnly();
-        Modified = false;
-        if (Text() != before) Guard(this, [this] { Change(); });
-    };
-    link_->OnEditingChange = [this] { UpdateReadOnly(); };
-    link_->OnUpdateData = [this] {
-        db::TField* f = Field();
-        if (!f) return;
-        QDate d = Date();
-        if (d.isValid())
-            f->SetAsDateTime(QDateTime(d, QTime(0, 0)));
-        else
-            f->Clear();
-    };
-    connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
-    UpdateReadOnly();
 }
 
-void TCustomDBDateEdit::SetReadOnly(bool r)
+void TCustomDBDateEdit::ShowField(db::TField* f)
 {
-    readOnly_ = r;
-    UpdateReadOnly();
+    QDate d = f && !f->IsNull() ? f->AsDateTime().date() : QDate();
+    SetDisplayText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : EmptyText());
 }
 
-void TCustomDBDateEdit::UpdateReadOnly()
+void TCustomDBDateEdit::StoreField(db::TField& f)
 {
-    setReadOnly(readOnly_ || !link_->CanModify());
-}
-
-bool TCustomDBDateEdit::KeyPress(QChar& key)
-{
-    if (editingKey(key) && (readOnly_ || !link_->Edit())) {
-        key = QChar();
-        return true;
-    }
-    return TCustomDateEdit::KeyPress(key);
+    QDate d = Date();
+    if (d.isValid())
+        f.SetAsDateTime(QDateTime(d, QTime(0, 0)));
+    else
+        f.Clear();
 }
 
 void TCustomDBDateEdit::CalendarChose(const QDate& d)
@@ -654,49 +622,28 @@ TAdrockDBDateTimeEdit::TAdrockDBDateTimeEdit(QWidget* parent, const QString& nam
 
 // ---------------------------------------------------------------- number edits
 
-TCustomDBNumEdit::TCustomDBNumEdit(QWidget* parent, const QString& name) : TCustomNumEdit(parent, name)
+TCustomDBNumEdit::TCustomDBNumEdit(QWidget* parent, const QString& name) : TDataAwareEdit(parent, name)
 {
-    InitDataAware(this);
-    link_->OnDataChange = [this] {
-        db::TField* f = Field();
-        QString before = Text();
-        LoadNumber(!f || f->IsNull(), f ? f->AsFloat() : 0);
-        UpdateReadOnly();
-        Modified = false;
-        if (Text() != before) Guard(this, [this] { Change(); });
-    };
-    link_->OnEditingChange = [this] { UpdateReadOnly(); };
-    link_->OnUpdateData = [this] {
-        db::TField* f = Field();
-        if (!f) return;
-        if (Text().trimmed().isEmpty())
-            f->Clear();
-        else
-            f->SetAsFloat(Value());
-    };
-    connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
-    UpdateReadOnly();
 }
 
-void TCustomDBNumEdit::SetReadOnly(bool r)
+void TCustomDBNumEdit::ShowField(db::TField* f)
 {
-    readOnly_ = r;
-    UpdateReadOnly();
+    LoadNumber(!f || f->IsNull(), f ? f->AsFloat() : 0);
 }
 
-void TCustomDBNumEdit::UpdateReadOnly()
+void TCustomDBNumEdit::StoreField(db::TField& f)
 {
-    setReadOnly(readOnly_ || !link_->CanModify());
+    if (Text().trimmed().isEmpty())
+        f.Clear();
+    else
+        f.SetAsFloat(Value());
 }
 
 bool TCustomDBNumEdit::KeyPress(QChar& key)
 {
+    // What is no number is refused before the dataset goes into edit.
     if (TCustomNumEdit::KeyPress(key)) return true;
-    if (editingKey(key) && (readOnly_ || !link_->Edit())) {
-        key = QChar();
-        return true;
-    }
-    return false;
+    return editingKey(key) && RefuseChange(key);
 }
 
 void TCustomDBNumEdit::FocusGained()

@@ -43,6 +43,10 @@ public:
     void UpdateRecord();
     // Shows the field's value again, dropping what was typed.
     void Reset();
+    // For a control that writes at once: the field, with its dataset put into edit; null when the
+    // control's own flag, a missing field or the dataset refuses the change, and then the control
+    // shows the field's value again.
+    db::TField* FieldToWrite(bool readOnly);
 
     std::function<void()> OnDataChange;    // show the field's value
     std::function<void()> OnEditingChange; // the dataset's state or the field's presence changed
@@ -81,24 +85,57 @@ protected:
     TFieldDataLink* link_ = nullptr;
 };
 
-class TDBEdit : public TCustomMaskEdit, public TDataAware
+// What the data-aware text boxes (the edit, the memo, the date and number edits) share over the box
+// they are: their own read-only flag joined with what the link allows; keys that change the value
+// put the dataset into edit first, or are refused; what is typed is marked for the link to write;
+// showing the field leaves the box unmodified and runs Change only when the text changed.
+template <class Box> class TDataAwareEdit : public Box, public TDataAware
 {
-    Q_OBJECT
 public:
-    TDBEdit(QWidget* parent, const QString& name);
+    TDataAwareEdit(QWidget* parent, const QString& name);
     bool ReadOnly() const override { return readOnly_; }
     void SetReadOnly(bool r) override;
     bool KeyPress(QChar& key) override;
     bool KeyDown(int& key, Qt::KeyboardModifiers shift) override;
 
 protected:
+    // Shows the field's value.
+    virtual void Load();
+    // Writes the box's value into the field, when there is one.
+    virtual void Write();
+    // What the box shows for the field (null: there is none), without running Change.
+    virtual void ShowField(db::TField* f) = 0;
+    virtual void StoreField(db::TField& f) = 0;
+    void UpdateReadOnly();
+    // For a key that changes the value: false once the dataset is in edit; true, with the key
+    // consumed, when the box's own flag or the dataset refuses the change.
+    template <class Key> bool RefuseChange(Key& key)
+    {
+        if (!readOnly_ && link_->Edit()) return false;
+        key = Key();
+        return true;
+    }
+    bool readOnly_ = false;
+};
+
+extern template class TDataAwareEdit<TCustomMaskEdit>;
+extern template class TDataAwareEdit<TMemo>;
+extern template class TDataAwareEdit<TCustomDateEdit>;
+extern template class TDataAwareEdit<TCustomNumEdit>;
+
+class TDBEdit : public TDataAwareEdit<TCustomMaskEdit>
+{
+    Q_OBJECT
+public:
+    TDBEdit(QWidget* parent, const QString& name);
+    bool KeyPress(QChar& key) override;
+
+protected:
     void DoExit() override;
     void FocusGained() override;
     void FocusLost() override;
-    virtual void Load();
-    virtual void Write();
-    void UpdateReadOnly();
-    bool readOnly_ = false;
+    void ShowField(db::TField* f) override;
+    void StoreField(db::TField& f) override;
 };
 
 class TDBText : public QLabel, public TControl, public TDataAware
@@ -108,21 +145,17 @@ public:
     TDBText(QWidget* parent, const QString& name);
 };
 
-class TDBMemo : public TMemo, public TDataAware
+class TDBMemo : public TDataAwareEdit<TMemo>
 {
     Q_OBJECT
 public:
     TDBMemo(QWidget* parent, const QString& name);
-    bool ReadOnly() const override { return readOnly_; }
-    void SetReadOnly(bool r) override;
     bool KeyPress(QChar& key) override;
 
 protected:
     void DoExit() override;
-
-private:
-    void UpdateReadOnly();
-    bool readOnly_ = false;
+    void ShowField(db::TField* f) override;
+    void StoreField(db::TField& f) override;
 };
 
 // A field's value as a check: "ValueChecked" and "ValueUnchecked" may each list several values
@@ -200,7 +233,6 @@ public:
 protected:
     void Select() override;
     void Change() override;
-    void DoExit() override;
 
 private:
     bool Write();
@@ -236,26 +268,20 @@ private:
     QPointer<db::TDataSource> listSource_;
     QMetaObject::Connection listData_, listState_;
     QVariant keyValue_;
-    bool loading_ = false;
 };
 
 // Dates of a date field; an empty box writes a null.
-class TCustomDBDateEdit : public TCustomDateEdit, public TDataAware
+class TCustomDBDateEdit : public TDataAwareEdit<TCustomDateEdit>
 {
     Q_OBJECT
 public:
     TCustomDBDateEdit(QWidget* parent, const QString& name);
-    bool ReadOnly() const override { return readOnly_; }
-    void SetReadOnly(bool r) override;
-    bool KeyPress(QChar& key) override;
 
 protected:
     void DoExit() override;
     void CalendarChose(const QDate& d) override;
-
-private:
-    void UpdateReadOnly();
-    bool readOnly_ = false;
+    void ShowField(db::TField* f) override;
+    void StoreField(db::TField& f) override;
 };
 
 class TDBDateEdit : public TCustomDBDateEdit
@@ -284,23 +310,19 @@ public:
 };
 
 // Numbers of a numeric field; an empty box writes a null.
-class TCustomDBNumEdit : public TCustomNumEdit, public TDataAware
+class TCustomDBNumEdit : public TDataAwareEdit<TCustomNumEdit>
 {
     Q_OBJECT
 public:
     TCustomDBNumEdit(QWidget* parent, const QString& name);
-    bool ReadOnly() const override { return readOnly_; }
-    void SetReadOnly(bool r) override;
     bool KeyPress(QChar& key) override;
 
 protected:
     void DoExit() override;
     void FocusGained() override;
     void FocusLost() override;
-
-private:
-    void UpdateReadOnly();
-    bool readOnly_ = false;
+    void ShowField(db::TField* f) override;
+    void StoreField(db::TField& f) override;
 };
 
 class TDBNumEdit : public TCustomDBNumEdit

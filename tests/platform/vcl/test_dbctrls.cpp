@@ -262,3 +262,40 @@ TEST_F(DBControlTest, MemoTextAndComboFollowTheirFields)
     Press(Qt::Key_Up);
     EXPECT_EQ(Q_Titulo->FieldByName("SITUACAO").AsString(), "F");
 }
+
+TEST_F(DBControlTest, DeleteInMemoDateAndNumberBoxesPutsTheDatasetIntoEditFirst)
+{
+    auto* memo = add(new TDBMemo(f, "DBMemo1"));
+    memo->SetDataSource(DS_Titulo);
+    memo->SetDataField("OBS");
+    auto* venc = add(new TDBDateEdit(f, "DBDateEdit1"));
+    venc->SetDataSource(DS_Titulo);
+    venc->SetDataField("VENCIMENTO");
+    auto* valor = add(new TDBNumEdit(f, "DBNumEdit1"));
+    valor->SetDataSource(DS_Titulo);
+    valor->SetDataField("VALOR");
+    Q_Titulo->Open();
+    show();
+
+    memo->SetFocus();
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Q_Titulo->State(), db::dsEdit);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "rimeiro");
+    Q_Titulo->Cancel();
+
+    venc->SetFocus();
+    venc->selectAll();
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Q_Titulo->State(), db::dsEdit);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Q_Titulo->FieldByName("VENCIMENTO").IsNull());
+    Q_Titulo->Cancel();
+
+    valor->SetFocus();
+    valor->selectAll();
+    Press(Qt::Key_Delete);
+    EXPECT_EQ(Q_Titulo->State(), db::dsEdit);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(Q_Titulo->FieldByName("VALOR").IsNull());
+}
