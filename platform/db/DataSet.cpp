@@ -396,6 +396,7 @@ void TDataSet::setCurrentValue(TField& f, dbserver::Value v)
         }
     }
     if (f.DataType() == ftBlob || f.DataType() == ftMemo) f.setModified(true);
+    modified_ = true;
     if (f.OnChange) f.OnChange(f);
     if (!disabled_) Q_EMIT recordChanged(&f);
 }
@@ -530,6 +531,15 @@ TBookmark TDataSet::GetBookmark() const
     return r ? r->id : 0;
 }
 
+TBookmark TDataSet::bookmarkAt(int row) const
+{
+    if (state_ == dsInsert) {
+        if (row == cur_) return 0;
+        if (row > cur_) --row;
+    }
+    return row >= 0 && row < int(rows_.size()) ? rows_[std::size_t(row)].id : 0;
+}
+
 int TDataSet::findRow(TBookmark id) const
 {
     for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -611,6 +621,7 @@ void TDataSet::newRecord(int at)
     for (TField* f : active_)
         f->setModified(false);
     if (OnNewRecord) OnNewRecord(*this);
+    modified_ = false;
     if (AfterInsert) AfterInsert(*this);
     notifyState();
     notifyData();
@@ -648,6 +659,7 @@ void TDataSet::Edit()
     if (BeforeEdit) BeforeEdit(*this);
     buffer_ = rows_[std::size_t(cur_)];
     state_ = dsEdit;
+    modified_ = false;
     for (TField* f : active_)
         f->setModified(false);
     if (AfterEdit) AfterEdit(*this);

@@ -128,6 +128,9 @@ public:
     void CheckBrowseMode();
     bool CanModify() const { return !readOnly_; }
     bool ReadOnly = false;
+    // A value of the row in edit or insert was set since it went into that state (the new row's
+    // own defaults do not count).
+    bool Modified() const { return (state_ == dsEdit || state_ == dsInsert) && modified_; }
 
     // ---- fields ----
     int FieldCount() const { return int(active_.size()); }
@@ -172,6 +175,8 @@ public:
     void fetchMore(int n);
     // The value of a row for a model: the edit buffer for the row being edited.
     dbserver::Value rowValue(int row, int index) const;
+    // The bookmark of a row as rowValue counts them; 0 for the row being inserted.
+    TBookmark bookmarkAt(int row) const;
     int currentRow() const { return cur_; }
     void setCurrentRow(int row);
     // The row being inserted is not yet among the rows when this is >= 0.
@@ -228,6 +233,7 @@ private:
     int cur_ = -1;
     bool eof_ = true, bof_ = true;
     bool readOnly_ = false;
+    bool modified_ = false;
     int disabled_ = 0;
     bool pendingNotify_ = false;
     bool inCalc_ = false;
