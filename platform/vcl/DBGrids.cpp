@@ -1,17 +1,18 @@
 #include "platform/vcl/DBGrids.h"
 
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Guard.h"
 
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyledItemDelegate>
+#include <QSet>
 
 namespace vcl {
 
 // The grid's columns over the rows of the dataset's model: the model reads and counts the rows, this
-// one picks the fields and adds the columns' and the drawing handler's looks.
+// one picks the fields and adds the columns' and the drawing handler's looks, all asked of the grid.
 class TDBGridModel : public QAbstractTableModel
 {
 public:
@@ -27,28 +28,43 @@ public:
         if (rows) {
             connections_ << connect(rows, &QAbstractItemModel::modelAboutToBeReset, this,
                                     [this] { beginResetModel(); })
-                         << connect(rows, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); })
+                         << connect(rows, &QAbstractItemModel::modelReset, this,
+                                    [this] {
+                                        grid_->RowsAboutToBeShown();
+                                        endResetModel();
+                                        grid_->RowsShown();
+                                    })
                          << connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this,
                                     [this](const QModelIndex&, int first, int last) {
+                                        grid_->RowsAppended(first, last);
                                         beginInsertRows({}, first, last);
                                     })
                          << connect(rows, &QAbstractItemModel::rowsInserted, this,
                                     [this] { endInsertRows(); })
                          << connect(rows, &QAbstractItemModel::dataChanged, this,
                                     [this](const QModelIndex& tl, const QModelIndex& br) {
-                                        if (columnCount() > 0)
-                                            Q_EMIT dataChanged(index(tl.row(), 0),
-                                                               index(br.row(), columnCount() - 1));
+                                        if (columnCount() == 0) return;
+                                        if (tl.row() == br.row()) {
+                                            int row = grid_->ViewRow(tl.row());
+                                            Q_EMIT dataChanged(index(row, 0), index(row, columnCount() - 1));
+                                        } else {
+                                            Repaint();
+                                        }
                                     });
         }
         endResetModel();
     }
-    void ColumnsChanged()
+    void Reset(const std::function<void()>& change)
     {
         beginResetModel();
+        change();
         endResetModel();
     }
-    void Repaint() { Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
+    void Repaint()
+    {
+        if (rowCount() > 0 && columnCount() > 0)
+            Q_EMIT dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -70,66 +86,30 @@ public:
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid() || index.column() >= grid_->ColumnCount()) return {};
-        TColumn& col = grid_->Columns(index.column());
-        switch (role) {
-        case Qt::DisplayRole:
-            return grid_->TextOf(index.row(), index.column());
-        case Qt::EditRole:
-            return grid_->RowValue(index.row(), col.FieldName);
-        case Qt::TextAlignmentRole: {
-            if (col.AlignmentSet)
-                return QVariant::fromValue(Qt::Alignment(col.Alignment == taRightJustify ? Qt::AlignRight
-                                                         : col.Alignment == taCenter     ? Qt::AlignHCenter
-                                                                                         : Qt::AlignLeft) |
-                                           Qt::AlignVCenter);
-            db::TField* f = col.Field();
-            return QVariant::fromValue((f ? f->Alignment() : Qt::Alignment(Qt::AlignLeft)) |
-                                       Qt::AlignVCenter);
-        }
-        case Qt::BackgroundRole:
-        case Qt::ForegroundRole:
-        case Qt::FontRole:
-        case Qt::DecorationRole: {
-            TCellStyle s = grid_->StyleOf(index.row(), index.column());
-            if (role == Qt::BackgroundRole)
-                return s.Background.isValid() ? QVariant(s.Background) : QVariant();
-            if (role == Qt::ForegroundRole) return s.FontColor.isValid() ? QVariant(s.FontColor) : QVariant();
-            if (role == Qt::DecorationRole) return s.Icon.isNull() ? QVariant() : QVariant(s.Icon);
-            if (!s.Bold) return {};
-            QFont font = grid_->font();
-            font.setBold(true);
-            return font;
-        }
-        default:
-            return {};
-        }
+        return grid_->CellData(index.row(), index.column(), role);
     }
 
     QVariant headerData(int section, Qt::Orientation o, int role) const override
     {
-        if (role != Qt::DisplayRole) return {};
         if (o == Qt::Vertical) {
+            if (role != Qt::DisplayRole) return {};
             db::TDataSet* ds = grid_->DataSet();
-            return ds && ds->Active() && ds->currentRow() == section ? QStringLiteral("▶") : QString();
+            return ds && ds->Active() && grid_->ViewRow(ds->currentRow()) == section ? QStringLiteral("▶")
+                                                                                    : QString();
         }
         if (section >= grid_->ColumnCount()) return {};
-        TColumn& col = grid_->Columns(section);
-        if (!col.Caption.isEmpty()) return col.Caption;
-        db::TField* f = col.Field();
-        return f ? f->DisplayLabel() : col.FieldName;
+        return grid_->TitleData(section, role);
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-        if (index.isValid() && grid_->CellEditable(index.column())) fl |= Qt::ItemIsEditable;
-        return fl;
+        return index.isValid() ? grid_->CellFlags(index.column()) : Qt::NoItemFlags;
     }
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (role != Qt::EditRole || !index.isValid()) return false;
-        return grid_->WriteCell(index.row(), index.column(), value);
+        if (!index.isValid()) return false;
+        return grid_->SetCellData(index.row(), index.column(), value, role);
     }
 
 private:
@@ -138,39 +118,29 @@ private:
     QList<QMetaObject::Connection> connections_;
 };
 
-namespace {
-
-// The colours a drawing handler chose win over the selection's.
-class GridDelegate : public QStyledItemDelegate
+void TGridDelegate::initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const
 {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(opt, index);
-        QVariant bg = index.data(Qt::BackgroundRole);
-        QVariant fg = index.data(Qt::ForegroundRole);
-        if (bg.isValid() && (opt->state & QStyle::State_Selected)) {
-            opt->state &= ~QStyle::State_Selected;
-            opt->backgroundBrush = bg.value<QColor>();
-        }
-        if (fg.isValid()) {
-            opt->palette.setColor(QPalette::Text, fg.value<QColor>());
-            opt->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
-        }
+    QStyledItemDelegate::initStyleOption(opt, index);
+    QVariant bg = index.data(Qt::BackgroundRole);
+    QVariant fg = index.data(Qt::ForegroundRole);
+    if (bg.isValid() && (opt->state & QStyle::State_Selected)) {
+        opt->state &= ~QStyle::State_Selected;
+        opt->backgroundBrush = bg.value<QColor>();
     }
-};
-
-} // namespace
+    if (fg.isValid()) {
+        opt->palette.setColor(QPalette::Text, fg.value<QColor>());
+        opt->palette.setColor(QPalette::HighlightedText, fg.value<QColor>());
+    }
+}
 
 // ---------------------------------------------------------------- columns and bookmarks
 
 db::TField* TColumn::Field() const
 {
     db::TDataSet* ds = grid_ ? grid_->DataSet() : nullptr;
-    return ds && ds->Active() ? ds->FindField(FieldName) : nullptr;
+    if (!ds || !ds->Active()) return nullptr;
+    if (FieldName.isEmpty()) return FieldIndex >= 0 && FieldIndex < ds->FieldCount() ? &ds->Fields(FieldIndex) : nullptr;
+    return ds->FindField(FieldName);
 }
 
 bool TBookmarkList::CurrentRowSelected() const
@@ -186,7 +156,6 @@ void TBookmarkList::SetCurrentRowSelected(bool selected)
     db::TBookmark b = ds->GetBookmark();
     if (selected && !items_.contains(b)) items_.append(b);
     if (!selected) items_.removeAll(b);
-    grid_->rowOf_[b] = ds->currentRow();
     grid_->ShowSelection();
 }
 
@@ -203,7 +172,7 @@ TDBGrid::TDBGrid(QWidget* parent, const QString& name) : QTableView(parent)
     SelectedRows.grid_ = this;
     model_ = new TDBGridModel(this);
     setModel(model_);
-    setItemDelegate(new GridDelegate(this));
+    setItemDelegate(new TGridDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
@@ -275,7 +244,7 @@ void TDBGrid::UseDefaultColumns()
     qDeleteAll(columns_);
     columns_.clear();
     for (const QString& f : fields) {
-        auto* c = new TColumn;
+        auto* c = NewColumn();
         c->FieldName = f;
         c->grid_ = this;
         c->index_ = int(columns_.size());
@@ -292,7 +261,7 @@ TColumn& TDBGrid::AddColumn(const QString& fieldName, const QString& caption, in
         columns_.clear();
         defaultColumns_ = false;
     }
-    auto* c = new TColumn;
+    auto* c = NewColumn();
     c->FieldName = fieldName;
     c->Caption = caption;
     c->Width = width;
@@ -321,7 +290,10 @@ void TDBGrid::ClearColumns()
 
 void TDBGrid::LayoutChanged()
 {
-    model_->ColumnsChanged();
+    model_->Reset([this] {
+        for (int i = 0; i < columns_.size(); ++i)
+            columns_[i]->index_ = i;
+    });
     const int charWidth = fontMetrics().averageCharWidth();
     for (int i = 0; i < columns_.size(); ++i) {
         TColumn* c = columns_[i];
@@ -377,20 +349,152 @@ int TDBGrid::RowCount() const
     return model_->rowCount();
 }
 
+int TDBGrid::DataRow(int row) const
+{
+    if (order_.empty() || row < 0) return row;
+    return std::size_t(row) < order_.size() ? order_[std::size_t(row)] : -1;
+}
+
+int TDBGrid::ViewRow(int dataRow) const
+{
+    if (order_.empty() || dataRow < 0) return dataRow;
+    return std::size_t(dataRow) < viewOf_.size() ? viewOf_[std::size_t(dataRow)] : -1;
+}
+
+void TDBGrid::SetRowOrder(std::vector<int> order)
+{
+    model_->Reset([&] {
+        order_ = std::move(order);
+        viewOf_.assign(order_.size(), -1);
+        for (std::size_t v = 0; v < order_.size(); ++v)
+            if (order_[v] >= 0 && std::size_t(order_[v]) < viewOf_.size()) viewOf_[std::size_t(order_[v])] = int(v);
+    });
+    FollowDataSet();
+}
+
+void TDBGrid::RowsAboutToBeShown()
+{
+    if (order_.empty()) return;
+    const int n = rows_ ? rows_->rowCount() : 0;
+    if (int(order_.size()) == n) return;
+    db::TDataSet* ds = DataSet();
+    if (ds && ds->State() == db::dsInsert && int(order_.size()) + 1 == n) {
+        // The new row shows where the row it was inserted before shows (at the end when appended);
+        // the rows after it in the dataset move down by one.
+        const int ins = ds->currentRow();
+        const int at = ins < n - 1 ? viewOf_[std::size_t(ins)] : int(order_.size());
+        for (int& d : order_)
+            if (d >= ins) ++d;
+        order_.insert(order_.begin() + at, ins);
+        viewOf_.assign(order_.size(), -1);
+        for (std::size_t v = 0; v < order_.size(); ++v)
+            viewOf_[std::size_t(order_[v])] = int(v);
+        return;
+    }
+    order_.clear();
+    viewOf_.clear();
+}
+
+void TDBGrid::RowsAppended(int first, int last)
+{
+    // Rows read later go below the ordered ones.
+    if (order_.empty()) return;
+    for (int d = first; d <= last; ++d) {
+        viewOf_.push_back(int(order_.size()));
+        order_.push_back(d);
+    }
+}
+
+QVariant TDBGrid::CellValue(int row, const TColumn& column) const
+{
+    db::TDataSet* ds = DataSet();
+    db::TField* f = column.Field();
+    int d = DataRow(row);
+    if (!ds || !f || row < 0 || row >= RowCount() || d < 0) return {};
+    return db::toVariant(ds->rowValue(d, f->Index()));
+}
+
 QVariant TDBGrid::RowValue(int row, const QString& fieldName) const
 {
     db::TDataSet* ds = DataSet();
     db::TField* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
-    if (!f || row < 0 || row >= RowCount()) return {};
-    return db::toVariant(ds->rowValue(row, f->Index()));
+    int d = DataRow(row);
+    if (!f || row < 0 || row >= RowCount() || d < 0) return {};
+    return db::toVariant(ds->rowValue(d, f->Index()));
 }
 
 QString TDBGrid::RowText(int row, const QString& fieldName) const
 {
     db::TDataSet* ds = DataSet();
     db::TField* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
-    if (!f || row < 0 || row >= RowCount()) return {};
-    return f->displayTextOf(ds->rowValue(row, f->Index()));
+    int d = DataRow(row);
+    if (!f || row < 0 || row >= RowCount() || d < 0) return {};
+    return f->displayTextOf(ds->rowValue(d, f->Index()));
+}
+
+static QString columnText(const TDBGrid& grid, int row, const TColumn& c)
+{
+    db::TDataSet* ds = grid.DataSet();
+    db::TField* f = c.Field();
+    int d = grid.DataRow(row);
+    if (!ds || !f || row < 0 || row >= grid.RowCount() || d < 0) return {};
+    return f->displayTextOf(ds->rowValue(d, f->Index()));
+}
+
+QVariant TDBGrid::CellData(int row, int column, int role) const
+{
+    TColumn& col = Columns(column);
+    switch (role) {
+    case Qt::DisplayRole:
+        return TextOf(row, column);
+    case Qt::EditRole:
+        return CellValue(row, col);
+    case Qt::TextAlignmentRole: {
+        if (col.AlignmentSet)
+            return QVariant::fromValue(Qt::Alignment(col.Alignment == taRightJustify ? Qt::AlignRight
+                                                     : col.Alignment == taCenter     ? Qt::AlignHCenter
+                                                                                     : Qt::AlignLeft) |
+                                       Qt::AlignVCenter);
+        db::TField* f = col.Field();
+        return QVariant::fromValue((f ? f->Alignment() : Qt::Alignment(Qt::AlignLeft)) | Qt::AlignVCenter);
+    }
+    case Qt::BackgroundRole:
+    case Qt::ForegroundRole:
+    case Qt::FontRole:
+    case Qt::DecorationRole: {
+        TCellStyle s = StyleOf(row, column);
+        if (role == Qt::BackgroundRole) return s.Background.isValid() ? QVariant(s.Background) : QVariant();
+        if (role == Qt::ForegroundRole) return s.FontColor.isValid() ? QVariant(s.FontColor) : QVariant();
+        if (role == Qt::DecorationRole) return s.Icon.isNull() ? QVariant() : QVariant(s.Icon);
+        if (!s.Bold) return {};
+        QFont font = this->font();
+        font.setBold(true);
+        return font;
+    }
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags TDBGrid::CellFlags(int column) const
+{
+    Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (CellEditable(column)) fl |= Qt::ItemIsEditable;
+    return fl;
+}
+
+bool TDBGrid::SetCellData(int row, int column, const QVariant& value, int role)
+{
+    return role == Qt::EditRole && WriteCell(row, column, value);
+}
+
+QVariant TDBGrid::TitleData(int column, int role) const
+{
+    if (role != Qt::DisplayRole) return {};
+    TColumn& col = Columns(column);
+    if (!col.Caption.isEmpty()) return col.Caption;
+    db::TField* f = col.Field();
+    return f ? f->DisplayLabel() : col.FieldName;
 }
 
 TCellStyle TDBGrid::StyleOf(int row, int column) const
@@ -403,7 +507,7 @@ TCellStyle TDBGrid::StyleOf(int row, int column) const
     if (OnDrawColumnCell) {
         db::TDataSet* ds = DataSet();
         int state = 0;
-        bool current = ds && ds->Active() && ds->currentRow() == row;
+        bool current = ds && ds->Active() && ViewRow(ds->currentRow()) == row;
         if (current && ((Options & dgRowSelect) || column == currentIndex().column())) state |= gdSelected;
         if (current && column == currentIndex().column() && hasFocus()) state |= gdFocused;
         if (selectionModel() && selectionModel()->isRowSelected(row, {})) state |= gdSelected;
@@ -422,13 +526,13 @@ QString TDBGrid::TextOf(int row, int column) const
 {
     TCellStyle s = OnDrawColumnCell ? StyleOf(row, column) : TCellStyle{};
     if (s.Text) return *s.Text;
-    return RowText(row, Columns(column).FieldName);
+    return columnText(*this, row, Columns(column));
 }
 
 bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
 {
     db::TDataSet* ds = DataSet();
-    if (!ds || !source_ || ds->currentRow() != row || !CellEditable(column)) return false;
+    if (!ds || !source_ || ViewRow(ds->currentRow()) != row || !CellEditable(column)) return false;
     return Guard(this, [&] {
         db::TField* f = Columns(column).Field();
         source_->Edit();
@@ -498,14 +602,79 @@ bool TDBGrid::KeyDown(int& key, Qt::KeyboardModifiers shift)
         key = 0;
         return true;
     }
+    if (EditingKey(key, shift)) {
+        key = 0;
+        return true;
+    }
+    return false;
+}
+
+bool TDBGrid::CanEditRows() const
+{
+    db::TDataSet* ds = DataSet();
+    return source_ && ds && ds->Active() && (Options & dgEditing) && !(Options & dgRowSelect) && !readOnly_ &&
+           ds->CanModify() && !ds->ReadOnly;
+}
+
+void TDBGrid::CommitEditor()
+{
+    if (state() != QAbstractItemView::EditingState) return;
+    QWidget* editor = QApplication::focusWidget();
+    if (editor && isAncestorOf(editor)) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+// The keys a data grid edits its rows with; the form's menu shortcuts come first.
+bool TDBGrid::EditingKey(int key, Qt::KeyboardModifiers shift)
+{
+    db::TDataSet* ds = DataSet();
+    if (!CanEditRows()) return false;
+    const bool editing = state() == QAbstractItemView::EditingState;
+    const bool rowChanging = ds->State() == db::dsEdit || ds->State() == db::dsInsert;
+    if (key == Qt::Key_Insert && shift == Qt::NoModifier && AllowsInsert()) {
+        CommitEditor();
+        ds->Insert();
+        return true;
+    }
+    if (key == Qt::Key_Delete && shift == Qt::ControlModifier && AllowsDelete()) {
+        if (ds->IsEmpty() && ds->State() != db::dsInsert) return true;
+        if (!(Options & dgConfirmDelete) ||
+            MessageDlg(QStringLiteral("Excluir registro?"), mtConfirmation, {mbOK, mbCancel}) != mrCancel)
+            ds->Delete();
+        return true;
+    }
+    if (key == Qt::Key_Down && shift == Qt::NoModifier) {
+        const bool last = ds->allFetched() && ViewRow(ds->currentRow()) == RowCount() - 1;
+        if (!last || !AllowsInsert()) return false;
+        // A new row that nothing was typed into is not followed by another.
+        if (ds->State() == db::dsInsert && !ds->Modified()) return true;
+        CommitEditor();
+        ds->Append();
+        return true;
+    }
+    if (key == Qt::Key_Up && shift == Qt::NoModifier && ds->State() == db::dsInsert && !ds->Modified() &&
+        !editing) {
+        ds->Cancel();
+        return true;
+    }
+    if (key == Qt::Key_Escape && shift == Qt::NoModifier && rowChanging && !editing) {
+        ds->Cancel();
+        return true;
+    }
     return false;
 }
 
 void TDBGrid::DoExit()
 {
-    // What is typed in a cell goes into the field before the grid is left.
+    // What is typed in a cell goes into the field before the grid is left; a new row that nothing
+    // was typed into goes away.
     if (state() == QAbstractItemView::EditingState)
         if (QWidget* editor = QApplication::focusWidget(); editor && isAncestorOf(editor)) commitData(editor);
+    if (db::TDataSet* ds = DataSet();
+        (Options & dgCancelOnExit) && ds && ds->State() == db::dsInsert && !ds->Modified())
+        ds->Cancel();
     TControl::DoExit();
 }
 
@@ -522,7 +691,7 @@ void TDBGrid::FollowDataSet()
     int want = std::max(ds->currentRow() + 1, viewport()->height() / rowHeight + 1);
     while (model_->rowCount() < want && model_->canFetchMore({}))
         model_->fetchMore({});
-    int row = ds->currentRow();
+    int row = ViewRow(ds->currentRow());
     int col = SelectedIndex() >= 0 ? SelectedIndex() : 0;
     following_ = true;
     if (row >= 0 && row < RowCount() && (currentIndex().row() != row || !currentIndex().isValid()))
@@ -539,11 +708,11 @@ void TDBGrid::currentChanged(const QModelIndex& current, const QModelIndex& prev
     if (current.isValid()) currentColumn_ = current.column();
     if (!following_ && current.isValid()) {
         db::TDataSet* ds = DataSet();
-        if (ds && ds->Active() && current.row() != ds->currentRow()) {
+        if (ds && ds->Active() && current.row() != ViewRow(ds->currentRow())) {
             // Leaving a row posts it; a refusal keeps the grid on it.
-            if (!Guard(this, [&] { ds->SetRecNo(current.row() + 1); })) {
+            if (!Guard(this, [&] { ds->SetRecNo(DataRow(current.row()) + 1); })) {
                 following_ = true;
-                setCurrentIndex(model_->index(ds->currentRow(), current.column()));
+                setCurrentIndex(model_->index(ViewRow(ds->currentRow()), current.column()));
                 following_ = false;
                 return;
             }
@@ -565,10 +734,11 @@ void TDBGrid::ShowSelection()
     if (ds && ds->Active()) {
         // Rows deleted since they were chosen leave the choice.
         SelectedRows.items_.removeIf([ds](db::TBookmark b) { return !ds->BookmarkValid(b); });
-        for (db::TBookmark b : std::as_const(SelectedRows.items_)) {
-            int row = rowOf_.value(b, -1);
-            if (row >= 0 && row < RowCount() && ColumnCount() > 0)
-                sel.select(model_->index(row, 0), model_->index(row, ColumnCount() - 1));
+        if (!SelectedRows.items_.isEmpty() && ColumnCount() > 0) {
+            QSet<db::TBookmark> chosen(SelectedRows.items_.begin(), SelectedRows.items_.end());
+            for (int row = 0; row < RowCount(); ++row)
+                if (chosen.contains(ds->bookmarkAt(DataRow(row))))
+                    sel.select(model_->index(row, 0), model_->index(row, ColumnCount() - 1));
         }
     }
     selectionModel()->select(sel, QItemSelectionModel::ClearAndSelect);
@@ -582,19 +752,18 @@ void TDBGrid::mousePressEvent(QMouseEvent* e)
         return;
     }
     db::TDataSet* ds = DataSet();
-    int anchor = ds && ds->Active() ? ds->currentRow() : -1;
+    int anchor = ds && ds->Active() ? ViewRow(ds->currentRow()) : -1;
     Qt::KeyboardModifiers mods = e->modifiers();
     // The click moves the current row as any click does; the rows chosen are kept by the grid.
     setCurrentIndex(idx);
-    if (!ds || !ds->Active() || ds->currentRow() != idx.row()) return;
+    if (!ds || !ds->Active() || ViewRow(ds->currentRow()) != idx.row()) return;
     if (mods & Qt::ControlModifier) {
         SelectedRows.SetCurrentRowSelected(!SelectedRows.CurrentRowSelected());
     } else if ((mods & Qt::ShiftModifier) && anchor >= 0) {
         int step = idx.row() >= anchor ? 1 : -1;
         for (int row = anchor;; row += step) {
-            if (Guard(this, [&] { ds->SetRecNo(row + 1); })) {
+            if (Guard(this, [&] { ds->SetRecNo(DataRow(row) + 1); })) {
                 db::TBookmark b = ds->GetBookmark();
-                rowOf_[b] = row;
                 if (!SelectedRows.items_.contains(b)) SelectedRows.items_.append(b);
             }
             if (row == idx.row()) break;

@@ -4,7 +4,9 @@
 // report clicks; cells take their colours, font and icon per row from a handler; Enter moves to the
 // next column, from the last to the first. An editable grid writes a cell into its field, running
 // the column enter and exit handlers as the current column changes. With multi-select, Ctrl and
-// Shift clicks choose rows, kept in the order they were clicked.
+// Shift clicks choose rows, kept in the order they were clicked. Ins inserts a row, Ctrl+Del deletes
+// the current one (after a question), Down from the last row appends one and Esc cancels the row's
+// changes, where the grid may edit.
 
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DataSource.h"
@@ -14,17 +16,23 @@
 #include <QHash>
 #include <QIcon>
 #include <QPointer>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <optional>
+#include <vector>
 
 namespace vcl {
 
 class TDBGrid;
+class TDBGridModel;
 
 class TColumn
 {
 public:
+    virtual ~TColumn() = default;
+
     QString FieldName;
+    int FieldIndex = -1; // without a field name: the dataset's field at this position
     QString Caption; // the title; the field's label when empty
     int Width = 0;   // pixels; 0 takes the field's width
     TAlignment Alignment = taLeftJustify;
@@ -73,7 +81,9 @@ enum TDBGridOption
     dgRowLines = 16,
     dgRowSelect = 32,
     dgMultiSelect = 64,
-    dgAlwaysShowSelection = 128
+    dgAlwaysShowSelection = 128,
+    dgConfirmDelete = 256,
+    dgCancelOnExit = 512
 };
 
 // The chosen rows of a multi-select grid, by bookmark, in the order they were chosen.
@@ -112,9 +122,9 @@ public:
     TColumn* ColumnByField(const QString& fieldName) const;
     void ClearColumns();
     // Applies changes made to the columns' properties.
-    void LayoutChanged();
+    virtual void LayoutChanged();
 
-    int Options = dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing;
+    int Options = dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing | dgConfirmDelete | dgCancelOnExit;
     void SetOptions(int options);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool r);
@@ -132,10 +142,16 @@ public:
     TNotifyEvent OnColEnter;
     TNotifyEvent OnColExit;
 
-    // A value of a shown row (0-based), for drawing handlers: no row is made current for it.
+    // A value of a shown row (0-based, in the grid's order), for drawing handlers: no row is made
+    // current for it.
     QVariant RowValue(int row, const QString& fieldName) const;
     QString RowText(int row, const QString& fieldName) const;
+    QVariant CellValue(int row, const TColumn& column) const;
     int RowCount() const;
+    // The dataset's row shown at a grid row, and the grid row of a dataset's row: the same unless
+    // the grid orders the rows itself.
+    int DataRow(int row) const;
+    int ViewRow(int dataRow) const;
 
     bool EnterWithin() override;
     bool KeyDown(int& key, Qt::KeyboardModifiers shift) override;
@@ -146,8 +162,30 @@ public:
     QString TextOf(int row, int column) const;
     bool WriteCell(int row, int column, const QVariant& value);
     bool CellEditable(int column) const;
+    virtual QVariant CellData(int row, int column, int role) const;
+    virtual Qt::ItemFlags CellFlags(int column) const;
+    virtual bool SetCellData(int row, int column, const QVariant& value, int role);
+    virtual QVariant TitleData(int column, int role) const;
+
+    // What the rows model tells the grid of its resets: before the grid's model ends its own (the
+    // grid may not read rows here), and after it (the grid may read every row and reorder them).
+    virtual void RowsAboutToBeShown();
+    virtual void RowsShown() {}
+    void RowsAppended(int first, int last);
 
 protected:
+    virtual TColumn* NewColumn() const { return new TColumn; }
+    QList<TColumn*>& ColumnList() { return columns_; }
+    // Shows the dataset's rows in this order (dataset rows by grid row); empty: the dataset's own.
+    void SetRowOrder(std::vector<int> order);
+    bool RowsOrdered() const { return !order_.empty(); }
+    const std::vector<int>& RowOrder() const { return order_; }
+    // Rows may be inserted, appended and deleted from the keyboard.
+    virtual bool CanEditRows() const;
+    virtual bool AllowsInsert() const { return true; }
+    virtual bool AllowsDelete() const { return true; }
+    // What a cell editor holds goes into its field.
+    void CommitEditor();
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -160,17 +198,29 @@ private:
     void ShowSelection();
     void UseDefaultColumns();
     void ApplyEditTriggers();
+    bool EditingKey(int key, Qt::KeyboardModifiers shift);
 
     QPointer<db::TDataSource> source_;
     db::DataSetModel* rows_ = nullptr;
-    class TDBGridModel* model_ = nullptr;
+    TDBGridModel* model_ = nullptr;
+    std::vector<int> order_;   // dataset row by grid row, when the grid orders the rows
+    std::vector<int> viewOf_;  // grid row by dataset row
     QList<TColumn*> columns_;
     bool defaultColumns_ = true;
     bool readOnly_ = false;
     bool following_ = false;
     int currentColumn_ = -1;
-    QHash<db::TBookmark, int> rowOf_; // where each chosen row was when it was chosen
     QMetaObject::Connection scrolled_;
+};
+
+// How the grid's cells are drawn: the colours a drawing handler chose win over the selection's.
+class TGridDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const override;
 };
 
 } // namespace vcl

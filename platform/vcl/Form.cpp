@@ -563,11 +563,12 @@ void TForm::EnterAsTab(QChar& key, bool memoKeepsEnter)
     if (key != QLatin1Char('\r')) return;
     TControl* c = ControlOf(ActiveControl());
     if (c == this) c = nullptr;
+    // A memo keeps its Enter first: a grid's memo cell too, before the grid moves on.
+    if (memoKeepsEnter && c && c->WantsReturn()) return;
     if (c && c->EnterWithin()) {
         key = QChar();
         return;
     }
-    if (memoKeepsEnter && c && c->WantsReturn()) return;
     key = QChar();
     SelectNext(ActiveControl(), true, true);
 }

@@ -4,6 +4,7 @@
 #include "DataFixture.h"
 
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Menus.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -165,4 +166,57 @@ TEST_F(GridTest, EditableCellsWriteTheirFieldAndReadOnlyGridsRefuse)
     Type("x");
     EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
     EXPECT_EQ(grid->ClassName(), "TDBGrid");
+}
+
+TEST_F(GridTest, RowsAreInsertedAppendedAndDeletedFromTheKeyboard)
+{
+    grid->AddColumn("ID");
+    grid->AddColumn("OBS");
+    Q_Titulo->Open();
+    show();
+    grid->SetFocus();
+
+    Press(Qt::Key_Insert);
+    EXPECT_EQ(Q_Titulo->State(), db::dsInsert);
+    EXPECT_EQ(grid->RowCount(), 4);
+    Press(Qt::Key_Up); // nothing typed: the new row goes
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_EQ(grid->RowCount(), 3);
+
+    Q_Titulo->Last();
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Q_Titulo->State(), db::dsInsert);
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    Press(Qt::Key_Down); // not a second empty row
+    EXPECT_EQ(grid->RowCount(), 4);
+    Q_Titulo->FieldByName("ID").SetAsInteger(4);
+    Press(Qt::Key_Down); // the typed row is posted and one more begins
+    EXPECT_EQ(grid->RowCount(), 5);
+    Press(Qt::Key_Escape);
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_EQ(grid->RowCount(), 4);
+    EXPECT_EQ(Q_Titulo->FieldByName("ID").AsInteger(), 4);
+
+    Script.Expect(mtConfirmation, "Excluir registro?").Answer(mrCancel);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowCount(), 4);
+    Script.Expect(mtConfirmation, "Excluir registro?").Answer(mrOk);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(grid->RowCount(), 3);
+
+    // the form's shortcuts come first; a read-only grid takes none of these keys
+    auto* menu = new TPopupMenu(f, "PopupMenu1");
+    auto* novo = new TMenuItem(menu, "Novo1", "&Novo", TextToShortCut("Ins"));
+    int clicks = 0;
+    novo->OnClick = [&](QObject*) { ++clicks; };
+    f->SetPopupMenu(menu);
+    Press(Qt::Key_Insert);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    f->SetPopupMenu(nullptr);
+    grid->SetReadOnly(true);
+    Press(Qt::Key_Insert);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_EQ(grid->RowCount(), 3);
 }
