@@ -4,7 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
-#include "src/data/U_Erro.h"
+#include "src/forms/base/U_Erro.h"
 #include "src/trips/U_FechamentoViagem.h"
 
 #include <QApplication>

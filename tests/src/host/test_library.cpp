@@ -3,7 +3,7 @@
 
 #include "platform/vcl/Application.h"
 #include "src/data/U_DataModule_Library.h"
-#include "src/data/U_Erro.h"
+#include "src/forms/base/U_Erro.h"
 #include "src/host/Library.h"
 #include "src/trips/U_FechamentoViagem.h"
 

@@ -8,7 +8,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testing/VclTesting.h"
 #include "src/data/ModoVisualizacao.h"
-#include "src/data/U_Erro.h"
+#include "src/forms/base/U_Erro.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/forms/base/C_DetailGrid5.h"
 #include "tests/support/ErpSession.h"

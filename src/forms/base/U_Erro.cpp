@@ -1,4 +1,4 @@
-#include "src/data/U_Erro.h"
+#include "src/forms/base/U_Erro.h"
 
 #include "platform/vcl/Application.h"
 #include "src/data/FuncoesBanco.h"
@@ -170,10 +170,11 @@ void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
 // ---- the list of accounting inconsistencies -------------------------------------------------------
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(vcl::TComponent* owner)
-    : vcl::TForm(owner)
+    : TF_Single_Form5(owner)
 {
     build();
     OnCreate = [this](QObject* s) { FormCreate(s); };
+    OnShow = [this](QObject* s) { FormShow(s); };
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::build()
@@ -181,7 +182,7 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     SetCaption(QStringLiteral("Inconsistências Contábeis"));
     BorderIcons = vcl::biSystemMenu | vcl::biMinimize | vcl::biMaximize;
-    resize(820, 460);
+    resize(860, 460);
 
     Q_Inconsistencia = new db::TQuery(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
@@ -194,29 +195,55 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->SetDataSet(Q_Inconsistencia);
 
-    auto* barra = new vcl::TToolBar(this, QStringLiteral("ToolBar1"));
-    B_Imprime = new vcl::TToolButton(barra, QStringLiteral("B_Imprime"));
+    ToolButton1 = new vcl::TToolButton(ToolBar1, QStringLiteral("ToolButton1"), vcl::tbsDivider);
+    B_Imprime = new vcl::TToolButton(ToolBar1, QStringLiteral("B_Imprime"));
     B_Imprime->SetCaption(QStringLiteral("&Imprime"));
     B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
-    cxGrid1 = new vcl::TDBGrid(this, QStringLiteral("cxGrid1"));
-    cxGrid1->SetDataSource(DS_Inconsistencia);
-    cxGrid1->SetReadOnly(true);
-    cxGrid1->AddColumn(QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"));
-    cxGrid1->AddColumn(QStringLiteral("DATA"), QStringLiteral("Data"));
-    cxGrid1->AddColumn(QStringLiteral("CHAVE"), QStringLiteral("Chave"));
-    cxGrid1->AddColumn(QStringLiteral("ESPECIE"), QStringLiteral("Espécie"));
-    cxGrid1->AddColumn(QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"));
-    cxGrid1->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
-    cxGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    auto* l = new QVBoxLayout(this);
-    l->addWidget(barra);
+    B_Imprime->SetEnabled(false);
+
+    cxGrid1 = new vcl::TcxGrid(ClientArea, QStringLiteral("cxGrid1"));
+    cxGrid1DBTableView1 = new vcl::TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
+    vcl::TcxGridDBTableView* v = cxGrid1DBTableView1;
+    v->SetDataSource(DS_Inconsistencia);
+    v->OptionsData.Editing = false;
+    v->OptionsData.Inserting = false;
+    v->OptionsData.Deleting = false;
+    v->OptionsView.Footer = true;
+    struct Coluna
+    {
+        const char* name;
+        const char* field;
+        const char* caption;
+        int width;
+    };
+    const Coluna colunas[] = {{"cxGrid1DBTableView1CODIGO_EMPRESA", "CODIGO_EMPRESA", "Empresa", 80},
+                              {"cxGrid1DBTableView1DATA", "DATA", "Data", 130},
+                              {"cxGrid1DBTableView1CHAVE", "CHAVE", "Chave", 80},
+                              {"cxGrid1DBTableView1ESPECIE", "ESPECIE", "Espécie", 70},
+                              {"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", "Documento", 100},
+                              {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", "Descrição", 400}};
+    for (const Coluna& c : colunas)
+        v->CreateColumn(QString::fromLatin1(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
+                        c.width)
+            .HeaderAlignmentHorz = vcl::taCenter;
+    v->AddFooterSummary(v->Column(0), vcl::skCount, QStringLiteral("Total:,0"));
+    v->LayoutChanged();
+
+    auto* l = new QVBoxLayout(ClientArea);
+    l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(cxGrid1);
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject*)
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender)
 {
+    TF_Single_Form5::FormCreate(Sender);
     Q_Inconsistencia->Open();
     sEmpresaContabil = BuscaRazaoSocial(EmpresaAtual().toDouble());
     const QString hoje = DataHoraServidor().toString(QStringLiteral("dd/MM/yyyy"));
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
 }

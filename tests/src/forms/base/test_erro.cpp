@@ -3,7 +3,7 @@
 
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/testing/VclTesting.h"
-#include "src/data/U_Erro.h"
+#include "src/forms/base/U_Erro.h"
 #include "tests/support/ErpSession.h"
 
 #include <QClipboard>
@@ -81,19 +81,36 @@ TEST_F(Erro, AccountingCheckMessagesGoToTheInconsistencyList)
     session->execute(
         "BEGIN NIMBO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, NULL, 77, 'NF', '123', "
         "'Conta contábil não informada'); END;");
+    session->execute(
+        "BEGIN NIMBO_FIS.PKG_INCONSISTENCIA_CONTABIL.REGISTRA_INCONSISTENCIA(1, NULL, 78, 'CT', '9', "
+        "'Centro de custo inativo'); END;");
     int rows = -1;
-    QString periodo;
+    QString periodo, empresa, total, titulos;
+    bool imprime = true;
     Script.WhenModal(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"), [&](TForm& f) {
         auto* l = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(&f);
-        rows = l->Q_Inconsistencia->RecordCount();
+        rows = l->cxGrid1DBTableView1->RowCount();
         periodo = l->sPeriodoContabil;
-        f.Close();
+        empresa = l->sEmpresaContabil;
+        total = l->cxGrid1DBTableView1->FooterText(0);
+        for (TcxGridDBColumn* c : l->cxGrid1DBTableView1->AllColumns())
+            titulos += c->Caption + QLatin1Char(' ');
+        imprime = l->B_Imprime->Enabled();
+        l->Sair1->Click(); // Esc, as the closable screens do
     });
     const QString before = F_Erro->sMensagemTecnica;
     Guard(nullptr,
           [] { throw db::EDatabaseError(QStringLiteral("ORA-20001: falha na contabilização CTB_ONLINE")); });
-    EXPECT_EQ(rows, 1);
-    EXPECT_EQ(periodo.size(), 23); // "dd/mm/yyyy a dd/mm/yyyy"
+    EXPECT_EQ(rows, 2);
+    EXPECT_EQ(total, "Total:2");
+    EXPECT_EQ(titulos, "Empresa Data Chave Espécie Documento Descrição ");
+    EXPECT_FALSE(imprime);
+    const QString hoje =
+        QString::fromStdString(session->scalar("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL").text());
+    EXPECT_EQ(periodo, hoje + " a " + hoje);
+    EXPECT_EQ(empresa, QString::fromStdString(
+                           session->scalar("SELECT UPPER(RAZAO_SOCIAL) FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")
+                               .text()));
     EXPECT_EQ(F_Erro->sMensagemTecnica, before);
     EXPECT_EQ(inconsistencias(), 0);
     EXPECT_FALSE(F_ProcessarContabilizacaoInconsistencia);

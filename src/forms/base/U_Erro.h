@@ -6,11 +6,12 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/vcl/Buttons.h"
-#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/TableView.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "src/forms/base/C_Form5.h"
 
 #include <exception>
 
@@ -44,7 +45,9 @@ private:
     void ProcessaInconsistenciaContabil();
 };
 
-class TF_ProcessarContabilizacaoInconsistencia : public vcl::TForm
+// The accounting inconsistencies the server recorded for the session, listed with their count.
+// Printing the list comes with the reports; until then its button stays disabled.
+class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
 {
     Q_OBJECT
 public:
@@ -52,13 +55,17 @@ public:
 
     db::TQuery* Q_Inconsistencia;
     db::TDataSource* DS_Inconsistencia;
-    vcl::TDBGrid* cxGrid1;
+    vcl::TcxGrid* cxGrid1;
+    vcl::TcxGridDBTableView* cxGrid1DBTableView1;
+    vcl::TToolButton* ToolButton1;
     vcl::TToolButton* B_Imprime;
 
+    // What the printed list's header shows: the company's name and the period (the day of listing).
     QString sEmpresaContabil;
     QString sPeriodoContabil;
 
     void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
 
 private:
     void build();
