@@ -20,6 +20,7 @@ public:
 
     void SetRows(db::DataSetModel* rows)
     {
+        Changing changing(this);
         beginResetModel();
         for (const auto& c : connections_)
             disconnect(c);
@@ -27,20 +28,28 @@ public:
         rows_ = rows;
         if (rows) {
             connections_ << connect(rows, &QAbstractItemModel::modelAboutToBeReset, this,
-                                    [this] { beginResetModel(); })
+                                    [this] {
+                                        ++changing_;
+                                        beginResetModel();
+                                    })
                          << connect(rows, &QAbstractItemModel::modelReset, this,
                                     [this] {
                                         grid_->RowsAboutToBeShown();
                                         endResetModel();
+                                        --changing_;
                                         grid_->RowsShown();
                                     })
                          << connect(rows, &QAbstractItemModel::rowsAboutToBeInserted, this,
                                     [this](const QModelIndex&, int first, int last) {
                                         grid_->RowsAppended(first, last);
+                                        ++changing_;
                                         beginInsertRows({}, first, last);
                                     })
                          << connect(rows, &QAbstractItemModel::rowsInserted, this,
-                                    [this] { endInsertRows(); })
+                                    [this] {
+                                        endInsertRows();
+                                        --changing_;
+                                    })
                          << connect(rows, &QAbstractItemModel::dataChanged, this,
                                     [this](const QModelIndex& tl, const QModelIndex& br) {
                                         if (columnCount() == 0) return;
@@ -56,6 +65,7 @@ public:
     }
     void Reset(const std::function<void()>& change)
     {
+        Changing changing(this);
         beginResetModel();
         change();
         endResetModel();
@@ -74,13 +84,14 @@ public:
     {
         return parent.isValid() ? 0 : grid_->ColumnCount();
     }
+    // Views that ask for more rows while they hear of a change wait for the next time.
     bool canFetchMore(const QModelIndex& parent) const override
     {
-        return rows_ && rows_->canFetchMore(parent);
+        return changing_ == 0 && rows_ && rows_->canFetchMore(parent);
     }
     void fetchMore(const QModelIndex& parent) override
     {
-        if (rows_) rows_->fetchMore(parent);
+        if (canFetchMore(parent)) rows_->fetchMore(parent);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -113,9 +124,17 @@ public:
     }
 
 private:
+    struct Changing
+    {
+        explicit Changing(TDBGridModel* m) : model(m) { ++model->changing_; }
+        ~Changing() { --model->changing_; }
+        TDBGridModel* model;
+    };
+
     TDBGrid* grid_;
     QPointer<db::DataSetModel> rows_;
     QList<QMetaObject::Connection> connections_;
+    int changing_ = 0;
 };
 
 void TGridDelegate::initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const
@@ -216,6 +235,8 @@ void TDBGrid::Rebind()
     SelectedRows.items_.clear();
     db::DataSetModel* old = rows_;
     rows_ = ds ? new db::DataSetModel(ds, this) : nullptr;
+    order_.clear();
+    viewOf_.clear();
     model_->SetRows(rows_);
     delete old;
     if (ds) {
@@ -226,6 +247,7 @@ void TDBGrid::Rebind()
         });
     }
     UseDefaultColumns();
+    RowsShown();
     FollowDataSet();
 }
 
@@ -241,7 +263,7 @@ void TDBGrid::UseDefaultColumns()
     for (TColumn* c : columns_)
         now << c->FieldName;
     if (now == fields) return;
-    qDeleteAll(columns_);
+    DeleteColumns();
     columns_.clear();
     for (const QString& f : fields) {
         auto* c = NewColumn();
@@ -257,7 +279,7 @@ TColumn& TDBGrid::AddColumn(const QString& fieldName, const QString& caption, in
 {
     // The first column of the screen's own replaces the fields' columns.
     if (defaultColumns_) {
-        qDeleteAll(columns_);
+        DeleteColumns();
         columns_.clear();
         defaultColumns_ = false;
     }
@@ -272,6 +294,13 @@ TColumn& TDBGrid::AddColumn(const QString& fieldName, const QString& caption, in
     return *c;
 }
 
+void TDBGrid::DeleteColumns()
+{
+    ColumnsDeleting();
+    qDeleteAll(columns_);
+    columns_.clear();
+}
+
 TColumn* TDBGrid::ColumnByField(const QString& fieldName) const
 {
     for (TColumn* c : columns_)
@@ -281,7 +310,7 @@ TColumn* TDBGrid::ColumnByField(const QString& fieldName) const
 
 void TDBGrid::ClearColumns()
 {
-    qDeleteAll(columns_);
+    DeleteColumns();
     columns_.clear();
     defaultColumns_ = true;
     UseDefaultColumns();

@@ -175,6 +175,8 @@ public:
 
 protected:
     virtual TColumn* NewColumn() const { return new TColumn; }
+    // Every column is about to be deleted: what points at them lets go.
+    virtual void ColumnsDeleting() {}
     QList<TColumn*>& ColumnList() { return columns_; }
     // Shows the dataset's rows in this order (dataset rows by grid row); empty: the dataset's own.
     void SetRowOrder(std::vector<int> order);
@@ -198,6 +200,7 @@ private:
     void ShowSelection();
     void UseDefaultColumns();
     void ApplyEditTriggers();
+    void DeleteColumns();
     bool EditingKey(int key, Qt::KeyboardModifiers shift);
 
     QPointer<db::TDataSource> source_;

@@ -315,16 +315,20 @@ void TcxGridDBTableView::LayoutChanged()
     horizontalHeader()->setSectionResizeMode(OptionsView.ColumnAutoWidth ? QHeaderView::Stretch
                                                                          : QHeaderView::Interactive);
     if (TcxGrid* g = Grid()) g->ShowFooter(OptionsView.Footer);
-    // Sorting by a column that went away ends.
-    sorted_.removeIf([this](TcxGridDBColumn* c) {
-        for (int i = 0; i < ColumnCount(); ++i)
-            if (&Column(i) == c) return false;
-        return true;
-    });
+    if (sorted_.isEmpty() && RowsOrdered()) SetRowOrder({});
     TDBGrid::LayoutChanged();
     horizontalHeader()->updateGeometry();
     updateGeometries();
     InvalidateFooter();
+}
+
+void TcxGridDBTableView::ColumnsDeleting()
+{
+    // Sorting by the columns ends, and so do their summaries.
+    sorted_.clear();
+    FooterSummaryItems.clear();
+    footerComputedFor_.clear();
+    footerDirty_ = true;
 }
 
 bool TcxGridDBTableView::CanEditRows() const
@@ -631,6 +635,7 @@ void TcxGridDBTableView::InvalidateFooter()
     footerQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         footerQueued_ = false;
+        if (footerDirty_) ComputeFooter();
         if (TcxGrid* grid = Grid(); grid && grid->Footer()) grid->Footer()->update();
     });
 }

@@ -166,6 +166,7 @@ public:
 
 protected:
     TColumn* NewColumn() const override { return new TcxGridDBColumn; }
+    void ColumnsDeleting() override;
     bool CanEditRows() const override;
     bool AllowsInsert() const override { return OptionsData.Inserting; }
     bool AllowsDelete() const override { return OptionsData.Deleting; }

@@ -142,6 +142,8 @@ TEST_F(TableViewTest, FooterSummariesCoverEveryRowAndFollowTheChanges)
     EXPECT_EQ(view->FooterText(0), "Total:0");
     view->FooterSummaryItems = {{&valor, skMin, ""}};
     EXPECT_EQ(view->FooterText(0), "");
+    view->ClearColumns(); // the summaries of columns that go go with them
+    EXPECT_TRUE(view->FooterSummaryItems.isEmpty());
 }
 
 TEST_F(TableViewTest, TitlesSortTheRowsAndTheDatasetFollowsTheRowsAsShown)
@@ -202,6 +204,16 @@ TEST_F(TableViewTest, TitlesSortTheRowsAndTheDatasetFollowsTheRowsAsShown)
     Q_Titulo->Open();
     EXPECT_EQ(columnTexts(0), QStringList({"3", "2", "1"}));
     view->ClearSorting();
+    EXPECT_EQ(columnTexts(0), QStringList({"1", "2", "3"}));
+
+    // columns that go take their sorting along; another dataset starts unsorted
+    view->SetSortOrder(valor, soDescending);
+    view->ClearColumns();
+    EXPECT_TRUE(view->SortedColumns().isEmpty());
+    view->SetSortOrder(view->Column(0), soDescending);
+    EXPECT_EQ(columnTexts(0), QStringList({"3", "2", "1"}));
+    Q_Banco->Open();
+    view->SetDataSource(DS_Banco);
     EXPECT_EQ(columnTexts(0), QStringList({"1", "2", "3"}));
 }
 
