@@ -180,12 +180,12 @@ TDataAwareEdit<Box>::TDataAwareEdit(QWidget* parent, const QString& name) : Box(
     link_->OnEditingChange = [this] { UpdateReadOnly(); };
     link_->OnUpdateData = [this] { Write(); };
     if constexpr (std::is_base_of_v<QLineEdit, Box>) {
-        QObject::connect(this, &QLineEdit::textEdited, this, [this] { link_->SetModified(); });
+        QObject::connect(this, &QLineEdit::textEdited, this, [this] { UserChanged(); });
     } else {
-        // The memo's signal does not tell typing from code: what changes while it has the focus
-        // was typed.
+        // The memo's signal does not tell typing from code: what changes while it has the focus,
+        // and not while the field is being shown, came from the user.
         QObject::connect(this, &QPlainTextEdit::textChanged, this, [this] {
-            if (this->hasFocus()) link_->SetModified();
+            if (this->hasFocus() && !showing_) UserChanged();
         });
     }
     UpdateReadOnly();
@@ -202,9 +202,35 @@ template <class Box> void TDataAwareEdit<Box>::UpdateReadOnly()
     this->setReadOnly(readOnly_ || !link_->CanModify());
 }
 
+template <class Box> void TDataAwareEdit<Box>::UserChanged()
+{
+    if (!link_->Editing()) {
+        // A change by the mouse (a paste, a drop, an undo) puts the dataset into edit as a typed
+        // key does, keeping what it brought; when the dataset refuses, the field shows again.
+        const QString changed = this->Text();
+        bool editing = false;
+        if (!Guard(this, [&] { editing = !readOnly_ && link_->Edit(); }) || !editing) {
+            Load();
+            return;
+        }
+        if (this->Text() != changed) {
+            showing_ = true;
+            this->SetText(changed);
+            showing_ = false;
+        }
+    }
+    link_->SetModified();
+}
+
 template <class Box> void TDataAwareEdit<Box>::Load()
 {
     const QString before = this->Text();
+    showing_ = true;
+    struct Shown
+    {
+        bool& flag;
+        ~Shown() { flag = false; }
+    } shown{showing_};
     ShowField(Field());
     UpdateReadOnly();
     this->Modified = false;

@@ -107,6 +107,8 @@ protected:
     virtual void ShowField(db::TField* f) = 0;
     virtual void StoreField(db::TField& f) = 0;
     void UpdateReadOnly();
+    // The user changed the text by other means than a key the box saw.
+    void UserChanged();
     // For a key that changes the value: false once the dataset is in edit; true, with the key
     // consumed, when the box's own flag or the dataset refuses the change.
     template <class Key> bool RefuseChange(Key& key)
@@ -116,6 +118,7 @@ protected:
         return true;
     }
     bool readOnly_ = false;
+    bool showing_ = false; // the field's value is being put into the box
 };
 
 extern template class TDataAwareEdit<TCustomMaskEdit>;

@@ -6,6 +6,7 @@
 #include "platform/vcl/DBCtrls.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QTest>
 
 using namespace vcl;
@@ -298,4 +299,44 @@ TEST_F(DBControlTest, DeleteInMemoDateAndNumberBoxesPutsTheDatasetIntoEditFirst)
     EXPECT_EQ(Q_Titulo->State(), db::dsEdit);
     Press(Qt::Key_Tab);
     EXPECT_TRUE(Q_Titulo->FieldByName("VALOR").IsNull());
+}
+
+TEST_F(DBControlTest, PastedTextPutsTheDatasetIntoEditOrGoesWhenItCannot)
+{
+    auto* edit = add(new TDBEdit(f, "DBEdit1"));
+    edit->SetDataSource(DS_Titulo);
+    edit->SetDataField("OBS");
+    auto* memo = add(new TDBMemo(f, "DBMemo1"));
+    memo->SetDataSource(DS_Titulo);
+    memo->SetDataField("OBS");
+    Q_Titulo->Open();
+    show();
+    QApplication::clipboard()->setText(" colado");
+
+    edit->SetFocus();
+    edit->end(false);
+    edit->paste(); // as the context menu does
+    EXPECT_EQ(Q_Titulo->State(), db::dsEdit);
+    EXPECT_EQ(edit->Text(), "primeiro colado");
+    other->SetFocus();
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "primeiro colado");
+    Q_Titulo->Cancel();
+
+    memo->SetFocus();
+    memo->moveCursor(QTextCursor::End);
+    memo->paste();
+    EXPECT_EQ(Q_Titulo->State(), db::dsEdit);
+    other->SetFocus();
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "primeiro colado");
+    Q_Titulo->Cancel();
+
+    // a dataset that may not be edited keeps the field's text in the box
+    DS_Titulo->AutoEdit = false;
+    edit->SetFocus();
+    edit->end(false);
+    edit->insert(" solto"); // a drop
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_EQ(edit->Text(), "primeiro");
+    other->SetFocus();
+    EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "primeiro");
 }
