@@ -244,8 +244,19 @@ template <class Box> void TDataAwareEdit<Box>::Write()
 
 template <class Box> bool TDataAwareEdit<Box>::KeyPress(QChar& key)
 {
+    if (DropChange(key)) return true;
     if (editingKey(key) && RefuseChange(key)) return true;
     return Box::KeyPress(key);
+}
+
+template <class Box> bool TDataAwareEdit<Box>::DropChange(QChar& key)
+{
+    // Esc drops what was typed and shows the field again; with nothing typed it goes to the form.
+    if (key != QLatin1Char('\x1b') || !link_->Modified()) return false;
+    link_->Reset();
+    this->SelectAll();
+    key = QChar();
+    return true;
 }
 
 template <class Box> bool TDataAwareEdit<Box>::KeyDown(int& key, Qt::KeyboardModifiers shift)
@@ -280,17 +291,6 @@ void TDBEdit::ShowField(db::TField* f)
 void TDBEdit::StoreField(db::TField& f)
 {
     f.SetAsString(HasMask() && MaskEmpty() ? QString() : Text());
-}
-
-bool TDBEdit::KeyPress(QChar& key)
-{
-    if (key == QLatin1Char('\x1b') && link_->Modified()) {
-        link_->Reset();
-        selectAll();
-        key = QChar();
-        return true;
-    }
-    return TDataAwareEdit::KeyPress(key);
 }
 
 void TDBEdit::FocusGained()
@@ -345,6 +345,7 @@ void TDBMemo::StoreField(db::TField& f)
 bool TDBMemo::KeyPress(QChar& key)
 {
     // Enter is typed only where the memo wants returns; else it goes on to the form.
+    if (DropChange(key)) return true;
     bool changes = editingKey(key) || (key == QLatin1Char('\r') && WantReturns);
     if (changes && RefuseChange(key)) return true;
     return TMemo::KeyPress(key);
@@ -667,6 +668,7 @@ void TCustomDBNumEdit::StoreField(db::TField& f)
 
 bool TCustomDBNumEdit::KeyPress(QChar& key)
 {
+    if (DropChange(key)) return true;
     // What is no number is refused before the dataset goes into edit.
     if (TCustomNumEdit::KeyPress(key)) return true;
     return editingKey(key) && RefuseChange(key);

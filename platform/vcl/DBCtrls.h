@@ -109,6 +109,8 @@ protected:
     void UpdateReadOnly();
     // The user changed the text by other means than a key the box saw.
     void UserChanged();
+    // Esc after a change: the field's value again, and true.
+    bool DropChange(QChar& key);
     // For a key that changes the value: false once the dataset is in edit; true, with the key
     // consumed, when the box's own flag or the dataset refuses the change.
     template <class Key> bool RefuseChange(Key& key)
@@ -131,7 +133,6 @@ class TDBEdit : public TDataAwareEdit<TCustomMaskEdit>
     Q_OBJECT
 public:
     TDBEdit(QWidget* parent, const QString& name);
-    bool KeyPress(QChar& key) override;
 
 protected:
     void DoExit() override;

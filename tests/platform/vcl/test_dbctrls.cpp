@@ -340,3 +340,36 @@ TEST_F(DBControlTest, PastedTextPutsTheDatasetIntoEditOrGoesWhenItCannot)
     other->SetFocus();
     EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "primeiro");
 }
+
+TEST_F(DBControlTest, EscDropsWhatWasTypedInEveryTextBox)
+{
+    auto* memo = add(new TDBMemo(f, "DBMemo1"));
+    memo->SetDataSource(DS_Titulo);
+    memo->SetDataField("OBS");
+    auto* valor = add(new TDBNumEdit(f, "DBNumEdit1"));
+    valor->SetDataSource(DS_Titulo);
+    valor->SetDataField("VALOR");
+    auto* venc = add(new TDBDateEdit(f, "DBDateEdit1"));
+    venc->SetDataSource(DS_Titulo);
+    venc->SetDataField("VENCIMENTO");
+    Q_Titulo->Open();
+    show();
+    struct Case
+    {
+        TCustomEdit* box;
+        const char* field;
+        const char* typed;
+    } cases[] = {{memo, "OBS", "x"}, {valor, "VALOR", "7"}, {venc, "VENCIMENTO", "1"}};
+    for (const Case& c : cases) {
+        const QString value = Q_Titulo->FieldByName(c.field).AsString();
+        c.box->SetFocus();
+        const QString shown = c.box->Text();
+        Type(c.typed);
+        ASSERT_NE(c.box->Text(), shown) << c.field;
+        Press(Qt::Key_Escape);
+        EXPECT_EQ(c.box->Text(), shown) << c.field;
+        other->SetFocus();
+        EXPECT_EQ(Q_Titulo->FieldByName(c.field).AsString(), value) << c.field;
+        Q_Titulo->Cancel();
+    }
+}
