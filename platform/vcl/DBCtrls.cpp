@@ -384,14 +384,22 @@ TDBCheckBox::TDBCheckBox(QWidget* parent, const QString& name, const QString& ca
             setCheckState(st);
         }
         // The classic check box runs its click handler when the row brings another state.
-        Guard(this, [this] { TCheckBox::Changed(); });
+        if (!refusing_) Guard(this, [this] { TCheckBox::Changed(); });
     };
 }
 
 void TDBCheckBox::Changed()
 {
     const bool bound = Field() != nullptr;
-    db::TField* f = link_->FieldToWrite(ReadOnly);
+    refusing_ = true;
+    db::TField* f = nullptr;
+    try {
+        f = link_->FieldToWrite(ReadOnly);
+    } catch (...) {
+        refusing_ = false;
+        throw;
+    }
+    refusing_ = false;
     if (!f) {
         QSignalBlocker block(this);
         if (!bound) setCheckState(Qt::Unchecked);

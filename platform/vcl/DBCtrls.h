@@ -176,6 +176,9 @@ public:
 
 protected:
     void Changed() override;
+
+private:
+    bool refusing_ = false; // a refused click puts the field's state back without a click
 };
 
 class TcxDBCheckBox : public TDBCheckBox

@@ -170,8 +170,12 @@ private:
             if (consumed || !target) return true;
         }
 
+        // Tab and Delete are keys only (keyboards send Delete with the character 127), never typed
+        // characters for the handlers.
         QString text = e->text();
-        if (text.size() != 1 || key == Qt::Key_Tab || key == Qt::Key_Backtab) return false;
+        if (text.size() != 1 || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete ||
+            text[0].unicode() == 127)
+            return false;
         QChar ch = text[0];
         const QChar typed = ch;
         if (formKeys && f->OnKeyPress) {

@@ -181,11 +181,13 @@ TEST_F(DBControlTest, CheckBoxAndRadioGroupWriteTheirValuesAtOnce)
 
     ativo->ReadOnly = true;
     situacao->SetReadOnly(true);
+    clicks.clear();
     vcl::testing::Click(ativo);
     vcl::testing::Click(situacao->Buttons(1));
     EXPECT_FALSE(ativo->Checked());
     EXPECT_EQ(situacao->ItemIndex(), 2);
     EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_TRUE(clicks.isEmpty()); // a refused click is no click
 }
 
 TEST_F(DBControlTest, LookupShowsTheListFieldAndChoosingWritesTheKey)

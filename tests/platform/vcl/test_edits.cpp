@@ -5,6 +5,7 @@
 #include "platform/vcl/testing/VclTesting.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -215,6 +216,13 @@ TEST_F(EditTest, NumberEditsClampToTheirRangeAndReadTheirFormat)
     EXPECT_EQ(c->AsInteger(), 3);
     c->SetText("42");
     EXPECT_DOUBLE_EQ(c->Value(), 42);
+
+    // Delete as a keyboard sends it, with the character 127: a key, not a typed character
+    c->SetFocus();
+    c->selectAll();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(127)));
+    QApplication::sendEvent(c, &del);
+    EXPECT_EQ(c->Text(), "");
 }
 
 TEST_F(EditTest, SpinEditRunsOnChangeForCodeAndUser)
