@@ -50,13 +50,19 @@ void TF_DetailGridBase::build()
     Position = poScreenCenter;
     BorderIcons = biSystemMenu | biMinimize;
 
+    // The toolbar panel is white without a bevel, with a line at its bottom, as on every screen.
     Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
+    Panel_ToolBar->SetBevelOuter(bvNone);
+    Panel_ToolBar->SetColor(Qt::white);
     Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+    Panel_TopToolBar->SetBevelOuter(bvNone);
+    Panel_TopToolBar->SetColor(Qt::white);
     ToolBar1 = new TToolBar(Panel_TopToolBar, QStringLiteral("ToolBar1"));
+    ToolBar1->SetColor(Qt::white);
     B_Novo = new TSpeedButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"));
     B_Grava = new TSpeedButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
     B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"));
+    Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"), bsBottomLine);
     Bevel_Panel->setFixedHeight(2);
     B_Novo->SetHint(newer ? QStringLiteral("Gravar e inserir um registro")
                           : QStringLiteral("Grava e insere um novo registro"));
