@@ -6,7 +6,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <regex>
 #include <cstring>
 #include <map>
 #include <set>
@@ -42,6 +45,82 @@ std::string afterColon(const std::string& s, const char* prefix)
     return r;
 }
 
+std::string trimmedColumn(std::string c)
+{
+    // A column of a key list: without quotes, sort order or collation, in capitals.
+    auto notSpace = [](unsigned char ch) { return !std::isspace(ch); };
+    c.erase(c.begin(), std::find_if(c.begin(), c.end(), notSpace));
+    c.erase(std::find_if(c.rbegin(), c.rend(), notSpace).base(), c.end());
+    if (auto sp = c.find_first_of(" \t\n"); sp != std::string::npos && c.front() != '"') c.resize(sp);
+    c.erase(std::remove(c.begin(), c.end(), '"'), c.end());
+    return asciiUpper(c);
+}
+
+std::set<std::string> columnSet(const std::string& list)
+{
+    std::set<std::string> cols;
+    std::size_t start = 0;
+    for (std::size_t comma; (comma = list.find(',', start)) != std::string::npos; start = comma + 1)
+        cols.insert(trimmedColumn(list.substr(start, comma - start)));
+    cols.insert(trimmedColumn(list.substr(start)));
+    return cols;
+}
+
+// The server names the constraint a duplicate key breaks ("NIMBO.PK_BANCO"); SQLite names the
+// columns ("NIMBO.BANCO.CODIGO"). The table's definition and its unique indexes tell which named
+// primary key, unique constraint or unique index covers exactly these columns; without one the
+// columns stand.
+std::string uniqueConstraintName(sqlite3* db, const std::string& detail)
+{
+    if (startsWith(detail, "index '") && detail.size() > 8) return detail.substr(7, detail.size() - 8);
+    std::string table;
+    std::set<std::string> failed;
+    std::size_t start = 0;
+    while (start < detail.size()) {
+        std::size_t end = detail.find(", ", start);
+        std::string item = detail.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::size_t dot = item.rfind('.');
+        if (dot == std::string::npos) return detail;
+        if (!table.empty() && item.compare(0, dot, table) != 0) return detail;
+        table = item.substr(0, dot);
+        failed.insert(asciiUpper(item.substr(dot + 1)));
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    if (table.empty()) return detail;
+    const std::string schema = table.find('.') == std::string::npos ? std::string() : table.substr(0, table.find('.'));
+    auto qualified = [&](const std::string& name) {
+        return name.find('.') != std::string::npos || schema.empty() ? name : schema + "." + name;
+    };
+    static const std::regex constraintRe(
+        R"re(CONSTRAINT\s+"?([A-Za-z0-9_$#.]+)"?\s+(?:PRIMARY\s+KEY|UNIQUE)\s*\(([^)]*)\))re",
+        std::regex::icase);
+    static const std::regex indexRe(
+        R"re(^\s*CREATE\s+UNIQUE\s+INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?"?([^"\s(]+)"?\s+ON\s+[^(]+\(([^)]*)\))re",
+        std::regex::icase);
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+                      "UNION ALL SELECT type, sql FROM sqlite_temp_master WHERE tbl_name = ?1 AND sql IS NOT NULL";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return detail;
+    }
+    sqlite3_bind_text(st, 1, table.c_str(), int(table.size()), SQLITE_TRANSIENT);
+    std::string found;
+    while (found.empty() && sqlite3_step(st) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const std::regex& re = type == "table" ? constraintRe : indexRe;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it)
+            if (columnSet((*it)[2].str()) == failed) {
+                found = qualified((*it)[1].str());
+                break;
+            }
+    }
+    sqlite3_finalize(st);
+    return found.empty() ? detail : found;
+}
+
 // SQLite's texts become the server's, so that the error translation and the callers recognise them.
 DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
 {
@@ -63,7 +142,8 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
                                       afterColon(msg, "wrong number of arguments to function ") + ")");
     std::string detail = msg.find(": ") == std::string::npos ? msg : msg.substr(msg.find(": ") + 2);
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
-        return DatabaseError(1, "unique constraint (" + detail + ") violated");
+        return DatabaseError(1, "unique constraint (" + (db ? uniqueConstraintName(db, detail) : detail) +
+                                    ") violated");
     if (ext == SQLITE_CONSTRAINT_NOTNULL)
         return DatabaseError(1400, "cannot insert NULL into (" + detail + ")");
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {

@@ -248,7 +248,7 @@ TEST(PkgErro, TranslatesTheSessionsOwnConstraintErrors)
     const std::string sameCnpj = raised("INSERT INTO NIMBO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CGC) "
                                         "VALUES (9, 'X', '47382516000101')");
     s->execute("INSERT INTO NIMBO.MENSAGEM_ERRO (CODIGO_ERRO, NOME_RESTRICAO, MENSAGEM) "
-               "VALUES (1, 'nimbo_fis.empresa.cgc', 'CNPJ já cadastrado para outra empresa!')");
+               "VALUES (1, 'nimbo_fis.uk_empresa_cgc', 'CNPJ já cadastrado para outra empresa!')");
     EXPECT_EQ(translate(*s, Value(sameCnpj)), "CNPJ já cadastrado para outra empresa!") << sameCnpj;
     EXPECT_EQ(translate(*s, Value(duplicate)),
               "Registro duplicado! Já existe um registro com esta mesma identificação.");

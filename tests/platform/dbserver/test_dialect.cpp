@@ -457,6 +457,31 @@ TEST(DialectDml, ConstraintErrorsReadAsTheServers)
         FAIL();
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.code(), 1) << e.what();
+        // a key without a name of its own is told by its column
+        EXPECT_STREQ(e.what(), "ORA-00001: unique constraint (NIMBO_FIN.BANCO.CODIGO_BANCO) violated");
+    }
+    // a duplicate key names the constraint or unique index it breaks, in its schema
+    s->executeScript(R"(
+CREATE TABLE NIMBO.PARAMETRO (EMPRESA NUMBER(4), CHAVE VARCHAR2(20), VALOR VARCHAR2(20), APELIDO VARCHAR2(20),
+  CONSTRAINT PK_PARAMETRO PRIMARY KEY (EMPRESA, CHAVE), CONSTRAINT UK_PARAMETRO_VALOR UNIQUE (VALOR));
+CREATE UNIQUE INDEX NIMBO.UK_PARAMETRO_APELIDO ON NIMBO.PARAMETRO (APELIDO DESC);
+INSERT INTO NIMBO.PARAMETRO VALUES (1, 'A', 'X', 'P');
+)");
+    struct Duplicate
+    {
+        const char* insert;
+        const char* constraint;
+    } cases[] = {{"INSERT INTO NIMBO.PARAMETRO VALUES (1, 'A', 'Y', 'Q')", "NIMBO.PK_PARAMETRO"},
+                 {"INSERT INTO NIMBO.PARAMETRO VALUES (2, 'A', 'X', 'Q')", "NIMBO.UK_PARAMETRO_VALOR"},
+                 {"INSERT INTO NIMBO.PARAMETRO VALUES (2, 'A', 'Y', 'P')", "NIMBO.UK_PARAMETRO_APELIDO"}};
+    for (const Duplicate& c : cases) {
+        try {
+            s->execute(c.insert);
+            ADD_FAILURE() << c.insert;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(std::string(e.what()), std::string("ORA-00001: unique constraint (") + c.constraint +
+                                                 ") violated");
+        }
     }
     try {
         s->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO) VALUES (9)");
