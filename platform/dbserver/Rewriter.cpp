@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <unordered_set>
 
 namespace dbserver {
@@ -21,8 +23,11 @@ struct Node
     // statement uses for it when it gives none (NIMBO_FIN.TITULO_RECEBER is TITULO_RECEBER).
     bool tableRef = false;
     std::string alias;
+    // A query in FROM: the labels and kinds of its result columns, as its own select list says.
+    std::shared_ptr<const std::vector<std::pair<std::string, ColumnKind>>> derived;
 };
 using Seq = std::vector<Node>;
+using DerivedColumns = std::vector<std::pair<std::string, ColumnKind>>;
 
 Node ident(std::string_view w)
 {
@@ -221,8 +226,9 @@ public:
 
     void resolveNames(Seq& s);
     void rewriteConcat(Seq& s);
-    void structure(Seq& s, bool topLevel, Translation* tr);
-    void processQuery(Seq& q, bool topLevel, Translation* tr);
+    // A query gives back the labels and kinds of its (first arm's) result columns.
+    DerivedColumns structure(Seq& s, bool topLevel, Translation* tr);
+    DerivedColumns processQuery(Seq& q, bool topLevel, Translation* tr);
     void processUpdate(Seq& s);
     void processDelete(Seq& s);
     void processInsert(Seq& s);
@@ -232,9 +238,10 @@ private:
     {
         std::map<std::string, std::string> aliases; // alias -> engine table
         std::vector<std::string> tables;
+        std::map<std::string, DerivedColumns> derived; // alias -> columns of a query in FROM
     };
 
-    void processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr);
+    DerivedColumns processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr);
     void coerceConditions(Seq& cond, const Scope& scope);
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
@@ -716,14 +723,12 @@ bool startsQuery(const Seq& s)
     return !s.empty() && (isWord(s[0], "SELECT") || isWord(s[0], "WITH"));
 }
 
-void Rewriter::structure(Seq& s, bool topLevel, Translation* tr)
+DerivedColumns Rewriter::structure(Seq& s, bool topLevel, Translation* tr)
 {
-    if (startsQuery(s)) {
-        processQuery(s, topLevel, tr);
-        return;
-    }
+    if (startsQuery(s)) return processQuery(s, topLevel, tr);
     for (auto& n : s)
         if (n.group) structure(n.kids, false, nullptr);
+    return {};
 }
 
 bool isClauseWord(const Node& n)
@@ -739,6 +744,15 @@ void Rewriter::addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scop
 {
     for (std::size_t i = from; i < to && i < s.size(); ++i) {
         Node& n = s[i];
+        if (n.group && n.derived && (i == from || isOp(s[i - 1], ",") || isWord(s[i - 1], "JOIN"))) {
+            // (query) alias: its columns answer to the alias
+            std::size_t a = i + 1 < s.size() && isWord(s[i + 1], "AS") ? i + 2 : i + 1;
+            if (a < s.size() && isName(s[a]) && !isClauseWord(s[a]) && !isStopWord(s[a]))
+                scope.derived[s[a].tok.upper] = *n.derived;
+            else
+                scope.derived[std::string()] = *n.derived;
+            continue;
+        }
         bool tableStart = n.tableRef || (n.tok.kind == Tok::Ident && !isStopWord(n) && !n.group);
         if (!tableStart) continue;
         // only names in table position: first of an item (after FROM/,/JOIN) or a link-qualified name
@@ -819,8 +833,9 @@ void orderNullsInWindows(Seq& s)
     }
 }
 
-void Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
+DerivedColumns Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
 {
+    DerivedColumns columns;
     std::size_t i = 0;
     if (isWord(q[0], "WITH")) {
         // WITH name AS (query), ...: the named queries are rewritten where they stand
@@ -853,30 +868,35 @@ void Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
         Seq arm(std::make_move_iterator(q.begin() + long(from)),
                 std::make_move_iterator(q.begin() + long(to)));
         if (arm.empty()) throw DatabaseError(928, "missing SELECT keyword");
+        DerivedColumns armColumns;
         if (arm.size() == 1 && arm[0].group && startsQuery(arm[0].kids)) {
-            processQuery(arm[0].kids, false, nullptr);
+            armColumns = processQuery(arm[0].kids, false, nullptr);
         } else {
-            processArm(arm, compound, topLevel && a == 0, tr);
+            armColumns = processArm(arm, compound, topLevel && a == 0, tr);
         }
+        if (a == 0) columns = std::move(armColumns);
         for (auto& n : arm)
             out.push_back(std::move(n));
         prevEnd = to;
     }
     q = std::move(out);
+    return columns;
 }
 
-void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr)
+DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr)
 {
     if (!isWord(arm[0], "SELECT")) {
-        if (arm[0].group) {
-            structure(arm[0].kids, false, nullptr);
-            return;
-        }
+        if (arm[0].group) return structure(arm[0].kids, false, nullptr);
         throw DatabaseError(928, "missing SELECT keyword");
     }
-    // Nested queries first: each is a query block of its own.
+    // Nested queries first: each is a query block of its own; a query in FROM keeps what its
+    // columns are, for the references to them.
     for (auto& n : arm)
-        if (n.group) structure(n.kids, false, nullptr);
+        if (n.group) {
+            bool query = startsQuery(n.kids);
+            DerivedColumns cols = structure(n.kids, false, nullptr);
+            if (query) n.derived = std::make_shared<const DerivedColumns>(std::move(cols));
+        }
 
     std::size_t fromAt = findWord(arm, 1, arm.size(), "FROM");
     std::size_t end = arm.size();
@@ -1114,7 +1134,8 @@ void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation*
         k += rn.size() - 1;
     }
 
-    if (firstOfTop && tr) {
+    DerivedColumns result;
+    {
         // Result labels and kinds of the select list.
         Seq items(arm.begin() + 1, arm.begin() + long(selEnd));
         if (!items.empty() && (isWord(items[0], "DISTINCT") || isWord(items[0], "ALL")))
@@ -1127,22 +1148,42 @@ void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation*
             }
             cols.back().push_back(n);
         }
+        bool star = false;
+        std::set<std::string> quoted;
         for (auto& c : cols) {
             if (c.empty()) continue;
-            if (isOp(c.back(), "*")) tr->hasStar = true;
+            if (isOp(c.back(), "*")) star = true;
             const Node& last = c.back();
             std::size_t exprEnd = c.size();
+            std::string label;
             if (c.size() >= 2 && last.tok.kind == Tok::QuotedIdent && !isOp(c[c.size() - 2], ".")) {
-                tr->quotedLabels.insert(last.tok.text);
+                quoted.insert(last.tok.text);
+                label = last.tok.text;
                 exprEnd = c.size() - 1;
             } else if (c.size() >= 2 && last.tok.kind == Tok::Ident && !isStopWord(last) &&
                        (c[c.size() - 2].group || c[c.size() - 2].tok.kind != Tok::Op)) {
+                label = last.tok.upper;
                 exprEnd = c.size() - 1; // an unquoted alias
             }
             if (exprEnd < c.size() && exprEnd > 0 && isWord(c[exprEnd - 1], "AS")) --exprEnd;
             Seq expr(c.begin(), c.begin() + long(exprEnd));
-            tr->columnHints.push_back(inferKind(expr, scope));
+            if (label.empty() && !expr.empty() && isName(expr.back()) &&
+                (expr.size() == 1 || (expr.size() == 3 && isOp(expr[1], "."))))
+                label = expr.back().tok.upper; // a column keeps its name
+            result.emplace_back(label, inferKind(expr, scope));
         }
+        // A star over one query in FROM, and nothing else, has that query's columns.
+        if (star && cols.size() == 1 && cols[0].size() == 1 && scope.tables.empty() && scope.derived.size() == 1) {
+            result = scope.derived.begin()->second;
+            star = false;
+        }
+        if (firstOfTop && tr) {
+            tr->hasStar = tr->hasStar || star;
+            tr->quotedLabels.insert(quoted.begin(), quoted.end());
+            for (const auto& lk : result)
+                tr->columnHints.push_back(lk.second);
+        }
+        if (star) result.clear();
     }
 
     wrapDateArgs(arm, scope);
@@ -1158,6 +1199,7 @@ void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation*
             arm = std::move(wrapped);
         }
     }
+    return result;
 }
 
 // ---- typed columns ----------------------------------------------------------------------------
@@ -1165,19 +1207,33 @@ void Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation*
 ColumnKind Rewriter::columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const
 {
     if (i >= end || !isName(s[i])) return ColumnKind::Unknown;
+    auto derivedKind = [](const DerivedColumns& cols, const std::string& name) {
+        ColumnKind k = ColumnKind::Unknown;
+        for (const auto& [label, kind] : cols)
+            if (label == name) {
+                if (k != ColumnKind::Unknown) return ColumnKind::Unknown;
+                k = kind;
+            }
+        return k;
+    };
     if (i + 2 < end && isOp(s[i + 1], ".") && isName(s[i + 2])) {
+        if (auto d = scope.derived.find(s[i].tok.upper); d != scope.derived.end())
+            return derivedKind(d->second, s[i + 2].tok.upper);
         auto it = scope.aliases.find(s[i].tok.upper);
         if (it == scope.aliases.end()) return ColumnKind::Unknown;
         return cat_.columnKind(it->second, s[i + 2].tok.upper);
     }
     ColumnKind found = ColumnKind::Unknown;
-    for (auto& t : scope.tables) {
-        ColumnKind k = cat_.columnKind(t, s[i].tok.upper);
-        if (k != ColumnKind::Unknown) {
-            if (found != ColumnKind::Unknown) return ColumnKind::Unknown;
-            found = k;
-        }
-    }
+    auto take = [&found](ColumnKind k) {
+        if (k == ColumnKind::Unknown) return true;
+        if (found != ColumnKind::Unknown) return false;
+        found = k;
+        return true;
+    };
+    for (auto& t : scope.tables)
+        if (!take(cat_.columnKind(t, s[i].tok.upper))) return ColumnKind::Unknown;
+    for (auto& [alias, cols] : scope.derived)
+        if (!take(derivedKind(cols, s[i].tok.upper))) return ColumnKind::Unknown;
     return found;
 }
 
