@@ -44,11 +44,11 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
         .x(42, 1, cp.DigitoConta)
         .brancos(43, 4)
         .x(47, 30, p.Cedente.Nome)
-        .n(77, 3, cp.Banco.Codigo())
+        .n(77, 3, cp.Banco.Codigo(), "código do banco")
         .x(80, 15, "C ECON FEDERAL")
         .ddmmaa(95, c.DataArquivo)
         .brancos(101, 289)
-        .inteiro(390, 5, c.NumeroArquivo)
+        .numeroArquivo(390, 5, c.NumeroArquivo)
         .lit(395, "000001")
         .fim();
 
@@ -69,7 +69,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .x(38, 25, t.SeuNumero)
             .d(63, 10, t.NossoNumero, "nosso número");
         // The digit is computed once the nosso número is known to be made of digits.
-        g.n(73, 1, t.CalcularDigitoNossoNumero())
+        g.n(73, 1, t.CalcularDigitoNossoNumero(), "dígito do nosso número")
             .brancos(74, 3)
             .x(77, 30, instrucoes(t, texto))
             .d(107, 2, t.Carteira, "carteira")
@@ -77,7 +77,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .x(111, 10, t.SeuNumero)
             .ddmmaa(121, t.DataVencimento)
             .valor(127, 13, t.ValorDocumento, "valor do documento")
-            .n(140, 3, ct.Banco.Codigo())
+            .n(140, 3, ct.Banco.Codigo(), "código do banco")
             .zeros(143, 5)
             .lit(148, "09")
             .lit(150, "N")

@@ -113,6 +113,9 @@ inline constexpr std::string_view TituloDeOutroBanco240 =
 inline constexpr std::string_view CampoNaoNumerico =
     "O campo %s do título (Nosso número: %s / Seu número: %s) contém \"%s\": o arquivo remessa do banco "
     "%s só aceita dígitos nele";
+inline constexpr std::string_view CampoExcedente =
+    "O campo %s do título (Nosso número: %s / Seu número: %s) contém \"%s\", que não cabe nas %s posições "
+    "do arquivo remessa do banco %s";
 inline constexpr std::string_view ValorNegativoRemessa =
     "O %s do título (Nosso número: %s / Seu número: %s) é negativo (%s): o arquivo remessa do banco %s "
     "não tem lugar para o sinal";
@@ -124,6 +127,8 @@ inline constexpr std::string_view PrazoExcedenteRemessa =
     "banco %s, que aceita até %s dias";
 inline constexpr std::string_view NumeroArquivoNegativo =
     "O número do arquivo remessa (%s) é negativo: o arquivo do banco %s não tem lugar para o sinal";
+inline constexpr std::string_view NumeroArquivoExcedente =
+    "O número do arquivo remessa (%s) não cabe nas %s posições do arquivo do banco %s";
 inline constexpr std::string_view RemessaExcedente =
     "A remessa tem %s títulos; o arquivo do banco %s com layout %s aceita até %s";
 inline constexpr std::string_view ArquivoNaoGravado = "Não foi possível gravar o arquivo %s: %s";

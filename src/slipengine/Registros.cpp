@@ -17,6 +17,16 @@ bool digitos(std::string_view v)
     return true;
 }
 
+// Whether a value right-aligned in len characters keeps all it says: what the field leaves out on the
+// left is zeros. A zero is one byte, so the characters left out are the bytes checked.
+bool cabe(std::string_view v, int len)
+{
+    const std::string_view t = Aparado(v);
+    const std::size_t total = TextoAscii(t) ? t.size() : ContarCaracteres(t);
+    const auto largura = static_cast<std::size_t>(len);
+    return total <= largura || t.substr(0, total - largura).find_first_not_of('0') == std::string_view::npos;
+}
+
 void doisDigitos(char* p, int v)
 {
     p[0] = static_cast<char>('0' + v / 10 % 10);
@@ -68,8 +78,11 @@ Gravador& Gravador::xd(int pos, int len, std::string_view v)
     return *this;
 }
 
-Gravador& Gravador::n(int pos, int len, std::string_view v)
+Gravador& Gravador::n(int pos, int len, std::string_view v, std::string_view campo)
 {
+    if (!cabe(v, len))
+        throw EslErro(Mensagem(msg::CampoExcedente,
+                               {campo, nossoNumero(), seuNumero(), v, std::to_string(len), banco_.Codigo()}));
     detail::formatarCampoEm(v, len, false, '0', em(pos, len));
     return *this;
 }
@@ -79,7 +92,7 @@ Gravador& Gravador::d(int pos, int len, std::string_view v, std::string_view cam
     if (!digitos(Aparado(v)))
         throw EslErro(
             Mensagem(msg::CampoNaoNumerico, {campo, nossoNumero(), seuNumero(), v, banco_.Codigo()}));
-    return n(pos, len, v);
+    return n(pos, len, v, campo);
 }
 
 Gravador& Gravador::de(int pos, int len, std::string_view v, std::string_view campo)
@@ -93,8 +106,22 @@ Gravador& Gravador::de(int pos, int len, std::string_view v, std::string_view ca
 
 Gravador& Gravador::inteiro(int pos, int len, long long v)
 {
-    if (v < 0) throw EslErro(Mensagem(msg::NumeroArquivoNegativo, {std::to_string(v), banco_.Codigo()}));
-    return n(pos, len, std::to_string(v));
+    const std::string t = std::to_string(v);
+    if (v < 0 || t.size() > static_cast<std::size_t>(len))
+        throw std::logic_error("contador " + t + " fora do campo de " + std::to_string(len) +
+                               " posições na posição " + std::to_string(pos));
+    detail::formatarCampoEm(t, len, false, '0', em(pos, len));
+    return *this;
+}
+
+Gravador& Gravador::numeroArquivo(int pos, int len, long long v)
+{
+    const std::string t = std::to_string(v);
+    if (v < 0) throw EslErro(Mensagem(msg::NumeroArquivoNegativo, {t, banco_.Codigo()}));
+    if (t.size() > static_cast<std::size_t>(len))
+        throw EslErro(Mensagem(msg::NumeroArquivoExcedente, {t, std::to_string(len), banco_.Codigo()}));
+    detail::formatarCampoEm(t, len, false, '0', em(pos, len));
+    return *this;
 }
 
 Gravador& Gravador::lit(int pos, std::string_view v)

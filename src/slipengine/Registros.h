@@ -29,14 +29,18 @@ public:
     Gravador& x(int pos, int len, std::string_view v);
     // X>: right-aligned, blank-filled.
     Gravador& xd(int pos, int len, std::string_view v);
-    // 9: right-aligned, zero-filled, the rightmost characters kept, as given.
-    Gravador& n(int pos, int len, std::string_view v);
-    // 9 for a value that must be made of digits (blank is zero); campo names it in the message.
+    // 9: right-aligned, zero-filled, as given. A value with more characters than the field is refused
+    // unless what the field leaves out is leading zeros; campo names it in the message.
+    Gravador& n(int pos, int len, std::string_view v, std::string_view campo);
+    // 9 for a value that must be made of digits (blank is zero).
     Gravador& d(int pos, int len, std::string_view v, std::string_view campo);
     // 9<: left-aligned, zero-filled, digits only.
     Gravador& de(int pos, int len, std::string_view v, std::string_view campo);
-    // A number written with form 9; negative numbers are refused.
+    // A count or term written with form 9; the layouts bound them before they are written.
     Gravador& inteiro(int pos, int len, long long v);
+    // The collection's file number with form 9; a negative number, or one with more digits than the
+    // field, is refused.
+    Gravador& numeroArquivo(int pos, int len, long long v);
     Gravador& lit(int pos, std::string_view v);
     Gravador& brancos(int pos, int len);
     Gravador& zeros(int pos, int len);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 using namespace slip;
 using apoio::acrescentar;
 using apoio::campo;
@@ -270,12 +272,12 @@ TEST(RemessaItau, TitleOfAnotherBankStopsTheFile)
               "Titulo não pertence ao banco 341 - Banco Itaú S.A.");
 }
 
-TEST(RemessaItau, FieldFormsCutFoldAndKeepRightmostDigits)
+TEST(RemessaItau, FieldFormsCutFoldAndDropLeadingZeros)
 {
     TslCobranca c = cobranca("341");
     TslTitulo& t = c.Titulos[0];
     t.Sacado.Nome = "Maria Aparecida dos Santos Oliveira Gonçalves";
-    t.NossoNumero = "123456789012";
+    t.NossoNumero = "0000056789012";
     t.Sacado.Endereco.Cidade = "São Paulo?";
     t.SeuNumero = "  ab?c  ";
     t.DataDesconto = 0;
@@ -355,6 +357,75 @@ TEST(RemessaItau, NumericFieldsRefuseOtherCharacters)
     TslCobranca c = cobranca("341");
     c.Titulos[0].Carteira = " ";
     EXPECT_EQ(campo(remessa(c)[1], 84, 3), "000");
+}
+
+// A numeric value longer than its field is refused: the field would keep only its rightmost digits
+// (a 12-digit nosso número once went out as its last 8). Leading zeros beyond the field are no loss.
+TEST(GerarRemessa, NumericValuesLongerThanTheirFieldAreRefused)
+{
+    struct Caso
+    {
+        const char* banco;
+        TLayoutArquivo layout;
+        void (*mudar)(TslTitulo&);
+        const char* campo;
+        const char* valor;
+        int posicoes;
+    };
+    const Caso casos[] = {
+        {"341", laCNAB400, [](TslTitulo& t) { t.NossoNumero = "123456789012"; }, "nosso número",
+         "123456789012", 8},
+        {"653", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "10730"; }, "agência",
+         "10730", 4},
+        {"341", laCNAB400, [](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123456789012345"; },
+         "CPF/CNPJ do sacado", "123456789012345", 14},
+        {"104", laCNAB400, [](TslTitulo& t) { t.Carteira = "109"; }, "carteira", "109", 2},
+        {"104", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "123456789012"; },
+         "conta", "123456789012", 11},
+        {"104", laCNAB240, [](TslTitulo& t) { t.NossoNumero = "140000000000123"; }, "nosso número",
+         "140000000000123", 11},
+        {"104", laCNAB240, [](TslTitulo& t) { t.SeuNumero = "NF-1234/1-AB"; }, "seu número", "NF-1234/1-AB",
+         11},
+        {"104", laCNAB240, [](TslTitulo& t) { t.Cedente.NumeroCPFCGC = "112345678000190"; },
+         "CPF/CNPJ do beneficiário", "112345678000190", 14},
+        {"104", laCNAB240, [](TslTitulo& t) { t.Cedente.CodigoCedente = "12345678901234567"; },
+         "código do beneficiário", "12345678901234567", 16},
+    };
+    for (const Caso& k : casos) {
+        TslCobranca c = cobranca(k.banco, 1, k.layout);
+        if (k.layout == laCNAB400 && std::string(k.banco) == "104") c.Titulos[0].Carteira = "01";
+        k.mudar(c.Titulos[0]);
+        TslLinhas l;
+        EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
+                  std::string("O campo ") + k.campo + " do título (Nosso número: " +
+                      c.Titulos[0].NossoNumero + " / Seu número: " + c.Titulos[0].SeuNumero + ") contém \"" +
+                      k.valor + "\", que não cabe nas " + std::to_string(k.posicoes) +
+                      " posições do arquivo remessa do banco " + k.banco);
+        EXPECT_TRUE(l.Vazia()) << k.campo;
+    }
+
+    // The file number: five digits in the CNAB 400 of Caixa, six and eight in its CNAB 240 headers.
+    for (const auto& [layout, numero, posicoes] :
+         std::vector<std::tuple<TLayoutArquivo, int, int>>{{laCNAB400, 100000, 5}, {laCNAB240, 1000000, 6}}) {
+        TslCobranca c = cobranca("104", 1, layout);
+        c.Titulos[0].Carteira = "01";
+        c.NumeroArquivo = numero;
+        TslLinhas l;
+        EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
+                  "O número do arquivo remessa (" + std::to_string(numero) + ") não cabe nas " +
+                      std::to_string(posicoes) + " posições do arquivo do banco 104");
+        c.NumeroArquivo = numero - 1;
+        EXPECT_EQ(campo(remessa(c)[0], layout == laCNAB400 ? 390 : 158, posicoes),
+                  std::to_string(numero - 1));
+    }
+
+    // What the field leaves out is zeros: the value is whole.
+    TslCobranca c = cobranca("104", 1, laCNAB240);
+    c.Titulos[0].NossoNumero = "00000012345678901";
+    c.Titulos[0].SeuNumero = "000NF-1234/1";
+    const auto r = remessa(c);
+    EXPECT_EQ(campo(r[2], 47, 11), "12345678901");
+    EXPECT_EQ(campo(r[2], 63, 11), "00NF-1234/1");
 }
 
 TEST(RemessaItau, OutsideRemittanceAgreesOnTheFraming)
@@ -791,6 +862,7 @@ TEST(RemessaCaixa400, WritesAPlainRegistrationWhateverTheTitleHolds)
 {
     TslCobranca c = cobranca("104", 1, laCNAB400);
     TslTitulo& t = c.Titulos[0];
+    t.Carteira = "01";
     t.TipoOcorrencia = toRemessaBaixar;
     t.EspecieDocumento = edCheque;
     t.AceiteDocumento = adSim;
