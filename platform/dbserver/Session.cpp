@@ -530,6 +530,11 @@ std::int64_t Session::nextValue(std::string_view sequence)
     bool cycle = sel->columnInteger(4) != 0, started = sel->columnInteger(5) != 0;
     sel->reset();
     std::int64_t next = started ? last + inc : last;
+    // The server never gives a value twice: one this session took in a transaction that was rolled
+    // back since is passed over.
+    if (auto mine = currval_.find(name); started && mine != currval_.end() &&
+                                         (inc > 0 ? mine->second >= next : mine->second <= next))
+        next = mine->second + inc;
     if ((inc > 0 && next > maxV) || (inc < 0 && next < minV)) {
         if (!cycle)
             throw DatabaseError(8004,

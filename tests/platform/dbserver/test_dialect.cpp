@@ -531,6 +531,17 @@ TEST(DialectDdl, SequencesStartIncrementAndLimit)
     EXPECT_THROW(s->execute("CREATE SEQUENCE NIMBO.SQ_PASSO"), DatabaseError);
     s->execute("DROP SEQUENCE NIMBO.SQ_PASSO");
     EXPECT_THROW(s->nextValue("NIMBO.SQ_PASSO"), DatabaseError);
+
+    // a value taken in a transaction that is rolled back is not given again
+    s->execute("CREATE SEQUENCE NIMBO.SQ_PASSO");
+    EXPECT_EQ(s->nextValue("NIMBO.SQ_PASSO"), 1);
+    s->startTransaction();
+    EXPECT_EQ(s->nextValue("NIMBO.SQ_PASSO"), 2);
+    s->rollback();
+    EXPECT_EQ(s->nextValue("NIMBO.SQ_PASSO"), 3);
+    s->execute("DROP SEQUENCE NIMBO.SQ_PASSO"); // a sequence made again starts again
+    s->execute("CREATE SEQUENCE NIMBO.SQ_PASSO");
+    EXPECT_EQ(s->nextValue("NIMBO.SQ_PASSO"), 1);
 }
 
 TEST(DialectSessions, TemporaryTableRowsBelongToTheirSession)
