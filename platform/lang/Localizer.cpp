@@ -1,5 +1,7 @@
 #include "platform/lang/Localizer.h"
 
+#include "platform/vcl/TableView.h"
+
 #include "platform/vcl/Application.h"
 
 #include <QDir>
@@ -40,6 +42,8 @@ void TcxLocalizer::SetLanguageIndex(int index)
 void TcxLocalizer::SetActive(bool active)
 {
     active_ = active;
+    // The grids ask the active localizer for their texts.
+    vcl::SetGridTextSource([](const QString& key, const QString& own) { return GridText(key, own); });
     if (active)
         activeLocalizer = this;
     else if (activeLocalizer == this)

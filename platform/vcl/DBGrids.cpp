@@ -670,7 +670,7 @@ bool TDBGrid::EditingKey(int key, Qt::KeyboardModifiers shift)
     if (key == Qt::Key_Delete && shift == Qt::ControlModifier && AllowsDelete()) {
         if (ds->IsEmpty() && ds->State() != db::dsInsert) return true;
         if (!(Options & dgConfirmDelete) ||
-            MessageDlg(QStringLiteral("Excluir registro?"), mtConfirmation, {mbOK, mbCancel}) != mrCancel)
+            MessageDlg(DeleteQuestion(), mtConfirmation, {mbOK, mbCancel}) != mrCancel)
             ds->Delete();
         return true;
     }

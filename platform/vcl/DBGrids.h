@@ -185,6 +185,8 @@ protected:
     // Rows may be inserted, appended and deleted from the keyboard.
     virtual bool CanEditRows() const;
     virtual bool AllowsInsert() const { return true; }
+    // The question Ctrl+Del asks before it deletes the row.
+    virtual QString DeleteQuestion() const { return QStringLiteral("Excluir registro?"); }
     virtual bool AllowsDelete() const { return true; }
     // What a cell editor holds goes into its field.
     void CommitEditor();

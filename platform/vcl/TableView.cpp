@@ -36,6 +36,25 @@ QString firstLine(const QString& text)
 
 } // namespace
 
+namespace {
+TGridTextSource& gridTextSource()
+{
+    static TGridTextSource source;
+    return source;
+}
+} // namespace
+
+void SetGridTextSource(TGridTextSource source)
+{
+    gridTextSource() = std::move(source);
+}
+
+QString GridText(const QString& key, const QString& ownText)
+{
+    const TGridTextSource& source = gridTextSource();
+    return source ? source(key, ownText) : ownText;
+}
+
 // ---------------------------------------------------------------- header
 
 // Column titles with the view's alignment and sort marks, under the bands of a banded view. The
@@ -329,6 +348,23 @@ void TcxGridDBTableView::ColumnsDeleting()
     FooterSummaryItems.clear();
     footerComputedFor_.clear();
     footerDirty_ = true;
+}
+
+QString TcxGridDBTableView::DeleteQuestion() const
+{
+    return GridText(QStringLiteral("scxGridDeletingConfirmationText"), QStringLiteral("Excluir registro?"));
+}
+
+void TcxGridDBTableView::paintEvent(QPaintEvent* e)
+{
+    TDBGrid::paintEvent(e);
+    if (RowCount() > 0) return;
+    // An empty view says so, as the library's views do.
+    QPainter p(viewport());
+    p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect r = viewport()->rect().adjusted(0, 6, 0, 0);
+    p.drawText(r, int(Qt::AlignHCenter | Qt::AlignTop),
+               GridText(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Não há dados para exibir>")));
 }
 
 bool TcxGridDBTableView::CanEditRows() const

@@ -21,6 +21,12 @@ class QScrollBar;
 
 namespace vcl {
 
+// The grid library's texts by their keys ("scxGridNoDataInfoText"); a translation layer may answer
+// for them, else the grids show their own.
+using TGridTextSource = std::function<QString(const QString& key, const QString& ownText)>;
+void SetGridTextSource(TGridTextSource source);
+QString GridText(const QString& key, const QString& ownText);
+
 class TcxGrid;
 class TcxGridDBTableView;
 
@@ -170,6 +176,8 @@ protected:
     bool CanEditRows() const override;
     bool AllowsInsert() const override { return OptionsData.Inserting; }
     bool AllowsDelete() const override { return OptionsData.Deleting; }
+    QString DeleteQuestion() const override;
+    void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 

@@ -4,6 +4,7 @@
 #include "platform/lang/Translation.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Menus.h"
+#include "platform/vcl/TableView.h"
 #include "platform/vcl/testing/VclTesting.h"
 
 #include <QFile>
@@ -150,10 +151,12 @@ TEST_F(TranslationTest, GridTextsComeFromTheSecondLanguageOfTheFileBesideTheHost
         EXPECT_EQ(lang::GridText("scxGridNoDataInfoText", "own"), "own"); // not active yet
         localizer.SetActive(true);
         EXPECT_EQ(lang::GridText("scxGridNoDataInfoText", "own"), "<Sem dados para exibir>");
+        EXPECT_EQ(vcl::GridText("scxGridNoDataInfoText", "own"), "<Sem dados para exibir>"); // the grids' view
         EXPECT_EQ(lang::GridText("scxGridFilterIsEmpty", "own"), "own");
         localizer.SetLanguageIndex(5); // beyond the file's languages: the last one
         EXPECT_EQ(localizer.LanguageIndex(), 1);
     }
     EXPECT_EQ(lang::GridText("scxGridNoDataInfoText", "own"), "own");
+    EXPECT_EQ(vcl::GridText("scxGridNoDataInfoText", "own"), "own");
     Application->SetExeName(QString());
 }

@@ -316,3 +316,36 @@ TEST_F(TableViewTest, BandedViewsGroupTheirColumnsUnderTheBands)
     QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(band.left() + 5, h->height() - 4));
     EXPECT_EQ(clicked, "VALOR");
 }
+
+TEST_F(TableViewTest, RowsAreInsertedAndDeletedFromTheKeyboardAsTheOptionsAllow)
+{
+    view->CreateColumn("grdId", "ID");
+    view->CreateColumn("grdObs", "OBS");
+    Q_Titulo->Open();
+    show();
+    view->SetFocus();
+    Script.Expect(mtConfirmation, "Excluir registro?").Answer(mrOk);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(view->RowCount(), 2);
+
+    view->OptionsData.Inserting = false;
+    view->OptionsData.Deleting = false;
+    view->LayoutChanged();
+    Press(Qt::Key_Insert);
+    Press(Qt::Key_Delete, Qt::ControlModifier);
+    Q_Titulo->Last();
+    Press(Qt::Key_Down);
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_EQ(view->RowCount(), 2);
+
+    view->OptionsData.Inserting = true;
+    view->OptionsData.DeletingConfirmation = false;
+    view->LayoutChanged();
+    Press(Qt::Key_Insert);
+    EXPECT_EQ(Q_Titulo->State(), db::dsInsert);
+    Press(Qt::Key_Escape);
+    view->OptionsData.Deleting = true;
+    view->LayoutChanged();
+    Press(Qt::Key_Delete, Qt::ControlModifier); // no question
+    EXPECT_EQ(view->RowCount(), 1);
+}
