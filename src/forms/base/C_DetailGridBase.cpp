@@ -50,20 +50,10 @@ void TF_DetailGridBase::build()
     Position = poScreenCenter;
     BorderIcons = biSystemMenu | biMinimize;
 
-    // The toolbar panel is white without a bevel, with a line at its bottom, as on every screen.
-    Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->SetBevelOuter(bvNone);
-    Panel_ToolBar->SetColor(Qt::white);
-    Panel_TopToolBar = new TPanel(Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
-    Panel_TopToolBar->SetBevelOuter(bvNone);
-    Panel_TopToolBar->SetColor(Qt::white);
-    ToolBar1 = new TToolBar(Panel_TopToolBar, QStringLiteral("ToolBar1"));
-    ToolBar1->SetColor(Qt::white);
+    static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
     B_Novo = new TSpeedButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"));
     B_Grava = new TSpeedButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
     B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"), bsBottomLine);
-    Bevel_Panel->setFixedHeight(2);
     B_Novo->SetHint(newer ? QStringLiteral("Gravar e inserir um registro")
                           : QStringLiteral("Grava e insere um novo registro"));
     B_Grava->SetHint(newer ? QStringLiteral("Gravar e fechar a tela")
@@ -86,22 +76,6 @@ void TF_DetailGridBase::build()
                               TextToShortCut(newer ? QStringLiteral("Enter") : QStringLiteral("Alt+Enter")));
     Exclui1 = new TMenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
                             TextToShortCut(QStringLiteral("Ctrl+Del")));
-
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(Panel_ToolBar);
-    l->addWidget(ClientArea, 1);
-    auto* tl = new QVBoxLayout(Panel_ToolBar);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->addWidget(Panel_TopToolBar);
-    tl->addWidget(Bevel_Panel);
-    auto* bl = new QHBoxLayout(Panel_TopToolBar);
-    bl->setContentsMargins(4, 2, 4, 2);
-    bl->addWidget(ToolBar1);
-    bl->addStretch(1);
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };

@@ -8,11 +8,14 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
+#include "src/forms/base/C_Layout.h"
 
 #include <functional>
 #include <vector>
 
-class TF_DetailGridBase : public vcl::TForm
+// The toolbar's components and the client area (where descendants lay out their controls) come
+// from TLayoutBase.
+class TF_DetailGridBase : public vcl::TForm, public TLayoutBase
 {
     Q_OBJECT
 public:
@@ -22,10 +25,6 @@ public:
         Newer
     };
 
-    vcl::TPanel* Panel_ToolBar;
-    vcl::TPanel* Panel_TopToolBar;
-    vcl::TToolBar* ToolBar1;
-    vcl::TBevel* Bevel_Panel;
     vcl::TSpeedButton* B_Novo;
     vcl::TSpeedButton* B_Grava;
     vcl::TSpeedButton* B_Sair;
@@ -38,8 +37,6 @@ public:
     vcl::TMenuItem* Adiciona1;
     vcl::TMenuItem* Modifica1;
     vcl::TMenuItem* Exclui1;
-    // Where descendants lay out their controls, below the toolbar.
-    QWidget* ClientArea;
 
     db::TQuery* MainTable = nullptr;
     QWidget* FirstTabField = nullptr;

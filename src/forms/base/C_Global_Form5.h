@@ -6,21 +6,14 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Form.h"
+#include "src/forms/base/C_Layout.h"
 
-class TF_Global_Form5 : public vcl::TForm
+// The toolbar's components and the client area come from TLayoutBase.
+class TF_Global_Form5 : public vcl::TForm, public TLayoutBase
 {
     Q_OBJECT
 public:
     explicit TF_Global_Form5(vcl::TComponent* owner);
-
-    vcl::TPanel* Panel_ToolBar;
-    vcl::TPanel* Panel_TopToolBar;
-    // Buttons created on it line up in creation order, after the ones the bases put there.
-    vcl::TToolBar* ToolBar1;
-    vcl::TPanel* Panel_Separator_1;
-    vcl::TBevel* Bevel_Panel;
-    // Where descendants lay out their controls, below the toolbar.
-    QWidget* ClientArea;
 
 private:
     void build();
