@@ -8,7 +8,6 @@
 #include "src/slipengine/Regras.h"
 #include "src/slipengine/Texto.h"
 
-#include <memory>
 
 namespace slip::cnab {
 
@@ -358,13 +357,8 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
             Mensagem(msg::RegistroTipo, {trailerLote.texto(8, 1), "o trailer de lote (tipo 5)"}));
 
     TslTituloList titulos;
-    std::unique_ptr<TslTitulo> pendente;
-    // Whether the line before was the pending title's segment T, which its segment U must follow.
-    bool esperaU = false;
-    auto fechar = [&] {
-        if (pendente) titulos.Insert(titulos.Count(), std::move(pendente));
-        esperaU = false;
-    };
+    // The title of the last segment T, while the next line may be its segment U.
+    TslTitulo* pendente = nullptr;
     for (int i = 2; i < n - 2; ++i) {
         const Leitor l(c, r[i], i + 1);
         verificarRegistro(l, r);
@@ -374,20 +368,17 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
             l.erro(Mensagem(msg::RegistroSequencia, {std::to_string(seq), std::to_string(i - 1)}));
         const char segmento = l.em(14);
         if (segmento == 'T') {
-            fechar();
-            pendente.reset(new TslTitulo);
+            pendente = &titulos.Novo();
             lerT(l, b, *pendente);
-            esperaU = true;
         } else if (segmento == 'U') {
-            if (!esperaU) l.erro(std::string(msg::RegistroSegmentoU));
+            if (!pendente) l.erro(std::string(msg::RegistroSegmentoU));
             lerU(l, *pendente);
-            fechar();
+            pendente = nullptr;
         } else {
             // Segments of other services (the bank's optional ones) carry no title fields.
-            fechar();
+            pendente = nullptr;
         }
     }
-    fechar();
 
     const long long noLote = trailerLote.inteiro(18, 6, "quantidade de registros do lote");
     if (noLote != n - 2)

@@ -5,7 +5,6 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Ocorrencias.h"
 
-#include <memory>
 
 namespace slip::cnab {
 
@@ -131,8 +130,7 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
 
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
-        // Default-initialised: the constructor sets every field, so nothing is zeroed twice.
-        std::unique_ptr<TslTitulo> t(new TslTitulo);
+        TslTitulo* t = &titulos.Novo();
         TslContaBancaria& cb = t->Cedente.ContaBancaria;
         t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
         t->Cedente.NumeroCPFCGC = l.texto(4, 14);
@@ -155,7 +153,6 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
         t->Sacado.Nome = l.texto(325, 30);
         cb.Banco.setCodigo("104");
         t->Cedente.Nome = nome;
-        titulos.Insert(titulos.Count(), std::move(t));
     });
     c.Titulos = std::move(titulos);
     return true;

@@ -4,7 +4,6 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Ocorrencias.h"
 
-#include <memory>
 
 namespace slip::cnab {
 
@@ -108,8 +107,7 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
 
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
-        // Default-initialised: the constructor sets every field, so nothing is zeroed twice.
-        std::unique_ptr<TslTitulo> t(new TslTitulo);
+        TslTitulo* t = &titulos.Novo();
         TslContaBancaria& cb = t->Cedente.ContaBancaria;
         t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
         t->Cedente.NumeroCPFCGC = l.texto(4, 14);
@@ -136,7 +134,6 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
         cb.Banco.setCodigo(codigo);
         t->Cedente.Nome = nome;
         t->Sacado.TipoInscricao = tiOutro;
-        titulos.Insert(titulos.Count(), std::move(t));
     });
     c.Titulos = std::move(titulos);
     return true;

@@ -4,7 +4,10 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Modulos.h"
 
+#include <algorithm>
+#include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace slip {
 
@@ -158,19 +161,74 @@ void TslTituloList::verificar(int Index, int limite) const
         throw EslIndiceLista(Mensagem(msg::IndiceLista, {std::to_string(Index)}));
 }
 
+void TslTituloList::Liberar::operator()(TslTitulo* t) const noexcept
+{
+    if (emBloco)
+        t->~TslTitulo();
+    else
+        delete t;
+}
+
+TslTituloList::TslTituloList(TslTituloList&& o) noexcept
+    : blocos_(std::exchange(o.blocos_, {})), itens_(std::exchange(o.itens_, {}))
+{
+}
+
+TslTituloList& TslTituloList::operator=(TslTituloList&& o) noexcept
+{
+    if (&o != this) {
+        Clear();
+        blocos_ = std::exchange(o.blocos_, {});
+        itens_ = std::exchange(o.itens_, {});
+    }
+    return *this;
+}
+
+TslTituloList::~TslTituloList()
+{
+    Clear();
+}
+
+void TslTituloList::Clear()
+{
+    itens_.clear();
+    blocos_.clear();
+}
+
 int TslTituloList::Add(const TslTitulo& ATitulo)
 {
     auto copia = std::make_unique<TslTitulo>();
     copia->Assign(ATitulo);
-    itens_.push_back(std::move(copia));
+    itens_.push_back(std::unique_ptr<TslTitulo, Liberar>(copia.release()));
     return Count() - 1;
+}
+
+TslTitulo& TslTituloList::Novo()
+{
+    static_assert(alignof(TslTitulo) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    // Blocks of 1, 2, 4 ... titles, then of 16 (some 60 KB, under the size that the allocator maps
+    // on its own), so that a short list takes little and a long one wastes at most one block.
+    constexpr std::size_t kMaximo = 16;
+    if (blocos_.empty() || blocos_.back().usados == blocos_.back().capacidade) {
+        const std::size_t n = blocos_.empty() ? 1 : std::min(kMaximo, 2 * blocos_.back().capacidade);
+        Bloco b;
+        b.memoria.reset(new std::byte[n * sizeof(TslTitulo)]);
+        b.capacidade = n;
+        blocos_.push_back(std::move(b));
+    }
+    if (itens_.size() == itens_.capacity()) itens_.reserve(std::max<std::size_t>(16, 2 * itens_.size()));
+    Bloco& b = blocos_.back();
+    auto* t = new (b.memoria.get() + b.usados * sizeof(TslTitulo)) TslTitulo;
+    ++b.usados;
+    itens_.emplace_back(t, Liberar{true});
+    return *t;
 }
 
 void TslTituloList::Insert(int Index, std::unique_ptr<TslTitulo> ATitulo)
 {
     verificar(Index, Count());
     if (!ATitulo) throw std::invalid_argument("TslTituloList::Insert: título nulo");
-    itens_.insert(itens_.begin() + Index, std::move(ATitulo));
+    itens_.insert(itens_.begin() + Index, std::unique_ptr<TslTitulo, Liberar>(ATitulo.release()));
 }
 
 TslTitulo& TslTituloList::GetItem(int Index) const
@@ -183,7 +241,7 @@ void TslTituloList::SetItem(int Index, std::unique_ptr<TslTitulo> ATitulo)
 {
     verificar(Index, Count() - 1);
     if (!ATitulo) throw std::invalid_argument("TslTituloList::SetItem: título nulo");
-    itens_[static_cast<std::size_t>(Index)] = std::move(ATitulo);
+    itens_[static_cast<std::size_t>(Index)] = std::unique_ptr<TslTitulo, Liberar>(ATitulo.release());
 }
 
 int TslTituloList::IndexOf(const TslTitulo* ATitulo) const

@@ -8,6 +8,7 @@
 #include "src/slipengine/Moeda.h"
 #include "src/slipengine/Texto.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -350,9 +351,20 @@ public:
 class TslTituloList
 {
 public:
+    TslTituloList() = default;
+    TslTituloList(TslTituloList&& o) noexcept;
+    TslTituloList& operator=(TslTituloList&& o) noexcept;
+    ~TslTituloList();
+
     int Count() const { return static_cast<int>(itens_.size()); }
-    // Appends a copy (by Assign) of the title; the caller keeps its own.
+    // Appends a copy (by Assign) of the title; the caller keeps its own. What Assign leaves out (the
+    // Julian due date, the ASBACE key, the account's correspondent and presentation fields) the copy
+    // has as a new title has it.
     int Add(const TslTitulo& ATitulo);
+    // Appends a new title, with the values of a title just created, and returns it. The titles made
+    // here share storage that the list takes for several at a time, so that the titles of a return
+    // file are not one allocation each; they are items like any other.
+    TslTitulo& Novo();
     // The list takes the title itself; Index may be Count.
     void Insert(int Index, std::unique_ptr<TslTitulo> ATitulo);
     TslTitulo& GetItem(int Index) const;
@@ -372,11 +384,27 @@ public:
         }
         return -1;
     }
-    void Clear() { itens_.clear(); }
+    void Clear();
 
 private:
+    // Frees an item: a title allocated on its own is deleted; one made by Novo is destroyed in place,
+    // and its storage goes with the list's blocks.
+    struct Liberar
+    {
+        bool emBloco = false;
+        void operator()(TslTitulo* t) const noexcept;
+    };
+    struct Bloco
+    {
+        std::unique_ptr<std::byte[]> memoria;
+        std::size_t capacidade = 0;
+        std::size_t usados = 0;
+    };
+
     void verificar(int Index, int limite) const;
-    std::vector<std::unique_ptr<TslTitulo>> itens_;
+    // The blocks outlive the items: every way an item goes runs before its block is freed.
+    std::vector<Bloco> blocos_;
+    std::vector<std::unique_ptr<TslTitulo, Liberar>> itens_;
 };
 
 class TslLinhas;

@@ -349,3 +349,27 @@ TEST_F(TableViewTest, RowsAreInsertedAndDeletedFromTheKeyboardAsTheOptionsAllow)
     Press(Qt::Key_Delete, Qt::ControlModifier); // no question
     EXPECT_EQ(view->RowCount(), 1);
 }
+
+TEST_F(TableViewTest, ChosenRowsStayChosenWhereTheSortingTakesThem)
+{
+    view->CreateColumn("grdId", "ID");
+    TcxGridDBColumn& valor = view->CreateColumn("grdValor", "VALOR");
+    view->OptionsSelection.MultiSelect = true;
+    view->OptionsSelection.CellSelect = false;
+    view->LayoutChanged();
+    Q_Titulo->Open();
+    show();
+    view->SetSortOrder(valor, soAscending); // ids 3, 2, 1
+    click(0, 0, {}, Qt::ControlModifier);
+    click(1, 0, {}, Qt::ControlModifier);
+    QList<int> ids;
+    for (db::TBookmark b : view->SelectedRows.List()) {
+        Q_Titulo->GotoBookmark(b);
+        ids << currentId();
+    }
+    EXPECT_EQ(ids, QList<int>({3, 2}));
+    view->SetSortOrder(valor, soDescending); // ids 1, 2, 3
+    EXPECT_FALSE(view->selectionModel()->isRowSelected(0, {}));
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(1, {}));
+    EXPECT_TRUE(view->selectionModel()->isRowSelected(2, {}));
+}
