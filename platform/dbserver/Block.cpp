@@ -303,6 +303,14 @@ private:
                 if (c.empty()) syntax("expected a condition", k);
             return s;
         }
+        // The statements of a loop, after its LOOP, to END LOOP;
+        auto loopBody = [this](Stmt& loop) -> Stmt {
+            loop.body = statements({"END"});
+            expectWord("END");
+            expectWord("LOOP");
+            expectOp(";");
+            return std::move(loop);
+        };
         if (word("FOR")) {
             if (peek().kind != Tok::Ident) syntax("expected a loop variable", peek());
             s.loopVar = peek().upper;
@@ -320,29 +328,17 @@ private:
                 s.to = until([](const Token& x) { return x.isWord("LOOP"); });
             }
             expectWord("LOOP");
-            s.body = statements({"END"});
-            expectWord("END");
-            expectWord("LOOP");
-            expectOp(";");
-            return s;
+            return loopBody(s);
         }
         if (word("WHILE")) {
             s.kind = Stmt::While;
             s.conds.push_back(until([](const Token& x) { return x.isWord("LOOP"); }));
             expectWord("LOOP");
-            s.body = statements({"END"});
-            expectWord("END");
-            expectWord("LOOP");
-            expectOp(";");
-            return s;
+            return loopBody(s);
         }
         if (word("LOOP")) {
             s.kind = Stmt::Loop;
-            s.body = statements({"END"});
-            expectWord("END");
-            expectWord("LOOP");
-            expectOp(";");
-            return s;
+            return loopBody(s);
         }
         if (word("EXIT")) {
             s.kind = Stmt::Exit;
