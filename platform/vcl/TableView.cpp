@@ -464,6 +464,7 @@ void TcxGridDBTableView::Toggle(TcxGridDBColumn& column)
     db::TDataSet* ds = DataSet();
     db::TField* f = column.Field();
     if (!ds || !f || !DataSource() || !ColumnEditable(column)) return;
+    if (ds->IsEmpty()) return; // no row to set
     const int row = ViewRow(ds->currentRow());
     const bool checked = CheckedAt(row, column);
     DataSource()->Edit();

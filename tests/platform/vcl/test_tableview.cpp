@@ -96,6 +96,17 @@ TEST_F(TableViewTest, CheckBoxColumnsShowTheirValuesAndPostTheRowAtOnce)
     click(0, 1);
     EXPECT_EQ(Q_Titulo->FieldByName("ATIVO").AsString(), "1");
     EXPECT_FALSE(view->model()->flags(view->model()->index(0, 1)) & Qt::ItemIsUserCheckable);
+
+    // an empty view has no box to set: Space makes no row
+    view->OptionsData.Editing = true;
+    view->LayoutChanged();
+    Q_Titulo->Close();
+    Q_Titulo->SetSQLText("SELECT * FROM NIMBO_FIN.TITULO WHERE 1 = 0");
+    Q_Titulo->Open();
+    view->SetFocus();
+    Press(Qt::Key_Space);
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    EXPECT_TRUE(Q_Titulo->IsEmpty());
 }
 
 TEST_F(TableViewTest, FooterSummariesCoverEveryRowAndFollowTheChanges)
