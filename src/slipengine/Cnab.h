@@ -37,7 +37,7 @@ template <class F> void detalhes400(const TslCobranca& c, const TslLinhas& retor
     const int n = retorno.Count();
     if (n < 2) ErroLinhaRetorno(c.NomeArquivo, n, "o arquivo termina aqui, sem o registro trailer (tipo 9)");
     for (int i = 1; i < n; ++i) {
-        const Leitor l(c, retorno[i], i + 1);
+        const Leitor l(c, retorno[i], i + 1, retorno.Ascii());
         const bool ultima = i == n - 1;
         l.exigirTamanho(400, ultima && retorno.UltimaSemQuebra());
         verificarSequencia400(l);

@@ -8,7 +8,6 @@
 #include "src/slipengine/Regras.h"
 #include "src/slipengine/Texto.h"
 
-
 namespace slip::cnab {
 
 namespace {
@@ -360,7 +359,7 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
     // The title of the last segment T, while the next line may be its segment U.
     TslTitulo* pendente = nullptr;
     for (int i = 2; i < n - 2; ++i) {
-        const Leitor l(c, r[i], i + 1);
+        const Leitor l(c, r[i], i + 1, r.Ascii());
         verificarRegistro(l, r);
         if (l.em(8) != '3') tipoDetalhe(l);
         const long long seq = l.inteiro(9, 5, "número do registro no lote");

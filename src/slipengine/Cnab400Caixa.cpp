@@ -5,7 +5,6 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Ocorrencias.h"
 
-
 namespace slip::cnab {
 
 namespace {

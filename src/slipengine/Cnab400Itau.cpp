@@ -4,7 +4,6 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Ocorrencias.h"
 
-
 namespace slip::cnab {
 
 bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& r)

@@ -46,6 +46,7 @@ void TslLinhas::Add(std::string_view Linha)
     inicios_.push_back(texto_.size());
     texto_.append(Linha);
     texto_.append("\r\n");
+    ascii_ = ascii_ && TextoAscii(Linha);
 }
 
 char* TslLinhas::Acrescentar(std::size_t Tamanho)
@@ -53,6 +54,7 @@ char* TslLinhas::Acrescentar(std::size_t Tamanho)
     abrirEspaco(Tamanho);
     const std::size_t inicio = texto_.size();
     inicios_.push_back(inicio);
+    ascii_ = false;
     texto_.resize(inicio + Tamanho + 2, ' ');
     texto_[inicio + Tamanho] = '\r';
     texto_[inicio + Tamanho + 1] = '\n';
@@ -64,6 +66,7 @@ void TslLinhas::Clear()
     texto_.clear();
     inicios_.clear();
     ultimaSemQuebra_ = false;
+    ascii_ = true;
     descarregadas_ = 0;
 }
 
@@ -207,13 +210,18 @@ std::string deUtf16(std::string_view s, bool bigEndian)
     return r;
 }
 
-std::string decodificar(std::string conteudo)
+// The text in UTF-8; ascii tells whether the file had nothing but ASCII after its byte-order mark.
+std::string decodificar(std::string conteudo, bool& ascii)
 {
     const std::string_view s = conteudo;
+    ascii = false;
     if (s.starts_with("\xEF\xBB\xBF")) return deUtf8(s.substr(3));
     if (s.starts_with("\xFF\xFE")) return deUtf16(s.substr(2), false);
     if (s.starts_with("\xFE\xFF")) return deUtf16(s.substr(2), true);
-    if (TextoAscii(s)) return conteudo;
+    if (TextoAscii(s)) {
+        ascii = true;
+        return conteudo;
+    }
     return deWindows1252(s);
 }
 
@@ -259,7 +267,8 @@ bool temControle(std::string_view linha)
 TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArquivo)
 {
     TslLinhas r;
-    std::string t = decodificar(std::move(Conteudo));
+    bool ascii = false;
+    std::string t = decodificar(std::move(Conteudo), ascii);
 
     std::size_t fim = t.size();
     if (fim > 0 && t[fim - 1] == '\x1A') --fim;
@@ -312,6 +321,7 @@ TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArqui
         t.resize(corpo + 2);
     }
     r.texto_ = std::move(t);
+    r.ascii_ = ascii;
     return r;
 }
 

@@ -37,6 +37,10 @@ public:
     void DescarregarEm(TslDescarga Descarga, std::size_t Limite);
     // Whether the last line reached the end of its file without a line break.
     bool UltimaSemQuebra() const { return ultimaSemQuebra_; }
+    // Whether every line is known to be plain ASCII, where a character is a byte: so for the lines of
+    // a file that was all ASCII, and for lines added with Add that are; not after Acrescentar, whose
+    // caller writes the line.
+    bool Ascii() const { return ascii_; }
 
     // The lines of a file's bytes. A file that starts with a byte-order mark is read as UTF-8 or UTF-16,
     // any other as Windows-1252; the lines come out in UTF-8. Every line must end with CR LF, but the
@@ -51,6 +55,7 @@ private:
     std::string texto_;
     std::vector<std::size_t> inicios_;
     bool ultimaSemQuebra_ = false;
+    bool ascii_ = true;
     TslDescarga descarga_;
     std::size_t limite_ = 0;
     std::size_t descarregadas_ = 0;

@@ -191,7 +191,11 @@ TslTituloList::~TslTituloList()
 
 void TslTituloList::Clear()
 {
-    itens_.clear();
+    // The last item first, as the platform's lists free theirs: the titles are then destroyed in one
+    // walk down through memory (each title's members go from its last to its first), which the
+    // processor reads ahead far better than a walk that climbs by titles and falls back inside each.
+    while (!itens_.empty())
+        itens_.pop_back();
     blocos_.clear();
 }
 

@@ -219,10 +219,10 @@ Gravador& Gravador::hhmmss(int pos, TDateTime d)
     return *this;
 }
 
-Leitor::Leitor(const TslCobranca& cobranca, std::string_view linha, int numero)
+Leitor::Leitor(const TslCobranca& cobranca, std::string_view linha, int numero, bool ascii)
     : cobranca_(cobranca), linha_(linha), numero_(numero), tamanho_(linha.size())
 {
-    if (!TextoAscii(linha)) {
+    if (!ascii && !TextoAscii(linha)) {
         // Lines are valid UTF-8 (the loader made them so); a lead byte starts each character.
         deslocamentos_.reserve(linha.size());
         for (std::size_t i = 0; i < linha.size(); ++i)
@@ -271,12 +271,17 @@ void Leitor::exigirTamanho(std::size_t esperado, bool ultimaSemQuebra) const
 long long Leitor::numeroDe(std::string_view v, int pos, int len, std::string_view campo) const
 {
     // The widest numeric field is 15 digits, far inside the range of the count.
-    if (v.empty() || v.size() > 18 || !digitos(v))
+    auto naoNumero = [&] {
         erro(Mensagem(msg::RegistroNaoNumerico,
                       {campo, std::to_string(pos), std::to_string(pos + len - 1), texto(pos, len)}));
+    };
+    if (v.empty() || v.size() > 18) naoNumero();
     long long r = 0;
-    for (const char c : v)
-        r = r * 10 + (c - '0');
+    for (const char c : v) {
+        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (d > 9) naoNumero();
+        r = r * 10 + d;
+    }
     return r;
 }
 

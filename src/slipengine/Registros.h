@@ -80,7 +80,8 @@ bool diasEntre(TDateTime a, TDateTime b, long long& dias);
 class Leitor
 {
 public:
-    Leitor(const TslCobranca& cobranca, std::string_view linha, int numero);
+    // ascii: the caller knows the line to be plain ASCII (TslLinhas::Ascii), so it is not searched.
+    Leitor(const TslCobranca& cobranca, std::string_view linha, int numero, bool ascii = false);
 
     int numero() const { return numero_; }
     std::size_t tamanho() const { return tamanho_; }

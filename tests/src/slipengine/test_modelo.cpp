@@ -158,6 +158,41 @@ TEST(TslTituloList, AddCopiesInsertAndSetTakeOwnership)
     EXPECT_EQ(apoio::erro([&] { lista.GetItem(7); }), "Índice da lista fora dos limites (7)");
 }
 
+// Titles made by Novo share blocks of storage, across which they are removed, replaced and moved
+// with the list like the titles a caller hands over.
+TEST(TslTituloList, NewTitlesAreItemsLikeAnyOther)
+{
+    TslTituloList lista;
+    for (int i = 0; i < 40; ++i)
+        lista.Novo().NossoNumero = std::to_string(i);
+    EXPECT_EQ(lista[39].LocalPagamento, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    EXPECT_EQ(lista[39].CobrancaRegistrada, 1);
+
+    auto proprio = std::make_unique<Derivado>();
+    TslTitulo* p = proprio.get();
+    lista.Insert(20, std::move(proprio));
+    EXPECT_EQ(lista.Remove(&lista[5]), 5);
+    lista.SetItem(0, std::make_unique<TslTitulo>());
+
+    TslTituloList outra(std::move(lista));
+    TslTituloList terceira;
+    terceira.Novo().NossoNumero = "substituído";
+    terceira = std::move(outra);
+    ASSERT_EQ(terceira.Count(), 40);
+    EXPECT_EQ(terceira[0].NossoNumero, "");
+    EXPECT_EQ(terceira[1].NossoNumero, "1");
+    EXPECT_EQ(terceira[5].NossoNumero, "6");
+    EXPECT_EQ(terceira.IndexOf(p), 19);
+    EXPECT_EQ(terceira.FindInstanceOf<Derivado>(true), 19);
+    EXPECT_EQ(terceira[39].NossoNumero, "39");
+
+    EXPECT_EQ(lista.Count(), 0);
+    lista.Novo().NossoNumero = "de novo";
+    EXPECT_EQ(lista[0].NossoNumero, "de novo");
+    terceira.Clear();
+    EXPECT_EQ(terceira.Count(), 0);
+}
+
 TEST(Registro, TwentySevenClassesFoundByCodeAndByName)
 {
     std::set<std::string> nomes;
