@@ -117,7 +117,8 @@ void TslTitulo::Assign(const TslTitulo& ATitulo)
     MotivoRejeicaoComando = ATitulo.MotivoRejeicaoComando;
     Cedente.Assign(ATitulo.Cedente);
     Sacado.Assign(ATitulo.Sacado);
-    SacadoAvalista.Assign(ATitulo.SacadoAvalista);
+    // When neither title has a guarantor, this one is left without.
+    if (ATitulo.avalista_.existe() || avalista_.existe()) SacadoAvalista().Assign(ATitulo.SacadoAvalista());
     LocalPagamento = ATitulo.LocalPagamento;
     SeuNumero = ATitulo.SeuNumero;
     NossoNumero = ATitulo.NossoNumero;

@@ -272,6 +272,41 @@ public:
     using TslPessoa::Assign;
 };
 
+namespace detail {
+
+// A sub-object made the first time it is asked for through its changeable owner, and copied and moved
+// with it; asked for through a const owner before then, it is the object as its constructor makes it.
+template <class T> class SobDemanda
+{
+public:
+    SobDemanda() = default;
+    SobDemanda(const SobDemanda& o) : p_(o.p_ ? std::make_unique<T>(*o.p_) : nullptr) {}
+    SobDemanda(SobDemanda&&) noexcept = default;
+    SobDemanda& operator=(const SobDemanda& o)
+    {
+        if (this != &o) p_ = o.p_ ? std::make_unique<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    SobDemanda& operator=(SobDemanda&&) noexcept = default;
+
+    T& get()
+    {
+        if (!p_) p_ = std::make_unique<T>();
+        return *p_;
+    }
+    const T& get() const
+    {
+        static const T vazio;
+        return p_ ? *p_ : vazio;
+    }
+    bool existe() const { return p_ != nullptr; }
+
+private:
+    std::unique_ptr<T> p_;
+};
+
+} // namespace detail
+
 class TslTitulo
 {
 public:
@@ -288,7 +323,11 @@ public:
     std::string LocalPagamento = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
     TslCedente Cedente;
     TslPessoa Sacado;
-    TslPessoa SacadoAvalista;
+    // The guarantor. Few titles have one and a title is made for every line of a return file, so it is
+    // made the first time it is asked for on a title that can be changed; on a const title without
+    // one, it is a person with nothing filled in.
+    TslPessoa& SacadoAvalista() { return avalista_.get(); }
+    const TslPessoa& SacadoAvalista() const { return avalista_.get(); }
     std::string SeuNumero;
     // The bank's title number, without its check digit.
     std::string NossoNumero;
@@ -345,6 +384,9 @@ public:
     // Copies another title; DataJuliana and ChaveASBACE keep this title's values, and the sub-objects
     // copy as their own Assign says.
     void Assign(const TslTitulo& ATitulo);
+
+private:
+    detail::SobDemanda<TslPessoa> avalista_;
 };
 
 // An owning list of titles.

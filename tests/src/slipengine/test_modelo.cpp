@@ -120,6 +120,30 @@ TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
     EXPECT_EQ(destino.ChaveASBACE, "");
 }
 
+// The guarantor reads blank on a title that has none, and a written one goes with copies and Assign.
+TEST(Assign, GuarantorReadsBlankUntilWrittenAndGoesWithTheTitle)
+{
+    const TslTitulo novo;
+    EXPECT_EQ(novo.SacadoAvalista().Nome, "");
+    EXPECT_EQ(novo.SacadoAvalista().TipoInscricao, tiPessoaFisica);
+
+    TslTitulo t;
+    t.SacadoAvalista().Nome = "Fiador da Silva";
+    t.SacadoAvalista().Endereco.Cidade = "Lages";
+    TslTitulo copia = t;
+    t.SacadoAvalista().Nome = "Outro";
+    EXPECT_EQ(copia.SacadoAvalista().Nome, "Fiador da Silva");
+
+    TslTitulo destino;
+    destino.Assign(copia);
+    EXPECT_EQ(destino.SacadoAvalista().Endereco.Cidade, "Lages");
+    destino = t;
+    EXPECT_EQ(destino.SacadoAvalista().Nome, "Outro");
+    destino.Assign(novo);
+    EXPECT_EQ(destino.SacadoAvalista().Nome, "");
+    EXPECT_EQ(novo.SacadoAvalista().Nome, "");
+}
+
 class Derivado : public TslTitulo
 {
 };
