@@ -18,12 +18,14 @@ bool digitos(std::string_view v)
 }
 
 // Whether a value right-aligned in len characters keeps all it says: what the field leaves out on the
-// left is zeros. A zero is one byte, so the characters left out are the bytes checked.
+// left is zeros. A zero is one byte, so the characters left out are the bytes checked; a text of no
+// more bytes than the field has no more characters either.
 bool cabe(std::string_view v, int len)
 {
     const std::string_view t = Aparado(v);
-    const std::size_t total = TextoAscii(t) ? t.size() : ContarCaracteres(t);
     const auto largura = static_cast<std::size_t>(len);
+    if (t.size() <= largura) return true;
+    const std::size_t total = TextoAscii(t) ? t.size() : ContarCaracteres(t);
     return total <= largura || t.substr(0, total - largura).find_first_not_of('0') == std::string_view::npos;
 }
 
