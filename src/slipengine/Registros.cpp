@@ -4,6 +4,7 @@
 #include "src/slipengine/Texto.h"
 
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace slip::cnab {
@@ -27,6 +28,22 @@ bool cabe(std::string_view v, int len)
     if (t.size() <= largura) return true;
     const std::size_t total = TextoAscii(t) ? t.size() : ContarCaracteres(t);
     return total <= largura || t.substr(0, total - largura).find_first_not_of('0') == std::string_view::npos;
+}
+
+// Eight ASCII digits from p as a number, or false when one of them is not a digit. Each byte must have
+// 3 as its high nibble both as it is and with 6 added; the digits are then joined in pairs, fours and
+// eights (the first byte is the lowest, and the most significant digit).
+bool oitoDigitos(const char* p, std::uint64_t& r)
+{
+    constexpr std::uint64_t altos = 0xF0F0F0F0F0F0F0F0ULL;
+    std::uint64_t x;
+    std::memcpy(&x, p, 8);
+    if (((x & altos) | (((x + 0x0606060606060606ULL) & altos) >> 4)) != 0x3333333333333333ULL) return false;
+    x -= 0x3030303030303030ULL;
+    x = (x * 10 + (x >> 8)) & 0x00FF00FF00FF00FFULL;
+    x = (x * 100 + (x >> 16)) & 0x0000FFFF0000FFFFULL;
+    r = (x * 10000 + (x >> 32)) & 0xFFFFFFFFULL;
+    return true;
 }
 
 void doisDigitos(char* p, int v)
@@ -234,13 +251,8 @@ Leitor::Leitor(const TslCobranca& cobranca, std::string_view linha, int numero, 
     }
 }
 
-std::string_view Leitor::texto(int pos, int len) const
+std::string_view Leitor::textoDe(std::size_t inicio, std::size_t n) const
 {
-    if (pos < 1 || len <= 0) return {};
-    const auto inicio = static_cast<std::size_t>(pos - 1);
-    if (inicio >= tamanho_) return {};
-    const std::size_t n = std::min(static_cast<std::size_t>(len), tamanho_ - inicio);
-    if (deslocamentos_.empty()) return linha_.substr(inicio, n);
     const std::size_t a = deslocamentos_[inicio];
     const std::size_t b = inicio + n < tamanho_ ? deslocamentos_[inicio + n] : linha_.size();
     return linha_.substr(a, b - a);
@@ -278,13 +290,18 @@ long long Leitor::numeroDe(std::string_view v, int pos, int len, std::string_vie
                       {campo, std::to_string(pos), std::to_string(pos + len - 1), texto(pos, len)}));
     };
     if (v.empty() || v.size() > 18) naoNumero();
-    long long r = 0;
-    for (const char c : v) {
-        const unsigned d = static_cast<unsigned char>(c) - unsigned{'0'};
+    std::uint64_t r = 0;
+    std::size_t i = 0;
+    for (std::uint64_t oito; v.size() - i >= 8; i += 8) {
+        if (!oitoDigitos(v.data() + i, oito)) naoNumero();
+        r = r * 100000000 + oito;
+    }
+    for (; i < v.size(); ++i) {
+        const unsigned d = static_cast<unsigned char>(v[i]) - unsigned{'0'};
         if (d > 9) naoNumero();
         r = r * 10 + d;
     }
-    return r;
+    return static_cast<long long>(r);
 }
 
 long long Leitor::inteiro(int pos, int len, std::string_view campo) const

@@ -9,6 +9,7 @@
 #include "src/slipengine/Modelo.h"
 #include "src/slipengine/Moeda.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -85,7 +86,14 @@ public:
 
     int numero() const { return numero_; }
     std::size_t tamanho() const { return tamanho_; }
-    std::string_view texto(int pos, int len) const;
+    std::string_view texto(int pos, int len) const
+    {
+        if (pos < 1 || len <= 0) return {};
+        const auto inicio = static_cast<std::size_t>(pos - 1);
+        if (inicio >= tamanho_) return {};
+        const std::size_t n = std::min(static_cast<std::size_t>(len), tamanho_ - inicio);
+        return deslocamentos_.empty() ? linha_.substr(inicio, n) : textoDe(inicio, n);
+    }
     std::string_view aparado(int pos, int len) const;
     char em(int pos) const;
 
@@ -106,6 +114,8 @@ public:
     void exigirTamanho(std::size_t esperado, bool ultimaSemQuebra) const;
 
 private:
+    // The field of a line that is not plain ASCII, by the offsets of its characters.
+    std::string_view textoDe(std::size_t inicio, std::size_t n) const;
     long long numeroDe(std::string_view v, int pos, int len, std::string_view campo) const;
     TDateTime data(int pos, int len, std::string_view campo) const;
 

@@ -709,6 +709,31 @@ TEST(RetornoInvalido, EachFaultNamesItsLine)
     }
 }
 
+// An amount is read whole, and a character next to the digits in the code table, at any of its
+// thirteen positions, is refused.
+TEST(RetornoInvalido, AmountsAreReadWholeAndRefuseAnyOtherCharacter)
+{
+    for (const auto& [campo, valor] : std::vector<std::pair<std::string, Currency>>{
+             {"9876543210123", Currency::DeCentavos(9876543210123)},
+             {"0000000000001", Currency::DeCentavos(1)},
+             {"9999999999999", Currency::DeCentavos(9999999999999)}}) {
+        auto l = retornoItau(1);
+        l[1].replace(152, 13, campo);
+        EXPECT_EQ(ler(arquivo(l)).Titulos[0].ValorDocumento, valor) << campo;
+    }
+    for (int i = 0; i < 13; ++i)
+        for (const char c : {'/', ':', ' ', 'A', '\x7E'}) {
+            auto l = retornoItau(1);
+            std::string campo = "1234567890123";
+            campo[static_cast<std::size_t>(i)] = c;
+            l[1].replace(152, 13, campo);
+            EXPECT_EQ(erroLeitura(arquivo(l)), "Arquivo retorno CB2005.RET, linha 2: o campo valor do título "
+                                               "(posições 153 a 165) contém \"" +
+                                                   campo + "\", que não é um número")
+                << i << " " << c;
+        }
+}
+
 TEST(RetornoInvalido, LineEndsAndTruncation)
 {
     const std::string p = "Arquivo retorno CB2005.RET, linha ";
