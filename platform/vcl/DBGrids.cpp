@@ -394,11 +394,16 @@ void TDBGrid::SetRowOrder(std::vector<int> order)
 {
     model_->Reset([&] {
         order_ = std::move(order);
-        viewOf_.assign(order_.size(), -1);
-        for (std::size_t v = 0; v < order_.size(); ++v)
-            if (order_[v] >= 0 && std::size_t(order_[v]) < viewOf_.size()) viewOf_[std::size_t(order_[v])] = int(v);
+        IndexOrder();
     });
     FollowDataSet();
+}
+
+void TDBGrid::IndexOrder()
+{
+    viewOf_.assign(order_.size(), -1);
+    for (std::size_t v = 0; v < order_.size(); ++v)
+        if (order_[v] >= 0 && std::size_t(order_[v]) < viewOf_.size()) viewOf_[std::size_t(order_[v])] = int(v);
 }
 
 void TDBGrid::RowsAboutToBeShown()
@@ -415,9 +420,7 @@ void TDBGrid::RowsAboutToBeShown()
         for (int& d : order_)
             if (d >= ins) ++d;
         order_.insert(order_.begin() + at, ins);
-        viewOf_.assign(order_.size(), -1);
-        for (std::size_t v = 0; v < order_.size(); ++v)
-            viewOf_[std::size_t(order_[v])] = int(v);
+        IndexOrder();
         return;
     }
     order_.clear();
@@ -434,40 +437,37 @@ void TDBGrid::RowsAppended(int first, int last)
     }
 }
 
-QVariant TDBGrid::CellValue(int row, const TColumn& column) const
+std::optional<dbserver::Value> TDBGrid::ValueAt(int row, const db::TField* f) const
 {
     db::TDataSet* ds = DataSet();
-    db::TField* f = column.Field();
-    int d = DataRow(row);
-    if (!ds || !f || row < 0 || row >= RowCount() || d < 0) return {};
-    return db::toVariant(ds->rowValue(d, f->Index()));
+    const int d = DataRow(row);
+    if (!ds || !f || row < 0 || row >= RowCount() || d < 0) return std::nullopt;
+    return ds->rowValue(d, f->Index());
+}
+
+db::TField* TDBGrid::FieldNamed(const QString& fieldName) const
+{
+    db::TDataSet* ds = DataSet();
+    return ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
+}
+
+QVariant TDBGrid::CellValue(int row, const TColumn& column) const
+{
+    auto v = ValueAt(row, column.Field());
+    return v ? db::toVariant(*v) : QVariant();
 }
 
 QVariant TDBGrid::RowValue(int row, const QString& fieldName) const
 {
-    db::TDataSet* ds = DataSet();
-    db::TField* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
-    int d = DataRow(row);
-    if (!f || row < 0 || row >= RowCount() || d < 0) return {};
-    return db::toVariant(ds->rowValue(d, f->Index()));
+    auto v = ValueAt(row, FieldNamed(fieldName));
+    return v ? db::toVariant(*v) : QVariant();
 }
 
 QString TDBGrid::RowText(int row, const QString& fieldName) const
 {
-    db::TDataSet* ds = DataSet();
-    db::TField* f = ds && ds->Active() ? ds->FindField(fieldName) : nullptr;
-    int d = DataRow(row);
-    if (!f || row < 0 || row >= RowCount() || d < 0) return {};
-    return f->displayTextOf(ds->rowValue(d, f->Index()));
-}
-
-static QString columnText(const TDBGrid& grid, int row, const TColumn& c)
-{
-    db::TDataSet* ds = grid.DataSet();
-    db::TField* f = c.Field();
-    int d = grid.DataRow(row);
-    if (!ds || !f || row < 0 || row >= grid.RowCount() || d < 0) return {};
-    return f->displayTextOf(ds->rowValue(d, f->Index()));
+    db::TField* f = FieldNamed(fieldName);
+    auto v = ValueAt(row, f);
+    return v ? f->displayTextOf(*v) : QString();
 }
 
 QVariant TDBGrid::CellData(int row, int column, int role) const
@@ -555,7 +555,9 @@ QString TDBGrid::TextOf(int row, int column) const
 {
     TCellStyle s = OnDrawColumnCell ? StyleOf(row, column) : TCellStyle{};
     if (s.Text) return *s.Text;
-    return columnText(*this, row, Columns(column));
+    db::TField* f = Columns(column).Field();
+    auto v = ValueAt(row, f);
+    return v ? f->displayTextOf(*v) : QString();
 }
 
 bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
@@ -645,14 +647,13 @@ bool TDBGrid::CanEditRows() const
            ds->CanModify() && !ds->ReadOnly;
 }
 
-void TDBGrid::CommitEditor()
+void TDBGrid::CommitEditor(bool close)
 {
     if (state() != QAbstractItemView::EditingState) return;
     QWidget* editor = QApplication::focusWidget();
-    if (editor && isAncestorOf(editor)) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+    if (!editor || !isAncestorOf(editor)) return;
+    commitData(editor);
+    if (close) closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 // The keys a data grid edits its rows with; the form's menu shortcuts come first.
@@ -699,8 +700,7 @@ void TDBGrid::DoExit()
 {
     // What is typed in a cell goes into the field before the grid is left; a new row that nothing
     // was typed into goes away.
-    if (state() == QAbstractItemView::EditingState)
-        if (QWidget* editor = QApplication::focusWidget(); editor && isAncestorOf(editor)) commitData(editor);
+    CommitEditor(false);
     if (db::TDataSet* ds = DataSet();
         (Options & dgCancelOnExit) && ds && ds->State() == db::dsInsert && !ds->Modified())
         ds->Cancel();

@@ -188,8 +188,8 @@ protected:
     // The question Ctrl+Del asks before it deletes the row.
     virtual QString DeleteQuestion() const { return QStringLiteral("Excluir registro?"); }
     virtual bool AllowsDelete() const { return true; }
-    // What a cell editor holds goes into its field.
-    void CommitEditor();
+    // What a cell editor holds goes into its field; the editor closes unless told otherwise.
+    void CommitEditor(bool close = true);
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
@@ -203,6 +203,9 @@ private:
     void UseDefaultColumns();
     void ApplyEditTriggers();
     void DeleteColumns();
+    void IndexOrder(); // viewOf_ from order_
+    std::optional<dbserver::Value> ValueAt(int row, const db::TField* f) const;
+    db::TField* FieldNamed(const QString& fieldName) const;
     bool EditingKey(int key, Qt::KeyboardModifiers shift);
 
     QPointer<db::TDataSource> source_;

@@ -240,11 +240,9 @@ protected:
             QString text = view_->FooterTextOf(col);
             if (text.isEmpty()) continue;
             qDrawShadePanel(&p, cell.adjusted(1, 0, -1, 0), palette(), true, 1);
-            db::TField* f = col.Field();
-            Qt::Alignment a = col.AlignmentSet ? qtAlignment(col.Alignment)
-                              : f          ? f->Alignment() & Qt::AlignHorizontal_Mask
-                                           : Qt::AlignLeft;
-            p.drawText(cell.adjusted(5, 0, -5, 0), int(a | Qt::AlignVCenter), text);
+            // aligned as the column's cells are
+            const auto a = view_->CellData(0, i, Qt::TextAlignmentRole).value<Qt::Alignment>();
+            p.drawText(cell.adjusted(5, 0, -5, 0), int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), text);
         }
     }
 
@@ -598,7 +596,7 @@ int compareKeys(const SortKey& a, const SortKey& b)
 
 } // namespace
 
-void TcxGridDBTableView::Resort()
+void TcxGridDBTableView::Resort(bool sortingChanged)
 {
     db::TDataSet* ds = DataSet();
     horizontalHeader()->viewport()->update();
@@ -637,7 +635,7 @@ void TcxGridDBTableView::Resort()
         });
         SetRowOrder(std::move(order));
     }
-    if (OnSortingChanged) Guard(this, [this] { OnSortingChanged(this); });
+    if (sortingChanged && OnSortingChanged) Guard(this, [this] { OnSortingChanged(this); });
 }
 
 void TcxGridDBTableView::RowsShown()
@@ -645,12 +643,7 @@ void TcxGridDBTableView::RowsShown()
     InvalidateFooter();
     db::TDataSet* ds = DataSet();
     // A posted or reread row takes its place in the order; a row being edited stays where it is.
-    if (!sorted_.isEmpty() && ds && ds->Active() && ds->State() == db::dsBrowse) {
-        TNotifyEvent keep = std::move(OnSortingChanged);
-        OnSortingChanged = nullptr;
-        Resort();
-        OnSortingChanged = std::move(keep);
-    }
+    if (!sorted_.isEmpty() && ds && ds->Active() && ds->State() == db::dsBrowse) Resort(false);
 }
 
 // ---------------------------------------------------------------- footer

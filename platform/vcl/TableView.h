@@ -184,7 +184,8 @@ protected:
 private:
     friend class TcxGridHeader;
     void TitleClicked(int column, Qt::KeyboardModifiers mods);
-    void Resort();
+    // Orders the rows anew; the handler hears of it when the sorting itself changed.
+    void Resort(bool sortingChanged = true);
     void Toggle(TcxGridDBColumn& column);
     bool SpecialClick(QMouseEvent* e, bool doubleClick);
     void InvalidateFooter();
