@@ -78,70 +78,6 @@ std::vector<Entry> readCorpus(const std::filesystem::path& path)
     return out;
 }
 
-// The bind variables of a statement, as the client derives them from its text: ":NAME" outside
-// literals, quoted names and comments, and neither "::" nor ":=".
-std::vector<std::string> bindNames(const std::string& s)
-{
-    std::vector<std::string> names;
-    std::size_t i = 0;
-    auto isName = [](char c) {
-        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
-    };
-    while (i < s.size()) {
-        char c = s[i];
-        if (c == '\'' || c == '"') {
-            std::size_t j = i + 1;
-            while (j < s.size() && s[j] != c)
-                ++j;
-            i = j + 1;
-        } else if (c == '-' && i + 1 < s.size() && s[i + 1] == '-') {
-            i = s.find('\n', i);
-            if (i == std::string::npos) break;
-        } else if (c == '/' && i + 1 < s.size() && s[i + 1] == '*') {
-            i = s.find("*/", i + 2);
-            if (i == std::string::npos) break;
-            i += 2;
-        } else if (c == ':' && i + 1 < s.size() && s[i + 1] == ':') {
-            i += 2;
-        } else if (c == ':' && i + 1 < s.size() && isName(s[i + 1])) {
-            std::size_t j = i + 1;
-            while (j < s.size() && isName(s[j]))
-                ++j;
-            std::string name = s.substr(i + 1, j - i - 1);
-            std::transform(name.begin(), name.end(), name.begin(),
-                           [](unsigned char ch) { return char(std::toupper(ch)); });
-            if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-            i = j;
-        } else {
-            ++i;
-        }
-    }
-    return names;
-}
-
-// The first word of a statement after its comments and blanks.
-std::string firstWord(const std::string& s)
-{
-    std::size_t i = 0;
-    for (;;) {
-        while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i])))
-            ++i;
-        if (s.compare(i, 2, "/*") == 0) {
-            i = s.find("*/", i);
-            i = i == std::string::npos ? s.size() : i + 2;
-        } else if (s.compare(i, 2, "--") == 0) {
-            i = s.find('\n', i);
-            if (i == std::string::npos) i = s.size();
-        } else {
-            break;
-        }
-    }
-    std::string w;
-    while (i < s.size() && std::isalpha(static_cast<unsigned char>(s[i])))
-        w += char(std::toupper(static_cast<unsigned char>(s[i++])));
-    return w;
-}
-
 // The first name that an error quotes with `quote`, or empty.
 std::string quotedName(const std::string& msg, char quote)
 {
@@ -224,8 +160,8 @@ std::vector<std::string> words(const std::string& s)
         } else if (s.compare(i, 2, "/*") == 0) {
             i = s.find("*/", i + 2);
             i = i == std::string::npos ? s.size() : i + 2;
-        } else if (s.compare(i, 2, "=>") == 0) {
-            out.push_back("=>");
+        } else if (s.compare(i, 2, "=>") == 0 || s.compare(i, 2, "::") == 0 || s.compare(i, 2, ":=") == 0) {
+            out.push_back(s.substr(i, 2));
             i += 2;
         } else if (isName(c) || c == ':') {
             std::size_t j = i + 1;
@@ -242,6 +178,19 @@ std::vector<std::string> words(const std::string& s)
         }
     }
     return out;
+}
+
+// The bind variables of a statement, as the client derives them from its text: ":NAME" outside
+// literals, quoted names and comments ("::" is a colon, ":=" an assignment).
+std::vector<std::string> bindNames(const std::string& sql)
+{
+    std::vector<std::string> names;
+    for (auto& w : words(sql)) {
+        if (w.size() > 1 && w[0] == ':' && w != "::" && w != ":=" &&
+            std::find(names.begin(), names.end(), w.substr(1)) == names.end())
+            names.push_back(w.substr(1));
+    }
+    return names;
 }
 
 // Registers a routine that returns NULL for each server routine that an entry calls and the ERP
@@ -315,8 +264,8 @@ Outcome run(Session& s, const Entry& e)
         binds.set(n, Value());
     Outcome out;
     try {
-        std::string w = firstWord(e.sql);
-        if (w == "SELECT" || w == "WITH") {
+        auto w = words(e.sql);
+        if (!w.empty() && (w[0] == "SELECT" || w[0] == "WITH")) {
             auto c = s.query(e.sql, binds);
             while (c->next()) {
                 for (int i = 0; i < c->columnCount(); ++i)
