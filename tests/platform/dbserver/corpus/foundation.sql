@@ -158,3 +158,17 @@ select codigo_empresa "Código", razao_social "Razão Social" from nimbo_fis.emp
 /* Clausula WHERE */
 /* Clausula ORDER BY */
 /
+-- TF_FiltroGlobal.ExpressaoLike: a list filtered by a text, a period and a list of codes
+SELECT * FROM ( select i.*, substr(i.descricao_erro, 1, 250) descricao from nimbo_fis.inconsistencia_contabilizacao i) X
+ where ( "DESCRICAO" like '%FRETE%' AND "DATA" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY'))
+/* Clausula ORDER BY */ order by "DATA" desc
+/
+-- TF_FiltroGlobal2.Filtro.criterios: a list filtered by criteria rows
+SELECT * FROM ( select codigo_empresa, razao_social from nimbo_fis.empresa) X
+/* Clausula WHERE */
+WHERE "CODIGO_EMPRESA" IN (1,2,3)
+OR "RAZAO_SOCIAL" IS NULL
+AND "RAZAO_SOCIAL" <> 'O''BRIEN'
+/* Clausula ORDER BY */
+ORDER BY "RAZAO_SOCIAL"
+/

@@ -401,3 +401,83 @@ SELECT /* PRG #5123 */ p.sequencial_pedido "Pedido", p.codigo_empresa "Empresa",
    AND p.codigo_representante = :codigo_representante
    AND p.sequencial_pedido = :sequencial_pedido
 /
+-- TF_ExportacaoProdutosExpedidos.MoveCaixa.localLocal: moves a box to an item of a local order
+BEGIN
+UPDATE nimbo_ven.item_pedido_lote SET sequencial_item_pedido = :seq_item_pedido_destino WHERE id_item_pedido_lote = :id_item_pedido_lote;
+nimbo_ven.pkg_item_pedido_lote.atualiza_consist_item_recepcao(:id_item_pedido_lote);
+END;
+/
+-- TF_ExportacaoProdutosExpedidos.MoveCaixa.remotoRemoto: moves a box between orders of the master database
+BEGIN
+BEGIN
+NIMBO.PKG_RPL.ENABLE_REPLICATION_MODE@MASTER;
+UPDATE nimbo_ven.item_pedido_lote@MASTER SET sequencial_item_pedido = :seq_item_pedido_destino WHERE id_item_pedido_lote = :id_item_pedido_lote;
+nimbo_ven.pkg_item_pedido_lote.atualiza_consist_item_recepcao@master(:id_item_pedido_lote);
+NIMBO.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER;
+EXCEPTION WHEN OTHERS THEN
+NIMBO.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER;
+RAISE;
+END;
+END;
+/
+-- TF_ExportacaoProdutosExpedidos.MoveCaixa.localRemoto: copies a box to an order of the master database
+BEGIN
+BEGIN
+NIMBO.PKG_RPL.ENABLE_REPLICATION_MODE;
+NIMBO.PKG_RPL.ENABLE_REPLICATION_MODE@MASTER;
+INSERT INTO nimbo_ven.item_pedido_lote@MASTER
+  (id_item_pedido_lote, sequencial_item_pedido, id_lote, peso, numero_caixa, data_producao, sequencial_produto,
+   quantidade, data_movimentacao, peso_embalagem, distribuido, id_lote_validade, id_item_prateleira,
+   codigo_almoxarifado, sequencial_conta_corrente, data_devolucao, id_item_recepcao_produto, id_item_saida_produto,
+   conta_corrente_cancelada, liberado, usuario_criacao)
+SELECT nimbo_ven.sq_item_pedido_lote.nextval@MASTER, :seq_item_pedido_destino, id_lote, peso, numero_caixa,
+       data_producao, sequencial_produto, quantidade, data_movimentacao, peso_embalagem, distribuido, id_lote_validade,
+       id_item_prateleira, codigo_almoxarifado, NULL, NULL, NULL, NULL, NULL, 1, user
+  FROM nimbo_ven.item_pedido_lote
+ WHERE id_item_pedido_lote = :id_item_pedido_lote;
+DELETE FROM nimbo_ven.item_pedido_lote WHERE id_item_pedido_lote = :id_item_pedido_lote;
+NIMBO.PKG_RPL.DISABLE_REPLICATION_MODE;
+NIMBO.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER;
+EXCEPTION WHEN OTHERS THEN
+NIMBO.PKG_RPL.DISABLE_REPLICATION_MODE;
+NIMBO.PKG_RPL.DISABLE_REPLICATION_MODE@MASTER;
+RAISE;
+END;
+END;
+/
+-- TF_ExportacaoProdutosExpedidos.Q_Item_Pedido_DestinoLocal: the destination items that ship a box's product
+SELECT ip.sequencial_item_pedido
+  FROM nimbo_ven.item_pedido ip
+ WHERE ip.sequencial_pedido = :sequencial_pedido
+   AND ip.sequencial_produto = :sequencial_produto_expedido
+   AND ((:sequencial_item_pedido = 0) or (ip.sequencial_item_pedido = :sequencial_item_pedido))
+UNION
+SELECT ip.sequencial_item_pedido
+  FROM nimbo_ven.item_pedido ip, nimbo_ven.composicao c
+ WHERE ip.sequencial_pedido = :sequencial_pedido
+   AND c.sequencial_produto = ip.sequencial_produto
+   AND c.sequencial_produto_filho = :sequencial_produto_expedido
+   AND ((:sequencial_item_pedido = 0) or (ip.sequencial_item_pedido = :sequencial_item_pedido))
+UNION
+SELECT ip.sequencial_item_pedido
+  FROM nimbo_ven.item_pedido ip, nimbo_ven.composicao c, nimbo_ven.composicao n
+ WHERE ip.sequencial_pedido = :sequencial_pedido
+   AND c.sequencial_produto = ip.sequencial_produto
+   AND n.sequencial_produto = c.sequencial_produto_filho
+   AND n.sequencial_produto_filho = :sequencial_produto_expedido
+   AND ((:sequencial_item_pedido = 0) or (ip.sequencial_item_pedido = :sequencial_item_pedido))
+/
+-- TF_ExportacaoProdutosExpedidos.Q_Item_Pedido_DestinoRemoto: the same items on the master database
+SELECT ip.sequencial_item_pedido
+  FROM nimbo_ven.item_pedido@MASTER ip
+ WHERE ip.sequencial_pedido = :sequencial_pedido
+   AND ip.sequencial_produto = :sequencial_produto_expedido
+   AND ((:sequencial_item_pedido = 0) or (ip.sequencial_item_pedido = :sequencial_item_pedido))
+UNION
+SELECT ip.sequencial_item_pedido
+  FROM nimbo_ven.item_pedido@MASTER ip, nimbo_ven.composicao@MASTER c
+ WHERE ip.sequencial_pedido = :sequencial_pedido
+   AND c.sequencial_produto = ip.sequencial_produto
+   AND c.sequencial_produto_filho = :sequencial_produto_expedido
+   AND ((:sequencial_item_pedido = 0) or (ip.sequencial_item_pedido = :sequencial_item_pedido))
+/
