@@ -11,6 +11,7 @@ FV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libxlsxwriter-dev
   zbar-tools fonts-dejavu-core
+  qpdf poppler-utils
 )
 
 fv_install_missing() {

@@ -1,0 +1,82 @@
+// The report engine on a 500-page grid listing: laying it out and writing it to PDF, and what the
+// viewer needs before it shows the first page (that page laid out and drawn).
+
+#include "platform/report/Render.h"
+#include "tests/platform/report/ReportFixture.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+constexpr int kRowsPerPage = 55; // what the listing's A4 page holds
+constexpr int kPages = 500;
+
+struct Listing
+{
+    reporttest::TitleData data{kRowsPerPage * kPages};
+    std::unique_ptr<db::TQuery> q =
+        reporttest::TitleData::query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    rpt::TppReport report;
+    Listing()
+    {
+        q->Open();
+        q->RecordCount();
+        reporttest::buildListing(report, *q, QStringLiteral("Listagem Títulos a Receber"));
+        report.PassSetting = rpt::psOnePass;
+    }
+};
+
+Listing& listing()
+{
+    static Listing l;
+    return l;
+}
+
+void BM_ListingLayoutAndPdf500Pages(benchmark::State& state)
+{
+    Listing& l = listing();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("listagem.pdf"));
+    int pages = 0;
+    for (auto _ : state) {
+        rpt::Document d = l.report.Layout();
+        rpt::writePdf(d, path);
+        pages += d.pageCount();
+    }
+    state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListingLayoutAndPdf500Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_ListingLayout500Pages(benchmark::State& state)
+{
+    Listing& l = listing();
+    int pages = 0;
+    for (auto _ : state) {
+        pages += l.report.Layout().pageCount();
+    }
+    state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ListingLayout500Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_FirstPageOfA500PageListingLaidOutAndDrawn(benchmark::State& state)
+{
+    Listing& l = listing();
+    for (auto _ : state) {
+        rpt::Document d = l.report.Layout(1);
+        QImage page = rpt::renderPage(d, 0, 96);
+        benchmark::DoNotOptimize(page.bits());
+    }
+}
+BENCHMARK(BM_FirstPageOfA500PageListingLaidOutAndDrawn)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    reporttest::ensureGuiApp();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
