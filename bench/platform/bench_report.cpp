@@ -2,6 +2,7 @@
 // viewer needs before it shows the first page (that page laid out and drawn).
 
 #include "platform/report/Render.h"
+#include "platform/report/Viewer.h"
 #include "tests/platform/report/ReportFixture.h"
 
 #include <QTemporaryDir>
@@ -59,16 +60,18 @@ void BM_ListingLayout500Pages(benchmark::State& state)
 }
 BENCHMARK(BM_ListingLayout500Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-void BM_FirstPageOfA500PageListingLaidOutAndDrawn(benchmark::State& state)
+void BM_ViewerFirstPageOfA500PageListing(benchmark::State& state)
 {
     Listing& l = listing();
+    rpt::TppViewer v;
+    v.resize(1024, 768);
+    v.SetReport(&l.report);
     for (auto _ : state) {
-        rpt::Document d = l.report.Layout(1);
-        QImage page = rpt::renderPage(d, 0, 96);
-        benchmark::DoNotOptimize(page.bits());
+        v.Regenerate(); // the first page laid out and drawn; the rest waits for the event loop
+        benchmark::DoNotOptimize(v.AbsolutePageCount());
     }
 }
-BENCHMARK(BM_FirstPageOfA500PageListingLaidOutAndDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewerFirstPageOfA500PageListing)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,7 +6,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <memory>
 
@@ -18,7 +18,7 @@ inline void ensureGuiApp()
         static int argc = 1;
         static char name[] = "test_report";
         static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
+        new QApplication(argc, argv);
     }
 }
 
