@@ -11,7 +11,7 @@ FV_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libxlsxwriter-dev
   zbar-tools fonts-dejavu-core
-  qpdf poppler-utils
+  qpdf poppler-utils unzip
 )
 
 fv_install_missing() {
