@@ -1,0 +1,156 @@
+// Texts, check digits, amounts in words and document numbers: tables of cases.
+
+#include "src/data/Documentos.h"
+#include "src/data/Extenso.h"
+#include "src/data/FuncoesTexto.h"
+
+#include "platform/vcl/Component.h"
+
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Texto, TrimPadAndCut)
+{
+    EXPECT_EQ(LTrim(QStringLiteral("   abc")), QStringLiteral("abc"));
+    EXPECT_EQ(RTrim(QStringLiteral("abc   ")), QStringLiteral("abc"));
+    EXPECT_EQ(LTrim(QStringLiteral("   ")), QString());
+    EXPECT_EQ(RTrim(QStringLiteral("   ")), QString());
+    EXPECT_EQ(AllTrim(QStringLiteral("\t a b \n")), QStringLiteral("\t a b \n")); // blanks only
+    EXPECT_EQ(AllTrim(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+    EXPECT_EQ(StrZero(QStringLiteral("12"), 5), QStringLiteral("00012"));
+    EXPECT_EQ(StrZero(QStringLiteral("1234567"), 5), QStringLiteral("1234567"));
+    EXPECT_EQ(StrZero(QStringLiteral(" 12"), 5), QStringLiteral("0012")); // zeros counted with the blank
+    EXPECT_EQ(Replicate(QLatin1Char('*'), 3), QStringLiteral("***"));
+    EXPECT_EQ(Replicate(QLatin1Char('*'), -1), QString());
+    EXPECT_EQ(ReplicateStr(QStringLiteral(" *"), 3), QStringLiteral(" * * *"));
+    EXPECT_EQ(ReplicateStr(QStringLiteral(" *"), 0), QString());
+    EXPECT_EQ(DeleteStr(QStringLiteral("abcdef"), 2, 3), QStringLiteral("aef"));
+    EXPECT_EQ(DeleteStr(QStringLiteral("abc"), 5, 1), QStringLiteral("abc"));
+    EXPECT_EQ(NomeMes(3), QStringLiteral("Março"));
+    EXPECT_EQ(NomeMes(0), QString());
+    EXPECT_EQ(NomeMes(13), QString());
+    const TDataHoraPartes p = DecodificaDataHora(QDateTime(QDate(2024, 12, 14), QTime(15, 30, 45, 120)));
+    EXPECT_EQ(p.Ano, 2024);
+    EXPECT_EQ(p.Mes, 12);
+    EXPECT_EQ(p.Dia, 14);
+    EXPECT_EQ(p.Hora, 15);
+    EXPECT_EQ(p.Minuto, 30);
+    EXPECT_EQ(p.Segundo, 45);
+    EXPECT_EQ(p.Milissegundo, 120);
+    EXPECT_TRUE(QFileInfo(CaminhoModulo()).isFile());
+}
+
+TEST(Texto, DigitsAndCheckDigits)
+{
+    EXPECT_EQ(SomenteDigitos15(QStringLiteral("11.222.333/0001-81")), QStringLiteral("011222333000181"));
+    EXPECT_EQ(SomenteDigitos15(QStringLiteral("sem dígitos")), QStringLiteral("000000000000000"));
+    EXPECT_EQ(SomenteDigitos15(QStringLiteral("0001234")), QStringLiteral("000000000001234"));
+    EXPECT_EQ(SomenteDigitos15(QStringLiteral("1234567890123456")), QStringLiteral("1234567890123456"));
+
+    const struct
+    {
+        const char* text;
+        int modulo;
+        int digit;
+    } cases[] = {{"0", 11, 0},      {"5", 10, 9},       {"1.2 3", 10, 0}, {"123", 10, 0},
+                 {"261533", 10, 4}, {"0000001", 11, 9}, {"123", 7, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(DigitoModulo(QString::fromLatin1(c.text), c.modulo), c.digit)
+            << c.text << " mod " << c.modulo;
+    }
+    EXPECT_EQ(DigitoModulo11Peso7(QStringLiteral("1234")),
+              QStringLiteral("3")); // 0001234: 5*1+4*2+3*3+2*4 = 30
+    EXPECT_THROW(DigitoModulo11Peso7(QStringLiteral("12a4")), vcl::EConvertError);
+    EXPECT_THROW(DigitoModulo11Peso7(QStringLiteral("12345678")), vcl::EConvertError);
+
+    const QString barras = QStringLiteral("00193373700000001000500940144816060680935031");
+    EXPECT_TRUE(ValidaCodigoBarras(barras));
+    QString errado = barras;
+    errado[4] = QLatin1Char('4');
+    EXPECT_FALSE(ValidaCodigoBarras(errado));
+    EXPECT_FALSE(ValidaCodigoBarras(barras.left(43)));
+    QString letra = barras;
+    letra[10] = QLatin1Char('x');
+    EXPECT_THROW(ValidaCodigoBarras(letra), vcl::EConvertError);
+
+    const QString linha = QStringLiteral("00190500954014481606906809350314337370000000100");
+    EXPECT_TRUE(ValidaLinhaDigitavel(linha));
+    QString geral = linha;
+    geral[32] = QLatin1Char('9'); // the general digit is not examined here
+    EXPECT_TRUE(ValidaLinhaDigitavel(geral));
+    QString campo2 = linha;
+    campo2[20] = QLatin1Char('0');
+    EXPECT_FALSE(ValidaLinhaDigitavel(campo2));
+    EXPECT_FALSE(ValidaLinhaDigitavel(linha.left(46)));
+    EXPECT_FALSE(ValidaLinhaDigitavel(linha + QLatin1Char('0')));
+}
+
+TEST(Extenso, AmountsInWords)
+{
+    const struct
+    {
+        double value;
+        const char* words;
+    } cases[] = {
+        {0.01, "um centavo"},
+        {1.00, "um real"},
+        {2.00, "dois reais"},
+        {1000000.00, "um milhão de reais"},
+        {1001.10, "mil e um reais e dez centavos"},
+        {999999999.99,
+         "novecentos e noventa e nove milhões novecentos e noventa e nove mil novecentos e noventa e "
+         "nove reais e noventa e nove centavos"},
+        {0.00, "zero reais"},
+        {0.99, "noventa e nove centavos"},
+        {100.00, "cem reais"},
+        {101.00, "cento e um reais"},
+        {1100.00, "mil e cem reais"},
+        {1234.56, "mil duzentos e trinta e quatro reais e cinquenta e seis centavos"},
+        {2500000.00, "dois milhões e quinhentos mil reais"},
+        {3000000000.00, "três bilhões de reais"},
+        {21.015, "vinte e um reais e dois centavos"}, // rounded to cents
+    };
+    TExtenso e;
+    for (const auto& c : cases) {
+        EXPECT_EQ(e.Extenso(c.value), QString::fromUtf8(c.words)) << c.value;
+    }
+    // Blank currency names give the bare number: the day and the year of a promissory note.
+    TExtenso numero;
+    numero.StrMoedaSingular = numero.StrMoedaPlural = numero.StrCentSingular = numero.StrCentPlural =
+        QStringLiteral(" ");
+    EXPECT_EQ(numero.Extenso(1), QStringLiteral("um"));
+    EXPECT_EQ(numero.Extenso(2026), QStringLiteral("dois mil e vinte e seis"));
+}
+
+TEST(Documentos, CpfAndCnpj)
+{
+    const struct
+    {
+        const char* doc;
+        bool cpf, cnpj;
+    } cases[] = {
+        {"529.982.247-25", true, false},
+        {"52998224725", true, false},
+        {"529.982.247-26", false, false},
+        {"111.111.111-11", false, false},
+        {"1234567890", false, false},
+        {"123.456.789-09", true, false},
+        {"11.222.333/0001-81", false, true},
+        {"11222333000181", false, true},
+        {"11.222.333/0001-82", false, false},
+        {"00.000.000/0000-00", false, false},
+        {"", false, false},
+        {"529.982.247-2a", false, false},
+    };
+
+    for (const auto& c : cases) {
+        EXPECT_EQ(CPFValido(QString::fromLatin1(c.doc)), c.cpf) << c.doc;
+        EXPECT_EQ(CNPJValido(QString::fromLatin1(c.doc)), c.cnpj) << c.doc;
+    }
+    EXPECT_TRUE(TCheckCGC().Check(QStringLiteral("11.222.333/0001-81")));
+    EXPECT_FALSE(TCheckCPF().Check(QStringLiteral("11.222.333/0001-81")));
+}
+
+} // namespace
