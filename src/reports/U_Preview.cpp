@@ -1,0 +1,248 @@
+#include "src/reports/U_Preview.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+TF_Preview* F_Preview = nullptr;
+
+TF_Preview::TF_Preview(TComponent* owner) : TForm(owner)
+{
+    build();
+    OnShow = Method(this, &TF_Preview::FormShow);
+}
+
+void TF_Preview::build()
+{
+    setObjectName(QStringLiteral("F_Preview"));
+    SetCaption(QStringLiteral("Visualização"));
+    Position = poScreenCenter;
+    auto* top = new TPanel(this, QStringLiteral("Panel_ToolBar"));
+    auto* bar = new QHBoxLayout(top);
+    bar->setContentsMargins(4, 2, 4, 2);
+    B_Sair = new TSpeedButton(top, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
+    B_Sair->SetHint(QStringLiteral("Fechar a janela"));
+    B_Imprime = new TSpeedButton(top, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"));
+    B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
+    auto* paging = new TPanel(top, QStringLiteral("Panel_Paginacao"), QStringLiteral("Paginação"));
+    auto* pl = new QHBoxLayout(paging);
+    pl->setContentsMargins(2, 2, 2, 2);
+    SpeedButton3 = new TSpeedButton(paging, QStringLiteral("SpeedButton3"), QStringLiteral("|<"));
+    SpeedButton3->SetHint(QStringLiteral("Primeira página"));
+    SpeedButton4 = new TSpeedButton(paging, QStringLiteral("SpeedButton4"), QStringLiteral("<"));
+    SpeedButton4->SetHint(QStringLiteral("Página anterior"));
+    NumEdit1 = new TNumEdit(paging, QStringLiteral("NumEdit1"));
+    NumEdit1->SetDecimals(0);
+    NumEdit1->SetThousandSeparator(true);
+    NumEdit1->setAlignment(Qt::AlignCenter);
+    NumEdit1->setFixedWidth(70);
+    NumEdit1->SetHint(QStringLiteral("Ir para a página ..."));
+    SpeedButton5 = new TSpeedButton(paging, QStringLiteral("SpeedButton5"), QStringLiteral(">"));
+    SpeedButton5->SetHint(QStringLiteral("Próxima página"));
+    SpeedButton6 = new TSpeedButton(paging, QStringLiteral("SpeedButton6"), QStringLiteral(">|"));
+    SpeedButton6->SetHint(QStringLiteral("Última página"));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{SpeedButton3, SpeedButton4, NumEdit1, SpeedButton5, SpeedButton6}) {
+        pl->addWidget(w);
+    }
+    auto* zoom = new TPanel(top, QStringLiteral("Panel_Zoom"), QStringLiteral("Zoom"));
+    auto* zl = new QHBoxLayout(zoom);
+    zl->setContentsMargins(2, 2, 2, 2);
+    AdrockComboBox1 = new TComboBox(zoom, QStringLiteral("AdrockComboBox1"), csDropDownList);
+    AdrockComboBox1->SetHint(QStringLiteral("Zoom"));
+    AdrockComboBox1->SetItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
+                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
+                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
+                               QStringLiteral("150%")});
+    zl->addWidget(AdrockComboBox1);
+    for (QWidget* w : std::initializer_list<QWidget*>{B_Sair, B_Imprime, paging, zoom}) {
+        bar->addWidget(w);
+    }
+    bar->addStretch();
+    for (TSpeedButton* b : {B_Sair, B_Imprime, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) {
+        b->SetFlat(true);
+    }
+
+    ppViewer1 = new rpt::TppViewer(this);
+    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
+    ppViewer1->DeadSpace = 30;
+    ppViewer1->SetZoomSetting(rpt::zsPageWidth);
+    ppViewer1->setBackgroundRole(QPalette::Dark);
+
+    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
+    auto* sl = new QHBoxLayout(Panel1);
+    sl->setContentsMargins(6, 2, 6, 2);
+    L_Status = new TLabel(Panel1, QStringLiteral("L_Status"), QStringLiteral("..."));
+    L_Status->SetFontBold(true);
+    sl->addWidget(L_Status);
+
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(top);
+    l->addWidget(ppViewer1, 1);
+    l->addWidget(Panel1);
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Imprime1 = new TMenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
+                             TextToShortCut(QStringLiteral("Ctrl+P")));
+    new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
+    IrParaPagina1 =
+        new TMenuItem(PopupMenu1, QStringLiteral("IrParaPagina1"), QStringLiteral("Ir para página ..."),
+                      TextToShortCut(QStringLiteral("Ctrl+G")));
+    Zoom1 = new TMenuItem(PopupMenu1, QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
+                          TextToShortCut(QStringLiteral("Ctrl+Z")));
+    new TMenuItem(PopupMenu1, QStringLiteral("N2"), QStringLiteral("-"));
+    Sair1 = new TMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("Sair"),
+                          TextToShortCut(QStringLiteral("Esc")));
+    SetPopupMenu(PopupMenu1);
+
+    B_Sair->OnClick = Method(this, &TF_Preview::B_SairClick);
+    Sair1->OnClick = Method(this, &TF_Preview::B_SairClick);
+    B_Imprime->OnClick = Method(this, &TF_Preview::B_ImprimeClick);
+    Imprime1->OnClick = Method(this, &TF_Preview::B_ImprimeClick);
+    IrParaPagina1->OnClick = [this](QObject*) { NumEdit1->SetFocus(); };
+    Zoom1->OnClick = [this](QObject*) { AdrockComboBox1->SetFocus(); };
+    SpeedButton3->OnClick = [this](QObject*) { ppViewer1->FirstPage(); };
+    SpeedButton4->OnClick = [this](QObject*) { ppViewer1->PriorPage(); };
+    SpeedButton5->OnClick = [this](QObject*) { ppViewer1->NextPage(); };
+    SpeedButton6->OnClick = [this](QObject*) { ppViewer1->LastPage(); };
+    AdrockComboBox1->OnChange = Method(this, &TF_Preview::AdrockComboBox1Change);
+    NumEdit1->OnEnter = Method(this, &TF_Preview::NumEdit1Enter);
+    NumEdit1->OnExit = Method(this, &TF_Preview::NumEdit1Exit);
+    NumEdit1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { NumEdit1KeyDown(s, k, m); };
+    ppViewer1->OnPageChange = [this] { ppViewer1PageChange(); };
+    ppViewer1->OnStatusChange = [this] { ppViewer1StatusChange(); };
+}
+
+void TF_Preview::Execute(rpt::TppReport& report)
+{
+    ppViewer1->SetReport(&report);
+    ppViewer1->Regenerate();
+    NumEdit1->SetValue(1);
+    SetWindowState(wsMaximized);
+    ShowModal();
+}
+
+void TF_Preview::FormShow(QObject*)
+{
+    Executed = false;
+    AdrockComboBox1->SetItemIndex(0);
+    ppViewer1->SetZoomSetting(rpt::zsPageWidth);
+}
+
+void TF_Preview::AdrockComboBox1Change(QObject*)
+{
+    const QString t = AdrockComboBox1->Text();
+    if (t == QStringLiteral("Largura da Página")) {
+        ppViewer1->SetZoomSetting(rpt::zsPageWidth);
+    } else if (t == QStringLiteral("Página Inteira")) {
+        ppViewer1->SetZoomSetting(rpt::zsWholePage);
+    } else if (t == QLatin1String("Tamanho Normal")) {
+        ppViewer1->SetZoomSetting(rpt::zs100Percent);
+    } else {
+        ppViewer1->SetZoomPercentage(QString(t).remove(QLatin1Char('%')).toInt());
+    }
+    NumEdit1->SetFocus();
+}
+
+void TF_Preview::NumEdit1Enter(QObject*)
+{
+    if (!Executed) {
+        ppViewer1->finishLayout(); // the whole report, so that every page can be asked for
+        Executed = true;
+    }
+}
+
+void TF_Preview::goToFieldPage()
+{
+    ppViewer1->GotoPage(QString::number(NumEdit1->AsInteger()).toInt());
+}
+
+void TF_Preview::NumEdit1Exit(QObject*)
+{
+    goToFieldPage();
+}
+
+void TF_Preview::NumEdit1KeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift)
+{
+    rpt::TppViewer& v = *ppViewer1;
+    const int step = v.ScrollIncrement();
+    const bool ctrlOnly = Shift == Qt::ControlModifier;
+    const int bottom = v.VertScrollRange() - v.ClientHeight();
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        goToFieldPage();
+        break;
+    case Qt::Key_PageUp:
+        if (v.VertScrollPos() <= 0 && v.AbsolutePageNo() > 1) {
+            v.PriorPage();
+            v.ScrollTo(v.VertScrollRange());
+        } else if (v.VertScrollPos() <= 0) {
+            v.ScrollTo(v.VertScrollRange()); // the top of the first page goes to its bottom
+        } else {
+            v.ScrollBy(-10 * step);
+        }
+        break;
+    case Qt::Key_PageDown:
+        if (v.VertScrollPos() >= bottom) {
+            v.NextPage();
+            v.ScrollTo(0); // the bottom of the last page goes back to its top
+        } else {
+            v.ScrollBy(10 * step);
+        }
+        break;
+    case Qt::Key_Home:
+        ctrlOnly ? v.FirstPage() : v.ScrollTo(0);
+        break;
+    case Qt::Key_End:
+        if (ctrlOnly) {
+            v.LastPage();
+        } else {
+            v.ScrollTo(v.VertScrollRange());
+        }
+        break;
+    case Qt::Key_Up:
+        v.ScrollBy(-step);
+        break;
+    case Qt::Key_Down:
+        v.ScrollBy(step);
+        break;
+    case Qt::Key_Left:
+        v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->value() - step);
+        break;
+    case Qt::Key_Right:
+        v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->value() + step);
+        break;
+    default:
+        return;
+    }
+    Key = 0;
+}
+
+void TF_Preview::ppViewer1PageChange()
+{
+    NumEdit1->SetValue(ppViewer1->AbsolutePageNo());
+}
+
+void TF_Preview::ppViewer1StatusChange()
+{
+    L_Status->SetCaption(ppViewer1->Status());
+}
+
+void TF_Preview::B_ImprimeClick(QObject*)
+{
+    rpt::TppReport* r = ppViewer1->Report();
+    if (r) {
+        r->DeviceType = QStringLiteral("Printer");
+        r->Print();
+    }
+}
+
+void TF_Preview::B_SairClick(QObject*)
+{
+    Close();
+}

@@ -1,0 +1,118 @@
+// The preview window as a user drives it: paging buttons and keys, the page field, the zoom list.
+
+#include "src/reports/U_Preview.h"
+
+#include "platform/vcl/testing/VclTesting.h"
+#include "tests/platform/report/ReportFixture.h"
+
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using vcl::testing::DialogScript;
+
+namespace {
+
+class Preview : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        vcl::testing::EnsureApplication();
+        previous = vcl::SetDialogService(&script);
+    }
+    void TearDown() override
+    {
+        script.Verify();
+        vcl::SetDialogService(previous);
+    }
+    DialogScript script;
+    vcl::DialogService* previous = nullptr;
+};
+
+TEST_F(Preview, PagingKeysPageFieldAndZoom)
+{
+    reporttest::TitleData data(200); // four pages
+    auto q = reporttest::TitleData::query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->Open();
+    rpt::TppReport r;
+    reporttest::buildListing(r, *q, QStringLiteral("Listagem"));
+    F_Preview = new TF_Preview(vcl::Application);
+    bool ran = false;
+    script.WhenModal(QStringLiteral("F_Preview"), [&](vcl::TForm&) {
+        TF_Preview& f = *F_Preview;
+        rpt::TppViewer& v = *f.ppViewer1;
+        EXPECT_EQ(f.AdrockComboBox1->Text(), QStringLiteral("Largura da Página"));
+        EXPECT_EQ(v.ZoomSetting(), rpt::zsPageWidth);
+        f.SpeedButton5->Click();
+        EXPECT_EQ(v.AbsolutePageNo(), 2);
+        EXPECT_EQ(f.NumEdit1->AsInteger(), 2);
+        f.SpeedButton6->Click();
+        EXPECT_EQ(v.AbsolutePageNo(), 4);
+        EXPECT_EQ(f.L_Status->text(), QStringLiteral("Página 4 de 4"));
+        f.SpeedButton3->Click();
+        EXPECT_EQ(v.AbsolutePageNo(), 1);
+
+        f.NumEdit1->SetFocus();
+        QTest::keyClick(f.NumEdit1, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(v.AbsolutePageNo(), 4);
+        QTest::keyClick(f.NumEdit1, Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(v.AbsolutePageNo(), 1);
+        // Ctrl+Shift+Home scrolls to the top instead of going to the first page.
+        f.SpeedButton5->Click();
+        QTest::keyClick(f.NumEdit1, Qt::Key_End);
+        EXPECT_GT(v.VertScrollPos(), 0);
+        QTest::keyClick(f.NumEdit1, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(v.AbsolutePageNo(), 2);
+        EXPECT_EQ(v.VertScrollPos(), 0);
+        // PgDn at the bottom goes to the next page at its top; PgUp at the top to the previous one's bottom.
+        QTest::keyClick(f.NumEdit1, Qt::Key_End);
+        QTest::keyClick(f.NumEdit1, Qt::Key_PageDown);
+        EXPECT_EQ(v.AbsolutePageNo(), 3);
+        EXPECT_EQ(v.VertScrollPos(), 0);
+        QTest::keyClick(f.NumEdit1, Qt::Key_PageUp);
+        EXPECT_EQ(v.AbsolutePageNo(), 2);
+        EXPECT_EQ(v.VertScrollPos(), v.verticalScrollBar()->maximum());
+        // At the bottom of the last page PgDn goes back to its top.
+        f.SpeedButton6->Click();
+        QTest::keyClick(f.NumEdit1, Qt::Key_End);
+        QTest::keyClick(f.NumEdit1, Qt::Key_PageDown);
+        EXPECT_EQ(v.AbsolutePageNo(), 4);
+        EXPECT_EQ(v.VertScrollPos(), 0);
+
+        // A page typed in the field, confirmed with Enter.
+        f.NumEdit1->SetValue(3);
+        QTest::keyClick(f.NumEdit1, Qt::Key_Return);
+        EXPECT_EQ(v.AbsolutePageNo(), 3);
+
+        // The user picks from the zoom list with the keyboard.
+        auto choose = [&](int index) {
+            f.AdrockComboBox1->SetItemIndex(index - 1);
+            QTest::keyClick(f.AdrockComboBox1, Qt::Key_Down);
+            EXPECT_EQ(f.AdrockComboBox1->ItemIndex(), index);
+        };
+        choose(1); // "Página Inteira"
+        EXPECT_EQ(v.ZoomSetting(), rpt::zsWholePage);
+        EXPECT_EQ(f.ActiveControl(), f.NumEdit1); // the focus goes on to the page field
+        choose(2);                                // "Tamanho Normal"
+        const double normal = v.scale();
+        choose(7); // "100%"
+        EXPECT_DOUBLE_EQ(v.scale(), normal);
+        choose(5); // "50%"
+        EXPECT_DOUBLE_EQ(v.scale(), normal / 2);
+        ran = true;
+        if (qEnvironmentVariableIsSet("FV_PREVIEW_PICTURE")) {
+            choose(0);
+            f.resize(1100, 800);
+            QCoreApplication::processEvents();
+            f.grab().save(qEnvironmentVariable("FV_PREVIEW_PICTURE"));
+        }
+        f.B_Sair->Click();
+    });
+    F_Preview->Execute(r);
+    EXPECT_TRUE(ran);
+    F_Preview->Free();
+    F_Preview = nullptr;
+}
+
+} // namespace
