@@ -325,7 +325,6 @@ public:
     QString BreakName;
     std::function<QString()> OnGetBreakValue;
     bool NewPage = false;
-    bool ReprintOnSubsequentPage = false;
     TppBand& HeaderBand() { return header_; }
     TppBand& FooterBand() { return footer_; }
     QString breakValue(TppCustomReport& rep) const;
@@ -420,7 +419,7 @@ public:
     QString DeviceType = QStringLiteral("Screen"); // "Screen", "Printer", "PDFFile"
     QString TextFileName;                          // the file of the "PDFFile" device
     bool AllowPrintToFile = false;
-    bool ShowPrintDialog = true;
+    bool ShowPrintDialog = true; // the viewer asks for the printer first; Print() itself never asks
     TppPassSetting PassSetting = psOnePass;
     QString UserName;        // what vtUserName prints
     QDateTime PrintDateTime; // the moment printed; invalid: the time the layout starts

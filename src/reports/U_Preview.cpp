@@ -1,5 +1,7 @@
 #include "src/reports/U_Preview.h"
 
+#include "platform/vcl/Dialogs.h"
+
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -236,10 +238,21 @@ void TF_Preview::ppViewer1StatusChange()
 void TF_Preview::B_ImprimeClick(QObject*)
 {
     rpt::TppReport* r = ppViewer1->Report();
-    if (r) {
-        r->DeviceType = QStringLiteral("Printer");
-        r->Print();
+    if (!r) {
+        return;
     }
+    if (r->ShowPrintDialog) {
+        PrinterRequest req;
+        req.PrinterName = r->PrinterSetup.PrinterName;
+        req.Copies = r->PrinterSetup.Copies;
+        if (!Dialogs().ChoosePrinter(req)) {
+            return;
+        }
+        r->PrinterSetup.PrinterName = req.PrinterName;
+        r->PrinterSetup.Copies = req.Copies;
+    }
+    r->DeviceType = QStringLiteral("Printer");
+    r->Print();
 }
 
 void TF_Preview::B_SairClick(QObject*)

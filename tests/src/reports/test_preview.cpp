@@ -100,6 +100,13 @@ TEST_F(Preview, PagingKeysPageFieldAndZoom)
         EXPECT_DOUBLE_EQ(v.scale(), normal);
         choose(5); // "50%"
         EXPECT_DOUBLE_EQ(v.scale(), normal / 2);
+        // Printing asks for the printer; cancelling prints nothing, a printer that is not there
+        // is an error that reaches the caller.
+        script.ExpectPrinter().Cancel();
+        f.B_Imprime->Click();
+        script.ExpectPrinter().Answer(QStringLiteral("nao-existe"));
+        EXPECT_THROW(f.B_Imprime->Click(), rpt::EReportError);
+        EXPECT_EQ(r.PrinterSetup.PrinterName, QStringLiteral("nao-existe"));
         ran = true;
         if (qEnvironmentVariableIsSet("FV_PREVIEW_PICTURE")) {
             choose(0);
