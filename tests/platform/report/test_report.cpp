@@ -257,6 +257,10 @@ TEST_F(ReportTest, GroupedReportWithSubReportGolden)
     EXPECT_TRUE(all.contains(QStringLiteral("Item 2 do título 5")));
     EXPECT_TRUE(all.contains(QStringLiteral("Página %1 de %1").arg(d.pageCount())));
     expectGolden(d.dumpText(), QStringLiteral("grouped.txt"));
+    if (qEnvironmentVariableIsSet("FV_REPORT_PICTURE")) {
+        renderPage(d, 0, 150).save(qEnvironmentVariable("FV_REPORT_PICTURE") +
+                                   QStringLiteral(".grouped.png"));
+    }
 }
 
 TEST_F(ReportTest, SubReportsSideBySideStartTogetherAndTheBandEndsUnderTheLonger)
