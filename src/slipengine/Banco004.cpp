@@ -1,6 +1,5 @@
 // Banco do Nordeste.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -50,16 +49,6 @@ void TslBanco004::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 2);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco004::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco004::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

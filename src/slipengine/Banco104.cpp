@@ -2,8 +2,8 @@
 // beneficiary code, which has six positions and a digit, or seven without digit.
 #include "src/slipengine/Bancos.h"
 #include "src/slipengine/Cnab.h"
-#include "src/slipengine/SiglasDocumento.h"
 #include "src/slipengine/Regras.h"
+#include "src/slipengine/SiglasDocumento.h"
 
 namespace slip {
 

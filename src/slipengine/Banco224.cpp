@@ -1,6 +1,5 @@
 // Banco Fibra: digit and free field of bank 212.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -22,17 +21,6 @@ void TslBanco224::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 3);
     especie = "DM";
     uso = conta(t).UsoBanco;
-}
-
-bool TslBanco224::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
-{
-    Remessa.Clear();
-    return false;
-}
-
-bool TslBanco224::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    return false;
 }
 
 } // namespace slip

@@ -1,7 +1,6 @@
 // Bradesco, also for accounts of bank 229. The digit and the free field depend on the correspondent
 // bank through which the account collects (320, 422, 229 or 707).
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -98,17 +97,6 @@ void TslBanco237::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
         uso = conta(t).UsoBanco;
     }
     especie = "DM";
-}
-
-bool TslBanco237::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
-{
-    Remessa.Clear();
-    return false;
-}
-
-bool TslBanco237::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    return false;
 }
 
 } // namespace slip

@@ -1,6 +1,5 @@
 // Banco ABC do Brasil: digit, free field and boxes of bank 212.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 
 namespace slip {
 
@@ -13,16 +12,6 @@ void TslBanco246::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     TslBanco212::FormatarBoleto(t, agencia, nossoNumero, carteira, especie, uso);
-}
-
-bool TslBanco246::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco246::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

@@ -1,6 +1,5 @@
 // Banco Real: the digit covers a 15-position nosso número, the free field carries 13 positions.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -39,16 +38,6 @@ void TslBanco275::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 1);
     especie.clear();
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco275::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco275::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

@@ -1,6 +1,5 @@
 // QI SCD. Bank 457 shares its digit (the Bradesco rule over wallet and nosso número) and free field.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -41,17 +40,6 @@ void TslBanco329::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 3);
     especie = "DM";
     if (!Aparado(conta(t).UsoBanco).empty()) uso = f(conta(t).UsoBanco, 7);
-}
-
-bool TslBanco329::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
-{
-    Remessa.Clear();
-    return false;
-}
-
-bool TslBanco329::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    return false;
 }
 
 } // namespace slip

@@ -1,8 +1,7 @@
 // Sudameris.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
-#include "src/slipengine/SiglasDocumento.h"
 #include "src/slipengine/Regras.h"
+#include "src/slipengine/SiglasDocumento.h"
 
 namespace slip {
 
@@ -53,17 +52,6 @@ void TslBanco347::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = esquerdaBranco(t.Carteira, 2);
     especie = especie347(t.EspecieDocumento);
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco347::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-// This bank refuses return files in the words of its remittance refusal.
-bool TslBanco347::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    throw EslErro(Mensagem(msg::RetornoRecusadoComoRemessa, {Codigo(), GetNomeBanco()}));
 }
 
 } // namespace slip

@@ -1,7 +1,6 @@
 // HSBC: registered collection (CSB) and collection without registration (CNR), whose free field
 // carries the due date in Julian form.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -85,16 +84,6 @@ void TslBanco399::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
         agencia = f(cb.CodigoAgencia, 4) + "/" + f(cb.NumeroConta, 5) + "-" + f(cb.DigitoConta, 2);
     nossoNumero = f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     uso = aparado(cb.UsoBanco);
-}
-
-bool TslBanco399::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco399::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

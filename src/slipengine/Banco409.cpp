@@ -1,6 +1,5 @@
 // Unibanco: the free field carries the due date and a second digit over the nosso número.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -64,16 +63,6 @@ void TslBanco409::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = esquerdaBranco(t.Carteira, 3);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco409::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco409::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

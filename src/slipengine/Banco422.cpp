@@ -1,6 +1,5 @@
 // Banco Safra, with its own Modulo 11 (which bank 237 also uses for its correspondent 422).
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -48,16 +47,6 @@ void TslBanco422::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 2);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco422::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco422::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

@@ -1,6 +1,5 @@
 // Banco Rural: the nosso-número digit covers the agency and the beneficiary's contract.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -77,16 +76,6 @@ void TslBanco453::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = "CV";
     especie = "DM";
     uso = f(conta(t).UsoBanco, 10);
-}
-
-bool TslBanco453::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco453::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

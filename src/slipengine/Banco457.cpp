@@ -1,6 +1,5 @@
 // UY3: digit and free field of bank 329.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -22,17 +21,6 @@ void TslBanco457::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 2);
     especie = "DM";
     uso = conta(t).UsoBanco;
-}
-
-bool TslBanco457::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
-{
-    Remessa.Clear();
-    return false;
-}
-
-bool TslBanco457::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    return false;
 }
 
 } // namespace slip

@@ -1,6 +1,5 @@
 // BankBoston: the digit covers eight positions of the nosso número, the free field 14.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -36,16 +35,6 @@ void TslBanco479::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = esquerdaBranco(t.Carteira, 3);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco479::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco479::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

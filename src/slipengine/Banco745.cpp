@@ -1,8 +1,7 @@
 // Citibank: the beneficiary is identified by its agreement code.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
-#include "src/slipengine/SiglasDocumento.h"
 #include "src/slipengine/Regras.h"
+#include "src/slipengine/SiglasDocumento.h"
 
 namespace slip {
 
@@ -35,18 +34,8 @@ void TslBanco745::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(Aparado(t.Cedente.CodigoConvenio), 9);
     nossoNumero = f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
-    if (const auto e = especie745(t.EspecieDocumento)) especie = *e;
+    if (const std::string_view e = especie745(t.EspecieDocumento); !e.empty()) especie = e;
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco745::GerarRemessa(TslCobranca&, TslLinhas&) const
-{
-    cnab::recusarRemessa(*this);
-}
-
-bool TslBanco745::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    cnab::recusarRetorno(*this);
 }
 
 } // namespace slip

@@ -1,7 +1,6 @@
 // Sicredi: agency, post and beneficiary code (or the account when there is no code), and a check
 // digit of the free field itself.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -82,17 +81,6 @@ void TslBanco748::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 3);
     especie = "DM";
     if (!Aparado(conta(t).UsoBanco).empty()) uso = f(conta(t).UsoBanco, 7);
-}
-
-bool TslBanco748::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
-{
-    Remessa.Clear();
-    return false;
-}
-
-bool TslBanco748::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    return false;
 }
 
 } // namespace slip

@@ -1,6 +1,5 @@
 // Sicoob: the free field ends with the instalment number, written left-aligned.
 #include "src/slipengine/Bancos.h"
-#include "src/slipengine/Cnab.h"
 #include "src/slipengine/Regras.h"
 
 namespace slip {
@@ -60,17 +59,6 @@ void TslBanco756::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     carteira = f(t.Carteira, 1);
     especie = "DM";
     uso = aparado(conta(t).UsoBanco);
-}
-
-bool TslBanco756::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
-{
-    Remessa.Clear();
-    return false;
-}
-
-bool TslBanco756::LerRetorno(TslCobranca&, const TslLinhas&) const
-{
-    return false;
 }
 
 } // namespace slip

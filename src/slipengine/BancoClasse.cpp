@@ -2,6 +2,7 @@
 
 #include "src/slipengine/Bancos.h"
 #include "src/slipengine/Erros.h"
+#include "src/slipengine/Linhas.h"
 #include "src/slipengine/Texto.h"
 
 #include <array>
@@ -37,13 +38,33 @@ void TslBancoClasse::FormatarBoleto(const TslTitulo&, std::string&, std::string&
 {
 }
 
-bool TslBancoClasse::GerarRemessa(TslCobranca&, TslLinhas&) const
+bool TslBancoClasse::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
 {
+    switch (arquivos_) {
+    case TslArquivos::Nenhum:
+        Remessa.Clear();
+        return false;
+    case TslArquivos::Recusados:
+    case TslArquivos::RecusadosRetornoComoRemessa:
+        throw EslErro(Mensagem(msg::RemessaRecusada, {codigo_, GetNomeBanco()}));
+    case TslArquivos::Proprios:
+        break;
+    }
     throw EslErro(Mensagem(msg::RemessaIndisponivel, {codigo_}));
 }
 
 bool TslBancoClasse::LerRetorno(TslCobranca&, const TslLinhas&) const
 {
+    switch (arquivos_) {
+    case TslArquivos::Nenhum:
+        return false;
+    case TslArquivos::Recusados:
+        throw EslErro(Mensagem(msg::RetornoRecusado, {codigo_, GetNomeBanco()}));
+    case TslArquivos::RecusadosRetornoComoRemessa:
+        throw EslErro(Mensagem(msg::RetornoRecusadoComoRemessa, {codigo_, GetNomeBanco()}));
+    case TslArquivos::Proprios:
+        break;
+    }
     throw EslErro(Mensagem(msg::RetornoIndisponivel, {codigo_}));
 }
 

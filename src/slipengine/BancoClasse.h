@@ -6,6 +6,7 @@
 
 #include "src/slipengine/Montador.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,10 +20,26 @@ class TslLinhas;
 // The free field as a rule assembles it: 25 characters when the title's fields fit their widths.
 using TslCampoLivre = Montador<64>;
 
+// What a bank does with remittance and return files.
+enum class TslArquivos : std::uint8_t
+{
+    // Both refused with a message that names the bank.
+    Recusados,
+    // The same, but the return refused in the words of the remittance.
+    RecusadosRetornoComoRemessa,
+    // Neither written nor read: no records, and false.
+    Nenhum,
+    // The class writes and reads layouts of its own.
+    Proprios,
+};
+
 class TslBancoClasse
 {
 public:
-    explicit constexpr TslBancoClasse(std::string_view codigo) : codigo_(codigo) {}
+    constexpr TslBancoClasse(std::string_view codigo, TslArquivos arquivos)
+        : codigo_(codigo), arquivos_(arquivos)
+    {
+    }
     virtual ~TslBancoClasse() = default;
     TslBancoClasse(const TslBancoClasse&) = delete;
     TslBancoClasse& operator=(const TslBancoClasse&) = delete;
@@ -31,6 +48,7 @@ public:
     std::string_view Codigo() const { return codigo_; }
     // "TslBanco" + the code.
     std::string ClassName() const { return "TslBanco" + std::string(codigo_); }
+    TslArquivos Arquivos() const { return arquivos_; }
 
     // The operations a class lacks raise the registry's messages for its code.
     virtual std::string GetNomeBanco() const;
@@ -44,7 +62,7 @@ public:
                                 std::string& AEspecieDocumento, std::string& AUsoBanco) const;
     // The records of the remittance file of the collection's titles: empties Remessa, appends every
     // record and returns true; returns false without records when the bank writes no remittance; or
-    // raises.
+    // raises. What the class does unless it has layouts of its own follows Arquivos().
     virtual bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const;
     // Reads the lines of a return file into the collection's titles. False when the bank reads no
     // return file.
@@ -52,6 +70,7 @@ public:
 
 private:
     std::string_view codigo_;
+    TslArquivos arquivos_;
 };
 
 // The class registered for a code (written with three digits first), or nullptr.

@@ -11,78 +11,84 @@
 
 namespace slip {
 
-// Declares a bank class whose code is fixed.
-#define FV_SLIP_BANCO(NOME, CODIGO, BASE)                                                                    \
+// The operations of the slip that a bank class has of its own.
+#define FV_SLIP_OPERACOES_BOLETO                                                                             \
+    std::string GetNomeBanco() const override;                                                               \
+    std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;                          \
+    void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;                    \
+    void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                        \
+                        std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,   \
+                        std::string& AUsoBanco) const override;
+
+// Declares a bank class whose code is fixed; ARQUIVOS says what it does with remittance and return
+// files (TslArquivos).
+#define FV_SLIP_BANCO(NOME, CODIGO, BASE, ARQUIVOS)                                                          \
     class NOME : public BASE                                                                                 \
     {                                                                                                        \
     public:                                                                                                  \
-        NOME() : BASE(CODIGO) {}                                                                             \
-        std::string GetNomeBanco() const override;                                                           \
-        std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;                      \
-        void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;                \
-        void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                    \
-                            std::string& ANossoNumero, std::string& ACarteira,                               \
-                            std::string& AEspecieDocumento, std::string& AUsoBanco) const override;          \
-        bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;                        \
-        bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;                    \
+        NOME() : BASE(CODIGO, TslArquivos::ARQUIVOS) {}                                                      \
+        FV_SLIP_OPERACOES_BOLETO                                                                             \
                                                                                                              \
     protected:                                                                                               \
-        explicit NOME(std::string_view codigo) : BASE(codigo) {}                                             \
+        NOME(std::string_view codigo, TslArquivos arquivos) : BASE(codigo, arquivos) {}                      \
     }
 
-FV_SLIP_BANCO(TslBanco001, "001", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco004, "004", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco033, "033", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco104, "104", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco237, "237", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco275, "275", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco341, "341", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco347, "347", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco356, "356", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco409, "409", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco422, "422", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco453, "453", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco479, "479", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco653, "653", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco745, "745", TslBancoClasse);
-FV_SLIP_BANCO(TslBanco748, "748", TslBancoClasse);
+FV_SLIP_BANCO(TslBanco001, "001", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco004, "004", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco033, "033", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco237, "237", TslBancoClasse, Nenhum);
+FV_SLIP_BANCO(TslBanco275, "275", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco347, "347", TslBancoClasse, RecusadosRetornoComoRemessa);
+FV_SLIP_BANCO(TslBanco356, "356", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco409, "409", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco422, "422", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco453, "453", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco479, "479", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco745, "745", TslBancoClasse, Recusados);
+FV_SLIP_BANCO(TslBanco748, "748", TslBancoClasse, Nenhum);
 
-// A bank that computes digit and free field as BASE does, with a name and boxes of its own.
-#define FV_SLIP_BANCO_COMO(NOME, CODIGO, BASE)                                                               \
-    class NOME : public BASE                                                                                 \
+// The banks that write and read files of their own layouts.
+#define FV_SLIP_BANCO_ARQUIVOS(NOME, CODIGO)                                                                 \
+    class NOME : public TslBancoClasse                                                                       \
     {                                                                                                        \
     public:                                                                                                  \
-        NOME() : BASE(CODIGO) {}                                                                             \
-        std::string GetNomeBanco() const override;                                                           \
-        void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                    \
-                            std::string& ANossoNumero, std::string& ACarteira,                               \
-                            std::string& AEspecieDocumento, std::string& AUsoBanco) const override;          \
+        NOME() : TslBancoClasse(CODIGO, TslArquivos::Proprios) {}                                            \
+        FV_SLIP_OPERACOES_BOLETO                                                                             \
         bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;                        \
         bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;                    \
     }
 
-FV_SLIP_BANCO(TslBanco212, "212", TslBancoClasse);
-FV_SLIP_BANCO_COMO(TslBanco224, "224", TslBanco212);
-FV_SLIP_BANCO_COMO(TslBanco246, "246", TslBanco212);
-FV_SLIP_BANCO_COMO(TslBanco604, "604", TslBanco212);
-FV_SLIP_BANCO_COMO(TslBanco643, "643", TslBanco212);
-FV_SLIP_BANCO_COMO(TslBanco707, "707", TslBanco212);
+FV_SLIP_BANCO_ARQUIVOS(TslBanco104, "104");
+FV_SLIP_BANCO_ARQUIVOS(TslBanco341, "341");
+FV_SLIP_BANCO_ARQUIVOS(TslBanco653, "653");
 
-FV_SLIP_BANCO(TslBanco329, "329", TslBancoClasse);
-FV_SLIP_BANCO_COMO(TslBanco457, "457", TslBanco329);
+// A bank that computes digit and free field as BASE does, with a name and boxes of its own.
+#define FV_SLIP_BANCO_COMO(NOME, CODIGO, BASE, ARQUIVOS)                                                     \
+    class NOME : public BASE                                                                                 \
+    {                                                                                                        \
+    public:                                                                                                  \
+        NOME() : BASE(CODIGO, TslArquivos::ARQUIVOS) {}                                                      \
+        std::string GetNomeBanco() const override;                                                           \
+        void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,                    \
+                            std::string& ANossoNumero, std::string& ACarteira,                               \
+                            std::string& AEspecieDocumento, std::string& AUsoBanco) const override;          \
+    }
+
+FV_SLIP_BANCO(TslBanco212, "212", TslBancoClasse, Recusados);
+FV_SLIP_BANCO_COMO(TslBanco224, "224", TslBanco212, Nenhum);
+FV_SLIP_BANCO_COMO(TslBanco246, "246", TslBanco212, Recusados);
+FV_SLIP_BANCO_COMO(TslBanco604, "604", TslBanco212, RecusadosRetornoComoRemessa);
+FV_SLIP_BANCO_COMO(TslBanco643, "643", TslBanco212, Recusados);
+FV_SLIP_BANCO_COMO(TslBanco707, "707", TslBanco212, Nenhum);
+
+FV_SLIP_BANCO(TslBanco329, "329", TslBancoClasse, Nenhum);
+FV_SLIP_BANCO_COMO(TslBanco457, "457", TslBanco329, Nenhum);
 
 class TslBanco021 : public TslBancoClasse
 {
 public:
-    TslBanco021() : TslBancoClasse("021") {}
-    std::string GetNomeBanco() const override;
-    std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;
-    void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;
-    void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
-                        std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
-                        std::string& AUsoBanco) const override;
-    bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;
-    bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;
+    TslBanco021() : TslBancoClasse("021", TslArquivos::Recusados) {}
+    FV_SLIP_OPERACOES_BOLETO
 
     // The two check digits of the ASBACE key K (23 digits): the first by Modulo 10 with products above
     // 9 less 9, the second by Modulo 11 with weights 2 to 7, the first raised by one while the
@@ -96,15 +102,8 @@ public:
 class TslBanco399 : public TslBancoClasse
 {
 public:
-    TslBanco399() : TslBancoClasse("399") {}
-    std::string GetNomeBanco() const override;
-    std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;
-    void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;
-    void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
-                        std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
-                        std::string& AUsoBanco) const override;
-    bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;
-    bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;
+    TslBanco399() : TslBancoClasse("399", TslArquivos::Recusados) {}
+    FV_SLIP_OPERACOES_BOLETO
 
     // The due date in the form the bank's collection without registration uses: the day of the year
     // followed by the last digit of the year (14 May 2023, day 134, gives 1343).
@@ -114,15 +113,8 @@ public:
 class TslBanco756 : public TslBancoClasse
 {
 public:
-    TslBanco756() : TslBancoClasse("756") {}
-    std::string GetNomeBanco() const override;
-    std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const override;
-    void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const override;
-    void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,
-                        std::string& ANossoNumero, std::string& ACarteira, std::string& AEspecieDocumento,
-                        std::string& AUsoBanco) const override;
-    bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;
-    bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;
+    TslBanco756() : TslBancoClasse("756", TslArquivos::Nenhum) {}
+    FV_SLIP_OPERACOES_BOLETO
 
     // Agencia:4 + Cliente:10 + NossoNumero:7 weighted 3, 1, 9, 7, ... from the left; 0 for the
     // remainders 0 and 1, else 11 - remainder.
@@ -130,7 +122,9 @@ public:
                                             std::string_view NossoNumero);
 };
 
+#undef FV_SLIP_OPERACOES_BOLETO
 #undef FV_SLIP_BANCO
+#undef FV_SLIP_BANCO_ARQUIVOS
 #undef FV_SLIP_BANCO_COMO
 
 // Modulo 11 of bank 422 (also used by 237 for its correspondent 422): Resto gives the remainder;

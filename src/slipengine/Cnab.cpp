@@ -5,11 +5,41 @@
 
 namespace slip::cnab {
 
-void exigirLimite(const TslBancoClasse& banco, int titulos, int limite, std::string_view layout)
+int iniciarRemessa(const TslBancoClasse& banco, const TslCobranca& c, TslLinhas& r,
+                   const LayoutRemessa& layout)
 {
-    if (titulos > limite)
-        throw EslErro(Mensagem(msg::RemessaExcedente,
-                               {std::to_string(titulos), banco.Codigo(), layout, std::to_string(limite)}));
+    r.Clear();
+    const int n = c.Titulos.Count();
+    if (n == 0) throw EslErro(std::string(msg::RemessaVazia));
+    if (n > layout.limite)
+        throw EslErro(Mensagem(msg::RemessaExcedente, {std::to_string(n), banco.Codigo(), layout.nome,
+                                                       std::to_string(layout.limite)}));
+    const std::size_t registros =
+        layout.registrosPorTitulo * static_cast<std::size_t>(n) + layout.registrosFixos;
+    r.Reservar(registros, registros * (layout.tamanho + 2));
+    return n;
+}
+
+Gravador headerRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslTitulo& p)
+{
+    Gravador g(r, 400, banco, &p);
+    g.lit(1, "01REMESSA01").x(12, 15, "COBRANCA").d(27, 4, p.Cedente.ContaBancaria.CodigoAgencia, "agência");
+    return g;
+}
+
+Gravador detalheRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslTitulo& t)
+{
+    Gravador g(r, 400, banco, &t);
+    g.lit(1, "1")
+        .lit(2, inscricao2(t.Cedente.TipoInscricao))
+        .d(4, 14, t.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
+        .d(18, 4, t.Cedente.ContaBancaria.CodigoAgencia, "agência");
+    return g;
+}
+
+void trailerRemessa400(const TslBancoClasse& banco, TslLinhas& r, int n)
+{
+    Gravador(r, 400, banco, nullptr).lit(1, "9").brancos(2, 393).inteiro(395, 6, n + 2).fim();
 }
 
 void verificarSequencia400(const Leitor& l)
@@ -28,6 +58,24 @@ void verificarHeader400(const Leitor& header, const TslLinhas& retorno)
 {
     header.exigirTamanho(400, retorno.Count() == 1 && retorno.UltimaSemQuebra());
     verificarSequencia400(header);
+}
+
+TslTitulo& tituloRetorno400(TslTituloList& titulos, const Leitor& l, int posicaoDataCredito)
+{
+    TslTitulo& t = titulos.Novo();
+    t.Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
+    t.Cedente.NumeroCPFCGC = l.texto(4, 14);
+    t.Cedente.ContaBancaria.CodigoAgencia = l.texto(18, 4);
+    t.ValorDocumento = l.valor(153, 13, "valor do título");
+    t.ValorDespesaCobranca = l.valor(176, 13, "tarifa de cobrança");
+    t.ValorIOF = l.valor(215, 13, "valor do IOF");
+    t.ValorAbatimento = l.valor(228, 13, "valor do abatimento");
+    t.ValorDesconto = l.valor(241, 13, "valor do desconto");
+    t.ValorMoraJuros = l.valor(267, 13, "valor de mora e juros");
+    t.ValorOutrosCreditos = l.valorAparado(280, 13, "valor de outros créditos");
+    t.DataCredito = l.ddmmaa(posicaoDataCredito, "data do crédito");
+    t.Sacado.Nome = l.texto(325, 30);
+    return t;
 }
 
 std::string codigoBanco(const TslTitulo& t)

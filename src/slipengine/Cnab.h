@@ -23,8 +23,30 @@ bool retornoCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, const TslL
 bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& remessa);
 bool retornoCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, const TslLinhas& retorno);
 
-// The most titles a layout's record counters can number, and the refusal of a larger remittance.
-void exigirLimite(const TslBancoClasse& banco, int titulos, int limite, std::string_view layout);
+// What the start of a remittance needs to know of its layout: the record size, the records of each
+// title and those of the file around them, and the most titles its record counters can number.
+struct LayoutRemessa
+{
+    std::string_view nome;
+    std::size_t tamanho;
+    std::size_t registrosPorTitulo;
+    std::size_t registrosFixos;
+    int limite;
+};
+inline constexpr LayoutRemessa kRemessa400{"CNAB400", 400, 1, 2, 999998};
+// The record number inside the lot has five digits and each title takes two records.
+inline constexpr LayoutRemessa kRemessa240{"CNAB240", 240, 2, 4, 49999};
+
+// The start of every remittance: empties the lines, refuses an empty collection and one of more titles
+// than the layout numbers, and makes room for the whole file. The number of titles.
+int iniciarRemessa(const TslBancoClasse& banco, const TslCobranca& c, TslLinhas& remessa,
+                   const LayoutRemessa& layout);
+// The first fields of a CNAB 400 remittance's header (to the agency, position 30) and of a detail
+// record (to the agency, position 21), which the layouts go on writing.
+Gravador headerRemessa400(const TslBancoClasse& banco, TslLinhas& remessa, const TslTitulo& primeiro);
+Gravador detalheRemessa400(const TslBancoClasse& banco, TslLinhas& remessa, const TslTitulo& t);
+// The trailer of a CNAB 400 remittance of n titles.
+void trailerRemessa400(const TslBancoClasse& banco, TslLinhas& remessa, int n);
 
 // What the CNAB 400 readers share: the check of a header's size and record number, and the walk over
 // the lines after it, which checks each line's size, record number and type and hands every detail
@@ -53,6 +75,10 @@ template <class F> void detalhes400(const TslCobranca& c, const TslLinhas& retor
         }
     }
 }
+
+// A new title of a CNAB 400 return detail, with the fields that both CNAB 400 readers read at the same
+// positions: the beneficiary's inscription, CPF/CNPJ and agency, the amounts, and the payer's name.
+TslTitulo& tituloRetorno400(TslTituloList& titulos, const Leitor& l, int posicaoDataCredito);
 
 // The three-digit code of a title's bank.
 std::string codigoBanco(const TslTitulo& t);

@@ -77,12 +77,7 @@ long long prazo(const Gravador& g, const TslTitulo& t, TDateTime data, std::stri
 
 bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& r)
 {
-    r.Clear();
-    const int n = c.Titulos.Count();
-    if (n == 0) throw EslErro(std::string(msg::RemessaVazia));
-    // The record number inside the lot has five digits and each title takes two records.
-    exigirLimite(banco, n, 49999, "CNAB240");
-    r.Reservar(2 * static_cast<std::size_t>(n) + 4, (2 * static_cast<std::size_t>(n) + 4) * 242);
+    const int n = iniciarRemessa(banco, c, r, kRemessa240);
 
     const TslTitulo& p = c.Titulos[0];
     exigir104(p);

@@ -26,18 +26,11 @@ std::string_view instrucoes(const TslTitulo& t, std::string& r)
 
 bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& r)
 {
-    r.Clear();
-    const int n = c.Titulos.Count();
-    if (n == 0) throw EslErro(std::string(msg::RemessaVazia));
-    exigirLimite(banco, n, 999998, "CNAB400");
-    r.Reservar(static_cast<std::size_t>(n) + 2, (static_cast<std::size_t>(n) + 2) * 402);
+    const int n = iniciarRemessa(banco, c, r, kRemessa400);
 
     const TslTitulo& p = c.Titulos[0];
     const TslContaBancaria& cp = p.Cedente.ContaBancaria;
-    Gravador(r, 400, banco, &p)
-        .lit(1, "01REMESSA01")
-        .x(12, 15, "COBRANCA")
-        .d(27, 4, cp.CodigoAgencia, "agência")
+    headerRemessa400(banco, r, p)
         .d(31, 11, cp.NumeroConta, "conta")
         .x(42, 1, cp.DigitoConta)
         .brancos(43, 4)
@@ -55,12 +48,8 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
         const TslTitulo& t = c.Titulos[i];
         const TslContaBancaria& ct = t.Cedente.ContaBancaria;
         if (codigoBanco(t) != "104") throw EslErro(Mensagem(msg::TituloDeOutroBanco, {"104", kNome}));
-        Gravador g(r, 400, banco, &t);
-        g.lit(1, "1")
-            .lit(2, inscricao2(t.Cedente.TipoInscricao))
-            .d(4, 14, t.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
-            .d(18, 4, ct.CodigoAgencia, "agência")
-            .d(22, 11, ct.NumeroConta, "conta")
+        Gravador g = detalheRemessa400(banco, r, t);
+        g.d(22, 11, ct.NumeroConta, "conta")
             .x(33, 1, ct.DigitoConta)
             .brancos(34, 2)
             .lit(36, "00")
@@ -104,7 +93,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .fim();
     }
 
-    Gravador(r, 400, banco, nullptr).lit(1, "9").brancos(2, 393).inteiro(395, 6, n + 2).fim();
+    trailerRemessa400(banco, r, n);
     return true;
 }
 
@@ -129,29 +118,17 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
 
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
-        TslTitulo* t = &titulos.Novo();
-        TslContaBancaria& cb = t->Cedente.ContaBancaria;
-        t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
-        t->Cedente.NumeroCPFCGC = l.texto(4, 14);
-        cb.CodigoAgencia = l.texto(18, 4);
+        TslTitulo& t = tituloRetorno400(titulos, l, 294);
+        TslContaBancaria& cb = t.Cedente.ContaBancaria;
         cb.NumeroConta = l.texto(22, 11);
         cb.DigitoConta = l.texto(33, 1);
-        t->SeuNumero = l.texto(38, 25);
-        t->NossoNumero = l.texto(63, 10);
-        t->TipoOcorrencia = OcorrenciaRetornoCnab400Caixa(l.inteiro(80, 3, "código de ocorrência"));
-        t->MotivoRejeicaoComando = l.texto(80, 3);
-        t->Carteira = l.texto(107, 2);
-        t->ValorDocumento = l.valor(153, 13, "valor do título");
-        t->ValorDespesaCobranca = l.valor(176, 13, "tarifa de cobrança");
-        t->ValorIOF = l.valor(215, 13, "valor do IOF");
-        t->ValorAbatimento = l.valor(228, 13, "valor do abatimento");
-        t->ValorDesconto = l.valor(241, 13, "valor do desconto");
-        t->ValorMoraJuros = l.valor(267, 13, "valor de mora e juros");
-        t->ValorOutrosCreditos = l.valorAparado(280, 13, "valor de outros créditos");
-        t->DataCredito = l.ddmmaa(294, "data do crédito");
-        t->Sacado.Nome = l.texto(325, 30);
+        t.SeuNumero = l.texto(38, 25);
+        t.NossoNumero = l.texto(63, 10);
+        t.TipoOcorrencia = OcorrenciaRetornoCnab400Caixa(l.inteiro(80, 3, "código de ocorrência"));
+        t.MotivoRejeicaoComando = l.texto(80, 3);
+        t.Carteira = l.texto(107, 2);
         cb.Banco.setCodigo("104");
-        t->Cedente.Nome = nome;
+        t.Cedente.Nome = nome;
     });
     c.Titulos = std::move(titulos);
     return true;

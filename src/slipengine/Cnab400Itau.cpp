@@ -8,18 +8,11 @@ namespace slip::cnab {
 
 bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& r)
 {
-    r.Clear();
-    const int n = c.Titulos.Count();
-    if (n == 0) throw EslErro(std::string(msg::RemessaVazia));
-    exigirLimite(banco, n, 999998, "CNAB400");
-    r.Reservar(static_cast<std::size_t>(n) + 2, (static_cast<std::size_t>(n) + 2) * 402);
+    const int n = iniciarRemessa(banco, c, r, kRemessa400);
 
     const TslTitulo& p = c.Titulos[0];
     const TslContaBancaria& cp = p.Cedente.ContaBancaria;
-    Gravador(r, 400, banco, &p)
-        .lit(1, "01REMESSA01")
-        .x(12, 15, "COBRANCA")
-        .d(27, 4, cp.CodigoAgencia, "agência")
+    headerRemessa400(banco, r, p)
         .lit(31, "00")
         .d(33, 5, cp.NumeroConta, "conta")
         .x(38, 1, cp.DigitoConta)
@@ -41,11 +34,7 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
         const std::string_view ocorrencia = OcorrenciaRemessaCnab400Itau(t.TipoOcorrencia);
         if (ocorrencia.empty())
             throw EslErro(Mensagem(msg::OcorrenciaRemessaInvalida, {t.NossoNumero, t.SeuNumero}));
-        Gravador(r, 400, banco, &t)
-            .lit(1, "1")
-            .lit(2, inscricao2(t.Cedente.TipoInscricao))
-            .d(4, 14, t.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
-            .d(18, 4, ct.CodigoAgencia, "agência")
+        detalheRemessa400(banco, r, t)
             .lit(22, "00")
             .d(24, 5, ct.NumeroConta, "conta")
             .x(29, 1, ct.DigitoConta)
@@ -85,7 +74,7 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
             .fim();
     }
 
-    Gravador(r, 400, banco, nullptr).lit(1, "9").brancos(2, 393).inteiro(395, 6, n + 2).fim();
+    trailerRemessa400(banco, r, n);
     return true;
 }
 
@@ -106,33 +95,21 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
 
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
-        TslTitulo* t = &titulos.Novo();
-        TslContaBancaria& cb = t->Cedente.ContaBancaria;
-        t->Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
-        t->Cedente.NumeroCPFCGC = l.texto(4, 14);
-        cb.CodigoAgencia = l.texto(18, 4);
+        TslTitulo& t = tituloRetorno400(titulos, l, 296);
+        TslContaBancaria& cb = t.Cedente.ContaBancaria;
         cb.NumeroConta = l.texto(24, 5);
-        t->Cedente.CodigoCedente = cb.NumeroConta;
+        t.Cedente.CodigoCedente = cb.NumeroConta;
         cb.DigitoConta = l.texto(29, 1);
-        t->Cedente.DigitoCodigoCedente = cb.DigitoConta;
-        t->SeuNumero = l.texto(38, 25);
-        t->NossoNumero = l.texto(63, 8);
-        t->Carteira = l.texto(83, 3);
-        t->TipoOcorrencia = OcorrenciaRetornoCnab400Itau(l.inteiro(109, 2, "código de ocorrência"));
-        t->ValorDocumento = l.valor(153, 13, "valor do título");
-        t->EspecieDocumento =
+        t.Cedente.DigitoCodigoCedente = cb.DigitoConta;
+        t.SeuNumero = l.texto(38, 25);
+        t.NossoNumero = l.texto(63, 8);
+        t.Carteira = l.texto(83, 3);
+        t.TipoOcorrencia = OcorrenciaRetornoCnab400Itau(l.inteiro(109, 2, "código de ocorrência"));
+        t.EspecieDocumento =
             l.aparado(174, 2).empty() ? edOutros : EspecieRetornoCnab400Itau(l.inteiro(174, 2, "espécie"));
-        t->ValorDespesaCobranca = l.valor(176, 13, "tarifa de cobrança");
-        t->ValorIOF = l.valor(215, 13, "valor do IOF");
-        t->ValorAbatimento = l.valor(228, 13, "valor do abatimento");
-        t->ValorDesconto = l.valor(241, 13, "valor do desconto");
-        t->ValorMoraJuros = l.valor(267, 13, "valor de mora e juros");
-        t->ValorOutrosCreditos = l.valorAparado(280, 13, "valor de outros créditos");
-        t->DataCredito = l.ddmmaa(296, "data do crédito");
-        t->Sacado.Nome = l.texto(325, 30);
         cb.Banco.setCodigo(codigo);
-        t->Cedente.Nome = nome;
-        t->Sacado.TipoInscricao = tiOutro;
+        t.Cedente.Nome = nome;
+        t.Sacado.TipoInscricao = tiOutro;
     });
     c.Titulos = std::move(titulos);
     return true;

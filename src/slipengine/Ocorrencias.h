@@ -1,29 +1,264 @@
 #pragma once
 // The code tables of the remittance and return files: occurrences and species as each layout writes
 // and reads them, and the texts of the occurrences in the collection report. Three layouts have
-// tables: the CNAB 400 of Itaú (which bank 653 shares), and the CNAB 240 and CNAB 400 of Caixa.
+// tables: the CNAB 400 of Itaú (which bank 653 shares), and the CNAB 240 and CNAB 400 of Caixa. Each
+// table is called with its key.
 
 #include "src/slipengine/Modelo.h"
+#include "src/slipengine/Tabela.h"
 
+#include <array>
 #include <string_view>
+#include <utility>
 
 namespace slip {
 
+using CodigoDeOcorrencia = std::pair<TTipoOcorrencia, std::string_view>;
+using CodigoDeEspecie = std::pair<TEspecieDocumento, std::string_view>;
+using OcorrenciaDeCodigo = std::pair<long long, TTipoOcorrencia>;
+using EspecieDeCodigo = std::pair<long long, TEspecieDocumento>;
+
 // The two-digit occurrence code of a remittance, or empty when the layout has none for it.
-std::string_view OcorrenciaRemessaCnab400Itau(TTipoOcorrencia o);
-std::string_view OcorrenciaRemessaCnab240Caixa(TTipoOcorrencia o);
+inline constexpr TslTabela OcorrenciaRemessaCnab400Itau{
+    std::to_array<CodigoDeOcorrencia>({{toRemessaRegistrar, "01"},
+                                       {toRemessaBaixar, "02"},
+                                       {toRemessaConcederAbatimento, "04"},
+                                       {toRemessaCancelarAbatimento, "05"},
+                                       {toRemessaAlterarVencimento, "06"},
+                                       {toRemessaAlterarNumeroControle, "08"},
+                                       {toRemessaProtestar, "09"},
+                                       {toRemessaCancelarInstrucaoProtesto, "18"},
+                                       {toRemessaDispensarJuros, "47"}}),
+    std::string_view{}};
+inline constexpr TslTabela OcorrenciaRemessaCnab240Caixa{
+    std::to_array<CodigoDeOcorrencia>({{toRemessaRegistrar, "01"},
+                                       {toRemessaBaixar, "02"},
+                                       {toRemessaConcederAbatimento, "04"},
+                                       {toRemessaCancelarAbatimento, "05"},
+                                       {toRemessaAlterarVencimento, "06"},
+                                       {toRemessaConcederDesconto, "07"},
+                                       {toRemessaCancelarDesconto, "08"},
+                                       {toRemessaProtestar, "09"},
+                                       {toRemessaCancelarInstrucaoProtesto, "10"},
+                                       {toRemessaDispensarJuros, "31"},
+                                       {toRemessaAlterarNomeEnderecoSacado, "31"}}),
+    std::string_view{}};
+
 // The two-digit species code of a remittance ("99" for a species without a code of its own).
-std::string_view EspecieRemessaCnab400Itau(TEspecieDocumento e);
-std::string_view EspecieRemessaCnab240Caixa(TEspecieDocumento e);
+inline constexpr TslTabela EspecieRemessaCnab400Itau{
+    std::to_array<CodigoDeEspecie>({{edDuplicataMercantil, "01"},
+                                    {edDuplicataMercantialIndicacao, "01"},
+                                    {edNotaPromissoria, "02"},
+                                    {edNotaPromissoriaRural, "02"},
+                                    {edNotaSeguro, "03"},
+                                    {edMensalidadeEscolar, "04"},
+                                    {edRecibo, "05"},
+                                    {edContrato, "06"},
+                                    {edCosseguros, "07"},
+                                    {edDuplicataServico, "08"},
+                                    {edDuplicataServicoIndicacao, "08"},
+                                    {edLetraCambio, "09"},
+                                    {edNotaDebito, "13"}}),
+    std::string_view{"99"}};
+inline constexpr TslTabela EspecieRemessaCnab240Caixa{
+    std::to_array<CodigoDeEspecie>({{edCheque, "01"},
+                                    {edDuplicataMercantil, "02"},
+                                    {edDuplicataMercantialIndicacao, "03"},
+                                    {edDuplicataServico, "04"},
+                                    {edDuplicataServicoIndicacao, "05"},
+                                    {edDuplicataRural, "06"},
+                                    {edLetraCambio, "07"},
+                                    {edNotaCreditoComercial, "08"},
+                                    {edNotaCreditoExportacao, "09"},
+                                    {edNotaCreditoIndustrial, "10"},
+                                    {edNotaCreditoRural, "11"},
+                                    {edNotaPromissoria, "12"},
+                                    {edNotaPromissoriaRural, "13"},
+                                    {edTriplicataMercantil, "14"},
+                                    {edTriplicataServico, "15"},
+                                    {edNotaSeguro, "16"},
+                                    {edRecibo, "17"},
+                                    {edFatura, "18"},
+                                    {edNotaDebito, "19"},
+                                    {edApoliceSeguro, "20"},
+                                    {edMensalidadeEscolar, "21"},
+                                    {edParcelaConsorcio, "22"}}),
+    std::string_view{"99"}};
 
 // The occurrence of a return record from its code (toRetornoOutrasOcorrencias for an unknown code).
-TTipoOcorrencia OcorrenciaRetornoCnab400Itau(long long codigo);
-TTipoOcorrencia OcorrenciaRetornoCnab240Caixa(long long codigo);
-TTipoOcorrencia OcorrenciaRetornoCnab400Caixa(long long codigo);
+inline constexpr TslTabela OcorrenciaRetornoCnab400Itau{
+    std::to_array<OcorrenciaDeCodigo>({{2, toRetornoRegistroConfirmado},
+                                       {3, toRetornoRegistroRecusado},
+                                       {6, toRetornoLiquidado},
+                                       {8, toRetornoLiquidado},
+                                       {9, toRetornoBaixado},
+                                       {11, toRetornoTituloEmSer},
+                                       {12, toRetornoAbatimentoConcedido},
+                                       {13, toRetornoAbatimentoCancelado},
+                                       {14, toRetornoVencimentoAlterado},
+                                       {16, toRetornoComandoRecusado},
+                                       {17, toRetornoComandoRecusado},
+                                       {19, toRetornoRecebimentoInstrucaoProtestar},
+                                       {20, toRetornoRecebimentoInstrucaoSustarProtesto},
+                                       {23, toRetornoEncaminhadoACartorio},
+                                       {32, toRetornoProtestado},
+                                       {34, toRetornoDespesasProtesto},
+                                       {45, toRetornoDespesasProtesto},
+                                       {35, toRetornoDespesasSustacaoProtesto},
+                                       {46, toRetornoDespesasSustacaoProtesto},
+                                       {26, toRetornoDebitoTarifas},
+                                       {27, toRetornoDebitoTarifas},
+                                       {28, toRetornoDebitoTarifas},
+                                       {29, toRetornoDebitoTarifas},
+                                       {30, toRetornoDebitoTarifas},
+                                       {33, toRetornoDebitoTarifas},
+                                       {36, toRetornoDebitoTarifas},
+                                       {37, toRetornoDebitoTarifas},
+                                       {38, toRetornoDebitoTarifas},
+                                       {39, toRetornoDebitoTarifas},
+                                       {40, toRetornoDebitoTarifas},
+                                       {41, toRetornoDebitoTarifas},
+                                       {42, toRetornoDebitoTarifas},
+                                       {43, toRetornoDebitoTarifas},
+                                       {44, toRetornoDebitoTarifas},
+                                       {48, toRetornoDebitoTarifas},
+                                       {51, toRetornoDebitoTarifas},
+                                       {52, toRetornoDebitoTarifas},
+                                       {53, toRetornoDebitoTarifas},
+                                       {54, toRetornoDebitoTarifas},
+                                       {55, toRetornoDebitoTarifas},
+                                       {56, toRetornoDebitoTarifas}}),
+    toRetornoOutrasOcorrencias};
+inline constexpr TslTabela OcorrenciaRetornoCnab240Caixa{
+    std::to_array<OcorrenciaDeCodigo>({{2, toRetornoRegistroConfirmado},
+                                       {3, toRetornoRegistroRecusado},
+                                       {30, toRetornoRegistroRecusado},
+                                       {6, toRetornoLiquidado},
+                                       {17, toRetornoLiquidado},
+                                       {9, toRetornoBaixado},
+                                       {12, toRetornoRecebimentoInstrucaoConcederAbatimento},
+                                       {13, toRetornoRecebimentoInstrucaoCancelarAbatimento},
+                                       {14, toRetornoRecebimentoInstrucaoAlterarVencimento},
+                                       {19, toRetornoRecebimentoInstrucaoProtestar},
+                                       {20, toRetornoRecebimentoInstrucaoSustarProtesto},
+                                       {23, toRetornoEncaminhadoACartorio},
+                                       {24, toRetornoRetiradoDeCartorio},
+                                       {25, toRetornoProtestado},
+                                       {26, toRetornoComandoRecusado},
+                                       {27, toRetornoRecebimentoInstrucaoAlterarDados},
+                                       {28, toRetornoDebitoTarifas},
+                                       {36, toRetornoRecebimentoInstrucaoConcederDesconto},
+                                       {37, toRetornoRecebimentoInstrucaoCancelarDesconto},
+                                       {43, toRetornoProtestoOuSustacaoEstornado},
+                                       {44, toRetornoBaixaOuLiquidacaoEstornada},
+                                       {45, toRetornoDadosAlterados}}),
+    toRetornoOutrasOcorrencias};
+inline constexpr TslTabela OcorrenciaRetornoCnab400Caixa{
+    std::to_array<OcorrenciaDeCodigo>({{1, toRetornoRegistroConfirmado},
+                                       {2, toRetornoBaixado},
+                                       {23, toRetornoBaixado},
+                                       {24, toRetornoBaixado},
+                                       {3, toRetornoAbatimentoConcedido},
+                                       {4, toRetornoAbatimentoCancelado},
+                                       {5, toRetornoVencimentoAlterado},
+                                       {6, toRetornoDadosAlterados},
+                                       {7, toRetornoDadosAlterados},
+                                       {8, toRetornoDadosAlterados},
+                                       {9, toRetornoDadosAlterados},
+                                       {10, toRetornoDadosAlterados},
+                                       {11, toRetornoDadosAlterados},
+                                       {12, toRetornoDadosAlterados},
+                                       {30, toRetornoDadosAlterados},
+                                       {20, toRetornoTituloEmSer},
+                                       {21, toRetornoLiquidado},
+                                       {22, toRetornoLiquidado},
+                                       {25, toRetornoProtestado},
+                                       {26, toRetornoEncaminhadoACartorio},
+                                       {27, toRetornoProtestoSustado},
+                                       {28, toRetornoProtestoOuSustacaoEstornado},
+                                       {29, toRetornoProtestoOuSustacaoEstornado},
+                                       {31, toRetornoDebitoTarifas},
+                                       {32, toRetornoDebitoTarifas},
+                                       {33, toRetornoBaixaOuLiquidacaoEstornada},
+                                       {99, toRetornoRegistroRecusado}}),
+    toRetornoOutrasOcorrencias};
+
 // The species of an Itaú return record (edOutros for an unknown code).
-TEspecieDocumento EspecieRetornoCnab400Itau(long long codigo);
+inline constexpr TslTabela EspecieRetornoCnab400Itau{
+    std::to_array<EspecieDeCodigo>({{1, edDuplicataMercantil},
+                                    {2, edNotaPromissoria},
+                                    {3, edNotaSeguro},
+                                    {4, edMensalidadeEscolar},
+                                    {5, edRecibo},
+                                    {6, edContrato},
+                                    {7, edCosseguros},
+                                    {8, edDuplicataServico},
+                                    {9, edLetraCambio},
+                                    {13, edNotaDebito}}),
+    edOutros};
 
 // The occurrence as the collection report writes it.
-std::string_view TextoOcorrencia(TTipoOcorrencia o);
+inline constexpr TslTabela TextoOcorrencia{
+    std::to_array<CodigoDeOcorrencia>(
+        {{toRemessaRegistrar, "Registrar o título no banco"},
+         {toRemessaBaixar, "Baixar o título no banco"},
+         {toRemessaDebitarEmConta, "Debitar em conta"},
+         {toRemessaConcederAbatimento, "Conceder abatimento"},
+         {toRemessaCancelarAbatimento, "Cancelar abatimento"},
+         {toRemessaConcederDesconto, "Conceder desconto"},
+         {toRemessaCancelarDesconto, "Cancelar desconto"},
+         {toRemessaAlterarVencimento, "Alterar vencimento"},
+         {toRemessaProtestar, "Protestar o título"},
+         {toRemessaCancelarInstrucaoProtesto, "Cancelar instrução de protesto"},
+         {toRemessaDispensarJuros, "Dispensar juros"},
+         {toRemessaAlterarNomeEnderecoSacado, "Alterar nome e endereço do sacado"},
+         {toRemessaOutrasOcorrencias, "Outras ocorrências de remessa"},
+         {toRetornoRegistroConfirmado, "Registro do título foi confirmado"},
+         {toRetornoRegistroRecusado, "Registro do título foi recusado"},
+         {toRetornoComandoRecusado, "Comando recusado"},
+         {toRetornoLiquidado, "O título foi liquidado"},
+         {toRetornoBaixado, "O título foi baixado"},
+         {toRetornoRecebimentoInstrucaoBaixar, "Recebimento de instrução para baixar título"},
+         {toRetornoBaixaOuLiquidacaoEstornada, "Baixa / liquidação estornada"},
+         {toRetornoTituloEmSer, "Título em ser"},
+         {toRetornoRecebimentoInstrucaoConcederAbatimento,
+          "Recebimento de instrução para conceder abatimento"},
+         {toRetornoAbatimentoConcedido, "Abatimento concedido"},
+         {toRetornoRecebimentoInstrucaoCancelarAbatimento,
+          "Recebimento de instrução para cancelar abatimento"},
+         {toRetornoAbatimentoCancelado, "Abatimento cancelado"},
+         {toRetornoRecebimentoInstrucaoConcederDesconto, "Recebimento de instrução para conceder desconto"},
+         {toRetornoDescontoConcedido, "Desconto concedido"},
+         {toRetornoRecebimentoInstrucaoCancelarDesconto, "Recebimento de instrução para cancelar desconto"},
+         {toRetornoDescontoCancelado, "Desconto cancelado"},
+         {toRetornoRecebimentoInstrucaoAlterarDados, "Recebimento de instrução para alterar dados"},
+         {toRetornoDadosAlterados, "Dados alterados"},
+         {toRetornoRecebimentoInstrucaoAlterarVencimento, "Recebimento de instrução para alterar vencimento"},
+         {toRetornoVencimentoAlterado, "Vencimento alterado"},
+         {toRetornoRecebimentoInstrucaoProtestar, "Recebimento de instrução para protestar título"},
+         {toRetornoProtestado, "Título protestado"},
+         {toRetornoRecebimentoInstrucaoSustarProtesto, "Recebimento de instrução para sustar protesto"},
+         {toRetornoProtestoSustado, "Protesto sustado"},
+         {toRetornoDebitoEmConta, "Debitado em conta"},
+         {toRetornoRecebimentoInstrucaoAlterarNomeSacado,
+          "Recebimento de instrução para alterar nome do sacado"},
+         {toRetornoNomeSacadoAlterado, "Nome do sacado alterado"},
+         {toRetornoRecebimentoInstrucaoAlterarEnderecoSacado,
+          "Recebimento instrução para alterar endereço do sacado"},
+         {toRetornoEnderecoSacadoAlterado, "Endereço do sacado alterado"},
+         {toRetornoEncaminhadoACartorio, "Título encaminhado para cartório"},
+         {toRetornoRetiradoDeCartorio, "Título retirado do cartório"},
+         {toRetornoRecebimentoInstrucaoDispensarJuros, "Recebimento de instrucão para dispensar juros"},
+         {toRetornoJurosDispensados, "Juros dispensados"},
+         {toRetornoManutencaoTituloVencido, "Manutenção de título vencido"},
+         {toRetornoRecebimentoInstrucaoAlterarTipoCobranca,
+          "Recebimento de instrução para alterar tipo de cobrança"},
+         {toRetornoTipoCobrancaAlterado, "Tipo de cobrança alterado"},
+         {toRetornoDespesasProtesto, "Despesas com protesto"},
+         {toRetornoDespesasSustacaoProtesto, "Despesas com sustação de protesto"},
+         {toRetornoProtestoOuSustacaoEstornado, "Protesto ou sustação estornado"},
+         {toRetornoDebitoTarifas, "Débito de tarifas"},
+         {toRetornoOutrasOcorrencias, "Outra ocorrência de retorno"}}),
+    std::string_view{"Outra ocorrência não identificada"}};
 
 } // namespace slip

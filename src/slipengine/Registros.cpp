@@ -3,6 +3,7 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Texto.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -35,6 +36,16 @@ bool cabe(std::string_view v, int len)
 // eights (the first byte is the lowest, and the most significant digit).
 bool oitoDigitos(const char* p, std::uint64_t& r)
 {
+    if constexpr (std::endian::native != std::endian::little) {
+        // The joining below takes the first byte as the lowest; elsewhere the digits go one by one.
+        r = 0;
+        for (int i = 0; i < 8; ++i) {
+            const unsigned d = static_cast<unsigned char>(p[i]) - unsigned{'0'};
+            if (d > 9) return false;
+            r = r * 10 + d;
+        }
+        return true;
+    }
     constexpr std::uint64_t altos = 0xF0F0F0F0F0F0F0F0ULL;
     std::uint64_t x;
     std::memcpy(&x, p, 8);
@@ -356,16 +367,6 @@ TDateTime Leitor::ddmmaa(int pos, std::string_view campo) const
 TDateTime Leitor::ddmmaaaa(int pos, std::string_view campo) const
 {
     return data(pos, 8, campo);
-}
-
-void recusarRemessa(const TslBancoClasse& banco)
-{
-    throw EslErro(Mensagem(msg::RemessaRecusada, {banco.Codigo(), banco.GetNomeBanco()}));
-}
-
-void recusarRetorno(const TslBancoClasse& banco)
-{
-    throw EslErro(Mensagem(msg::RetornoRecusado, {banco.Codigo(), banco.GetNomeBanco()}));
 }
 
 } // namespace slip::cnab

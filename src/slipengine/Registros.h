@@ -137,8 +137,4 @@ inline TTipoInscricao inscricaoDe1(std::string_view c)
     return c == "1" ? tiPessoaFisica : c == "2" ? tiPessoaJuridica : tiOutro;
 }
 
-// Codes and names of the refusals.
-[[noreturn]] void recusarRemessa(const TslBancoClasse& banco);
-[[noreturn]] void recusarRetorno(const TslBancoClasse& banco);
-
 } // namespace slip::cnab

@@ -245,7 +245,7 @@ TEST(Registro, TwentySevenClassesFoundByCodeAndByName)
 class SemOperacoes : public TslBancoClasse
 {
 public:
-    SemOperacoes() : TslBancoClasse("998") {}
+    SemOperacoes() : TslBancoClasse("998", TslArquivos::Proprios) {}
 };
 
 TEST(Registro, MissingOperationsRaiseTheirMessages)
