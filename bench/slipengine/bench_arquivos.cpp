@@ -3,10 +3,11 @@
 // most 49,999 titles (its record counter has five digits), which are nearly 100,000 lines. Items are
 // lines of the file.
 //
-// The allocator keeps what it frees (no trimming, no separate mappings), as the long-running host
-// process does once its heap has grown: otherwise every iteration pays again for the first touch of
-// some 400 MB of titles, which on a virtual machine costs far more than the work measured (about
-// 11 us a page here). FV_BENCH_MEMORIA_FRIA=1 measures with the allocator's defaults.
+// A user reads a return file once, in a process whose heap has not yet grown to hold it: every read
+// goes into a fresh collection, and between reads the titles are freed and the allocator gives its
+// memory back to the system, so that each read pays for the first touch of the memory it takes, as
+// the first read of a session does. The counter bytes_per_title is the heap that the titles of the
+// read hold, divided by their number.
 
 #include "src/slipengine/Datas.h"
 #include "src/slipengine/Linhas.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -27,12 +29,12 @@ using namespace slip;
 
 namespace {
 
-[[maybe_unused]] const bool g_memoria = [] {
-    if (const char* fria = std::getenv("FV_BENCH_MEMORIA_FRIA"); fria && *fria == '1') return false;
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    return true;
-}();
+// Bytes the allocator has handed out and not yet taken back.
+std::size_t emUso()
+{
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+}
 
 constexpr int kTitulos = 100000;
 constexpr int kTitulos240 = 49999;
@@ -237,13 +239,24 @@ void retorno(benchmark::State& state, const std::string& conteudo, int linhas)
         std::ofstream f(nome, std::ios::binary);
         f << conteudo;
     }
-    TslCobranca c;
-    c.NomeArquivo = nome;
+    malloc_trim(0);
+    double bytes = 0;
+    int titulos = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(c.LerRetorno());
-        if (c.Titulos.Count() == 0) state.SkipWithError("nada lido");
+        auto c = std::make_unique<TslCobranca>();
+        c->NomeArquivo = nome;
+        const std::size_t antes = emUso();
+        benchmark::DoNotOptimize(c->LerRetorno());
+        state.PauseTiming();
+        titulos = c->Titulos.Count();
+        if (titulos == 0) state.SkipWithError("nada lido");
+        bytes = static_cast<double>(emUso() - antes);
+        c.reset();
+        malloc_trim(0);
+        state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * linhas);
+    if (titulos > 0) state.counters["bytes_per_title"] = bytes / titulos;
     std::filesystem::remove(nome);
 }
 
