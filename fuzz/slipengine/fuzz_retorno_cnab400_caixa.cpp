@@ -17,8 +17,7 @@ std::string arquivo(int detalhes)
         fuzz::por(d, 1, "101000123456789090730000000035110");
         fuzz::por(d, 38, "NF-1234/1");
         fuzz::por(d, 63, "0012345678");
-        fuzz::por(d, 80, fuzz::seq(i * 13 % 100, 3));
-        fuzz::por(d, 107, "01");
+        fuzz::por(d, 107, "01" + fuzz::seq(i * 13 % 100, 2));
         for (const int pos : {153, 176, 215, 228, 241, 267, 280})
             fuzz::por(d, pos, fuzz::seq(i * 4321 + pos, 13));
         fuzz::por(d, 294, i % 2 ? "210525" : "      ");

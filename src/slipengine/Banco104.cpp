@@ -60,9 +60,9 @@ bool TslBanco104::GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const
 {
     switch (ACobranca.LayoutArquivo) {
     case laCNAB240:
-        return cnab::remessaCnab240Caixa(*this, ACobranca, Remessa);
+        return GerarRemessaCNAB240(ACobranca, Remessa);
     case laCNAB400:
-        return cnab::remessaCnab400Caixa(*this, ACobranca, Remessa);
+        return GerarRemessaCNAB400(ACobranca, Remessa);
     default:
         Remessa.Clear();
         return false;
@@ -77,14 +77,34 @@ bool TslBanco104::LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) c
     const std::size_t tamanho = ContarCaracteres(Retorno[0]);
     if (tamanho == 240) {
         ACobranca.LayoutArquivo = laCNAB240;
-        return cnab::retornoCnab240Caixa(*this, ACobranca, Retorno);
+        return LerRetornoCNAB240(ACobranca, Retorno);
     }
     if (tamanho == 400) {
         ACobranca.LayoutArquivo = laCNAB400;
-        return cnab::retornoCnab400Caixa(*this, ACobranca, Retorno);
+        return LerRetornoCNAB400(ACobranca, Retorno);
     }
     ACobranca.LayoutArquivo = laOutro;
     throw EslErro(Mensagem(msg::TamanhoRegistroInvalido, {std::to_string(tamanho)}));
+}
+
+bool TslBanco104::GerarRemessaCNAB240(TslCobranca& ACobranca, TslLinhas& Remessa) const
+{
+    return cnab::remessaCnab240Caixa(*this, ACobranca, Remessa);
+}
+
+bool TslBanco104::GerarRemessaCNAB400(TslCobranca& ACobranca, TslLinhas& Remessa) const
+{
+    return cnab::remessaCnab400Caixa(*this, ACobranca, Remessa);
+}
+
+bool TslBanco104::LerRetornoCNAB240(TslCobranca& ACobranca, const TslLinhas& Retorno) const
+{
+    return cnab::retornoCnab240Caixa(*this, ACobranca, Retorno);
+}
+
+bool TslBanco104::LerRetornoCNAB400(TslCobranca& ACobranca, const TslLinhas& Retorno) const
+{
+    return cnab::retornoCnab400Caixa(*this, ACobranca, Retorno);
 }
 
 } // namespace slip

@@ -45,7 +45,6 @@ bool TslBancoClasse::GerarRemessa(TslCobranca&, TslLinhas& Remessa) const
         Remessa.Clear();
         return false;
     case TslArquivos::Recusados:
-    case TslArquivos::RecusadosRetornoComoRemessa:
         throw EslErro(Mensagem(msg::RemessaRecusada, {codigo_, GetNomeBanco()}));
     case TslArquivos::Proprios:
         break;
@@ -60,8 +59,6 @@ bool TslBancoClasse::LerRetorno(TslCobranca&, const TslLinhas&) const
         return false;
     case TslArquivos::Recusados:
         throw EslErro(Mensagem(msg::RetornoRecusado, {codigo_, GetNomeBanco()}));
-    case TslArquivos::RecusadosRetornoComoRemessa:
-        throw EslErro(Mensagem(msg::RetornoRecusadoComoRemessa, {codigo_, GetNomeBanco()}));
     case TslArquivos::Proprios:
         break;
     }

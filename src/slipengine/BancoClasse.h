@@ -25,8 +25,6 @@ enum class TslArquivos : std::uint8_t
 {
     // Both refused with a message that names the bank.
     Recusados,
-    // The same, but the return refused in the words of the remittance.
-    RecusadosRetornoComoRemessa,
     // Neither written nor read: no records, and false.
     Nenhum,
     // The class writes and reads layouts of its own.

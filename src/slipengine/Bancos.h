@@ -38,7 +38,7 @@ FV_SLIP_BANCO(TslBanco004, "004", TslBancoClasse, Recusados);
 FV_SLIP_BANCO(TslBanco033, "033", TslBancoClasse, Recusados);
 FV_SLIP_BANCO(TslBanco237, "237", TslBancoClasse, Nenhum);
 FV_SLIP_BANCO(TslBanco275, "275", TslBancoClasse, Recusados);
-FV_SLIP_BANCO(TslBanco347, "347", TslBancoClasse, RecusadosRetornoComoRemessa);
+FV_SLIP_BANCO(TslBanco347, "347", TslBancoClasse, Recusados);
 FV_SLIP_BANCO(TslBanco356, "356", TslBancoClasse, Recusados);
 FV_SLIP_BANCO(TslBanco409, "409", TslBancoClasse, Recusados);
 FV_SLIP_BANCO(TslBanco422, "422", TslBancoClasse, Recusados);
@@ -58,7 +58,6 @@ FV_SLIP_BANCO(TslBanco748, "748", TslBancoClasse, Nenhum);
         bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;                    \
     }
 
-FV_SLIP_BANCO_ARQUIVOS(TslBanco104, "104");
 FV_SLIP_BANCO_ARQUIVOS(TslBanco341, "341");
 FV_SLIP_BANCO_ARQUIVOS(TslBanco653, "653");
 
@@ -77,12 +76,29 @@ FV_SLIP_BANCO_ARQUIVOS(TslBanco653, "653");
 FV_SLIP_BANCO(TslBanco212, "212", TslBancoClasse, Recusados);
 FV_SLIP_BANCO_COMO(TslBanco224, "224", TslBanco212, Nenhum);
 FV_SLIP_BANCO_COMO(TslBanco246, "246", TslBanco212, Recusados);
-FV_SLIP_BANCO_COMO(TslBanco604, "604", TslBanco212, RecusadosRetornoComoRemessa);
+FV_SLIP_BANCO_COMO(TslBanco604, "604", TslBanco212, Recusados);
 FV_SLIP_BANCO_COMO(TslBanco643, "643", TslBanco212, Recusados);
 FV_SLIP_BANCO_COMO(TslBanco707, "707", TslBanco212, Nenhum);
 
 FV_SLIP_BANCO(TslBanco329, "329", TslBancoClasse, Nenhum);
 FV_SLIP_BANCO_COMO(TslBanco457, "457", TslBanco329, Nenhum);
+
+// Caixa writes and reads a CNAB 240 or a CNAB 400 file, as the collection's layout or the size of
+// the return's first record says.
+class TslBanco104 : public TslBancoClasse
+{
+public:
+    TslBanco104() : TslBancoClasse("104", TslArquivos::Proprios) {}
+    FV_SLIP_OPERACOES_BOLETO
+    bool GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const override;
+    bool LerRetorno(TslCobranca& ACobranca, const TslLinhas& Retorno) const override;
+
+private:
+    bool GerarRemessaCNAB240(TslCobranca& ACobranca, TslLinhas& Remessa) const;
+    bool GerarRemessaCNAB400(TslCobranca& ACobranca, TslLinhas& Remessa) const;
+    bool LerRetornoCNAB240(TslCobranca& ACobranca, const TslLinhas& Retorno) const;
+    bool LerRetornoCNAB400(TslCobranca& ACobranca, const TslLinhas& Retorno) const;
+};
 
 class TslBanco021 : public TslBancoClasse
 {

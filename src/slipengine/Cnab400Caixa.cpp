@@ -124,9 +124,11 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
         cb.DigitoConta = l.texto(33, 1);
         t.SeuNumero = l.texto(38, 25);
         t.NossoNumero = l.texto(63, 10);
-        t.TipoOcorrencia = OcorrenciaRetornoCnab400Caixa(l.inteiro(80, 3, "código de ocorrência"));
+        // The bank's layout puts the rejection motive at 80-82, blank when there is none, and the
+        // occurrence at 109-110.
         t.MotivoRejeicaoComando = l.texto(80, 3);
         t.Carteira = l.texto(107, 2);
+        t.TipoOcorrencia = OcorrenciaRetornoCnab400Caixa(l.inteiro(109, 2, "código de ocorrência"));
         cb.Banco.setCodigo("104");
         t.Cedente.Nome = nome;
     });

@@ -148,8 +148,6 @@ inline constexpr std::string_view RetornoIndisponivel =
     "O processamento de arquivo retorno do banco %s não está disponível";
 inline constexpr std::string_view RetornoRecusado =
     "Processamento de arquivo retorno não está disponível para o banco %s - %s";
-inline constexpr std::string_view RetornoRecusadoComoRemessa =
-    "Processamento de arquivo remessa não está disponível para o banco %s - %s";
 inline constexpr std::string_view RetornoVazio = "O retorno está vazio. Não há dados para processar";
 inline constexpr std::string_view TamanhoRegistroInvalido = "Tamanho de registro inválido: %s";
 inline constexpr std::string_view RetornoDeOutroBanco = "Este não é um retorno de cobrança do banco %s - %s";
@@ -164,12 +162,11 @@ inline constexpr std::string_view LoteInvalido = "Este não é um lote de retorn
 // A line of a return file that cannot be read: the file, the line number and what is wrong with it.
 inline constexpr std::string_view LinhaRetorno = "Arquivo retorno %s, linha %s: %s";
 inline constexpr std::string_view LinhaRetornoSemNome = "Arquivo retorno, linha %s: %s";
-inline constexpr std::string_view RegistroSemCR = "a linha termina com LF em vez de CR LF";
 inline constexpr std::string_view RegistroControle =
     "a posição %s contém um caractere de controle (código %s)";
 inline constexpr std::string_view RegistroTamanho = "a linha tem %s caracteres em vez de %s";
 inline constexpr std::string_view RegistroIncompleto =
-    "a última linha está incompleta: tem %s caracteres em vez de %s e não termina com CR LF";
+    "a última linha está incompleta: tem %s caracteres em vez de %s e não termina com quebra de linha";
 inline constexpr std::string_view RegistroNaoNumerico =
     "o campo %s (posições %s a %s) contém \"%s\", que não é um número";
 inline constexpr std::string_view RegistroDataInvalida =

@@ -262,23 +262,43 @@ bool temControle(std::string_view linha)
     return false;
 }
 
+// The text with every line end (CR LF, LF alone or CR alone) written as CR LF.
+std::string emCrLf(std::string_view s)
+{
+    std::string r;
+    r.reserve(s.size() + s.size() / 64 + 2);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const char c = s[i];
+        if (c == '\r') {
+            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
+            r += "\r\n";
+        } else if (c == '\n') {
+            r += "\r\n";
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
 } // namespace
 
-TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArquivo)
+// Splits a text whose lines all end with CR LF, as most files do, in place. False, with r untouched,
+// at the first line that ends otherwise or holds a CR: the caller writes the line ends anew and
+// splits again.
+bool TslLinhas::dividir(std::string& t, std::string_view NomeArquivo, TslLinhas& r)
 {
-    TslLinhas r;
-    bool ascii = false;
-    std::string t = decodificar(std::move(Conteudo), ascii);
-
     std::size_t fim = t.size();
     if (fim > 0 && t[fim - 1] == '\x1A') --fim;
     std::size_t corpo = fim;
     while (corpo > 0 && (t[corpo - 1] == '\r' || t[corpo - 1] == '\n'))
         --corpo;
-    if (corpo == 0) return r;
+    if (corpo == 0) return true;
     const std::string_view quebraFinal = std::string_view(t).substr(corpo, fim - corpo);
+    if (!quebraFinal.empty() && !quebraFinal.starts_with("\r\n")) return false;
 
     const std::string_view s = std::string_view(t).substr(0, corpo);
+    std::vector<std::size_t> inicios;
     std::size_t inicio = 0;
     int numero = 1;
     for (;;) {
@@ -287,39 +307,44 @@ TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArqui
             p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
         std::size_t fimLinha = lf;
         if (p) {
-            if (lf == inicio || s[lf - 1] != '\r') {
-                if (temControle(s.substr(inicio, lf - inicio)))
-                    erroControle(NomeArquivo, numero, s.substr(inicio, lf - inicio));
-                ErroLinhaRetorno(NomeArquivo, numero, std::string(msg::RegistroSemCR));
-            }
+            if (lf == inicio || s[lf - 1] != '\r') return false;
             --fimLinha;
         }
         const std::string_view linha = s.substr(inicio, fimLinha - inicio);
-        if (temControle(linha)) erroControle(NomeArquivo, numero, linha);
+        if (temControle(linha)) {
+            if (linha.find('\r') != std::string_view::npos) return false;
+            erroControle(NomeArquivo, numero, linha);
+        }
         // The first line tells roughly how many follow.
-        if (numero == 1) r.inicios_.reserve(s.size() / (lf - inicio + 1) + 2);
-        r.inicios_.push_back(inicio);
+        if (numero == 1) inicios.reserve(s.size() / (lf - inicio + 1) + 2);
+        inicios.push_back(inicio);
         if (!p) break;
         inicio = lf + 1;
         ++numero;
     }
 
-    if (quebraFinal.empty()) {
-        r.ultimaSemQuebra_ = true;
-    } else if (!quebraFinal.starts_with("\r\n")) {
-        if (quebraFinal[0] == '\n') ErroLinhaRetorno(NomeArquivo, numero, std::string(msg::RegistroSemCR));
-        const std::string_view ultima = s.substr(inicio);
-        ErroLinhaRetorno(
-            NomeArquivo, numero,
-            Mensagem(msg::RegistroControle, {std::to_string(ContarCaracteres(ultima) + 1), "13"}));
-    }
+    r.ultimaSemQuebra_ = quebraFinal.empty();
     // Where the file's own CR LF ends the last line the text stays in place.
-    if (r.ultimaSemQuebra_ || !quebraFinal.starts_with("\r\n")) {
+    if (r.ultimaSemQuebra_) {
         t.resize(corpo);
         t.append("\r\n");
     } else {
         t.resize(corpo + 2);
     }
+    r.inicios_ = std::move(inicios);
+    return true;
+}
+
+TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArquivo)
+{
+    TslLinhas r;
+    bool ascii = false;
+    std::string t = decodificar(std::move(Conteudo), ascii);
+    if (!dividir(t, NomeArquivo, r)) {
+        t = emCrLf(t);
+        dividir(t, NomeArquivo, r);
+    }
+    if (r.inicios_.empty()) return r;
     r.texto_ = std::move(t);
     r.ascii_ = ascii;
     return r;

@@ -43,14 +43,15 @@ public:
     bool Ascii() const { return ascii_; }
 
     // The lines of a file's bytes. A file that starts with a byte-order mark is read as UTF-8 or UTF-16,
-    // any other as Windows-1252; the lines come out in UTF-8. Every line must end with CR LF, but the
-    // last may end the file without one; empty lines and a Ctrl-Z after the last line are dropped. A
-    // line ended by LF alone, or one holding a control character, raises EslLinhaRetorno naming the
-    // line and NomeArquivo. An empty file gives no lines.
+    // any other as Windows-1252; the lines come out in UTF-8. A line ends with CR LF, LF or CR, in any
+    // mix, and the last may end the file without one; empty lines and a Ctrl-Z after the last line
+    // are dropped. A line holding a control character raises EslLinhaRetorno naming the line and
+    // NomeArquivo. An empty file gives no lines.
     static TslLinhas DoConteudo(std::string Conteudo, std::string_view NomeArquivo);
 
 private:
     void abrirEspaco(std::size_t tamanho);
+    static bool dividir(std::string& texto, std::string_view NomeArquivo, TslLinhas& r);
 
     std::string texto_;
     std::vector<std::size_t> inicios_;

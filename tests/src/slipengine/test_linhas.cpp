@@ -65,17 +65,28 @@ TEST(TslLinhas, SplitsCrLfLines)
     EXPECT_FALSE(TslLinhas::DoConteudo("a\r\nb\r\n", "A").UltimaSemQuebra());
 }
 
-TEST(TslLinhas, RefusesOtherLineEndsAndControlCharacters)
+// A line ends with CR LF, LF or CR, as a text list reads it, in any mix; its size never counts it.
+TEST(TslLinhas, ReadsEveryLineEnd)
 {
-    const std::string semCr = "a linha termina com LF em vez de CR LF";
+    const std::pair<std::string, std::vector<std::string>> casos[] = {
+        {"a\nbc\n", {"a", "bc"}},
+        {"a\rbc\r", {"a", "bc"}},
+        {"a\nb\r\nc\rd", {"a", "b", "c", "d"}},
+        {"a\r\nb\n\n\n", {"a", "b"}},
+        {"a\r\n\nc\r\n", {"a", "", "c"}},
+    };
+    for (const auto& [bytes, linhas] : casos)
+        EXPECT_EQ(dividir(bytes), linhas) << bytes;
+    EXPECT_EQ(TslLinhas::DoConteudo("a\nb\rc", "A").Texto(), "a\r\nb\r\nc\r\n");
+    EXPECT_TRUE(TslLinhas::DoConteudo("a\nb", "A").UltimaSemQuebra());
+    EXPECT_FALSE(TslLinhas::DoConteudo("a\nb\r", "A").UltimaSemQuebra());
+}
+
+TEST(TslLinhas, RefusesControlCharacters)
+{
     const std::tuple<std::string, int, std::string> casos[] = {
-        {"a\nb\r\n", 1, semCr},
-        {"a\r\nb\n", 2, semCr},
-        {"a\r\nb\nc\r\n", 2, semCr},
-        {"a\r\n\nc\r\n", 2, semCr},
-        {"a\r\nb\r", 2, "a posição 2 contém um caractere de controle (código 13)"},
-        {"a\rb\r\n", 1, "a posição 2 contém um caractere de controle (código 13)"},
         {"ab\tc\r\n", 1, "a posição 3 contém um caractere de controle (código 9)"},
+        {"a\nb\tc\n", 2, "a posição 2 contém um caractere de controle (código 9)"},
         {"\xEF\xBB\xBF"
          "x\r\nÁé\x01\r\n",
          2, "a posição 3 contém um caractere de controle (código 1)"},
@@ -90,10 +101,11 @@ TEST(TslLinhas, RefusesOtherLineEndsAndControlCharacters)
             << bytes;
     }
     try {
-        TslLinhas::DoConteudo("a\n", "");
+        TslLinhas::DoConteudo("a\x01\n", "");
         ADD_FAILURE();
     } catch (const EslLinhaRetorno& e) {
-        EXPECT_STREQ(e.what(), "Arquivo retorno, linha 1: a linha termina com LF em vez de CR LF");
+        EXPECT_STREQ(e.what(),
+                     "Arquivo retorno, linha 1: a posição 2 contém um caractere de controle (código 1)");
     }
 }
 

@@ -167,7 +167,7 @@ std::string headerCaixa400()
         .em(395, "000001");
 }
 
-Registro detalheCaixa400(int numero, const std::string& ocorrencia = "021")
+Registro detalheCaixa400(int numero, const std::string& ocorrencia = "21", const std::string& motivo = "   ")
 {
     Registro r(400);
     r.em(1, "1")
@@ -178,8 +178,9 @@ Registro detalheCaixa400(int numero, const std::string& ocorrencia = "021")
         .em(33, "0")
         .em(38, "NF-1234/1")
         .em(63, "0012345678")
-        .em(80, ocorrencia)
+        .em(80, motivo)
         .em(107, "01")
+        .em(109, ocorrencia)
         .em(153, "0000000123456")
         .em(176, "0000000000210")
         .em(215, "0000000000007")
@@ -264,21 +265,27 @@ TEST(LerRetorno, FewerThanThreeLinesAreNotRead)
 
 TEST(LerRetorno, BanksThatReadNoReturnFiles)
 {
-    const std::pair<const char*, const char*> recusam[] = {
-        {"001", "Banco do Brasil SA"}, {"004", "BANCO DO NORDESTE"},   {"021", "BANESTES"},
-        {"033", "Santander"},          {"212", " Banco Original S/A"}, {"246", "ABC do Brasil"},
-        {"275", "Banco Real S.A."},    {"356", "Banco Real ABN AMRO"}, {"399", "HSBC"},
-        {"409", "UNIBANCO"},           {"422", "Banco Safra"},         {"453", "BANCO RURAL"},
-        {"479", "Bank Boston"},        {"643", "Banco Pine S/A"},      {"745", "CITIBANK"}};
+    const std::pair<const char*, const char*> recusam[] = {{"001", "Banco do Brasil SA"},
+                                                           {"004", "BANCO DO NORDESTE"},
+                                                           {"021", "BANESTES"},
+                                                           {"033", "Santander"},
+                                                           {"212", " Banco Original S/A"},
+                                                           {"246", "ABC do Brasil"},
+                                                           {"275", "Banco Real S.A."},
+                                                           {"347", "SUDAMERIS"},
+                                                           {"356", "Banco Real ABN AMRO"},
+                                                           {"399", "HSBC"},
+                                                           {"409", "UNIBANCO"},
+                                                           {"422", "Banco Safra"},
+                                                           {"453", "BANCO RURAL"},
+                                                           {"479", "Bank Boston"},
+                                                           {"604", "BANCO INDUSTRIAL DO BRASIL"},
+                                                           {"643", "Banco Pine S/A"},
+                                                           {"745", "CITIBANK"}};
     for (const auto& [codigo, nome] : recusam)
         EXPECT_EQ(erroLeitura(arquivo(retornoItau(1, codigo))),
                   std::string("Processamento de arquivo retorno não está disponível para o banco ") + codigo +
                       " - " + nome);
-    EXPECT_EQ(erroLeitura(arquivo(retornoItau(1, "347"))),
-              "Processamento de arquivo remessa não está disponível para o banco 347 - SUDAMERIS");
-    EXPECT_EQ(
-        erroLeitura(arquivo(retornoItau(1, "604"))),
-        "Processamento de arquivo remessa não está disponível para o banco 604 - BANCO INDUSTRIAL DO BRASIL");
     // A bank that reads nothing leaves the file unread, and says so.
     for (const char* codigo : {"224", "237", "329", "457", "707", "748", "756"}) {
         TslCobranca c = ler(arquivo(retornoItau(2, codigo)), false);
@@ -585,7 +592,7 @@ TEST(RetornoCaixa400, DetailFieldsAndOccurrence)
     EXPECT_EQ(t.SeuNumero, "NF-1234/1" + std::string(16, ' '));
     EXPECT_EQ(t.NossoNumero, "0012345678");
     EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
-    EXPECT_EQ(t.MotivoRejeicaoComando, "021");
+    EXPECT_EQ(t.MotivoRejeicaoComando, "   ");
     EXPECT_EQ(t.Carteira, "01");
     EXPECT_EQ(t.ValorDocumento, Currency::DeCentavos(123456));
     EXPECT_EQ(t.ValorDespesaCobranca, Currency::DeCentavos(210));
@@ -624,6 +631,28 @@ TEST(RetornoCaixa400, DetailFieldsAndOccurrence)
                                                      {100, toRetornoOutrasOcorrencias}};
     for (const auto& [codigo, o] : casos)
         EXPECT_EQ(OcorrenciaRetornoCnab400Caixa(codigo), o) << codigo;
+}
+
+// The occurrence is read at 109-110 and the rejection motive, blank when there is none, at 80-82.
+TEST(RetornoCaixa400, OccurrenceAndRejectionMotiveApart)
+{
+    auto r = retornoCaixa400(1);
+    r.insert(r.begin() + 2, detalheCaixa400(3, "99", "A07"));
+    r.back() = trailer400(4);
+    const TslCobranca c = ler(arquivo(r));
+    ASSERT_EQ(c.Titulos.Count(), 2);
+    EXPECT_EQ(c.Titulos[1].TipoOcorrencia, toRetornoRegistroRecusado);
+    EXPECT_EQ(c.Titulos[1].MotivoRejeicaoComando, "A07");
+
+    TslCobranca d;
+    d.NomeArquivo = apoio::dadoCnab("node-boleto-caixa-cnab400.ret");
+    ASSERT_TRUE(d.LerRetorno());
+    ASSERT_EQ(d.Titulos.Count(), 3);
+    EXPECT_EQ(d.Titulos[0].TipoOcorrencia, toRetornoLiquidado);
+    EXPECT_EQ(d.Titulos[0].ValorDocumento, Currency::DeCentavos(113));
+    EXPECT_EQ(d.Titulos[0].DataCredito, EncodeDate(2021, 2, 2));
+    EXPECT_EQ(d.Titulos[0].MotivoRejeicaoComando, "   ");
+    EXPECT_EQ(d.Titulos[1].TipoOcorrencia, toRetornoRegistroConfirmado);
 }
 
 TEST(RetornoCaixa400, HeaderChecks)
@@ -738,18 +767,21 @@ TEST(RetornoInvalido, LineEndsAndTruncation)
 {
     const std::string p = "Arquivo retorno CB2005.RET, linha ";
     const auto r = retornoItau(2);
-    std::string lf;
-    for (const auto& l : r)
+    // LF alone, CR alone and a mix read as CR LF does.
+    std::string lf, cr;
+    for (const auto& l : r) {
         lf += l + "\n";
-    EXPECT_EQ(erroLeitura(lf), p + "1: a linha termina com LF em vez de CR LF");
+        cr += l + "\r";
+    }
     std::string misto = arquivo(r);
     misto.erase(misto.find("\r\n", 900), 1);
-    EXPECT_EQ(erroLeitura(misto), p + "3: a linha termina com LF em vez de CR LF");
+    for (const std::string& f : {lf, cr, misto})
+        EXPECT_EQ(ler(f).Titulos.Count(), 2);
     std::string cortado = arquivo(r);
     cortado.resize(cortado.size() - 2 - 100);
-    EXPECT_EQ(
-        erroLeitura(cortado),
-        p + "4: a última linha está incompleta: tem 300 caracteres em vez de 400 e não termina com CR LF");
+    EXPECT_EQ(erroLeitura(cortado),
+              p + "4: a última linha está incompleta: tem 300 caracteres em vez de 400 e "
+                  "não termina com quebra de linha");
     std::string tab = arquivo(r);
     tab[402 + 40] = '\t';
     EXPECT_EQ(erroLeitura(tab), p + "2: a posição 41 contém um caractere de controle (código 9)");
@@ -813,13 +845,13 @@ TEST(ArquivosDeFora, ReadOrRefusedClearly)
     const Caso casos[] = {
         {"laravel-itau-cnab400.ret", 4, ""},
         {"laravel-caixa-cnab240.ret", 9, ""},
-        {"CNAB400ITAU.RET", -1, "linha 1: a linha termina com LF em vez de CR LF"},
-        {"node-boleto-caixa-cnab400.ret", -1, "linha 1: a linha termina com LF em vez de CR LF"},
+        {"CNAB400ITAU.RET", 52, ""},
+        {"node-boleto-caixa-cnab400.ret", 3, ""},
         {"laravel-cef-cnab400.ret", -1, "não é um arquivo de retorno de cobrança com layout CNAB400"},
-        {"remessa-itau-cnab400.rem", -1, "linha 1: a linha termina com LF"},
+        {"remessa-itau-cnab400.rem", -1, "não é um arquivo de retorno de cobrança com layout CNAB400"},
         {"CNAB400BRADESCO.RET", -1, "banco 237"},
         {"CNAB240SANTANDER.RET", -1, "CNAB240 ou CNAB400"},
-        {"CNAB240.RET", -1, "linha 1: a linha termina com LF"},
+        {"CNAB240.RET", -1, "CNAB240 ou CNAB400"},
     };
     for (const Caso& k : casos) {
         TslCobranca c;
@@ -887,12 +919,10 @@ TEST(ArquivosDeFora, ValuesOfTheReadFiles)
     EXPECT_EQ(t.DataCredito, EncodeDate(2014, 1, 7));
     EXPECT_EQ(d.Titulos[2].ValorDesconto, Currency::DeCentavos(1000));
 
-    // The Itaú file with its line ends set right: 52 details between header and trailer.
-    std::string bytes = apoio::conteudo(apoio::dadoCnab("CNAB400ITAU.RET")), crlf;
-    for (const char ch : bytes)
-        crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+    // The Itaú file as it is, its lines ended by LF: 52 details between header and trailer.
     TslCobranca e;
-    ASSERT_TRUE(e.LerConteudoRetorno(crlf));
+    e.NomeArquivo = apoio::dadoCnab("CNAB400ITAU.RET");
+    ASSERT_TRUE(e.LerRetorno());
     ASSERT_EQ(e.Titulos.Count(), 52);
     EXPECT_EQ(e.Titulos[51].TipoOcorrencia, toRetornoBaixado);
     EXPECT_EQ(e.Titulos[51].DataCredito, 0);
