@@ -66,7 +66,8 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
             t.Cedente.CodigoConvenio = numero(i % 2 == 0 ? 7 : 6);
             t.Cedente.CodigoEmpresaBanco = numero(8);
             t.Carteira = numero(2);
-            t.NossoNumero = numero(i % 3 == 0 ? 17 : 10);
+            // Seven digits fit every bank's field; some come with the leading zeros of a wider field.
+            t.NossoNumero = (i % 3 == 0 ? std::string(10, '0') : std::string()) + numero(7);
             t.DataJuliana = numero(4);
             t.Parcela = numero(1);
             t.CobrancaRegistrada = static_cast<int>(i % 2);

@@ -3,6 +3,7 @@
 #include "src/slipengine/Bancos.h"
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Linhas.h"
+#include "src/slipengine/Modelo.h"
 #include "src/slipengine/Texto.h"
 
 #include <array>
@@ -24,10 +25,23 @@ void TslBancoClasse::MontarCampoLivre(const TslTitulo&, TslCampoLivre&) const
     throw EslErro(Mensagem(msg::CodigoBarraIndisponivel, {codigo_}));
 }
 
+void TslBancoClasse::CampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const
+{
+    detail::Excedente excedente{ATitulo.NossoNumero, {}, 0};
+    {
+        const detail::Vigia vigia(excedente);
+        MontarCampoLivre(ATitulo, campo);
+    }
+    if (excedente.largura > 0)
+        throw EslErro(Mensagem(msg::CampoExcedenteCodigoBarra,
+                               {"nosso número", ATitulo.NossoNumero, ATitulo.SeuNumero, excedente.valor,
+                                std::to_string(excedente.largura), codigo_}));
+}
+
 std::string TslBancoClasse::GetCampoLivreCodigoBarra(const TslTitulo& ATitulo) const
 {
     TslCampoLivre campo;
-    MontarCampoLivre(ATitulo, campo);
+    CampoLivre(ATitulo, campo);
     if (campo.excedeu())
         throw EslErro(Mensagem(msg::CampoLivreTamanho, {codigo_, std::to_string(campo.size())}));
     return std::string(campo.view());

@@ -53,6 +53,9 @@ public:
     virtual std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const;
     virtual void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const;
     std::string GetCampoLivreCodigoBarra(const TslTitulo& ATitulo) const;
+    // MontarCampoLivre, refusing a nosso número that its field cannot hold without losing more than
+    // leading zeros: the bar code would name another title, which the payment would be credited to.
+    void CampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const;
     // The five box texts come in with the caller's values and leave with the bank's; a box that the
     // bank does not format keeps what came in.
     virtual void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,

@@ -133,7 +133,7 @@ TslCobCodBar TslTitulo::CodigoBarra()
         throw EslErro(Mensagem(msg::ValorExcedente, {ValorDocumento.Formatado(), b}));
 
     TslCampoLivre livre;
-    classe.MontarCampoLivre(*this, livre);
+    classe.CampoLivre(*this, livre);
     if (livre.size() != 25)
         throw EslErro(Mensagem(msg::CampoLivreTamanho, {b, std::to_string(livre.size())}));
     if (!soDigitos(livre.view())) throw EslErro(Mensagem(msg::CampoLivreNaoNumerico, {livre.view(), b}));

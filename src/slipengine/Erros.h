@@ -75,6 +75,9 @@ inline constexpr std::string_view DataJulianaNaoInformada =
     "A data juliana do vencimento não foi informada para o boleto do banco %s";
 inline constexpr std::string_view CampoLivreTamanho =
     "O campo livre do boleto do banco %s tem %s caracteres em vez de 25";
+inline constexpr std::string_view CampoExcedenteCodigoBarra =
+    "O campo %s do título (Nosso número: %s / Seu número: %s) contém \"%s\", que não cabe nas %s posições "
+    "do código de barras do banco %s";
 inline constexpr std::string_view CampoLivreNaoNumerico =
     "O campo livre \"%s\" do boleto do banco %s contém caracteres que não são dígitos";
 

@@ -13,6 +13,44 @@
 
 namespace slip {
 
+namespace detail {
+
+// While a Vigia watches on this thread, the first field assembled from the watched text that could
+// not hold it: the text has more characters than the field, and what the field leaves out is more
+// than leading zeros.
+struct Excedente
+{
+    std::string_view vigiado;
+    std::string_view valor;
+    std::size_t largura = 0;
+
+    bool deVigiado(std::string_view x) const
+    {
+        return !vigiado.empty() && x.data() >= vigiado.data() &&
+               x.data() + x.size() <= vigiado.data() + vigiado.size();
+    }
+};
+inline thread_local Excedente* g_excedente = nullptr;
+
+// Watches every field assembled on this thread while it lives.
+class Vigia
+{
+public:
+    explicit Vigia(Excedente& e) : anterior_(g_excedente) { g_excedente = &e; }
+    ~Vigia() { g_excedente = anterior_; }
+    Vigia(const Vigia&) = delete;
+    Vigia& operator=(const Vigia&) = delete;
+
+private:
+    Excedente* anterior_;
+};
+
+// Whether x cut to largura characters loses more than leading zeros (right-aligned) or anything
+// (left-aligned).
+bool excede(std::string_view x, std::size_t largura, bool esquerda);
+
+} // namespace detail
+
 template <std::size_t N> class Montador
 {
 public:
@@ -38,6 +76,11 @@ public:
     {
         if (n <= 0) return;
         const auto k = static_cast<std::size_t>(n);
+        if (detail::g_excedente && detail::g_excedente->largura == 0 && x.size() > k &&
+            detail::g_excedente->deVigiado(x) && detail::excede(x, k, esquerda)) {
+            detail::g_excedente->valor = x;
+            detail::g_excedente->largura = k;
+        }
         if (n_ + k <= N) {
             detail::formatarCampoEm(x, n, esquerda, fill, d_.data() + n_);
         } else if (n_ < N) {

@@ -1,5 +1,7 @@
 #include "src/slipengine/Texto.h"
 
+#include "src/slipengine/Montador.h"
+
 #include <vector>
 
 namespace slip {
@@ -312,6 +314,16 @@ std::string FormatarComMascara(std::string_view Mascara, std::string_view Valor)
         for (std::size_t i = proximo; i < valor.size(); ++i)
             r += valor[i];
     return r;
+}
+
+bool detail::excede(std::string_view x, std::size_t largura, bool esquerda)
+{
+    const std::string_view t = Aparado(x);
+    if (t.size() <= largura) return false;
+    const std::size_t n = ContarCaracteres(t);
+    if (n <= largura) return false;
+    // A zero is one byte: the characters left out are zeros when as many bytes are.
+    return esquerda || t.substr(0, n - largura).find_first_not_of('0') != std::string_view::npos;
 }
 
 } // namespace slip

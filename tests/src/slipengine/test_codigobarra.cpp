@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 
 using namespace slip;
@@ -26,6 +27,35 @@ TEST(CodigoBarra, WorkedExampleOfBank341)
     EXPECT_EQ(cb.LinhaDigitavel(),
               std::string_view("34191.09123 34567.800056 71234.570001 6 93460000123456"));
     EXPECT_EQ(cb.LinhaDigitavel().size(), 54u);
+}
+
+// A nosso número that its bank's field cannot hold would give the bar code of another title: it is
+// refused, in the free field, its digit and the layouts alike; leading zeros beyond the field go.
+TEST(CodigoBarra, NossoNumeroLongerThanItsFieldIsRefused)
+{
+    const std::string codigo = std::string(apoio::titulo("341").CodigoBarra().Codigo());
+    const std::pair<const char*, const char*> casos[] = {
+        {"341", "123456789012"},       // 8 positions
+        {"756", "12345678"},           // 7
+        {"104", "123456789012345678"}, // 17, inside the digit of the free field too
+    };
+    for (const auto& [banco, nn] : casos) {
+        TslTitulo t = apoio::titulo(banco, {.NN = nn});
+        t.SeuNumero = "NF-7";
+        const std::string esperado = std::string("O campo nosso número do título (Nosso número: ") + nn +
+                                     " / Seu número: NF-7) contém \"" + nn + "\", que não cabe nas ";
+        const std::string e = apoio::erro([&] { t.CodigoBarra(); });
+        EXPECT_TRUE(e.starts_with(esperado)) << e;
+        EXPECT_TRUE(e.ends_with(std::string(" posições do código de barras do banco ") + banco)) << e;
+        EXPECT_EQ(apoio::erro([&] { ProcurarBanco(banco)->GetCampoLivreCodigoBarra(t); }), e);
+    }
+    EXPECT_EQ(apoio::titulo("341", {.NN = "0000012345678"}).CodigoBarra().Codigo(), codigo);
+    // The ASBACE key of the last bar code stays when the next is refused.
+    TslTitulo t = apoio::titulo("021");
+    const std::string chave = (t.CodigoBarra(), t.ChaveASBACE);
+    t.NossoNumero = "9" + std::string(20, '1');
+    EXPECT_FALSE(apoio::erro([&] { t.CodigoBarra(); }).empty());
+    EXPECT_EQ(t.ChaveASBACE, chave);
 }
 
 TEST(CodigoBarra, GeneralDigitIsNeverZero)
@@ -229,7 +259,15 @@ TEST_F(Propriedade, TypeableLineAndBarCodeAgreeForRandomTitlesOfEveryBank)
             const auto centavos = static_cast<std::int64_t>(gerador() % 10000000000ULL);
             t.ValorDocumento = Currency::DeCentavos(centavos);
 
-            const TslCobCodBar cb = t.CodigoBarra();
+            // A nosso número longer than its bank's field is refused; every other title has its code.
+            std::optional<TslCobCodBar> lido;
+            try {
+                lido = t.CodigoBarra();
+            } catch (const EslErro& e) {
+                ASSERT_TRUE(std::string_view(e.what()).starts_with("O campo nosso número")) << e.what();
+                continue;
+            }
+            const TslCobCodBar& cb = *lido;
             const std::string codigo(cb.Codigo());
             const std::string linha(cb.LinhaDigitavel().view());
             SCOPED_TRACE(codigo + " " + linha);

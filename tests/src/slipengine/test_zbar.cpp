@@ -55,7 +55,8 @@ TEST_F(Zbar, PicturesOfSlipsOfSeveralBanksDecodeToTheirBarCodes)
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
     for (const char* banco : {"341", "001", "237", "104", "756", "021"}) {
-        TslTitulo t = apoio::titulo(banco);
+        // Bank 756 numbers its titles in seven positions.
+        TslTitulo t = apoio::titulo(banco, {.NN = std::string_view(banco) == "756" ? "2345678" : "12345678"});
         const TslCobCodBar cb = t.CodigoBarra();
         const QString arquivo = pasta.filePath(QString("boleto%1.png").arg(banco));
         ASSERT_TRUE(comZonaDeSilencio(cb.Imagem(), 2).save(arquivo));
