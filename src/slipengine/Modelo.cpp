@@ -5,6 +5,7 @@
 #include "src/slipengine/Modulos.h"
 
 #include <algorithm>
+#include <charconv>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -107,6 +108,21 @@ const TslBancoClasse& TslTitulo::ClasseBanco() const
 std::string TslTitulo::CalcularDigitoNossoNumero() const
 {
     return ClasseBanco().CalcularDigitoNossoNumero(*this);
+}
+
+std::string TslTitulo::ModuloHsbc(std::string_view Valor1, std::string_view Valor2, std::string_view Valor3)
+{
+    long long soma = 0;
+    for (const std::string_view valor : {Valor1, Valor2, Valor3}) {
+        const std::string_view t = Aparado(valor);
+        long long v = 0;
+        const auto [fim, erro] =
+            std::from_chars(t.data() + (t.starts_with('+') ? 1 : 0), t.data() + t.size(), v);
+        if (t.empty() || erro != std::errc() || fim != t.data() + t.size() || t == "+" ||
+            __builtin_add_overflow(soma, v, &soma))
+            throw EslConversao(Mensagem(msg::ValorInteiroInvalido, {valor}));
+    }
+    return std::to_string(soma);
 }
 
 void TslTitulo::Assign(const TslTitulo& ATitulo)

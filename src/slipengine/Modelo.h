@@ -381,6 +381,10 @@ public:
     // "Os boletos para o banco %s não estão disponíveis" when there is none.
     const TslBancoClasse& ClasseBanco() const;
 
+    // The sum of three whole numbers written in decimal (blanks around each and a sign allowed), as
+    // decimal text. A text that is not such a number, or a sum beyond 64 bits, raises EslConversao.
+    static std::string ModuloHsbc(std::string_view Valor1, std::string_view Valor2, std::string_view Valor3);
+
     // Copies another title; DataJuliana and ChaveASBACE keep this title's values, and the sub-objects
     // copy as their own Assign says.
     void Assign(const TslTitulo& ATitulo);

@@ -262,6 +262,17 @@ TEST(Registro, MissingOperationsRaiseTheirMessages)
     EXPECT_EQ(a + n + c + e + u, "anceu");
 }
 
+TEST(TslTitulo, ModuloHsbcAddsThreeNumbers)
+{
+    EXPECT_EQ(TslTitulo::ModuloHsbc("0001234", " 56 ", "-7"), "1283");
+    EXPECT_EQ(TslTitulo::ModuloHsbc("9223372036854775806", "1", "0"), "9223372036854775807");
+    EXPECT_THROW(TslTitulo::ModuloHsbc("9223372036854775807", "1", "0"), EslConversao);
+    for (const char* ruim : {"", "12a", "1.5", "+"})
+        EXPECT_EQ(apoio::erro([&] { TslTitulo::ModuloHsbc(ruim, "1", "0"); }),
+                  std::string("'") + ruim + "' não é um valor inteiro válido")
+            << ruim;
+}
+
 TEST(Currency, FourDecimalsAndCents)
 {
     EXPECT_EQ(Currency(1234.56).Escalado(), 12345600);
