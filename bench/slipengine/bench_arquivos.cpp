@@ -80,7 +80,7 @@ TslCobranca cobranca(const std::string& banco, int titulos, TLayoutArquivo layou
         t->Cedente.NumeroCPFCGC = "12345678000190";
         t->Cedente.Nome = "Frigorífico Vale Verde Ltda";
         t->Cedente.CodigoCedente = "123456";
-        auto& cb = t->Cedente.ContaBancaria;
+        auto& cb = t->Cedente.ContaBancaria();
         cb.Banco.setCodigo(banco);
         cb.CodigoAgencia = "0730";
         cb.DigitoAgencia = "4";
@@ -98,12 +98,12 @@ TslCobranca cobranca(const std::string& banco, int titulos, TLayoutArquivo layou
         t->Sacado.TipoInscricao = i % 2 ? tiPessoaFisica : tiPessoaJuridica;
         t->Sacado.NumeroCPFCGC = numero(g, i % 2 ? 11 : 14);
         t->Sacado.Nome = nomes[i % 4];
-        t->Sacado.Endereco.Rua = "Rua das Flores";
-        t->Sacado.Endereco.Numero = std::to_string(i % 1000);
-        t->Sacado.Endereco.Bairro = "Centro";
-        t->Sacado.Endereco.CEP = numero(g, 8);
-        t->Sacado.Endereco.Cidade = "São Paulo";
-        t->Sacado.Endereco.Estado = "SP";
+        t->Sacado.Endereco().Rua = "Rua das Flores";
+        t->Sacado.Endereco().Numero = std::to_string(i % 1000);
+        t->Sacado.Endereco().Bairro = "Centro";
+        t->Sacado.Endereco().CEP = numero(g, 8);
+        t->Sacado.Endereco().Cidade = "São Paulo";
+        t->Sacado.Endereco().Estado = "SP";
         t->Instrucoes = {"Não receber após 30 dias"};
         c.Titulos.Insert(c.Titulos.Count(), std::move(t));
     }

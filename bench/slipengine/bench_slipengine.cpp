@@ -51,7 +51,7 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
     for (std::size_t i = 0; i < porBanco; ++i) {
         for (const TslBancoClasse* banco : BancosRegistrados()) {
             TslTitulo t;
-            auto& cb = t.Cedente.ContaBancaria;
+            auto& cb = t.Cedente.ContaBancaria();
             cb.Banco.setCodigo(banco->Codigo());
             cb.CodigoAgencia = numero(4);
             cb.DigitoAgencia = numero(1);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const auto f = campos(resto);
 
     TslTitulo t;
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = t.Cedente.ContaBancaria();
     // Mostly a registered bank; sometimes the raw bytes, which may name none.
     if (dados[0] < 240)
         cb.Banco.setCodigo(bancos[dados[0] % bancos.size()]->Codigo());

@@ -23,7 +23,9 @@ int iniciarRemessa(const TslBancoClasse& banco, const TslCobranca& c, TslLinhas&
 Gravador headerRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslTitulo& p)
 {
     Gravador g(r, 400, banco, &p);
-    g.lit(1, "01REMESSA01").x(12, 15, "COBRANCA").d(27, 4, p.Cedente.ContaBancaria.CodigoAgencia, "agência");
+    g.lit(1, "01REMESSA01")
+        .x(12, 15, "COBRANCA")
+        .d(27, 4, p.Cedente.ContaBancaria().CodigoAgencia, "agência");
     return g;
 }
 
@@ -33,7 +35,7 @@ Gravador detalheRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslT
     g.lit(1, "1")
         .lit(2, inscricao2(t.Cedente.TipoInscricao))
         .d(4, 14, t.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
-        .d(18, 4, t.Cedente.ContaBancaria.CodigoAgencia, "agência");
+        .d(18, 4, t.Cedente.ContaBancaria().CodigoAgencia, "agência");
     return g;
 }
 
@@ -65,7 +67,7 @@ TslTitulo& tituloRetorno400(TslTituloList& titulos, const Leitor& l, int posicao
     TslTitulo& t = titulos.Novo();
     t.Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
     t.Cedente.NumeroCPFCGC = l.texto(4, 14);
-    t.Cedente.ContaBancaria.CodigoAgencia = l.texto(18, 4);
+    t.Cedente.ContaBancaria().CodigoAgencia = l.texto(18, 4);
     t.ValorDocumento = l.valor(153, 13, "valor do título");
     t.ValorDespesaCobranca = l.valor(176, 13, "tarifa de cobrança");
     t.ValorIOF = l.valor(215, 13, "valor do IOF");
@@ -80,12 +82,12 @@ TslTitulo& tituloRetorno400(TslTituloList& titulos, const Leitor& l, int posicao
 
 std::string codigoBanco(const TslTitulo& t)
 {
-    return FormatarCampo(t.Cedente.ContaBancaria.Banco.Codigo(), 3, false, '0');
+    return FormatarCampo(t.Cedente.ContaBancaria().Banco.Codigo(), 3, false, '0');
 }
 
 std::string_view enderecoSacado(const TslTitulo& t, std::string& buffer)
 {
-    const TslEndereco& e = t.Sacado.Endereco;
+    const TslEndereco& e = t.Sacado.Endereco();
     buffer.assign(e.Rua).append(" ").append(e.Numero).append(" ").append(e.Complemento);
     return buffer;
 }

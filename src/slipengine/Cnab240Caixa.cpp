@@ -81,7 +81,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
 
     const TslTitulo& p = c.Titulos[0];
     exigir104(p);
-    const TslContaBancaria& cp = p.Cedente.ContaBancaria;
+    const TslContaBancaria& cp = p.Cedente.ContaBancaria();
     {
         Gravador g(r, 240, banco, &p);
         g.lit(1, "104")
@@ -150,7 +150,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
                 .lit(14, "P")
                 .lit(15, " ")
                 .lit(16, ocorrencia);
-            conta(g, 18, t.Cedente.ContaBancaria);
+            conta(g, 18, t.Cedente.ContaBancaria());
             const long long protesto = prazo(g, t, t.DataProtesto, "protesto", 99);
             const long long baixa = prazo(g, t, t.DataBaixa, "baixa", 999);
             g.brancos(38, 9)
@@ -186,7 +186,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
                 .brancos(240, 1)
                 .fim();
         }
-        const TslEndereco& e = t.Sacado.Endereco;
+        const TslEndereco& e = t.Sacado.Endereco();
         Gravador(r, 240, banco, &t)
             .lit(1, "104")
             .lit(4, "0001")
@@ -272,7 +272,7 @@ void verificarRegistro(const Leitor& l, const TslLinhas& r)
 
 void lerT(const Leitor& l, const Beneficiario& b, TslTitulo& t)
 {
-    TslContaBancaria& cb = t.Cedente.ContaBancaria;
+    TslContaBancaria& cb = t.Cedente.ContaBancaria();
     t.TipoOcorrencia = OcorrenciaRetornoCnab240Caixa(l.inteiro(16, 2, "código de movimento"));
     t.NossoNumero = l.texto(47, 10);
     t.SeuNumero = l.texto(59, 11);

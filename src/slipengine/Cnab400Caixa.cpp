@@ -29,7 +29,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
     const int n = iniciarRemessa(banco, c, r, kRemessa400);
 
     const TslTitulo& p = c.Titulos[0];
-    const TslContaBancaria& cp = p.Cedente.ContaBancaria;
+    const TslContaBancaria& cp = p.Cedente.ContaBancaria();
     headerRemessa400(banco, r, p)
         .d(31, 11, cp.NumeroConta, "conta")
         .x(42, 1, cp.DigitoConta)
@@ -46,7 +46,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
     std::string endereco, texto;
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
-        const TslContaBancaria& ct = t.Cedente.ContaBancaria;
+        const TslContaBancaria& ct = t.Cedente.ContaBancaria();
         if (codigoBanco(t) != "104") throw EslErro(Mensagem(msg::TituloDeOutroBanco, {"104", kNome}));
         Gravador g = detalheRemessa400(banco, r, t);
         g.d(22, 11, ct.NumeroConta, "conta")
@@ -79,10 +79,10 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .d(221, 14, t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
             .x(235, 40, t.Sacado.Nome)
             .x(275, 40, enderecoSacado(t, endereco))
-            .x(315, 12, t.Sacado.Endereco.Bairro)
-            .de(327, 8, t.Sacado.Endereco.CEP, "CEP do sacado")
-            .x(335, 15, t.Sacado.Endereco.Cidade)
-            .xd(350, 2, t.Sacado.Endereco.Estado)
+            .x(315, 12, t.Sacado.Endereco().Bairro)
+            .de(327, 8, t.Sacado.Endereco().CEP, "CEP do sacado")
+            .x(335, 15, t.Sacado.Endereco().Cidade)
+            .xd(350, 2, t.Sacado.Endereco().Estado)
             .zeros(352, 6)
             .zeros(358, 10)
             .brancos(368, 22)
@@ -119,7 +119,7 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
         TslTitulo& t = tituloRetorno400(titulos, l, 294);
-        TslContaBancaria& cb = t.Cedente.ContaBancaria;
+        TslContaBancaria& cb = t.Cedente.ContaBancaria();
         cb.NumeroConta = l.texto(22, 11);
         cb.DigitoConta = l.texto(33, 1);
         t.SeuNumero = l.texto(38, 25);

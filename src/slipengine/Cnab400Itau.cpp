@@ -11,7 +11,7 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
     const int n = iniciarRemessa(banco, c, r, kRemessa400);
 
     const TslTitulo& p = c.Titulos[0];
-    const TslContaBancaria& cp = p.Cedente.ContaBancaria;
+    const TslContaBancaria& cp = p.Cedente.ContaBancaria();
     headerRemessa400(banco, r, p)
         .lit(31, "00")
         .d(33, 5, cp.NumeroConta, "conta")
@@ -28,7 +28,7 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
     std::string endereco;
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
-        const TslContaBancaria& ct = t.Cedente.ContaBancaria;
+        const TslContaBancaria& ct = t.Cedente.ContaBancaria();
         if (codigoBanco(t) != banco.Codigo())
             throw EslErro(Mensagem(msg::TituloDeOutroBanco, {banco.Codigo(), banco.GetNomeBanco()}));
         const std::string_view ocorrencia = OcorrenciaRemessaCnab400Itau(t.TipoOcorrencia);
@@ -65,10 +65,10 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
             .x(235, 30, t.Sacado.Nome)
             .brancos(265, 10)
             .x(275, 40, enderecoSacado(t, endereco))
-            .x(315, 12, t.Sacado.Endereco.Bairro)
-            .de(327, 8, t.Sacado.Endereco.CEP, "CEP do sacado")
-            .x(335, 15, t.Sacado.Endereco.Cidade)
-            .xd(350, 2, t.Sacado.Endereco.Estado)
+            .x(315, 12, t.Sacado.Endereco().Bairro)
+            .de(327, 8, t.Sacado.Endereco().CEP, "CEP do sacado")
+            .x(335, 15, t.Sacado.Endereco().Cidade)
+            .xd(350, 2, t.Sacado.Endereco().Estado)
             .brancos(352, 43)
             .inteiro(395, 6, i + 2)
             .fim();
@@ -96,7 +96,7 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
     TslTituloList titulos;
     detalhes400(c, r, [&](const Leitor& l) {
         TslTitulo& t = tituloRetorno400(titulos, l, 296);
-        TslContaBancaria& cb = t.Cedente.ContaBancaria;
+        TslContaBancaria& cb = t.Cedente.ContaBancaria();
         cb.NumeroConta = l.texto(24, 5);
         t.Cedente.CodigoCedente = cb.NumeroConta;
         cb.DigitoConta = l.texto(29, 1);

@@ -155,7 +155,7 @@ TslCobCodBar TslTitulo::CodigoBarra()
     std::memcpy(codigo + 5, k + 4, 39);
 
     // Only a finished bar code touches the title.
-    if (Cedente.ContaBancaria.Banco.Codigo() == "021")
+    if (Cedente.ContaBancaria().Banco.Codigo() == "021")
         ChaveASBACE.assign(livre.view());
     else
         ChaveASBACE.clear();

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -82,8 +81,9 @@ void TslPessoa::Assign(const TslPessoa& APessoa)
     Nome = APessoa.Nome;
     EnderecoCedente = APessoa.EnderecoCedente;
     RazaoSocial = APessoa.RazaoSocial;
-    Endereco.Assign(APessoa.Endereco);
-    ContaBancaria.Assign(APessoa.ContaBancaria);
+    // What neither person has stays unmade.
+    if (APessoa.endereco_.existe() || endereco_.existe()) Endereco().Assign(APessoa.Endereco());
+    if (APessoa.conta_.existe() || conta_.existe()) ContaBancaria().Assign(APessoa.ContaBancaria());
 }
 
 void TslCedente::Assign(const TslCedente& ACedente)
@@ -98,7 +98,7 @@ void TslCedente::Assign(const TslCedente& ACedente)
 
 const TslBancoClasse& TslTitulo::ClasseBanco() const
 {
-    TextoFixo<3> c = tresDigitos(Cedente.ContaBancaria.Banco.Codigo());
+    TextoFixo<3> c = tresDigitos(Cedente.ContaBancaria().Banco.Codigo());
     if (c == "229") c.assign("237");
     const TslBancoClasse* classe = ProcurarBanco(c);
     if (!classe) throw EslErro(Mensagem(msg::BoletosIndisponiveis, {c}));
@@ -178,16 +178,7 @@ void TslTituloList::verificar(int Index, int limite) const
         throw EslIndiceLista(Mensagem(msg::IndiceLista, {std::to_string(Index)}));
 }
 
-void TslTituloList::Liberar::operator()(TslTitulo* t) const noexcept
-{
-    if (emBloco)
-        t->~TslTitulo();
-    else
-        delete t;
-}
-
-TslTituloList::TslTituloList(TslTituloList&& o) noexcept
-    : blocos_(std::exchange(o.blocos_, {})), itens_(std::exchange(o.itens_, {}))
+TslTituloList::TslTituloList(TslTituloList&& o) noexcept : itens_(std::exchange(o.itens_, {}))
 {
 }
 
@@ -195,7 +186,6 @@ TslTituloList& TslTituloList::operator=(TslTituloList&& o) noexcept
 {
     if (&o != this) {
         Clear();
-        blocos_ = std::exchange(o.blocos_, {});
         itens_ = std::exchange(o.itens_, {});
     }
     return *this;
@@ -208,48 +198,30 @@ TslTituloList::~TslTituloList()
 
 void TslTituloList::Clear()
 {
-    // The last item first, as the platform's lists free theirs: the titles are then destroyed in one
-    // walk down through memory (each title's members go from its last to its first), which the
-    // processor reads ahead far better than a walk that climbs by titles and falls back inside each.
+    // The last item first, as the platform's lists free theirs.
     while (!itens_.empty())
         itens_.pop_back();
-    blocos_.clear();
 }
 
 int TslTituloList::Add(const TslTitulo& ATitulo)
 {
     auto copia = std::make_unique<TslTitulo>();
     copia->Assign(ATitulo);
-    itens_.push_back(std::unique_ptr<TslTitulo, Liberar>(copia.release()));
+    itens_.push_back(std::move(copia));
     return Count() - 1;
 }
 
 TslTitulo& TslTituloList::Novo()
 {
-    static_assert(alignof(TslTitulo) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    // Blocks of 1, 2, 4 ... titles, then of 16 (some 60 KB, under the size that the allocator maps
-    // on its own), so that a short list takes little and a long one wastes at most one block.
-    constexpr std::size_t kMaximo = 16;
-    if (blocos_.empty() || blocos_.back().usados == blocos_.back().capacidade) {
-        const std::size_t n = blocos_.empty() ? 1 : std::min(kMaximo, 2 * blocos_.back().capacidade);
-        Bloco b;
-        b.memoria.reset(new std::byte[n * sizeof(TslTitulo)]);
-        b.capacidade = n;
-        blocos_.push_back(std::move(b));
-    }
-    if (itens_.size() == itens_.capacity()) itens_.reserve(std::max<std::size_t>(16, 2 * itens_.size()));
-    Bloco& b = blocos_.back();
-    auto* t = new (b.memoria.get() + b.usados * sizeof(TslTitulo)) TslTitulo;
-    ++b.usados;
-    itens_.emplace_back(t, Liberar{true});
-    return *t;
+    itens_.push_back(std::make_unique<TslTitulo>());
+    return *itens_.back();
 }
 
 void TslTituloList::Insert(int Index, std::unique_ptr<TslTitulo> ATitulo)
 {
     verificar(Index, Count());
     if (!ATitulo) throw std::invalid_argument("TslTituloList::Insert: título nulo");
-    itens_.insert(itens_.begin() + Index, std::unique_ptr<TslTitulo, Liberar>(ATitulo.release()));
+    itens_.insert(itens_.begin() + Index, std::move(ATitulo));
 }
 
 TslTitulo& TslTituloList::GetItem(int Index) const
@@ -262,7 +234,7 @@ void TslTituloList::SetItem(int Index, std::unique_ptr<TslTitulo> ATitulo)
 {
     verificar(Index, Count() - 1);
     if (!ATitulo) throw std::invalid_argument("TslTituloList::SetItem: título nulo");
-    itens_[static_cast<std::size_t>(Index)] = std::unique_ptr<TslTitulo, Liberar>(ATitulo.release());
+    itens_[static_cast<std::size_t>(Index)] = std::move(ATitulo);
 }
 
 int TslTituloList::IndexOf(const TslTitulo* ATitulo) const

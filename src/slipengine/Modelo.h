@@ -240,38 +240,6 @@ public:
     void Assign(const TslContaBancaria& AContaBancaria);
 };
 
-class TslPessoa
-{
-public:
-    TTipoInscricao TipoInscricao = tiPessoaFisica;
-    std::string NumeroCPFCGC;
-    std::string Nome;
-    std::string EnderecoCedente;
-    std::string RazaoSocial;
-    TslEndereco Endereco;
-    TslContaBancaria ContaBancaria;
-
-    void Assign(const TslPessoa& APessoa);
-};
-
-class TslCedente : public TslPessoa
-{
-public:
-    std::string CodigoConvenio;
-    std::string IdentificacaoEmpresa;
-    std::string CodigoEmpresaBanco;
-    std::string CodigoCedente;
-    std::string DigitoCodigoCedente;
-    std::string LinhaDigitavelRecibPagador;
-    // Bank 104: a seven-position beneficiary code without digit.
-    bool Cedente7posicoes = false;
-
-    // Copies the person and the bank identifiers; IdentificacaoEmpresa and CodigoEmpresaBanco keep
-    // this beneficiary's values.
-    void Assign(const TslCedente& ACedente);
-    using TslPessoa::Assign;
-};
-
 namespace detail {
 
 // A sub-object made the first time it is asked for through its changeable owner, and copied and moved
@@ -306,6 +274,48 @@ private:
 };
 
 } // namespace detail
+
+class TslPessoa
+{
+public:
+    TTipoInscricao TipoInscricao = tiPessoaFisica;
+    std::string NumeroCPFCGC;
+    std::string Nome;
+    std::string EnderecoCedente;
+    std::string RazaoSocial;
+    // The postal address and the bank account. A payer has no account, and the titles of a return
+    // file are made line by line with neither address: each is made the first time it is asked for
+    // through a person that can be changed; through a const person without one, it is the object as
+    // its constructor makes it.
+    TslEndereco& Endereco() { return endereco_.get(); }
+    const TslEndereco& Endereco() const { return endereco_.get(); }
+    TslContaBancaria& ContaBancaria() { return conta_.get(); }
+    const TslContaBancaria& ContaBancaria() const { return conta_.get(); }
+
+    void Assign(const TslPessoa& APessoa);
+
+private:
+    detail::SobDemanda<TslEndereco> endereco_;
+    detail::SobDemanda<TslContaBancaria> conta_;
+};
+
+class TslCedente : public TslPessoa
+{
+public:
+    std::string CodigoConvenio;
+    std::string IdentificacaoEmpresa;
+    std::string CodigoEmpresaBanco;
+    std::string CodigoCedente;
+    std::string DigitoCodigoCedente;
+    std::string LinhaDigitavelRecibPagador;
+    // Bank 104: a seven-position beneficiary code without digit.
+    bool Cedente7posicoes = false;
+
+    // Copies the person and the bank identifiers; IdentificacaoEmpresa and CodigoEmpresaBanco keep
+    // this beneficiary's values.
+    void Assign(const TslCedente& ACedente);
+    using TslPessoa::Assign;
+};
 
 class TslTitulo
 {
@@ -407,9 +417,7 @@ public:
     // Julian due date, the ASBACE key, the account's correspondent and presentation fields) the copy
     // has as a new title has it.
     int Add(const TslTitulo& ATitulo);
-    // Appends a new title, with the values of a title just created, and returns it. The titles made
-    // here share storage that the list takes for several at a time, so that the titles of a return
-    // file are not one allocation each; they are items like any other.
+    // Appends a new title, with the values of a title just created, and returns it.
     TslTitulo& Novo();
     // The list takes the title itself; Index may be Count.
     void Insert(int Index, std::unique_ptr<TslTitulo> ATitulo);
@@ -433,24 +441,8 @@ public:
     void Clear();
 
 private:
-    // Frees an item: a title allocated on its own is deleted; one made by Novo is destroyed in place,
-    // and its storage goes with the list's blocks.
-    struct Liberar
-    {
-        bool emBloco = false;
-        void operator()(TslTitulo* t) const noexcept;
-    };
-    struct Bloco
-    {
-        std::unique_ptr<std::byte[]> memoria;
-        std::size_t capacidade = 0;
-        std::size_t usados = 0;
-    };
-
     void verificar(int Index, int limite) const;
-    // The blocks outlive the items: every way an item goes runs before its block is freed.
-    std::vector<Bloco> blocos_;
-    std::vector<std::unique_ptr<TslTitulo, Liberar>> itens_;
+    std::vector<std::unique_ptr<TslTitulo>> itens_;
 };
 
 class TslLinhas;

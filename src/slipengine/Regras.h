@@ -16,7 +16,7 @@ namespace slip::regras {
 
 inline const TslContaBancaria& conta(const TslTitulo& t)
 {
-    return t.Cedente.ContaBancaria;
+    return t.Cedente.ContaBancaria();
 }
 
 // Raises the message, naming the bank, when the value is blank.

@@ -58,12 +58,12 @@ void pessoa(std::vector<std::string>& r, const TslPessoa& p, const TslCedente* c
         r.push_back(" Nome / Inscrição: " + p.Nome + " / " + p.NumeroCPFCGC);
         break;
     }
-    const TslEndereco& e = p.Endereco;
+    const TslEndereco& e = p.Endereco();
     if (!branco(e.Rua + e.Numero + e.Complemento + e.Bairro + e.Cidade + e.Estado.str() + e.CEP.str()))
         r.push_back(" Endereço        : " + e.Rua + " " + e.Numero + " " + e.Complemento + " - " + e.Bairro +
                     " - " + e.Cidade + " - " + e.Estado.str() + " - " +
                     FormatarComMascara("#####\\-##;0; ", e.CEP.str()));
-    const TslContaBancaria& cb = p.ContaBancaria;
+    const TslContaBancaria& cb = p.ContaBancaria();
     if (!branco(cb.Banco.Codigo()))
         r.push_back(" Banco/Ag./Conta : " + cb.Banco.Codigo() + "-" + cb.Banco.Digito() + " - " +
                     cb.Banco.Nome() + " / " + std::string(Aparado(cb.CodigoAgencia)) + " / " +
@@ -92,7 +92,7 @@ void titulo(std::vector<std::string>& r, const TslTitulo& t)
     texto("Seu número       : ", t.SeuNumero);
     if (!branco(t.NossoNumero)) {
         std::string nn = "Nosso número     : " + t.NossoNumero;
-        if (t.Cedente.ContaBancaria.ImprimirDigitoBoleto == 1) nn += "-" + t.CalcularDigitoNossoNumero();
+        if (t.Cedente.ContaBancaria().ImprimirDigitoBoleto == 1) nn += "-" + t.CalcularDigitoNossoNumero();
         r.push_back(std::move(nn));
     }
     texto("Carteira         : ", t.Carteira);

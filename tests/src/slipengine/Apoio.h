@@ -56,7 +56,7 @@ struct Dados
 inline slip::TslTitulo titulo(const std::string& banco, const Dados& d = {})
 {
     slip::TslTitulo t;
-    auto& cb = t.Cedente.ContaBancaria;
+    auto& cb = t.Cedente.ContaBancaria();
     cb.Banco.setCodigo(banco);
     cb.CodigoAgencia = d.Ag;
     cb.DigitoAgencia = d.DAg;

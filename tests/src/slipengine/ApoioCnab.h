@@ -85,7 +85,7 @@ inline std::unique_ptr<slip::TslTitulo> tituloCompleto(const std::string& banco)
     t->Cedente.NumeroCPFCGC = "12345678000190";
     t->Cedente.Nome = "Frigorífico Vale Verde Ltda";
     t->Cedente.CodigoCedente = "123456";
-    auto& cb = t->Cedente.ContaBancaria;
+    auto& cb = t->Cedente.ContaBancaria();
     cb.Banco.setCodigo(banco);
     cb.CodigoAgencia = "0730";
     cb.DigitoAgencia = "4";
@@ -110,7 +110,7 @@ inline std::unique_ptr<slip::TslTitulo> tituloCompleto(const std::string& banco)
     t->Sacado.TipoInscricao = slip::tiPessoaFisica;
     t->Sacado.NumeroCPFCGC = "12345678909";
     t->Sacado.Nome = "José da Silva Conceição";
-    auto& e = t->Sacado.Endereco;
+    auto& e = t->Sacado.Endereco();
     e.Rua = "Rua das Flores";
     e.Numero = "123";
     e.Complemento = "Apto 4";

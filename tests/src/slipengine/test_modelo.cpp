@@ -99,7 +99,7 @@ TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
     TslTitulo origem = apoio::titulo("341");
     origem.Cedente.IdentificacaoEmpresa = "EMP";
     origem.Cedente.CodigoEmpresaBanco = "CEB";
-    origem.Sacado.Endereco.Estado = "SP";
+    origem.Sacado.Endereco().Estado = "SP";
     origem.Instrucoes = {"a", "b"};
     origem.DataJuliana = "1403";
     origem.ChaveASBACE = "K";
@@ -108,9 +108,9 @@ TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
     destino.Cedente.CodigoEmpresaBanco = "MEU";
     destino.Assign(origem);
     EXPECT_EQ(destino.NossoNumero, origem.NossoNumero);
-    EXPECT_EQ(destino.Cedente.ContaBancaria.Banco.Codigo(), "341");
+    EXPECT_EQ(destino.Cedente.ContaBancaria().Banco.Codigo(), "341");
     EXPECT_EQ(destino.Cedente.CodigoCedente, origem.Cedente.CodigoCedente);
-    EXPECT_EQ(destino.Sacado.Endereco.Estado, "SP");
+    EXPECT_EQ(destino.Sacado.Endereco().Estado, "SP");
     EXPECT_EQ(destino.Instrucoes.size(), 2u);
     EXPECT_EQ(destino.ValorMoraJuros, Currency(1.5));
     EXPECT_EQ(destino.DataVencimento, origem.DataVencimento);
@@ -129,14 +129,14 @@ TEST(Assign, GuarantorReadsBlankUntilWrittenAndGoesWithTheTitle)
 
     TslTitulo t;
     t.SacadoAvalista().Nome = "Fiador da Silva";
-    t.SacadoAvalista().Endereco.Cidade = "Lages";
+    t.SacadoAvalista().Endereco().Cidade = "Lages";
     TslTitulo copia = t;
     t.SacadoAvalista().Nome = "Outro";
     EXPECT_EQ(copia.SacadoAvalista().Nome, "Fiador da Silva");
 
     TslTitulo destino;
     destino.Assign(copia);
-    EXPECT_EQ(destino.SacadoAvalista().Endereco.Cidade, "Lages");
+    EXPECT_EQ(destino.SacadoAvalista().Endereco().Cidade, "Lages");
     destino = t;
     EXPECT_EQ(destino.SacadoAvalista().Nome, "Outro");
     destino.Assign(novo);

@@ -80,7 +80,7 @@ TEST(Relatorio, EveryFactOfATitle)
     t->DataProtesto = t->DataVencimento + 30;
     t->Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
     t->Cedente.DigitoCodigoCedente = "7";
-    t->Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
+    t->Cedente.ContaBancaria().ImprimirDigitoBoleto = 1;
     const TslCobranca c = comUmTitulo(std::move(t));
     EXPECT_EQ(
         secao(c),
@@ -200,9 +200,9 @@ TEST(Relatorio, TaxNumberMasks)
 TEST(Relatorio, AddressBankAndBeneficiaryCodeLinesOnlyWithData)
 {
     auto t = std::make_unique<TslTitulo>();
-    t->Sacado.Endereco.Cidade = " ";
-    t->Cedente.ContaBancaria.Banco.setCodigo("104");
-    t->Cedente.ContaBancaria.CodigoAgencia = " 0730 ";
+    t->Sacado.Endereco().Cidade = " ";
+    t->Cedente.ContaBancaria().Banco.setCodigo("104");
+    t->Cedente.ContaBancaria().CodigoAgencia = " 0730 ";
     t->Cedente.CodigoCedente = " ";
     auto r = secao(comUmTitulo(std::move(t)));
     EXPECT_TRUE(tem(r, " Banco/Ag./Conta : 104-0 - Caixa Econ. Federal / 0730 / -"));
@@ -214,7 +214,7 @@ TEST(Relatorio, AddressBankAndBeneficiaryCodeLinesOnlyWithData)
 
     t = std::make_unique<TslTitulo>();
     t->Cedente.DigitoCodigoCedente = "5";
-    t->Sacado.Endereco.CEP = "1234";
+    t->Sacado.Endereco().CEP = "1234";
     r = secao(comUmTitulo(std::move(t)));
     EXPECT_TRUE(tem(r, " Código cedente  : -5"));
     EXPECT_TRUE(tem(r, " Endereço        :    -  -  -  - 1234 -  "));
@@ -224,12 +224,12 @@ TEST(Relatorio, CheckDigitOnlyWhenTheAccountAsksForIt)
 {
     for (const int imprimir : {0, 2}) {
         auto t = apoio::tituloCompleto("341");
-        t->Cedente.ContaBancaria.ImprimirDigitoBoleto = imprimir;
+        t->Cedente.ContaBancaria().ImprimirDigitoBoleto = imprimir;
         EXPECT_TRUE(tem(secao(comUmTitulo(std::move(t))), "Nosso número     : 12345678"));
     }
     // A title copied into the list with Add keeps the list item's presentation flags.
     auto t = apoio::tituloCompleto("341");
-    t->Cedente.ContaBancaria.ImprimirDigitoBoleto = 1;
+    t->Cedente.ContaBancaria().ImprimirDigitoBoleto = 1;
     TslCobranca c;
     c.Titulos.Add(*t);
     EXPECT_TRUE(tem(secao(c), "Nosso número     : 12345678"));
@@ -238,7 +238,7 @@ TEST(Relatorio, CheckDigitOnlyWhenTheAccountAsksForIt)
 TEST(Relatorio, UnknownBankStopsTheReport)
 {
     auto t = std::make_unique<TslTitulo>();
-    t->Cedente.ContaBancaria.Banco.setCodigo("999");
+    t->Cedente.ContaBancaria().Banco.setCodigo("999");
     const TslCobranca c = comUmTitulo(std::move(t));
     EXPECT_EQ(apoio::erro([&] { c.GerarRelatorio(); }), "O banco 999 não está disponível");
 }

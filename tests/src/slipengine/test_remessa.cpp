@@ -59,7 +59,7 @@ TEST(GerarRemessa, BankWithoutClassIsRefusedWithItsCode)
     for (const auto& [codigo, esperado] :
          std::vector<std::pair<std::string, std::string>>{{"999", "999"}, {"", "000"}}) {
         TslCobranca c = cobranca("341");
-        c.Titulos[0].Cedente.ContaBancaria.Banco.setCodigo(codigo);
+        c.Titulos[0].Cedente.ContaBancaria().Banco.setCodigo(codigo);
         TslLinhas l;
         EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
                   "Processamento de arquivos remessa / retorno para o banco " + esperado +
@@ -261,7 +261,7 @@ TEST(RemessaItau, OccurrenceAndSpeciesCodes)
 TEST(RemessaItau, TitleOfAnotherBankStopsTheFile)
 {
     TslCobranca c = cobranca("341", 2);
-    c.Titulos[1].Cedente.ContaBancaria.Banco.setCodigo("104");
+    c.Titulos[1].Cedente.ContaBancaria().Banco.setCodigo("104");
     TslLinhas l;
     EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }), "Titulo não pertence ao banco 341 - Banco Itaú S.A.");
     EXPECT_TRUE(l.Vazia());
@@ -278,11 +278,11 @@ TEST(RemessaItau, FieldFormsCutFoldAndDropLeadingZeros)
     TslTitulo& t = c.Titulos[0];
     t.Sacado.Nome = "Maria Aparecida dos Santos Oliveira Gonçalves";
     t.NossoNumero = "0000056789012";
-    t.Sacado.Endereco.Cidade = "São Paulo?";
+    t.Sacado.Endereco().Cidade = "São Paulo?";
     t.SeuNumero = "  ab?c  ";
     t.DataDesconto = 0;
-    t.Sacado.Endereco.Estado = "S";
-    t.Sacado.Endereco.CEP = "0131";
+    t.Sacado.Endereco().Estado = "S";
+    t.Sacado.Endereco().CEP = "0131";
     const auto r = remessa(c);
     EXPECT_EQ(campo(r[1], 235, 30), "MARIA APARECIDA DOS SANTOS OLI");
     EXPECT_EQ(campo(r[1], 63, 8), "56789012");
@@ -335,13 +335,13 @@ TEST(RemessaItau, NumericFieldsRefuseOtherCharacters)
     const Caso casos[] = {
         {[](TslTitulo& t) { t.Cedente.NumeroCPFCGC = "12.345.678/0001-90"; }, "CPF/CNPJ do beneficiário",
          "12.345.678/0001-90"},
-        {[](TslTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "07A0"; }, "agência", "07A0"},
-        {[](TslTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "35 11"; }, "conta", "35 11"},
+        {[](TslTitulo& t) { t.Cedente.ContaBancaria().CodigoAgencia = "07A0"; }, "agência", "07A0"},
+        {[](TslTitulo& t) { t.Cedente.ContaBancaria().NumeroConta = "35 11"; }, "conta", "35 11"},
         {[](TslTitulo& t) { t.NossoNumero = "1234567X"; }, "nosso número", "1234567X"},
         {[](TslTitulo& t) { t.Carteira = "I09"; }, "carteira", "I09"},
         {[](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123.456.789-09"; }, "CPF/CNPJ do sacado",
          "123.456.789-09"},
-        {[](TslTitulo& t) { t.Sacado.Endereco.CEP = "01310-10"; }, "CEP do sacado", "01310-10"},
+        {[](TslTitulo& t) { t.Sacado.Endereco().CEP = "01310-10"; }, "CEP do sacado", "01310-10"},
     };
     for (const Caso& k : casos) {
         TslCobranca c = cobranca("341", 2);
@@ -375,12 +375,12 @@ TEST(GerarRemessa, NumericValuesLongerThanTheirFieldAreRefused)
     const Caso casos[] = {
         {"341", laCNAB400, [](TslTitulo& t) { t.NossoNumero = "123456789012"; }, "nosso número",
          "123456789012", 8},
-        {"653", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria.CodigoAgencia = "10730"; }, "agência",
+        {"653", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria().CodigoAgencia = "10730"; }, "agência",
          "10730", 4},
         {"341", laCNAB400, [](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123456789012345"; },
          "CPF/CNPJ do sacado", "123456789012345", 14},
         {"104", laCNAB400, [](TslTitulo& t) { t.Carteira = "109"; }, "carteira", "109", 2},
-        {"104", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria.NumeroConta = "123456789012"; },
+        {"104", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria().NumeroConta = "123456789012"; },
          "conta", "123456789012", 11},
         {"104", laCNAB240, [](TslTitulo& t) { t.NossoNumero = "140000000000123"; }, "nosso número",
          "140000000000123", 11},
@@ -759,7 +759,7 @@ TEST(RemessaCaixa240, EveryTitleMustBeOfCaixa)
 {
     for (const int outro : {0, 1}) {
         TslCobranca c = cobranca("104", 2, laCNAB240);
-        c.Titulos[outro].Cedente.ContaBancaria.Banco.setCodigo("341");
+        c.Titulos[outro].Cedente.ContaBancaria().Banco.setCodigo("341");
         c.Titulos[outro].NossoNumero = "777";
         TslLinhas l;
         EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
@@ -768,7 +768,7 @@ TEST(RemessaCaixa240, EveryTitleMustBeOfCaixa)
                       : "O título (Nosso Número: 777) não pertence ao banco 104 (Caixa Econ. Federal)");
     }
     TslCobranca c = cobranca("104", 1, laCNAB240);
-    c.Titulos[0].Cedente.ContaBancaria.Banco.setCodigo("341");
+    c.Titulos[0].Cedente.ContaBancaria().Banco.setCodigo("341");
     c.Titulos[0].NossoNumero = "777";
     TslLinhas l;
     EXPECT_EQ(apoio::erro([&] { ProcurarBanco("104")->GerarRemessa(c, l); }),
@@ -782,10 +782,10 @@ TEST(RemessaCaixa240, EveryTitleMustBeOfCaixa)
 TEST(RemessaCaixa240, AccountAndAgencyDigitsMustBeDigits)
 {
     TslCobranca c = cobranca("104", 1, laCNAB240);
-    c.Titulos[0].Cedente.ContaBancaria.DigitoConta = "X";
+    c.Titulos[0].Cedente.ContaBancaria().DigitoConta = "X";
     TslLinhas l;
     EXPECT_NE(apoio::erro([&] { c.GerarRemessa(l); }).find("O campo dígito da conta"), std::string::npos);
-    c.Titulos[0].Cedente.ContaBancaria.DigitoConta = "0";
+    c.Titulos[0].Cedente.ContaBancaria().DigitoConta = "0";
     c.Titulos[0].Cedente.CodigoCedente = "12345-6";
     EXPECT_NE(apoio::erro([&] { c.GerarRemessa(l); }).find("O campo código do beneficiário"),
               std::string::npos);
@@ -869,7 +869,7 @@ TEST(RemessaCaixa400, WritesAPlainRegistrationWhateverTheTitleHolds)
     const auto r = remessa(c);
     conferir(r[1], {{109, 2, "01"}, {148, 2, "09"}, {150, 1, "N"}, {161, 58, z(58)}}, "detalhe");
 
-    c.Titulos[0].Cedente.ContaBancaria.Banco.setCodigo("341");
+    c.Titulos[0].Cedente.ContaBancaria().Banco.setCodigo("341");
     TslLinhas l;
     EXPECT_EQ(apoio::erro([&] { ProcurarBanco("104")->GerarRemessa(c, l); }),
               "Titulo não pertence ao banco 104 - Caixa Econ. Federal");

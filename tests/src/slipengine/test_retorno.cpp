@@ -307,7 +307,7 @@ TEST_P(RetornoItau, DetailFieldsAndHeader)
     EXPECT_EQ(c.DataArquivo, EncodeDate(2025, 5, 20));
     EXPECT_EQ(c.NumeroArquivo, 25);
     const TslTitulo& t = c.Titulos[1];
-    const TslContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TslContaBancaria& cb = t.Cedente.ContaBancaria();
     EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
     EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678000190");
     EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO VALE VERDE LTDA");
@@ -455,7 +455,7 @@ TEST(RetornoCaixa240, ThreePairsGiveThreeTitles)
     EXPECT_EQ(c.DataArquivo, EncodeDate(2025, 5, 20));
     EXPECT_EQ(c.NumeroArquivo, 17);
     const TslTitulo& t = c.Titulos[2];
-    const TslContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TslContaBancaria& cb = t.Cedente.ContaBancaria();
     EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
     EXPECT_EQ(t.NossoNumero, "0012345678");
     EXPECT_EQ(t.SeuNumero, "NF-1234/1  ");
@@ -581,7 +581,7 @@ TEST(RetornoCaixa400, DetailFieldsAndOccurrence)
     EXPECT_EQ(c.DataArquivo, EncodeDate(2025, 5, 20));
     EXPECT_EQ(c.NumeroArquivo, 17);
     const TslTitulo& t = c.Titulos[0];
-    const TslContaBancaria& cb = t.Cedente.ContaBancaria;
+    const TslContaBancaria& cb = t.Cedente.ContaBancaria();
     EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaFisica);
     EXPECT_EQ(t.Cedente.NumeroCPFCGC, "00012345678909");
     EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO VALE VERDE LTDA");
