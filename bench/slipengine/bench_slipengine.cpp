@@ -57,10 +57,10 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
             cb.DigitoAgencia = numero(1);
             cb.NumeroConta = numero(7);
             cb.DigitoConta = numero(1);
-            cb.PostoAgencia = numero(2);
-            cb.NumeroContrato = numero(7);
-            cb.TipoContrato = numero(2);
-            cb.DigitoContrato = numero(1);
+            cb.Boleto().PostoAgencia = numero(2);
+            cb.Boleto().NumeroContrato = numero(7);
+            cb.Boleto().TipoContrato = numero(2);
+            cb.Boleto().DigitoContrato = numero(1);
             t.Cedente.CodigoCedente = numero(7);
             t.Cedente.DigitoCodigoCedente = numero(1);
             t.Cedente.CodigoConvenio = numero(i % 2 == 0 ? 7 : 6);

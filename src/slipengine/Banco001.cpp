@@ -54,10 +54,10 @@ void TslBanco001::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     agencia = f(conta(t).CodigoAgencia, 4) + "-" + conta(t).DigitoAgencia + "/" +
               f(t.Cedente.CodigoCedente, 8) + "-" + t.Cedente.DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, convenio7(t) ? 17 : 11);
-    if (conta(t).ImprimirDigitoBoleto == 1) nossoNumero += "-" + CalcularDigitoNossoNumero(t);
+    if (conta(t).Boleto().ImprimirDigitoBoleto == 1) nossoNumero += "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

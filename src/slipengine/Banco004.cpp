@@ -48,7 +48,7 @@ void TslBanco004::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, 7) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

@@ -76,7 +76,7 @@ void TslBanco021::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, 8) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

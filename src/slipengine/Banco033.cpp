@@ -56,7 +56,7 @@ void TslBanco033::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, nossoNumeroLongo(t) ? 12 : 7) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

@@ -52,7 +52,7 @@ void TslBanco104::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, 17) + "-" + CalcularDigitoNossoNumero(t);
     carteira = esquerdaBranco(t.Carteira, 2);
     especie = especie104(t.EspecieDocumento);
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 // The layout follows the collection: CNAB 240 or CNAB 400; any other writes nothing.

@@ -41,7 +41,7 @@ void TslBanco212::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                   f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

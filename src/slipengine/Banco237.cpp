@@ -11,7 +11,7 @@ namespace {
 
 const std::string& correspondente(const TslTitulo& t)
 {
-    return conta(t).BancoCorrespondente;
+    return conta(t).Boleto().BancoCorrespondente;
 }
 
 char safra8(const TslTitulo& t)
@@ -26,7 +26,7 @@ char digito(const TslTitulo& t)
     Montador<32> x;
     x.campo(t.Carteira, 2);
     if (correspondente(t) == "320") {
-        x.campo(conta(t).CodigoAgenciaCorrespondente, 2);
+        x.campo(conta(t).Boleto().CodigoAgenciaCorrespondente, 2);
         x.campo(t.NossoNumero, 9);
     } else if (correspondente(t) == "422") {
         x.lit(anoCorrente2());
@@ -80,21 +80,21 @@ void TslBanco237::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     agencia = f(conta(t).CodigoAgencia, 4) + "-" + conta(t).DigitoAgencia + "/" + f(cc, larguraCedente(cc)) +
               "-" + t.Cedente.DigitoCodigoCedente;
     const std::string& corr = correspondente(t);
-    if (corr.empty() && conta(t).NossoNumeroRegraPadrao == 1) {
+    if (corr.empty() && conta(t).Boleto().NossoNumeroRegraPadrao == 1) {
         nossoNumero = f(t.Carteira, 3) + "/" + f(PrimeirosCaracteres(t.NossoNumero, 4), 4) + "/" +
                       f(t.NossoNumero, 7) + "-" + CalcularDigitoNossoNumero(t);
         carteira = f(t.Carteira, 3);
-        if (!Aparado(conta(t).UsoBanco).empty()) uso = f(conta(t).UsoBanco, 7);
+        if (!Aparado(conta(t).Boleto().UsoBanco).empty()) uso = f(conta(t).Boleto().UsoBanco, 7);
     } else if (corr == "422") {
         nossoNumero = f(t.Carteira, 2) + "/" + anoCorrente2() + f(t.NossoNumero, 8) +
                       Modulo11Safra(t.NossoNumero, 9, false) + "-" + CalcularDigitoNossoNumero(t);
         carteira = f(t.Carteira, 2);
-        uso = aparado(conta(t).UsoBanco);
+        uso = aparado(conta(t).Boleto().UsoBanco);
         if (uso.empty()) uso = "CIP130";
     } else {
         nossoNumero = f(t.Carteira, 2) + "/" + f(t.NossoNumero, 11) + "-" + CalcularDigitoNossoNumero(t);
         carteira = f(t.Carteira, 2);
-        uso = conta(t).UsoBanco;
+        uso = conta(t).Boleto().UsoBanco;
     }
     especie = "DM";
 }

@@ -37,7 +37,7 @@ void TslBanco275::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, 15) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 1);
     especie.clear();
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

@@ -39,7 +39,7 @@ void TslBanco329::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(PrimeirosCaracteres(t.NossoNumero, 11), 11) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    if (!Aparado(conta(t).UsoBanco).empty()) uso = f(conta(t).UsoBanco, 7);
+    if (!Aparado(conta(t).Boleto().UsoBanco).empty()) uso = f(conta(t).Boleto().UsoBanco, 7);
 }
 
 } // namespace slip

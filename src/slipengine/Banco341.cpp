@@ -55,7 +55,7 @@ void TslBanco341::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.Carteira, 3) + "/" + f(t.NossoNumero, 8) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 bool TslBanco341::GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const

@@ -51,7 +51,7 @@ void TslBanco347::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, 13);
     carteira = esquerdaBranco(t.Carteira, 2);
     especie = especie347(t.EspecieDocumento);
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

@@ -59,7 +59,7 @@ void TslBanco399::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     c.campo(t.NossoNumero, 10);
     c.car(digitoRegistrada(t));
     c.campo(cb.CodigoAgencia, 4);
-    if (cb.BancoCorrespondente != "637") {
+    if (cb.Boleto().BancoCorrespondente != "637") {
         c.campo(cb.NumeroConta, 5);
         c.campo(cb.DigitoConta, 2);
     } else if (ContarCaracteres(cb.DigitoConta) == 1) {
@@ -78,12 +78,12 @@ void TslBanco399::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     especie.clear();
     if (t.CobrancaRegistrada != 1) return;
     const TslContaBancaria& cb = conta(t);
-    if (cb.BancoCorrespondente == "637" && ContarCaracteres(cb.DigitoConta) == 1)
+    if (cb.Boleto().BancoCorrespondente == "637" && ContarCaracteres(cb.DigitoConta) == 1)
         agencia = f(cb.CodigoAgencia, 4) + "/" + f(cb.NumeroConta, 6) + "-" + cb.DigitoConta;
     else
         agencia = f(cb.CodigoAgencia, 4) + "/" + f(cb.NumeroConta, 5) + "-" + f(cb.DigitoConta, 2);
     nossoNumero = f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
-    uso = aparado(cb.UsoBanco);
+    uso = aparado(cb.Boleto().UsoBanco);
 }
 
 } // namespace slip

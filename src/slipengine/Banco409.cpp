@@ -62,7 +62,7 @@ void TslBanco409::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = "1/" + f(t.NossoNumero, 10) + CalcularDigitoNossoNumero(t) + "/" + superDigito(t);
     carteira = esquerdaBranco(t.Carteira, 3);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

@@ -21,9 +21,9 @@ unsigned rural(std::string_view v)
 
 void contrato(const TslTitulo& t, Montador<32>& m)
 {
-    m.campo(conta(t).TipoContrato, 2);
-    m.campo(conta(t).NumeroContrato, 7);
-    m.campo(conta(t).DigitoContrato, 1);
+    m.campo(conta(t).Boleto().TipoContrato, 2);
+    m.campo(conta(t).Boleto().NumeroContrato, 7);
+    m.campo(conta(t).Boleto().DigitoContrato, 1);
 }
 
 char digito(const TslTitulo& t)
@@ -56,7 +56,7 @@ std::string TslBanco453::CalcularDigitoNossoNumero(const TslTitulo& t) const
 void TslBanco453::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirAgencia(*this, t);
-    exigir(*this, conta(t).NumeroContrato, msg::ContratoNaoInformado);
+    exigir(*this, conta(t).Boleto().NumeroContrato, msg::ContratoNaoInformado);
     Montador<32> m;
     contrato(t, m);
     c.car('0');
@@ -70,12 +70,12 @@ void TslBanco453::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco453::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 4) + " " + f(conta(t).TipoConta, 2) + "." +
+    agencia = f(conta(t).CodigoAgencia, 4) + " " + f(conta(t).Boleto().TipoConta, 2) + "." +
               f(conta(t).NumeroConta, 7) + "-" + conta(t).DigitoConta;
     nossoNumero = f(t.NossoNumero, 7) + "-" + CalcularDigitoNossoNumero(t);
     carteira = "CV";
     especie = "DM";
-    uso = f(conta(t).UsoBanco, 10);
+    uso = f(conta(t).Boleto().UsoBanco, 10);
 }
 
 } // namespace slip

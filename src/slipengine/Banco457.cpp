@@ -20,7 +20,7 @@ void TslBanco457::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.Carteira, 2) + "/" + f(t.NossoNumero, 11) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);
     especie = "DM";
-    uso = conta(t).UsoBanco;
+    uso = conta(t).Boleto().UsoBanco;
 }
 
 } // namespace slip

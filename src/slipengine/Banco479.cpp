@@ -34,7 +34,7 @@ void TslBanco479::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = direitaBranco(t.NossoNumero, 14) + "-" + CalcularDigitoNossoNumero(t);
     carteira = esquerdaBranco(t.Carteira, 3);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

@@ -20,7 +20,7 @@ void TslBanco643::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                   CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    uso = conta(t).UsoBanco;
+    uso = conta(t).Boleto().UsoBanco;
 }
 
 } // namespace slip

@@ -36,7 +36,7 @@ void TslBanco653::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     nossoNumero = f(t.NossoNumero, 8);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 bool TslBanco653::GerarRemessa(TslCobranca& ACobranca, TslLinhas& Remessa) const

@@ -20,7 +20,7 @@ void TslBanco707::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                   f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    uso = conta(t).UsoBanco;
+    uso = conta(t).Boleto().UsoBanco;
 }
 
 } // namespace slip

@@ -35,7 +35,7 @@ void TslBanco745::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(Aparado(t.Cedente.CodigoConvenio), 9);
     nossoNumero = f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     if (const std::string_view e = especie745(t.EspecieDocumento); !e.empty()) especie = e;
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

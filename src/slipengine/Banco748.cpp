@@ -26,7 +26,7 @@ char digito(const TslTitulo& t)
     const Montador<5> q = beneficiario(t);
     Montador<32> m;
     m.campo(conta(t).CodigoAgencia, 4);
-    m.campo(conta(t).PostoAgencia, 2);
+    m.campo(conta(t).Boleto().PostoAgencia, 2);
     m.lit(q.view());
     m.campo(t.NossoNumero, 8);
     return m11(m, 9);
@@ -64,7 +64,7 @@ void TslBanco748::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     b.campo(t.Carteira, 1);
     b.campo(nnDv.view(), 9);
     b.campo(conta(t).CodigoAgencia, 4);
-    b.campo(conta(t).PostoAgencia, 2);
+    b.campo(conta(t).Boleto().PostoAgencia, 2);
     b.lit(q.view());
     b.lit("10");
     c.lit(b.view());
@@ -74,13 +74,13 @@ void TslBanco748::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco748::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia =
-        f(conta(t).CodigoAgencia, 4) + "." + conta(t).PostoAgencia + "." + f(t.Cedente.CodigoCedente, 5);
+    agencia = f(conta(t).CodigoAgencia, 4) + "." + conta(t).Boleto().PostoAgencia + "." +
+              f(t.Cedente.CodigoCedente, 5);
     nossoNumero = f(CaracteresDe(t.NossoNumero, 1, 2), 2) + "/" + f(CaracteresDe(t.NossoNumero, 3, 6), 6) +
                   "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";
-    if (!Aparado(conta(t).UsoBanco).empty()) uso = f(conta(t).UsoBanco, 7);
+    if (!Aparado(conta(t).Boleto().UsoBanco).empty()) uso = f(conta(t).Boleto().UsoBanco, 7);
 }
 
 } // namespace slip

@@ -55,10 +55,10 @@ void TslBanco756::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
     agencia = f(conta(t).CodigoAgencia, 4) + "/" +
               f(detail::removerZerosEsquerda(t.Cedente.CodigoCedente), 6) + t.Cedente.DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, 7);
-    if (conta(t).ImprimirDigitoBoleto == 1) nossoNumero += "-" + CalcularDigitoNossoNumero(t);
+    if (conta(t).Boleto().ImprimirDigitoBoleto == 1) nossoNumero += "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 1);
     especie = "DM";
-    uso = aparado(conta(t).UsoBanco);
+    uso = aparado(conta(t).Boleto().UsoBanco);
 }
 
 } // namespace slip

@@ -63,15 +63,18 @@ void TslContaBancaria::Assign(const TslContaBancaria& AContaBancaria)
     Banco.Assign(AContaBancaria.Banco);
     CodigoAgencia = AContaBancaria.CodigoAgencia;
     DigitoAgencia = AContaBancaria.DigitoAgencia;
-    PostoAgencia = AContaBancaria.PostoAgencia;
     NumeroConta = AContaBancaria.NumeroConta;
     DigitoConta = AContaBancaria.DigitoConta;
-    NomeCliente = AContaBancaria.NomeCliente;
-    TipoConta = AContaBancaria.TipoConta;
-    UsoBanco = AContaBancaria.UsoBanco;
-    TipoContrato = AContaBancaria.TipoContrato;
-    NumeroContrato = AContaBancaria.NumeroContrato;
-    DigitoContrato = AContaBancaria.DigitoContrato;
+    if (!AContaBancaria.boleto_.existe() && !boleto_.existe()) return;
+    TslContaBoleto& d = Boleto();
+    const TslContaBoleto& o = AContaBancaria.Boleto();
+    d.PostoAgencia = o.PostoAgencia;
+    d.NomeCliente = o.NomeCliente;
+    d.TipoConta = o.TipoConta;
+    d.UsoBanco = o.UsoBanco;
+    d.TipoContrato = o.TipoContrato;
+    d.NumeroContrato = o.NumeroContrato;
+    d.DigitoContrato = o.DigitoContrato;
 }
 
 void TslPessoa::Assign(const TslPessoa& APessoa)

@@ -177,69 +177,6 @@ enum TTipoOcorrencia : std::uint8_t
 using TEstado = TextoCurto<2>;
 using TCEP = TextoCurto<8>;
 
-class TslEndereco
-{
-public:
-    std::string Rua;
-    std::string Numero;
-    std::string Complemento;
-    std::string Bairro;
-    std::string Cidade;
-    TEstado Estado;
-    TCEP CEP;
-    std::string EMail;
-
-    void Assign(const TslEndereco& AEndereco);
-};
-
-class TslBanco
-{
-public:
-    // Three digits: 1 reads 001, 1237 reads 237; 0, 000 and the empty text leave the code empty.
-    const std::string& Codigo() const { return codigo_; }
-    void setCodigo(std::string_view valor);
-    // The bank code's check digit; empty while the code is.
-    std::string Digito() const;
-    // The bank's name, from its bank class.
-    std::string Nome() const;
-
-    void Assign(const TslBanco& ABanco) { setCodigo(ABanco.codigo_); }
-
-private:
-    std::string codigo_;
-};
-
-class TslContaBancaria
-{
-public:
-    TslBanco Banco;
-    std::string CodigoAgencia;
-    std::string DigitoAgencia;
-    std::string PostoAgencia;
-    std::string NumeroConta;
-    std::string DigitoConta;
-    // The bank through which the account's bank collects; empty when there is none.
-    std::string BancoCorrespondente;
-    std::string CodigoAgenciaCorrespondente;
-    std::string DigitoAgenciaCorrespondente;
-    std::string NumeroContaCorrespondente;
-    std::string DigitoContaCorrespondente;
-    std::string CIP;
-    std::string NomeCliente;
-    std::string TipoConta;
-    std::string UsoBanco;
-    std::string TipoContrato;
-    std::string NumeroContrato;
-    std::string DigitoContrato;
-    int ImprimirDigitoBoleto = 0;
-    int NossoNumeroRegraPadrao = 0;
-    std::string BoletoResponsabilidade;
-
-    // Copies the account and its bank; the correspondent fields, CIP, BoletoResponsabilidade and the
-    // two presentation flags keep this account's values.
-    void Assign(const TslContaBancaria& AContaBancaria);
-};
-
 namespace detail {
 
 // A sub-object made the first time it is asked for through its changeable owner, and copied and moved
@@ -274,6 +211,82 @@ private:
 };
 
 } // namespace detail
+
+class TslEndereco
+{
+public:
+    std::string Rua;
+    std::string Numero;
+    std::string Complemento;
+    std::string Bairro;
+    std::string Cidade;
+    TEstado Estado;
+    TCEP CEP;
+    std::string EMail;
+
+    void Assign(const TslEndereco& AEndereco);
+};
+
+class TslBanco
+{
+public:
+    // Three digits: 1 reads 001, 1237 reads 237; 0, 000 and the empty text leave the code empty.
+    const std::string& Codigo() const { return codigo_; }
+    void setCodigo(std::string_view valor);
+    // The bank code's check digit; empty while the code is.
+    std::string Digito() const;
+    // The bank's name, from its bank class.
+    std::string Nome() const;
+
+    void Assign(const TslBanco& ABanco) { setCodigo(ABanco.codigo_); }
+
+private:
+    std::string codigo_;
+};
+
+// What only some accounts have: the agency post, the correspondent bank and its account, and what the
+// slip's boxes show of the account.
+struct TslContaBoleto
+{
+    std::string PostoAgencia;
+    // The bank through which the account's bank collects; empty when there is none.
+    std::string BancoCorrespondente;
+    std::string CodigoAgenciaCorrespondente;
+    std::string DigitoAgenciaCorrespondente;
+    std::string NumeroContaCorrespondente;
+    std::string DigitoContaCorrespondente;
+    std::string CIP;
+    std::string NomeCliente;
+    std::string TipoConta;
+    std::string UsoBanco;
+    std::string TipoContrato;
+    std::string NumeroContrato;
+    std::string DigitoContrato;
+    int ImprimirDigitoBoleto = 0;
+    int NossoNumeroRegraPadrao = 0;
+    std::string BoletoResponsabilidade;
+};
+
+class TslContaBancaria
+{
+public:
+    TslBanco Banco;
+    std::string CodigoAgencia;
+    std::string DigitoAgencia;
+    std::string NumeroConta;
+    std::string DigitoConta;
+    // The rest of the account, made the first time it is asked for through an account that can be
+    // changed; through a const account without it, every field is empty.
+    TslContaBoleto& Boleto() { return boleto_.get(); }
+    const TslContaBoleto& Boleto() const { return boleto_.get(); }
+
+    // Copies the account and its bank; the correspondent fields, CIP, BoletoResponsabilidade and the
+    // two presentation flags keep this account's values.
+    void Assign(const TslContaBancaria& AContaBancaria);
+
+private:
+    detail::SobDemanda<TslContaBoleto> boleto_;
+};
 
 class TslPessoa
 {

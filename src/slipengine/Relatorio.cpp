@@ -92,7 +92,8 @@ void titulo(std::vector<std::string>& r, const TslTitulo& t)
     texto("Seu número       : ", t.SeuNumero);
     if (!branco(t.NossoNumero)) {
         std::string nn = "Nosso número     : " + t.NossoNumero;
-        if (t.Cedente.ContaBancaria().ImprimirDigitoBoleto == 1) nn += "-" + t.CalcularDigitoNossoNumero();
+        if (t.Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto == 1)
+            nn += "-" + t.CalcularDigitoNossoNumero();
         r.push_back(std::move(nn));
     }
     texto("Carteira         : ", t.Carteira);

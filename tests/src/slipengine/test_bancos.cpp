@@ -602,7 +602,7 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
          "O número da conta do beneficiário não foi informado para o boleto do banco 237"},
         {"237",
          [](TslTitulo& t) {
-             t.Cedente.ContaBancaria().BancoCorrespondente = "707";
+             t.Cedente.ContaBancaria().Boleto().BancoCorrespondente = "707";
              t.Cedente.CodigoCedente = "";
          },
          "O código do beneficiário não foi informado para o boleto do banco 237"},
@@ -612,7 +612,7 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
          "O código do convênio não foi informado para o boleto do banco 707"},
         {"653", [](TslTitulo& t) { t.Cedente.CodigoEmpresaBanco = ""; },
          "O código da empresa no banco não foi informado para o boleto do banco 653"},
-        {"453", [](TslTitulo& t) { t.Cedente.ContaBancaria().NumeroContrato = ""; },
+        {"453", [](TslTitulo& t) { t.Cedente.ContaBancaria().Boleto().NumeroContrato = ""; },
          "O número do contrato não foi informado para o boleto do banco 453"},
         {"399",
          [](TslTitulo& t) {
@@ -631,7 +631,7 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
          "dígitos"},
         {"399",
          [](TslTitulo& t) {
-             t.Cedente.ContaBancaria().BancoCorrespondente = "637";
+             t.Cedente.ContaBancaria().Boleto().BancoCorrespondente = "637";
              t.Cedente.ContaBancaria().DigitoConta = "123";
          },
          "O campo livre do boleto do banco 399 tem 26 caracteres em vez de 25"},

@@ -78,20 +78,20 @@ TEST(Assign, AccountKeepsItsCorrespondentAndPresentationFields)
     origem.Banco.setCodigo("341");
     origem.CodigoAgencia = "57";
     origem.NumeroConta = "12345";
-    origem.UsoBanco = "X";
-    origem.BancoCorrespondente = "422";
-    origem.CIP = "111";
-    origem.ImprimirDigitoBoleto = 1;
-    destino.BancoCorrespondente = "320";
-    destino.CIP = "222";
+    origem.Boleto().UsoBanco = "X";
+    origem.Boleto().BancoCorrespondente = "422";
+    origem.Boleto().CIP = "111";
+    origem.Boleto().ImprimirDigitoBoleto = 1;
+    destino.Boleto().BancoCorrespondente = "320";
+    destino.Boleto().CIP = "222";
     destino.Assign(origem);
     EXPECT_EQ(destino.Banco.Codigo(), "341");
     EXPECT_EQ(destino.CodigoAgencia, "57");
     EXPECT_EQ(destino.NumeroConta, "12345");
-    EXPECT_EQ(destino.UsoBanco, "X");
-    EXPECT_EQ(destino.BancoCorrespondente, "320");
-    EXPECT_EQ(destino.CIP, "222");
-    EXPECT_EQ(destino.ImprimirDigitoBoleto, 0);
+    EXPECT_EQ(destino.Boleto().UsoBanco, "X");
+    EXPECT_EQ(destino.Boleto().BancoCorrespondente, "320");
+    EXPECT_EQ(destino.Boleto().CIP, "222");
+    EXPECT_EQ(destino.Boleto().ImprimirDigitoBoleto, 0);
 }
 
 TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)

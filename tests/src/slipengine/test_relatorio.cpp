@@ -80,7 +80,7 @@ TEST(Relatorio, EveryFactOfATitle)
     t->DataProtesto = t->DataVencimento + 30;
     t->Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
     t->Cedente.DigitoCodigoCedente = "7";
-    t->Cedente.ContaBancaria().ImprimirDigitoBoleto = 1;
+    t->Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto = 1;
     const TslCobranca c = comUmTitulo(std::move(t));
     EXPECT_EQ(
         secao(c),
@@ -224,12 +224,12 @@ TEST(Relatorio, CheckDigitOnlyWhenTheAccountAsksForIt)
 {
     for (const int imprimir : {0, 2}) {
         auto t = apoio::tituloCompleto("341");
-        t->Cedente.ContaBancaria().ImprimirDigitoBoleto = imprimir;
+        t->Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto = imprimir;
         EXPECT_TRUE(tem(secao(comUmTitulo(std::move(t))), "Nosso número     : 12345678"));
     }
     // A title copied into the list with Add keeps the list item's presentation flags.
     auto t = apoio::tituloCompleto("341");
-    t->Cedente.ContaBancaria().ImprimirDigitoBoleto = 1;
+    t->Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto = 1;
     TslCobranca c;
     c.Titulos.Add(*t);
     EXPECT_TRUE(tem(secao(c), "Nosso número     : 12345678"));
