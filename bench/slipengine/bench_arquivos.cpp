@@ -104,7 +104,7 @@ TslCobranca cobranca(const std::string& banco, int titulos, TLayoutArquivo layou
         t->Sacado.Endereco().CEP = numero(g, 8);
         t->Sacado.Endereco().Cidade = "São Paulo";
         t->Sacado.Endereco().Estado = "SP";
-        t->Instrucoes = {"Não receber após 30 dias"};
+        t->Boleto().Instrucoes = {"Não receber após 30 dias"};
         c.Titulos.Insert(c.Titulos.Count(), std::move(t));
     }
     return c;

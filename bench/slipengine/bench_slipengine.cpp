@@ -68,8 +68,8 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
             t.Carteira = numero(2);
             // Seven digits fit every bank's field; some come with the leading zeros of a wider field.
             t.NossoNumero = (i % 3 == 0 ? std::string(10, '0') : std::string()) + numero(7);
-            t.DataJuliana = numero(4);
-            t.Parcela = numero(1);
+            t.Boleto().DataJuliana = numero(4);
+            t.Boleto().Parcela = numero(1);
             t.CobrancaRegistrada = static_cast<int>(i % 2);
             t.DataVencimento = EncodeDate(2025, 2, 22) + static_cast<double>(gerador() % 3000);
             t.ValorDocumento = Currency::DeCentavos(gerador() % 100000000);

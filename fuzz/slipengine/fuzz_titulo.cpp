@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     t.Cedente.Cedente7posicoes = ((dados[1] >> 2) & 1) != 0;
     t.NossoNumero = f[15];
     t.Carteira = f[16];
-    t.DataJuliana = f[17];
-    t.Parcela = f[18];
+    t.Boleto().DataJuliana = f[17];
+    t.Boleto().Parcela = f[18];
     t.CobrancaRegistrada = (dados[1] >> 3) % 3;
     t.EspecieDocumento = static_cast<TEspecieDocumento>(dados[2] % 31);
     t.DataVencimento = 30000.0 + dados[2] * 97.0 + dados[3] * 31.0;

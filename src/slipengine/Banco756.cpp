@@ -46,7 +46,7 @@ void TslBanco756::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     c.campo(t.Cedente.DigitoCodigoCedente, 1);
     c.campo(t.NossoNumero, 7);
     c.lit(CalcularDigitoNossoNumero(t));
-    c.campo(t.Parcela, 3, true, '0');
+    c.campo(t.Boleto().Parcela, 3, true, '0');
 }
 
 void TslBanco756::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,

@@ -15,9 +15,9 @@ constexpr std::string_view kNome = "Caixa Econ. Federal";
 std::string_view instrucoes(const TslTitulo& t, std::string& r)
 {
     r.clear();
-    for (std::size_t i = 0; i < t.Instrucoes.size(); ++i) {
+    for (std::size_t i = 0; i < t.Boleto().Instrucoes.size(); ++i) {
         if (i > 0) r += "\r\n";
-        r += t.Instrucoes[i];
+        r += t.Boleto().Instrucoes[i];
     }
     return r;
 }

@@ -156,9 +156,9 @@ TslCobCodBar TslTitulo::CodigoBarra()
 
     // Only a finished bar code touches the title.
     if (Cedente.ContaBancaria().Banco.Codigo() == "021")
-        ChaveASBACE.assign(livre.view());
-    else
-        ChaveASBACE.clear();
+        Boleto().ChaveASBACE.assign(livre.view());
+    else if (boleto_.existe())
+        Boleto().ChaveASBACE.clear();
     return TslCobCodBar({codigo, 44});
 }
 

@@ -138,7 +138,6 @@ void TslTitulo::Assign(const TslTitulo& ATitulo)
     Sacado.Assign(ATitulo.Sacado);
     // When neither title has a guarantor, this one is left without.
     if (ATitulo.avalista_.existe() || avalista_.existe()) SacadoAvalista().Assign(ATitulo.SacadoAvalista());
-    LocalPagamento = ATitulo.LocalPagamento;
     SeuNumero = ATitulo.SeuNumero;
     NossoNumero = ATitulo.NossoNumero;
     NumeroDocumento = ATitulo.NumeroDocumento;
@@ -167,9 +166,14 @@ void TslTitulo::Assign(const TslTitulo& ATitulo)
     ValorOutrosCreditos = ATitulo.ValorOutrosCreditos;
     DescontoAbatimento = ATitulo.DescontoAbatimento;
     ValorCobrado = ATitulo.ValorCobrado;
-    Instrucoes = ATitulo.Instrucoes;
     EmissaoBoleto = ATitulo.EmissaoBoleto;
-    Parcela = ATitulo.Parcela;
+    if (ATitulo.boleto_.existe() || boleto_.existe()) {
+        TslTituloBoleto& b = Boleto();
+        const TslTituloBoleto& o = ATitulo.Boleto();
+        b.LocalPagamento = o.LocalPagamento;
+        b.Instrucoes = o.Instrucoes;
+        b.Parcela = o.Parcela;
+    }
     TipoIdentificadorBoleto = ATitulo.TipoIdentificadorBoleto;
     CobrancaRegistrada = ATitulo.CobrancaRegistrada;
     GeraObsevacaoPadraoVariaveis = ATitulo.GeraObsevacaoPadraoVariaveis;

@@ -330,6 +330,21 @@ public:
     using TslPessoa::Assign;
 };
 
+// What only a slip shows or a few banks read, which a title of a return file has no use for.
+struct TslTituloBoleto
+{
+    // The payment-place text printed on the slip.
+    std::string LocalPagamento = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
+    std::vector<std::string> Instrucoes;
+    // Instalment number (bank 756).
+    std::string Parcela;
+    // Due date as day of the year (three digits) and last digit of the year (bank 399 without
+    // registration), supplied by the caller.
+    std::string DataJuliana;
+    // Written by every bar-code computation: the free field for an account of bank 021, else empty.
+    std::string ChaveASBACE;
+};
+
 class TslTitulo
 {
 public:
@@ -343,7 +358,11 @@ public:
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     std::string OcorrenciaOriginal;
     std::string MotivoRejeicaoComando;
-    std::string LocalPagamento = "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO";
+    // The payment place, instructions, instalment, Julian date and ASBACE key, made the first time they
+    // are asked for through a title that can be changed; through a const title without them, they
+    // are as a new title has them.
+    TslTituloBoleto& Boleto() { return boleto_.get(); }
+    const TslTituloBoleto& Boleto() const { return boleto_.get(); }
     TslCedente Cedente;
     TslPessoa Sacado;
     // The guarantor. Few titles have one and a title is made for every line of a return file, so it is
@@ -378,20 +397,12 @@ public:
     Currency ValorIOF;
     Currency ValorOutrasDespesas;
     Currency ValorOutrosCreditos;
-    std::vector<std::string> Instrucoes;
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     Currency DescontoAbatimento;
     Currency ValorCobrado;
-    // Instalment number (bank 756).
-    std::string Parcela;
     int TipoIdentificadorBoleto = 4;
     // 1 registered collection, 0 without registration.
     int CobrancaRegistrada = 1;
-    // Due date as day of the year (three digits) and last digit of the year (bank 399 without
-    // registration), supplied by the caller.
-    std::string DataJuliana;
-    // Written by every bar-code computation: the free field for an account of bank 021, else empty.
-    std::string ChaveASBACE;
     int GeraObsevacaoPadraoVariaveis = 0;
 
     // The bar code of the title as it is filled. Raises EslErro for a bank without slips, a due date
@@ -414,6 +425,7 @@ public:
 
 private:
     detail::SobDemanda<TslPessoa> avalista_;
+    detail::SobDemanda<TslTituloBoleto> boleto_;
 };
 
 // An owning list of titles.

@@ -137,7 +137,7 @@ void titulo(std::vector<std::string>& r, const TslTitulo& t)
     r.emplace_back("SACADO");
     pessoa(r, t.Sacado, nullptr);
     std::string instrucoes;
-    for (const std::string& linha : t.Instrucoes)
+    for (const std::string& linha : t.Boleto().Instrucoes)
         instrucoes += linha + "\n";
     if (!branco(instrucoes)) {
         r.emplace_back("<INSTRUÇÕES>     :");

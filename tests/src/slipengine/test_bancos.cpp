@@ -541,10 +541,10 @@ TEST_F(Bancos, AsbaceKeyIsKeptForBank021Only)
 {
     TslTitulo t = apoio::titulo("021");
     const TslCobCodBar cb = t.CodigoBarra();
-    EXPECT_EQ(t.ChaveASBACE, cb.Codigo().substr(19));
+    EXPECT_EQ(t.Boleto().ChaveASBACE, cb.Codigo().substr(19));
     t.Cedente.ContaBancaria().Banco.setCodigo("341");
     t.CodigoBarra();
-    EXPECT_EQ(t.ChaveASBACE, "");
+    EXPECT_EQ(t.Boleto().ChaveASBACE, "");
 }
 
 TEST_F(Bancos, AmountsInCents)
@@ -617,7 +617,7 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
         {"399",
          [](TslTitulo& t) {
              t.CobrancaRegistrada = 0;
-             t.DataJuliana = "";
+             t.Boleto().DataJuliana = "";
          },
          "A data juliana do vencimento não foi informada para o boleto do banco 399"},
         {"748",
@@ -639,9 +639,9 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
     for (const auto& c : casos) {
         TslTitulo t = apoio::titulo(c.banco);
         c.estragar(t);
-        t.ChaveASBACE = "antes";
+        t.Boleto().ChaveASBACE = "antes";
         EXPECT_EQ(apoio::erro([&] { t.CodigoBarra(); }), c.mensagem) << c.banco;
-        EXPECT_EQ(t.ChaveASBACE, "antes");
+        EXPECT_EQ(t.Boleto().ChaveASBACE, "antes");
     }
 }
 

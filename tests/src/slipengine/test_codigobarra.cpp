@@ -52,10 +52,10 @@ TEST(CodigoBarra, NossoNumeroLongerThanItsFieldIsRefused)
     EXPECT_EQ(apoio::titulo("341", {.NN = "0000012345678"}).CodigoBarra().Codigo(), codigo);
     // The ASBACE key of the last bar code stays when the next is refused.
     TslTitulo t = apoio::titulo("021");
-    const std::string chave = (t.CodigoBarra(), t.ChaveASBACE);
+    const std::string chave = (t.CodigoBarra(), t.Boleto().ChaveASBACE);
     t.NossoNumero = "9" + std::string(20, '1');
     EXPECT_FALSE(apoio::erro([&] { t.CodigoBarra(); }).empty());
-    EXPECT_EQ(t.ChaveASBACE, chave);
+    EXPECT_EQ(t.Boleto().ChaveASBACE, chave);
 }
 
 TEST(CodigoBarra, GeneralDigitIsNeverZero)

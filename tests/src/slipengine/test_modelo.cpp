@@ -51,10 +51,10 @@ TEST(TslTitulo, NewTitleDefaults)
     EXPECT_EQ(t.TipoOcorrencia, toRemessaRegistrar);
     EXPECT_EQ(t.CobrancaRegistrada, 1);
     EXPECT_EQ(t.TipoIdentificadorBoleto, 4);
-    EXPECT_EQ(t.LocalPagamento, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    EXPECT_EQ(t.Boleto().LocalPagamento, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
     EXPECT_EQ(t.DataVencimento, 0);
     EXPECT_EQ(t.ValorDocumento, Currency());
-    EXPECT_TRUE(t.Instrucoes.empty());
+    EXPECT_TRUE(t.Boleto().Instrucoes.empty());
     const TslCobranca c;
     EXPECT_EQ(c.LayoutArquivo, laCNAB400);
     EXPECT_EQ(c.TipoMovimento, tmRetorno);
@@ -100,9 +100,9 @@ TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
     origem.Cedente.IdentificacaoEmpresa = "EMP";
     origem.Cedente.CodigoEmpresaBanco = "CEB";
     origem.Sacado.Endereco().Estado = "SP";
-    origem.Instrucoes = {"a", "b"};
-    origem.DataJuliana = "1403";
-    origem.ChaveASBACE = "K";
+    origem.Boleto().Instrucoes = {"a", "b"};
+    origem.Boleto().DataJuliana = "1403";
+    origem.Boleto().ChaveASBACE = "K";
     origem.ValorMoraJuros = Currency(1.5);
     TslTitulo destino;
     destino.Cedente.CodigoEmpresaBanco = "MEU";
@@ -111,13 +111,13 @@ TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
     EXPECT_EQ(destino.Cedente.ContaBancaria().Banco.Codigo(), "341");
     EXPECT_EQ(destino.Cedente.CodigoCedente, origem.Cedente.CodigoCedente);
     EXPECT_EQ(destino.Sacado.Endereco().Estado, "SP");
-    EXPECT_EQ(destino.Instrucoes.size(), 2u);
+    EXPECT_EQ(destino.Boleto().Instrucoes.size(), 2u);
     EXPECT_EQ(destino.ValorMoraJuros, Currency(1.5));
     EXPECT_EQ(destino.DataVencimento, origem.DataVencimento);
     EXPECT_EQ(destino.Cedente.IdentificacaoEmpresa, "");
     EXPECT_EQ(destino.Cedente.CodigoEmpresaBanco, "MEU");
-    EXPECT_EQ(destino.DataJuliana, "");
-    EXPECT_EQ(destino.ChaveASBACE, "");
+    EXPECT_EQ(destino.Boleto().DataJuliana, "");
+    EXPECT_EQ(destino.Boleto().ChaveASBACE, "");
 }
 
 // The guarantor reads blank on a title that has none, and a written one goes with copies and Assign.
@@ -189,7 +189,7 @@ TEST(TslTituloList, NewTitlesAreItemsLikeAnyOther)
     TslTituloList lista;
     for (int i = 0; i < 40; ++i)
         lista.Novo().NossoNumero = std::to_string(i);
-    EXPECT_EQ(lista[39].LocalPagamento, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
+    EXPECT_EQ(lista[39].Boleto().LocalPagamento, "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO");
     EXPECT_EQ(lista[39].CobrancaRegistrada, 1);
 
     auto proprio = std::make_unique<Derivado>();

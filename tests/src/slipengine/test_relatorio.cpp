@@ -78,7 +78,7 @@ TEST(Relatorio, EveryFactOfATitle)
     t->DataCredito = EncodeDate(2025, 5, 21);
     t->ValorDespesaCobranca = Currency::DeCentavos(210);
     t->DataProtesto = t->DataVencimento + 30;
-    t->Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
+    t->Boleto().Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
     t->Cedente.DigitoCodigoCedente = "7";
     t->Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto = 1;
     const TslCobranca c = comUmTitulo(std::move(t));

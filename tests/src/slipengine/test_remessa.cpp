@@ -796,7 +796,7 @@ TEST(RemessaCaixa400, RecordsAtTheirPositions)
     TslCobranca c = cobranca("104", 1, laCNAB400);
     TslTitulo& t = c.Titulos[0];
     t.Carteira = "01";
-    t.Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
+    t.Boleto().Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
     const auto r = remessa(c);
     ASSERT_EQ(r.size(), 3u);
     const std::string nome = "FRIGORIFICO VALE VERDE LTDA   ";

@@ -334,7 +334,7 @@ TEST_P(RetornoItau, DetailFieldsAndHeader)
     EXPECT_EQ(t.Sacado.TipoInscricao, tiOutro);
     // What the reader does not set keeps a new title's value.
     EXPECT_EQ(t.DataVencimento, 0);
-    EXPECT_EQ(t.LocalPagamento, TslTitulo().LocalPagamento);
+    EXPECT_EQ(t.Boleto().LocalPagamento, TslTitulo().Boleto().LocalPagamento);
 
     TslCobranca outra;
     outra.NomeArquivo = "Y.RET";
