@@ -63,8 +63,8 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
             cb.Boleto().DigitoContrato = numero(1);
             t.Cedente.CodigoCedente = numero(7);
             t.Cedente.DigitoCodigoCedente = numero(1);
-            t.Cedente.CodigoConvenio = numero(i % 2 == 0 ? 7 : 6);
-            t.Cedente.CodigoEmpresaBanco = numero(8);
+            t.Cedente.Convenio().CodigoConvenio = numero(i % 2 == 0 ? 7 : 6);
+            t.Cedente.Convenio().CodigoEmpresaBanco = numero(8);
             t.Carteira = numero(2);
             // Seven digits fit every bank's field; some come with the leading zeros of a wider field.
             t.NossoNumero = (i % 3 == 0 ? std::string(10, '0') : std::string()) + numero(7);

@@ -63,9 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     cb.Boleto().NossoNumeroRegraPadrao = (dados[1] >> 1) & 1;
     t.Cedente.CodigoCedente = f[11];
     t.Cedente.DigitoCodigoCedente = f[12];
-    t.Cedente.CodigoConvenio = f[13];
-    t.Cedente.CodigoEmpresaBanco = f[14];
-    t.Cedente.Cedente7posicoes = ((dados[1] >> 2) & 1) != 0;
+    t.Cedente.Convenio().CodigoConvenio = f[13];
+    t.Cedente.Convenio().CodigoEmpresaBanco = f[14];
+    t.Cedente.Convenio().Cedente7posicoes = ((dados[1] >> 2) & 1) != 0;
     t.NossoNumero = f[15];
     t.Carteira = f[16];
     t.Boleto().DataJuliana = f[17];

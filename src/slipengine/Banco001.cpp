@@ -10,7 +10,7 @@ namespace {
 
 bool convenio7(const TslTitulo& t)
 {
-    return ContarCaracteres(t.Cedente.CodigoConvenio) == 7;
+    return ContarCaracteres(t.Cedente.Convenio().CodigoConvenio) == 7;
 }
 
 char digito(const TslTitulo& t)

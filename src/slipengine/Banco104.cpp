@@ -28,7 +28,7 @@ void TslBanco104::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     n.campo(t.NossoNumero, 17);
     const std::string_view nn = n.view();
     Montador<24> b;
-    if (t.Cedente.Cedente7posicoes) {
+    if (t.Cedente.Convenio().Cedente7posicoes) {
         b.campo(t.Cedente.CodigoCedente, 7);
     } else {
         b.campo(t.Cedente.CodigoCedente, 6);
@@ -47,7 +47,7 @@ void TslBanco104::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "/" +
-              f(t.Cedente.CodigoCedente, t.Cedente.Cedente7posicoes ? 7 : 6) + "-" +
+              f(t.Cedente.CodigoCedente, t.Cedente.Convenio().Cedente7posicoes ? 7 : 6) + "-" +
               t.Cedente.DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, 17) + "-" + CalcularDigitoNossoNumero(t);
     carteira = esquerdaBranco(t.Carteira, 2);

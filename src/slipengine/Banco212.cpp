@@ -27,7 +27,7 @@ void TslBanco212::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     exigirConvenio(*this, t);
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(t.Carteira, 3);
-    c.campo(t.Cedente.CodigoConvenio, 7);
+    c.campo(t.Cedente.Convenio().CodigoConvenio, 7);
     c.campo(t.NossoNumero, 10);
     c.lit(TslBanco212::CalcularDigitoNossoNumero(t));
 }

@@ -21,10 +21,10 @@ std::string TslBanco653::CalcularDigitoNossoNumero(const TslTitulo& t) const
 
 void TslBanco653::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
-    exigir(*this, t.Cedente.CodigoEmpresaBanco, msg::EmpresaBancoNaoInformada);
+    exigir(*this, t.Cedente.Convenio().CodigoEmpresaBanco, msg::EmpresaBancoNaoInformada);
     c.lit("30000");
     c.campo(t.NossoNumero, 8);
-    c.campo(t.Cedente.CodigoEmpresaBanco, 8);
+    c.campo(t.Cedente.Convenio().CodigoEmpresaBanco, 8);
     c.lit("0000");
 }
 

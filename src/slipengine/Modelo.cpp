@@ -82,9 +82,8 @@ void TslPessoa::Assign(const TslPessoa& APessoa)
     TipoInscricao = APessoa.TipoInscricao;
     NumeroCPFCGC = APessoa.NumeroCPFCGC;
     Nome = APessoa.Nome;
-    EnderecoCedente = APessoa.EnderecoCedente;
-    RazaoSocial = APessoa.RazaoSocial;
     // What neither person has stays unmade.
+    if (APessoa.boleto_.existe() || boleto_.existe()) Boleto() = APessoa.Boleto();
     if (APessoa.endereco_.existe() || endereco_.existe()) Endereco().Assign(APessoa.Endereco());
     if (APessoa.conta_.existe() || conta_.existe()) ContaBancaria().Assign(APessoa.ContaBancaria());
 }
@@ -92,11 +91,15 @@ void TslPessoa::Assign(const TslPessoa& APessoa)
 void TslCedente::Assign(const TslCedente& ACedente)
 {
     TslPessoa::Assign(ACedente);
-    CodigoConvenio = ACedente.CodigoConvenio;
     CodigoCedente = ACedente.CodigoCedente;
     DigitoCodigoCedente = ACedente.DigitoCodigoCedente;
-    LinhaDigitavelRecibPagador = ACedente.LinhaDigitavelRecibPagador;
-    Cedente7posicoes = ACedente.Cedente7posicoes;
+    if (ACedente.convenio_.existe() || convenio_.existe()) {
+        TslConvenioCedente& d = Convenio();
+        const TslConvenioCedente& o = ACedente.Convenio();
+        d.CodigoConvenio = o.CodigoConvenio;
+        d.LinhaDigitavelRecibPagador = o.LinhaDigitavelRecibPagador;
+        d.Cedente7posicoes = o.Cedente7posicoes;
+    }
 }
 
 const TslBancoClasse& TslTitulo::ClasseBanco() const

@@ -288,14 +288,22 @@ private:
     detail::SobDemanda<TslContaBoleto> boleto_;
 };
 
+// What only the slip prints of a person: the one-line address and the company name.
+struct TslPessoaBoleto
+{
+    std::string EnderecoCedente;
+    std::string RazaoSocial;
+};
+
 class TslPessoa
 {
 public:
     TTipoInscricao TipoInscricao = tiPessoaFisica;
     std::string NumeroCPFCGC;
     std::string Nome;
-    std::string EnderecoCedente;
-    std::string RazaoSocial;
+    // Made the first time it is asked for, as the address and the account below.
+    TslPessoaBoleto& Boleto() { return boleto_.get(); }
+    const TslPessoaBoleto& Boleto() const { return boleto_.get(); }
     // The postal address and the bank account. A payer has no account, and the titles of a return
     // file are made line by line with neither address: each is made the first time it is asked for
     // through a person that can be changed; through a const person without one, it is the object as
@@ -308,26 +316,38 @@ public:
     void Assign(const TslPessoa& APessoa);
 
 private:
+    detail::SobDemanda<TslPessoaBoleto> boleto_;
     detail::SobDemanda<TslEndereco> endereco_;
     detail::SobDemanda<TslContaBancaria> conta_;
+};
+
+// The beneficiary's agreement with its bank, as some banks and the slip read it.
+struct TslConvenioCedente
+{
+    std::string CodigoConvenio;
+    std::string IdentificacaoEmpresa;
+    std::string CodigoEmpresaBanco;
+    std::string LinhaDigitavelRecibPagador;
+    // Bank 104: a seven-position beneficiary code without digit.
+    bool Cedente7posicoes = false;
 };
 
 class TslCedente : public TslPessoa
 {
 public:
-    std::string CodigoConvenio;
-    std::string IdentificacaoEmpresa;
-    std::string CodigoEmpresaBanco;
     std::string CodigoCedente;
     std::string DigitoCodigoCedente;
-    std::string LinhaDigitavelRecibPagador;
-    // Bank 104: a seven-position beneficiary code without digit.
-    bool Cedente7posicoes = false;
+    // Made the first time it is asked for through a beneficiary that can be changed.
+    TslConvenioCedente& Convenio() { return convenio_.get(); }
+    const TslConvenioCedente& Convenio() const { return convenio_.get(); }
 
     // Copies the person and the bank identifiers; IdentificacaoEmpresa and CodigoEmpresaBanco keep
     // this beneficiary's values.
     void Assign(const TslCedente& ACedente);
     using TslPessoa::Assign;
+
+private:
+    detail::SobDemanda<TslConvenioCedente> convenio_;
 };
 
 // What only a slip shows or a few banks read, which a title of a return file has no use for.

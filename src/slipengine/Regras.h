@@ -38,7 +38,7 @@ inline void exigirCedente(const TslBancoClasse& b, const TslTitulo& t)
 }
 inline void exigirConvenio(const TslBancoClasse& b, const TslTitulo& t)
 {
-    exigir(b, t.Cedente.CodigoConvenio, msg::ConvenioNaoInformado);
+    exigir(b, t.Cedente.Convenio().CodigoConvenio, msg::ConvenioNaoInformado);
 }
 
 // X:n, FormatarCampo(X, n, False, "0"), as a text (box formatting).

@@ -608,9 +608,9 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
          "O código do beneficiário não foi informado para o boleto do banco 237"},
         {"033", [](TslTitulo& t) { t.Cedente.CodigoCedente = ""; },
          "O código do beneficiário não foi informado para o boleto do banco 033"},
-        {"707", [](TslTitulo& t) { t.Cedente.CodigoConvenio = ""; },
+        {"707", [](TslTitulo& t) { t.Cedente.Convenio().CodigoConvenio = ""; },
          "O código do convênio não foi informado para o boleto do banco 707"},
-        {"653", [](TslTitulo& t) { t.Cedente.CodigoEmpresaBanco = ""; },
+        {"653", [](TslTitulo& t) { t.Cedente.Convenio().CodigoEmpresaBanco = ""; },
          "O código da empresa no banco não foi informado para o boleto do banco 653"},
         {"453", [](TslTitulo& t) { t.Cedente.ContaBancaria().Boleto().NumeroContrato = ""; },
          "O número do contrato não foi informado para o boleto do banco 453"},
@@ -626,7 +626,7 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
              t.Cedente.ContaBancaria().NumeroConta = "";
          },
          "O número da conta do beneficiário não foi informado para o boleto do banco 748"},
-        {"653", [](TslTitulo& t) { t.Cedente.CodigoEmpresaBanco = "AB12"; },
+        {"653", [](TslTitulo& t) { t.Cedente.Convenio().CodigoEmpresaBanco = "AB12"; },
          "O campo livre \"30000123456780000AB120000\" do boleto do banco 653 contém caracteres que não são "
          "dígitos"},
         {"399",

@@ -97,15 +97,15 @@ TEST(Assign, AccountKeepsItsCorrespondentAndPresentationFields)
 TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
 {
     TslTitulo origem = apoio::titulo("341");
-    origem.Cedente.IdentificacaoEmpresa = "EMP";
-    origem.Cedente.CodigoEmpresaBanco = "CEB";
+    origem.Cedente.Convenio().IdentificacaoEmpresa = "EMP";
+    origem.Cedente.Convenio().CodigoEmpresaBanco = "CEB";
     origem.Sacado.Endereco().Estado = "SP";
     origem.Boleto().Instrucoes = {"a", "b"};
     origem.Boleto().DataJuliana = "1403";
     origem.Boleto().ChaveASBACE = "K";
     origem.ValorMoraJuros = Currency(1.5);
     TslTitulo destino;
-    destino.Cedente.CodigoEmpresaBanco = "MEU";
+    destino.Cedente.Convenio().CodigoEmpresaBanco = "MEU";
     destino.Assign(origem);
     EXPECT_EQ(destino.NossoNumero, origem.NossoNumero);
     EXPECT_EQ(destino.Cedente.ContaBancaria().Banco.Codigo(), "341");
@@ -114,8 +114,8 @@ TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
     EXPECT_EQ(destino.Boleto().Instrucoes.size(), 2u);
     EXPECT_EQ(destino.ValorMoraJuros, Currency(1.5));
     EXPECT_EQ(destino.DataVencimento, origem.DataVencimento);
-    EXPECT_EQ(destino.Cedente.IdentificacaoEmpresa, "");
-    EXPECT_EQ(destino.Cedente.CodigoEmpresaBanco, "MEU");
+    EXPECT_EQ(destino.Cedente.Convenio().IdentificacaoEmpresa, "");
+    EXPECT_EQ(destino.Cedente.Convenio().CodigoEmpresaBanco, "MEU");
     EXPECT_EQ(destino.Boleto().DataJuliana, "");
     EXPECT_EQ(destino.Boleto().ChaveASBACE, "");
 }
