@@ -1,5 +1,7 @@
 #include "erp/demo/DemoDatabase.h"
 
+#include "erp/demo/DemoTrips.h"
+
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
 #include "platform/dbserver/Session.h"
@@ -140,8 +142,15 @@ void addDemoData(Session& session)
     addLogos(session);
     session.executeScript(kUsers);
     session.executeScript(kConfiguration);
-    // Carriers, trucks, drivers, trips, suppliers, titles and bank accounts follow here, each area in
-    // its own script, as their schemas arrive.
+    // Thousands of rows: one transaction, as an import would take them.
+    session.startTransaction();
+    try {
+        addDemoTrips(session);
+        session.commit();
+    } catch (...) {
+        session.rollback();
+        throw;
+    }
 }
 
 void buildDemoDatabase(const std::string& path)

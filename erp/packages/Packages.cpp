@@ -14,6 +14,8 @@ void registerPackages(Session& session)
     registerPkgNimbo(session);
     registerPkgErro(session);
     registerPkgInconsistenciaContabil(session);
+    registerPkgFrota(session);
+    registerPkgViagemTransportadora(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

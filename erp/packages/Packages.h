@@ -1,6 +1,7 @@
 #pragma once
 // The ERP's server packages, written in C++ against the session: what the plug-in calls on the server
-// (NIMBO.PKG_NIMBO, nimbo.pkg_erro, NIMBO_FIS.PKG_INCONSISTENCIA_CONTABIL, ...).
+// (NIMBO.PKG_NIMBO, nimbo.pkg_erro, NIMBO_FIS.PKG_INCONSISTENCIA_CONTABIL,
+// NIMBO_VEN.PKG_VIAGEM_TRANSPORTADORA, ...).
 
 #include "platform/dbserver/Value.h"
 

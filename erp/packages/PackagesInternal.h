@@ -11,6 +11,8 @@ namespace erp::packages {
 void registerPkgNimbo(dbserver::Session& session);
 void registerPkgErro(dbserver::Session& session);
 void registerPkgInconsistenciaContabil(dbserver::Session& session);
+void registerPkgFrota(dbserver::Session& session);
+void registerPkgViagemTransportadora(dbserver::Session& session);
 
 // A whole number from an argument as the server converts it (a text under the session's conventions);
 // empty for NULL. Raises ORA-20001 with `what` named when the value is no whole number.

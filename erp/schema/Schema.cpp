@@ -30,6 +30,11 @@ const std::vector<Step>& steps()
 {
     static const std::vector<Step> s = {
         {1, {"nimbo_fis.sql", "nimbo.sql"}},
+        // the trip road: employees, cost objects, accounts, suppliers, finance, fleet, carriers' trips
+        // and freight documents
+        {2,
+         {"nimbo_rh.sql", "nimbo_ger.sql", "nimbo_fis_2.sql", "nimbo_mat.sql", "nimbo_fin.sql",
+          "nimbo_fro.sql", "nimbo_ven.sql", "nimbo_pec.sql"}},
     };
     return s;
 }
