@@ -1,14 +1,14 @@
 /* NIMBO_VEN: sales and carriers. Business entities (clients and consignees), carriers, the sales
    parameters of each company, and the carriers' trips with their advances and revenues. */
 
-/* ATIVA: 1 active, 0 inactive. */
+/* ATIVA: 1 active, 0 or empty inactive. */
 CREATE TABLE NIMBO_VEN.ENTIDADE (
   ID_ENTIDADE NUMBER(10)   NOT NULL,
   NOME        VARCHAR2(60) NOT NULL,
   FANTASIA    VARCHAR2(60),
   CPF_CNPJ    VARCHAR2(14),
   ID_CIDADE   NUMBER(8),
-  ATIVA       NUMBER(1)    DEFAULT 1 NOT NULL,
+  ATIVA       NUMBER(1)    DEFAULT 1,
   CONSTRAINT PK_ENTIDADE PRIMARY KEY (ID_ENTIDADE),
   CONSTRAINT FK_ENTIDADE_CIDADE FOREIGN KEY (ID_CIDADE) REFERENCES NIMBO_FIN.CIDADE (ID_CIDADE),
   CONSTRAINT CK_ENTIDADE_ATIVA CHECK (ATIVA IN (0, 1))

@@ -1,0 +1,240 @@
+// The closing of a trip and its undoing, through the block the trip detail sends.
+
+#include "TripFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace erptest;
+
+namespace {
+
+struct Params
+{
+    Value vencimento, empenho, objeto, especie, historico, conta, data;
+};
+
+Params cash()
+{
+    return {Value(), Value(), Value(), Value(), Value(10), Value(3), Value::date(fixedNow())};
+}
+
+Params reimbursement()
+{
+    return {Value::date(fixedNow() + 10), Value(31101), Value(10), Value(4), Value(), Value(), Value()};
+}
+
+struct Fechamento : ::testing::Test
+{
+    std::unique_ptr<Session> s = openErp();
+    void SetUp() override { addTripRegisters(*s); }
+
+    void close(std::int64_t trip, const Params& p)
+    {
+        // as the trip detail sends it, absent arguments bound as typed NULLs
+        Binds b{{"id_viagem_transportadora", Value(trip)},
+                {"data_vencimento", p.vencimento},
+                {"codigo_empenho", p.empenho},
+                {"codigo_objeto_custo", p.objeto},
+                {"sequencial_especie_titulo", p.especie},
+                {"codigo_historico", p.historico},
+                {"sequencial_conta_corrente", p.conta},
+                {"data", p.data}};
+        s->execute(
+            "Begin \n  nimbo_ven.pkg_viagem_transportadora.fechar_viagem(:id_viagem_transportadora,  \n"
+            ":data_vencimento,\n:codigo_empenho,\n:codigo_objeto_custo,\n:sequencial_especie_titulo,\n"
+            ":codigo_historico,\n:sequencial_conta_corrente,\n:data);\nCommit; \nEnd; ",
+            b);
+    }
+    void undo(std::int64_t trip)
+    {
+        Binds b{{"id_viagem_transportadora", Value(trip)}};
+        s->execute(
+            "Begin "
+            "\nNimbo_Ven.Pkg_viagem_transportadora.defazer_fechamento_viagem(:id_viagem_transportadora); "
+            "\nCommit; \nEnd; ",
+            b);
+    }
+    std::string q(const char* sql, std::int64_t trip = 0)
+    {
+        return text(s->scalar(sql, Binds{{"ID", Value(trip)}}));
+    }
+    // Everything that a closing may leave behind, in one line.
+    std::string postings(std::int64_t trip)
+    {
+        return q("SELECT NVL(TO_CHAR(DATA_FECHAMENTO_FRETE, 'DD/MM/YYYY'), 'pendente') FROM "
+                 "NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                 trip) +
+               " mov " +
+               q("SELECT COUNT(*) || ':' || SUM(VALOR) || ':' || MAX(TIPO_MOVIMENTO) FROM "
+                 "NIMBO_FIN.MOVIMENTO_BANCARIO") +
+               " pag " + q("SELECT COUNT(*) || ':' || SUM(VALOR) FROM NIMBO_FIN.TITULO_PAGAR") + " custo " +
+               q("SELECT COUNT(*) || ':' || SUM(VALOR) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR") + " reg " +
+               q("SELECT COUNT(*) || ':' || MAX(TOTAL) FROM NIMBO_VEN.FECHAMENTO_VIAGEM");
+    }
+    void expectRefused(std::int64_t trip, const Params& p, const std::string& message)
+    {
+        const std::string before = postings(trip);
+        try {
+            close(trip, p);
+            ADD_FAILURE() << "closed";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(postings(trip), before);
+    }
+};
+
+// Advances against cash expenses; expenses on term never count.
+TEST_F(Fechamento, PostsTheBalanceOfAdvancesAndCashExpensesAndUndoesExactlyThat)
+{
+    struct Case
+    {
+        const char* what;
+        double advance, cashExpense, termExpense;
+        Params params;
+        const char* closed;
+    };
+    const Case cases[] = {
+        {"advances exceed: the balance comes back into the account", 800.0, 500.0, 300.0, cash(),
+         "15/12/2026 mov 1:300:C pag 0: custo 0: reg 1:300"},
+        {"expenses exceed: the carrier is reimbursed", 0.0, 250.0, 0.0, reimbursement(),
+         "15/12/2026 mov 0:: pag 1:250 custo 1:250 reg 1:-250"},
+        {"even: nothing is posted", 400.0, 400.0, 99.9, Params{},
+         "15/12/2026 mov 0:: pag 0: custo 0: reg 1:0"},
+        {"cents are kept", 100.0, 0.1, 0.0, cash(), "15/12/2026 mov 1:99,9:C pag 0: custo 0: reg 1:99,9"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::int64_t trip = addTrip(*s);
+        if (c.advance > 0) addAdvance(*s, trip, c.advance);
+        addItem(*s, trip, 1, c.cashExpense);
+        if (c.termExpense > 0) addItem(*s, trip, 2, c.termExpense);
+        const std::string pending = postings(trip);
+        close(trip, c.params);
+        EXPECT_EQ(postings(trip), c.closed);
+        undo(trip);
+        EXPECT_EQ(postings(trip), pending);
+        // and it closes again
+        close(trip, c.params);
+        EXPECT_EQ(postings(trip), c.closed);
+        undo(trip);
+    }
+}
+
+TEST_F(Fechamento, WhatIsPostedNamesTheTripAndItsParameters)
+{
+    const std::int64_t a = addTrip(*s), b = addTrip(*s);
+    addAdvance(*s, a, 1000.0);
+    addItem(*s, a, 1, 400.0);
+    addItem(*s, b, 1, 650.0);
+    close(a, cash());
+    close(b, reimbursement());
+    EXPECT_EQ(q("SELECT SEQUENCIAL_CONTA_CORRENTE || '/' || CODIGO_EMPRESA || '/' || TO_CHAR(DATA_MOVIMENTO, "
+                "'DD/MM/YYYY') || '/' || CODIGO_HISTORICO_BANCARIO || '/' || ID_VIAGEM_TRANSPORTADORA FROM "
+                "NIMBO_FIN.MOVIMENTO_BANCARIO"),
+              "3/7/15/12/2026/10/" + std::to_string(a));
+    EXPECT_EQ(q("SELECT CODIGO_EMPRESA || '/' || CODIGO_FORNECEDOR || '/' || ORIGEM || '/' || "
+                "TO_CHAR(DATA_VENCIMENTO, "
+                "'DD/MM/YYYY') || '/' || CODIGO_EMPENHO || '/' || CODIGO_OBJETO_CUSTO || '/' || "
+                "SEQUENCIAL_ESPECIE_TITULO || '/' || ID_VIAGEM_TRANSPORTADORA || '/' || NUMERO_TITULO FROM "
+                "NIMBO_FIN.TITULO_PAGAR"),
+              "7/70/D/25/12/2026/31101/10/4/" + std::to_string(b) + "/VG" + std::to_string(b));
+    // undoing one closing leaves the other's postings alone
+    undo(a);
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FIN.MOVIMENTO_BANCARIO"), "0");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR"), "1");
+}
+
+TEST_F(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
+{
+    const std::int64_t noItems = addTrip(*s);
+    addAdvance(*s, noItems, 500.0);
+    expectRefused(noItems, cash(), "Não existe nenhum lançamento de despesa");
+
+    const std::int64_t positive = addTrip(*s);
+    addAdvance(*s, positive, 500.0);
+    addItem(*s, positive, 1, 100.0);
+    Params p = cash();
+    p.conta = Value();
+    expectRefused(positive, p, "Parâmetros do Caixa");
+    p = cash();
+    p.conta = Value(4); // an account no longer in use
+    expectRefused(positive, p, "inválida ou inativa");
+    p = cash();
+    p.historico = Value(77);
+    expectRefused(positive, p, "Histórico bancário 77");
+
+    const std::int64_t negative = addTrip(*s);
+    addItem(*s, negative, 1, 100.0);
+    p = reimbursement();
+    p.vencimento = Value();
+    expectRefused(negative, p, "Parâmetros para o Reembolso");
+    p = reimbursement();
+    p.objeto = Value(19);
+    expectRefused(negative, p, "Objeto de Custo Desativado");
+    p = reimbursement();
+    p.empenho = Value(99999);
+    expectRefused(negative, p, "99999");
+
+    // the carrier that must be paid back is no supplier
+    const std::int64_t stranger = addTrip(*s, 71);
+    addItem(*s, stranger, 1, 100.0);
+    expectRefused(stranger, reimbursement(), "não está cadastrada como fornecedor");
+
+    close(negative, reimbursement());
+    expectRefused(negative, reimbursement(), "já está fechada");
+    Binds unknown{{"ID", Value(4242)}};
+    EXPECT_THROW(
+        s->execute("BEGIN NIMBO_VEN.PKG_VIAGEM_TRANSPORTADORA.DEFAZER_FECHAMENTO_VIAGEM(:ID); END;", unknown),
+        DatabaseError);
+    try {
+        undo(positive);
+        ADD_FAILURE() << "undid a pending trip";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("não está fechada"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(Fechamento, APaidReimbursementKeepsTheClosing)
+{
+    const std::int64_t trip = addTrip(*s);
+    addItem(*s, trip, 1, 320.0);
+    close(trip, reimbursement());
+    s->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET VALOR_PAGO = 100, DATA_BAIXA = SYSDATE");
+    const std::string closed = postings(trip);
+    try {
+        undo(trip);
+        ADD_FAILURE() << "undone";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("já foi pago"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(postings(trip), closed);
+}
+
+// The trip list reads the closing date that the package stored; the list's own update never writes it.
+TEST_F(Fechamento, TheClosingDateIsThePackagesOwn)
+{
+    const std::int64_t trip = addTrip(*s);
+    addItem(*s, trip, 1, 10.0);
+    addAdvance(*s, trip, 10.0);
+    close(trip, Params{});
+    Binds b{{"OLD_ID_VIAGEM_TRANSPORTADORA", Value(trip)}, {"NUMERO_VALE", Value("123")}};
+    s->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET NUMERO_VALE = :NUMERO_VALE "
+               "WHERE ID_VIAGEM_TRANSPORTADORA = :OLD_ID_VIAGEM_TRANSPORTADORA",
+               b);
+    Binds list{{"DATA_INICIAL", Value::date(fixedNow() - 30)},
+               {"DATA_FINAL", Value::date(fixedNow())},
+               {"EMPRESA", Value(7)},
+               {"SITUACAO", Value("F")}};
+    auto c = s->query(
+        "SELECT ID_VIAGEM_TRANSPORTADORA, DATA_FECHAMENTO_FRETE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V "
+        "WHERE V.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL AND V.CODIGO_EMPRESA = :EMPRESA AND "
+        "(:SITUACAO = 'A' OR (:SITUACAO = 'P' AND V.DATA_FECHAMENTO_FRETE IS NULL) OR "
+        "(:SITUACAO = 'F' AND V.DATA_FECHAMENTO_FRETE IS NOT NULL))",
+        list);
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->asInteger(0), trip);
+    EXPECT_DOUBLE_EQ(c->value(1).days(), fixedNow());
+}
+
+} // namespace
