@@ -1,0 +1,131 @@
+// The demo's fleet and trips: what the trip list and its detail will show a user.
+
+#include "ErpTestSupport.h"
+#include "erp/demo/DemoDatabase.h"
+#include "erp/demo/DemoTrips.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cmath>
+
+using namespace erptest;
+
+namespace {
+
+struct DemoTrips : ::testing::Test
+{
+    static std::unique_ptr<Session>& demo()
+    {
+        static std::unique_ptr<Session> s = [] {
+            auto d = openErp();
+            erp::demo::addDemoData(*d);
+            return d;
+        }();
+        return s;
+    }
+    Session& s = *demo();
+    std::string q(const char* sql, Binds b = {}) { return text(s.scalar(sql, b)); }
+};
+
+TEST_F(DemoTrips, HoldsTheFleetAUserRecognises)
+{
+    using C = erp::demo::DemoTripCounts;
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"), std::to_string(C::kTrips));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_RH.FUNCIONARIO WHERE FUNCAO = 'MOTORISTA CARRETEIRO'"),
+              std::to_string(C::kDrivers));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_TIPO_EQUIPAMENTO IN (1, 2)"),
+              std::to_string(C::kTrucks));
+    // each company of the group has its carrier, by its own CNPJ
+    EXPECT_EQ(
+        q("SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA E WHERE EXISTS (SELECT 1 FROM NIMBO_VEN.TRANSPORTADORA T "
+          "WHERE T.CGC = E.CGC)"),
+        "4");
+    // Mercosur plates, each once
+    auto plates = s.query("SELECT NUMERO_PLACA FROM NIMBO_FRO.EQUIPAMENTO");
+    int n = 0;
+    while (plates->next()) {
+        const std::string p = plates->asText(0);
+        ++n;
+        ASSERT_EQ(p.size(), 7u) << p;
+        for (int i : {0, 1, 2, 4})
+            EXPECT_TRUE(std::isupper(static_cast<unsigned char>(p[std::size_t(i)]))) << p;
+        for (int i : {3, 5, 6})
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(p[std::size_t(i)]))) << p;
+    }
+    EXPECT_EQ(q("SELECT COUNT(DISTINCT NUMERO_PLACA) FROM NIMBO_FRO.EQUIPAMENTO"), std::to_string(n));
+    // expense types of both kinds a trip takes, each in a group; diesel counts its litres
+    EXPECT_EQ(
+        q("SELECT COUNT(DISTINCT TIPO_DESPESA) FROM NIMBO_FRO.TIPO_DESPESA WHERE TIPO_DESPESA IN ('D', 'M') "
+          "AND ID_GRUPO_DESPESA IS NOT NULL"),
+        "2");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FRO.TIPO_DESPESA T, NIMBO_FRO.GRUPO_DESPESA G WHERE "
+                "G.ID_GRUPO_DESPESA = "
+                "T.ID_GRUPO_DESPESA AND T.COMBUSTIVEL = 1 AND T.SOLICITA_QUANTIDADE = 1 AND G.DESCRICAO = "
+                "'COMBUSTÍVEL'"),
+              "2");
+}
+
+TEST_F(DemoTrips, TripsOfTheLast90DaysWithWhatTheirScreensRead)
+{
+    Binds today{{"HOJE", Value::date(std::floor(fixedNow()))}};
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE DATA > :HOJE OR DATA_SAIDA < "
+                ":HOJE - 90 "
+                "OR DATA_RETORNO > DATA OR DATA_SAIDA > DATA_RETORNO OR KM_FINAL <= KM_INICIAL",
+                today),
+              "0");
+    // every trip has its expense entry, expenses, and freight documents adding up to its freight value
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V WHERE NOT EXISTS (SELECT 1 FROM "
+                "NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA I WHERE I.ID_VIAGEM_TRANSPORTADORA = "
+                "V.ID_VIAGEM_TRANSPORTADORA) "
+                "OR ABS(V.VALOR_FRETE - (SELECT SUM(C.VALOR_TOTAL) FROM NIMBO_PEC.FRETE_CTRC C WHERE "
+                "C.ID_VIAGEM_TRANSPORTADORA = V.ID_VIAGEM_TRANSPORTADORA)) > 0.001"),
+              "0");
+    // some freight documents wait for a trip
+    EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA IS NULL"), "0");
+    // every company's list opens on pending trips settled today
+    EXPECT_EQ(
+        q("SELECT COUNT(DISTINCT CODIGO_EMPRESA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE DATA = :HOJE AND "
+          "DATA_FECHAMENTO_FRETE IS NULL",
+          today),
+        "4");
+}
+
+TEST_F(DemoTrips, ClosedTripsCarryWhatTheirClosingPosted)
+{
+    const int closed =
+        std::stoi(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE DATA_FECHAMENTO_FRETE "
+                    "IS NOT NULL"));
+    EXPECT_GT(closed, 100);
+    EXPECT_LT(closed, erp::demo::DemoTripCounts::kTrips);
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.FECHAMENTO_VIAGEM"), std::to_string(closed));
+    // a positive balance came back as a movement, a negative one is a reimbursement: both kinds occur
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.FECHAMENTO_VIAGEM F WHERE (F.TOTAL > 0 AND NOT EXISTS "
+                "(SELECT 1 FROM "
+                "NIMBO_FIN.MOVIMENTO_BANCARIO M WHERE M.SEQUENCIAL_MOVIMENTO = F.SEQUENCIAL_MOVIMENTO AND "
+                "M.VALOR = "
+                "F.TOTAL)) OR (F.TOTAL < 0 AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.TITULO_PAGAR T WHERE "
+                "T.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR AND T.VALOR = -F.TOTAL))"),
+              "0");
+    EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_VEN.FECHAMENTO_VIAGEM WHERE TOTAL > 0"), "0");
+    EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_VEN.FECHAMENTO_VIAGEM WHERE TOTAL < 0"), "0");
+    // closed on their settlement day, not on the day the demo was built
+    EXPECT_EQ(
+        q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE TRUNC(DATA_FECHAMENTO_FRETE) <> DATA"),
+        "0");
+}
+
+// The same rows on every build of the same day: tests and pictures can count on them.
+TEST_F(DemoTrips, IsTheSameOnEveryBuild)
+{
+    const char* digest =
+        "SELECT COUNT(*) || '/' || SUM(VALOR_FRETE) || '/' || SUM(KM_FINAL) || '/' || "
+        "SUM(CODIGO_MOTORISTA * ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA";
+    auto other = openErp();
+    erp::demo::addDemoData(*other);
+    EXPECT_EQ(text(other->scalar(digest)), q(digest));
+    EXPECT_EQ(text(other->scalar("SELECT SUM(VALOR_DESPESA) FROM NIMBO_FRO.ITEM_LANCAMENTO_DESPESA")),
+              q("SELECT SUM(VALOR_DESPESA) FROM NIMBO_FRO.ITEM_LANCAMENTO_DESPESA"));
+}
+
+} // namespace
