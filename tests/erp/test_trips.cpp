@@ -316,3 +316,46 @@ TEST(TripStatements, RunOnTheDemoDatabase)
 }
 
 } // namespace
+
+namespace {
+
+// The trip detail removes a pending advance with its payable in one block; the payable's cost split
+// goes with it.
+TEST_F(TripSchema, AnAdvanceLeavesTheTripWithItsPayable)
+{
+    const std::int64_t trip = addTrip(*s);
+    addAdvance(*s, trip, 700.0);
+    s->executeScript(R"(
+INSERT INTO NIMBO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, ID_ADIANTAMENTO_FORNECEDOR, USUARIO_CRIACAO, DATA_CRIACAO) VALUES (1, 7, 70, 'AD1', 'A', SYSDATE, SYSDATE, 700, 1, USER, SYSDATE);
+INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (1, 1, 31101, 10, 700);
+INSERT INTO NIMBO_FIN.TITULO_PAGAR_APROVACAO (SEQUENCIAL_TITULO_PAGAR, USUARIO, DATA_APROVACAO) VALUES (1, 'NIMBO', SYSDATE);
+UPDATE NIMBO_FIN.ADIANTAMENTO_FORNECEDOR SET SEQUENCIAL_TITULO_PAGAR = 1;
+)");
+    Binds b{{"id_adiantamento_fornecedor", Value(1)},
+            {"id_viagem_transportadora", Value(trip)},
+            {"id_adiantamento_viagem",
+             s->scalar("SELECT ID_ADIANTAMENTO_VIAGEM FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM")},
+            {"sequencial_titulo_pagar", Value(1)}};
+    s->execute(
+        "begin\n"
+        "update nimbo_fin.adiantamento_fornecedor set origem = 'A' where id_adiantamento_fornecedor = "
+        ":id_adiantamento_fornecedor;\n"
+        "delete from nimbo_ven.adiantamento_viagem where id_viagem_transportadora = "
+        ":id_viagem_transportadora "
+        "and id_adiantamento_viagem = :id_adiantamento_viagem;\n"
+        "delete from nimbo_fin.titulo_pagar_aprovacao where sequencial_titulo_pagar = "
+        ":sequencial_titulo_pagar;\n"
+        "delete from nimbo_fin.titulo_pagar where id_adiantamento_fornecedor = :id_adiantamento_fornecedor;\n"
+        "delete from nimbo_fin.adiantamento_fornecedor where id_adiantamento_fornecedor = "
+        ":id_adiantamento_fornecedor;\n"
+        "commit;\nend;",
+        b);
+    EXPECT_EQ(
+        count(
+            "SELECT (SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR) || '/' || (SELECT COUNT(*) FROM "
+            "NIMBO_FIN.TITULO_PAGAR) || '/' || (SELECT COUNT(*) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR) || '/' || "
+            "(SELECT COUNT(*) FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM) FROM DUAL"),
+        "0/0/0/0");
+}
+
+} // namespace
