@@ -14,7 +14,7 @@ void registerPackages(Session& session)
     registerPkgNimbo(session);
     registerPkgErro(session);
     registerPkgInconsistenciaContabil(session);
-    registerPkgFrota(session);
+    registerTripFunctions(session);
     registerPkgViagemTransportadora(session);
 }
 

@@ -11,7 +11,7 @@ namespace erp::packages {
 void registerPkgNimbo(dbserver::Session& session);
 void registerPkgErro(dbserver::Session& session);
 void registerPkgInconsistenciaContabil(dbserver::Session& session);
-void registerPkgFrota(dbserver::Session& session);
+void registerTripFunctions(dbserver::Session& session);
 void registerPkgViagemTransportadora(dbserver::Session& session);
 
 // A whole number from an argument as the server converts it (a text under the session's conventions);

@@ -1,6 +1,7 @@
-// NIMBO_FRO.DESCRICAO_EQUIPAMENTO, NIMBO_FIS.PKG_CONTA_CONTABIL and
-// NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR: the small functions that the trip screens read in their
-// statements.
+// The small server functions that the trip screens read in their statements:
+// NIMBO_FRO.DESCRICAO_EQUIPAMENTO, NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS, and the compensated
+// values of supplier advances (NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO,
+// NIMBO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO).
 
 #include "erp/packages/PackagesInternal.h"
 
@@ -45,7 +46,7 @@ Value descricaoEquipamento(Session& s, const Value& code)
 
 } // namespace
 
-void registerPkgFrota(Session& session)
+void registerTripFunctions(Session& session)
 {
     auto& r = session.routines();
     r.addFunction("NIMBO_FRO.DESCRICAO_EQUIPAMENTO",
@@ -73,6 +74,17 @@ void registerPkgFrota(Session& session)
                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER",
                           b);
                   });
+
+    // What an advance's payable has paid of other payables through the advance compensation; 0 when
+    // nothing.
+    r.addFunction(
+        "NIMBO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO",
+        {{"P_SEQUENCIAL_TITULO_PAGAR", ParamMode::In, {}, ArgType::Number}}, [](Session& s, Args& a) {
+            Binds b{{"TITULO", a[0]}};
+            return s.scalar("SELECT NVL(SUM(VALOR_PAGO), 0) FROM NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO "
+                            "WHERE SEQUENCIAL_TITULO_ADIANTAMENTO = :TITULO",
+                            b);
+        });
 }
 
 } // namespace erp::packages
