@@ -425,6 +425,8 @@ struct Ids
 {
     Session& s;
     std::int64_t ctrcNumber[5] = {0, 5000, 7000, 12000, 3000};
+    std::int64_t invoiceNumber[5] = {0, 81000, 22000, 400, 15000};   // series 1, goods
+    std::int64_t freightInvoiceNumber[5] = {0, 900, 300, 6000, 700}; // series 2, freight
     std::int64_t next(const char* sequence) { return s.nextValue(sequence); }
 };
 
@@ -505,8 +507,47 @@ void addTrip(Session& s, Rng& rng, Ids& ids, TripPlan& t, bool close)
               "ID_VIAGEM_TRANSPORTADORA = :ID",
               header);
 
+    // An outbound load goes with the company's invoice of the goods; an invoiced document has its
+    // freight invoice, collected by a receivable title of the consignee.
+    auto invoice = [&](const char* serie, std::int64_t number, double day, double value) {
+        const std::int64_t key = ids.next("NIMBO_MAT.SQ_NOTA_SAIDA");
+        Binds n{{"SEQ", Value(key)},     {"EMPRESA", Value(company)}, {"NUMERO", Value(number)},
+                {"SERIE", Value(serie)}, {"DATA", Value::date(day)},  {"VALOR", Value(value)}};
+        s.execute(
+            "INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+            "DATA_EMISSAO, VALOR_TOTAL) VALUES (:SEQ, :EMPRESA, :NUMERO, :SERIE, :DATA, :VALOR)",
+            n);
+        return Value(key);
+    };
     for (auto& d : docs) {
+        const Value goods = d.dir == 'I' ? invoice("1", ++ids.invoiceNumber[company], t.departure,
+                                                   cents(d.weight * (d.kind == 1 ? 21.4 : 3.1)))
+                                         : Value();
+        Value freightInvoice;
+        if (close) {
+            freightInvoice = invoice("2", ++ids.freightInvoiceNumber[company], t.settlement, d.value);
+            const std::int64_t title = ids.next("NIMBO_FIN.SQ_TITULO_RECEBER");
+            Binds r{{"SEQ", Value(title)},
+                    {"EMPRESA", Value(company)},
+                    {"NUMERO", Value("CT" + std::to_string(ids.ctrcNumber[company] + 1))},
+                    {"ENTIDADE", Value(d.consignee)},
+                    {"EMISSAO", Value::date(t.settlement)},
+                    {"VENCIMENTO", Value::date(t.settlement + 28)},
+                    {"VALOR", Value(d.value)}};
+            s.execute(
+                "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+                "CODIGO_EMPRESA_LOCAL, NUMERO_TITULO, ID_ENTIDADE, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, "
+                "DATA_VENCIMENTO, VALOR) VALUES (:SEQ, :EMPRESA, :EMPRESA, :NUMERO, :ENTIDADE, 6, :EMISSAO, "
+                ":VENCIMENTO, :VALOR)",
+                r);
+            Binds rel{{"TITULO", Value(title)}, {"NOTA", freightInvoice}};
+            s.execute("INSERT INTO NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
+                      "SEQUENCIAL_NOTA_SAIDA) VALUES (:TITULO, :NOTA)",
+                      rel);
+        }
         Binds b{{"ID", Value(ids.next("NIMBO_PEC.SQ_FRETE_CTRC"))},
+                {"NOTA", goods},
+                {"NOTA_FRETE", freightInvoice},
                 {"EMPRESA", Value(company)},
                 {"NUMERO", Value(++ids.ctrcNumber[company])},
                 {"EMISSAO", Value::date(d.dir == 'I' ? t.departure : back - 1)},
@@ -529,10 +570,11 @@ void addTrip(Session& s, Rng& rng, Ids& ids, TripPlan& t, bool close)
             "INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, DATA_EMISSAO, "
             "TIPO_VIAGEM, ID_ENTIDADE_DESTINATARIO, ID_CIDADE_COLETA, ID_CIDADE_ENTREGA, TIPO_PRECO, "
             "ID_PRECO_FRETE, PESO_FRETE, PESO_FATURA, VALOR_TOTAL, PLACA, CODIGO_MOTORISTA, "
-            "ID_VIAGEM_TRANSPORTADORA, SITUACAO) VALUES (:ID, :EMPRESA, :NUMERO, :EMISSAO, :TIPO, "
-            ":DESTINATARIO, :COLETA, :ENTREGA, :TIPO_PRECO, :PRECO, :PESO, :PESO, :VALOR, :PLACA, "
-            ":MOTORISTA, "
-            ":VIAGEM, :SITUACAO)",
+            "ID_VIAGEM_TRANSPORTADORA, SITUACAO, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_NOTA_SAIDA_FRETE) VALUES "
+            "(:ID, "
+            ":EMPRESA, :NUMERO, :EMISSAO, :TIPO, :DESTINATARIO, :COLETA, :ENTREGA, :TIPO_PRECO, :PRECO, "
+            ":PESO, "
+            ":PESO, :VALOR, :PLACA, :MOTORISTA, :VIAGEM, :SITUACAO, :NOTA, :NOTA_FRETE)",
             b);
     }
 

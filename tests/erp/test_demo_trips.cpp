@@ -109,6 +109,15 @@ TEST_F(DemoTrips, ClosedTripsCarryWhatTheirClosingPosted)
               "0");
     EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_VEN.FECHAMENTO_VIAGEM WHERE TOTAL > 0"), "0");
     EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_VEN.FECHAMENTO_VIAGEM WHERE TOTAL < 0"), "0");
+    // their freight documents are invoiced, each collected by a receivable of its value
+    EXPECT_EQ(
+        q("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC C WHERE C.SITUACAO = 'F' AND NOT EXISTS (SELECT 1 FROM "
+          "NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER R, NIMBO_FIN.TITULO_RECEBER T WHERE "
+          "R.SEQUENCIAL_NOTA_SAIDA = "
+          "C.SEQUENCIAL_NOTA_SAIDA_FRETE AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER AND "
+          "T.VALOR = C.VALOR_TOTAL)"),
+        "0");
+    EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE SITUACAO = 'F'"), "0");
     // closed on their settlement day, not on the day the demo was built
     EXPECT_EQ(
         q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE TRUNC(DATA_FECHAMENTO_FRETE) <> DATA"),
