@@ -78,6 +78,9 @@ public:
     virtual bool WantsReturn() const { return false; }
     // Enter moves within the control (a grid to its next column); true when it did.
     virtual bool EnterWithin() { return false; }
+    // A box that reads numbers takes the keypad's decimal key as the decimal comma, whatever
+    // character the keyboard layout gives that key.
+    virtual bool ReadsNumbers() const { return false; }
 
     // Enter and exit as the form runs them: the control's own work, then the handler.
     virtual void DoEnter();

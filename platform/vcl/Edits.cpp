@@ -492,10 +492,36 @@ void TCustomNumEdit::SetText(const QString& text)
     SetValue(v);
 }
 
+namespace {
+
+// What the user brought into a number box by other means than typing (a paste, a drop), as the box
+// takes it: the digits, the first comma and a leading minus; the rest ("R$ ", the thousands points)
+// goes.
+QString numberTyped(const QString& text, bool decimals)
+{
+    QString out;
+    bool comma = false;
+    for (QChar c : text) {
+        if (c.isDigit()) {
+            out += c;
+        } else if (c == QLatin1Char(',') && decimals && !comma) {
+            comma = true;
+            out += c;
+        } else if (c == QLatin1Char('-') && out.isEmpty()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 void TCustomNumEdit::UserTextChanged()
 {
+    const QString typed = numberTyped(text(), decimals_ > 0);
+    if (typed != text()) SetDisplayText(typed);
     double v = 0;
-    value_ = TryStrToFloat(Text(), v) ? v : 0;
+    value_ = TryStrToFloat(typed, v) ? v : 0;
 }
 
 double TCustomNumEdit::Clamp(double v) const
@@ -584,12 +610,11 @@ bool TCustomNumEdit::KeyPress(QChar& key)
     if (key.isDigit()) return false;
     QString t = text();
     QString selected = selectedText();
-    if ((key == QLatin1Char(',') || key == QLatin1Char('.')) && decimals_ > 0) {
-        bool hasPoint = t.contains(QLatin1Char(',')) && !selected.contains(QLatin1Char(','));
-        if (!hasPoint) {
-            key = QLatin1Char(',');
-            return false;
-        }
+    // The point groups thousands and is dropped; the comma is the decimal separator. (The keypad's
+    // decimal key arrives here as the comma.)
+    if (key == QLatin1Char(',') && decimals_ > 0) {
+        bool hasComma = t.contains(QLatin1Char(',')) && !selected.contains(QLatin1Char(','));
+        if (!hasComma) return false;
     }
     bool negativeAllowed = MinValue < 0 || !(MaxValue > MinValue);
     if (key == QLatin1Char('-') && negativeAllowed && SelStart() == 0 &&

@@ -227,8 +227,9 @@ protected:
     void Change() override;
 };
 
-// Numbers with ',' as the decimal separator and '.' grouping thousands. While focused the box
-// shows the plain number being typed; otherwise the number in its display format.
+// Numbers with ',' as the decimal separator and '.' grouping thousands: a typed point is dropped,
+// the keypad's decimal key gives the comma, and a pasted "R$ 1.234,56" reads 1234,56. While focused
+// the box shows the plain number being typed; otherwise the number in its display format.
 class TCustomNumEdit : public TLineEdit
 {
     Q_OBJECT
@@ -251,6 +252,7 @@ public:
     // An empty box reads as zero and shows empty rather than formatted zero.
     bool ZeroEmpty = false;
     bool KeyPress(QChar& key) override;
+    bool ReadsNumbers() const override { return true; }
 
 protected:
     void FocusGained() override;

@@ -177,7 +177,14 @@ private:
             text[0].unicode() == 127)
             return false;
         QChar ch = text[0];
+        // Ctrl with a letter is the control character (Ctrl+V 0x16), as the classic keyboard gives it,
+        // whatever text the window system sent along.
+        if (mods == Qt::ControlModifier && ch.unicode() < 128 && ch.isLetter())
+            ch = QChar(ch.toUpper().unicode() - 'A' + 1);
         const QChar typed = ch;
+        if ((e->modifiers() & Qt::KeypadModifier) && (key == Qt::Key_Period || key == Qt::Key_Comma) && c &&
+            c->ReadsNumbers())
+            ch = QLatin1Char(',');
         if (formKeys && f->OnKeyPress) {
             Guard(f, [&] { f->OnKeyPress(f, ch); });
             if (ch.isNull() || !target) return true;

@@ -375,3 +375,54 @@ TEST_F(DBControlTest, EscDropsWhatWasTypedInEveryTextBox)
         Q_Titulo->Cancel();
     }
 }
+
+TEST_F(DBControlTest, MoneyIsTypedTheBrazilianWay)
+{
+    auto* valor = add(new TRxDBCalcEdit(f, "RxDBCalcEdit1"));
+    valor->SetDataSource(DS_Titulo);
+    valor->SetDataField("VALOR");
+    auto* solto = add(new TCurrencyEdit(f, "CurrencyEdit1"));
+    Q_Titulo->Open();
+    show();
+    // The point groups thousands and is ignored; the comma is the decimal separator.
+    struct Case
+    {
+        const char* typed;
+        double value;
+    };
+    const Case cases[] = {{"1.234,56", 1234.56}, {"1234,56", 1234.56},         {"1234", 1234},   {"0,5", 0.5},
+                          {",5", 0.5},           {"1.234.567,89", 1234567.89}, {"-12,30", -12.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        valor->SetFocus();
+        Type(c.typed);
+        Press(Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(Q_Titulo->FieldByName("VALOR").AsFloat(), c.value);
+        solto->SetFocus();
+        Type(c.typed);
+        EXPECT_DOUBLE_EQ(solto->Value(), c.value);
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_EQ(valor->Text(), "-12,30");
+
+    // the keypad's decimal key gives the comma, whatever the keyboard sends for it
+    for (int key : {int(Qt::Key_Period), int(Qt::Key_Comma)}) {
+        valor->SetFocus();
+        Type("12");
+        Press(key, Qt::KeypadModifier);
+        Type("5");
+        Press(Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(Q_Titulo->FieldByName("VALOR").AsFloat(), 12.5);
+    }
+
+    // an amount pasted as it is written elsewhere, with the currency sign
+    QApplication::clipboard()->setText("R$ 1.234,56");
+    for (TCustomNumEdit* box : std::initializer_list<TCustomNumEdit*>{valor, solto}) {
+        box->SetFocus();
+        Press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(box->Value(), 1234.56) << box->Name().toStdString();
+        Press(Qt::Key_Tab);
+    }
+    EXPECT_DOUBLE_EQ(Q_Titulo->FieldByName("VALOR").AsFloat(), 1234.56);
+    EXPECT_EQ(valor->Text(), "1.234,56");
+}

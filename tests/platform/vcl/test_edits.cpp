@@ -182,7 +182,7 @@ TEST_F(EditTest, CurrencyEditShowsThePlainNumberWhileTypedAndTheFormatAfter)
     e->SetFocus();
     EXPECT_EQ(e->Text(), "1234,5");
     e->selectAll();
-    Type("98x7.6-5");
+    Type("98x7,6-5");
     EXPECT_EQ(e->Text(), "987,65");
     EXPECT_DOUBLE_EQ(e->Value(), 987.65);
     Press(Qt::Key_Tab);
