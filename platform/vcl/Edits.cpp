@@ -304,9 +304,28 @@ void TLineEdit::focusInEvent(QFocusEvent* e)
         return;
     }
     Qt::FocusReason r = e->reason();
-    if (AutoSelect && r != Qt::MouseFocusReason && r != Qt::PopupFocusReason &&
-        r != Qt::ActiveWindowFocusReason)
+    // The control focused while its window was being shown gets the keyboard as the window becomes
+    // active: that is entering it too, not coming back to it.
+    const bool opening = r == Qt::ActiveWindowFocusReason && shownSinceFocus_;
+    shownSinceFocus_ = false;
+    clickFocus_ = r == Qt::MouseFocusReason && AutoSelect && HasMask();
+    if (AutoSelect && (opening || (r != Qt::MouseFocusReason && r != Qt::PopupFocusReason &&
+                                   r != Qt::ActiveWindowFocusReason)))
         selectAll();
+}
+
+void TLineEdit::showEvent(QShowEvent* e)
+{
+    QLineEdit::showEvent(e);
+    if (!hasFocus()) shownSinceFocus_ = true;
+}
+
+void TLineEdit::mousePressEvent(QMouseEvent* e)
+{
+    QLineEdit::mousePressEvent(e);
+    // The press places the cursor; a masked edit entered by it is typed over from its first position.
+    if (clickFocus_) selectAll();
+    clickFocus_ = false;
 }
 
 void TLineEdit::focusOutEvent(QFocusEvent* e)

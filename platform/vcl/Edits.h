@@ -70,7 +70,8 @@ public:
     void SetCharCase(TCharCase c);
     void SetAlignment(TAlignment a);
     void SetPasswordChar(QChar c);
-    // Entering the edit by the keyboard or from code selects its text.
+    // Entering the edit by the keyboard, from code or as its window opens selects its text; so does
+    // a click on a masked edit, whose positions are typed over from the first.
     bool AutoSelect = true;
     int SelStart() const { return selectionStart() < 0 ? cursorPosition() : selectionStart(); }
     int SelLength() const { return selectionLength(); }
@@ -90,6 +91,8 @@ protected:
     void DoExit() override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     virtual void FocusGained() {}
     virtual void FocusLost() {}
     // The user changed the text; runs before OnChange.
@@ -115,6 +118,8 @@ private:
     int leftAt_ = 0; // cursor and selection when the focus last left
     int leftSelStart_ = -1;
     int leftSelLength_ = 0;
+    bool shownSinceFocus_ = false; // the window was shown and the edit has not had the focus since
+    bool clickFocus_ = false;      // the focus came with the mouse press being handled
 };
 
 class TEdit : public TLineEdit

@@ -426,3 +426,48 @@ TEST_F(DBControlTest, MoneyIsTypedTheBrazilianWay)
     EXPECT_DOUBLE_EQ(Q_Titulo->FieldByName("VALOR").AsFloat(), 1234.56);
     EXPECT_EQ(valor->Text(), "1.234,56");
 }
+
+TEST_F(DBControlTest, AMaskedBoxThatTakesTheFocusSelectsItsTextSoTypingReplacesIt)
+{
+    Q_Titulo->Open();
+    // A dialog opens on its date: of an existing row, then of a new one.
+    for (bool novo : {false, true}) {
+        SCOPED_TRACE(novo ? "new row" : "existing row");
+        if (novo) Q_Titulo->Append();
+        auto* dialog = Create<TForm>(Application);
+        new QVBoxLayout(dialog);
+        auto* data = new TDBDateEdit(dialog, "DBDateEdit1");
+        data->SetDataSource(DS_Titulo);
+        data->SetDataField("VENCIMENTO");
+        dialog->layout()->addWidget(data);
+        dialog->layout()->addWidget(new TEdit(dialog, "Edit1"));
+        dialog->OnShow = [data](QObject*) { data->SetFocus(); };
+        vcl::testing::ShowAndActivate(dialog);
+        Type("10032025");
+        EXPECT_EQ(data->Text(), "10/03/2025");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(Q_Titulo->FieldByName("VENCIMENTO").AsDateTime().date(), QDate(2025, 3, 10));
+        dialog->Free();
+    }
+    Q_Titulo->Cancel();
+
+    // by Tab and by a click
+    auto* venc = add(new TDBDateEdit(f, "DBDateEdit1"));
+    venc->SetDataSource(DS_Titulo);
+    venc->SetDataField("VENCIMENTO");
+    auto* hora = add(new TMaskEdit(f, "MaskEdit1"));
+    hora->SetEditMask("00:00;1;_");
+    hora->SetText("09:30");
+    show();
+    other->SetFocus();
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), venc);
+    Type("01042025");
+    EXPECT_EQ(venc->Text(), "01/04/2025");
+    vcl::testing::Click(hora);
+    Type("1145");
+    EXPECT_EQ(hora->Text(), "11:45");
+    vcl::testing::Click(venc);
+    Type("02052025");
+    EXPECT_EQ(venc->Text(), "02/05/2025");
+}
