@@ -327,8 +327,11 @@ void TF_DetailGridBase::FormActivate(QObject*)
 void TF_DetailGridBase::FormClose(QObject*, TCloseAction& Action)
 {
     if (!MainTable || NO_Update) return;
-    if (family_ == Family::Newer && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
-        ExecutaOnExit();
+    const bool editando = MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert;
+    if (family_ == Family::Newer && editando) ExecutaOnExit();
+    // What the focused control still holds (a memo, a date, any data control) belongs to the row the
+    // question is about; without it the typed text would go unasked.
+    if (editando) UpdateRecord(*MainTable);
     if (!MainTable->CachedUpdates || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
     TModalResult r = MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo, mbCancel});
     if (r == mrYes) {

@@ -3,15 +3,19 @@
 // save that rolls back and keeps the dialog open, and a commit hook that fails.
 
 #include "platform/vcl/Buttons.h"
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/testing/VclTesting.h"
 #include "src/data/ModoVisualizacao.h"
-#include "src/forms/base/U_Erro.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/forms/base/C_DetailGrid5.h"
+#include "src/forms/base/U_Erro.h"
 #include "tests/support/ErpSession.h"
+
+#include <QTest>
+#include <QVBoxLayout>
 
 using namespace vcl;
 using vcl::testing::Click;
@@ -29,6 +33,29 @@ public:
         Edit_Nome = new TEdit(ClientArea, QStringLiteral("Edit_Nome"));
     }
     TEdit* Edit_Nome;
+};
+
+// A dialog of either family with a one-line box and a memo on the name.
+template <class Family> class TF_NomeDetalhe : public Family
+{
+public:
+    explicit TF_NomeDetalhe(TComponent* owner) : Family(owner)
+    {
+        this->setObjectName(QStringLiteral("F_NomeDetalhe"));
+        DS_Lista = new db::TDataSource(this);
+        auto* l = new QVBoxLayout(this->ClientArea);
+        DBEdit_Nome = new TDBEdit(this->ClientArea, QStringLiteral("DBEdit_Nome"));
+        DBMemo_Nome = new TDBMemo(this->ClientArea, QStringLiteral("DBMemo_Nome"));
+        for (TDataAware* c : std::initializer_list<TDataAware*>{DBEdit_Nome, DBMemo_Nome}) {
+            c->SetDataSource(DS_Lista);
+            c->SetDataField(QStringLiteral("NOME"));
+        }
+        l->addWidget(DBEdit_Nome);
+        l->addWidget(DBMemo_Nome);
+    }
+    db::TDataSource* DS_Lista;
+    TDBEdit* DBEdit_Nome;
+    TDBMemo* DBMemo_Nome;
 };
 
 class RecordDialog : public vcl::testing::ScreenTest
@@ -191,6 +218,48 @@ TEST_F(RecordDialog, TheCloseQuestionsThreeAnswers)
     // no change: closing asks nothing
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) { f.Close(); });
     dialog->AlteraRegistro(lista);
+}
+
+TEST_F(RecordDialog, WhatTheFocusedControlHoldsIsAskedForOnClosing)
+{
+    // a one-line box and a memo, closed by Esc or by "Sair", in both families
+    int n = 0;
+    for (bool antigo : {true, false})
+        for (bool memo : {false, true})
+            for (bool esc : {false, true}) {
+                const QString nomeNovo = QStringLiteral("NOME %1").arg(++n);
+                SCOPED_TRACE(nomeNovo.toStdString());
+                TF_DetailGridBase* d = nullptr;
+                if (antigo) {
+                    auto* f = Create<TF_NomeDetalhe<TF_DetailGrid2>>(Application);
+                    f->DS_Lista->SetDataSet(lista);
+                    d = f;
+                } else {
+                    auto* f = Create<TF_NomeDetalhe<TF_DetailGrid5>>(Application);
+                    f->DS_Lista->SetDataSet(lista);
+                    d = f;
+                }
+                Script.WhenModal(QString(), [&](TForm& f) {
+                    EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+                    TCustomEdit* box = memo ? static_cast<TCustomEdit*>(f.Find<TDBMemo>("DBMemo_Nome"))
+                                            : f.Find<TDBEdit>("DBEdit_Nome");
+                    box->SetFocus();
+                    box->SelectAll();
+                    vcl::testing::Type(nomeNovo);
+                    Script
+                        .Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
+                        .Answer(mrYes);
+                    if (esc)
+                        vcl::testing::Press(Qt::Key_Escape);
+                    else
+                        Click(d->B_Sair);
+                    Application->ProcessMessages();
+                    if (f.isVisible()) f.EndModal(mrCancel);
+                });
+                d->AlteraRegistro(lista);
+                EXPECT_EQ(nome(1), nomeNovo);
+                d->Free();
+            }
 }
 
 TEST_F(RecordDialog, AFailingSaveRollsBackAndKeepsTheUsersInput)
