@@ -10,7 +10,7 @@ FV_PACKAGES=(
   libsqlite3-dev sqlite3
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libxlsxwriter-dev
-  zbar-tools fonts-dejavu-core
+  zbar-tools fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
   qpdf poppler-utils unzip
 )
 

@@ -1,5 +1,7 @@
 #include "platform/lang/Translation.h"
 
+#include "platform/vcl/Application.h"
+
 #include <QVariant>
 
 namespace lang {
@@ -11,9 +13,22 @@ TsiLangDispatcher::TsiLangDispatcher(vcl::TComponent* owner, const QString& name
 
 TsiLangDispatcher::~TsiLangDispatcher() = default;
 
+QLocale LocaleOfLanguage(int language)
+{
+    switch (language) {
+    case 2:
+        return QLocale(QLocale::Spanish);
+    case 3:
+        return QLocale(QLocale::English, QLocale::UnitedStates);
+    default:
+        return QLocale(QLocale::Portuguese, QLocale::Brazil);
+    }
+}
+
 void TsiLangDispatcher::SetActiveLanguage(int language)
 {
     active_ = language;
+    vcl::SetLocale(LocaleOfLanguage(language));
     for (const QPointer<TsiLang>& l : attached_)
         if (l) l->Apply();
 }

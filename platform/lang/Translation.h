@@ -6,6 +6,7 @@
 
 #include "platform/vcl/Component.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QStringList>
 
@@ -23,7 +24,8 @@ public:
     // The names of the languages in their order; the first is the one the texts are written in.
     QStringList LangNames{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
     int ActiveLanguage() const { return active_; }
-    // Any number is taken as it is; the attached components show it at once.
+    // Any number is taken as it is; the attached components show it at once, and the screens take
+    // the language's locale (Portuguese of Brazil for any number but 2 and 3).
     void SetActiveLanguage(int language);
 
 private:
@@ -80,5 +82,9 @@ private:
     QPointer<TsiLangDispatcher> dispatcher_;
     int ownLanguage_ = 1;
 };
+
+// The locale of a language of the dispatcher: 1 (and any unknown number) Portuguese of Brazil,
+// 2 Spanish, 3 English.
+QLocale LocaleOfLanguage(int language);
 
 } // namespace lang

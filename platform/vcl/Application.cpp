@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QtDebug>
 
 namespace vcl {
@@ -223,6 +225,81 @@ TComponent* FindGlobalComponent(const QString& name)
         if (!c) return nullptr;
     }
     return c;
+}
+
+// ---------------------------------------------------------------- locale and font
+
+namespace {
+
+struct ScreenLocale
+{
+    QLocale locale{QLocale::Portuguese, QLocale::Brazil};
+    bool applied = false;
+    // The translator goes with this code: a library that holds the screens may be unloaded while
+    // the application lives on.
+    QPointer<QTranslator> translator;
+    ~ScreenLocale()
+    {
+        if (translator && QCoreApplication::instance()) delete translator.data();
+    }
+};
+
+ScreenLocale& screenLocale()
+{
+    static ScreenLocale s;
+    return s;
+}
+
+void installLocale()
+{
+    ScreenLocale& s = screenLocale();
+    QLocale::setDefault(s.locale);
+    if (!QCoreApplication::instance()) return;
+    s.applied = true;
+    if (s.translator) {
+        QCoreApplication::removeTranslator(s.translator);
+        delete s.translator.data();
+    }
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(s.locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(t);
+        s.translator = t;
+    } else {
+        delete t; // English is Qt's own
+    }
+    // Widgets take the default locale when they are made; the windows already there take it now
+    // and hand it to their children.
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        for (QWidget* w : QApplication::topLevelWidgets())
+            w->setLocale(s.locale);
+}
+
+} // namespace
+
+void SetLocale(const QLocale& locale)
+{
+    screenLocale().locale = locale;
+    installLocale();
+}
+
+QFont DefaultFont()
+{
+    // An Arial-metric face at the classic 8 points (11 pixels at 96 dots per inch).
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(11);
+    f.setStyleHint(QFont::SansSerif);
+    return f;
+}
+
+void ApplyScreenDefaults()
+{
+    static bool fontSet = false;
+    if (!screenLocale().applied) installLocale();
+    if (!fontSet && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        fontSet = true;
+        QApplication::setFont(DefaultFont());
+    }
 }
 
 } // namespace vcl

@@ -5,6 +5,8 @@
 #include "platform/vcl/Component.h"
 #include "platform/vcl/Types.h"
 
+#include <QFont>
+#include <QLocale>
 #include <QPointer>
 
 #include <exception>
@@ -115,5 +117,16 @@ private:
 
 // A form or data module by name, or a component of one by "Form.Component".
 TComponent* FindGlobalComponent(const QString& name);
+
+// The screens' locale comes from the ERP's language, never from the machine: month and day names,
+// the calendar, and Qt's own texts (the context menus of text boxes) in that language. Until one is
+// set it is Portuguese of Brazil.
+void SetLocale(const QLocale& locale);
+// What every screen is shown with, made once the application object exists (the first form does
+// it): the locale above, with Qt's translations for it, and the default font, small enough for the
+// pixel widths the screens give their columns and boxes.
+void ApplyScreenDefaults();
+// The default font of the screens.
+QFont DefaultFont();
 
 } // namespace vcl

@@ -444,6 +444,9 @@ void TCustomDateEdit::ShowCalendar()
     cal->setWindowFlags(Qt::Popup);
     cal->setAttribute(Qt::WA_DeleteOnClose);
     cal->setGridVisible(true);
+    // As the Brazilian calendar is read: weeks from Sunday, without their numbers.
+    cal->setFirstDayOfWeek(Qt::Sunday);
+    cal->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     QDate d = Date();
     cal->setSelectedDate(d.isValid() ? d : QDate::currentDate());
     connect(cal, &QCalendarWidget::clicked, this, [this, cal](const QDate& chosen) {

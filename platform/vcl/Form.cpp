@@ -231,6 +231,7 @@ TForm::TForm(TComponent* owner) : QWidget(ownerWidget(owner), Qt::Window)
     InitComponent(this, owner, QString());
     Screen->forms_.append(this);
     InputFilter::Install();
+    ApplyScreenDefaults();
 }
 
 TForm::~TForm()

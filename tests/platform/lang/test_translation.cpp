@@ -8,6 +8,8 @@
 #include "platform/vcl/testing/VclTesting.h"
 
 #include <QFile>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 
 using namespace vcl;
@@ -66,6 +68,7 @@ protected:
     void TearDown() override
     {
         ScreenTest::TearDown();
+        vcl::SetLocale(lang::LocaleOfLanguage(1));
         delete dispatcher;
     }
     TsiLangDispatcher* dispatcher = nullptr;
@@ -107,6 +110,35 @@ TEST_F(TranslationTest, FormsShowTheDispatchersLanguageAndFallBackToPortuguese)
         EXPECT_EQ(f->siLang->ActiveLanguage(), c.language);
     }
     EXPECT_TRUE(f->siLang->GetText("IDS_9").isEmpty());
+}
+
+TEST_F(TranslationTest, TheScreensTakeTheLocaleOfTheLanguage)
+{
+    auto* f = Create<TForm>(Application);
+    auto* edit = new QLineEdit(f);
+    auto firstItem = [edit] {
+        std::unique_ptr<QMenu> menu(edit->createStandardContextMenu());
+        return menu->actions().value(0)->text().section(QLatin1Char('\t'), 0, 0);
+    };
+    struct Case
+    {
+        int language;
+        QLocale::Language locale;
+        const char* undo;
+        const char* march;
+    };
+    const Case cases[] = {{2, QLocale::Spanish, "&Deshacer", "marzo"},
+                          {3, QLocale::English, "&Undo", "March"},
+                          {1, QLocale::Portuguese, "&Desfazer", "março"},
+                          {7, QLocale::Portuguese, "&Desfazer", "março"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        dispatcher->SetActiveLanguage(c.language);
+        EXPECT_EQ(QLocale().language(), c.locale);
+        EXPECT_EQ(edit->locale().language(), c.locale); // a widget made before takes it too
+        EXPECT_EQ(firstItem(), QString::fromUtf8(c.undo));
+        EXPECT_EQ(QLocale().standaloneMonthName(3), QString::fromUtf8(c.march));
+    }
 }
 
 TEST_F(TranslationTest, AFormCreatedLaterShowsTheLanguageAlreadyChosen)
@@ -151,7 +183,8 @@ TEST_F(TranslationTest, GridTextsComeFromTheSecondLanguageOfTheFileBesideTheHost
         EXPECT_EQ(lang::GridText("scxGridNoDataInfoText", "own"), "own"); // not active yet
         localizer.SetActive(true);
         EXPECT_EQ(lang::GridText("scxGridNoDataInfoText", "own"), "<Sem dados para exibir>");
-        EXPECT_EQ(vcl::GridText("scxGridNoDataInfoText", "own"), "<Sem dados para exibir>"); // the grids' view
+        EXPECT_EQ(vcl::GridText("scxGridNoDataInfoText", "own"),
+                  "<Sem dados para exibir>"); // the grids' view
         EXPECT_EQ(lang::GridText("scxGridFilterIsEmpty", "own"), "own");
         localizer.SetLanguageIndex(5); // beyond the file's languages: the last one
         EXPECT_EQ(localizer.LanguageIndex(), 1);

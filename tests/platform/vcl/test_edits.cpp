@@ -5,7 +5,9 @@
 #include "platform/vcl/testing/VclTesting.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -161,6 +163,29 @@ TEST_F(EditTest, LeavingAnInvalidDateRaisesAndKeepsTheFocus)
     Press(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), other);
     EXPECT_EQ(e->EditValue().toDate(), QDate(2024, 2, 29));
+}
+
+TEST_F(EditTest, ScreensArePortugueseOfBrazilWhateverTheMachineSays)
+{
+    // The tests run with LANG=C.UTF-8.
+    EXPECT_EQ(QLocale().name(), "pt_BR");
+    auto* e = add(new TDateEdit(f, "DateEdit1"));
+    e->SetDate(QDate(2025, 3, 10));
+    e->SetFocus();
+    Press(Qt::Key_Down, Qt::AltModifier);
+    auto* cal = e->findChild<QCalendarWidget*>();
+    ASSERT_TRUE(cal);
+    EXPECT_EQ(cal->firstDayOfWeek(), Qt::Sunday);
+    EXPECT_EQ(cal->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    EXPECT_EQ(cal->locale().standaloneMonthName(3), "março");
+    cal->close();
+
+    std::unique_ptr<QMenu> menu(other->createStandardContextMenu());
+    QStringList items;
+    for (QAction* a : menu->actions())
+        if (!a->isSeparator()) items << a->text().section('\t', 0, 0).remove('&');
+    EXPECT_EQ(items, QStringList({"Desfazer", "Refazer", "Recortar", "Copiar", "Colar", "Excluir",
+                                  "Selecionar tudo"}));
 }
 
 TEST(NumberText, ReadsTheBrazilianSeparators)
