@@ -106,7 +106,7 @@ public:
             if (role != Qt::DisplayRole) return {};
             db::TDataSet* ds = grid_->DataSet();
             return ds && ds->Active() && grid_->ViewRow(ds->currentRow()) == section ? QStringLiteral("▶")
-                                                                                    : QString();
+                                                                                     : QString();
         }
         if (section >= grid_->ColumnCount()) return {};
         return grid_->TitleData(section, role);
@@ -140,6 +140,17 @@ private:
 void TGridDelegate::initStyleOption(QStyleOptionViewItem* opt, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(opt, index);
+    // The current row is drawn whole in the selection colour; its current cell, while the grid has
+    // the focus, in the cells' own colours with the focus frame, where typing goes.
+    if (auto* grid = qobject_cast<const TDBGrid*>(parent()); grid && grid->CurrentRow(index.row())) {
+        opt->state |= QStyle::State_Selected;
+        opt->state &= ~QStyle::State_HasFocus;
+        if (!(grid->Options & dgRowSelect) && index.column() == grid->currentIndex().column() &&
+            grid->hasFocus()) {
+            opt->state &= ~QStyle::State_Selected;
+            opt->state |= QStyle::State_HasFocus;
+        }
+    }
     QVariant bg = index.data(Qt::BackgroundRole);
     QVariant fg = index.data(Qt::ForegroundRole);
     if (bg.isValid() && (opt->state & QStyle::State_Selected)) {
@@ -158,7 +169,8 @@ db::TField* TColumn::Field() const
 {
     db::TDataSet* ds = grid_ ? grid_->DataSet() : nullptr;
     if (!ds || !ds->Active()) return nullptr;
-    if (FieldName.isEmpty()) return FieldIndex >= 0 && FieldIndex < ds->FieldCount() ? &ds->Fields(FieldIndex) : nullptr;
+    if (FieldName.isEmpty())
+        return FieldIndex >= 0 && FieldIndex < ds->FieldCount() ? &ds->Fields(FieldIndex) : nullptr;
     return ds->FindField(FieldName);
 }
 
@@ -373,6 +385,12 @@ bool TDBGrid::CellEditable(int column) const
            !f->DataSet()->ReadOnly;
 }
 
+bool TDBGrid::CurrentRow(int row) const
+{
+    db::TDataSet* ds = DataSet();
+    return ds && ds->Active() && !ds->IsEmpty() && ViewRow(ds->currentRow()) == row;
+}
+
 int TDBGrid::RowCount() const
 {
     return model_->rowCount();
@@ -403,7 +421,8 @@ void TDBGrid::IndexOrder()
 {
     viewOf_.assign(order_.size(), -1);
     for (std::size_t v = 0; v < order_.size(); ++v)
-        if (order_[v] >= 0 && std::size_t(order_[v]) < viewOf_.size()) viewOf_[std::size_t(order_[v])] = int(v);
+        if (order_[v] >= 0 && std::size_t(order_[v]) < viewOf_.size())
+            viewOf_[std::size_t(order_[v])] = int(v);
 }
 
 void TDBGrid::RowsAboutToBeShown()
@@ -492,6 +511,8 @@ QVariant TDBGrid::CellData(int row, int column, int role) const
     case Qt::FontRole:
     case Qt::DecorationRole: {
         TCellStyle s = StyleOf(row, column);
+        // The column's own colour gives way to the current row's; a drawing handler's does not.
+        if (role == Qt::BackgroundRole && s.Background == col.Color && CurrentRow(row)) return {};
         if (role == Qt::BackgroundRole) return s.Background.isValid() ? QVariant(s.Background) : QVariant();
         if (role == Qt::ForegroundRole) return s.FontColor.isValid() ? QVariant(s.FontColor) : QVariant();
         if (role == Qt::DecorationRole) return s.Icon.isNull() ? QVariant() : QVariant(s.Icon);

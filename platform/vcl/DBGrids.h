@@ -33,8 +33,8 @@ public:
 
     QString FieldName;
     int FieldIndex = -1; // without a field name: the dataset's field at this position
-    QString Caption; // the title; the field's label when empty
-    int Width = 0;   // pixels; 0 takes the field's width
+    QString Caption;     // the title; the field's label when empty
+    int Width = 0;       // pixels; 0 takes the field's width
     TAlignment Alignment = taLeftJustify;
     bool AlignmentSet = false; // false: the field's own alignment
     QColor Color;              // the cells' background; invalid: the grid's
@@ -124,7 +124,8 @@ public:
     // Applies changes made to the columns' properties.
     virtual void LayoutChanged();
 
-    int Options = dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing | dgConfirmDelete | dgCancelOnExit;
+    int Options =
+        dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing | dgConfirmDelete | dgCancelOnExit;
     void SetOptions(int options);
     bool ReadOnly() const { return readOnly_; }
     void SetReadOnly(bool r);
@@ -148,6 +149,8 @@ public:
     QString RowText(int row, const QString& fieldName) const;
     QVariant CellValue(int row, const TColumn& column) const;
     int RowCount() const;
+    // The grid row shows the dataset's current row.
+    bool CurrentRow(int row) const;
     // The dataset's row shown at a grid row, and the grid row of a dataset's row: the same unless
     // the grid orders the rows itself.
     int DataRow(int row) const;
@@ -211,8 +214,8 @@ private:
     QPointer<db::TDataSource> source_;
     db::DataSetModel* rows_ = nullptr;
     TDBGridModel* model_ = nullptr;
-    std::vector<int> order_;   // dataset row by grid row, when the grid orders the rows
-    std::vector<int> viewOf_;  // grid row by dataset row
+    std::vector<int> order_;  // dataset row by grid row, when the grid orders the rows
+    std::vector<int> viewOf_; // grid row by dataset row
     QList<TColumn*> columns_;
     bool defaultColumns_ = true;
     bool readOnly_ = false;

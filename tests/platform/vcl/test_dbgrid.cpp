@@ -54,7 +54,8 @@ TEST_F(GridTest, ShowsTheFieldsOrItsOwnColumnsAndFollowsTheCurrentRow)
     EXPECT_TRUE(grid->isColumnHidden(2));
     EXPECT_EQ(grid->columnWidth(0), 60);
     EXPECT_EQ(cell(0, 1, Qt::DisplayRole).toString(), "1234,5");
-    EXPECT_EQ(cell(0, 1, Qt::BackgroundRole).value<QColor>(), clYellow);
+    EXPECT_EQ(cell(1, 1, Qt::BackgroundRole).value<QColor>(), clYellow);
+    EXPECT_FALSE(cell(0, 1, Qt::BackgroundRole).isValid()); // the current row's colour wins
     EXPECT_TRUE(cell(0, 1, Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
 
     clickRow(2);
