@@ -88,8 +88,9 @@ protected:
         opt.section = logicalIndex;
         opt.text = view_->TitleData(logicalIndex, Qt::DisplayRole).toString();
         opt.textAlignment = qtAlignment(col.HeaderAlignmentHorz) | Qt::AlignVCenter;
-        opt.sortIndicator = col.SortOrder() == soAscending    ? QStyleOptionHeader::SortDown
-                            : col.SortOrder() == soDescending ? QStyleOptionHeader::SortUp
+        // The glyph points up for an ascending order, down for a descending one.
+        opt.sortIndicator = col.SortOrder() == soAscending    ? QStyleOptionHeader::SortUp
+                            : col.SortOrder() == soDescending ? QStyleOptionHeader::SortDown
                                                               : QStyleOptionHeader::None;
         opt.position = QStyleOptionHeader::Middle;
         opt.state |= QStyle::State_Raised;
@@ -242,7 +243,8 @@ protected:
             qDrawShadePanel(&p, cell.adjusted(1, 0, -1, 0), palette(), true, 1);
             // aligned as the column's cells are
             const auto a = view_->CellData(0, i, Qt::TextAlignmentRole).value<Qt::Alignment>();
-            p.drawText(cell.adjusted(5, 0, -5, 0), int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter), text);
+            p.drawText(cell.adjusted(5, 0, -5, 0), int((a & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
+                       text);
         }
     }
 
@@ -285,6 +287,13 @@ TcxGridDBTableView::TcxGridDBTableView(QWidget* parent, const QString& name) : T
 }
 
 TcxGridDBTableView::~TcxGridDBTableView() = default;
+
+void TcxGridDBTableView::updateGeometries()
+{
+    TDBGrid::updateGeometries();
+    // the page of the rows' scroll bar changes with the view's width, without a change of range
+    if (TcxGrid* g = Grid()) g->SyncScrollBar();
+}
 
 TcxGrid* TcxGridDBTableView::Grid() const
 {
@@ -361,8 +370,9 @@ void TcxGridDBTableView::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     const QRect r = viewport()->rect().adjusted(0, 6, 0, 0);
-    p.drawText(r, int(Qt::AlignHCenter | Qt::AlignTop),
-               GridText(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Não há dados para exibir>")));
+    p.drawText(
+        r, int(Qt::AlignHCenter | Qt::AlignTop),
+        GridText(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Não há dados para exibir>")));
 }
 
 bool TcxGridDBTableView::CanEditRows() const
@@ -393,7 +403,8 @@ QRect TcxGridDBTableView::CheckRect(const QRect& cell, const TcxGridDBColumn& co
 
 QRect TcxGridDBTableView::ButtonRect(const QRect& cell) const
 {
-    const int w = std::min(cell.width() / 2, std::max(18, fontMetrics().horizontalAdvance(QStringLiteral("…")) + 10));
+    const int w =
+        std::min(cell.width() / 2, std::max(18, fontMetrics().horizontalAdvance(QStringLiteral("…")) + 10));
     return QRect(cell.right() - w + 1, cell.top() + 1, w, cell.height() - 2);
 }
 
@@ -474,8 +485,8 @@ void TcxGridDBTableView::Toggle(TcxGridDBColumn& column)
 bool TcxGridDBTableView::KeyDown(int& key, Qt::KeyboardModifiers shift)
 {
     TcxGridDBColumn* col = FocusedColumn();
-    if (key == Qt::Key_Space && shift == Qt::NoModifier && col && col->Properties == TcxProperties::CheckBox &&
-        state() != QAbstractItemView::EditingState) {
+    if (key == Qt::Key_Space && shift == Qt::NoModifier && col &&
+        col->Properties == TcxProperties::CheckBox && state() != QAbstractItemView::EditingState) {
         Toggle(*col);
         key = 0;
         return true;
@@ -724,10 +735,11 @@ QVariant TcxGridDBTableView::FooterValue(int item)
 {
     bool same = footerComputedFor_.size() == FooterSummaryItems.size();
     for (qsizetype i = 0; same && i < FooterSummaryItems.size(); ++i)
-        same = footerComputedFor_[i] == qMakePair<const void*, int>(FooterSummaryItems[i].Column,
-                                                                    int(FooterSummaryItems[i].Kind));
+        same = footerComputedFor_[i] ==
+               qMakePair<const void*, int>(FooterSummaryItems[i].Column, int(FooterSummaryItems[i].Kind));
     if (footerDirty_ || !same) ComputeFooter();
-    return item >= 0 && std::size_t(item) < footerValues_.size() ? footerValues_[std::size_t(item)] : QVariant();
+    return item >= 0 && std::size_t(item) < footerValues_.size() ? footerValues_[std::size_t(item)]
+                                                                 : QVariant();
 }
 
 QString TcxGridDBTableView::FooterText(int item)
@@ -768,8 +780,9 @@ int TcxGridDBBandedTableView::AddBand(const QString& caption)
     return int(Bands.size()) - 1;
 }
 
-TcxGridDBColumn& TcxGridDBBandedTableView::CreateColumn(int band, const QString& name, const QString& fieldName,
-                                                        const QString& caption, int width)
+TcxGridDBColumn& TcxGridDBBandedTableView::CreateColumn(int band, const QString& name,
+                                                        const QString& fieldName, const QString& caption,
+                                                        int width)
 {
     newBand_ = band;
     TcxGridDBColumn& c = TcxGridDBTableView::CreateColumn(name, fieldName, caption, width);
@@ -870,11 +883,10 @@ void TcxGrid::Attach(TcxGridDBTableView* view)
     scroll_ = new QScrollBar(Qt::Horizontal, this);
     scroll_->hide();
     layout()->addWidget(scroll_);
+    // The rows scroll by pixels, as the library's grid does, not by whole columns.
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     QScrollBar* inner = view->horizontalScrollBar();
-    connect(inner, &QScrollBar::rangeChanged, this, [this](int low, int high) {
-        scroll_->setRange(low, high);
-        scroll_->setVisible(footer_->isVisibleTo(this) && high > low);
-    });
+    connect(inner, &QScrollBar::rangeChanged, this, [this] { SyncScrollBar(); });
     connect(inner, &QScrollBar::valueChanged, this, [this](int v) {
         scroll_->setValue(v);
         footer_->update();
@@ -889,10 +901,19 @@ void TcxGrid::ShowFooter(bool show)
     footer_->setVisible(show);
     // The footer sits between the rows and the scroll bar, as the library draws it.
     view_->setHorizontalScrollBarPolicy(show ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    SyncScrollBar();
+}
+
+void TcxGrid::SyncScrollBar()
+{
+    if (!view_) return;
+    // The bar under the footer stands for the rows' own: the same range, and a page as wide as the
+    // rows show, so that its thumb tells how much of them is in sight.
     QScrollBar* inner = view_->horizontalScrollBar();
     scroll_->setRange(inner->minimum(), inner->maximum());
     scroll_->setPageStep(inner->pageStep());
-    scroll_->setVisible(show && inner->maximum() > inner->minimum());
+    scroll_->setSingleStep(inner->singleStep());
+    scroll_->setVisible(footer_->isVisibleTo(this) && inner->maximum() > inner->minimum());
 }
 
 } // namespace vcl

@@ -180,6 +180,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void updateGeometries() override;
 
 private:
     friend class TcxGridHeader;
@@ -250,6 +251,7 @@ private:
     friend class TcxGridDBTableView;
     void Attach(TcxGridDBTableView* view);
     void ShowFooter(bool show);
+    void SyncScrollBar();
 
     TcxGridDBTableView* view_ = nullptr;
     QWidget* footer_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace vcl;
@@ -242,7 +243,7 @@ TEST_F(TableViewTest, ButtonAndLinkCellsActOnTheRowClicked)
 
     click(2, 0, cellRect(2, 0).topLeft() + QPoint(8, cellRect(2, 0).height() / 2)); // on "terceiro"
     click(0, 0, cellRect(0, 0).topRight() + QPoint(-4, 4));                         // beyond the text
-    click(1, 0);                                                                     // an empty cell
+    click(1, 0);                                                                    // an empty cell
     EXPECT_EQ(links, QList<int>({3}));
     EXPECT_EQ(currentId(), 2);
 
@@ -256,7 +257,8 @@ TEST_F(TableViewTest, ButtonAndLinkCellsActOnTheRowClicked)
 
 TEST_F(TableViewTest, MemoCellsShowTheirFirstLineAndKeepEnterWhileEdited)
 {
-    session->executeScript("UPDATE NIMBO_FIN.TITULO SET OBS = 'linha 1' || CHR(10) || 'linha 2' WHERE ID = 1");
+    session->executeScript(
+        "UPDATE NIMBO_FIN.TITULO SET OBS = 'linha 1' || CHR(10) || 'linha 2' WHERE ID = 1");
     view->CreateColumn("grdId", "ID");
     TcxGridDBColumn& obs = view->CreateColumn("grdObs", "OBS", "Obs", 200);
     obs.Properties = TcxProperties::Memo;
@@ -279,7 +281,7 @@ TEST_F(TableViewTest, MemoCellsShowTheirFirstLineAndKeepEnterWhileEdited)
     Press(Qt::Key_Return);
     Type("linha 3");
     EXPECT_EQ(view->SelectedIndex(), 1); // Enter broke the line and left the column alone
-    view->SetSelectedIndex(2);            // leaving the cell hands its text over
+    view->SetSelectedIndex(2);           // leaving the cell hands its text over
     QCoreApplication::processEvents();
     EXPECT_EQ(Q_Titulo->FieldByName("OBS").AsString(), "linha 1\nlinha 2\nlinha 3");
     Press(Qt::Key_Return); // out of the memo Enter moves on, from the last column to the first
@@ -383,4 +385,93 @@ TEST_F(TableViewTest, ChosenRowsStayChosenWhereTheSortingTakesThem)
     EXPECT_FALSE(view->selectionModel()->isRowSelected(0, {}));
     EXPECT_TRUE(view->selectionModel()->isRowSelected(1, {}));
     EXPECT_TRUE(view->selectionModel()->isRowSelected(2, {}));
+}
+
+namespace {
+
+// The colour of a cell of the view as drawn, at its right end (away from a left-aligned text).
+QColor drawnAt(const QImage& img, const QRect& cell)
+{
+    return img.pixelColor(cell.right() - 3, cell.center().y());
+}
+
+} // namespace
+
+TEST_F(TableViewTest, TheCurrentRowIsDrawnWholeAndItsCellIsMarked)
+{
+    view->CreateColumn("grdId", "ID", "Chave", 60);
+    view->CreateColumn("grdObs", "OBS", "Obs", 120);
+    view->LayoutChanged();
+    Q_Titulo->Open();
+    show();
+    view->SetFocus();
+    Q_Titulo->Next();
+    const QImage img = view->viewport()->grab().toImage();
+    const QColor highlight = view->palette().color(QPalette::Active, QPalette::Highlight);
+    const QColor base = view->palette().color(QPalette::Active, QPalette::Base);
+    EXPECT_EQ(drawnAt(img, cellRect(1, 1)), highlight); // the row
+    EXPECT_NE(drawnAt(img, cellRect(1, 0)), highlight); // its focused cell, marked apart
+    EXPECT_EQ(drawnAt(img, cellRect(0, 1)), base);
+    EXPECT_EQ(drawnAt(img, cellRect(2, 1)), base);
+}
+
+TEST_F(TableViewTest, TheScrollBarUnderTheFooterScrollsByPixelsWithThePageInSight)
+{
+    for (int i = 0; i < 6; ++i)
+        view->CreateColumn(QStringLiteral("grdObs%1").arg(i), "OBS", "Obs", 200);
+    view->OptionsView.Footer = true;
+    view->LayoutChanged();
+    Q_Titulo->Open();
+    show();
+    auto* bar = grid->findChild<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(bar);
+    for (int width : {600, 450}) {
+        SCOPED_TRACE(width);
+        f->resize(width, 400);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(bar->isVisible());
+        const int shown = view->viewport()->width();
+        EXPECT_EQ(bar->pageStep(), shown);
+        EXPECT_EQ(bar->maximum(), 1200 - shown);
+        EXPECT_LT(bar->singleStep(), 200); // not a whole column
+    }
+    bar->setValue(50);
+    EXPECT_EQ(view->horizontalHeader()->offset(), 50);
+}
+
+TEST_F(TableViewTest, TheDefaultFontFitsTheWidthsScreensGiveTheirTexts)
+{
+    EXPECT_EQ(view->font(), DefaultFont());
+    const QFontMetrics fm(view->font());
+    // a date-time column of 100 pixels, a count footer in a column of 80
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    EXPECT_LE(fm.horizontalAdvance("16/12/2026 00:30") + margin, 100);
+    EXPECT_LE(fm.horizontalAdvance("Total:1.500") + 10, 80);
+}
+
+TEST_F(TableViewTest, AnAscendingSortShowsTheGlyphPointingUp)
+{
+    TcxGridDBColumn& id = view->CreateColumn("grdId", "ID", "Chave", 120);
+    view->LayoutChanged();
+    Q_Titulo->Open();
+    show();
+    QHeaderView* h = view->horizontalHeader();
+    // The glyph at the title's right end: a triangle whose narrow row is its point.
+    auto pointsUp = [&] {
+        const QImage img = h->viewport()->grab().toImage();
+        const int right = h->sectionViewportPosition(0) + h->sectionSize(0);
+        QList<int> widths; // dark pixels per row, from the top
+        for (int y = 1; y < img.height() - 2; ++y) {
+            int n = 0;
+            for (int x = right - 20; x < right - 3; ++x)
+                if (img.pixelColor(x, y).lightness() < 160) ++n;
+            if (n > 0) widths << n;
+        }
+        EXPECT_GE(widths.size(), 2);
+        return !widths.isEmpty() && widths.first() < widths.last();
+    };
+    view->SetSortOrder(id, soAscending);
+    EXPECT_TRUE(pointsUp());
+    view->SetSortOrder(id, soDescending);
+    EXPECT_FALSE(pointsUp());
 }
