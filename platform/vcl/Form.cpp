@@ -292,13 +292,16 @@ void TForm::ApplyWindowLook()
         if (BorderStyle == bsToolWindow) fl |= Qt::Tool;
     }
     if (windowFlags() != fl) setWindowFlags(fl);
+    // The size the form opens with is the one its layout allows, before it is centred on it.
+    if (layout()) layout()->activate();
     if (BorderStyle != bsSizeable) setFixedSize(size().expandedTo(sizeHint()));
     QWidget* anchor = nullptr;
     if (Position == poOwnerFormCenter) anchor = ownerWidget(Owner());
     if (Position == poScreenCenter || Position == poMainFormCenter || anchor) {
         QRect area = anchor ? anchor->frameGeometry() : screen() ? screen()->availableGeometry() : QRect();
         if (area.isValid()) {
-            QSize s = size().expandedTo(sizeHint());
+            if (BorderStyle == bsSizeable) resize(size().expandedTo(minimumSizeHint()));
+            const QSize s = size();
             move(area.center() - QPoint(s.width() / 2, s.height() / 2));
         }
     }

@@ -86,6 +86,11 @@ void TMenuItem::UpdateText()
 {
     // The shortcut is shown beside the caption; it is matched by the form's key handling, not by Qt,
     // so that the innermost menu wins over the form's.
+    // A separator shows its line only: a text would be drawn on it as a section title.
+    if (isSeparator()) {
+        setText(QString());
+        return;
+    }
     QString sc = ShortCutToText(shortCut_);
     setText(sc.isEmpty() ? caption_ : caption_ + QLatin1Char('\t') + sc);
 }

@@ -75,7 +75,9 @@ void TF_Erro::build()
     conteudo->addWidget(Memo1, 0, 1);
     conteudo->addWidget(SpeedButton1, 1, 1, Qt::AlignRight);
     Image1->setStyleSheet(QStringLiteral("#Image1 { background: white; border: 1px solid #9a9a9a; }"));
-    Memo1->setStyleSheet(QStringLiteral("background: white;"));
+    // White through the palette: a style sheet on the memo would reach its scroll bar too and paint
+    // it white on white.
+    Memo1->SetColor(Qt::white);
 
     SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     Fechar1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
@@ -223,8 +225,8 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
                               {"cxGrid1DBTableView1DOCUMENTO", "DOCUMENTO", "Documento", 100},
                               {"cxGrid1DBTableView1DESCRICAO", "DESCRICAO", "Descrição", 400}};
     for (const Coluna& c : colunas)
-        v->CreateColumn(QString::fromLatin1(c.name), QString::fromLatin1(c.field), QString::fromUtf8(c.caption),
-                        c.width)
+        v->CreateColumn(QString::fromLatin1(c.name), QString::fromLatin1(c.field),
+                        QString::fromUtf8(c.caption), c.width)
             .HeaderAlignmentHorz = vcl::taCenter;
     v->AddFooterSummary(v->Column(0), vcl::skCount, QStringLiteral("Total:,0"));
     v->LayoutChanged();

@@ -290,3 +290,15 @@ TEST(ShortCutText, RoundTripsTheNamesScreensUse)
     EXPECT_EQ(TextToShortCut("Ctrl+Nada"), 0);
     EXPECT_EQ(TextToShortCut("Ctrl+Enter"), ShortCut(Qt::Key_Enter, Qt::ControlModifier));
 }
+
+TEST_F(ControlTest, APopupMenuSeparatorShowsNoText)
+{
+    auto* menu = new TPopupMenu(f, "PopupMenu1");
+    auto* n1 = new TMenuItem(menu, "N1", "-");
+    auto* item = new TMenuItem(menu, "Item1", "&Sair");
+    EXPECT_TRUE(n1->isSeparator());
+    EXPECT_EQ(n1->text(), "");
+    item->SetCaption("-");
+    EXPECT_TRUE(item->isSeparator());
+    EXPECT_EQ(item->text(), "");
+}

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -272,3 +273,24 @@ TEST_F(FormTest, WaitCursorComesBackOnEveryPath)
 }
 
 #include "test_forms.moc"
+
+TEST_F(FormTest, AFormOpensCentredOnTheSizeItOpensWith)
+{
+    for (TFormBorderStyle border : {bsSizeable, bsDialog}) {
+        SCOPED_TRACE(int(border));
+        auto* f = Create<TForm>(Application);
+        f->BorderStyle = border;
+        f->Position = poScreenCenter;
+        f->resize(300, 200);
+        auto* l = new QVBoxLayout(f);
+        auto* big = new QWidget(f);
+        big->setMinimumSize(500, 400);
+        l->addWidget(big);
+        f->Show();
+        const QRect area = f->screen()->availableGeometry();
+        EXPECT_GE(f->width(), 500);
+        EXPECT_LE(std::abs(f->geometry().center().x() - area.center().x()), 1);
+        EXPECT_LE(std::abs(f->geometry().center().y() - area.center().y()), 1);
+        f->Free();
+    }
+}
