@@ -232,6 +232,8 @@ TForm::TForm(TComponent* owner) : QWidget(ownerWidget(owner), Qt::Window)
     Screen->forms_.append(this);
     InputFilter::Install();
     ApplyScreenDefaults();
+    // The window was made before the first form set the application's font; its children inherit it.
+    setFont(DefaultFont());
 }
 
 TForm::~TForm()
