@@ -276,19 +276,24 @@ TEST_F(FormTest, WaitCursorComesBackOnEveryPath)
 
 TEST_F(FormTest, AFormOpensCentredOnTheSizeItOpensWith)
 {
-    for (TFormBorderStyle border : {bsSizeable, bsDialog}) {
-        SCOPED_TRACE(int(border));
+    // contents that would like more room than the form gives them, and contents that need more
+    struct Wide : QWidget
+    {
+        using QWidget::QWidget;
+        QSize sizeHint() const override { return {700, 500}; }
+    };
+    for (bool needsMore : {false, true}) {
+        SCOPED_TRACE(needsMore);
         auto* f = Create<TForm>(Application);
-        f->BorderStyle = border;
         f->Position = poScreenCenter;
         f->resize(300, 200);
         auto* l = new QVBoxLayout(f);
-        auto* big = new QWidget(f);
-        big->setMinimumSize(500, 400);
-        l->addWidget(big);
+        auto* contents = new Wide(f);
+        if (needsMore) contents->setMinimumSize(500, 400);
+        l->addWidget(contents);
         f->Show();
         const QRect area = f->screen()->availableGeometry();
-        EXPECT_GE(f->width(), 500);
+        EXPECT_EQ(f->width(), needsMore ? 500 + 2 * l->contentsMargins().left() : 300);
         EXPECT_LE(std::abs(f->geometry().center().x() - area.center().x()), 1);
         EXPECT_LE(std::abs(f->geometry().center().y() - area.center().y()), 1);
         f->Free();

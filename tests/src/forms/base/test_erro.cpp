@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScrollBar>
 
 using namespace vcl;
 
@@ -108,9 +109,11 @@ TEST_F(Erro, AccountingCheckMessagesGoToTheInconsistencyList)
     const QString hoje =
         QString::fromStdString(session->scalar("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL").text());
     EXPECT_EQ(periodo, hoje + " a " + hoje);
-    EXPECT_EQ(empresa, QString::fromStdString(
-                           session->scalar("SELECT UPPER(RAZAO_SOCIAL) FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")
-                               .text()));
+    EXPECT_EQ(
+        empresa,
+        QString::fromStdString(
+            session->scalar("SELECT UPPER(RAZAO_SOCIAL) FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")
+                .text()));
     EXPECT_EQ(F_Erro->sMensagemTecnica, before);
     EXPECT_EQ(inconsistencias(), 0);
     EXPECT_FALSE(F_ProcessarContabilizacaoInconsistencia);
@@ -121,3 +124,28 @@ TEST_F(Erro, AccountingCheckMessagesGoToTheInconsistencyList)
 }
 
 } // namespace
+
+TEST_F(Erro, ALongMessageShowsItsScrollBarOnTheWhiteMemo)
+{
+    QString longa;
+    for (int i = 1; i <= 40; ++i)
+        longa += QStringLiteral("Linha %1 da mensagem.\n").arg(i);
+    bool checked = false;
+    Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& f) {
+        auto* e = static_cast<TF_Erro*>(&f);
+        QScrollBar* bar = e->Memo1->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        EXPECT_EQ(e->Memo1->viewport()->palette().color(QPalette::Base), QColor(Qt::white));
+        // the bar is drawn in the style's own shades, not white on white
+        const QImage img = bar->grab().toImage();
+        int shaded = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y).lightness() < 235) ++shaded;
+        EXPECT_GT(shaded, img.width() * img.height() / 4);
+        checked = true;
+        e->SpeedButton1->Click();
+    });
+    Guard(nullptr, [&] { throw db::EDatabaseError(longa); });
+    EXPECT_TRUE(checked);
+}
