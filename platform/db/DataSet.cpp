@@ -10,11 +10,6 @@ namespace db {
 
 namespace {
 
-[[noreturn]] void serverError(const dbserver::DatabaseError& e)
-{
-    throw EDatabaseError(QString::fromStdString(e.what()), e.code());
-}
-
 TFieldType typeOfKind(dbserver::ColumnKind k)
 {
     switch (k) {
@@ -124,11 +119,7 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         std::size_t idx = std::size_t(c.fieldIndex[i]);
         b.set(c.names[i], idx < source.size() ? source[idx] : dbserver::Value());
     }
-    try {
-        ds.sessionForUpdates().execute(c.sql, b);
-    } catch (const dbserver::DatabaseError& e) {
-        serverError(e);
-    }
+    serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
 }
 
 // ---- datasets ----------------------------------------------------------------------------------
@@ -208,11 +199,7 @@ void TDataSet::Open()
 {
     if (Active()) return;
     if (BeforeOpen) BeforeOpen(*this);
-    try {
-        cursor_ = openCursor();
-    } catch (const dbserver::DatabaseError& e) {
-        serverError(e);
-    }
+    cursor_ = serverCall([&] { return openCursor(); });
     bindFields();
     rows_.clear();
     deleted_.clear();
@@ -296,10 +283,10 @@ bool TDataSet::fetchOne()
     if (!cursor_) return false;
     bool got = false;
     try {
-        got = cursor_->next();
-    } catch (const dbserver::DatabaseError& e) {
+        got = serverCall([&] { return cursor_->next(); });
+    } catch (const EDatabaseError&) {
         cursor_.reset();
-        serverError(e);
+        throw;
     }
     if (!got) {
         cursor_.reset();
@@ -413,64 +400,61 @@ bool TDataSet::IsEmpty() const
     return rows_.empty();
 }
 
-void TDataSet::First()
+void TDataSet::scroll(const bool* stopWhen, const std::function<void()>& move)
 {
     requireActive();
     CheckBrowseMode();
+    if (stopWhen && *stopWhen) return;
     if (BeforeScroll) BeforeScroll(*this);
-    cur_ = rows_.empty() ? (fetchOne() ? 0 : -1) : 0;
-    bof_ = true;
-    eof_ = cur_ < 0;
+    move();
     if (AfterScroll) AfterScroll(*this);
     notifyScroll();
+}
+
+void TDataSet::First()
+{
+    scroll(nullptr, [this] {
+        cur_ = rows_.empty() ? (fetchOne() ? 0 : -1) : 0;
+        bof_ = true;
+        eof_ = cur_ < 0;
+    });
 }
 
 void TDataSet::Next()
 {
-    requireActive();
-    CheckBrowseMode();
-    if (eof_) return;
-    if (BeforeScroll) BeforeScroll(*this);
-    if (cur_ + 1 < int(rows_.size()) || fetchOne()) {
-        ++cur_;
-        bof_ = false;
-    } else {
-        eof_ = true;
-    }
-    if (AfterScroll) AfterScroll(*this);
-    notifyScroll();
+    scroll(&eof_, [this] {
+        if (cur_ + 1 < int(rows_.size()) || fetchOne()) {
+            ++cur_;
+            bof_ = false;
+        } else {
+            eof_ = true;
+        }
+    });
 }
 
 void TDataSet::Prior()
 {
-    requireActive();
-    CheckBrowseMode();
-    if (bof_) return;
-    if (BeforeScroll) BeforeScroll(*this);
-    if (cur_ > 0) {
-        --cur_;
-        eof_ = false;
-    } else {
-        bof_ = true;
-    }
-    if (AfterScroll) AfterScroll(*this);
-    notifyScroll();
+    scroll(&bof_, [this] {
+        if (cur_ > 0) {
+            --cur_;
+            eof_ = false;
+        } else {
+            bof_ = true;
+        }
+    });
 }
 
 void TDataSet::Last()
 {
-    requireActive();
-    CheckBrowseMode();
-    if (BeforeScroll) BeforeScroll(*this);
-    int before = int(rows_.size());
-    while (fetchOne()) {
-    }
-    if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
-    cur_ = int(rows_.size()) - 1;
-    eof_ = true;
-    bof_ = rows_.empty();
-    if (AfterScroll) AfterScroll(*this);
-    notifyScroll();
+    scroll(nullptr, [this] {
+        int before = int(rows_.size());
+        while (fetchOne()) {
+        }
+        if (int(rows_.size()) > before) Q_EMIT rowsFetched(before, int(rows_.size()) - 1);
+        cur_ = int(rows_.size()) - 1;
+        eof_ = true;
+        bof_ = rows_.empty();
+    });
 }
 
 int TDataSet::MoveBy(int distance)
@@ -1045,11 +1029,7 @@ void TQuery::ExecSQL()
     Prepare();
     dbserver::Session& s = sessionOf(DatabaseName);
     dbserver::Binds b = binds();
-    try {
-        rowsAffected_ = s.execute(server_.toStdString(), b);
-    } catch (const dbserver::DatabaseError& e) {
-        serverError(e);
-    }
+    rowsAffected_ = serverCall([&] { return s.execute(server_.toStdString(), b); });
     for (const auto& e : b.entries()) {
         if (!e.output) continue;
         QString name = QString::fromStdString(e.name);
@@ -1094,11 +1074,7 @@ void TStoredProc::ExecProc()
     QString block = QStringLiteral("BEGIN ") +
                     (result.isEmpty() ? QString() : QLatin1Char(':') + result + QStringLiteral(" := ")) +
                     call + QStringLiteral("; END;");
-    try {
-        TDatabase::byName(DatabaseName).session().execute(block.toStdString(), b);
-    } catch (const dbserver::DatabaseError& e) {
-        serverError(e);
-    }
+    serverCall([&] { return TDatabase::byName(DatabaseName).session().execute(block.toStdString(), b); });
     for (const auto& e : b.entries())
         if (e.output)
             if (TParam* p = Params.FindParam(QString::fromStdString(e.name)))

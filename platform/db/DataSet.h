@@ -207,6 +207,8 @@ protected:
     dbserver::Session& sessionOf(const QString& databaseName) const;
 
     void notifyScroll();
+    // Every move of the current row: browse mode first (unless *stopWhen), the scroll events around it.
+    void scroll(const bool* stopWhen, const std::function<void()>& move);
     void notifyData();
     void notifyState();
 

@@ -13,11 +13,6 @@ std::vector<TDatabase*>& registry()
     static std::vector<TDatabase*> r;
     return r;
 }
-
-[[noreturn]] void rethrow(const dbserver::DatabaseError& e)
-{
-    throw EDatabaseError(QString::fromStdString(e.what()), e.code());
-}
 } // namespace
 
 TDatabase::TDatabase(const QString& databaseName) : name_(databaseName)
@@ -60,11 +55,7 @@ void TDatabase::Open()
     o.createUser = false;
     if (o.path.empty())
         throw EDatabaseError(QStringLiteral("Database '%1': no database file in the parameters").arg(name_));
-    try {
-        owned_ = dbserver::Session::open(o);
-    } catch (const dbserver::DatabaseError& e) {
-        rethrow(e);
-    }
+    owned_ = serverCall([&] { return dbserver::Session::open(o); });
     session_ = owned_.get();
     if (AfterConnect) AfterConnect(*this);
 }
@@ -92,29 +83,17 @@ dbserver::Session& TDatabase::session() const
 
 void TDatabase::StartTransaction()
 {
-    try {
-        session().startTransaction();
-    } catch (const dbserver::DatabaseError& e) {
-        rethrow(e);
-    }
+    serverCall([&] { session().startTransaction(); });
 }
 
 void TDatabase::Commit()
 {
-    try {
-        session().commit();
-    } catch (const dbserver::DatabaseError& e) {
-        rethrow(e);
-    }
+    serverCall([&] { session().commit(); });
 }
 
 void TDatabase::Rollback()
 {
-    try {
-        session().rollback();
-    } catch (const dbserver::DatabaseError& e) {
-        rethrow(e);
-    }
+    serverCall([&] { session().rollback(); });
 }
 
 bool TDatabase::InTransaction() const

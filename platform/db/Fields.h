@@ -1,6 +1,7 @@
 #pragma once
 // Fields of a dataset and parameters of a statement, with the typed accessors screens use.
 
+#include "platform/db/EDatabaseError.h"
 #include "platform/dbserver/Value.h"
 
 #include <QByteArray>
@@ -17,22 +18,6 @@ class QIODevice;
 namespace db {
 
 class TDataSet;
-
-// The one exception of the data layer; server errors keep the server's text and number.
-class EDatabaseError : public std::runtime_error
-{
-public:
-    explicit EDatabaseError(const QString& message, int serverCode = 0)
-        : std::runtime_error(message.toStdString()), message_(message), code_(serverCode)
-    {
-    }
-    const QString& message() const { return message_; }
-    int serverCode() const { return code_; }
-
-private:
-    QString message_;
-    int code_;
-};
 
 enum TFieldType
 {

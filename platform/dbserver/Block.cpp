@@ -275,162 +275,192 @@ private:
         Stmt s;
         const Token& k = peek();
         s.pos = k.pos;
-        if (k.isWord("BEGIN") || k.isWord("DECLARE")) {
-            s.kind = Stmt::Block;
-            s.block = block();
-            expectOp(";");
-            return s;
-        }
-        if (word("NULL")) {
-            expectOp(";");
-            return s;
-        }
-        if (word("IF")) {
-            s.kind = Stmt::If;
-            s.conds.push_back(until([](const Token& x) { return x.isWord("THEN"); }));
-            expectWord("THEN");
-            s.branches.push_back(statements({"ELSIF", "ELSE", "END"}));
-            while (word("ELSIF")) {
-                s.conds.push_back(until([](const Token& x) { return x.isWord("THEN"); }));
-                expectWord("THEN");
-                s.branches.push_back(statements({"ELSIF", "ELSE", "END"}));
-            }
-            if (word("ELSE")) s.branches.push_back(statements({"END"}));
-            expectWord("END");
-            expectWord("IF");
-            expectOp(";");
-            for (auto& c : s.conds)
-                if (c.empty()) syntax("expected a condition", k);
-            return s;
-        }
-        // The statements of a loop, after its LOOP, to END LOOP;
-        auto loopBody = [this](Stmt& loop) -> Stmt {
-            loop.body = statements({"END"});
-            expectWord("END");
-            expectWord("LOOP");
-            expectOp(";");
-            return std::move(loop);
-        };
-        if (word("FOR")) {
-            if (peek().kind != Tok::Ident) syntax("expected a loop variable", peek());
-            s.loopVar = peek().upper;
-            ++i_;
-            expectWord("IN");
-            if (peek().is("(")) {
-                ++i_;
-                s.kind = Stmt::ForQuery;
-                s.sql = until([](const Token&) { return false; });
-                expectOp(")");
-            } else {
-                s.kind = Stmt::ForRange;
-                s.from = until([](const Token& x) { return x.is(".."); });
-                expectOp("..");
-                s.to = until([](const Token& x) { return x.isWord("LOOP"); });
-            }
-            expectWord("LOOP");
-            return loopBody(s);
-        }
-        if (word("WHILE")) {
-            s.kind = Stmt::While;
-            s.conds.push_back(until([](const Token& x) { return x.isWord("LOOP"); }));
-            expectWord("LOOP");
-            return loopBody(s);
-        }
+        if (k.isWord("BEGIN") || k.isWord("DECLARE")) return nestedBlock(s);
+        if (word("NULL")) return simple(s, Stmt::Null);
+        if (word("IF")) return ifStatement(s);
+        if (word("FOR")) return forLoop(s);
+        if (word("WHILE")) return whileLoop(s);
         if (word("LOOP")) {
             s.kind = Stmt::Loop;
             return loopBody(s);
         }
-        if (word("EXIT")) {
-            s.kind = Stmt::Exit;
-            if (word("WHEN"))
-                s.conds.push_back(untilSemicolon());
-            else
-                expectOp(";");
-            return s;
-        }
-        if (word("RETURN")) {
-            s.kind = Stmt::Return;
-            expectOp(";");
-            return s;
-        }
+        if (word("EXIT")) return exitStatement(s);
+        if (word("RETURN")) return simple(s, Stmt::Return);
         if (word("COMMIT")) {
-            s.kind = Stmt::Commit;
             word("WORK");
-            expectOp(";");
-            return s;
+            return simple(s, Stmt::Commit);
         }
         if (k.isWord("ROLLBACK") && (peek(1).is(";") || peek(1).isWord("WORK"))) {
             ++i_;
-            s.kind = Stmt::Rollback;
             word("WORK");
-            expectOp(";");
-            return s;
+            return simple(s, Stmt::Rollback);
         }
-        if (word("RAISE")) {
-            s.kind = Stmt::Raise;
-            if (peek().kind == Tok::Ident) {
-                s.raiseName = peek().upper;
-                ++i_;
-            }
-            expectOp(";");
-            return s;
-        }
-        if (k.isWord("SELECT") || k.isWord("WITH")) {
-            s.kind = Stmt::SelectInto;
-            Toks all = untilSemicolon();
-            // SELECT list INTO targets FROM ...
-            std::size_t into = std::string::npos, from = std::string::npos;
-            int depth = 0;
-            for (std::size_t q = 0; q < all.size(); ++q) {
-                if (all[q].is("(")) ++depth;
-                if (all[q].is(")")) --depth;
-                if (depth) continue;
-                if (into == std::string::npos && all[q].isWord("INTO"))
-                    into = q;
-                else if (into != std::string::npos && all[q].isWord("FROM")) {
-                    from = q;
-                    break;
-                }
-            }
-            if (into == std::string::npos) syntax("an INTO clause is expected in this SELECT statement", k);
-            if (from == std::string::npos) from = all.size();
-            for (std::size_t q = into + 1; q < from; ++q) {
-                if (all[q].is(",")) continue;
-                if (all[q].kind == Tok::Bind) {
-                    s.into.emplace_back(all[q].upper, true);
-                } else if (all[q].kind == Tok::Ident) {
-                    std::string n = all[q].upper;
-                    while (q + 2 < from && all[q + 1].is(".")) {
-                        n += "." + all[q + 2].upper;
-                        q += 2;
-                    }
-                    s.into.emplace_back(n, false);
-                } else {
-                    syntax("expected a variable after INTO", all[q]);
-                }
-            }
-            s.sql.assign(all.begin(), all.begin() + long(into));
-            s.sql.insert(s.sql.end(), all.begin() + long(from), all.end());
-            return s;
-        }
+        if (word("RAISE")) return raiseStatement(s);
+        if (k.isWord("SELECT") || k.isWord("WITH")) return selectInto(s);
         if (k.isWord("INSERT") || k.isWord("UPDATE") || k.isWord("DELETE") || k.isWord("MERGE")) {
             s.kind = Stmt::Sql;
             s.sql = untilSemicolon();
             return s;
         }
         if (k.isWord("EXECUTE")) syntax("EXECUTE IMMEDIATE is not supported by this server", k);
-        // assignment or call
         if (k.kind == Tok::Bind && peek(1).is(":=")) {
-            s.kind = Stmt::Assign;
             s.target = k.upper;
             s.targetIsBind = true;
             i_ += 2;
-            s.expr = untilSemicolon();
-            if (s.expr.empty()) syntax("expected an expression", peek());
-            return s;
+            return assignment(s);
         }
         if (k.kind != Tok::Ident) syntax("unexpected symbol", k);
-        std::vector<std::string> parts{k.upper};
+        return assignmentOrCall(s);
+    }
+
+    // A statement of one word (and an optional WORK), ended by ';'.
+    Stmt simple(Stmt& s, Stmt::Kind kind)
+    {
+        s.kind = kind;
+        expectOp(";");
+        return std::move(s);
+    }
+
+    Stmt nestedBlock(Stmt& s)
+    {
+        s.kind = Stmt::Block;
+        s.block = block();
+        expectOp(";");
+        return std::move(s);
+    }
+
+    Stmt ifStatement(Stmt& s)
+    {
+        s.kind = Stmt::If;
+        const Token& at = t_[i_ - 1]; // IF
+        do {
+            s.conds.push_back(until([](const Token& x) { return x.isWord("THEN"); }));
+            expectWord("THEN");
+            s.branches.push_back(statements({"ELSIF", "ELSE", "END"}));
+        } while (word("ELSIF"));
+        if (word("ELSE")) s.branches.push_back(statements({"END"}));
+        expectWord("END");
+        expectWord("IF");
+        expectOp(";");
+        for (auto& c : s.conds)
+            if (c.empty()) syntax("expected a condition", at);
+        return std::move(s);
+    }
+
+    // The statements of a loop, after its LOOP, to END LOOP;
+    Stmt loopBody(Stmt& loop)
+    {
+        loop.body = statements({"END"});
+        expectWord("END");
+        expectWord("LOOP");
+        expectOp(";");
+        return std::move(loop);
+    }
+
+    Stmt forLoop(Stmt& s)
+    {
+        if (peek().kind != Tok::Ident) syntax("expected a loop variable", peek());
+        s.loopVar = peek().upper;
+        ++i_;
+        expectWord("IN");
+        if (peek().is("(")) {
+            ++i_;
+            s.kind = Stmt::ForQuery;
+            s.sql = until([](const Token&) { return false; });
+            expectOp(")");
+        } else {
+            s.kind = Stmt::ForRange;
+            s.from = until([](const Token& x) { return x.is(".."); });
+            expectOp("..");
+            s.to = until([](const Token& x) { return x.isWord("LOOP"); });
+        }
+        expectWord("LOOP");
+        return loopBody(s);
+    }
+
+    Stmt whileLoop(Stmt& s)
+    {
+        s.kind = Stmt::While;
+        s.conds.push_back(until([](const Token& x) { return x.isWord("LOOP"); }));
+        expectWord("LOOP");
+        return loopBody(s);
+    }
+
+    Stmt exitStatement(Stmt& s)
+    {
+        s.kind = Stmt::Exit;
+        if (word("WHEN"))
+            s.conds.push_back(untilSemicolon());
+        else
+            expectOp(";");
+        return std::move(s);
+    }
+
+    Stmt raiseStatement(Stmt& s)
+    {
+        s.kind = Stmt::Raise;
+        if (peek().kind == Tok::Ident) {
+            s.raiseName = peek().upper;
+            ++i_;
+        }
+        expectOp(";");
+        return std::move(s);
+    }
+
+    // SELECT list INTO targets FROM ...: the query without its INTO clause, and the targets.
+    Stmt selectInto(Stmt& s)
+    {
+        const Token& k = peek();
+        s.kind = Stmt::SelectInto;
+        Toks all = untilSemicolon();
+        std::size_t into = std::string::npos, from = std::string::npos;
+        int depth = 0;
+        for (std::size_t q = 0; q < all.size(); ++q) {
+            if (all[q].is("(")) ++depth;
+            if (all[q].is(")")) --depth;
+            if (depth) continue;
+            if (into == std::string::npos && all[q].isWord("INTO")) {
+                into = q;
+            } else if (into != std::string::npos && all[q].isWord("FROM")) {
+                from = q;
+                break;
+            }
+        }
+        if (into == std::string::npos) syntax("an INTO clause is expected in this SELECT statement", k);
+        if (from == std::string::npos) from = all.size();
+        for (std::size_t q = into + 1; q < from; ++q) {
+            if (all[q].is(",")) continue;
+            if (all[q].kind == Tok::Bind) {
+                s.into.emplace_back(all[q].upper, true);
+            } else if (all[q].kind == Tok::Ident) {
+                std::string n = all[q].upper;
+                while (q + 2 < from && all[q + 1].is(".")) {
+                    n += "." + all[q + 2].upper;
+                    q += 2;
+                }
+                s.into.emplace_back(n, false);
+            } else {
+                syntax("expected a variable after INTO", all[q]);
+            }
+        }
+        s.sql.assign(all.begin(), all.begin() + long(into));
+        s.sql.insert(s.sql.end(), all.begin() + long(from), all.end());
+        return std::move(s);
+    }
+
+    // After the target and its ':=': the expression to the ';'.
+    Stmt assignment(Stmt& s)
+    {
+        s.kind = Stmt::Assign;
+        s.expr = untilSemicolon();
+        if (s.expr.empty()) syntax("expected an expression", peek());
+        return std::move(s);
+    }
+
+    // name[.name...] := expression;  or  name[.name...][(arguments)];
+    Stmt assignmentOrCall(Stmt& s)
+    {
+        std::vector<std::string> parts{peek().upper};
         ++i_;
         while (peek().is(".") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) {
             parts.push_back(peek(1).kind == Tok::Ident ? peek(1).upper : peek(1).text);
@@ -438,39 +468,36 @@ private:
         }
         if (peek().is(":=")) {
             ++i_;
-            s.kind = Stmt::Assign;
             s.target = parts[0];
             for (std::size_t p = 1; p < parts.size(); ++p)
                 s.target += "." + parts[p];
-            s.expr = untilSemicolon();
-            if (s.expr.empty()) syntax("expected an expression", peek());
-            return s;
+            return assignment(s);
         }
         s.kind = Stmt::Call;
-        s.nameParts = parts;
+        s.nameParts = std::move(parts);
         if (peek().is("(")) {
             ++i_;
-            if (!peek().is(")")) {
-                for (;;) {
-                    Arg a;
-                    if (peek().kind == Tok::Ident && peek(1).is("=>")) {
-                        a.name = peek().upper;
-                        i_ += 2;
-                    }
-                    a.expr = until([](const Token& x) { return x.is(","); });
-                    if (a.expr.empty()) syntax("expected an argument", peek());
-                    s.args.push_back(std::move(a));
-                    if (peek().is(",")) {
-                        ++i_;
-                        continue;
-                    }
-                    break;
-                }
-            }
+            if (!peek().is(")")) callArguments(s);
             expectOp(")");
         }
         expectOp(";");
-        return s;
+        return std::move(s);
+    }
+
+    void callArguments(Stmt& s)
+    {
+        for (;;) {
+            Arg a;
+            if (peek().kind == Tok::Ident && peek(1).is("=>")) {
+                a.name = peek().upper;
+                i_ += 2;
+            }
+            a.expr = until([](const Token& x) { return x.is(","); });
+            if (a.expr.empty()) syntax("expected an argument", peek());
+            s.args.push_back(std::move(a));
+            if (!peek().is(",")) return;
+            ++i_;
+        }
     }
 
     const Toks& t_;

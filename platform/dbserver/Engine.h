@@ -47,7 +47,6 @@ public:
 
     // Rewrites a statement of the server's dialect into the engine's.
     virtual Translation translate(const std::vector<Token>& tokens) = 0;
-    virtual std::string translateDdl(const std::vector<Token>& tokens, std::size_t from, std::size_t to) = 0;
     virtual std::unique_ptr<EngineStatement> prepare(const std::string& engineSql) = 0;
     // Runs statements that return no rows, in the engine's own dialect.
     virtual void exec(const std::string& engineSql) = 0;
@@ -61,6 +60,9 @@ public:
     virtual void schemaChanged() = 0;
     virtual void setSchemas(std::vector<std::string> upperNames) = 0;
 };
+
+// How every stored definition of a global temporary table starts.
+inline constexpr std::string_view kTemporaryTablePrefix = "CREATE TEMP TABLE IF NOT EXISTS ";
 
 class Session;
 struct SessionOptions;

@@ -775,266 +775,306 @@ struct Fields
     int meridian = -1; // 0 AM, 1 PM
 };
 
-} // namespace
-
-double parseDate(std::string_view text, std::string_view format, const DateLanguage& lang, double now)
+// Reads a text against a parsed date format: one step per element, then the fields become a day.
+class DateReader
 {
-    const std::vector<Element>& elements = cachedDateFormat(format);
-    std::size_t i = 0, n = text.size();
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    Fields f;
-    bool exact = false, fill = false;
-    auto clock = [&] {
-        if (std::isnan(now)) now = localNow();
-        return now;
-    };
-    int nowYear = -1;
-    auto currentYear = [&] {
-        if (nowYear < 0) nowYear = civilFromDays(clock()).year;
-        return nowYear;
-    };
-    auto readNumber = [&](int width, int& digits) {
-        std::int64_t v = 0;
-        digits = 0;
-        while (i < n && digits < width && asciiDigit(text[i])) {
-            v = v * 10 + (text[i++] - '0');
-            ++digits;
+public:
+    DateReader(std::string_view text, const DateLanguage& lang, double now)
+        : text_(text), lang_(lang), now_(now)
+    {
+        n_ = text.size();
+        skipBlanks();
+    }
+
+    double read(const std::vector<Element>& elements)
+    {
+        checkInputFormat(elements);
+        for (std::size_t k = 0; k < elements.size(); ++k) {
+            const Element& e = elements[k];
+            if (e.kind == El::FillMode) {
+                fill_ = !fill_;
+            } else if (e.kind == El::Exact) {
+                exact_ = true;
+            } else if (e.kind == El::Literal) {
+                literal(e);
+            } else if (i_ >= n_) {
+                requireNoMoreDateElements(elements, k);
+                break;
+            } else {
+                element(e);
+            }
         }
-        if (digits == 0)
+        skipBlanks();
+        if (i_ < n_)
+            throw DatabaseError(1830, "date format picture ends before converting entire input string");
+        return joinDays(day(), secondOfDay() * std::int64_t(1000));
+    }
+
+private:
+    void skipBlanks()
+    {
+        while (i_ < n_ && (text_[i_] == ' ' || text_[i_] == '\t'))
+            ++i_;
+    }
+
+    double clock()
+    {
+        if (std::isnan(now_)) now_ = localNow();
+        return now_;
+    }
+
+    int currentYear()
+    {
+        if (nowYear_ < 0) nowYear_ = civilFromDays(clock()).year;
+        return nowYear_;
+    }
+
+    std::int64_t readNumber(int width)
+    {
+        std::int64_t v = 0;
+        digits_ = 0;
+        while (i_ < n_ && digits_ < width && asciiDigit(text_[i_])) {
+            v = v * 10 + (text_[i_++] - '0');
+            ++digits_;
+        }
+        if (digits_ == 0)
             throw DatabaseError(1858, "a non-numeric character was found where a numeric was expected");
-        if (exact && !fill && digits != width)
+        if (exact_ && !fill_ && digits_ != width)
             throw DatabaseError(1862, "the numeric value does not match the length of the format item");
         return v;
-    };
-    checkInputFormat(elements);
-    for (std::size_t k = 0; k < elements.size(); ++k) {
-        const Element& e = elements[k];
-        if (e.kind == El::FillMode) {
-            fill = !fill;
-            continue;
+    }
+
+    // A number of `width` digits at most within [low, high], else the server's error for the field.
+    int readField(int width, int low, int high, int code, const char* message)
+    {
+        std::int64_t v = readNumber(width);
+        if (v < low || v > high) throw DatabaseError(code, message);
+        return int(v);
+    }
+
+    void literal(const Element& e)
+    {
+        if (i_ >= n_) return;
+        bool words = false;
+        for (std::size_t p = 0; p < e.literal.size(); p += charLength(e.literal, p))
+            words |= alnumAt(e.literal, p);
+        if (words || exact_) {
+            std::string_view lit = e.literal;
+            std::string got = upperText(text_.substr(i_, std::min(n_ - i_, lit.size())));
+            if (got != upperText(lit)) throw DatabaseError(1861, "literal does not match format string");
+            i_ += lit.size();
+        } else {
+            // Any punctuation matches any punctuation, and it may be left out.
+            while (i_ < n_ && !alnumAt(text_, i_))
+                i_ += charLength(text_, i_);
         }
-        if (e.kind == El::Exact) {
-            exact = true;
-            continue;
-        }
-        if (e.kind == El::Literal) {
-            if (i >= n) continue;
-            bool words = false;
-            for (std::size_t p = 0; p < e.literal.size(); p += charLength(e.literal, p))
-                words |= alnumAt(e.literal, p);
-            if (words || exact) {
-                std::size_t p = i;
-                std::string_view lit = e.literal;
-                std::string got = upperText(text.substr(p, std::min(n - p, lit.size())));
-                if (got != upperText(lit)) throw DatabaseError(1861, "literal does not match format string");
-                i += lit.size();
-            } else {
-                // Any punctuation matches any punctuation, and it may be left out.
-                while (i < n && !alnumAt(text, i))
-                    i += charLength(text, i);
-            }
-            continue;
-        }
-        if (i >= n) {
-            for (std::size_t r = k; r < elements.size(); ++r)
-                if (dateDetermining(elements[r].kind))
-                    throw DatabaseError(1840, "input value not long enough for date format");
-            break;
-        }
-        int digits = 0;
+    }
+
+    static void requireNoMoreDateElements(const std::vector<Element>& elements, std::size_t from)
+    {
+        for (std::size_t r = from; r < elements.size(); ++r)
+            if (dateDetermining(elements[r].kind))
+                throw DatabaseError(1840, "input value not long enough for date format");
+    }
+
+    void element(const Element& e)
+    {
         switch (e.kind) {
         case El::Year4:
         case El::RoundYear4:
         case El::Year2:
-        case El::RoundYear2: {
-            bool two = e.kind == El::Year2 || e.kind == El::RoundYear2;
-            std::int64_t y = readNumber(exact && two ? 2 : 4, digits);
-            if (digits <= 2 && (e.kind == El::RoundYear2 || e.kind == El::RoundYear4)) {
-                int cur = currentYear(), century = cur / 100 * 100, last = cur % 100;
-                if (y < 50) {
-                    y += last < 50 ? century : century + 100;
-                } else {
-                    y += last < 50 ? century - 100 : century;
-                }
-            } else if (digits <= 2 && e.kind == El::Year2) {
-                y += currentYear() / 100 * 100;
-            }
-            if (y == 0) throw yearOutOfRange();
-            f.year = int(y);
+        case El::RoundYear2:
+            year(e.kind);
             break;
-        }
         case El::Year3:
-        case El::Year1: {
-            int width = e.kind == El::Year3 ? 3 : 1;
-            std::int64_t y = readNumber(width, digits);
-            int scale = width == 3 ? 1000 : 10;
-            y += currentYear() / scale * scale;
-            if (y == 0) throw yearOutOfRange();
-            f.year = int(y);
+        case El::Year1:
+            shortYear(e.kind == El::Year3 ? 3 : 1);
             break;
-        }
         case El::Month:
-            if (!asciiDigit(text[i]) && !exact) {
-                int m = matchEitherName(text, i, lang.monthsUpper, lang.monthAbbrUpper, false);
-                if (m < 0) throw DatabaseError(1843, "not a valid month");
-                f.month = m + 1;
-            } else {
-                std::int64_t m = readNumber(2, digits);
-                if (m < 1 || m > 12) throw DatabaseError(1843, "not a valid month");
-                f.month = int(m);
-            }
+            month();
             break;
         case El::MonthAbbr:
-        case El::MonthName: {
-            bool full = e.kind == El::MonthName;
-            int m = matchEitherName(text, i, full ? lang.monthsUpper : lang.monthAbbrUpper,
-                                    full ? lang.monthAbbrUpper : lang.monthsUpper, exact);
-            if (m < 0) throw DatabaseError(1843, "not a valid month");
-            f.month = m + 1;
+        case El::MonthName:
+            monthName(e.kind == El::MonthName);
             break;
-        }
-        case El::RomanMonth: {
-            int m = -1;
-            std::size_t len = 0;
-            for (int r = 0; r < 12; ++r) {
-                std::string_view rn = romanMonths[r];
-                if (rn.size() <= len || i + rn.size() > n) continue;
-                if (upperText(text.substr(i, rn.size())) == rn) {
-                    m = r;
-                    len = rn.size();
-                }
-            }
-            if (m < 0) throw DatabaseError(1843, "not a valid month");
-            i += len;
-            f.month = m + 1;
+        case El::RomanMonth:
+            romanMonth();
             break;
-        }
-        case El::Day: {
-            std::int64_t d = readNumber(2, digits);
-            if (d < 1 || d > 31)
-                throw DatabaseError(1847, "day of month must be between 1 and last day of month");
-            f.day = int(d);
+        case El::Day:
+            f_.day = readField(2, 1, 31, 1847, "day of month must be between 1 and last day of month");
             break;
-        }
-        case El::DayOfYear: {
-            std::int64_t d = readNumber(3, digits);
-            if (d < 1 || d > 366)
-                throw DatabaseError(1848, "day of year must be between 1 and 365 (366 for leap year)");
-            f.dayOfYear = int(d);
+        case El::DayOfYear:
+            f_.dayOfYear =
+                readField(3, 1, 366, 1848, "day of year must be between 1 and 365 (366 for leap year)");
             break;
-        }
-        case El::DayOfWeek: {
-            std::int64_t d = readNumber(1, digits);
-            if (d < 1 || d > 7) throw DatabaseError(1846, "not a valid day of the week");
+        case El::DayOfWeek:
+            readField(1, 1, 7, 1846, "not a valid day of the week");
             break;
-        }
         case El::DayName:
-        case El::DayAbbr: {
-            bool full = e.kind == El::DayName;
-            int d = matchEitherName(text, i, full ? lang.daysUpper : lang.dayAbbrUpper,
-                                    full ? lang.dayAbbrUpper : lang.daysUpper, exact);
-            if (d < 0) throw DatabaseError(1846, "not a valid day of the week");
+        case El::DayAbbr:
+            dayName(e.kind == El::DayName);
             break;
-        }
-        case El::Julian: {
-            std::int64_t j = readNumber(7, digits);
-            if (j < 1 || j > 5373484) throw DatabaseError(1854, "julian date must be between 1 and 5373484");
-            f.julian = j;
+        case El::Julian:
+            f_.julian = readField(7, 1, 5373484, 1854, "julian date must be between 1 and 5373484");
             break;
-        }
-        case El::Hour12: {
-            std::int64_t h = readNumber(2, digits);
-            if (h < 1 || h > 12) throw DatabaseError(1849, "hour must be between 1 and 12");
-            f.hour12 = int(h);
+        case El::Hour12:
+            f_.hour12 = readField(2, 1, 12, 1849, "hour must be between 1 and 12");
             break;
-        }
-        case El::Hour24: {
-            std::int64_t h = readNumber(2, digits);
-            if (h > 23) throw DatabaseError(1850, "hour must be between 0 and 23");
-            f.hour24 = int(h);
+        case El::Hour24:
+            f_.hour24 = readField(2, 0, 23, 1850, "hour must be between 0 and 23");
             break;
-        }
-        case El::Minute: {
-            std::int64_t m = readNumber(2, digits);
-            if (m > 59) throw DatabaseError(1851, "minutes must be between 0 and 59");
-            f.minute = int(m);
+        case El::Minute:
+            f_.minute = readField(2, 0, 59, 1851, "minutes must be between 0 and 59");
             break;
-        }
-        case El::Second: {
-            std::int64_t sec = readNumber(2, digits);
-            if (sec > 59) throw DatabaseError(1852, "seconds must be between 0 and 59");
-            f.second = int(sec);
+        case El::Second:
+            f_.second = readField(2, 0, 59, 1852, "seconds must be between 0 and 59");
             break;
-        }
-        case El::SecondOfDay: {
-            std::int64_t sec = readNumber(5, digits);
-            if (sec > 86399) throw DatabaseError(1853, "seconds in day must be between 0 and 86399");
-            f.secondOfDay = int(sec);
+        case El::SecondOfDay:
+            f_.secondOfDay = readField(5, 0, 86399, 1853, "seconds in day must be between 0 and 86399");
             break;
-        }
         case El::Meridian:
         case El::MeridianDots:
-        case El::Era:
-        case El::EraDots: {
-            bool meridian = e.kind == El::Meridian || e.kind == El::MeridianDots;
-            static constexpr std::string_view meridians[] = {"A.M.", "P.M.", "AM", "PM"};
-            static constexpr std::string_view eras[] = {"A.D.", "B.C.", "AD", "BC"};
-            const std::string_view* words = meridian ? meridians : eras;
-            int which = -1;
-            for (int w = 0; w < 4 && which < 0; ++w)
-                if (i + words[w].size() <= n && upperText(text.substr(i, words[w].size())) == words[w])
-                    which = w;
-            if (which < 0) {
-                if (meridian) throw DatabaseError(1855, "AM/A.M. or PM/P.M. required");
-                throw DatabaseError(1856, "BC/B.C. or AD/A.D. required");
-            }
-            i += words[which].size();
-            if (meridian) {
-                f.meridian = which % 2;
-            } else if (which % 2 == 1) {
-                throw yearOutOfRange(); // dates before the Christian era are outside our calendar
-            }
+            f_.meridian = marker(true) % 2;
             break;
-        }
+        case El::Era:
+        case El::EraDots:
+            // dates before the Christian era are outside our calendar
+            if (marker(false) % 2 == 1) throw yearOutOfRange();
+            break;
         default:
             break;
         }
     }
-    while (i < n && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    if (i < n) throw DatabaseError(1830, "date format picture ends before converting entire input string");
 
-    std::int64_t day;
-    if (f.julian >= 0) {
-        day = f.julian - julianOfDayZero;
-    } else {
-        int year = f.year >= 0 ? f.year : currentYear();
-        if (f.dayOfYear >= 0) {
-            if (f.dayOfYear > (leapYear(year) ? 366 : 365))
-                throw DatabaseError(1848, "day of year must be between 1 and 365 (366 for leap year)");
-            day = dayNumber(year, 1, 1) + f.dayOfYear - 1;
+    void year(El kind)
+    {
+        bool two = kind == El::Year2 || kind == El::RoundYear2;
+        bool round = kind == El::RoundYear2 || kind == El::RoundYear4;
+        std::int64_t y = readNumber(exact_ && two ? 2 : 4);
+        if (digits_ <= 2 && round) {
+            int cur = currentYear(), century = cur / 100 * 100, last = cur % 100;
+            if (y < 50) {
+                y += last < 50 ? century : century + 100;
+            } else {
+                y += last < 50 ? century - 100 : century;
+            }
+        } else if (digits_ <= 2 && kind == El::Year2) {
+            y += currentYear() / 100 * 100;
+        }
+        if (y == 0) throw yearOutOfRange();
+        f_.year = int(y);
+    }
+
+    void shortYear(int width)
+    {
+        std::int64_t y = readNumber(width);
+        int scale = width == 3 ? 1000 : 10;
+        y += currentYear() / scale * scale;
+        if (y == 0) throw yearOutOfRange();
+        f_.year = int(y);
+    }
+
+    void month()
+    {
+        if (!asciiDigit(text_[i_]) && !exact_) {
+            int m = matchEitherName(text_, i_, lang_.monthsUpper, lang_.monthAbbrUpper, false);
+            if (m < 0) throw DatabaseError(1843, "not a valid month");
+            f_.month = m + 1;
         } else {
-            int month = f.month >= 0 ? f.month : civilFromDays(clock()).month;
-            int d = f.day >= 0 ? f.day : 1;
-            if (d > lastDayOf(year, month)) throw DatabaseError(1839, "date not valid for month specified");
-            day = dayNumber(year, month, d);
+            f_.month = readField(2, 1, 12, 1843, "not a valid month");
         }
     }
-    int hour = 0, minute = std::max(f.minute, 0), second = std::max(f.second, 0);
-    if (f.hour24 >= 0) {
-        if (f.meridian >= 0) throw DatabaseError(1818, "'HH24' precludes use of meridian indicator");
-        hour = f.hour24;
-    } else if (f.hour12 >= 0) {
-        hour = f.hour12 % 12 + (f.meridian == 1 ? 12 : 0);
-        if (f.meridian < 0) hour = f.hour12;
+
+    void monthName(bool full)
+    {
+        int m = matchEitherName(text_, i_, full ? lang_.monthsUpper : lang_.monthAbbrUpper,
+                                full ? lang_.monthAbbrUpper : lang_.monthsUpper, exact_);
+        if (m < 0) throw DatabaseError(1843, "not a valid month");
+        f_.month = m + 1;
     }
-    if (f.secondOfDay >= 0) {
-        hour = f.secondOfDay / 3600;
-        minute = f.secondOfDay / 60 % 60;
-        second = f.secondOfDay % 60;
+
+    void romanMonth()
+    {
+        int m = -1;
+        std::size_t len = 0;
+        for (int r = 0; r < 12; ++r) {
+            std::string_view rn = romanMonths[r];
+            if (rn.size() <= len || i_ + rn.size() > n_) continue;
+            if (upperText(text_.substr(i_, rn.size())) == rn) {
+                m = r;
+                len = rn.size();
+            }
+        }
+        if (m < 0) throw DatabaseError(1843, "not a valid month");
+        i_ += len;
+        f_.month = m + 1;
     }
-    return joinDays(day, (hour * 3600 + minute * 60 + second) * std::int64_t(1000));
+
+    void dayName(bool full)
+    {
+        int d = matchEitherName(text_, i_, full ? lang_.daysUpper : lang_.dayAbbrUpper,
+                                full ? lang_.dayAbbrUpper : lang_.daysUpper, exact_);
+        if (d < 0) throw DatabaseError(1846, "not a valid day of the week");
+    }
+
+    // AM/PM (meridian) or AD/BC: the index of the word read, even for the first of each pair.
+    int marker(bool meridian)
+    {
+        static constexpr std::string_view meridians[] = {"A.M.", "P.M.", "AM", "PM"};
+        static constexpr std::string_view eras[] = {"A.D.", "B.C.", "AD", "BC"};
+        const std::string_view* words = meridian ? meridians : eras;
+        for (int w = 0; w < 4; ++w)
+            if (i_ + words[w].size() <= n_ && upperText(text_.substr(i_, words[w].size())) == words[w]) {
+                i_ += words[w].size();
+                return w;
+            }
+        if (meridian) throw DatabaseError(1855, "AM/A.M. or PM/P.M. required");
+        throw DatabaseError(1856, "BC/B.C. or AD/A.D. required");
+    }
+
+    std::int64_t day()
+    {
+        if (f_.julian >= 0) return f_.julian - julianOfDayZero;
+        int year = f_.year >= 0 ? f_.year : currentYear();
+        if (f_.dayOfYear >= 0) {
+            if (f_.dayOfYear > (leapYear(year) ? 366 : 365))
+                throw DatabaseError(1848, "day of year must be between 1 and 365 (366 for leap year)");
+            return dayNumber(year, 1, 1) + f_.dayOfYear - 1;
+        }
+        int month = f_.month >= 0 ? f_.month : civilFromDays(clock()).month;
+        int d = f_.day >= 0 ? f_.day : 1;
+        if (d > lastDayOf(year, month)) throw DatabaseError(1839, "date not valid for month specified");
+        return dayNumber(year, month, d);
+    }
+
+    std::int64_t secondOfDay() const
+    {
+        int hour = 0, minute = std::max(f_.minute, 0), second = std::max(f_.second, 0);
+        if (f_.hour24 >= 0) {
+            if (f_.meridian >= 0) throw DatabaseError(1818, "'HH24' precludes use of meridian indicator");
+            hour = f_.hour24;
+        } else if (f_.hour12 >= 0) {
+            hour = f_.meridian < 0 ? f_.hour12 : f_.hour12 % 12 + (f_.meridian == 1 ? 12 : 0);
+        }
+        if (f_.secondOfDay >= 0) return f_.secondOfDay;
+        return hour * 3600 + minute * 60 + second;
+    }
+
+    std::string_view text_;
+    const DateLanguage& lang_;
+    double now_;
+    std::size_t i_ = 0, n_ = 0;
+    bool exact_ = false, fill_ = false;
+    int nowYear_ = -1;
+    int digits_ = 0; // digits of the last number read
+    Fields f_;
+};
+
+} // namespace
+
+double parseDate(std::string_view text, std::string_view format, const DateLanguage& lang, double now)
+{
+    return DateReader(text, lang, now).read(cachedDateFormat(format));
 }
 
 // ---- TRUNC and ROUND of dates ----

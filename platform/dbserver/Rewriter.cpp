@@ -219,6 +219,8 @@ std::string joinParts(const std::vector<std::string>& p, std::size_t n)
     return r;
 }
 
+constexpr std::size_t npos = std::size_t(-1);
+
 class Rewriter
 {
 public:
@@ -241,7 +243,28 @@ private:
         std::map<std::string, DerivedColumns> derived; // alias -> columns of a query in FROM
     };
 
+    // Positions of the clauses of one query block; npos for those it lacks.
+    struct Clauses
+    {
+        std::size_t from = npos, where = npos, group = npos, having = npos, order = npos;
+        std::size_t end = 0, fromEnd = 0, whereEnd = 0;
+        void shift(std::size_t grown); // FROM grew by `grown` nodes: what follows moves
+    };
+    using OuterJoins = std::map<std::string, std::vector<Seq>>;
+
     DerivedColumns processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr);
+    void processNestedQueries(Seq& arm);
+    Clauses findClauses(Seq& arm) const;
+    static Seq takeRownumLimit(std::vector<Seq>& conj);
+    OuterJoins takeOuterJoins(std::vector<Seq>& conj, const Scope& scope) const;
+    std::string outerJoinedAlias(const Seq& x, std::size_t k, const Scope& scope) const;
+    void rebuildFromWhere(Seq& arm, const Clauses& at, OuterJoins& outer, std::vector<Seq>& conj,
+                          const Scope& scope) const;
+    static Seq leftJoins(Seq items, OuterJoins& outer, const Scope& scope);
+    static std::vector<std::string> aliasesNamed(const Seq& cond, const std::string& self);
+    static void rownumAsValue(Seq& arm, std::size_t selEnd);
+    DerivedColumns resultColumns(const Seq& arm, std::size_t selEnd, const Scope& scope,
+                                 Translation* tr) const;
     void coerceConditions(Seq& cond, const Scope& scope);
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
@@ -400,8 +423,6 @@ bool isArith(const Node& n)
 {
     return isOp(n, "+") || isOp(n, "-") || isOp(n, "*") || isOp(n, "/") || isOp(n, "%") || isOp(n, "||");
 }
-
-constexpr std::size_t npos = std::size_t(-1);
 
 // End of the operand that starts at i (unary signs included), or npos.
 std::size_t atomEnd(const Seq& s, std::size_t i)
@@ -889,302 +910,38 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         if (arm[0].group) return structure(arm[0].kids, false, nullptr);
         throw DatabaseError(928, "missing SELECT keyword");
     }
-    // Nested queries first: each is a query block of its own; a query in FROM keeps what its
-    // columns are, for the references to them.
-    for (auto& n : arm)
-        if (n.group) {
-            bool query = startsQuery(n.kids);
-            DerivedColumns cols = structure(n.kids, false, nullptr);
-            if (query) n.derived = std::make_shared<const DerivedColumns>(std::move(cols));
-        }
-
-    std::size_t fromAt = findWord(arm, 1, arm.size(), "FROM");
-    std::size_t end = arm.size();
-    auto clauseAt = [&](std::string_view w) { return findWord(arm, fromAt == npos ? 1 : fromAt, end, w); };
-    if (clauseAt("CONNECT") != npos) throw DatabaseError(0, "not supported by this server: CONNECT BY");
-    if (std::size_t f = clauseAt("FOR"); f != npos && f + 1 < arm.size() && isWord(arm[f + 1], "UPDATE")) {
-        // A row lock means nothing to a single-writer engine; the rows are read as they stand.
-        arm.erase(arm.begin() + long(f), arm.end());
-        end = arm.size();
-    }
-    std::size_t whereAt = clauseAt("WHERE");
-    std::size_t groupAt = clauseAt("GROUP");
-    std::size_t havingAt = clauseAt("HAVING");
-    std::size_t orderAt = clauseAt("ORDER");
-    if (whereAt != npos && std::min({groupAt, havingAt, orderAt}) < whereAt)
-        throw DatabaseError(933, "SQL command not properly ended (WHERE after GROUP BY, HAVING or ORDER BY)");
-    if (orderAt != npos && std::max(groupAt == npos ? 0 : groupAt, havingAt == npos ? 0 : havingAt) > orderAt)
-        throw DatabaseError(933, "SQL command not properly ended (ORDER BY before GROUP BY or HAVING)");
-    std::size_t fromEnd = std::min({whereAt, groupAt, havingAt, orderAt, end});
-    std::size_t whereEnd = std::min({groupAt, havingAt, orderAt, end});
-
+    processNestedQueries(arm);
+    Clauses at = findClauses(arm);
     Scope scope;
-    if (fromAt != npos) {
+    if (at.from != npos) {
         std::size_t before = arm.size();
-        addImplicitAliases(arm, fromAt + 1, fromEnd, scope);
-        std::size_t grown = arm.size() - before;
-        fromEnd += grown;
-        auto shift = [&](std::size_t& x) {
-            if (x != npos) x += grown;
-        };
-        shift(whereAt);
-        shift(groupAt);
-        shift(havingAt);
-        shift(orderAt);
-        whereEnd = std::min({groupAt, havingAt, orderAt, std::size_t(arm.size())});
-        end = arm.size();
+        addImplicitAliases(arm, at.from + 1, at.fromEnd, scope);
+        at.shift(arm.size() - before);
+        at.whereEnd = std::min({at.group, at.having, at.order, std::size_t(arm.size())});
     }
 
     std::vector<Seq> conj;
-    if (whereAt != npos)
-        conj = splitAnd(Seq(std::make_move_iterator(arm.begin() + long(whereAt) + 1),
-                            std::make_move_iterator(arm.begin() + long(whereEnd))));
-
-    // ROWNUM limits.
-    Seq limit;
-    for (std::size_t c = 0; c < conj.size(); ++c) {
-        Seq& x = conj[c];
-        if (x.size() == 3 && isWord(x[0], "ROWNUM") &&
-            (x[2].tok.kind == Tok::Number || x[2].tok.kind == Tok::Bind)) {
-            std::string o = x[1].tok.upper;
-            Seq n{x[2]};
-            if (o == "<=") {
-                limit = n;
-            } else if (o == "<") {
-                limit = {group(n), op("-"), number("1")};
-            } else if (o == "=") {
-                limit = {ident("CASE"), ident("WHEN"), x[2],          op("="),     number("1"),
-                         ident("THEN"), number("1"),   ident("ELSE"), number("0"), ident("END")};
-            } else {
-                throw DatabaseError(0, "not supported by this server: ROWNUM " + o);
-            }
-            conj.erase(conj.begin() + long(c));
-            break;
-        }
-    }
-    auto isRownum = [](const Node& n) { return isWord(n, "ROWNUM"); };
-    for (auto& x : conj)
-        if (contains(x, isRownum, false))
-            throw DatabaseError(0, "not supported by this server: ROWNUM in this condition");
-    if (!limit.empty() && orderAt != npos)
+    if (at.where != npos)
+        conj = splitAnd(Seq(std::make_move_iterator(arm.begin() + long(at.where) + 1),
+                            std::make_move_iterator(arm.begin() + long(at.whereEnd))));
+    Seq limit = takeRownumLimit(conj);
+    if (!limit.empty() && at.order != npos)
         throw DatabaseError(0, "not supported by this server: ROWNUM limit and ORDER BY in one query block");
-
-    // Outer joins written (+).
-    std::map<std::string, std::vector<Seq>> outer;
+    OuterJoins outer = takeOuterJoins(conj, scope);
     auto isPlus = [](const Node& n) { return isOp(n, "(+)"); };
-    for (std::size_t c = 0; c < conj.size();) {
-        Seq& x = conj[c];
-        if (!contains(x, isPlus, false)) {
-            ++c;
-            continue;
-        }
-        std::string alias;
-        for (std::size_t k = 0; k < x.size(); ++k) {
-            if (!isPlus(x[k])) continue;
-            std::string a;
-            if (k >= 3 && isOp(x[k - 2], ".") && isName(x[k - 3])) {
-                a = x[k - 3].tok.upper;
-            } else if (k >= 1 && isName(x[k - 1])) {
-                std::string col = x[k - 1].tok.upper;
-                for (auto& [al, table] : scope.aliases)
-                    if (cat_.columnKind(table, col) != ColumnKind::Unknown) {
-                        if (!a.empty()) throw DatabaseError(918, "column ambiguously defined: " + col);
-                        a = al;
-                    }
-            }
-            if (a.empty() || !scope.aliases.count(a))
-                throw DatabaseError(
-                    0, "not supported by this server: (+) on a column of no table of the FROM list");
-            if (!alias.empty() && alias != a)
-                throw DatabaseError(1468, "a predicate may reference only one outer-joined table");
-            alias = a;
-        }
-        x.erase(std::remove_if(x.begin(), x.end(), isPlus), x.end());
-        outer[alias].push_back(std::move(x));
-        conj.erase(conj.begin() + long(c));
-    }
-    if (contains(Seq(arm.begin(), arm.begin() + long(std::min(whereAt, arm.size()))), isPlus, false))
+    if (contains(Seq(arm.begin(), arm.begin() + long(std::min(at.where, arm.size()))), isPlus, false))
         throw DatabaseError(0, "not supported by this server: (+) outside the WHERE clause");
-
     for (auto& entry : outer)
         for (auto& c : entry.second)
             coerceConditions(c, scope);
-
-    // Rebuild FROM ... WHERE.
-    Seq fromPart;
-    if (fromAt != npos) {
-        Seq items(std::make_move_iterator(arm.begin() + long(fromAt) + 1),
-                  std::make_move_iterator(arm.begin() + long(fromEnd)));
-        if (outer.empty()) {
-            fromPart = std::move(items);
-        } else {
-            for (auto& n : items)
-                if (isWord(n, "JOIN"))
-                    throw DatabaseError(25156, "old style outer join (+) cannot be used with ANSI joins");
-            struct Item
-            {
-                Seq nodes;
-                std::string alias;
-            };
-            std::vector<Item> list(1);
-            for (auto& n : items) {
-                if (isOp(n, ",")) {
-                    list.emplace_back();
-                    continue;
-                }
-                list.back().nodes.push_back(std::move(n));
-            }
-            for (auto& it : list) {
-                if (it.nodes.empty()) throw DatabaseError(903, "invalid table name");
-                const Node& last = it.nodes.back();
-                it.alias = last.tok.upper;
-                if (last.group) it.alias.clear();
-            }
-            std::vector<std::string> placed;
-            Seq built;
-            std::vector<Item*> pending;
-            for (auto& it : list) {
-                if (outer.count(it.alias)) {
-                    pending.push_back(&it);
-                    continue;
-                }
-                if (!built.empty()) built.push_back(op(","));
-                for (auto& n : it.nodes)
-                    built.push_back(std::move(n));
-                placed.push_back(it.alias);
-            }
-            auto refs = [&](const Seq& cond, const std::string& self) {
-                std::vector<std::string> r;
-                std::function<void(const Seq&)> walk = [&](const Seq& s2) {
-                    for (std::size_t k = 0; k < s2.size(); ++k) {
-                        if (s2[k].group) walk(s2[k].kids);
-                        if (k + 1 < s2.size() && isName(s2[k]) && isOp(s2[k + 1], ".") &&
-                            (k == 0 || !isOp(s2[k - 1], ".")) && s2[k].tok.upper != self)
-                            r.push_back(s2[k].tok.upper);
-                    }
-                };
-                walk(cond);
-                return r;
-            };
-            while (!pending.empty()) {
-                bool progress = false;
-                for (auto it = pending.begin(); it != pending.end();) {
-                    Item& item = **it;
-                    bool ready = true;
-                    for (auto& cond : outer[item.alias])
-                        for (auto& r : refs(cond, item.alias))
-                            if (scope.aliases.count(r) &&
-                                std::find(placed.begin(), placed.end(), r) == placed.end())
-                                ready = false;
-                    if (!ready) {
-                        ++it;
-                        continue;
-                    }
-                    built.push_back(ident("LEFT"));
-                    built.push_back(ident("JOIN"));
-                    for (auto& n : item.nodes)
-                        built.push_back(std::move(n));
-                    built.push_back(ident("ON"));
-                    Seq on = joinAnd(outer[item.alias], true);
-                    for (auto& n : on)
-                        built.push_back(std::move(n));
-                    placed.push_back(item.alias);
-                    it = pending.erase(it);
-                    progress = true;
-                }
-                if (!progress) throw DatabaseError(1416, "two tables cannot be outer-joined to each other");
-            }
-            fromPart = std::move(built);
-        }
-    }
     for (auto& c : conj)
         coerceConditions(c, scope);
+    rebuildFromWhere(arm, at, outer, conj, scope);
 
-    Seq rebuilt(std::make_move_iterator(arm.begin()),
-                std::make_move_iterator(
-                    arm.begin() + long(fromAt == npos ? whereAt == npos ? whereEnd : whereAt : fromAt)));
-    if (fromAt != npos) {
-        rebuilt.push_back(ident("FROM"));
-        for (auto& n : fromPart)
-            rebuilt.push_back(std::move(n));
-    }
-    if (!conj.empty()) {
-        rebuilt.push_back(ident("WHERE"));
-        bool wrap = conj.size() > 1;
-        Seq w = joinAnd(conj, wrap);
-        for (auto& n : w)
-            rebuilt.push_back(std::move(n));
-    }
-    for (std::size_t k = whereEnd; k < arm.size(); ++k)
-        rebuilt.push_back(std::move(arm[k]));
-    arm = std::move(rebuilt);
-
-    // ROWNUM as a value: the number of the row as read, before any ORDER BY.
     std::size_t selEnd = findWord(arm, 1, arm.size(), "FROM");
     if (selEnd == npos) selEnd = arm.size();
-    for (std::size_t k = 0; k < arm.size(); ++k) {
-        if (!isRownum(arm[k])) continue;
-        bool inSelect = k < selEnd;
-        std::size_t ord = findWord(arm, 0, arm.size(), "ORDER");
-        if (!inSelect && !(ord != npos && k > ord))
-            throw DatabaseError(0, "not supported by this server: ROWNUM here");
-        Seq rn{ident("ROW_NUMBER"), group({}), ident("OVER"), group({})};
-        arm.erase(arm.begin() + long(k));
-        arm.insert(arm.begin() + long(k), rn.begin(), rn.end());
-        k += rn.size() - 1;
-    }
-
-    DerivedColumns result;
-    {
-        // Result labels and kinds of the select list.
-        Seq items(arm.begin() + 1, arm.begin() + long(selEnd));
-        if (!items.empty() && (isWord(items[0], "DISTINCT") || isWord(items[0], "ALL")))
-            items.erase(items.begin());
-        std::vector<Seq> cols(1);
-        for (auto& n : items) {
-            if (isOp(n, ",")) {
-                cols.emplace_back();
-                continue;
-            }
-            cols.back().push_back(n);
-        }
-        bool star = false;
-        std::set<std::string> quoted;
-        for (auto& c : cols) {
-            if (c.empty()) continue;
-            if (isOp(c.back(), "*")) star = true;
-            const Node& last = c.back();
-            std::size_t exprEnd = c.size();
-            std::string label;
-            if (c.size() >= 2 && last.tok.kind == Tok::QuotedIdent && !isOp(c[c.size() - 2], ".")) {
-                quoted.insert(last.tok.text);
-                label = last.tok.text;
-                exprEnd = c.size() - 1;
-            } else if (c.size() >= 2 && last.tok.kind == Tok::Ident && !isStopWord(last) &&
-                       (c[c.size() - 2].group || c[c.size() - 2].tok.kind != Tok::Op)) {
-                label = last.tok.upper;
-                exprEnd = c.size() - 1; // an unquoted alias
-            }
-            if (exprEnd < c.size() && exprEnd > 0 && isWord(c[exprEnd - 1], "AS")) --exprEnd;
-            Seq expr(c.begin(), c.begin() + long(exprEnd));
-            if (label.empty() && !expr.empty() && isName(expr.back()) &&
-                (expr.size() == 1 || (expr.size() == 3 && isOp(expr[1], "."))))
-                label = expr.back().tok.upper; // a column keeps its name
-            result.emplace_back(label, inferKind(expr, scope));
-        }
-        // A star over one query in FROM, and nothing else, has that query's columns.
-        if (star && cols.size() == 1 && cols[0].size() == 1 && scope.tables.empty() && scope.derived.size() == 1) {
-            result = scope.derived.begin()->second;
-            star = false;
-        }
-        if (firstOfTop && tr) {
-            tr->hasStar = tr->hasStar || star;
-            tr->quotedLabels.insert(quoted.begin(), quoted.end());
-            for (const auto& lk : result)
-                tr->columnHints.push_back(lk.second);
-        }
-        if (star) result.clear();
-    }
+    rownumAsValue(arm, selEnd);
+    DerivedColumns result = resultColumns(arm, selEnd, scope, firstOfTop ? tr : nullptr);
 
     wrapDateArgs(arm, scope);
     orderNullsInWindows(arm);
@@ -1199,6 +956,317 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
             arm = std::move(wrapped);
         }
     }
+    return result;
+}
+
+// Nested queries first: each is a query block of its own; a query in FROM keeps what its columns
+// are, for the references to them.
+void Rewriter::processNestedQueries(Seq& arm)
+{
+    for (auto& n : arm)
+        if (n.group) {
+            bool query = startsQuery(n.kids);
+            DerivedColumns cols = structure(n.kids, false, nullptr);
+            if (query) n.derived = std::make_shared<const DerivedColumns>(std::move(cols));
+        }
+}
+
+Rewriter::Clauses Rewriter::findClauses(Seq& arm) const
+{
+    Clauses at;
+    at.from = findWord(arm, 1, arm.size(), "FROM");
+    at.end = arm.size();
+    auto clauseAt = [&](std::string_view w) {
+        return findWord(arm, at.from == npos ? 1 : at.from, at.end, w);
+    };
+    if (clauseAt("CONNECT") != npos) throw DatabaseError(0, "not supported by this server: CONNECT BY");
+    if (std::size_t f = clauseAt("FOR"); f != npos && f + 1 < arm.size() && isWord(arm[f + 1], "UPDATE")) {
+        // A row lock means nothing to a single-writer engine; the rows are read as they stand.
+        arm.erase(arm.begin() + long(f), arm.end());
+        at.end = arm.size();
+    }
+    at.where = clauseAt("WHERE");
+    at.group = clauseAt("GROUP");
+    at.having = clauseAt("HAVING");
+    at.order = clauseAt("ORDER");
+    if (at.where != npos && std::min({at.group, at.having, at.order}) < at.where)
+        throw DatabaseError(933, "SQL command not properly ended (WHERE after GROUP BY, HAVING or ORDER BY)");
+    if (at.order != npos &&
+        std::max(at.group == npos ? 0 : at.group, at.having == npos ? 0 : at.having) > at.order)
+        throw DatabaseError(933, "SQL command not properly ended (ORDER BY before GROUP BY or HAVING)");
+    at.fromEnd = std::min({at.where, at.group, at.having, at.order, at.end});
+    at.whereEnd = std::min({at.group, at.having, at.order, at.end});
+    return at;
+}
+
+void Rewriter::Clauses::shift(std::size_t grown)
+{
+    for (std::size_t* x : {&fromEnd, &where, &group, &having, &order})
+        if (*x != npos) *x += grown;
+    end += grown;
+}
+
+// ROWNUM <= n, ROWNUM < n and ROWNUM = 1 among the conjuncts become a LIMIT.
+Seq Rewriter::takeRownumLimit(std::vector<Seq>& conj)
+{
+    Seq limit;
+    for (std::size_t c = 0; c < conj.size(); ++c) {
+        Seq& x = conj[c];
+        if (x.size() != 3 || !isWord(x[0], "ROWNUM") ||
+            (x[2].tok.kind != Tok::Number && x[2].tok.kind != Tok::Bind))
+            continue;
+        std::string o = x[1].tok.upper;
+        Seq n{x[2]};
+        if (o == "<=") {
+            limit = n;
+        } else if (o == "<") {
+            limit = {group(n), op("-"), number("1")};
+        } else if (o == "=") {
+            limit = {ident("CASE"), ident("WHEN"), x[2],          op("="),     number("1"),
+                     ident("THEN"), number("1"),   ident("ELSE"), number("0"), ident("END")};
+        } else {
+            throw DatabaseError(0, "not supported by this server: ROWNUM " + o);
+        }
+        conj.erase(conj.begin() + long(c));
+        break;
+    }
+    for (auto& x : conj)
+        if (contains(
+                x, [](const Node& n) { return isWord(n, "ROWNUM"); }, false))
+            throw DatabaseError(0, "not supported by this server: ROWNUM in this condition");
+    return limit;
+}
+
+// Conditions written with (+), taken out of the conjuncts by the alias of the outer-joined table.
+Rewriter::OuterJoins Rewriter::takeOuterJoins(std::vector<Seq>& conj, const Scope& scope) const
+{
+    OuterJoins outer;
+    auto isPlus = [](const Node& n) { return isOp(n, "(+)"); };
+    for (std::size_t c = 0; c < conj.size();) {
+        Seq& x = conj[c];
+        if (!contains(x, isPlus, false)) {
+            ++c;
+            continue;
+        }
+        std::string alias;
+        for (std::size_t k = 0; k < x.size(); ++k) {
+            if (!isPlus(x[k])) continue;
+            std::string a = outerJoinedAlias(x, k, scope);
+            if (!alias.empty() && alias != a)
+                throw DatabaseError(1468, "a predicate may reference only one outer-joined table");
+            alias = a;
+        }
+        x.erase(std::remove_if(x.begin(), x.end(), isPlus), x.end());
+        outer[alias].push_back(std::move(x));
+        conj.erase(conj.begin() + long(c));
+    }
+    return outer;
+}
+
+// The alias of the table whose column stands before the (+) at x[k].
+std::string Rewriter::outerJoinedAlias(const Seq& x, std::size_t k, const Scope& scope) const
+{
+    std::string a;
+    if (k >= 3 && isOp(x[k - 2], ".") && isName(x[k - 3])) {
+        a = x[k - 3].tok.upper;
+    } else if (k >= 1 && isName(x[k - 1])) {
+        std::string col = x[k - 1].tok.upper;
+        for (auto& [al, table] : scope.aliases)
+            if (cat_.columnKind(table, col) != ColumnKind::Unknown) {
+                if (!a.empty()) throw DatabaseError(918, "column ambiguously defined: " + col);
+                a = al;
+            }
+    }
+    if (a.empty() || !scope.aliases.count(a))
+        throw DatabaseError(0, "not supported by this server: (+) on a column of no table of the FROM list");
+    return a;
+}
+
+// SELECT list FROM (items, with the outer-joined ones as LEFT JOINs) WHERE (what is left of it).
+void Rewriter::rebuildFromWhere(Seq& arm, const Clauses& at, OuterJoins& outer, std::vector<Seq>& conj,
+                                const Scope& scope) const
+{
+    Seq fromPart;
+    if (at.from != npos) {
+        Seq items(std::make_move_iterator(arm.begin() + long(at.from) + 1),
+                  std::make_move_iterator(arm.begin() + long(at.fromEnd)));
+        fromPart = outer.empty() ? std::move(items) : leftJoins(std::move(items), outer, scope);
+    }
+    Seq rebuilt(std::make_move_iterator(arm.begin()),
+                std::make_move_iterator(arm.begin() + long(at.from != npos    ? at.from
+                                                           : at.where == npos ? at.whereEnd
+                                                                              : at.where)));
+    if (at.from != npos) {
+        rebuilt.push_back(ident("FROM"));
+        for (auto& n : fromPart)
+            rebuilt.push_back(std::move(n));
+    }
+    if (!conj.empty()) {
+        rebuilt.push_back(ident("WHERE"));
+        Seq w = joinAnd(conj, conj.size() > 1);
+        for (auto& n : w)
+            rebuilt.push_back(std::move(n));
+    }
+    for (std::size_t k = at.whereEnd; k < arm.size(); ++k)
+        rebuilt.push_back(std::move(arm[k]));
+    arm = std::move(rebuilt);
+}
+
+// The FROM items with each outer-joined table placed as a LEFT JOIN after the tables its
+// conditions name.
+Seq Rewriter::leftJoins(Seq items, OuterJoins& outer, const Scope& scope)
+{
+    for (auto& n : items)
+        if (isWord(n, "JOIN"))
+            throw DatabaseError(25156, "old style outer join (+) cannot be used with ANSI joins");
+    struct Item
+    {
+        Seq nodes;
+        std::string alias;
+    };
+    std::vector<Item> list(1);
+    for (auto& n : items) {
+        if (isOp(n, ",")) {
+            list.emplace_back();
+            continue;
+        }
+        list.back().nodes.push_back(std::move(n));
+    }
+    for (auto& it : list) {
+        if (it.nodes.empty()) throw DatabaseError(903, "invalid table name");
+        const Node& last = it.nodes.back();
+        it.alias = last.group ? std::string() : last.tok.upper;
+    }
+    std::vector<std::string> placed;
+    Seq built;
+    std::vector<Item*> pending;
+    for (auto& it : list) {
+        if (outer.count(it.alias)) {
+            pending.push_back(&it);
+            continue;
+        }
+        if (!built.empty()) built.push_back(op(","));
+        for (auto& n : it.nodes)
+            built.push_back(std::move(n));
+        placed.push_back(it.alias);
+    }
+    auto ready = [&](const Item& item) {
+        for (auto& cond : outer[item.alias])
+            for (auto& r : aliasesNamed(cond, item.alias))
+                if (scope.aliases.count(r) && std::find(placed.begin(), placed.end(), r) == placed.end())
+                    return false;
+        return true;
+    };
+    while (!pending.empty()) {
+        bool progress = false;
+        for (auto it = pending.begin(); it != pending.end();) {
+            Item& item = **it;
+            if (!ready(item)) {
+                ++it;
+                continue;
+            }
+            built.push_back(ident("LEFT"));
+            built.push_back(ident("JOIN"));
+            for (auto& n : item.nodes)
+                built.push_back(std::move(n));
+            built.push_back(ident("ON"));
+            Seq on = joinAnd(outer[item.alias], true);
+            for (auto& n : on)
+                built.push_back(std::move(n));
+            placed.push_back(item.alias);
+            it = pending.erase(it);
+            progress = true;
+        }
+        if (!progress) throw DatabaseError(1416, "two tables cannot be outer-joined to each other");
+    }
+    return built;
+}
+
+// The aliases that qualify a column in a condition (alias.column), other than `self`.
+std::vector<std::string> Rewriter::aliasesNamed(const Seq& cond, const std::string& self)
+{
+    std::vector<std::string> r;
+    std::function<void(const Seq&)> walk = [&](const Seq& s2) {
+        for (std::size_t k = 0; k < s2.size(); ++k) {
+            if (s2[k].group) walk(s2[k].kids);
+            if (k + 1 < s2.size() && isName(s2[k]) && isOp(s2[k + 1], ".") &&
+                (k == 0 || !isOp(s2[k - 1], ".")) && s2[k].tok.upper != self)
+                r.push_back(s2[k].tok.upper);
+        }
+    };
+    walk(cond);
+    return r;
+}
+
+// ROWNUM as a value: the number of the row as read, before any ORDER BY.
+void Rewriter::rownumAsValue(Seq& arm, std::size_t selEnd)
+{
+    for (std::size_t k = 0; k < arm.size(); ++k) {
+        if (!isWord(arm[k], "ROWNUM")) continue;
+        std::size_t ord = findWord(arm, 0, arm.size(), "ORDER");
+        if (k >= selEnd && !(ord != npos && k > ord))
+            throw DatabaseError(0, "not supported by this server: ROWNUM here");
+        Seq rn{ident("ROW_NUMBER"), group({}), ident("OVER"), group({})};
+        arm.erase(arm.begin() + long(k));
+        arm.insert(arm.begin() + long(k), rn.begin(), rn.end());
+        k += rn.size() - 1;
+    }
+}
+
+// Result labels and kinds of the select list; the first arm of the statement also fills the
+// translation's hints.
+DerivedColumns Rewriter::resultColumns(const Seq& arm, std::size_t selEnd, const Scope& scope,
+                                       Translation* tr) const
+{
+    DerivedColumns result;
+    Seq items(arm.begin() + 1, arm.begin() + long(selEnd));
+    if (!items.empty() && (isWord(items[0], "DISTINCT") || isWord(items[0], "ALL")))
+        items.erase(items.begin());
+    std::vector<Seq> cols(1);
+    for (auto& n : items) {
+        if (isOp(n, ",")) {
+            cols.emplace_back();
+            continue;
+        }
+        cols.back().push_back(n);
+    }
+    bool star = false;
+    std::set<std::string> quoted;
+    for (auto& c : cols) {
+        if (c.empty()) continue;
+        if (isOp(c.back(), "*")) star = true;
+        const Node& last = c.back();
+        std::size_t exprEnd = c.size();
+        std::string label;
+        if (c.size() >= 2 && last.tok.kind == Tok::QuotedIdent && !isOp(c[c.size() - 2], ".")) {
+            quoted.insert(last.tok.text);
+            label = last.tok.text;
+            exprEnd = c.size() - 1;
+        } else if (c.size() >= 2 && last.tok.kind == Tok::Ident && !isStopWord(last) &&
+                   (c[c.size() - 2].group || c[c.size() - 2].tok.kind != Tok::Op)) {
+            label = last.tok.upper;
+            exprEnd = c.size() - 1; // an unquoted alias
+        }
+        if (exprEnd < c.size() && exprEnd > 0 && isWord(c[exprEnd - 1], "AS")) --exprEnd;
+        Seq expr(c.begin(), c.begin() + long(exprEnd));
+        if (label.empty() && !expr.empty() && isName(expr.back()) &&
+            (expr.size() == 1 || (expr.size() == 3 && isOp(expr[1], "."))))
+            label = expr.back().tok.upper; // a column keeps its name
+        result.emplace_back(label, inferKind(expr, scope));
+    }
+    // A star over one query in FROM, and nothing else, has that query's columns.
+    if (star && cols.size() == 1 && cols[0].size() == 1 && scope.tables.empty() &&
+        scope.derived.size() == 1) {
+        result = scope.derived.begin()->second;
+        star = false;
+    }
+    if (tr) {
+        tr->hasStar = tr->hasStar || star;
+        tr->quotedLabels.insert(quoted.begin(), quoted.end());
+        for (const auto& lk : result)
+            tr->columnHints.push_back(lk.second);
+    }
+    if (star) result.clear();
     return result;
 }
 

@@ -327,8 +327,13 @@ void Session::createTemporaryTables()
         while (st->step())
             ddl.emplace_back(st->columnText(0));
     }
-    for (auto& d : ddl)
+    for (auto& d : ddl) {
+        // A stored definition runs at every session's start: it must be the one statement we wrote.
+        if (d.compare(0, kTemporaryTablePrefix.size(), kTemporaryTablePrefix) != 0)
+            throw DatabaseError(0,
+                                "ORA-00600: internal error (a stored temporary table definition is not one)");
         engine_->exec(d);
+    }
 }
 
 double Session::now() const
@@ -406,76 +411,77 @@ std::int64_t Session::execute(std::string_view sql, Binds& binds)
 {
     auto it = cache_.find(std::string(sql));
     std::shared_ptr<Prepared> held = it != cache_.end() ? it->second : nullptr;
-    Prepared* p = held.get();
-    if (!p) {
+    if (!held) {
         std::vector<Token> toks = tokenize(sql);
         StatementKind kind = classify(toks);
-        if (kind == StatementKind::Ddl) return executeDdl(toks, sql);
-        if (kind == StatementKind::Transaction) {
-            const std::string& w = toks[0].upper;
-            if (w == "COMMIT") {
-                if (explicit_) commit();
-                return 0;
-            }
-            if (w == "ROLLBACK" && toks.size() <= 3) {
-                if (explicit_) rollback();
-                return 0;
-            }
-            throw DatabaseError(0, "not supported by this server: " + w + " with arguments");
-        }
+        if (kind == StatementKind::Ddl) return executeDdl(toks);
+        if (kind == StatementKind::Transaction) return executeTransactionStatement(toks);
         if (kind == StatementKind::Other)
             throw DatabaseError(900, "invalid SQL statement (" +
                                          (toks.empty() ? std::string() : toks[0].text) + ")");
         held = prepared(sql);
-        p = held.get();
     }
-    if (p->kind == StatementKind::Block) {
-        auto program = p->block;
-        // A block is one statement: if it fails, what it did since its start (or its last COMMIT) is undone.
-        const bool own = engine_->autocommit();
-        const std::string sp = "ORA_BLOCK_" + std::to_string(blockDepth_);
-        engine_->exec(own ? std::string("BEGIN") : "SAVEPOINT " + sp);
-        ++blockDepth_;
-        bool restarted = false;
-        auto savedDepth = blockDepth_;
-        (void)savedDepth;
-        std::int64_t rows = 0;
-        try {
-            rows = runBlock(*this, *program, binds);
-        } catch (...) {
-            --blockDepth_;
-            if (engine_->autocommit()) {
-                // the engine already ended the transaction
-            } else if (own || restarted) {
-                engine_->exec("ROLLBACK");
-                if (explicit_) engine_->exec("BEGIN");
-            } else {
-                try {
-                    engine_->exec("ROLLBACK TO " + sp);
-                    engine_->exec("RELEASE " + sp);
-                } catch (const DatabaseError&) {
-                    // the savepoint went with a COMMIT inside the block: undo what followed it
-                    engine_->exec("ROLLBACK");
-                    if (explicit_) engine_->exec("BEGIN");
-                }
-            }
-            throw;
-        }
+    if (held->kind == StatementKind::Block) return executeBlock(*held->block, binds);
+    return runPrepared(*held, binds, nullptr);
+}
+
+std::int64_t Session::executeTransactionStatement(const std::vector<Token>& toks)
+{
+    const std::string& w = toks[0].upper;
+    if (w == "COMMIT") {
+        if (explicit_) commit();
+        return 0;
+    }
+    if (w == "ROLLBACK" && toks.size() <= 3) {
+        if (explicit_) rollback();
+        return 0;
+    }
+    throw DatabaseError(0, "not supported by this server: " + w + " with arguments");
+}
+
+// A block is one statement: if it fails, what it did since its start (or its last COMMIT) is undone.
+std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
+{
+    const bool own = engine_->autocommit();
+    const std::string sp = "ORA_BLOCK_" + std::to_string(blockDepth_);
+    engine_->exec(own ? std::string("BEGIN") : "SAVEPOINT " + sp);
+    ++blockDepth_;
+    std::int64_t rows = 0;
+    try {
+        rows = runBlock(*this, program, binds);
+    } catch (...) {
         --blockDepth_;
-        if (!engine_->autocommit()) {
-            if (own && !explicit_ && blockDepth_ == 0) {
-                engine_->exec("COMMIT");
-            } else if (!own) {
-                try {
-                    engine_->exec("RELEASE " + sp);
-                } catch (const DatabaseError&) {
-                    // released by a COMMIT inside the block
-                }
-            }
-        }
-        return rows;
+        undoBlock(own, sp);
+        throw;
     }
-    return runPrepared(*p, binds, nullptr);
+    --blockDepth_;
+    if (engine_->autocommit()) return rows;
+    if (own && !explicit_ && blockDepth_ == 0) {
+        engine_->exec("COMMIT");
+    } else if (!own) {
+        try {
+            engine_->exec("RELEASE " + sp);
+        } catch (const DatabaseError&) {
+            // released by a COMMIT inside the block
+        }
+    }
+    return rows;
+}
+
+void Session::undoBlock(bool ownTransaction, const std::string& savepoint)
+{
+    if (engine_->autocommit()) return; // the engine already ended the transaction
+    if (!ownTransaction) {
+        try {
+            engine_->exec("ROLLBACK TO " + savepoint);
+            engine_->exec("RELEASE " + savepoint);
+            return;
+        } catch (const DatabaseError&) {
+            // the savepoint went with a COMMIT inside the block: undo what followed it
+        }
+    }
+    engine_->exec("ROLLBACK");
+    if (explicit_) engine_->exec("BEGIN");
 }
 
 Value Session::scalar(std::string_view sql, const Binds& binds)
@@ -532,8 +538,8 @@ std::int64_t Session::nextValue(std::string_view sequence)
     std::int64_t next = started ? last + inc : last;
     // The server never gives a value twice: one this session took in a transaction that was rolled
     // back since is passed over.
-    if (auto mine = currval_.find(name); started && mine != currval_.end() &&
-                                         (inc > 0 ? mine->second >= next : mine->second <= next))
+    if (auto mine = currval_.find(name);
+        started && mine != currval_.end() && (inc > 0 ? mine->second >= next : mine->second <= next))
         next = mine->second + inc;
     if ((inc > 0 && next > maxV) || (inc < 0 && next < minV)) {
         if (!cycle)
@@ -556,247 +562,6 @@ std::int64_t Session::currentValue(std::string_view sequence) const
     if (it == currval_.end())
         throw DatabaseError(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
     return it->second;
-}
-
-// ---- DDL ---------------------------------------------------------------------------------------
-
-namespace {
-
-std::string objectName(const std::vector<Token>& t, std::size_t& i)
-{
-    if (i >= t.size() || (t[i].kind != Tok::Ident && t[i].kind != Tok::QuotedIdent))
-        throw DatabaseError(903, "invalid table name");
-    std::string n = t[i].kind == Tok::Ident ? t[i].upper : t[i].text;
-    ++i;
-    if (i + 1 < t.size() && t[i].is(".")) {
-        n += "." + (t[i + 1].kind == Tok::Ident ? t[i + 1].upper : t[i + 1].text);
-        i += 2;
-    }
-    return n;
-}
-
-std::string quoteName(const std::string& n)
-{
-    std::string r = "\"";
-    for (char c : n) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
-}
-
-std::int64_t numberAt(const std::vector<Token>& t, std::size_t& i)
-{
-    bool neg = false;
-    if (i < t.size() && t[i].is("-")) {
-        neg = true;
-        ++i;
-    }
-    if (i >= t.size() || t[i].kind != Tok::Number)
-        throw DatabaseError(2283, "cannot alter starting sequence number");
-    std::int64_t v = std::stoll(t[i].text);
-    ++i;
-    return neg ? -v : v;
-}
-
-} // namespace
-
-std::int64_t Session::executeDdl(const std::vector<Token>& t, std::string_view sql)
-{
-    (void)sql;
-    // DDL ends the open transaction first, as on the server.
-    if (!engine_->autocommit()) engine_->exec("COMMIT");
-    struct Restart
-    {
-        Session& s;
-        ~Restart()
-        {
-            if ((s.explicit_ || s.blockDepth_ > 0) && s.engine_->autocommit()) s.engine_->exec("BEGIN");
-            s.engine_->schemaChanged();
-            s.dropCached();
-        }
-    } restart{*this};
-
-    std::size_t end = t.size() - 1; // End token
-    while (end > 0 && t[end - 1].is(";"))
-        --end;
-    std::size_t i = 1;
-    const std::string& verb = t[0].upper;
-    auto word = [&](std::string_view w) {
-        if (i < end && t[i].isWord(w)) {
-            ++i;
-            return true;
-        }
-        return false;
-    };
-
-    if (verb == "CREATE") {
-        bool orReplace = false;
-        if (word("OR")) {
-            if (!word("REPLACE")) throw DatabaseError(922, "missing or invalid option");
-            orReplace = true;
-        }
-        if (word("SEQUENCE")) {
-            std::string name = objectName(t, i);
-            std::int64_t start = 1, inc = 1, minV = 1, maxV = INT64_MAX;
-            bool cycle = false, startGiven = false, minGiven = false;
-            while (i < end) {
-                if (word("START")) {
-                    word("WITH");
-                    start = numberAt(t, i);
-                    startGiven = true;
-                } else if (word("INCREMENT")) {
-                    word("BY");
-                    inc = numberAt(t, i);
-                } else if (word("MINVALUE")) {
-                    minV = numberAt(t, i);
-                    minGiven = true;
-                } else if (word("MAXVALUE")) {
-                    maxV = numberAt(t, i);
-                } else if (word("CACHE")) {
-                    numberAt(t, i);
-                } else if (word("CYCLE")) {
-                    cycle = true;
-                } else if (word("NOCYCLE") || word("NOCACHE") || word("ORDER") || word("NOORDER") ||
-                           word("NOMAXVALUE") || word("NOMINVALUE")) {
-                } else {
-                    throw DatabaseError(0,
-                                        "not supported by this server: CREATE SEQUENCE option " + t[i].text);
-                }
-            }
-            if (inc == 0) throw DatabaseError(4002, "INCREMENT must be a nonzero integer");
-            if (inc < 0 && !minGiven) minV = INT64_MIN;
-            if (!startGiven) start = inc > 0 ? minV : maxV;
-            auto st =
-                engine_->prepare("INSERT INTO \"SYS.SEQUENCES\"(NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE,"
-                                 " MAX_VALUE, CYCLE_FLAG, STARTED) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
-            st->bind(1, Value(name));
-            st->bind(2, Value(start));
-            st->bind(3, Value(inc));
-            st->bind(4, Value(minV));
-            st->bind(5, Value(maxV));
-            st->bind(6, Value(std::int64_t(cycle)));
-            try {
-                st->step();
-            } catch (const DatabaseError& e) {
-                if (e.code() == 1)
-                    throw DatabaseError(955, "name is already used by an existing object (" + name + ")");
-                throw;
-            }
-            return 0;
-        }
-        if (word("GLOBAL")) {
-            if (!word("TEMPORARY") || !word("TABLE")) throw DatabaseError(922, "missing or invalid option");
-            std::size_t nameAt = i;
-            std::string name = objectName(t, i);
-            std::size_t bodyEnd = end;
-            for (std::size_t k = i; k + 1 < end; ++k)
-                if (t[k].isWord("ON") && t[k + 1].isWord("COMMIT")) {
-                    bodyEnd = k;
-                    if (k + 2 < end && t[k + 2].isWord("DELETE"))
-                        throw DatabaseError(0, "not supported by this server: ON COMMIT DELETE ROWS");
-                }
-            std::string ddl = "CREATE TEMP TABLE IF NOT EXISTS " + quoteName(name) + " " +
-                              engine_->translateDdl(t, i, bodyEnd);
-            (void)nameAt;
-            engine_->exec(ddl);
-            auto st =
-                engine_->prepare("INSERT OR REPLACE INTO \"SYS.TEMP_TABLES\"(NAME, DDL) VALUES (?1, ?2)");
-            st->bind(1, Value(name));
-            st->bind(2, Value(ddl));
-            st->step();
-            return 0;
-        }
-        if (word("VIEW") || (word("FORCE") && word("VIEW"))) {
-            std::string name = objectName(t, i);
-            std::string cols;
-            if (i < end && t[i].is("(")) {
-                std::size_t close = i;
-                while (close < end && !t[close].is(")"))
-                    ++close;
-                cols = engine_->translateDdl(t, i, close + 1);
-                i = close + 1;
-            }
-            if (!word("AS")) throw DatabaseError(905, "missing keyword AS");
-            std::vector<Token> body(t.begin() + long(i), t.begin() + long(end));
-            Token endTok;
-            body.push_back(endTok);
-            Translation tr = engine_->translate(body);
-            if (orReplace) engine_->exec("DROP VIEW IF EXISTS " + quoteName(name));
-            engine_->exec("CREATE VIEW " + quoteName(name) + (cols.empty() ? "" : " " + cols) + " AS " +
-                          tr.sql);
-            return 0;
-        }
-        if (orReplace)
-            throw DatabaseError(0, "not supported by this server: CREATE OR REPLACE of this object");
-        // TABLE, [UNIQUE] INDEX: names and types only
-        std::string ddl = "CREATE " + engine_->translateDdl(t, 1, end);
-        engine_->exec(ddl);
-        return 0;
-    }
-    if (verb == "DROP") {
-        if (word("SEQUENCE")) {
-            std::string name = objectName(t, i);
-            auto st = engine_->prepare("DELETE FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
-            st->bind(1, Value(name));
-            st->step();
-            if (engine_->changes() == 0) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
-            currval_.erase(name);
-            return 0;
-        }
-        if (word("TABLE")) {
-            std::string name = objectName(t, i);
-            auto st = engine_->prepare("DELETE FROM \"SYS.TEMP_TABLES\" WHERE NAME = ?1");
-            st->bind(1, Value(name));
-            st->step();
-            engine_->exec("DROP TABLE " + quoteName(name));
-            return 0;
-        }
-        engine_->exec("DROP " + engine_->translateDdl(t, 1, end));
-        return 0;
-    }
-    if (verb == "TRUNCATE") {
-        if (!word("TABLE")) throw DatabaseError(922, "missing or invalid option");
-        std::string name = objectName(t, i);
-        engine_->exec("DELETE FROM " + quoteName(name));
-        return 0;
-    }
-    if (verb == "ALTER") {
-        if (!word("TABLE"))
-            throw DatabaseError(0, "not supported by this server: ALTER " + (i < end ? t[i].text : ""));
-        std::size_t nameStart = i;
-        std::string name = objectName(t, i);
-        (void)nameStart;
-        if (word("ADD")) {
-            // ADD (col type, col type) becomes one ADD COLUMN each
-            if (i < end && t[i].is("(")) {
-                std::size_t k = i + 1;
-                int depth = 0;
-                std::size_t colStart = k;
-                for (; k < end; ++k) {
-                    if (t[k].is("(")) ++depth;
-                    if (t[k].is(")")) {
-                        if (depth == 0) break;
-                        --depth;
-                    }
-                    if (depth == 0 && t[k].is(",")) {
-                        engine_->exec("ALTER TABLE " + quoteName(name) + " ADD COLUMN " +
-                                      engine_->translateDdl(t, colStart, k));
-                        colStart = k + 1;
-                    }
-                }
-                engine_->exec("ALTER TABLE " + quoteName(name) + " ADD COLUMN " +
-                              engine_->translateDdl(t, colStart, k));
-            } else {
-                engine_->exec("ALTER TABLE " + quoteName(name) + " ADD COLUMN " +
-                              engine_->translateDdl(t, i, end));
-            }
-            return 0;
-        }
-        engine_->exec("ALTER TABLE " + quoteName(name) + " " + engine_->translateDdl(t, i, end));
-        return 0;
-    }
-    throw DatabaseError(0, "not supported by this server: " + verb);
 }
 
 void Session::executeScript(std::string_view script)

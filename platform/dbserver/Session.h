@@ -21,6 +21,7 @@ namespace dbserver {
 
 class Engine;
 class EngineStatement;
+struct BlockProgram;
 
 struct SessionOptions
 {
@@ -160,7 +161,10 @@ public:
 private:
     explicit Session(const SessionOptions& o);
     void bootstrap(const SessionOptions& o);
-    std::int64_t executeDdl(const std::vector<Token>& toks, std::string_view sql);
+    std::int64_t executeDdl(const std::vector<Token>& toks);
+    std::int64_t executeTransactionStatement(const std::vector<Token>& toks);
+    std::int64_t executeBlock(const BlockProgram& program, Binds& binds);
+    void undoBlock(bool ownTransaction, const std::string& savepoint);
     void createTemporaryTables();
     void bindAll(EngineStatement& st, const Binds& binds) const;
     void dropCached();

@@ -9,10 +9,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <regex>
 #include <cstring>
 #include <map>
+#include <regex>
 #include <set>
+#include <span>
 #include <unordered_map>
 
 namespace dbserver {
@@ -88,7 +89,8 @@ std::string uniqueConstraintName(sqlite3* db, const std::string& detail)
         start = end + 2;
     }
     if (table.empty()) return detail;
-    const std::string schema = table.find('.') == std::string::npos ? std::string() : table.substr(0, table.find('.'));
+    const std::string schema =
+        table.find('.') == std::string::npos ? std::string() : table.substr(0, table.find('.'));
     auto qualified = [&](const std::string& name) {
         return name.find('.') != std::string::npos || schema.empty() ? name : schema + "." + name;
     };
@@ -99,8 +101,9 @@ std::string uniqueConstraintName(sqlite3* db, const std::string& detail)
         R"re(^\s*CREATE\s+UNIQUE\s+INDEX\s+(?:IF\s+NOT\s+EXISTS\s+)?"?([^"\s(]+)"?\s+ON\s+[^(]+\(([^)]*)\))re",
         std::regex::icase);
     sqlite3_stmt* st = nullptr;
-    const char* sql = "SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
-                      "UNION ALL SELECT type, sql FROM sqlite_temp_master WHERE tbl_name = ?1 AND sql IS NOT NULL";
+    const char* sql =
+        "SELECT type, sql FROM sqlite_master WHERE tbl_name = ?1 AND sql IS NOT NULL "
+        "UNION ALL SELECT type, sql FROM sqlite_temp_master WHERE tbl_name = ?1 AND sql IS NOT NULL";
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_finalize(st);
         return detail;
@@ -553,10 +556,6 @@ public:
     {
         return rewriteStatement(tokens, *this);
     }
-    std::string translateDdl(const std::vector<Token>& tokens, std::size_t from, std::size_t to) override
-    {
-        return rewriteDdlTokens(tokens, from, to, *this);
-    }
 
     std::unique_ptr<EngineStatement> prepare(const std::string& sql) override
     {
@@ -838,108 +837,66 @@ private:
             }
             builtinAux_.push_back(std::move(aux));
         }
-        addFunction(
-            "ORA_SYSDATE", 0, false,
-            [](sqlite3_context* ctx, int, sqlite3_value**) {
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                toSqlite(ctx, Value::date(e->session_.now()));
-            },
-            this);
-        addFunction(
-            "ORA_USER", 0, true,
-            [](sqlite3_context* ctx, int, sqlite3_value**) {
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                toSqlite(ctx, Value(e->session_.user()));
-            },
-            this);
-        addFunction(
-            "ORA_UID", 0, true,
-            [](sqlite3_context* ctx, int, sqlite3_value**) {
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                sqlite3_result_int64(ctx, e->session_.uid());
-            },
-            this);
-        addFunction(
-            "ORA_NEXTVAL", 1, false,
-            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                try {
-                    const char* n = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-                    sqlite3_result_int64(ctx, e->session_.nextValue(n ? n : ""));
-                } catch (const std::exception& ex) {
-                    sqlite3_result_error(ctx, ex.what(), -1);
-                }
-            },
-            this);
-        addFunction(
-            "ORA_CURRVAL", 1, false,
-            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                try {
-                    const char* n = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-                    sqlite3_result_int64(ctx, e->session_.currentValue(n ? n : ""));
-                } catch (const std::exception& ex) {
-                    sqlite3_result_error(ctx, ex.what(), -1);
-                }
-            },
-            this);
-        addFunction(
-            "ORA_DIV", 2, true,
-            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-                if (sqlite3_value_type(argv[0]) == SQLITE_NULL ||
-                    sqlite3_value_type(argv[1]) == SQLITE_NULL) {
-                    sqlite3_result_null(ctx);
-                    return;
-                }
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                try {
-                    Value a = fromSqlite(argv[0]), b = fromSqlite(argv[1]);
-                    if (a.isText()) a = toNumber(a, e->session_.nls());
-                    if (b.isText()) b = toNumber(b, e->session_.nls());
-                    if (a.isNull() || b.isNull()) {
-                        sqlite3_result_null(ctx);
-                        return;
-                    }
-                    double d = b.toDouble();
-                    if (d == 0) throw DatabaseError(1476, "divisor is equal to zero");
-                    double q = a.toDouble() / d;
-                    if (q == std::floor(q) && std::fabs(q) < 9.0e15)
-                        sqlite3_result_int64(ctx, sqlite3_int64(q));
-                    else
-                        sqlite3_result_double(ctx, q);
-                } catch (const std::exception& ex) {
-                    sqlite3_result_error(ctx, ex.what(), -1);
-                }
-            },
-            this);
-        addFunction(
-            "ORA_AS_NUMBER", 1, true,
-            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                try {
-                    Value v = fromSqlite(argv[0]);
-                    toSqlite(ctx, v.isText() ? toNumber(v, e->session_.nls()) : v);
-                } catch (const std::exception& ex) {
-                    sqlite3_result_error(ctx, ex.what(), -1);
-                }
-            },
-            this);
-        addFunction(
-            "ORA_AS_DATE", 1, true,
-            [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-                auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
-                try {
-                    Value v = fromSqlite(argv[0]);
-                    if (v.isText())
-                        v = toDate(v, e->session_.nls());
-                    else if (v.isNumber())
-                        v = Value::date(v.toDouble());
-                    toSqlite(ctx, v);
-                } catch (const std::exception& ex) {
-                    sqlite3_result_error(ctx, ex.what(), -1);
-                }
-            },
-            this);
+        addEngineFunction<&SqliteEngine::sysdate>("ORA_SYSDATE", 0, false);
+        addEngineFunction<&SqliteEngine::user>("ORA_USER", 0, true);
+        addEngineFunction<&SqliteEngine::uid>("ORA_UID", 0, true);
+        addEngineFunction<&SqliteEngine::nextval>("ORA_NEXTVAL", 1, false);
+        addEngineFunction<&SqliteEngine::currval>("ORA_CURRVAL", 1, false);
+        addEngineFunction<&SqliteEngine::divide>("ORA_DIV", 2, true);
+        addEngineFunction<&SqliteEngine::asNumber>("ORA_AS_NUMBER", 1, true);
+        addEngineFunction<&SqliteEngine::asDate>("ORA_AS_DATE", 1, true);
+    }
+
+    // The engine's own functions, over Values: the arguments read, the result written back and a
+    // failure given as the statement's error.
+    using EngineFn = Value (SqliteEngine::*)(std::span<const Value>);
+    static constexpr int kMaxEngineArgs = 2;
+
+    template <EngineFn F> static void engineFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+        try {
+            Value args[kMaxEngineArgs];
+            for (int i = 0; i < argc; ++i)
+                args[i] = fromSqlite(argv[i]);
+            toSqlite(ctx, (e->*F)(std::span<const Value>(args, std::size_t(argc))));
+        } catch (const std::exception& ex) {
+            sqlite3_result_error(ctx, ex.what(), -1);
+        }
+    }
+
+    template <EngineFn F> void addEngineFunction(const char* name, int nargs, bool deterministic)
+    {
+        addFunction(name, nargs, deterministic, &SqliteEngine::engineFunction<F>, this);
+    }
+
+    Value sysdate(std::span<const Value>) { return Value::date(session_.now()); }
+    Value user(std::span<const Value>) { return Value(session_.user()); }
+    Value uid(std::span<const Value>) { return Value(session_.uid()); }
+    static std::string sequenceName(const Value& v) { return v.isText() ? v.text() : std::string(); }
+    Value nextval(std::span<const Value> a) { return Value(session_.nextValue(sequenceName(a[0]))); }
+    Value currval(std::span<const Value> a) { return Value(session_.currentValue(sequenceName(a[0]))); }
+
+    Value divide(std::span<const Value> a)
+    {
+        if (a[0].isNull() || a[1].isNull()) return {};
+        Value x = a[0].isText() ? toNumber(a[0], session_.nls()) : a[0];
+        Value y = a[1].isText() ? toNumber(a[1], session_.nls()) : a[1];
+        if (x.isNull() || y.isNull()) return {};
+        double d = y.toDouble();
+        if (d == 0) throw DatabaseError(1476, "divisor is equal to zero");
+        double q = x.toDouble() / d;
+        if (q == std::floor(q) && std::fabs(q) < 9.0e15) return Value(std::int64_t(q));
+        return Value(q);
+    }
+
+    Value asNumber(std::span<const Value> a) { return a[0].isText() ? toNumber(a[0], session_.nls()) : a[0]; }
+
+    Value asDate(std::span<const Value> a)
+    {
+        if (a[0].isText()) return toDate(a[0], session_.nls());
+        if (a[0].isNumber()) return Value::date(a[0].toDouble());
+        return a[0];
     }
 
     Session& session_;

@@ -1,0 +1,281 @@
+// DDL as the session runs it: sequences in the engine's own table, global temporary tables kept as
+// definitions that every session creates for itself, views rewritten as queries, and the rest
+// (tables, indexes, drops, ALTER TABLE) with names and types spelt the engine's way.
+
+#include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Session.h"
+
+#include <charconv>
+#include <climits>
+
+namespace dbserver {
+
+namespace {
+
+std::string quoteName(const std::string& n)
+{
+    std::string r = "\"";
+    for (char c : n) {
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+class DdlRunner
+{
+public:
+    DdlRunner(Engine& e, const std::vector<Token>& t) : e_(e), t_(t)
+    {
+        end_ = t.size() - 1; // the End token
+        while (end_ > 0 && t[end_ - 1].is(";"))
+            --end_;
+        // One statement per call: a ';' inside would let a second one ride along.
+        for (std::size_t k = 0; k < end_; ++k)
+            if (t[k].is(";")) throw DatabaseError(911, "invalid character ';' (one statement at a time)");
+    }
+
+    // The name of a sequence that the statement dropped, for the session to forget its CURRVAL.
+    std::string droppedSequence;
+
+    void run()
+    {
+        const std::string& verb = t_[0].upper;
+        i_ = 1;
+        if (verb == "CREATE") return create();
+        if (verb == "DROP") return drop();
+        if (verb == "TRUNCATE") return truncate();
+        if (verb == "ALTER") return alter();
+        throw DatabaseError(0, "not supported by this server: " + verb);
+    }
+
+private:
+    bool word(std::string_view w)
+    {
+        if (i_ < end_ && t_[i_].isWord(w)) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    std::string spelt(std::size_t from, std::size_t to) const { return rewriteDdlTokens(t_, from, to, e_); }
+
+    std::string objectName()
+    {
+        if (i_ >= end_ || (t_[i_].kind != Tok::Ident && t_[i_].kind != Tok::QuotedIdent))
+            throw DatabaseError(903, "invalid table name");
+        auto part = [](const Token& k) { return k.kind == Tok::Ident ? k.upper : k.text; };
+        std::string n = part(t_[i_++]);
+        if (i_ + 1 < end_ && t_[i_].is(".") &&
+            (t_[i_ + 1].kind == Tok::Ident || t_[i_ + 1].kind == Tok::QuotedIdent)) {
+            n += "." + part(t_[i_ + 1]);
+            i_ += 2;
+        }
+        return n;
+    }
+
+    std::int64_t number()
+    {
+        bool neg = i_ < end_ && t_[i_].is("-");
+        if (neg) ++i_;
+        std::int64_t v = 0;
+        if (i_ >= end_ || t_[i_].kind != Tok::Number)
+            throw DatabaseError(2283, "cannot alter starting sequence number");
+        const std::string& s = t_[i_].text;
+        auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (r.ec != std::errc() || r.ptr != s.data() + s.size())
+            throw DatabaseError(1426, "numeric overflow (" + s + ")");
+        ++i_;
+        return neg ? -v : v;
+    }
+
+    void create()
+    {
+        bool orReplace = false;
+        if (word("OR")) {
+            if (!word("REPLACE")) throw DatabaseError(922, "missing or invalid option");
+            orReplace = true;
+        }
+        if (word("SEQUENCE")) return createSequence();
+        if (word("GLOBAL")) return createTemporaryTable();
+        if (word("VIEW") || (word("FORCE") && word("VIEW"))) return createView(orReplace);
+        if (orReplace)
+            throw DatabaseError(0, "not supported by this server: CREATE OR REPLACE of this object");
+        // TABLE, [UNIQUE] INDEX: names and types only
+        e_.exec("CREATE " + spelt(1, end_));
+    }
+
+    void createSequence()
+    {
+        std::string name = objectName();
+        std::int64_t start = 1, inc = 1, minV = 1, maxV = INT64_MAX;
+        bool cycle = false, startGiven = false, minGiven = false;
+        while (i_ < end_) {
+            if (word("START")) {
+                word("WITH");
+                start = number();
+                startGiven = true;
+            } else if (word("INCREMENT")) {
+                word("BY");
+                inc = number();
+            } else if (word("MINVALUE")) {
+                minV = number();
+                minGiven = true;
+            } else if (word("MAXVALUE")) {
+                maxV = number();
+            } else if (word("CACHE")) {
+                number();
+            } else if (word("CYCLE")) {
+                cycle = true;
+            } else if (!(word("NOCYCLE") || word("NOCACHE") || word("ORDER") || word("NOORDER") ||
+                         word("NOMAXVALUE") || word("NOMINVALUE"))) {
+                throw DatabaseError(0, "not supported by this server: CREATE SEQUENCE option " + t_[i_].text);
+            }
+        }
+        if (inc == 0) throw DatabaseError(4002, "INCREMENT must be a nonzero integer");
+        if (inc < 0 && !minGiven) minV = INT64_MIN;
+        if (!startGiven) start = inc > 0 ? minV : maxV;
+        auto st = e_.prepare("INSERT INTO \"SYS.SEQUENCES\"(NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE,"
+                             " MAX_VALUE, CYCLE_FLAG, STARTED) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
+        st->bind(1, Value(name));
+        st->bind(2, Value(start));
+        st->bind(3, Value(inc));
+        st->bind(4, Value(minV));
+        st->bind(5, Value(maxV));
+        st->bind(6, Value(std::int64_t(cycle)));
+        try {
+            st->step();
+        } catch (const DatabaseError& e) {
+            if (e.code() == 1)
+                throw DatabaseError(955, "name is already used by an existing object (" + name + ")");
+            throw;
+        }
+    }
+
+    // The definition is kept and run again by every session at its start, so it is checked to be
+    // one CREATE TEMP TABLE of ours before it is stored.
+    void createTemporaryTable()
+    {
+        if (!word("TEMPORARY") || !word("TABLE")) throw DatabaseError(922, "missing or invalid option");
+        std::string name = objectName();
+        std::size_t bodyEnd = end_;
+        for (std::size_t k = i_; k + 1 < end_; ++k)
+            if (t_[k].isWord("ON") && t_[k + 1].isWord("COMMIT")) {
+                bodyEnd = k;
+                if (k + 2 < end_ && t_[k + 2].isWord("DELETE"))
+                    throw DatabaseError(0, "not supported by this server: ON COMMIT DELETE ROWS");
+            }
+        std::string ddl = std::string(kTemporaryTablePrefix) + quoteName(name) + " " + spelt(i_, bodyEnd);
+        e_.exec(ddl);
+        auto st = e_.prepare("INSERT OR REPLACE INTO \"SYS.TEMP_TABLES\"(NAME, DDL) VALUES (?1, ?2)");
+        st->bind(1, Value(name));
+        st->bind(2, Value(ddl));
+        st->step();
+    }
+
+    void createView(bool orReplace)
+    {
+        std::string name = objectName();
+        std::string cols;
+        if (i_ < end_ && t_[i_].is("(")) {
+            std::size_t close = i_;
+            while (close < end_ && !t_[close].is(")"))
+                ++close;
+            cols = spelt(i_, close + 1);
+            i_ = close + 1;
+        }
+        if (!word("AS")) throw DatabaseError(905, "missing keyword AS");
+        std::vector<Token> body(t_.begin() + long(i_), t_.begin() + long(end_));
+        body.emplace_back();
+        Translation tr = e_.translate(body);
+        if (orReplace) e_.exec("DROP VIEW IF EXISTS " + quoteName(name));
+        e_.exec("CREATE VIEW " + quoteName(name) + (cols.empty() ? "" : " " + cols) + " AS " + tr.sql);
+    }
+
+    void drop()
+    {
+        if (word("SEQUENCE")) {
+            std::string name = objectName();
+            auto st = e_.prepare("DELETE FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
+            st->bind(1, Value(name));
+            st->step();
+            if (e_.changes() == 0) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
+            droppedSequence = name;
+            return;
+        }
+        if (word("TABLE")) {
+            std::string name = objectName();
+            auto st = e_.prepare("DELETE FROM \"SYS.TEMP_TABLES\" WHERE NAME = ?1");
+            st->bind(1, Value(name));
+            st->step();
+            e_.exec("DROP TABLE " + quoteName(name));
+            return;
+        }
+        e_.exec("DROP " + spelt(1, end_));
+    }
+
+    void truncate()
+    {
+        if (!word("TABLE")) throw DatabaseError(922, "missing or invalid option");
+        e_.exec("DELETE FROM " + quoteName(objectName()));
+    }
+
+    void alter()
+    {
+        if (!word("TABLE"))
+            throw DatabaseError(0, "not supported by this server: ALTER " + (i_ < end_ ? t_[i_].text : ""));
+        std::string table = "ALTER TABLE " + quoteName(objectName());
+        if (!word("ADD")) {
+            e_.exec(table + " " + spelt(i_, end_));
+            return;
+        }
+        if (i_ >= end_ || !t_[i_].is("(")) {
+            e_.exec(table + " ADD COLUMN " + spelt(i_, end_));
+            return;
+        }
+        // ADD (col type, col type) becomes one ADD COLUMN each
+        std::size_t k = i_ + 1, colStart = k;
+        int depth = 0;
+        for (; k < end_; ++k) {
+            if (t_[k].is("(")) ++depth;
+            if (t_[k].is(")")) {
+                if (depth == 0) break;
+                --depth;
+            }
+            if (depth == 0 && t_[k].is(",")) {
+                e_.exec(table + " ADD COLUMN " + spelt(colStart, k));
+                colStart = k + 1;
+            }
+        }
+        e_.exec(table + " ADD COLUMN " + spelt(colStart, k));
+    }
+
+    Engine& e_;
+    const std::vector<Token>& t_;
+    std::size_t end_ = 0, i_ = 1;
+};
+
+} // namespace
+
+std::int64_t Session::executeDdl(const std::vector<Token>& t)
+{
+    DdlRunner ddl(*engine_, t);
+    // DDL ends the open transaction first, as on the server.
+    if (!engine_->autocommit()) engine_->exec("COMMIT");
+    struct Restart
+    {
+        Session& s;
+        ~Restart()
+        {
+            if ((s.explicit_ || s.blockDepth_ > 0) && s.engine_->autocommit()) s.engine_->exec("BEGIN");
+            s.engine_->schemaChanged();
+            s.dropCached();
+        }
+    } restart{*this};
+    ddl.run();
+    if (!ddl.droppedSequence.empty()) currval_.erase(ddl.droppedSequence);
+    return 0;
+}
+
+} // namespace dbserver
