@@ -192,7 +192,7 @@ struct ScanData
                          "HISTORICO VARCHAR2(40))");
         session->engine().exec(
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000) "
-            "INSERT INTO \"NIMBO_FIN.MOVIMENTO\" SELECT x, x * 1.5, 'Movimento ' || x FROM n");
+            "INSERT INTO \"NIMBO_FIN.MOVIMENTO\" SELECT x, round(x * 1.37, 2), 'Movimento ' || x FROM n");
     }
     ~ScanData()
     {
@@ -250,3 +250,32 @@ void BM_ScanRawSqlite(benchmark::State& state)
 BENCHMARK(BM_ScanRawSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
+
+// SUM of a million NUMBER(15,2) amounts: exact in decimal through the session, binary floating point
+// in SQLite's own sum.
+void BM_SumOfAMillionAmountsThroughSession(benchmark::State& state)
+{
+    Session& s = *scan().session;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.scalar("SELECT SUM(VALOR) FROM NIMBO_FIN.MOVIMENTO"));
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_SumOfAMillionAmountsThroughSession)->Unit(benchmark::kMillisecond);
+
+void BM_SumOfAMillionAmountsRawSqlite(benchmark::State& state)
+{
+    scan();
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(scan().path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "SELECT SUM(VALOR) FROM \"NIMBO_FIN.MOVIMENTO\"", -1, &st, nullptr);
+    for (auto _ : state) {
+        sqlite3_step(st);
+        benchmark::DoNotOptimize(sqlite3_column_double(st, 0));
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * 1000000);
+}
+BENCHMARK(BM_SumOfAMillionAmountsRawSqlite)->Unit(benchmark::kMillisecond);

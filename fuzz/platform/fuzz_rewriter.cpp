@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -22,6 +24,18 @@ public:
         if (c == "N") return dbserver::ColumnKind::Number;
         return dbserver::ColumnKind::Unknown;
     }
+    dbserver::ColumnType columnType(std::string_view t, std::string_view c) const override
+    {
+        dbserver::ColumnType r;
+        r.kind = columnKind(t, c);
+        if (c == "N") {
+            r.precision = 15;
+            r.scale = 2;
+            r.scaled = true;
+        }
+        return r;
+    }
+    std::vector<std::string> columnNames(std::string_view) const override { return {"D", "N"}; }
 };
 
 } // namespace

@@ -1056,7 +1056,11 @@ void TStoredProc::ExecProc()
     QString result;
     bool first = true;
     dbserver::Binds b;
+    // Parameter names go into the block as written: each must be an identifier and nothing more.
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]{0,127}$"));
     for (const TParam& p : Params.items()) {
+        if (!identifier.match(p.Name()).hasMatch())
+            throw EDatabaseError(QStringLiteral("Invalid parameter name: '%1'").arg(p.Name()));
         if (p.ParamType() == ptResult) {
             result = p.Name();
             b.out(p.Name().toStdString());

@@ -5,6 +5,7 @@
 #include "platform/dbserver/Session.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <optional>
@@ -38,6 +39,7 @@ struct VarDecl
     std::string name;
     VarKind kind = VarKind::Any;
     Toks init;
+    ColumnType number; // NUMBER(p,s) and the integer types: values are fitted to it
 };
 
 struct Stmt;
@@ -179,6 +181,13 @@ private:
 
     std::shared_ptr<BlockNode> block()
     {
+        struct Depth
+        {
+            int& d;
+            explicit Depth(int& x) : d(x) { ++d; }
+            ~Depth() { --d; }
+        } depth(depth_);
+        if (depth_ > kMaxNesting) syntax("blocks nested deeper than the server reads", peek());
         auto b = std::make_shared<BlockNode>();
         if (word("DECLARE")) {
             while (!peek().isWord("BEGIN")) {
@@ -231,10 +240,11 @@ private:
             d.kind = VarKind::Any;
         else if (w == "NUMBER" || w == "INTEGER" || w == "PLS_INTEGER" || w == "BINARY_INTEGER" ||
                  w == "FLOAT" || w == "NUMERIC" || w == "DECIMAL" || w == "SIMPLE_INTEGER" ||
-                 w == "NATURAL" || w == "POSITIVE")
+                 w == "NATURAL" || w == "POSITIVE") {
             d.kind = VarKind::Number;
-        else if (w == "VARCHAR2" || w == "VARCHAR" || w == "CHAR" || w == "CLOB" || w == "LONG" ||
-                 w == "NVARCHAR2")
+            d.number = numberType(type);
+        } else if (w == "VARCHAR2" || w == "VARCHAR" || w == "CHAR" || w == "CLOB" || w == "LONG" ||
+                   w == "NVARCHAR2")
             d.kind = VarKind::Text;
         else if (w == "DATE" || w == "TIMESTAMP")
             d.kind = VarKind::Date;
@@ -255,8 +265,37 @@ private:
         return d;
     }
 
+    // NUMBER(p[,s]) and the integer types; FLOAT and a bare NUMBER keep what they are given.
+    static ColumnType numberType(const Toks& type)
+    {
+        ColumnType t;
+        const std::string& w = type[0].upper;
+        if (w != "NUMBER" && w != "NUMERIC" && w != "DECIMAL" && w != "FLOAT") {
+            t.precision = 38;
+            t.scaled = true;
+            return t;
+        }
+        if (w == "FLOAT" || type.size() < 4 || !type[1].is("(") || type[2].kind != Tok::Number) return t;
+        t.precision = std::atoi(type[2].text.c_str());
+        if (type.size() >= 6 && type[3].is(",") && type[4].kind == Tok::Number)
+            t.scale = std::atoi(type[4].text.c_str());
+        else if (type.size() >= 7 && type[3].is(",") && type[4].is("-") && type[5].kind == Tok::Number)
+            t.scale = -std::atoi(type[5].text.c_str());
+        if (t.precision < 1 || t.precision > 38)
+            throw DatabaseError(6550, "PLS-00215: numeric precision must be in the range 1 to 38");
+        t.scaled = true;
+        return t;
+    }
+
     Stmts statements(std::initializer_list<std::string_view> enders)
     {
+        struct Depth
+        {
+            int& d;
+            explicit Depth(int& x) : d(x) { ++d; }
+            ~Depth() { --d; }
+        } depth(depth_);
+        if (depth_ > kMaxNesting) syntax("statements nested deeper than the server reads", peek());
         Stmts out;
         for (;;) {
             const Token& k = peek();
@@ -351,6 +390,7 @@ private:
     Stmt loopBody(Stmt& loop)
     {
         loop.body = statements({"END"});
+        if (loop.body.empty()) syntax("a loop needs at least one statement", peek());
         expectWord("END");
         expectWord("LOOP");
         expectOp(";");
@@ -500,8 +540,10 @@ private:
         }
     }
 
+    static constexpr int kMaxNesting = 255;
     const Toks& t_;
     std::size_t i_ = 0;
+    int depth_ = 0;
 };
 
 // ---- running -----------------------------------------------------------------------------------
@@ -521,6 +563,7 @@ struct Var
 {
     VarKind kind = VarKind::Any;
     Value value;
+    ColumnType number;
 };
 
 struct Frame
@@ -550,7 +593,8 @@ public:
         for (const auto& d : b.decls) {
             Var v;
             v.kind = d.kind;
-            if (!d.init.empty()) v.value = convert(eval(d.init), d.kind);
+            v.number = d.number;
+            if (!d.init.empty()) v.value = convert(eval(d.init), v);
             frames_.back().vars[d.name] = std::move(v);
         }
         if (b.handlers.empty()) {
@@ -743,15 +787,21 @@ private:
         return nullptr;
     }
 
-    Value convert(Value v, VarKind k) const
+    Value convert(Value v, const Var& var) const
     {
         if (v.isNull()) return v;
-        switch (k) {
+        switch (var.kind) {
         case VarKind::Number:
-            if (v.isText()) return toNumber(v, s_.nls());
+            if (v.isText()) v = toNumber(v, s_.nls());
             if (v.isDate())
                 throw DatabaseError(6502, "PL/SQL: numeric or value error: a date assigned to a number");
-            return v;
+            if (!var.number.scaled) return v;
+            try {
+                return fitNumber(v, var.number.precision, var.number.scale, s_.nls());
+            } catch (const DatabaseError& e) {
+                if (e.code() != 1438) throw;
+                throw DatabaseError(6502, "PL/SQL: numeric or value error: number precision too large");
+            }
         case VarKind::Date:
             if (v.isText()) return toDate(v, s_.nls());
             if (v.isNumber())
@@ -776,7 +826,7 @@ private:
                 throw DatabaseError(
                     6550, "PLS-00321: expression '" + target +
                               "' is inappropriate as the left hand side of an assignment statement");
-            var->value = convert(std::move(v), var->kind);
+            var->value = convert(std::move(v), *var);
             return;
         }
         auto dot = target.find('.');

@@ -4,6 +4,7 @@
 
 #include "platform/dbserver/Value.h"
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -46,6 +47,44 @@ Value toDate(const Value& v, const Nls& nls);
 // A value as text: numbers in the shortest form with the session's decimal separator, dates in the
 // session's date format. NULL gives the empty string.
 std::string toText(const Value& v, const Nls& nls);
+
+// NUMBER arithmetic. A number is held as the double nearest to its decimal value; values of up to
+// 15 significant digits (every amount an ERP holds) are read back to that decimal, computed on
+// exactly and given back the same way, so that 0.1 + 0.2 = 0.3 and ten times 0.1 sum to 1. Texts
+// convert by the session's settings; a date plus or minus a number is a date.
+enum class Arith
+{
+    Add,
+    Sub,
+    Mul,
+    Div
+};
+Value arithmetic(Arith op, const Value& a, const Value& b, const Nls& nls);
+
+// A value stored into NUMBER(precision, scale): rounded half away from zero to the scale, then
+// refused with ORA-01438 when it has more integer digits than the precision leaves. A text converts.
+Value fitNumber(const Value& v, int precision, int scale, const Nls& nls);
+
+// A double bound from outside, read to 15 significant digits as the server reads it.
+Value boundNumber(double v);
+
+// SUM and AVG, exact in decimal; all-zero bytes are an empty sum, so an engine may keep it in
+// memory it zeroes itself.
+class DecimalSum
+{
+public:
+    void add(const Value& v, const Nls& nls, bool remove = false);
+    bool empty() const { return count_ == 0; }
+    Value sum() const;
+    Value average() const;
+
+private:
+    __int128 total_ = 0; // in units of 10^-scale_
+    long double approx_ = 0;
+    std::int64_t count_ = 0;
+    int scale_ = 0;
+    bool inexact_ = false;
+};
 
 // Calendar helpers over day numbers (day 0 = 1899-12-30).
 double daysFromCivil(int year, int month, int day, int hour = 0, int minute = 0, double second = 0.0);

@@ -127,6 +127,227 @@ Value cleanNumber(double v)
     return fromDecimal(toDecimal(v));
 }
 
+// ---- exact arithmetic ----
+
+namespace {
+
+using Wide = __int128;
+
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxScale = 18;
+constexpr double kExactMantissa = 9.0e15;                 // below 2^53: every integer is a double
+constexpr Wide kFifteenDigits = Wide(1000000000000000LL); // 10^15
+
+Wide pow10Wide(int n)
+{
+    Wide r = 1;
+    while (n-- > 0)
+        r *= 10;
+    return r;
+}
+
+// x as mantissa * 10^-scale when x is the double nearest to such a decimal, mantissa below 2^53.
+bool scaledOf(double x, std::int64_t& mantissa, int& scale)
+{
+    if (!std::isfinite(x)) return false;
+    for (int s = 0; s <= kMaxScale; ++s) {
+        double y = x * kPow10[s];
+        if (std::fabs(y) >= kExactMantissa) break;
+        double r = std::nearbyint(y);
+        if (r / kPow10[s] == x) {
+            mantissa = std::int64_t(r);
+            scale = s;
+            return true;
+        }
+    }
+    if (std::fabs(x) < 9.2e18 && x == std::trunc(x)) {
+        mantissa = std::int64_t(x);
+        scale = 0;
+        return true;
+    }
+    return false;
+}
+
+bool scaledOf(const Value& v, std::int64_t& mantissa, int& scale)
+{
+    if (v.type() == ValueType::Integer) {
+        mantissa = v.integer();
+        scale = 0;
+        return true;
+    }
+    return scaledOf(v.toDouble(), mantissa, scale);
+}
+
+// Divides by 10^n, rounding half away from zero.
+Wide dropDigits(Wide m, int n)
+{
+    if (n <= 0) return m;
+    Wide d = pow10Wide(n);
+    Wide q = m / d, r = m % d;
+    if ((r < 0 ? -r : r) * 2 >= d) q += m < 0 ? -1 : 1;
+    return q;
+}
+
+// mantissa * 10^-scale as the server's NUMBER would hold it, to 15 significant digits.
+Value fromScaled(Wide m, int scale)
+{
+    while (scale > 0 && m % 10 == 0) {
+        m /= 10;
+        --scale;
+    }
+    while (scale > 0 && (m >= kFifteenDigits || m <= -kFifteenDigits)) {
+        m = dropDigits(m, 1);
+        --scale;
+    }
+    if (scale == 0) {
+        if (m >= Wide(INT64_MIN) && m <= Wide(INT64_MAX)) return Value(std::int64_t(m));
+        return Value(double(m));
+    }
+    if (scale <= 22) return Value(double(std::int64_t(m)) / kPow10[scale]);
+    return cleanNumber(double(std::int64_t(m)) / kPow10[22] / kPow10[scale - 22]);
+}
+
+Value inexact(Arith op, double a, double b)
+{
+    switch (op) {
+    case Arith::Add:
+        return cleanNumber(a + b);
+    case Arith::Sub:
+        return cleanNumber(a - b);
+    case Arith::Mul:
+        return cleanNumber(a * b);
+    case Arith::Div:
+        return cleanNumber(a / b);
+    }
+    return {};
+}
+
+Value dateArithmetic(Arith op, const Value& a, const Value& b, const Nls& nls)
+{
+    if (op == Arith::Mul || op == Arith::Div) throw inconsistent("NUMBER", a.isDate() ? a : b);
+    if (a.isDate() && b.isDate()) {
+        if (op == Arith::Add) throw DatabaseError(975, "date + date not allowed");
+        return cleanNumber(a.days() - b.days());
+    }
+    if (b.isDate() && op == Arith::Sub) throw inconsistent("DATE", a);
+    double days = a.isDate() ? a.days() : b.days();
+    double n = doubleArg(a.isDate() ? b : a, nls);
+    return Value::date(op == Arith::Add ? days + n : days - n);
+}
+
+} // namespace
+
+} // namespace dbserver::fn
+
+namespace dbserver {
+
+using fn::Wide;
+
+Value arithmetic(Arith op, const Value& a0, const Value& b0, const Nls& nls)
+{
+    if (a0.isNull() || b0.isNull()) return {};
+    if (a0.isDate() || b0.isDate()) return fn::dateArithmetic(op, a0, b0, nls);
+    Value a = fn::numberArg(a0, nls), b = fn::numberArg(b0, nls);
+    if (op == Arith::Div && b.toDouble() == 0) throw DatabaseError(1476, "divisor is equal to zero");
+    if (a.type() == ValueType::Integer && b.type() == ValueType::Integer && op != Arith::Div) {
+        std::int64_t r = 0, x = a.integer(), y = b.integer();
+        bool overflow = op == Arith::Add   ? __builtin_add_overflow(x, y, &r)
+                        : op == Arith::Sub ? __builtin_sub_overflow(x, y, &r)
+                                           : __builtin_mul_overflow(x, y, &r);
+        if (!overflow) return Value(r);
+    }
+    std::int64_t ma = 0, mb = 0;
+    int sa = 0, sb = 0;
+    if (op == Arith::Div || !fn::scaledOf(a, ma, sa) || !fn::scaledOf(b, mb, sb))
+        return fn::inexact(op, a.toDouble(), b.toDouble());
+    if (op == Arith::Mul) return fn::fromScaled(Wide(ma) * Wide(mb), sa + sb);
+    int s = std::max(sa, sb);
+    Wide x = Wide(ma) * fn::pow10Wide(s - sa), y = Wide(mb) * fn::pow10Wide(s - sb);
+    return fn::fromScaled(op == Arith::Add ? x + y : x - y, s);
+}
+
+Value fitNumber(const Value& v, int precision, int scale, const Nls& nls)
+{
+    if (v.isNull()) return v;
+    Value n = fn::numberArg(v, nls);
+    std::int64_t m = 0;
+    int s = 0;
+    Value r;
+    Wide rounded = 0;
+    if (scale >= 0 && scale <= fn::kMaxScale && fn::scaledOf(n, m, s)) {
+        rounded = s > scale ? fn::dropDigits(Wide(m), s - scale) : Wide(m) * fn::pow10Wide(scale - s);
+        r = fn::fromScaled(rounded, scale);
+    } else {
+        fn::Decimal d = fn::toDecimal(n);
+        fn::roundDecimal(d, scale);
+        r = fn::fromDecimal(d);
+        if (precision > 0 && !d.digits.empty() && d.exponent > precision - scale)
+            throw DatabaseError(1438, "value larger than specified precision allowed for this column");
+        return r;
+    }
+    if (precision > 0 && precision <= 38) {
+        Wide limit = fn::pow10Wide(precision);
+        if (rounded >= limit || rounded <= -limit)
+            throw DatabaseError(1438, "value larger than specified precision allowed for this column");
+    }
+    return r;
+}
+
+Value boundNumber(double v)
+{
+    std::int64_t m = 0;
+    int s = 0;
+    if (fn::scaledOf(v, m, s) || !std::isfinite(v)) return Value(v);
+    return fn::cleanNumber(v);
+}
+
+void DecimalSum::add(const Value& v, const Nls& nls, bool remove)
+{
+    if (v.isNull()) return;
+    Value n = fn::numberArg(v, nls);
+    count_ += remove ? -1 : 1;
+    approx_ += remove ? -(long double)n.toDouble() : (long double)n.toDouble();
+    if (inexact_) return;
+    std::int64_t m = 0;
+    int s = 0;
+    if (!fn::scaledOf(n, m, s)) {
+        inexact_ = true;
+        return;
+    }
+    if (s > scale_) {
+        Wide grown = 0;
+        if (__builtin_mul_overflow(total_, fn::pow10Wide(s - scale_), &grown)) {
+            inexact_ = true;
+            return;
+        }
+        total_ = grown;
+        scale_ = s;
+    }
+    Wide term = Wide(m) * fn::pow10Wide(scale_ - s);
+    if (remove) term = -term;
+    if (__builtin_add_overflow(total_, term, &total_)) inexact_ = true;
+}
+
+Value DecimalSum::sum() const
+{
+    if (count_ <= 0) return {};
+    if (inexact_) return fn::cleanNumber(double(approx_));
+    return fn::fromScaled(total_, scale_);
+}
+
+Value DecimalSum::average() const
+{
+    if (count_ <= 0) return {};
+    if (!inexact_ && total_ % count_ == 0) return fn::fromScaled(total_ / count_, scale_);
+    long double total = inexact_ ? approx_ : (long double)total_ / (long double)fn::pow10Wide(scale_);
+    return fn::cleanNumber(double(total / count_));
+}
+
+} // namespace dbserver
+
+namespace dbserver::fn {
+
 // ---- the shortest text (TM) ----
 
 std::string numberText(const Value& number, char decimalSeparator)

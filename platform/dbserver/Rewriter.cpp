@@ -104,17 +104,32 @@ bool isName(const Node& n)
     return !n.group && (n.tok.kind == Tok::Ident || n.tok.kind == Tok::QuotedIdent);
 }
 
-Seq buildTree(const std::vector<Token>& toks, std::size_t& i, std::size_t to, bool nested)
+// How deep parentheses and CASE may nest, and how long a chain of operators may be: within the
+// engine's own parser and well inside the stack of every pass over the tree.
+constexpr int kMaxDepth = 100;
+constexpr int kMaxChain = 1000;
+
+[[noreturn]] void tooDeep()
 {
+    throw DatabaseError(0, "not supported by this server: an expression nested deeper than " +
+                               std::to_string(kMaxDepth) + " levels");
+}
+
+Seq buildTree(const std::vector<Token>& toks, std::size_t& i, std::size_t to, bool nested, int depth = 0)
+{
+    if (depth > kMaxDepth) tooDeep();
     Seq out;
+    int cases = 0;
     while (i < to && toks[i].kind != Tok::End) {
         const Token& t = toks[i];
+        if (t.isWord("CASE") && ++cases + depth > kMaxDepth) tooDeep();
+        if (t.isWord("END") && cases > 0) --cases;
         if (t.is("(")) {
             ++i;
             Node g = op("(");
             g.group = true;
             g.tok.pos = t.pos;
-            g.kids = buildTree(toks, i, to, true);
+            g.kids = buildTree(toks, i, to, true, depth + 1);
             if (i >= to || !toks[i].is(")")) throw DatabaseError(907, "missing right parenthesis");
             ++i;
             out.push_back(std::move(g));
@@ -219,6 +234,49 @@ std::string joinParts(const std::vector<std::string>& p, std::size_t n)
     return r;
 }
 
+// Splits a list at its top-level commas.
+std::vector<Seq> splitItems(Seq list)
+{
+    std::vector<Seq> out(1);
+    for (auto& n : list) {
+        if (isOp(n, ",")) {
+            out.emplace_back();
+            continue;
+        }
+        out.back().push_back(std::move(n));
+    }
+    return out;
+}
+
+Seq joinItems(std::vector<Seq>& items)
+{
+    Seq r;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i) r.push_back(op(","));
+        for (auto& n : items[i])
+            r.push_back(std::move(n));
+    }
+    return r;
+}
+
+// Where a select-list item's expression ends, before its alias (AS label, label or "Label").
+std::size_t selectItemEnd(const Seq& c, std::string* label, bool* quotedLabel)
+{
+    std::size_t exprEnd = c.size();
+    const Node& last = c.back();
+    if (c.size() >= 2 && last.tok.kind == Tok::QuotedIdent && !isOp(c[c.size() - 2], ".")) {
+        if (quotedLabel) *quotedLabel = true;
+        if (label) *label = last.tok.text;
+        exprEnd = c.size() - 1;
+    } else if (c.size() >= 2 && last.tok.kind == Tok::Ident && !isStopWord(last) &&
+               (c[c.size() - 2].group || c[c.size() - 2].tok.kind != Tok::Op)) {
+        if (label) *label = last.tok.upper;
+        exprEnd = c.size() - 1; // an unquoted alias
+    }
+    if (exprEnd < c.size() && exprEnd > 0 && isWord(c[exprEnd - 1], "AS")) --exprEnd;
+    return exprEnd;
+}
+
 constexpr std::size_t npos = std::size_t(-1);
 
 class Rewriter
@@ -227,7 +285,6 @@ public:
     explicit Rewriter(const Catalog& c) : cat_(c) {}
 
     void resolveNames(Seq& s);
-    void rewriteConcat(Seq& s);
     // A query gives back the labels and kinds of its (first arm's) result columns.
     DerivedColumns structure(Seq& s, bool topLevel, Translation* tr);
     DerivedColumns processQuery(Seq& q, bool topLevel, Translation* tr);
@@ -271,6 +328,9 @@ private:
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
     void wrapDateArgs(Seq& s, const Scope& scope) const;
     void addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scope& scope, bool requireAs = false);
+    void storeInto(Seq& value, const ColumnType& t);
+    void storeSelectInto(Seq& q, const std::vector<ColumnType>& targets);
+    ColumnType typeOfColumn(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
 
     const Catalog& cat_;
 };
@@ -398,7 +458,7 @@ void Rewriter::resolveNames(Seq& s)
     flattenCalls(s);
 }
 
-// ---- || ---------------------------------------------------------------------------------------
+// ---- operands ---------------------------------------------------------------------------------
 
 std::size_t matchEndForward(const Seq& s, std::size_t i) // s[i] is CASE
 {
@@ -417,11 +477,6 @@ std::size_t matchCaseBackward(const Seq& s, std::size_t endIdx) // s[endIdx] is 
         if (isWord(s[k], "CASE") && --depth == 0) return k;
     }
     throw DatabaseError(905, "missing keyword CASE");
-}
-
-bool isArith(const Node& n)
-{
-    return isOp(n, "+") || isOp(n, "-") || isOp(n, "*") || isOp(n, "/") || isOp(n, "%") || isOp(n, "||");
 }
 
 // End of the operand that starts at i (unary signs included), or npos.
@@ -572,117 +627,189 @@ void simplifyCalls(Seq& s)
     }
 }
 
-// Division as the server divides: 7 / 2 is 3.5 (the engine divides integers as integers) and a zero
-// divisor is an error (the engine gives NULL). a * b / c is (a * b) / c, as written.
-void rewriteDivision(Seq& s)
-{
-    for (auto& n : s)
-        if (n.group) rewriteDivision(n.kids);
-    for (std::size_t k = 0; k < s.size(); ++k) {
-        if (!isOp(s[k], "/")) continue;
-        std::size_t start = atomStart(s, k);
-        if (start == npos) throw DatabaseError(936, "missing expression before /");
-        while (start >= 2 && (isOp(s[start - 1], "*") || isOp(s[start - 1], "%"))) {
-            std::size_t ps = atomStart(s, start - 1);
-            if (ps == npos) break;
-            start = ps;
-        }
-        // a leading sign belongs to the dividend
-        if (start > 0 && (isOp(s[start - 1], "-") || isOp(s[start - 1], "+")) &&
-            (start == 1 || atomStart(s, start - 1) == npos))
-            --start;
-        std::size_t end = atomEnd(s, k + 1);
-        if (end == npos) throw DatabaseError(936, "missing expression after /");
-        Seq left(std::make_move_iterator(s.begin() + long(start)),
-                 std::make_move_iterator(s.begin() + long(k)));
-        Seq right(std::make_move_iterator(s.begin() + long(k) + 1),
-                  std::make_move_iterator(s.begin() + long(end)));
-        Node c = call("ORA_DIV", {std::move(left), std::move(right)});
-        s.erase(s.begin() + long(start), s.begin() + long(end));
-        s.insert(s.begin() + long(start), std::move(c));
-        flattenCalls(s);
-        k = start;
-    }
-}
+// ---- arithmetic and || ------------------------------------------------------------------------
 
-void Rewriter::rewriteConcat(Seq& s)
+// The server's operators as calls, so that NUMBER arithmetic is decimal, a text meeting a number
+// converts by the session's settings, a zero divisor is an error and || treats NULL as empty:
+// + - || at one level, folded left to right, * and / above them, unary signs above both.
+class ArithmeticRewriter
 {
-    for (auto& n : s)
-        if (n.group) rewriteConcat(n.kids);
-    for (std::size_t k = 0; k < s.size(); ++k) {
-        if (!isOp(s[k], "||")) continue;
-        std::size_t start = atomStart(s, k);
-        if (start == npos) throw DatabaseError(936, "missing expression before ||");
-        while (start > 0 && isArith(s[start - 1])) {
-            std::size_t ps = atomStart(s, start - 1);
-            if (ps == npos) {
-                // a unary sign belongs to the first operand
-                --start;
-                break;
-            }
-            start = ps;
+public:
+    void rewrite(Seq& s)
+    {
+        for (auto& n : s)
+            if (n.group) rewrite(n.kids);
+        for (std::size_t p = 0; p < s.size(); ++p) {
+            if (!startsRun(s, p)) continue;
+            std::size_t end = p;
+            Seq built = additive(s, end);
+            if (end == npos) continue;
+            s.erase(s.begin() + long(p), s.begin() + long(end));
+            s.insert(s.begin() + long(p), std::make_move_iterator(built.begin()),
+                     std::make_move_iterator(built.end()));
+            flattenCalls(s);
         }
-        std::size_t end = atomEnd(s, k + 1);
-        if (end == npos) throw DatabaseError(936, "missing expression after ||");
-        while (end < s.size() && isArith(s[end])) {
-            std::size_t ne = atomEnd(s, end + 1);
-            if (ne == npos) throw DatabaseError(936, "missing expression after operator");
-            end = ne;
+    }
+
+private:
+    static bool additiveOp(const Node& n) { return isOp(n, "+") || isOp(n, "-") || isOp(n, "||"); }
+    static bool multiplicativeOp(const Node& n) { return isOp(n, "*") || isOp(n, "/") || isOp(n, "%"); }
+
+    // An operand starts at p, and p is not itself inside an operand or after an operator.
+    static bool startsRun(const Seq& s, std::size_t p)
+    {
+        if (atomEnd(s, p) == npos) return false;
+        if (p > 0 && (additiveOp(s[p - 1]) || multiplicativeOp(s[p - 1]))) return false;
+        if (p > 0 && (isOp(s[p - 1], ".") || isOp(s[p - 1], "@"))) return false;
+        if (p > 0 && isName(s[p - 1]) && !isStopWord(s[p - 1]) && s[p].group) return false; // a call's group
+        return true;
+    }
+
+    // One operand with its unary signs; the nodes inside a CASE are rewritten where they stand.
+    Seq factor(const Seq& s, std::size_t& at)
+    {
+        std::size_t e = atomEnd(s, at);
+        if (e == npos) throw DatabaseError(936, "missing expression");
+        std::size_t signs = at;
+        bool negative = false;
+        while (isOp(s[signs], "-") || isOp(s[signs], "+")) {
+            negative ^= isOp(s[signs], "-");
+            ++signs;
         }
-        // Terms at the additive level, folded left to right as the server evaluates + - ||.
-        std::vector<Seq> terms;
+        Seq atom(s.begin() + long(signs), s.begin() + long(e));
+        if (!atom.empty() && isWord(atom[0], "CASE")) rewriteInside(atom);
+        at = e;
+        if (!negative) return atom;
+        return Seq{op("-"), group(std::move(atom))};
+    }
+
+    // The expressions between CASE's keywords.
+    void rewriteInside(Seq& caseNodes)
+    {
+        const int outer = ops_;
+        for (std::size_t p = 1; p + 1 < caseNodes.size(); ++p) {
+            if (!startsRun(caseNodes, p) || isWord(caseNodes[p], "CASE")) continue;
+            std::size_t end = p;
+            Seq built = additive(caseNodes, end);
+            if (end == npos) continue;
+            caseNodes.erase(caseNodes.begin() + long(p), caseNodes.begin() + long(end));
+            caseNodes.insert(caseNodes.begin() + long(p), std::make_move_iterator(built.begin()),
+                             std::make_move_iterator(built.end()));
+            flattenCalls(caseNodes);
+        }
+        ops_ = outer;
+    }
+
+    Seq multiplicative(const Seq& s, std::size_t& at)
+    {
+        std::vector<Seq> factors{factor(s, at)};
         std::vector<std::string> ops;
-        Seq cur;
-        std::size_t p = start;
-        while (p < end) {
-            std::size_t ae = atomEnd(s, p);
-            if (ae == npos || ae > end) throw DatabaseError(936, "missing expression near ||");
-            for (std::size_t q = p; q < ae; ++q)
-                cur.push_back(std::move(s[q]));
-            p = ae;
-            if (p >= end) break;
-            std::string o = s[p].tok.upper;
-            if (o == "*" || o == "/" || o == "%") {
-                cur.push_back(std::move(s[p]));
-                ++p;
+        while (at < s.size() && multiplicativeOp(s[at])) {
+            std::size_t next = at + 1;
+            if (atomEnd(s, next) == npos) break; // not an operator here (SELECT t.*, COUNT(*))
+            if (++ops_ > kMaxChain) tooLong();
+            ops.push_back(s[at].tok.upper);
+            at = next;
+            factors.push_back(factor(s, at));
+        }
+        if (std::all_of(ops.begin(), ops.end(), [](const std::string& o) { return o == "*"; }))
+            return balanced(factors, std::vector<bool>(factors.size(), false), true).first;
+        Seq acc = std::move(factors[0]);
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            if (ops[i] == "%") {
+                Seq raw{group(std::move(acc)), op("%"), group(std::move(factors[i + 1]))};
+                acc = Seq{group(std::move(raw))};
+            } else {
+                acc = Seq{
+                    call(ops[i] == "*" ? "ORA_MUL" : "ORA_DIV", {std::move(acc), std::move(factors[i + 1])})};
+            }
+        }
+        return acc;
+    }
+
+    // A sum (or product) of many terms as a balanced tree of calls, so that its depth grows with the
+    // logarithm of its length: the engine's parser reads calls nested a few dozen deep only. Exact
+    // decimal addition does not depend on the grouping. `negative` marks the subtracted terms; the
+    // result says whether the whole is to be negated.
+    std::pair<Seq, bool> balanced(std::vector<Seq>& terms, const std::vector<bool>& negative, bool product)
+    {
+        std::vector<std::pair<Seq, bool>> level;
+        for (std::size_t i = 0; i < terms.size(); ++i)
+            level.emplace_back(std::move(terms[i]), negative[i]);
+        while (level.size() > 1) {
+            std::vector<std::pair<Seq, bool>> next;
+            for (std::size_t i = 0; i + 1 < level.size(); i += 2) {
+                auto& [x, nx] = level[i];
+                auto& [y, ny] = level[i + 1];
+                if (product)
+                    next.emplace_back(Seq{call("ORA_MUL", {std::move(x), std::move(y)})}, false);
+                else if (nx == ny)
+                    next.emplace_back(Seq{call("ORA_ADD", {std::move(x), std::move(y)})}, nx);
+                else if (nx)
+                    next.emplace_back(Seq{call("ORA_SUB", {std::move(y), std::move(x)})}, false);
+                else
+                    next.emplace_back(Seq{call("ORA_SUB", {std::move(x), std::move(y)})}, false);
+            }
+            if (level.size() % 2) next.push_back(std::move(level.back()));
+            level = std::move(next);
+        }
+        return std::move(level[0]);
+    }
+
+    // Builds the run that starts at `at`; `at` ends after it, or is npos when the run has no operator.
+    Seq additive(const Seq& s, std::size_t& at)
+    {
+        ops_ = 0;
+        std::vector<Seq> terms{multiplicative(s, at)};
+        std::vector<std::string> ops;
+        while (at < s.size() && additiveOp(s[at]) && atomEnd(s, at + 1) != npos) {
+            if (++ops_ > kMaxChain) tooLong();
+            ops.push_back(s[at].tok.upper);
+            ++at;
+            terms.push_back(multiplicative(s, at));
+        }
+        if (ops_ == 0) {
+            at = npos;
+            return {};
+        }
+        if (ops.empty()) return std::move(terms[0]);
+        if (std::none_of(ops.begin(), ops.end(), [](const std::string& o) { return o == "||"; })) {
+            std::vector<bool> negative{false};
+            for (auto& o : ops)
+                negative.push_back(o == "-");
+            auto [sum, negated] = balanced(terms, negative, false);
+            if (!negated) return sum;
+            return Seq{op("-"), group(std::move(sum))};
+        }
+        // with || the terms fold left to right, as the server evaluates + - || at one level
+        Seq acc = std::move(terms[0]);
+        std::vector<Seq> concat;
+        auto closeConcat = [&] {
+            if (concat.empty()) return;
+            acc = Seq{call("ORA_CONCAT", std::move(concat))};
+            concat.clear();
+        };
+        for (std::size_t i = 0; i < ops.size(); ++i) {
+            if (ops[i] == "||") {
+                if (concat.empty()) concat.push_back(std::move(acc));
+                concat.push_back(std::move(terms[i + 1]));
                 continue;
             }
-            terms.push_back(std::move(cur));
-            cur.clear();
-            ops.push_back(o);
-            ++p;
-        }
-        terms.push_back(std::move(cur));
-
-        Seq acc = std::move(terms[0]);
-        std::vector<Seq> concatArgs;
-        auto closeConcat = [&]() {
-            if (concatArgs.empty()) return;
-            Node c = call("ORA_CONCAT", std::move(concatArgs));
-            concatArgs.clear();
-            acc.clear();
-            acc.push_back(std::move(c));
-            flattenCalls(acc);
-        };
-        for (std::size_t t = 0; t < ops.size(); ++t) {
-            if (ops[t] == "||") {
-                if (concatArgs.empty()) concatArgs.push_back(std::move(acc));
-                concatArgs.push_back(std::move(terms[t + 1]));
-            } else {
-                closeConcat();
-                Seq next{group(std::move(acc)), op(ops[t])};
-                for (auto& x : terms[t + 1])
-                    next.push_back(std::move(x));
-                acc = std::move(next);
-            }
+            closeConcat();
+            acc = Seq{call(ops[i] == "+" ? "ORA_ADD" : "ORA_SUB", {std::move(acc), std::move(terms[i + 1])})};
         }
         closeConcat();
-        s.erase(s.begin() + long(start), s.begin() + long(end));
-        s.insert(s.begin() + long(start), std::make_move_iterator(acc.begin()),
-                 std::make_move_iterator(acc.end()));
-        k = start;
+        return acc;
     }
-}
+
+    [[noreturn]] static void tooLong()
+    {
+        throw DatabaseError(0, "not supported by this server: more than " + std::to_string(kMaxChain) +
+                                   " operators in one expression");
+    }
+
+    int ops_ = 0;
+};
 
 // ---- clause structure -------------------------------------------------------------------------
 
@@ -1235,19 +1362,10 @@ DerivedColumns Rewriter::resultColumns(const Seq& arm, std::size_t selEnd, const
     for (auto& c : cols) {
         if (c.empty()) continue;
         if (isOp(c.back(), "*")) star = true;
-        const Node& last = c.back();
-        std::size_t exprEnd = c.size();
         std::string label;
-        if (c.size() >= 2 && last.tok.kind == Tok::QuotedIdent && !isOp(c[c.size() - 2], ".")) {
-            quoted.insert(last.tok.text);
-            label = last.tok.text;
-            exprEnd = c.size() - 1;
-        } else if (c.size() >= 2 && last.tok.kind == Tok::Ident && !isStopWord(last) &&
-                   (c[c.size() - 2].group || c[c.size() - 2].tok.kind != Tok::Op)) {
-            label = last.tok.upper;
-            exprEnd = c.size() - 1; // an unquoted alias
-        }
-        if (exprEnd < c.size() && exprEnd > 0 && isWord(c[exprEnd - 1], "AS")) --exprEnd;
+        bool quotedLabel = false;
+        std::size_t exprEnd = selectItemEnd(c, &label, &quotedLabel);
+        if (quotedLabel) quoted.insert(label);
         Seq expr(c.begin(), c.begin() + long(exprEnd));
         if (label.empty() && !expr.empty() && isName(expr.back()) &&
             (expr.size() == 1 || (expr.size() == 3 && isOp(expr[1], "."))))
@@ -1348,9 +1466,12 @@ void Rewriter::coerceConditions(Seq& c, const Scope& scope)
             std::size_t colStart = atomStart(c, k);
             if (colStart == npos) continue;
             ColumnKind kind = columnOf(c, colStart, k, scope);
-            Seq& list = c[k + 1].kids;
-            for (std::size_t q = 0; q < list.size(); ++q)
-                if (q == 0 || isOp(list[q - 1], ",")) coerceAt(list, q, kind);
+            std::vector<Seq> items = splitItems(std::move(c[k + 1].kids));
+            if (items.size() > 1000)
+                throw DatabaseError(1795, "maximum number of expressions in a list is 1000");
+            for (auto& item : items)
+                if (item.size() == 1) coerceAt(item, 0, kind);
+            c[k + 1].kids = joinItems(items);
         }
     }
 }
@@ -1380,8 +1501,8 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
         static const std::unordered_set<std::string> firstArg = {
             "NVL", "NVL2", "COALESCE", "GREATEST", "LEAST", "MAX", "MIN", "TRUNC", "ROUND"};
         static const std::unordered_set<std::string> numFns = {
-            "COUNT", "SUM",   "AVG",  "TO_NUMBER", "LENGTH", "INSTR",          "MOD",
-            "ABS",   "FLOOR", "CEIL", "SIGN",      "POWER",  "MONTHS_BETWEEN", "ROW_NUMBER"};
+            "COUNT", "SUM",  "AVG",  "TO_NUMBER", "LENGTH",         "INSTR",      "MOD",     "ABS",
+            "FLOOR", "CEIL", "SIGN", "POWER",     "MONTHS_BETWEEN", "ROW_NUMBER", "ORA_MUL", "ORA_DIV"};
         const std::string& f = h.tok.upper;
         const Seq& args = e[first - 1].kids;
         if (dateFns.count(f)) {
@@ -1390,6 +1511,14 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
             k = ColumnKind::Number;
         } else if (f == "TO_CHAR" || f == "ORA_CONCAT" || f == "SUBSTR" || f == "LPAD" || f == "RPAD") {
             k = ColumnKind::Text;
+        } else if (f == "ORA_ADD" || f == "ORA_SUB") {
+            // date + number and date - number are dates; date - date is a number
+            std::vector<Seq> parts = splitArgs(args);
+            ColumnKind l = parts.size() == 2 ? inferKind(parts[0], scope) : ColumnKind::Unknown;
+            ColumnKind r = parts.size() == 2 ? inferKind(parts[1], scope) : ColumnKind::Unknown;
+            bool date = (l == ColumnKind::Date) != (r == ColumnKind::Date && f == "ORA_SUB");
+            if (f == "ORA_ADD") date = l == ColumnKind::Date || r == ColumnKind::Date;
+            k = date ? ColumnKind::Date : ColumnKind::Number;
         } else if (firstArg.count(f) || f == "DECODE") {
             std::vector<Seq> parts(1);
             for (auto& n : args) {
@@ -1452,9 +1581,71 @@ void Rewriter::wrapDateArgs(Seq& s, const Scope& scope) const
     }
 }
 
+// A value stored into a column: fitted to its NUMBER(p,s), or a text converted for a number or date.
+void Rewriter::storeInto(Seq& value, const ColumnType& t)
+{
+    if (value.empty()) return;
+    if (t.scaled) {
+        Node fit = call("ORA_FIT", {std::move(value), Seq{number(std::to_string(t.precision))},
+                                    Seq{number(std::to_string(t.scale))}});
+        value = Seq{std::move(fit)};
+        flattenCalls(value);
+    } else if (value.size() == 1) {
+        coerceAt(value, 0, t.kind);
+    }
+}
+
+// The select lists of an INSERT's query, item by item into the target columns.
+void Rewriter::storeSelectInto(Seq& q, const std::vector<ColumnType>& targets)
+{
+    std::size_t i = 0;
+    if (!q.empty() && isWord(q[0], "WITH"))
+        while (i < q.size() && !isWord(q[i], "SELECT"))
+            ++i;
+    while (i < q.size()) {
+        std::size_t armEnd = i;
+        while (armEnd < q.size() && !isWord(q[armEnd], "UNION") && !isWord(q[armEnd], "EXCEPT") &&
+               !isWord(q[armEnd], "INTERSECT"))
+            ++armEnd;
+        if (isWord(q[i], "SELECT")) {
+            std::size_t from = findWord(q, i + 1, armEnd, "FROM");
+            if (from == npos) from = armEnd;
+            std::size_t first = i + 1;
+            if (first < from && (isWord(q[first], "DISTINCT") || isWord(q[first], "ALL"))) ++first;
+            std::vector<Seq> items = splitItems(Seq(std::make_move_iterator(q.begin() + long(first)),
+                                                    std::make_move_iterator(q.begin() + long(from))));
+            bool star = false;
+            for (auto& item : items)
+                star = star || (!item.empty() && isOp(item.back(), "*"));
+            for (std::size_t c = 0; !star && c < items.size() && c < targets.size(); ++c) {
+                if (items[c].empty()) continue;
+                std::size_t e = selectItemEnd(items[c], nullptr, nullptr);
+                Seq expr(std::make_move_iterator(items[c].begin()),
+                         std::make_move_iterator(items[c].begin() + long(e)));
+                Seq alias(std::make_move_iterator(items[c].begin() + long(e)),
+                          std::make_move_iterator(items[c].end()));
+                storeInto(expr, targets[c]);
+                items[c] = std::move(expr);
+                for (auto& n : alias)
+                    items[c].push_back(std::move(n));
+            }
+            Seq list = joinItems(items);
+            q.erase(q.begin() + long(first), q.begin() + long(from));
+            q.insert(q.begin() + long(first), std::make_move_iterator(list.begin()),
+                     std::make_move_iterator(list.end()));
+            armEnd = first + list.size();
+            while (armEnd < q.size() && !isWord(q[armEnd], "UNION") && !isWord(q[armEnd], "EXCEPT") &&
+                   !isWord(q[armEnd], "INTERSECT"))
+                ++armEnd;
+        }
+        i = armEnd + 1;
+        if (i < q.size() && isWord(q[i], "ALL")) ++i;
+    }
+}
+
 void Rewriter::processInsert(Seq& s)
 {
-    // INSERT INTO t [alias] (cols) VALUES (vals) | SELECT ...
+    // INSERT INTO t [alias] [(cols)] VALUES (vals) | SELECT ...
     std::size_t into = findWord(s, 0, s.size(), "INTO");
     if (into == npos || into + 1 >= s.size()) throw DatabaseError(925, "missing INTO keyword");
     std::size_t t = into + 1;
@@ -1464,43 +1655,59 @@ void Rewriter::processInsert(Seq& s)
         t += 2;
     }
     std::size_t k = t + 1;
-    if (k < s.size() && isName(s[k]) && !isWord(s[k], "VALUES") && !isWord(s[k], "SELECT")) ++k; // alias
+    if (k < s.size() && isName(s[k]) && !isWord(s[k], "VALUES") && !isWord(s[k], "SELECT") &&
+        !isWord(s[k], "WITH"))
+        ++k; // alias
     for (std::size_t g = k; g < s.size(); ++g)
         if (s[g].group) structure(s[g].kids, false, nullptr);
+    std::vector<std::string> cols;
+    std::size_t v = k;
     if (k < s.size() && s[k].group && !startsQuery(s[k].kids)) {
-        std::vector<std::string> cols;
         for (auto& n : s[k].kids)
             if (isName(n)) cols.push_back(n.tok.upper);
-        std::size_t v = k + 1;
-        if (v + 1 < s.size() && isWord(s[v], "VALUES") && s[v + 1].group) {
-            Seq& vals = s[v + 1].kids;
-            std::size_t col = 0;
-            for (std::size_t q = 0; q < vals.size(); ++q) {
-                if (isOp(vals[q], ",")) {
-                    ++col;
-                    continue;
-                }
-                bool alone =
-                    (q == 0 || isOp(vals[q - 1], ",")) && (q + 1 == vals.size() || isOp(vals[q + 1], ","));
-                if (alone && col < cols.size()) coerceAt(vals, q, cat_.columnKind(table, cols[col]));
-            }
-        }
-    } else if (k + 1 < s.size() && isWord(s[k], "VALUES")) {
-        // no column list: nothing to pair the values with
+        v = k + 1;
+    } else {
+        cols = cat_.columnNames(table);
     }
-    if (k < s.size() && isWord(s[k], "SELECT")) {
-        Seq q(std::make_move_iterator(s.begin() + long(k)), std::make_move_iterator(s.end()));
-        s.erase(s.begin() + long(k), s.end());
+    std::vector<ColumnType> targets;
+    for (auto& c : cols)
+        targets.push_back(cat_.columnType(table, c));
+    if (v + 1 < s.size() && isWord(s[v], "VALUES") && s[v + 1].group) {
+        std::vector<Seq> vals = splitItems(std::move(s[v + 1].kids));
+        for (std::size_t c = 0; c < vals.size() && c < targets.size(); ++c)
+            storeInto(vals[c], targets[c]);
+        s[v + 1].kids = joinItems(vals);
+        return;
+    }
+    std::size_t queryAt = v;
+    if (queryAt < s.size() && s[queryAt].group && startsQuery(s[queryAt].kids)) {
+        processQuery(s[queryAt].kids, false, nullptr);
+        storeSelectInto(s[queryAt].kids, targets);
+        return;
+    }
+    if (queryAt < s.size() && (isWord(s[queryAt], "SELECT") || isWord(s[queryAt], "WITH"))) {
+        Seq q(std::make_move_iterator(s.begin() + long(queryAt)), std::make_move_iterator(s.end()));
+        s.erase(s.begin() + long(queryAt), s.end());
         processQuery(q, false, nullptr);
-        for (auto& n : q)
-            s.push_back(std::move(n));
-    } else if (k + 1 < s.size() && s[k].group && isWord(s[k + 1], "SELECT")) {
-        Seq q(std::make_move_iterator(s.begin() + long(k) + 1), std::make_move_iterator(s.end()));
-        s.erase(s.begin() + long(k) + 1, s.end());
-        processQuery(q, false, nullptr);
+        storeSelectInto(q, targets);
         for (auto& n : q)
             s.push_back(std::move(n));
     }
+}
+
+ColumnType Rewriter::typeOfColumn(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const
+{
+    if (i >= end || !isName(s[i])) return {};
+    if (i + 2 < end && isOp(s[i + 1], ".") && isName(s[i + 2])) {
+        auto it = scope.aliases.find(s[i].tok.upper);
+        if (it == scope.aliases.end()) return {};
+        return cat_.columnType(it->second, s[i + 2].tok.upper);
+    }
+    for (auto& t : scope.tables) {
+        ColumnType c = cat_.columnType(t, s[i].tok.upper);
+        if (c.kind != ColumnKind::Unknown) return c;
+    }
+    return {};
 }
 
 void Rewriter::processUpdate(Seq& s)
@@ -1516,17 +1723,29 @@ void Rewriter::processUpdate(Seq& s)
     wrapDateArgs(s, scope);
     std::size_t whereAt = findWord(s, setAt, s.size(), "WHERE");
     std::size_t setEnd = whereAt == npos ? s.size() : whereAt;
-    // from the end, so that a wrapped value does not move the assignments still to visit
-    for (std::size_t k = setEnd; k-- > setAt + 1;) {
-        if (k + 2 > setEnd || !isOp(s[k], "=")) continue;
-        std::size_t cs = atomStart(s, k);
-        if (cs == npos) continue;
-        bool alone = k + 2 == setEnd || isOp(s[k + 2], ",");
-        if (alone) coerceAt(s, k + 1, columnOf(s, cs, k, scope));
+    Seq rest(std::make_move_iterator(s.begin() + long(setEnd)), std::make_move_iterator(s.end()));
+    std::vector<Seq> assignments = splitItems(Seq(std::make_move_iterator(s.begin() + long(setAt) + 1),
+                                                  std::make_move_iterator(s.begin() + long(setEnd))));
+    for (auto& a : assignments) {
+        std::size_t eq = 0;
+        while (eq < a.size() && !isOp(a[eq], "="))
+            ++eq;
+        if (eq == 0 || eq >= a.size()) continue;
+        ColumnType type = typeOfColumn(a, 0, eq, scope);
+        if (type.kind == ColumnKind::Unknown) type.kind = columnOf(a, 0, eq, scope);
+        Seq value(std::make_move_iterator(a.begin() + long(eq) + 1), std::make_move_iterator(a.end()));
+        a.erase(a.begin() + long(eq) + 1, a.end());
+        storeInto(value, type);
+        for (auto& n : value)
+            a.push_back(std::move(n));
     }
-    if (whereAt != npos) {
-        Seq cond(std::make_move_iterator(s.begin() + long(whereAt) + 1), std::make_move_iterator(s.end()));
-        s.erase(s.begin() + long(whereAt) + 1, s.end());
+    Seq list = joinItems(assignments);
+    s.erase(s.begin() + long(setAt) + 1, s.end());
+    for (auto& n : list)
+        s.push_back(std::move(n));
+    if (!rest.empty()) {
+        s.push_back(std::move(rest[0])); // WHERE
+        Seq cond(std::make_move_iterator(rest.begin() + 1), std::make_move_iterator(rest.end()));
         coerceConditions(cond, scope);
         for (auto& n : cond)
             s.push_back(std::move(n));
@@ -1595,8 +1814,7 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
         if (isOp(n, ";")) throw DatabaseError(911, "invalid character ';' (one statement at a time)");
     Rewriter rw(catalog);
     rw.resolveNames(s);
-    rw.rewriteConcat(s);
-    rewriteDivision(s);
+    ArithmeticRewriter().rewrite(s);
     simplifyCalls(s);
     switch (tr.kind) {
     case StatementKind::Query:

@@ -23,6 +23,16 @@ enum class ColumnKind
     Blob
 };
 
+// A column's declared type as far as stored values must follow it: NUMBER(precision, scale)
+// rounds to its scale and is checked against its precision.
+struct ColumnType
+{
+    ColumnKind kind = ColumnKind::Unknown;
+    int precision = 0; // 0: none declared
+    int scale = 0;
+    bool scaled = false; // a NUMBER with a precision or an integer type: stored values are fitted
+};
+
 // What the rewriter needs to know of the database.
 class Catalog
 {
@@ -35,6 +45,9 @@ public:
     virtual bool isPipelined(std::string_view upperName) const = 0;
     // The kind of a column of a table or view, by the engine's table name ("NIMBO_FIN.TITULO_PAGAR").
     virtual ColumnKind columnKind(std::string_view table, std::string_view upperColumn) const = 0;
+    virtual ColumnType columnType(std::string_view table, std::string_view upperColumn) const = 0;
+    // The columns of a table in their order, in capitals; empty for an unknown table.
+    virtual std::vector<std::string> columnNames(std::string_view table) const = 0;
 };
 
 enum class StatementKind

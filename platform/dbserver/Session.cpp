@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <new>
+#include <stdexcept>
 
 namespace dbserver {
 
@@ -17,6 +19,25 @@ const std::vector<std::string>& erpSchemas()
                                                "NIMBO_RH",  "NIMBO_NFE", "NIMBO_PCP", "NIMBO_ACAD"};
     return s;
 }
+
+namespace {
+
+// Every failure leaves the session as a DatabaseError, out-of-range numbers and allocation failures
+// included, so that the screens' error handling sees it.
+template <class F> auto asDatabaseError(F&& f) -> decltype(f())
+{
+    try {
+        return f();
+    } catch (const DatabaseError&) {
+        throw;
+    } catch (const std::bad_alloc&) {
+        throw DatabaseError(4030, "out of process memory");
+    } catch (const std::exception& e) {
+        throw DatabaseError(0, std::string("ORA-00600: internal error (") + e.what() + ")");
+    }
+}
+
+} // namespace
 
 // ---- binds -------------------------------------------------------------------------------------
 
@@ -113,12 +134,14 @@ struct Session::Prepared
     std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
 };
 
-std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql)
+std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::vector<Token>* tokens)
 {
     std::string key(sql);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
-    std::vector<Token> toks = tokenize(sql);
+    std::vector<Token> own;
+    if (!tokens) own = tokenize(sql);
+    const std::vector<Token>& toks = tokens ? *tokens : own;
     auto p = std::make_shared<Prepared>();
     p->key = key;
     p->kind = classify(toks);
@@ -165,7 +188,7 @@ void Session::bindAll(EngineStatement& st, const Binds& binds) const
         if (!v && positional < binds.positionalCount()) v = &binds.positional(positional++);
         if (!v)
             throw DatabaseError(1008, "not all variables bound (" + (name.empty() ? "?" : ":" + name) + ")");
-        st.bind(i, *v);
+        st.bind(i, v->type() == ValueType::Real ? boundNumber(v->real()) : *v);
     }
 }
 
@@ -193,7 +216,7 @@ int Cursor::columnIndex(std::string_view name) const
 bool Cursor::next()
 {
     if (done_) return false;
-    if (st_->step()) return true;
+    if (asDatabaseError([&] { return st_->step(); })) return true;
     done_ = true;
     return false;
 }
@@ -351,13 +374,16 @@ double Session::now() const
 
 std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
 {
-    auto held = prepared(sql);
-    Prepared& p = *held;
-    if (p.kind != StatementKind::Query)
-        throw DatabaseError(0, "ORA-24374: define not done before fetch or execute and fetch (not a query)");
-    std::unique_ptr<Cursor> c;
-    runPrepared(p, binds, &c);
-    return c;
+    return asDatabaseError([&] {
+        auto held = prepared(sql);
+        Prepared& p = *held;
+        if (p.kind != StatementKind::Query)
+            throw DatabaseError(0,
+                                "ORA-24374: define not done before fetch or execute and fetch (not a query)");
+        std::unique_ptr<Cursor> c;
+        runPrepared(p, binds, &c);
+        return c;
+    });
 }
 
 std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_ptr<Cursor>* cursor)
@@ -409,6 +435,11 @@ std::int64_t Session::execute(std::string_view sql)
 
 std::int64_t Session::execute(std::string_view sql, Binds& binds)
 {
+    return asDatabaseError([&] { return executeStatement(sql, binds); });
+}
+
+std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
+{
     auto it = cache_.find(std::string(sql));
     std::shared_ptr<Prepared> held = it != cache_.end() ? it->second : nullptr;
     if (!held) {
@@ -419,7 +450,7 @@ std::int64_t Session::execute(std::string_view sql, Binds& binds)
         if (kind == StatementKind::Other)
             throw DatabaseError(900, "invalid SQL statement (" +
                                          (toks.empty() ? std::string() : toks[0].text) + ")");
-        held = prepared(sql);
+        held = prepared(sql, &toks);
     }
     if (held->kind == StatementKind::Block) return executeBlock(*held->block, binds);
     return runPrepared(*held, binds, nullptr);

@@ -152,7 +152,8 @@ public:
     // Internal: statement cache and transaction steps used by cursors and the block interpreter.
     struct Prepared;
     // Kept alive by its users, so that clearing the cache while a statement runs is harmless.
-    std::shared_ptr<Prepared> prepared(std::string_view sql);
+    // `tokens`: the statement already split, when the caller has it.
+    std::shared_ptr<Prepared> prepared(std::string_view sql, std::vector<Token>* tokens = nullptr);
     void giveBack(const std::string& key, std::unique_ptr<EngineStatement> st);
     std::int64_t runPrepared(Prepared& p, const Binds& binds, std::unique_ptr<Cursor>* cursor);
     void blockCommit();
@@ -161,6 +162,7 @@ public:
 private:
     explicit Session(const SessionOptions& o);
     void bootstrap(const SessionOptions& o);
+    std::int64_t executeStatement(std::string_view sql, Binds& binds);
     std::int64_t executeDdl(const std::vector<Token>& toks);
     std::int64_t executeTransactionStatement(const std::vector<Token>& toks);
     std::int64_t executeBlock(const BlockProgram& program, Binds& binds);

@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
+#include <new>
 #include <regex>
 #include <set>
 #include <span>
@@ -33,6 +35,38 @@ ColumnKind kindOfDeclared(const char* decl)
     if (has("NUM") || has("INT") || has("FLOAT") || has("DEC") || has("REAL") || has("DOUB"))
         return ColumnKind::Number;
     return ColumnKind::Unknown;
+}
+
+// NUMBER(p), NUMBER(p,s), DECIMAL and NUMERIC alike, and the integer types (NUMBER(38)).
+ColumnType typeOfDeclared(const char* decl)
+{
+    ColumnType t;
+    t.kind = kindOfDeclared(decl);
+    if (t.kind != ColumnKind::Number) return t;
+    std::string d = asciiUpper(decl);
+    d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
+    if (d == "INTEGER" || d == "INT" || d == "SMALLINT") {
+        t.precision = 38;
+        t.scaled = true;
+        return t;
+    }
+    std::size_t open = d.find('(');
+    if (open == std::string::npos || d.back() != ')') return t;
+    const char* p = d.c_str() + open + 1;
+    char* end = nullptr;
+    long precision = std::strtol(p, &end, 10);
+    if (end == p || precision < 1 || precision > 38) return t;
+    long scale = 0;
+    if (*end == ',') {
+        const char* q = end + 1;
+        scale = std::strtol(q, &end, 10);
+        if (end == q || scale < -84 || scale > 127) return t;
+    }
+    if (*end != ')') return t;
+    t.precision = int(precision);
+    t.scale = int(scale);
+    t.scaled = true;
+    return t;
 }
 
 bool startsWith(const std::string& s, const char* p)
@@ -161,6 +195,10 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
     if (rc == SQLITE_CANTOPEN) return DatabaseError(1157, "cannot identify/lock data file (" + msg + ")");
     if (msg.find("syntax error") != std::string::npos || startsWith(msg, "incomplete input"))
         return DatabaseError(900, "invalid SQL statement (" + msg + ")");
+    if (startsWith(msg, "Expression tree is too large") || startsWith(msg, "too many terms") ||
+        msg.find("parser stack overflow") != std::string::npos)
+        return DatabaseError(0, "not supported by this server: an expression nested or chained this deep (" +
+                                    msg + ")");
     if (startsWith(msg, "ambiguous column name: "))
         return DatabaseError(918, "column ambiguously defined (" +
                                       afterColon(msg, "ambiguous column name: ") + ")");
@@ -572,14 +610,26 @@ public:
         return std::make_unique<SqliteStatement>(db_, st, kind);
     }
 
+    // One statement, never a list: a second statement in the text is refused, not run.
     void exec(const std::string& sql) override
     {
-        char* err = nullptr;
-        int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            sqlite3_free(err);
-            throw translateError(db_, rc);
+        sqlite3_stmt* st = nullptr;
+        const char* tail = nullptr;
+        int rc = sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &st, &tail);
+        if (rc != SQLITE_OK) throw translateError(db_, rc);
+        while (tail && (*tail == ' ' || *tail == '\n' || *tail == '\t' || *tail == '\r' || *tail == ';'))
+            ++tail;
+        if (tail && *tail) {
+            sqlite3_finalize(st);
+            throw DatabaseError(911, "invalid character ';' (one statement at a time)");
         }
+        if (!st) return;
+        do
+            rc = sqlite3_step(st);
+        while (rc == SQLITE_ROW);
+        DatabaseError e = translateError(db_, rc);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) throw e;
     }
 
     std::int64_t changes() const override { return sqlite3_changes64(db_); }
@@ -640,20 +690,40 @@ public:
     bool isPipelined(std::string_view upper) const override { return session_.routines().isPipelined(upper); }
     ColumnKind columnKind(std::string_view table, std::string_view column) const override
     {
-        std::string key(table);
-        auto it = kinds_.find(key);
-        if (it == kinds_.end()) it = kinds_.emplace(key, loadKinds(key)).first;
-        auto c = it->second.find(std::string(column));
-        return c == it->second.end() ? ColumnKind::Unknown : c->second;
+        return columnType(table, column).kind;
+    }
+    ColumnType columnType(std::string_view table, std::string_view column) const override
+    {
+        const TableColumns& t = tableColumns(table);
+        auto c = t.types.find(std::string(column));
+        return c == t.types.end() ? ColumnType{} : c->second;
+    }
+    std::vector<std::string> columnNames(std::string_view table) const override
+    {
+        return tableColumns(table).order;
     }
 
     const FunctionContext functionContext() const { return FunctionContext{session_.nls(), 0.0}; }
     Session& session() { return session_; }
 
 private:
-    std::map<std::string, ColumnKind> loadKinds(const std::string& table) const
+    struct TableColumns
     {
-        std::map<std::string, ColumnKind> out;
+        std::map<std::string, ColumnType> types;
+        std::vector<std::string> order;
+    };
+
+    const TableColumns& tableColumns(std::string_view table) const
+    {
+        std::string key(table);
+        auto it = kinds_.find(key);
+        if (it == kinds_.end()) it = kinds_.emplace(key, loadColumns(key)).first;
+        return it->second;
+    }
+
+    TableColumns loadColumns(const std::string& table) const
+    {
+        TableColumns out;
         std::string schema;
         std::string name = table;
         auto dot = table.find('.');
@@ -670,7 +740,10 @@ private:
         while (sqlite3_step(st) == SQLITE_ROW) {
             const char* col = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
             const char* type = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
-            if (col) out[asciiUpper(col)] = kindOfDeclared(type);
+            if (!col) continue;
+            std::string upper = asciiUpper(col);
+            out.types[upper] = typeOfDeclared(type);
+            out.order.push_back(upper);
         }
         sqlite3_finalize(st);
         return out;
@@ -764,6 +837,10 @@ private:
     static void fastDecode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     {
         // Only when the expression and every search value share one class, and every result another.
+        if (argc < 3) {
+            callBuiltin(ctx, argc, argv); // too few arguments: the general implementation says so
+            return;
+        }
         int searchClass = decodeClass(argv[0]);
         int resultClass = 0;
         bool simple = argc >= 3 && searchClass != 3;
@@ -842,7 +919,13 @@ private:
         addEngineFunction<&SqliteEngine::uid>("ORA_UID", 0, true);
         addEngineFunction<&SqliteEngine::nextval>("ORA_NEXTVAL", 1, false);
         addEngineFunction<&SqliteEngine::currval>("ORA_CURRVAL", 1, false);
+        addEngineFunction<&SqliteEngine::add>("ORA_ADD", 2, true);
+        addEngineFunction<&SqliteEngine::subtract>("ORA_SUB", 2, true);
+        addEngineFunction<&SqliteEngine::multiply>("ORA_MUL", 2, true);
         addEngineFunction<&SqliteEngine::divide>("ORA_DIV", 2, true);
+        addEngineFunction<&SqliteEngine::fit>("ORA_FIT", 3, true);
+        addSum("SUM", &SqliteEngine::sumValue);
+        addSum("AVG", &SqliteEngine::averageValue);
         addEngineFunction<&SqliteEngine::asNumber>("ORA_AS_NUMBER", 1, true);
         addEngineFunction<&SqliteEngine::asDate>("ORA_AS_DATE", 1, true);
     }
@@ -850,7 +933,7 @@ private:
     // The engine's own functions, over Values: the arguments read, the result written back and a
     // failure given as the statement's error.
     using EngineFn = Value (SqliteEngine::*)(std::span<const Value>);
-    static constexpr int kMaxEngineArgs = 2;
+    static constexpr int kMaxEngineArgs = 3;
 
     template <EngineFn F> static void engineFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     {
@@ -877,17 +960,54 @@ private:
     Value nextval(std::span<const Value> a) { return Value(session_.nextValue(sequenceName(a[0]))); }
     Value currval(std::span<const Value> a) { return Value(session_.currentValue(sequenceName(a[0]))); }
 
-    Value divide(std::span<const Value> a)
+    Value add(std::span<const Value> a) { return arithmetic(Arith::Add, a[0], a[1], session_.nls()); }
+    Value subtract(std::span<const Value> a) { return arithmetic(Arith::Sub, a[0], a[1], session_.nls()); }
+    Value multiply(std::span<const Value> a) { return arithmetic(Arith::Mul, a[0], a[1], session_.nls()); }
+    Value divide(std::span<const Value> a) { return arithmetic(Arith::Div, a[0], a[1], session_.nls()); }
+    Value fit(std::span<const Value> a)
     {
-        if (a[0].isNull() || a[1].isNull()) return {};
-        Value x = a[0].isText() ? toNumber(a[0], session_.nls()) : a[0];
-        Value y = a[1].isText() ? toNumber(a[1], session_.nls()) : a[1];
-        if (x.isNull() || y.isNull()) return {};
-        double d = y.toDouble();
-        if (d == 0) throw DatabaseError(1476, "divisor is equal to zero");
-        double q = x.toDouble() / d;
-        if (q == std::floor(q) && std::fabs(q) < 9.0e15) return Value(std::int64_t(q));
-        return Value(q);
+        return fitNumber(a[0], int(a[1].toDouble()), int(a[2].toDouble()), session_.nls());
+    }
+
+    // SUM and AVG, also as window functions, over an exact decimal sum.
+    static DecimalSum* sumState(sqlite3_context* ctx, bool create)
+    {
+        return static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, create ? int(sizeof(DecimalSum)) : 0));
+    }
+    template <bool Remove> static void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+        try {
+            DecimalSum* s = sumState(ctx, true);
+            if (!s) throw std::bad_alloc();
+            int t = sqlite3_value_type(argv[0]);
+            if (t == SQLITE_INTEGER)
+                s->add(Value(std::int64_t(sqlite3_value_int64(argv[0]))), e->session_.nls(), Remove);
+            else if (t == SQLITE_FLOAT && sqlite3_value_subtype(argv[0]) != kDateSubtype)
+                s->add(Value(sqlite3_value_double(argv[0])), e->session_.nls(), Remove);
+            else
+                s->add(fromSqlite(argv[0]), e->session_.nls(), Remove);
+        } catch (const std::exception& ex) {
+            sqlite3_result_error(ctx, ex.what(), -1);
+        }
+    }
+    static void sumValue(sqlite3_context* ctx)
+    {
+        DecimalSum* s = sumState(ctx, false);
+        toSqlite(ctx, s ? s->sum() : Value());
+    }
+    static void averageValue(sqlite3_context* ctx)
+    {
+        DecimalSum* s = sumState(ctx, false);
+        toSqlite(ctx, s ? s->average() : Value());
+    }
+
+    void addSum(const char* name, void (*result)(sqlite3_context*))
+    {
+        int rc = sqlite3_create_window_function(db_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
+                                                &SqliteEngine::sumStep<false>, result, result,
+                                                &SqliteEngine::sumStep<true>, nullptr);
+        if (rc != SQLITE_OK) throw translateError(db_, rc);
     }
 
     Value asNumber(std::span<const Value> a) { return a[0].isText() ? toNumber(a[0], session_.nls()) : a[0]; }
@@ -904,7 +1024,7 @@ private:
     sqlite3_module module_{};
     std::set<std::string> schemas_;
     std::set<std::string> attached_;
-    mutable std::unordered_map<std::string, std::map<std::string, ColumnKind>> kinds_;
+    mutable std::unordered_map<std::string, TableColumns> kinds_;
     std::vector<std::unique_ptr<BuiltinAux>> builtinAux_;
     std::map<std::string, std::unique_ptr<RoutineAux>> routineAux_;
     std::map<std::string, std::unique_ptr<PipeAux>> modules_;

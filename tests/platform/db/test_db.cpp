@@ -442,6 +442,11 @@ TEST_F(DbTest, StoredProcedureWithInAndOutParameters)
     EXPECT_DOUBLE_EQ(sp.ParamByName(QStringLiteral("p_dobro")).AsFloat(), 42);
     sp.StoredProcName = QStringLiteral("X; DROP TABLE Y");
     EXPECT_THROW(sp.ExecProc(), EDatabaseError);
+    sp.StoredProcName = QStringLiteral("NIMBO_FIN.PKG_TESTE.CALCULA");
+    sp.Params.CreateParam(ftFloat, QStringLiteral("P_VALOR => 1); DELETE FROM NIMBO_FIN.BANCO; X(A"),
+                          ptInput);
+    EXPECT_THROW(sp.ExecProc(), EDatabaseError);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), QStringLiteral("3"));
 
     auto q = query(QStringLiteral("BEGIN :R := NIMBO_FIN.PKG_TESTE_NADA; END;"));
     EXPECT_THROW(q->ExecSQL(), EDatabaseError);

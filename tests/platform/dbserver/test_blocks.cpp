@@ -49,6 +49,17 @@ std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
 }
 
 const BlockCase kBlocks[] = {
+    {"NUMBER(p,s) and INTEGER variables round as stored, and are checked against the precision",
+     "DECLARE v NUMBER(15,2) := 1.005; i INTEGER := 4.6; BEGIN :v := v; :i := i; v := v + 0.004; :w := v; "
+     "END;",
+     {},
+     {{"V", "1.01"}, {"I", "5"}, {"W", "1.01"}},
+     nullptr},
+    {"a value too large for a NUMBER(p,s) variable",
+     "DECLARE v NUMBER(3,1); BEGIN v := 100; END;",
+     {},
+     {},
+     "ORA-06502"},
     {"variables and assignment",
      "DECLARE v NUMBER := 1; t VARCHAR2(10); BEGIN v := v + 1; t := 'x' || v; :r := v; :t := t; END;",
      {},

@@ -2,6 +2,8 @@
 
 #include "DbTestSupport.h"
 
+#include "platform/dbserver/Engine.h"
+
 #include <gtest/gtest.h>
 
 using namespace dbtest;
@@ -433,7 +435,55 @@ const Case kCases[] = {
     {"unterminated string", nullptr, "SELECT 'abc FROM DUAL", {}, {}, "ORA-01756"},
     {"operator without an operand", nullptr, "SELECT X FROM .U || B.Y", {}, {}, "ORA-00900"},
     {"clauses out of order", nullptr, "SELECT 1 FROM DUAL GROUP BY 1 WHERE 1 = 1", {}, {}, "ORA-00933"},
-    {"two statements at once", nullptr, "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", {}, {}, "ORA-00911"},
+    {"two statements at once",
+     nullptr,
+     "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL",
+     {},
+     {},
+     "ORA-00911"}, // exact amounts
+    {"ten rows of 0,1 sum to 1 and average 0,1",
+     "CREATE TABLE NIMBO.V (G NUMBER, X NUMBER);\n"
+     "INSERT INTO NIMBO.V SELECT 1, 0.1 FROM NIMBO_FIN.BANCO;\nINSERT INTO NIMBO.V SELECT 1, 0.1 FROM "
+     "NIMBO_FIN.BANCO;\n"
+     "INSERT INTO NIMBO.V SELECT 1, 0.1 FROM NIMBO_FIN.BANCO;\nINSERT INTO NIMBO.V VALUES (1, 0.1);\n",
+     "SELECT DECODE(SUM(X), 1, 'exato', 'inexato'), DECODE(AVG(X), 0.1, 'exato', 'inexato') FROM NIMBO.V "
+     "GROUP BY G HAVING SUM(X) = 1",
+     {},
+     {{"exato", "exato"}},
+     nullptr},
+    {"decimal arithmetic compares as written",
+     nullptr,
+     "SELECT CASE WHEN 0.1 + 0.2 = 0.3 THEN 'sim' END, CASE WHEN 1234567890.12 - 1234567890.11 = 0.01 "
+     "THEN 'sim' END, CASE WHEN 1234567890123.45 + 0.01 = 1234567890123.46 THEN 'sim' END, "
+     "CASE WHEN 0.3 / 0.1 = 3 THEN 'sim' END, 7 / 2, 1 / 3 FROM DUAL",
+     {},
+     {{"sim", "sim", "sim", "sim", "3.5", "0.3333333333"}},
+     nullptr},
+    {"a product finds its row",
+     "CREATE TABLE NIMBO.V (X NUMBER);\nINSERT INTO NIMBO.V VALUES (0.1);\n",
+     "SELECT COUNT(*) FROM NIMBO.V WHERE X * 3 = 0.3 AND X + X + X - 0.3 = 0",
+     {},
+     {{"1"}},
+     nullptr},
+    {"a bound double is read to 15 digits and a text converts in arithmetic",
+     nullptr,
+     "SELECT CASE WHEN :V = 0.3 THEN 'sim' END, :T + 1, SUM(:T) OVER () FROM DUAL",
+     {{"V", Value(0.1 + 0.2)}, {"T", Value("0,5")}},
+     {{"sim", "1.5", "0.5"}},
+     nullptr},
+    {"NUMBER(p,s) columns round half away from zero when stored",
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (3, 10.125);\n"
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER VALUES (4, 1, 10.125, NULL, NULL, NULL);\n"
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) SELECT 5, -1.005 FROM DUAL;\n"
+     "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = VALOR * 1.005 WHERE SEQUENCIAL_TITULO_RECEBER = 1;\n"
+     "INSERT INTO NIMBO_FIN.BANCO VALUES (4.6, 'ARREDONDADO');\n",
+     "SELECT (SELECT SUM(VALOR) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (3, 4)), "
+     "(SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 5), "
+     "(SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1), "
+     "(SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO WHERE NOME = 'ARREDONDADO') FROM DUAL",
+     {},
+     {{"20.26", "-1.01", "101", "5"}},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Dialect, ::testing::ValuesIn(kCases), caseName);
@@ -467,6 +517,30 @@ TEST(DialectDml, DeleteWithoutFromAndBoundValuesByDeclaredType)
         DatabaseError);
 }
 
+TEST(DialectDml, ValuesTooLargeForTheirPrecisionAreRefused)
+{
+    auto s = openFixture();
+    const char* refused[] = {
+        "INSERT INTO NIMBO_FIN.BANCO VALUES (1000, 'GRANDE')",
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 1E13",
+        "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) SELECT 9, 12345678901234 "
+        "FROM DUAL",
+    };
+    for (const char* sql : refused) {
+        try {
+            s->execute(sql);
+            ADD_FAILURE() << sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), 1438) << sql << ": " << e.what();
+        }
+    }
+    s->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 9999999999999.994 WHERE SEQUENCIAL_TITULO_RECEBER = 1");
+    EXPECT_EQ(render(s->scalar(
+                  "SELECT TO_CHAR(VALOR) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1")),
+              "9999999999999,99");
+}
+
 TEST(DialectDml, ConstraintErrorsReadAsTheServers)
 {
     auto s = openFixture();
@@ -497,8 +571,8 @@ INSERT INTO NIMBO.PARAMETRO VALUES (1, 'A', 'X', 'P');
             s->execute(c.insert);
             ADD_FAILURE() << c.insert;
         } catch (const DatabaseError& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("ORA-00001: unique constraint (") + c.constraint +
-                                                 ") violated");
+            EXPECT_EQ(std::string(e.what()),
+                      std::string("ORA-00001: unique constraint (") + c.constraint + ") violated");
         }
     }
     try {
@@ -507,6 +581,63 @@ INSERT INTO NIMBO.PARAMETRO VALUES (1, 'A', 'X', 'P');
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.code(), 1400) << e.what();
     }
+}
+
+// Statements built to break the layer: each fails at once with an error of the server's kind, and
+// runs nothing it was not asked to run.
+TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
+{
+    auto s = openFixture();
+    auto repeat = [](const std::string& piece, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += piece;
+        return r;
+    };
+    const std::string refused[] = {
+        "CREATE TABLE NIMBO.X (A NUMBER); DELETE FROM NIMBO_FIN.BANCO",
+        "CREATE GLOBAL TEMPORARY TABLE NIMBO.T (A NUMBER) ON COMMIT PRESERVE ROWS; DELETE FROM "
+        "NIMBO_FIN.BANCO",
+        "CREATE SEQUENCE NIMBO.SQ START WITH 99999999999999999999",
+        "SELECT " + repeat("(", 10000) + "1" + repeat(")", 10000) + " FROM DUAL",
+        "SELECT " + repeat("NVL(", 10000) + "1" + repeat(", 0)", 10000) + " FROM DUAL",
+        "SELECT 1 FROM DUAL WHERE 1 IN " + repeat("(SELECT 1 FROM DUAL WHERE 1 IN ", 5000) + "(1)" +
+            repeat(")", 5000),
+        "SELECT " + repeat("CASE WHEN 1 = 1 THEN ", 5000) + "1" + repeat(" END", 5000) + " FROM DUAL",
+        "SELECT 1" + repeat(" / 1", 10000) + " FROM DUAL",
+        "SELECT 1" + repeat("+1", 50000) + " FROM DUAL",
+        "SELECT 1 FROM DUAL WHERE 'a' IN ('x'" + repeat(", 'x'", 30000) + ")",
+        repeat("BEGIN ", 10000) + "NULL;" + repeat(" END;", 10000),
+        "BEGIN LOOP END LOOP; END;",
+    };
+    for (const std::string& sql : refused) {
+        SCOPED_TRACE(sql.substr(0, 80));
+        EXPECT_THROW(s->execute(sql), DatabaseError);
+    }
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
+    EXPECT_THROW(s->scalar("SELECT COUNT(*) FROM NIMBO.X"), DatabaseError);
+    // what stays inside the limits runs
+    EXPECT_EQ(render(s->scalar("SELECT " + repeat("NVL(", 25) + "1" + repeat(", 0)", 25) + " FROM DUAL")),
+              "1");
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM DUAL WHERE 'x' IN ('x'" + repeat(", 'y'", 999) + ")")),
+              "1");
+    EXPECT_EQ(render(s->scalar("SELECT 1" + repeat(" + 1 - 2 + 1", 300) + " FROM DUAL")), "1");
+    EXPECT_EQ(
+        render(s->scalar(
+            "SELECT TO_CHAR(SYSDATE - 30 + 1 - 1, 'DD/MM') || '-' || (SYSDATE - SYSDATE + 2) FROM DUAL")),
+        "15/11-2");
+}
+
+// A temporary table's stored definition runs at every session's start: only one of ours runs.
+TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
+{
+    TempDbFile f("stored_ddl");
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript(kSchema);
+        s->engine().exec("INSERT INTO \"SYS.TEMP_TABLES\" VALUES ('X', 'DELETE FROM \"NIMBO_FIN.BANCO\"')");
+    }
+    EXPECT_THROW(openTestSession(f.path), DatabaseError);
 }
 
 TEST(DialectDdl, DdlCommitsTheOpenTransactionFirst)
