@@ -181,12 +181,7 @@ private:
 
     std::shared_ptr<BlockNode> block()
     {
-        struct Depth
-        {
-            int& d;
-            explicit Depth(int& x) : d(x) { ++d; }
-            ~Depth() { --d; }
-        } depth(depth_);
+        Nesting nesting(depth_);
         if (depth_ > kMaxNesting) syntax("blocks nested deeper than the server reads", peek());
         auto b = std::make_shared<BlockNode>();
         if (word("DECLARE")) {
@@ -289,12 +284,7 @@ private:
 
     Stmts statements(std::initializer_list<std::string_view> enders)
     {
-        struct Depth
-        {
-            int& d;
-            explicit Depth(int& x) : d(x) { ++d; }
-            ~Depth() { --d; }
-        } depth(depth_);
+        Nesting nesting(depth_);
         if (depth_ > kMaxNesting) syntax("statements nested deeper than the server reads", peek());
         Stmts out;
         for (;;) {
@@ -541,6 +531,13 @@ private:
     }
 
     static constexpr int kMaxNesting = 255;
+    // One level deeper for the life of a block or statement list.
+    struct Nesting
+    {
+        int& depth;
+        explicit Nesting(int& d) : depth(d) { ++depth; }
+        ~Nesting() { --depth; }
+    };
     const Toks& t_;
     std::size_t i_ = 0;
     int depth_ = 0;

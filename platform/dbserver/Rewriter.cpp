@@ -639,16 +639,7 @@ public:
     {
         for (auto& n : s)
             if (n.group) rewrite(n.kids);
-        for (std::size_t p = 0; p < s.size(); ++p) {
-            if (!startsRun(s, p)) continue;
-            std::size_t end = p;
-            Seq built = additive(s, end);
-            if (end == npos) continue;
-            s.erase(s.begin() + long(p), s.begin() + long(end));
-            s.insert(s.begin() + long(p), std::make_move_iterator(built.begin()),
-                     std::make_move_iterator(built.end()));
-            flattenCalls(s);
-        }
+        rewriteRuns(s, 0, 0);
     }
 
 private:
@@ -687,17 +678,23 @@ private:
     void rewriteInside(Seq& caseNodes)
     {
         const int outer = ops_;
-        for (std::size_t p = 1; p + 1 < caseNodes.size(); ++p) {
-            if (!startsRun(caseNodes, p) || isWord(caseNodes[p], "CASE")) continue;
-            std::size_t end = p;
-            Seq built = additive(caseNodes, end);
-            if (end == npos) continue;
-            caseNodes.erase(caseNodes.begin() + long(p), caseNodes.begin() + long(end));
-            caseNodes.insert(caseNodes.begin() + long(p), std::make_move_iterator(built.begin()),
-                             std::make_move_iterator(built.end()));
-            flattenCalls(caseNodes);
-        }
+        rewriteRuns(caseNodes, 1, 1);
         ops_ = outer;
+    }
+
+    // Every run of operators in s[from, size - keep) becomes its calls, in place.
+    void rewriteRuns(Seq& s, std::size_t from, std::size_t keep)
+    {
+        for (std::size_t p = from; p + keep < s.size(); ++p) {
+            if (!startsRun(s, p)) continue;
+            std::size_t end = p;
+            Seq built = additive(s, end);
+            if (end == npos) continue;
+            s.erase(s.begin() + long(p), s.begin() + long(end));
+            s.insert(s.begin() + long(p), std::make_move_iterator(built.begin()),
+                     std::make_move_iterator(built.end()));
+            flattenCalls(s);
+        }
     }
 
     Seq multiplicative(const Seq& s, std::size_t& at)
