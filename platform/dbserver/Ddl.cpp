@@ -262,13 +262,13 @@ std::int64_t Session::executeDdl(const std::vector<Token>& t)
 {
     DdlRunner ddl(*engine_, t);
     // DDL ends the open transaction first, as on the server.
-    if (!engine_->autocommit()) engine_->exec("COMMIT");
+    commitEngine();
     struct Restart
     {
         Session& s;
         ~Restart()
         {
-            if ((s.explicit_ || s.blockDepth_ > 0) && s.engine_->autocommit()) s.engine_->exec("BEGIN");
+            if ((s.explicit_ || s.blockDepth_ > 0) && s.engine_->autocommit()) s.beginTransaction();
             s.engine_->schemaChanged();
             s.dropCached();
         }

@@ -1105,7 +1105,8 @@ Rewriter::Clauses Rewriter::findClauses(Seq& arm) const
     };
     if (clauseAt("CONNECT") != npos) throw DatabaseError(0, "not supported by this server: CONNECT BY");
     if (std::size_t f = clauseAt("FOR"); f != npos && f + 1 < arm.size() && isWord(arm[f + 1], "UPDATE")) {
-        // A row lock means nothing to a single-writer engine; the rows are read as they stand.
+        // A transaction holds the write lock from its start, so the rows read stay as read until its
+        // commit, as the server's row locks keep them; the clause itself has nothing left to do.
         arm.erase(arm.begin() + long(f), arm.end());
         at.end = arm.size();
     }
@@ -1831,6 +1832,7 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
                                      (tokens.empty() ? std::string() : tokens[0].text) + ")");
     }
     emit(s, tr.sql);
+    tr.usesSequence = tr.sql.find("ORA_NEXTVAL(") != std::string::npos;
     return tr;
 }
 

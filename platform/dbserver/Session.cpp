@@ -203,6 +203,13 @@ Cursor::Cursor(Session& s, const std::string& key, std::unique_ptr<EngineStateme
 Cursor::~Cursor()
 {
     if (st_) session_.giveBack(key_, std::move(st_));
+    if (ownsTransaction_) {
+        try {
+            session_.endStatementTransaction();
+        } catch (const DatabaseError&) {
+            // a destructor does not throw; the transaction ends with the session's next one
+        }
+    }
 }
 
 int Cursor::columnIndex(std::string_view name) const
@@ -218,6 +225,10 @@ bool Cursor::next()
     if (done_) return false;
     if (asDatabaseError([&] { return st_->step(); })) return true;
     done_ = true;
+    if (ownsTransaction_) {
+        ownsTransaction_ = false;
+        asDatabaseError([&] { session_.endStatementTransaction(); });
+    }
     return false;
 }
 
@@ -255,7 +266,7 @@ std::string Cursor::asText(int i) const
 
 // ---- the session -------------------------------------------------------------------------------
 
-Session::Session(const SessionOptions& o) : user_(asciiUpper(o.user))
+Session::Session(const SessionOptions& o) : user_(asciiUpper(o.user)), readOnly_(o.readOnly)
 {
 }
 
@@ -396,6 +407,10 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
         st = engine_->prepare(p.tr.sql);
     }
     bindAll(*st, binds);
+    // A NEXTVAL writes: outside a transaction the statement takes the write lock first, waiting
+    // for another program's, instead of failing when its read turns into a write.
+    const bool ownTransaction = p.tr.usesSequence && engine_->autocommit();
+    if (ownTransaction) beginTransaction();
     if (cursor) {
         if (!p.columns) {
             int n = st->columnCount();
@@ -412,6 +427,7 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
             p.columns = std::move(cols);
         }
         cursor->reset(new Cursor(*this, p.key, std::move(st), p.columns));
+        (*cursor)->ownsTransaction_ = ownTransaction;
         return 0;
     }
     std::int64_t rows = 0;
@@ -420,10 +436,14 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
             ++rows;
     } catch (...) {
         giveBack(p.key, std::move(st));
+        if (ownTransaction) rollbackEngine();
+        keepTakenSequences();
         throw;
     }
     if (p.kind != StatementKind::Query) rows = engine_->changes();
     giveBack(p.key, std::move(st));
+    if (ownTransaction) commitEngine();
+    if (engine_->autocommit()) takenSequences_.clear();
     return rows;
 }
 
@@ -475,7 +495,10 @@ std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
 {
     const bool own = engine_->autocommit();
     const std::string sp = "ORA_BLOCK_" + std::to_string(blockDepth_);
-    engine_->exec(own ? std::string("BEGIN") : "SAVEPOINT " + sp);
+    if (own)
+        beginTransaction();
+    else
+        engine_->exec("SAVEPOINT " + sp);
     ++blockDepth_;
     std::int64_t rows = 0;
     try {
@@ -488,7 +511,7 @@ std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
     --blockDepth_;
     if (engine_->autocommit()) return rows;
     if (own && !explicit_ && blockDepth_ == 0) {
-        engine_->exec("COMMIT");
+        commitEngine();
     } else if (!own) {
         try {
             engine_->exec("RELEASE " + sp);
@@ -501,7 +524,10 @@ std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
 
 void Session::undoBlock(bool ownTransaction, const std::string& savepoint)
 {
-    if (engine_->autocommit()) return; // the engine already ended the transaction
+    if (engine_->autocommit()) { // the engine already ended the transaction
+        keepTakenSequences();
+        return;
+    }
     if (!ownTransaction) {
         try {
             engine_->exec("ROLLBACK TO " + savepoint);
@@ -511,8 +537,8 @@ void Session::undoBlock(bool ownTransaction, const std::string& savepoint)
             // the savepoint went with a COMMIT inside the block: undo what followed it
         }
     }
-    engine_->exec("ROLLBACK");
-    if (explicit_) engine_->exec("BEGIN");
+    rollbackEngine();
+    if (explicit_) beginTransaction();
 }
 
 Value Session::scalar(std::string_view sql, const Binds& binds)
@@ -524,33 +550,80 @@ Value Session::scalar(std::string_view sql, const Binds& binds)
 
 void Session::blockCommit()
 {
-    if (!engine_->autocommit()) engine_->exec("COMMIT");
-    engine_->exec("BEGIN");
+    commitEngine();
+    beginTransaction();
 }
 
 void Session::blockRollback()
 {
-    if (!engine_->autocommit()) engine_->exec("ROLLBACK");
-    engine_->exec("BEGIN");
+    rollbackEngine();
+    beginTransaction();
 }
 
 void Session::startTransaction()
 {
-    if (explicit_) throw DatabaseError(0, "a transaction is already active");
-    if (engine_->autocommit()) engine_->exec("BEGIN");
-    explicit_ = true;
+    asDatabaseError([&] {
+        if (explicit_) throw DatabaseError(0, "a transaction is already active");
+        if (engine_->autocommit()) beginTransaction();
+        explicit_ = true;
+    });
 }
 
 void Session::commit()
 {
-    if (!engine_->autocommit()) engine_->exec("COMMIT");
+    asDatabaseError([&] { commitEngine(); });
     explicit_ = false;
 }
 
 void Session::rollback()
 {
-    if (!engine_->autocommit()) engine_->exec("ROLLBACK");
     explicit_ = false;
+    asDatabaseError([&] { rollbackEngine(); });
+}
+
+// A transaction takes the write lock when it starts, waiting for another program's to be released:
+// its reads then never go stale before its writes, and a row read FOR UPDATE stays as read until the
+// commit, as the server's row lock keeps it.
+// The transaction a statement took for itself ends with it.
+void Session::endStatementTransaction()
+{
+    if (!explicit_ && blockDepth_ == 0 && !engine_->autocommit()) commitEngine();
+}
+
+void Session::beginTransaction()
+{
+    engine_->exec(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
+}
+
+void Session::commitEngine()
+{
+    if (!engine_->autocommit()) engine_->exec("COMMIT");
+    takenSequences_.clear();
+}
+
+void Session::rollbackEngine()
+{
+    if (!engine_->autocommit()) engine_->exec("ROLLBACK");
+    keepTakenSequences();
+}
+
+// The server never gives a sequence value twice: a value taken in a transaction that was rolled back
+// stays taken for every program, so the sequence is moved past it again, outside any transaction.
+void Session::keepTakenSequences()
+{
+    if (takenSequences_.empty() || !engine_->autocommit()) return;
+    auto taken = std::move(takenSequences_);
+    takenSequences_.clear();
+    auto upd =
+        engine_->prepare("UPDATE \"SYS.SEQUENCES\" SET LAST_VALUE = ?2, STARTED = 1 WHERE NAME = ?1 AND"
+                         " (STARTED = 0 OR (INCREMENT_BY > 0 AND LAST_VALUE < ?2) OR"
+                         " (INCREMENT_BY < 0 AND LAST_VALUE > ?2))");
+    for (auto& [name, value] : taken) {
+        upd->bind(1, Value(name));
+        upd->bind(2, Value(value));
+        upd->step();
+        upd->reset();
+    }
 }
 
 // ---- sequences ---------------------------------------------------------------------------------
@@ -583,6 +656,7 @@ std::int64_t Session::nextValue(std::string_view sequence)
     upd->bind(2, Value(next));
     upd->step();
     currval_[name] = next;
+    takenSequences_[name] = next;
     return next;
 }
 

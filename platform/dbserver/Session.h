@@ -101,6 +101,7 @@ private:
     std::unique_ptr<EngineStatement> st_;
     std::shared_ptr<const std::vector<ColumnInfo>> columns_;
     bool done_ = false;
+    bool ownsTransaction_ = false; // the statement took the write lock for itself (NEXTVAL)
 };
 
 class Session
@@ -167,6 +168,11 @@ private:
     std::int64_t executeTransactionStatement(const std::vector<Token>& toks);
     std::int64_t executeBlock(const BlockProgram& program, Binds& binds);
     void undoBlock(bool ownTransaction, const std::string& savepoint);
+    void beginTransaction();
+    void commitEngine();
+    void rollbackEngine();
+    void keepTakenSequences();
+    void endStatementTransaction();
     void createTemporaryTables();
     void bindAll(EngineStatement& st, const Binds& binds) const;
     void dropCached();
@@ -177,9 +183,11 @@ private:
     std::string user_;
     std::int64_t uid_ = 0;
     bool explicit_ = false;
+    bool readOnly_ = false;
     std::function<double()> clock_;
     std::map<std::string, Value> packageState_;
     std::map<std::string, std::int64_t, std::less<>> currval_;
+    std::map<std::string, std::int64_t> takenSequences_; // since the last commit
     std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
     int blockDepth_ = 0;
 

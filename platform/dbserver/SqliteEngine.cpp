@@ -191,7 +191,13 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
     if (rc == SQLITE_READONLY || ext == SQLITE_READONLY)
         return DatabaseError(16000, "database open for read-only access");
     if (rc == SQLITE_NOTADB) return DatabaseError(1122, "database file is not a database (" + msg + ")");
-    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return DatabaseError(54, "resource busy (" + msg + ")");
+    // Another program's write: a snapshot that went stale before this transaction could write is
+    // the server's serialisation failure; waiting longer than the timeout is a busy resource.
+    if (ext == SQLITE_BUSY_SNAPSHOT)
+        return DatabaseError(8177, "can't serialize access for this transaction (" + msg + ")");
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || (ext & 0xff) == SQLITE_BUSY)
+        return DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired (" +
+                                     msg + ")");
     if (rc == SQLITE_CANTOPEN) return DatabaseError(1157, "cannot identify/lock data file (" + msg + ")");
     if (msg.find("syntax error") != std::string::npos || startsWith(msg, "incomplete input"))
         return DatabaseError(900, "invalid SQL statement (" + msg + ")");

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using namespace dbtest;
 
 namespace {
@@ -638,6 +642,66 @@ TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
         s->engine().exec("INSERT INTO \"SYS.TEMP_TABLES\" VALUES ('X', 'DELETE FROM \"NIMBO_FIN.BANCO\"')");
     }
     EXPECT_THROW(openTestSession(f.path), DatabaseError);
+}
+
+// Two programs on one database file: each waits for the other's write lock instead of failing.
+TEST(DialectTwoPrograms, NextvalAndReadForUpdateWaitForTheOtherProgram)
+{
+    TempDbFile f("two_programs");
+    auto a = openTestSession(f.path);
+    a->executeScript(kSchema);
+    a->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (0);\n");
+    auto b = openTestSession(f.path);
+
+    // NEXTVAL while the other program holds a write
+    a->startTransaction();
+    a->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('a')");
+    std::atomic<std::int64_t> got{-1};
+    std::thread other(
+        [&] { got = b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    a->commit();
+    other.join();
+    EXPECT_EQ(got.load(), 10);
+
+    // a value taken in a transaction that was rolled back is not given again, to anyone
+    a->startTransaction();
+    EXPECT_EQ(a->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 11);
+    a->rollback();
+    EXPECT_EQ(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 12);
+
+    // read-then-update numbering in transactions: the second program waits, then succeeds
+    auto number = [](Session& s) {
+        for (int i = 0; i < 20; ++i) {
+            s.startTransaction();
+            std::int64_t n = s.scalar("SELECT N FROM NIMBO.CONTADOR FOR UPDATE").integer();
+            Binds v{{"N", Value(n + 1)}};
+            s.execute("UPDATE NIMBO.CONTADOR SET N = :N", v);
+            s.commit();
+        }
+    };
+    std::thread first([&] { number(*a); });
+    EXPECT_NO_THROW(number(*b));
+    first.join();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "40");
+}
+
+// A read whose snapshot went stale before it could write reports the conflict as the server does.
+TEST(DialectTwoPrograms, AStaleSnapshotIsASerialisationFailure)
+{
+    TempDbFile f("stale_snapshot");
+    auto a = openTestSession(f.path);
+    a->executeScript(kSchema);
+    auto b = openTestSession(f.path);
+    auto reading = b->query("SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO");
+    ASSERT_TRUE(reading->next());
+    a->execute("UPDATE NIMBO_FIN.BANCO SET NOME = 'NOVO' WHERE CODIGO_BANCO = 1");
+    try {
+        b->execute("UPDATE NIMBO_FIN.BANCO SET NOME = 'OUTRO' WHERE CODIGO_BANCO = 2");
+        ADD_FAILURE() << "the stale write went through";
+    } catch (const DatabaseError& e) {
+        EXPECT_TRUE(e.code() == 8177 || e.code() == 54) << e.what();
+    }
 }
 
 TEST(DialectDdl, DdlCommitsTheOpenTransactionFirst)
