@@ -600,6 +600,12 @@ void simplifyCalls(Seq& s)
             if (rc < 0 || (rc > 0 && resultClass > 0 && rc != resultClass)) ok = false;
             if (rc > 0) resultClass = rc;
         }
+        // the first search value's type decides the comparison: the expression must already have it
+        // (a literal of the class, or a column, which the engine compares by its declared type)
+        const Seq& e = args[0];
+        const bool column = (e.size() == 1 && isName(e[0])) ||
+                            (e.size() == 3 && isName(e[0]) && isOp(e[1], ".") && isName(e[2]));
+        if (literalClass(e) != searchClass && !(literalClass(e) < 0 && column)) ok = false;
         if (ok && args.size() % 2 == 0) {
             int rc = literalClass(args.back());
             if (rc < 0 || (rc > 0 && resultClass > 0 && rc != resultClass)) ok = false;

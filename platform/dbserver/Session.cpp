@@ -134,9 +134,57 @@ struct Session::Prepared
     std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
 };
 
-std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::vector<Token>* tokens)
+namespace {
+
+// The engine keeps a bound date as a number; the binds that hold dates are marked in the statement,
+// so that every function, operator and comparison meets them as dates. The statement is kept once
+// per set of such binds.
+std::string statementKey(std::string_view sql, const Binds* binds)
 {
     std::string key(sql);
+    if (!binds) return key;
+    bool marked = false;
+    for (const auto& e : binds->entries())
+        if (e.value.isDate() && !e.name.empty()) {
+            key += marked ? "," : "\x01";
+            key += e.name;
+            marked = true;
+        }
+    return key;
+}
+
+std::vector<Token> markDateBinds(const std::vector<Token>& toks, const Binds& binds)
+{
+    std::vector<Token> out;
+    out.reserve(toks.size());
+    for (const Token& t : toks) {
+        const Value* v = t.kind == Tok::Bind ? binds.find(t.upper) : nullptr;
+        if (!v || !v->isDate()) {
+            out.push_back(t);
+            continue;
+        }
+        Token fn;
+        fn.kind = Tok::Ident;
+        fn.text = fn.upper = "ORA_AS_DATE";
+        fn.pos = t.pos;
+        Token open, close;
+        open.kind = close.kind = Tok::Op;
+        open.text = open.upper = "(";
+        close.text = close.upper = ")";
+        out.push_back(fn);
+        out.push_back(open);
+        out.push_back(t);
+        out.push_back(close);
+    }
+    return out;
+}
+
+} // namespace
+
+std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::vector<Token>* tokens,
+                                                     const Binds* binds)
+{
+    std::string key = statementKey(sql, binds);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
     std::vector<Token> own;
@@ -153,7 +201,8 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
     case StatementKind::Insert:
     case StatementKind::Update:
     case StatementKind::Delete:
-        p->tr = engine_->translate(toks);
+        p->tr = key.size() == sql.size() ? engine_->translate(toks)
+                                         : engine_->translate(markDateBinds(toks, *binds));
         break;
     default:
         break; // DDL and transaction statements are not kept
@@ -386,7 +435,7 @@ double Session::now() const
 std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
 {
     return asDatabaseError([&] {
-        auto held = prepared(sql);
+        auto held = prepared(sql, nullptr, &binds);
         Prepared& p = *held;
         if (p.kind != StatementKind::Query)
             throw DatabaseError(0,
@@ -460,7 +509,7 @@ std::int64_t Session::execute(std::string_view sql, Binds& binds)
 
 std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
 {
-    auto it = cache_.find(std::string(sql));
+    auto it = cache_.find(statementKey(sql, &binds));
     std::shared_ptr<Prepared> held = it != cache_.end() ? it->second : nullptr;
     if (!held) {
         std::vector<Token> toks = tokenize(sql);
@@ -470,7 +519,7 @@ std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
         if (kind == StatementKind::Other)
             throw DatabaseError(900, "invalid SQL statement (" +
                                          (toks.empty() ? std::string() : toks[0].text) + ")");
-        held = prepared(sql, &toks);
+        held = prepared(sql, &toks, &binds);
     }
     if (held->kind == StatementKind::Block) return executeBlock(*held->block, binds);
     return runPrepared(*held, binds, nullptr);

@@ -154,7 +154,9 @@ public:
     struct Prepared;
     // Kept alive by its users, so that clearing the cache while a statement runs is harmless.
     // `tokens`: the statement already split, when the caller has it.
-    std::shared_ptr<Prepared> prepared(std::string_view sql, std::vector<Token>* tokens = nullptr);
+    // The binds decide how dates among them are read.
+    std::shared_ptr<Prepared> prepared(std::string_view sql, std::vector<Token>* tokens = nullptr,
+                                       const Binds* binds = nullptr);
     void giveBack(const std::string& key, std::unique_ptr<EngineStatement> st);
     std::int64_t runPrepared(Prepared& p, const Binds& binds, std::unique_ptr<Cursor>* cursor);
     void blockCommit();

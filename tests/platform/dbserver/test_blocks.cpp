@@ -49,6 +49,15 @@ std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
 }
 
 const BlockCase kBlocks[] = {
+    {"a DATE variable and a loop record's date are dates in built-in functions",
+     "DECLARE d DATE := TO_DATE('31/01/2026', 'DD/MM/YYYY'); BEGIN :m := TO_CHAR(ADD_MONTHS(d, 1), "
+     "'DD/MM/YYYY'); "
+     "FOR r IN (SELECT DATA_VENCIMENTO FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1) "
+     "LOOP "
+     ":v := TO_CHAR(r.DATA_VENCIMENTO + 1, 'DD/MM'); END LOOP; END;",
+     {},
+     {{"M", "28/02/2026"}, {"V", "11/12"}},
+     nullptr},
     {"NUMBER(p,s) and INTEGER variables round as stored, and are checked against the precision",
      "DECLARE v NUMBER(15,2) := 1.005; i INTEGER := 4.6; BEGIN :v := v; :i := i; v := v + 0.004; :w := v; "
      "END;",

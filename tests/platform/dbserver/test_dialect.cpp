@@ -439,12 +439,24 @@ const Case kCases[] = {
     {"unterminated string", nullptr, "SELECT 'abc FROM DUAL", {}, {}, "ORA-01756"},
     {"operator without an operand", nullptr, "SELECT X FROM .U || B.Y", {}, {}, "ORA-00900"},
     {"clauses out of order", nullptr, "SELECT 1 FROM DUAL GROUP BY 1 WHERE 1 = 1", {}, {}, "ORA-00933"},
-    {"two statements at once",
+    {"two statements at once", nullptr, "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL", {}, {}, "ORA-00911"},
+    // values converted by the context they meet
+    {"DECODE compares as its first search value's type",
      nullptr,
-     "SELECT 1 FROM DUAL; SELECT 2 FROM DUAL",
+     "SELECT DECODE(1, '1', 'um', 'outro'), DECODE(TO_CHAR(SYSDATE, 'MM'), 12, 'dezembro', 'outro'), "
+     "DECODE('01', 1, 'um', 'outro') FROM DUAL",
      {},
-     {},
-     "ORA-00911"}, // exact amounts
+     {{"um", "dezembro", "um"}},
+     nullptr},
+    {"a bound date is a date in every built-in function",
+     nullptr,
+     "SELECT TO_CHAR(:D, 'DD/MM/YYYY'), ADD_MONTHS(:D, 1), LAST_DAY(:D), TRUNC(:D), :D + 1, "
+     "TO_CHAR(:D - 1, 'DD/MM') FROM DUAL",
+     {{"D", Value::date(daysFromCivil(2026, 1, 31, 15, 0, 0))}},
+     {{"31/01/2026", "D:28/02/2026 15:00:00", "D:31/01/2026 15:00:00", "D:31/01/2026 00:00:00",
+       "D:01/02/2026 15:00:00", "30/01"}},
+     nullptr},
+    // exact amounts
     {"ten rows of 0,1 sum to 1 and average 0,1",
      "CREATE TABLE NIMBO.V (G NUMBER, X NUMBER);\n"
      "INSERT INTO NIMBO.V SELECT 1, 0.1 FROM NIMBO_FIN.BANCO;\nINSERT INTO NIMBO.V SELECT 1, 0.1 FROM "
