@@ -333,6 +333,7 @@ private:
     ColumnType typeOfColumn(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
 
     const Catalog& cat_;
+    std::set<std::string> nextvalTaken_; // sequences whose NEXTVAL the statement already takes
 };
 
 void Rewriter::resolveNames(Seq& s)
@@ -380,7 +381,9 @@ void Rewriter::resolveNames(Seq& s)
 
         if (np >= 2 && (c.parts.back() == "NEXTVAL" || c.parts.back() == "CURRVAL")) {
             std::string seq = joinParts(c.parts, np - 1);
-            std::string fn = c.parts.back() == "NEXTVAL" ? "ORA_NEXTVAL" : "ORA_CURRVAL";
+            // a sequence moves once per row however often the row names its NEXTVAL
+            bool next = c.parts.back() == "NEXTVAL" && nextvalTaken_.insert(seq).second;
+            std::string fn = next ? "ORA_NEXTVAL" : "ORA_CURRVAL";
             replace({call(fn, {Seq{str(seq)}})});
             continue;
         }

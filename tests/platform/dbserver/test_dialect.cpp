@@ -456,6 +456,12 @@ const Case kCases[] = {
      {{"31/01/2026", "D:28/02/2026 15:00:00", "D:31/01/2026 15:00:00", "D:31/01/2026 00:00:00",
        "D:01/02/2026 15:00:00", "30/01"}},
      nullptr},
+    {"two NEXTVAL of one sequence in one row give one value",
+     nullptr,
+     "SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL, NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL",
+     {},
+     {{"10", "10"}},
+     nullptr},
     // exact amounts
     {"ten rows of 0,1 sum to 1 and average 0,1",
      "CREATE TABLE NIMBO.V (G NUMBER, X NUMBER);\n"
