@@ -1335,15 +1335,21 @@ std::vector<std::string> Rewriter::aliasesNamed(const Seq& cond, const std::stri
 // ROWNUM as a value: the number of the row as read, before any ORDER BY.
 void Rewriter::rownumAsValue(Seq& arm, std::size_t selEnd)
 {
+    std::size_t ord = findWord(arm, 0, arm.size(), "ORDER");
     for (std::size_t k = 0; k < arm.size(); ++k) {
+        bool allowed = k < selEnd || (ord != npos && k > ord);
+        // inside an operator's or a function's call (ROWNUM * 2), not inside a query of its own
+        if (arm[k].group && !startsQuery(arm[k].kids)) {
+            if (allowed) rownumAsValue(arm[k].kids, arm[k].kids.size());
+            continue;
+        }
         if (!isWord(arm[k], "ROWNUM")) continue;
-        std::size_t ord = findWord(arm, 0, arm.size(), "ORDER");
-        if (k >= selEnd && !(ord != npos && k > ord))
-            throw DatabaseError(0, "not supported by this server: ROWNUM here");
+        if (!allowed) throw DatabaseError(0, "not supported by this server: ROWNUM here");
         Seq rn{ident("ROW_NUMBER"), group({}), ident("OVER"), group({})};
         arm.erase(arm.begin() + long(k));
         arm.insert(arm.begin() + long(k), rn.begin(), rn.end());
         k += rn.size() - 1;
+        if (ord != npos && ord > k - rn.size() + 1) ord += rn.size() - 1;
     }
 }
 

@@ -462,6 +462,12 @@ const Case kCases[] = {
      {},
      {{"10", "10"}},
      nullptr},
+    {"ROWNUM in arithmetic",
+     nullptr,
+     "SELECT ROWNUM * 10 + 1 FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO < 3",
+     {},
+     {{"11"}, {"21"}},
+     nullptr},
     // exact amounts
     {"ten rows of 0,1 sum to 1 and average 0,1",
      "CREATE TABLE NIMBO.V (G NUMBER, X NUMBER);\n"
