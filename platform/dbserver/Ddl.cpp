@@ -30,9 +30,19 @@ public:
         end_ = t.size() - 1; // the End token
         while (end_ > 0 && t[end_ - 1].is(";"))
             --end_;
-        // One statement per call: a ';' inside would let a second one ride along.
+        // One statement per call: a ';' inside would let a second one ride along. A trigger's body is
+        // the one place for them, between its BEGIN and the END that closes the statement.
+        std::size_t bodyFrom = end_, bodyTo = end_;
+        if (isTrigger() && end_ > 0 && t[end_ - 1].isWord("END"))
+            for (std::size_t k = 0; k < end_; ++k)
+                if (t[k].isWord("BEGIN")) {
+                    bodyFrom = k;
+                    bodyTo = end_ - 1;
+                    break;
+                }
         for (std::size_t k = 0; k < end_; ++k)
-            if (t[k].is(";")) throw DatabaseError(911, "invalid character ';' (one statement at a time)");
+            if (t[k].is(";") && !(k > bodyFrom && k < bodyTo))
+                throw DatabaseError(911, "invalid character ';' (one statement at a time)");
     }
 
     // The name of a sequence that the statement dropped, for the session to forget its CURRVAL.
@@ -50,6 +60,14 @@ public:
     }
 
 private:
+    // CREATE [OR REPLACE] TRIGGER
+    bool isTrigger() const
+    {
+        std::size_t k = 1;
+        if (k + 1 < end_ && t_[k].isWord("OR") && t_[k + 1].isWord("REPLACE")) k += 2;
+        return t_[0].isWord("CREATE") && k < end_ && t_[k].isWord("TRIGGER");
+    }
+
     bool word(std::string_view w)
     {
         if (i_ < end_ && t_[i_].isWord(w)) {
