@@ -9,6 +9,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <dlfcn.h>
@@ -26,34 +28,93 @@ int fail(const QString& message)
     return 1;
 }
 
+// The program's options; the plug-in's default path is beside the program.
+void describe(QCommandLineParser& cli, const QString& here)
+{
+    cli.setApplicationDescription(QStringLiteral("Opens the trip-closing screen of the ERP on a database."));
+    cli.addHelpOption();
+    cli.addVersionOption();
+    cli.addPositionalArgument(QStringLiteral("database"),
+                              QStringLiteral("The database file (default: the demo database)."));
+    cli.addOptions({
+        {{QStringLiteral("l"), QStringLiteral("language")},
+         QStringLiteral("User-interface language: 1 Portuguese, 2 Spanish, 3 English."),
+         QStringLiteral("n"),
+         QStringLiteral("1")},
+        {{QStringLiteral("u"), QStringLiteral("user")},
+         QStringLiteral("Database user."),
+         QStringLiteral("name"),
+         QStringLiteral("NIMBO")},
+        {{QStringLiteral("c"), QStringLiteral("company")},
+         QStringLiteral("Company code."),
+         QStringLiteral("code"),
+         QStringLiteral("1")},
+        {QStringLiteral("plugin"), QStringLiteral("The plug-in library."), QStringLiteral("path"),
+         QDir(here).filePath(QStringLiteral("libFechamentoViagem.so"))},
+        {QStringLiteral("modeless"), QStringLiteral("Open the screen without the modal flag.")},
+        {QStringLiteral("close"),
+         QStringLiteral("Close the screen as soon as it is shown, as a user would (checks start and exit).")},
+    });
+}
+
+// Closes every window the screen shows, from the event loop, as a user clicking their close box.
+void closeWindowsOnceShown(QApplication& app)
+{
+    auto* timer = new QTimer(&app);
+    QObject::connect(timer, &QTimer::timeout, &app, [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    });
+    timer->start(20);
+}
+
+// The host has no window of its own: a screen shown modeless runs until the user has closed (the
+// screen's forms hide when closed) the last of its windows.
+class QuitWithLastWindow : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Hide && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+            QTimer::singleShot(0, this, [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (w->isVisible()) return;
+                QCoreApplication::quit();
+            });
+        return false;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("fv_host"));
-    const QString here = QCoreApplication::applicationDirPath();
+    QCoreApplication::setApplicationName(QStringLiteral("fv_host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FV_VERSION));
+    {
+        // Help and version are answered before the GUI starts, so that they work without a display.
+        QCoreApplication terminal(argc, argv);
+        QCommandLineParser cli;
+        describe(cli, QCoreApplication::applicationDirPath());
+        // Errors wait for the GUI's own reading, which knows Qt's options too.
+        (void)cli.parse(QCoreApplication::arguments());
+        if (cli.isSet(QStringLiteral("help")) || cli.isSet(QStringLiteral("help-all"))) {
+            std::fputs(cli.helpText().toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+        if (cli.isSet(QStringLiteral("version"))) {
+            std::printf("fv_host %s\n", FV_VERSION);
+            return 0;
+        }
+    }
 
+    QApplication app(argc, argv);
+    const QString here = QCoreApplication::applicationDirPath();
     QCommandLineParser cli;
-    cli.setApplicationDescription(QStringLiteral("Opens the trip-closing screen of the ERP on a database."));
-    cli.addHelpOption();
-    cli.addPositionalArgument(QStringLiteral("database"),
-                              QStringLiteral("The database file (default: the demo database)."));
-    QCommandLineOption language(
-        QStringList{QStringLiteral("l"), QStringLiteral("language")},
-        QStringLiteral("User-interface language: 1 Portuguese, 2 Spanish, 3 English."), QStringLiteral("n"),
-        QStringLiteral("1"));
-    QCommandLineOption user(QStringList{QStringLiteral("u"), QStringLiteral("user")},
-                            QStringLiteral("Database user."), QStringLiteral("name"),
-                            QStringLiteral("NIMBO"));
-    QCommandLineOption company(QStringList{QStringLiteral("c"), QStringLiteral("company")},
-                               QStringLiteral("Company code."), QStringLiteral("code"), QStringLiteral("1"));
-    QCommandLineOption plugin(QStringLiteral("plugin"), QStringLiteral("The plug-in library."),
-                              QStringLiteral("path"),
-                              QDir(here).filePath(QStringLiteral("libFechamentoViagem.so")));
-    QCommandLineOption modeless(QStringLiteral("modeless"),
-                                QStringLiteral("Open the screen without the modal flag."));
-    cli.addOptions({language, user, company, plugin, modeless});
+    describe(cli, here);
     cli.process(app);
 
     QString path = cli.positionalArguments().value(0);
@@ -75,19 +136,21 @@ int main(int argc, char** argv)
     try {
         dbserver::SessionOptions o;
         o.path = path.toStdString();
-        o.user = cli.value(user).toStdString();
+        o.user = cli.value(QStringLiteral("user")).toStdString();
         o.createUser = false;
         session = dbserver::Session::open(o);
         erp::packages::registerPackages(*session);
+        // The company reaches the plug-in as the session's own state, which adopting the session
+        // hands over.
         session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; END;");
-        dbserver::Binds c{{"EMPRESA", dbserver::Value(cli.value(company).toStdString())}};
+        dbserver::Binds c{{"EMPRESA", dbserver::Value(cli.value(QStringLiteral("company")).toStdString())}};
         session->execute(
             "BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(:EMPRESA); NIMBO.PKG_NIMBO.SET_PROGRAMA(8241); END;", c);
         // the session rows the plug-in reads once, in this order
-        const std::pair<const char*, QString> rows[] = {{"*BDE*DATABASE NAME", path},
-                                                        {"*BDE*USER NAME", cli.value(user)},
-                                                        {"*BDE*DEFAULT COMPANY", cli.value(company)},
-                                                        {"*BDE*LANGUAGE", cli.value(language)}};
+        const std::pair<const char*, QString> rows[] = {
+            {"*BDE*DATABASE NAME", path},
+            {"*BDE*USER NAME", cli.value(QStringLiteral("user"))},
+            {"*BDE*LANGUAGE", cli.value(QStringLiteral("language"))}};
         int n = 1;
         for (const auto& [name, value] : rows) {
             dbserver::Binds b{{"N", dbserver::Value(name)},
@@ -101,7 +164,7 @@ int main(int argc, char** argv)
             QStringLiteral("could not open the database %1: %2").arg(path, QString::fromUtf8(e.what())));
     }
 
-    void* lib = dlopen(cli.value(plugin).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(cli.value(QStringLiteral("plugin")).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!lib)
         return fail(QStringLiteral("could not load the plug-in: %1").arg(QString::fromLocal8Bit(dlerror())));
     auto dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));
@@ -115,12 +178,15 @@ int main(int argc, char** argv)
     if (dbSync(nullptr, session.get(), nullptr) != 0) {
         status = fail(QStringLiteral("DBSync failed: %1").arg(QString::fromUtf8(lastError())));
     } else {
-        bool modal = !cli.isSet(modeless);
+        const bool modal = !cli.isSet(QStringLiteral("modeless"));
+        if (cli.isSet(QStringLiteral("close"))) closeWindowsOnceShown(app);
         if (open(nullptr, modal ? 1 : 0) != 0)
             status = fail(
                 QStringLiteral("the trip-closing screen failed: %1").arg(QString::fromUtf8(lastError())));
-        else if (!modal)
+        else if (!modal) {
+            app.installEventFilter(new QuitWithLastWindow(&app));
             app.exec();
+        }
     }
     if (libExit() != 0)
         status = fail(QStringLiteral("LibExit failed: %1").arg(QString::fromUtf8(lastError())));

@@ -125,6 +125,15 @@ private:
     bool destroying_ = false;
 };
 
+// Clears the variable, then frees what it held: nothing reaches a component through its variable
+// while it is being freed.
+template <class T> void FreeAndNil(T*& ref)
+{
+    T* c = ref;
+    ref = nullptr;
+    if (c) c->Free();
+}
+
 // The component of a Qt object, when it is one.
 TComponent* ComponentOf(const QObject* object);
 

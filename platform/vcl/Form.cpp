@@ -238,6 +238,10 @@ TForm::TForm(TComponent* owner) : QWidget(ownerWidget(owner), Qt::Window)
 
 TForm::~TForm()
 {
+    // The destruction handler can only run while the whole form exists, that is from Free().
+    if (!Destroying() && OnDestroy)
+        qWarning("vcl: form %s destroyed without Free(): its OnDestroy did not run",
+                 qPrintable(objectName()));
     // The owned components go while the form is still whole.
     MarkDestroying();
     DestroyComponents();
@@ -598,6 +602,9 @@ TDataModule::TDataModule(TComponent* owner) : QObject(owner ? owner->Self() : nu
 
 TDataModule::~TDataModule()
 {
+    if (!Destroying() && OnDestroy)
+        qWarning("vcl: data module %s destroyed without Free(): its OnDestroy did not run",
+                 qPrintable(objectName()));
     MarkDestroying();
     DestroyComponents();
     Screen->dataModules_.removeOne(this);

@@ -60,11 +60,11 @@ void sync(void* hostSession)
     };
     db::TDatabase& d = DataModule_Library->Database1;
     d.Close();
+    // The parameters come through the adopted session itself and take effect with no new
+    // connection: adopting the handle once is enough.
     d.SetHandle(static_cast<dbserver::Session*>(hostSession));
-    QString params = LeParametrosSessao();
-    d.SetHandle(nullptr);
+    const QString params = LeParametrosSessao();
     d.Params = params.isEmpty() ? QStringList() : params.split(QStringLiteral("\r\n"));
-    d.SetHandle(static_cast<dbserver::Session*>(hostSession));
     bool ok = false;
     int language = d.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(ok ? language : 1);
@@ -75,32 +75,33 @@ void openTripList(bool modal)
     if (!loaded() || !DataModule_Library->Database1.Connected())
         throw db::EDatabaseError(QStringLiteral("Ex_F_FechamentoViagem: DBSync was not called"));
     if (modal) {
-        TF_FechamentoViagem form;
-        F_FechamentoViagem = &form;
-        struct Clear
+        // freed after its showing; a list shown modeless before stays
+        TF_FechamentoViagem* modeless = F_FechamentoViagem;
+        F_FechamentoViagem = vcl::Create<TF_FechamentoViagem>(vcl::Application);
+        struct Release
         {
-            ~Clear() { F_FechamentoViagem = nullptr; }
-        } clear;
-        form.exec();
+            TF_FechamentoViagem* modeless;
+            ~Release()
+            {
+                vcl::FreeAndNil(F_FechamentoViagem);
+                F_FechamentoViagem = modeless;
+            }
+        } release{modeless};
+        F_FechamentoViagem->ShowModal();
         return;
     }
     // a list shown without the modal flag stays until the library is unloaded
-    if (!F_FechamentoViagem) F_FechamentoViagem = new TF_FechamentoViagem();
-    F_FechamentoViagem->show();
+    if (!F_FechamentoViagem) F_FechamentoViagem = vcl::Create<TF_FechamentoViagem>(vcl::Application);
+    F_FechamentoViagem->Show();
 }
 
 void release()
 {
     // no exception may reach the error form while it is released
     vcl::Application->OnException = nullptr;
-    delete F_FechamentoViagem;
-    F_FechamentoViagem = nullptr;
-    TF_Erro* erro = F_Erro;
-    F_Erro = nullptr;
-    delete erro;
-    TDataModule_Library* dm = DataModule_Library;
-    DataModule_Library = nullptr;
-    delete dm;
+    vcl::FreeAndNil(F_FechamentoViagem);
+    vcl::FreeAndNil(F_Erro);
+    vcl::FreeAndNil(DataModule_Library);
 }
 
 } // namespace library

@@ -2,9 +2,9 @@
 
 TF_FechamentoViagem* F_FechamentoViagem = nullptr;
 
-TF_FechamentoViagem::TF_FechamentoViagem(QWidget* owner) : QDialog(owner)
+TF_FechamentoViagem::TF_FechamentoViagem(vcl::TComponent* owner) : vcl::TForm(owner)
 {
     setObjectName(QStringLiteral("F_FechamentoViagem"));
-    setWindowTitle(QStringLiteral("Fechamento de Viagem"));
+    SetCaption(QStringLiteral("Fechamento de Viagem"));
     resize(900, 560);
 }

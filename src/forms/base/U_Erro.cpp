@@ -125,8 +125,7 @@ void TF_Erro::ProcessaInconsistenciaContabil()
     {
         ~Zera()
         {
-            delete F_ProcessarContabilizacaoInconsistencia;
-            F_ProcessarContabilizacaoInconsistencia = nullptr;
+            vcl::FreeAndNil(F_ProcessarContabilizacaoInconsistencia);
             try {
                 db::TQuery q;
                 q.DatabaseName = QStringLiteral("Data_Base");

@@ -492,7 +492,7 @@ TEST_F(DbTest, GridModelFetchesLazilyAndFollowsEdits)
     q->Open();
     DataSetModel model(q.get());
     model.FetchBlock = 50;
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const int first = model.rowCount(); // the tester itself may have asked for a block
     EXPECT_LE(first, 101);
     EXPECT_TRUE(model.canFetchMore({}));

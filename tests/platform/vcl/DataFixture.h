@@ -4,7 +4,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/vcl/Edits.h"
-#include "platform/vcl/testing/VclTesting.h"
+#include "tests/support/VclTesting.h"
 
 #include <QVBoxLayout>
 

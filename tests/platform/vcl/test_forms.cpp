@@ -5,13 +5,15 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/testing/VclTesting.h"
+#include "tests/support/VclTesting.h"
 
 #include <gtest/gtest-spi.h>
 
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 using namespace vcl;
 using vcl::testing::Find;
@@ -146,6 +148,58 @@ TEST_F(FormTest, FreeingTheOwnerRunsItsDestroyHandlerFirstThenFreesWhatItOwns)
     EXPECT_EQ(order, QStringList({"owner sees child: 1", "child"}));
     EXPECT_TRUE(button.isNull());
     EXPECT_TRUE(menu.isNull());
+}
+
+TEST_F(FormTest, EveryWayOfFreeingAFormRunsItsDestroyHandler)
+{
+    struct Way
+    {
+        const char* name;
+        std::function<void(TF_Teste*& form, TF_Teste* owner)> free;
+    };
+    auto events = [] { QCoreApplication::sendPostedEvents(nullptr, 0); };
+    const Way ways[] = {
+        {"Free", [](TF_Teste*& f, TF_Teste*) { f->Free(); }},
+        {"FreeAndNil", [](TF_Teste*& f, TF_Teste*) { FreeAndNil(f); }},
+        {"Release",
+         [&](TF_Teste*& f, TF_Teste*) {
+             f->Release();
+             events();
+         }},
+        {"closed with caFree",
+         [&](TF_Teste*& f, TF_Teste*) {
+             f->closeAction = caFree;
+             f->Show();
+             f->Close();
+             events();
+         }},
+        {"closed with caFree from its modal showing",
+         [&](TF_Teste*& f, TF_Teste*) {
+             f->closeAction = caFree;
+             Script.WhenModal("", [](TForm& form) { form.Close(); });
+             f->ShowModal();
+             events();
+         }},
+        {"its owner freed", [](TF_Teste*&, TF_Teste* owner) { owner->Free(); }},
+        {"the application's forms freed, as at unloading",
+         [](TF_Teste*&, TF_Teste*) { Application->DestroyComponents(); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QPointer<TF_Teste> owner = Create<TF_Teste>(Application);
+        TF_Teste* f = Create<TF_Teste>(owner);
+        QPointer<TF_Teste> watch = f;
+        bool destroyed = false;
+        f->OnDestroy = [&](QObject*) { destroyed = true; };
+        way.free(f, owner);
+        EXPECT_TRUE(destroyed);
+        EXPECT_TRUE(watch.isNull());
+        if (owner) owner->Free();
+    }
+
+    // delete cannot run the handler, the derived form being gone by then: it is refused aloud
+    auto* deleted = Create<TF_Teste>(Application);
+    EXPECT_NONFATAL_FAILURE(delete deleted, "destroyed without Free()");
 }
 
 TEST_F(FormTest, ButtonWithModalResultEndsTheModalLoop)

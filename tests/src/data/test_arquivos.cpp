@@ -7,7 +7,7 @@
 #include "platform/pdf/PdfMerge.h"
 #include "platform/report/Render.h"
 #include "platform/shell/Shell.h"
-#include "platform/vcl/testing/VclTesting.h"
+#include "tests/support/VclTesting.h"
 
 #include <QCoreApplication>
 #include <QDir>

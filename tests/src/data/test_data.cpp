@@ -4,23 +4,20 @@
 #include "src/data/FuncoesSQL.h"
 #include "src/data/Implantacao.h"
 
-#include "tests/support/ErpSession.h"
-#include <QBuffer>
-#include <QCoreApplication>
+#include "tests/support/PluginScreen.h"
 
-#include <gtest/gtest.h>
+#include <QBuffer>
 
 using namespace db;
 
 namespace {
 
-class Rotinas : public ::testing::Test
+class Rotinas : public testsupport::PluginScreenTest
 {
 protected:
     void SetUp() override
     {
-        session = testsupport::openErpSession();
-        session->setClock([] { return dbserver::daysFromCivil(2026, 12, 15, 9, 0, 0); });
+        PluginScreenTest::SetUp();
         session->executeScript(R"(
 INSERT INTO NIMBO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (7, 'CLIENTE ATIVO', 1);
 INSERT INTO NIMBO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (8, 'CLIENTE SEM SITUAÇÃO', NULL);
@@ -46,13 +43,7 @@ CREATE SEQUENCE NIMBO_FIN.SQ_TESTE START WITH 100;
             [](dbserver::Session&, dbserver::Args& a) {
                 return a[4].isDate() ? dbserver::Value(1) : dbserver::Value(0);
             });
-        session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
-        database = std::make_unique<TDatabase>(QStringLiteral("Data_Base"));
-        database->SetHandle(session.get());
     }
-
-    std::unique_ptr<dbserver::Session> session;
-    std::unique_ptr<TDatabase> database;
 };
 
 TEST_F(Rotinas, SessionCompanyUserAndServerTime)
@@ -299,10 +290,3 @@ TEST(TextoSQL, ComputerName)
 }
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -1,5 +1,5 @@
 // The library's entry points: adopting the host's session and its parameters, opening the trip
-// list, releasing, and the plug-in exporting its entry points only.
+// list, releasing. The plug-in itself is tested with the host program (tests/erp/test_host.cpp).
 
 #include "platform/vcl/Application.h"
 #include "src/data/U_DataModule_Library.h"
@@ -8,12 +8,12 @@
 #include "src/trips/U_FechamentoViagem.h"
 
 #include "tests/support/ErpSession.h"
+
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -73,38 +73,31 @@ TEST_F(Entrada, TheTripListOpensModalOrModeless)
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(F_FechamentoViagem);
         caption = F_FechamentoViagem->windowTitle();
-        F_FechamentoViagem->accept();
+        F_FechamentoViagem->Close();
     });
     ASSERT_EQ(Ex_F_FechamentoViagem(nullptr, 1), 0) << LibLastError();
     EXPECT_EQ(caption, QStringLiteral("Fechamento de Viagem"));
     EXPECT_FALSE(F_FechamentoViagem); // freed after its modal showing
 
     ASSERT_EQ(Ex_F_FechamentoViagem(nullptr, 0), 0);
-    ASSERT_TRUE(F_FechamentoViagem);
-    EXPECT_TRUE(F_FechamentoViagem->isVisible());
+    QPointer<TF_FechamentoViagem> modeless = F_FechamentoViagem;
+    ASSERT_TRUE(modeless);
+    EXPECT_TRUE(modeless->isVisible());
+
+    // a modal list shown meanwhile is freed; the modeless one stays
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(F_FechamentoViagem);
+        EXPECT_NE(F_FechamentoViagem, modeless);
+        F_FechamentoViagem->Close();
+    });
+    ASSERT_EQ(Ex_F_FechamentoViagem(nullptr, 1), 0) << LibLastError();
+    EXPECT_EQ(F_FechamentoViagem, modeless);
     EXPECT_EQ(LibExit(), 0);
+    EXPECT_TRUE(modeless.isNull());
     EXPECT_FALSE(F_FechamentoViagem);
     EXPECT_FALSE(DataModule_Library);
     EXPECT_FALSE(F_Erro);
     EXPECT_FALSE(vcl::Application->OnException);
-}
-
-TEST(Plugin, ExportsItsEntryPointsOnly)
-{
-    void* lib = dlopen(FV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(lib) << dlerror();
-    for (const char* name : {"DBSync", "Ex_F_FechamentoViagem", "LibExit", "LibLastError"})
-        EXPECT_TRUE(dlsym(lib, name)) << name;
-    EXPECT_FALSE(dlsym(lib, "_Z18LeParametrosSessaov"));
-    auto libExit = reinterpret_cast<int (*)()>(dlsym(lib, "LibExit"));
-    ASSERT_TRUE(libExit);
-    EXPECT_EQ(libExit(), 0);
-    dlclose(lib);
-
-    // unloaded without LibExit: its shared objects go with it
-    lib = dlopen(FV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_TRUE(lib);
-    dlclose(lib);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "src/reports/Exportacao.h"
 
-#include "platform/vcl/testing/VclTesting.h"
+#include "tests/support/VclTesting.h"
 #include "tests/platform/report/ReportFixture.h"
 
 #include <QProcess>

@@ -286,7 +286,7 @@ TEST(Currency, FourDecimalsAndCents)
     EXPECT_EQ(Currency(-0.5).Formatado(), "-0,50");
     EXPECT_EQ(Currency(0).Formatado(), "0,00");
     EXPECT_THROW(Currency(1e300), EslErro);
-    EXPECT_THROW(Currency(std::numeric_limits<double>::quiet_NaN()), EslErro);
+    EXPECT_THROW((void)Currency(std::numeric_limits<double>::quiet_NaN()), EslErro);
 }
 
 } // namespace

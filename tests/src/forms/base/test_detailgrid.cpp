@@ -7,12 +7,12 @@
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/testing/VclTesting.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/forms/base/C_DetailGrid5.h"
 #include "src/forms/base/U_Erro.h"
-#include "tests/support/ErpSession.h"
+#include "tests/support/PluginScreen.h"
+#include "tests/support/VclTesting.h"
 
 #include <QTest>
 #include <QVBoxLayout>
@@ -58,21 +58,16 @@ public:
     TDBMemo* DBMemo_Nome;
 };
 
-class RecordDialog : public vcl::testing::ScreenTest
+class RecordDialog : public testsupport::PluginScreenTest
 {
 protected:
     void SetUp() override
     {
-        ScreenTest::SetUp();
-        session = testsupport::openErpSession();
+        PluginScreenTest::SetUp();
         session->executeScript(
             "CREATE TABLE NIMBO_FIN.BANCO_TESTE (CODIGO NUMBER(3) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL);\n"
             "INSERT INTO NIMBO_FIN.BANCO_TESTE VALUES (1, 'BANCO UM');\n"
             "INSERT INTO NIMBO_FIN.BANCO_TESTE VALUES (2, 'BANCO DOIS');\n");
-        database = std::make_unique<db::TDatabase>(QStringLiteral("Data_Base"));
-        database->SetHandle(session.get());
-        Application->CreateForm(F_Erro);
-        Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
 
         upd.InsertSQL << QStringLiteral(
             "INSERT INTO NIMBO_FIN.BANCO_TESTE (CODIGO, NOME) VALUES (:CODIGO, :NOME)");
@@ -88,12 +83,9 @@ protected:
     }
     void TearDown() override
     {
-        Application->OnException = nullptr;
-        delete dialog;
-        delete F_Erro;
-        F_Erro = nullptr;
+        FreeAndNil(dialog);
         delete lista;
-        ScreenTest::TearDown();
+        PluginScreenTest::TearDown();
     }
 
     QString nome(int codigo)
@@ -109,8 +101,6 @@ protected:
                          "VALUES ('NIMBO', 0, 0, 1, 0)");
     }
 
-    std::unique_ptr<dbserver::Session> session;
-    std::unique_ptr<db::TDatabase> database;
     db::TUpdateSQL upd;
     db::TQuery* lista = nullptr;
     TF_BancoDetalhe* dialog = nullptr;
@@ -121,7 +111,7 @@ TEST_F(RecordDialog, NewAndAlterSaveThroughTheProtocol)
     std::vector<bool> commits;
     dialog->OnCommit = [&](bool exclusao) {
         commits.push_back(exclusao);
-        EXPECT_TRUE(database->InTransaction()); // inside the save's transaction
+        EXPECT_TRUE(database().InTransaction()); // inside the save's transaction
     };
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm&) {
         EXPECT_EQ(lista->State(), db::dsInsert);
@@ -133,7 +123,7 @@ TEST_F(RecordDialog, NewAndAlterSaveThroughTheProtocol)
     EXPECT_EQ(nome(3), QStringLiteral("CAIXA"));
     EXPECT_EQ(lista->State(), db::dsBrowse);
     EXPECT_FALSE(lista->UpdatesPending());
-    EXPECT_FALSE(database->InTransaction());
+    EXPECT_FALSE(database().InTransaction());
 
     lista->Locate(QStringLiteral("CODIGO"), 1);
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm&) {
@@ -276,7 +266,7 @@ TEST_F(RecordDialog, AFailingSaveRollsBackAndKeepsTheUsersInput)
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(lista->State(), db::dsEdit);
         EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("DUPLICADO"));
-        EXPECT_FALSE(database->InTransaction());
+        EXPECT_FALSE(database().InTransaction());
         Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
             .Answer(mrNo);
         f.Close();
@@ -329,7 +319,7 @@ TEST_F(RecordDialog, TheNewerFamilysTextsFollowTheLanguage)
     auto* older = Create<TF_DetailGrid2>(Application);
     EXPECT_EQ(older->Modifica1->ShortCut(), TextToShortCut(QStringLiteral("Alt+Enter")));
     EXPECT_EQ(older->B_Novo->Hint(), QStringLiteral("Grava e insere um novo registro"));
-    delete older;
+    older->Free();
 }
 
 TEST_F(RecordDialog, ControlsSwitchBetweenEditingAndViewing)
@@ -361,7 +351,7 @@ TEST_F(RecordDialog, ControlsSwitchBetweenEditingAndViewing)
     EXPECT_TRUE(edit->TabStop());
     EXPECT_EQ(edit->Color(), QColor(Qt::white));
     EXPECT_TRUE(botao->Enabled());
-    delete f;
+    f->Free();
 }
 
 } // namespace

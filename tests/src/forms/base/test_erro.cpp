@@ -2,9 +2,9 @@
 // text and keeps the raw one; the accounting check's messages go to the inconsistency list.
 
 #include "platform/vcl/Guard.h"
-#include "platform/vcl/testing/VclTesting.h"
 #include "src/forms/base/U_Erro.h"
-#include "tests/support/ErpSession.h"
+#include "tests/support/PluginScreen.h"
+#include "tests/support/VclTesting.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,35 +14,14 @@ using namespace vcl;
 
 namespace {
 
-class Erro : public vcl::testing::ScreenTest
+class Erro : public testsupport::PluginScreenTest
 {
 protected:
-    void SetUp() override
-    {
-        ScreenTest::SetUp();
-        session = testsupport::openErpSession();
-        session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
-        database = std::make_unique<db::TDatabase>(QStringLiteral("Data_Base"));
-        database->SetHandle(session.get());
-        Application->CreateForm(F_Erro);
-        Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
-    }
-    void TearDown() override
-    {
-        Application->OnException = nullptr;
-        delete F_Erro;
-        F_Erro = nullptr;
-        ScreenTest::TearDown();
-    }
-
     int inconsistencias()
     {
         return int(
             session->scalar("SELECT COUNT(*) FROM NIMBO_FIS.INCONSISTENCIA_CONTABILIZACAO").toDouble());
     }
-
-    std::unique_ptr<dbserver::Session> session;
-    std::unique_ptr<db::TDatabase> database;
 };
 
 TEST_F(Erro, AServerErrorInAHandlerShowsTheTranslatedText)

@@ -7,8 +7,8 @@
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/StdCtrls.h"
-#include "platform/vcl/testing/VclTesting.h"
 #include "src/forms/base/C_Form5.h"
+#include "tests/support/VclTesting.h"
 
 #include <QVBoxLayout>
 

@@ -1,4 +1,4 @@
-#include "platform/vcl/testing/VclTesting.h"
+#include "tests/support/VclTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -37,10 +37,12 @@ const char* kindName(DialogScript::Expected::Kind k)
 void EnsureApplication()
 {
     if (QCoreApplication::instance()) return;
-    // The offscreen platform says so each time a window is sized or raised; that is no news.
+    // The offscreen platform says so each time a window is sized or raised; that is no news. A form
+    // destroyed without its destruction handler is a fault of the code under test.
     static QtMessageHandler previous =
         qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& msg) {
             if (msg.startsWith(QLatin1String("This plugin does not support"))) return;
+            if (msg.contains(QLatin1String("destroyed without Free()"))) ADD_FAILURE() << s(msg);
             if (previous) previous(type, context, msg);
         });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,0 +1,100 @@
+// The host program run as a user runs it, to its end: the trip-closing screen opened on a demo
+// database and closed at once, modal and modeless; help and version in a terminal without a
+// display; and the plug-in it loads exporting its entry points only.
+
+#include "erp/demo/DemoDatabase.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+namespace {
+
+struct Outcome
+{
+    int status = -1;
+    bool crashed = true;
+    QString out;
+    QString err;
+};
+
+Outcome run(const QStringList& arguments, const QProcessEnvironment& env)
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(FV_HOST_PATH), arguments);
+    Outcome r;
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("did not end within a minute");
+        return r;
+    }
+    r.crashed = p.exitStatus() != QProcess::NormalExit;
+    r.status = p.exitCode();
+    r.out = QString::fromLocal8Bit(p.readAllStandardOutput());
+    r.err += QString::fromLocal8Bit(p.readAllStandardError());
+    return r;
+}
+
+TEST(Host, RunsToItsEndWhenTheUserClosesTheScreen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("demo.db"));
+    erp::demo::buildDemoDatabase(db.toStdString());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QStringList& mode : {QStringList{}, QStringList{QStringLiteral("--modeless")}}) {
+        SCOPED_TRACE(mode.join(' ').toStdString());
+        const Outcome r = run(QStringList{db, QStringLiteral("--close")} + mode, env);
+        EXPECT_FALSE(r.crashed) << r.err.toStdString();
+        EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    }
+}
+
+TEST(Host, HelpAndVersionNeedNoDisplay)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(v));
+    Outcome help = run({QStringLiteral("--help")}, env);
+    EXPECT_FALSE(help.crashed);
+    EXPECT_EQ(help.status, 0) << help.err.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--company"))) << help.out.toStdString();
+    Outcome version = run({QStringLiteral("--version")}, env);
+    EXPECT_EQ(version.status, 0) << version.err.toStdString();
+    EXPECT_EQ(version.out.trimmed(), QStringLiteral("fv_host " FV_VERSION));
+    // a wrong option is still refused, once the GUI's reading knows every option
+    Outcome wrong = run({QStringLiteral("--nada")}, env);
+    EXPECT_NE(wrong.status, 0);
+}
+
+TEST(Plugin, ExportsItsEntryPointsOnly)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(FV_PLUGIN_PATH)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    ASSERT_EQ(nm.exitCode(), 0);
+    QSet<QString> exported;
+    for (const QString& line : QString::fromLocal8Bit(nm.readAllStandardOutput()).split('\n')) {
+        const QStringList f = line.split(' ', Qt::SkipEmptyParts);
+        // the linker's own markers of the image's end are no symbols of the plug-in
+        if (f.size() == 3 && !QStringList{"_edata", "_end", "__bss_start"}.contains(f[2])) exported << f[2];
+    }
+    EXPECT_EQ(exported, (QSet<QString>{"DBSync", "Ex_F_FechamentoViagem", "LibExit", "LibLastError"}));
+
+    // loaded and unloaded without LibExit: its shared objects go with it
+    void* lib = dlopen(FV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_TRUE(lib) << dlerror();
+    EXPECT_TRUE(dlsym(lib, "DBSync"));
+    dlclose(lib);
+}
+
+} // namespace
