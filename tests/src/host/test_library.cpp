@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST_F(Entrada, TheTripListOpensModalOrModeless)
     QTimer::singleShot(0, [&] {
         ASSERT_TRUE(F_FechamentoViagem);
         caption = F_FechamentoViagem->windowTitle();
-        F_FechamentoViagem->Close();
+        QTest::keyClick(F_FechamentoViagem, Qt::Key_Escape);
     });
     ASSERT_EQ(Ex_F_FechamentoViagem(nullptr, 1), 0) << LibLastError();
     EXPECT_EQ(caption, QStringLiteral("Fechamento de Viagem"));
