@@ -224,6 +224,15 @@ QWidget* ownerWidget(TComponent* owner)
 {
     return owner ? qobject_cast<QWidget*>(owner->Self()) : nullptr;
 }
+
+// The destruction handler can only run while the whole object exists, that is from Free(): an
+// object destroyed otherwise says that its handler was lost.
+void WarnUnlessFreed(bool freed, const TNotifyEvent& onDestroy, const char* kind, const QObject* o)
+{
+    if (!freed && onDestroy)
+        qWarning("vcl: %s %s destroyed without Free(): its OnDestroy did not run", kind,
+                 qPrintable(o->objectName()));
+}
 } // namespace
 
 TForm::TForm(TComponent* owner) : QWidget(ownerWidget(owner), Qt::Window)
@@ -238,10 +247,7 @@ TForm::TForm(TComponent* owner) : QWidget(ownerWidget(owner), Qt::Window)
 
 TForm::~TForm()
 {
-    // The destruction handler can only run while the whole form exists, that is from Free().
-    if (!Destroying() && OnDestroy)
-        qWarning("vcl: form %s destroyed without Free(): its OnDestroy did not run",
-                 qPrintable(objectName()));
+    WarnUnlessFreed(Destroying(), OnDestroy, "form", this);
     // The owned components go while the form is still whole.
     MarkDestroying();
     DestroyComponents();
@@ -602,9 +608,7 @@ TDataModule::TDataModule(TComponent* owner) : QObject(owner ? owner->Self() : nu
 
 TDataModule::~TDataModule()
 {
-    if (!Destroying() && OnDestroy)
-        qWarning("vcl: data module %s destroyed without Free(): its OnDestroy did not run",
-                 qPrintable(objectName()));
+    WarnUnlessFreed(Destroying(), OnDestroy, "data module", this);
     MarkDestroying();
     DestroyComponents();
     Screen->dataModules_.removeOne(this);
