@@ -47,7 +47,9 @@ void mergeFiles(const QStringList& inputs, const QString& output)
         }
     }
     try {
-        QPDFWriter w(out, QFile::encodeName(output).constData());
+        // the writer keeps the name it is given until it writes
+        const QByteArray file = QFile::encodeName(output);
+        QPDFWriter w(out, file.constData());
         w.setStaticID(false);
         w.write();
     } catch (const std::exception& e) {
@@ -82,7 +84,8 @@ void IPDFSplitMerge::Split(const QString& strInFile, const QString& strOutFilePr
         QPDFPageDocumentHelper(one).addPage(page, false);
         const QString name = strOutFilePrefix + QString::number(++n) + QStringLiteral(".pdf");
         try {
-            QPDFWriter w(one, QFile::encodeName(name).constData());
+            const QByteArray file = QFile::encodeName(name);
+            QPDFWriter w(one, file.constData());
             w.write();
         } catch (const std::exception& e) {
             throw EPdfError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
