@@ -1,12 +1,35 @@
 #include "tests/support/PluginScreen.h"
 
+#include "erp/demo/DemoDatabase.h"
+#include "erp/packages/Packages.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Format.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/host/Library.h"
-#include "tests/support/ErpSession.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace testsupport {
+
+namespace {
+// The demo database is built once per test program; each test opens a copy of its own.
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+const QString& demoDatabase()
+{
+    static const QString path = [] {
+        const QString p = folder().filePath(QStringLiteral("demo.db"));
+        erp::demo::buildDemoDatabase(p.toStdString());
+        return p;
+    }();
+    return path;
+}
+} // namespace
 
 QDateTime defaultNow()
 {
@@ -16,7 +39,17 @@ QDateTime defaultNow()
 void PluginScreenTest::SetUp()
 {
     ScreenTest::SetUp();
-    session = openErpSession();
+    static int copies = 0;
+    file_ = folder().filePath(QStringLiteral("teste%1.db").arg(++copies));
+    try {
+        if (!QFile::copy(demoDatabase(), file_)) FAIL() << "could not copy the demo database";
+        dbserver::SessionOptions o;
+        o.path = file_.toStdString();
+        session = dbserver::Session::open(o);
+        erp::packages::registerPackages(*session);
+    } catch (const std::exception& e) {
+        FAIL() << "no demo database: " << e.what();
+    }
     SetNow(defaultNow());
     // what the host does to its session before it hands it over
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
@@ -33,6 +66,8 @@ void PluginScreenTest::TearDown()
     ScreenTest::TearDown();
     db::SetClock(nullptr);
     session.reset();
+    for (const char* suffix : {"", "-wal", "-shm"})
+        QFile::remove(file_ + QLatin1String(suffix));
 }
 
 void PluginScreenTest::SetNow(const QDateTime& now)
