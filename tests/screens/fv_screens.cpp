@@ -147,7 +147,6 @@ int main(int argc, char** argv)
              : mode == QLatin1String("grade") ? grade(*session)
                                               : dialogo(*session, argc > 2);
     Application->OnException = nullptr;
-    delete F_Erro;
-    F_Erro = nullptr;
+    FreeAndNil(F_Erro);
     return rc;
 }
