@@ -10,9 +10,17 @@ public:
     explicit TF_DetailGrid2(vcl::TComponent* owner);
 
     // Asks "Deseja excluir registro?" and deletes the current row when the answer is Yes.
-    void ExcluiRegistro(db::TQuery*& MTable);
+    void ExcluiRegistro(db::TQuery& MTable);
+
+    void Novo();
+    // Posts the focused data edit's text first, then saves.
+    void Grava();
 
 protected:
     QString TextoExcluir() const override;
     QString TextoGravar() const override;
+    void NovoDaClasse() override;
+    void GravaDaClasse() override;
+    void RestauraConsulta(bool grava, bool novo) override;
+    void FocaPrimeiroCampo() override;
 };

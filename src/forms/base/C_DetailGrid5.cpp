@@ -3,9 +3,13 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/U_DataModule_Library.h"
 
-TF_DetailGrid5::TF_DetailGrid5(vcl::TComponent* owner) : TF_DetailGridBase(owner, Family::Newer)
+TF_DetailGrid5::TF_DetailGrid5(vcl::TComponent* owner) : TF_DetailGridBase(owner)
 {
     setObjectName(QStringLiteral("F_DetailGrid5"));
+    B_Novo->SetHint(QStringLiteral("Gravar e inserir um registro"));
+    B_Grava->SetHint(QStringLiteral("Gravar e fechar a tela"));
+    B_Sair->SetHint(QStringLiteral("Fechar a janela"));
+    Modifica1->SetShortCut(vcl::TextToShortCut(QStringLiteral("Enter")));
     Template_Separator1 =
         new vcl::TToolButton(ToolBar1, QStringLiteral("Template_Separator1"), vcl::tbsSeparator);
     Template_Separator2 =
@@ -45,9 +49,26 @@ QString TF_DetailGrid5::TextoGravar() const
     return siLang_F_DetailGrid5->GetText(QStringLiteral("IDS_1"));
 }
 
-void TF_DetailGrid5::ExcluiRegistro(db::TQuery*& MTable, bool Pergunta, int Retorno)
+void TF_DetailGrid5::ExcluiRegistro(db::TQuery& MTable, bool Pergunta, int Retorno)
 {
     vcl::TModalResult r =
         Pergunta ? vcl::MessageDlg(TextoExcluir(), vcl::mtConfirmation, {vcl::mbYes, vcl::mbNo}) : Retorno;
     Exclui(MTable, r);
+}
+
+void TF_DetailGrid5::ConfirmaEdicao()
+{
+    ExecutaOnExit();
+}
+
+void TF_DetailGrid5::PreparaNovoRegistro(db::TQuery& MTable)
+{
+    MainTable = &MTable;
+    LeDireitos();
+    RestauraObjetos();
+}
+
+void TF_DetailGrid5::CriacaoDaClasse()
+{
+    FirstTabField = ActiveControl();
 }

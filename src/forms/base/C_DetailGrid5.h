@@ -16,9 +16,12 @@ public:
     lang::TsiLang* siLang_F_DetailGrid5;
 
     // Asks the question when Pergunta is set; otherwise Retorno is the answer (mrYes deletes).
-    void ExcluiRegistro(db::TQuery*& MTable, bool Pergunta = true, int Retorno = vcl::mrNone);
+    void ExcluiRegistro(db::TQuery& MTable, bool Pergunta = true, int Retorno = vcl::mrNone);
 
 protected:
     QString TextoExcluir() const override;
     QString TextoGravar() const override;
+    void ConfirmaEdicao() override;
+    void PreparaNovoRegistro(db::TQuery& MTable) override;
+    void CriacaoDaClasse() override;
 };

@@ -33,7 +33,7 @@ void setGridReadOnly(QObject* o, bool r)
 
 } // namespace
 
-TF_DetailGridBase::TF_DetailGridBase(TComponent* owner, Family family) : TForm(owner), family_(family)
+TF_DetailGridBase::TF_DetailGridBase(TComponent* owner) : TForm(owner)
 {
     build();
     OnCreate = [this](QObject* s) { FormCreate(s); };
@@ -45,7 +45,6 @@ TF_DetailGridBase::TF_DetailGridBase(TComponent* owner, Family family) : TForm(o
 
 void TF_DetailGridBase::build()
 {
-    const bool newer = family_ == Family::Newer;
     KeyPreview = true;
     Position = poScreenCenter;
     BorderIcons = biSystemMenu | biMinimize;
@@ -54,11 +53,6 @@ void TF_DetailGridBase::build()
     B_Novo = new TSpeedButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"));
     B_Grava = new TSpeedButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
     B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    B_Novo->SetHint(newer ? QStringLiteral("Gravar e inserir um registro")
-                          : QStringLiteral("Grava e insere um novo registro"));
-    B_Grava->SetHint(newer ? QStringLiteral("Gravar e fechar a tela")
-                           : QStringLiteral("Grava e fecha a tela"));
-    B_Sair->SetHint(newer ? QStringLiteral("Fechar a janela") : QStringLiteral("Fechar a tela"));
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Novo1 = new TMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
@@ -72,8 +66,7 @@ void TF_DetailGridBase::build()
     PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
     Adiciona1 = new TMenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
                               TextToShortCut(QStringLiteral("Ins")));
-    Modifica1 = new TMenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
-                              TextToShortCut(newer ? QStringLiteral("Enter") : QStringLiteral("Alt+Enter")));
+    Modifica1 = new TMenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"));
     Exclui1 = new TMenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
                             TextToShortCut(QStringLiteral("Ctrl+Del")));
 
@@ -89,8 +82,12 @@ void TF_DetailGridBase::FormCreate(QObject*)
 {
     OnCommit = [](bool) {};
     OnCancel = [] {};
-    if (family_ == Family::Newer) FirstTabField = ActiveControl();
     SavedObjects.clear();
+    CriacaoDaClasse();
+}
+
+void TF_DetailGridBase::CriacaoDaClasse()
+{
 }
 
 db::TDatabase& TF_DetailGridBase::Banco() const
@@ -131,25 +128,26 @@ void TF_DetailGridBase::RestauraObjetos()
     SavedObjects.clear();
 }
 
-void TF_DetailGridBase::NovoRegistro(db::TQuery*& MTable)
+void TF_DetailGridBase::PreparaNovoRegistro(db::TQuery&)
 {
-    if (family_ == Family::Newer) {
-        MainTable = MTable;
-        LeDireitos();
-    }
     RestauraObjetos();
-    if (family_ == Family::Older) LeDireitos();
-    MainTable = MTable;
+    LeDireitos();
+}
+
+void TF_DetailGridBase::NovoRegistro(db::TQuery& MTable)
+{
+    PreparaNovoRegistro(MTable);
+    MainTable = &MTable;
     SaveObjectsNow = false;
-    Novo();
+    NovoDaClasse();
     ShowModal();
     if (MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
         MainTable->Cancel();
 }
 
-void TF_DetailGridBase::AlteraRegistro(db::TQuery*& MTable)
+void TF_DetailGridBase::AlteraRegistro(db::TQuery& MTable)
 {
-    MainTable = MTable;
+    MainTable = &MTable;
     LeDireitos();
     if (!OnShow && !SavedObjects.empty()) OnShow = SavedObjects[0].OnShow;
     SaveObjectsNow = NO_Update;
@@ -159,9 +157,9 @@ void TF_DetailGridBase::AlteraRegistro(db::TQuery*& MTable)
         MainTable->Cancel();
 }
 
-void TF_DetailGridBase::ConsultaRegistro(db::TQuery*& MTable)
+void TF_DetailGridBase::ConsultaRegistro(db::TQuery& MTable)
 {
-    MainTable = MTable;
+    MainTable = &MTable;
     const bool grava = Grava1->isEnabled(), novo = Novo1->isEnabled();
     for (QObject* o : std::initializer_list<QObject*>{B_Grava, B_Novo})
         static_cast<QWidget*>(o)->setEnabled(false);
@@ -171,28 +169,23 @@ void TF_DetailGridBase::ConsultaRegistro(db::TQuery*& MTable)
     {
         TF_DetailGridBase& f;
         bool grava, novo;
-        ~Volta()
-        {
-            if (f.family_ == Family::Older) {
-                f.B_Grava->setEnabled(true);
-                f.B_Novo->setEnabled(true);
-                f.Grava1->setEnabled(true);
-                f.Novo1->setEnabled(true);
-            } else {
-                f.B_Grava->setEnabled(grava);
-                f.Grava1->setEnabled(grava);
-                f.B_Novo->setEnabled(novo);
-                f.Novo1->setEnabled(novo);
-            }
-        }
+        ~Volta() { f.RestauraConsulta(grava, novo); }
     } volta{*this, grava, novo};
     ShowModal();
 }
 
-void TF_DetailGridBase::Exclui(db::TQuery*& MTable, TModalResult answer)
+void TF_DetailGridBase::RestauraConsulta(bool grava, bool novo)
+{
+    B_Grava->setEnabled(grava);
+    Grava1->setEnabled(grava);
+    B_Novo->setEnabled(novo);
+    Novo1->setEnabled(novo);
+}
+
+void TF_DetailGridBase::Exclui(db::TQuery& MTable, TModalResult answer)
 {
     if (answer != mrYes) return;
-    MainTable = MTable;
+    MainTable = &MTable;
     db::TDatabase& d = Banco();
     if (!d.InTransaction()) d.StartTransaction();
     try {
@@ -223,9 +216,22 @@ void TF_DetailGridBase::Cancela()
     MainTable->CancelUpdates();
 }
 
+void TF_DetailGridBase::NovoDaClasse()
+{
+    Novo();
+}
+
+void TF_DetailGridBase::GravaDaClasse()
+{
+    Grava();
+}
+
+void TF_DetailGridBase::ConfirmaEdicao()
+{
+}
+
 void TF_DetailGridBase::Grava()
 {
-    if (family_ == Family::Older) ExecutaOnExit();
     db::TDatabase& d = Banco();
     // what is still typed in a data control belongs to the row being saved
     if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) UpdateRecord(*MainTable);
@@ -267,16 +273,16 @@ void TF_DetailGridBase::ExecutaOnExit()
 
 void TF_DetailGridBase::B_NovoClick(QObject* Sender)
 {
-    if (family_ == Family::Newer) ExecutaOnExit();
-    Grava();
-    Novo();
+    ConfirmaEdicao();
+    GravaDaClasse();
+    NovoDaClasse();
     if (OnShow) OnShow(Sender);
 }
 
 void TF_DetailGridBase::B_GravaClick(QObject*)
 {
-    if (family_ == Family::Newer) ExecutaOnExit();
-    Grava();
+    ConfirmaEdicao();
+    GravaDaClasse();
     SetModalResult(mrOk);
 }
 
@@ -287,16 +293,13 @@ void TF_DetailGridBase::B_SairClick(QObject*)
 
 void TF_DetailGridBase::FormShow(QObject*)
 {
-    if (!FirstTabField) return;
-    if (family_ == Family::Older) {
-        try {
-            if (FirstTabField->isEnabled() && vcl::CanFocus(FirstTabField)) SetActiveControl(FirstTabField);
-        } catch (...) {
-            // the first field's focus is a convenience; a refusal leaves the focus where it is
-        }
-        return;
-    }
-    if (FirstTabField->isEnabled() && vcl::CanFocus(FirstTabField)) SetActiveControl(FirstTabField);
+    FocaPrimeiroCampo();
+}
+
+void TF_DetailGridBase::FocaPrimeiroCampo()
+{
+    if (FirstTabField && FirstTabField->isEnabled() && vcl::CanFocus(FirstTabField))
+        SetActiveControl(FirstTabField);
 }
 
 void TF_DetailGridBase::FormActivate(QObject*)
@@ -328,7 +331,7 @@ void TF_DetailGridBase::FormClose(QObject*, TCloseAction& Action)
 {
     if (!MainTable || NO_Update) return;
     const bool editando = MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert;
-    if (family_ == Family::Newer && editando) ExecutaOnExit();
+    if (editando) ConfirmaEdicao();
     // What the focused control still holds (a memo, a date, any data control) belongs to the row the
     // question is about; without it the typed text would go unasked.
     if (editando) UpdateRecord(*MainTable);
@@ -337,7 +340,7 @@ void TF_DetailGridBase::FormClose(QObject*, TCloseAction& Action)
     if (r == mrYes) {
         // a failed save keeps the dialog open with the user's input
         Action = caNone;
-        Grava();
+        GravaDaClasse();
         Action = caHide;
     } else if (r == mrNo) {
         Cancela();

@@ -1,7 +1,8 @@
 #pragma once
 // The record-edit dialog: a modal form that edits the current row of its caller's query in place and
 // saves it in a transaction with what its commit hook adds. The two families of record dialogs
-// share this protocol and differ in the few points their classes set.
+// share this protocol; where they differ, each family's class overrides the protected operations
+// below.
 
 #include "platform/db/DataSet.h"
 #include "platform/vcl/Buttons.h"
@@ -19,12 +20,6 @@ class TF_DetailGridBase : public vcl::TForm, public TLayoutBase
 {
     Q_OBJECT
 public:
-    enum class Family
-    {
-        Older,
-        Newer
-    };
-
     vcl::TSpeedButton* B_Novo;
     vcl::TSpeedButton* B_Grava;
     vcl::TSpeedButton* B_Sair;
@@ -47,9 +42,9 @@ public:
     std::function<void(bool)> OnCommit;
     std::function<void()> OnCancel;
 
-    void NovoRegistro(db::TQuery*& MTable);
-    void AlteraRegistro(db::TQuery*& MTable);
-    void ConsultaRegistro(db::TQuery*& MTable);
+    void NovoRegistro(db::TQuery& MTable);
+    void AlteraRegistro(db::TQuery& MTable);
+    void ConsultaRegistro(db::TQuery& MTable);
 
     void Novo();
     void Altera();
@@ -61,16 +56,31 @@ public:
     void B_GravaClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
 
-    Family family() const { return family_; }
-
 protected:
-    TF_DetailGridBase(vcl::TComponent* owner, Family family);
+    explicit TF_DetailGridBase(vcl::TComponent* owner);
 
     // The delete operation; the families ask their own question.
-    void Exclui(db::TQuery*& MTable, vcl::TModalResult answer);
+    void Exclui(db::TQuery& MTable, vcl::TModalResult answer);
     // "Deseja excluir registro?" and "Dados alterados. Deseja gravar o registro?", in the family's words.
     virtual QString TextoExcluir() const = 0;
     virtual QString TextoGravar() const = 0;
+
+    // The family's Novo and Grava, as the toolbar, the keys and the close question call them.
+    virtual void NovoDaClasse();
+    virtual void GravaDaClasse();
+    // What the toolbar runs before it saves, so that the text still typed reaches its field.
+    virtual void ConfirmaEdicao();
+    // The rights and the return from a view-only session, before NovoRegistro shows the new row.
+    virtual void PreparaNovoRegistro(db::TQuery& MTable);
+    // The save and new actions after ConsultaRegistro, given their states before it.
+    virtual void RestauraConsulta(bool grava, bool novo);
+    // What the family's creation handler adds to the base's.
+    virtual void CriacaoDaClasse();
+    // Focuses FirstTabField when it can take the focus.
+    virtual void FocaPrimeiroCampo();
+
+    void LeDireitos();
+    void RestauraObjetos();
 
 private:
     struct TSavedObject
@@ -88,11 +98,8 @@ private:
     void FormActivate(QObject* Sender);
     void FormClose(QObject* Sender, vcl::TCloseAction& Action);
     void FormKeyPress(QObject* Sender, QChar& Key);
-    void LeDireitos();
-    void RestauraObjetos();
     db::TDatabase& Banco() const;
 
-    Family family_;
     // The view-only state: entry 0 keeps the form's show handler, the others one component each.
     std::vector<TSavedObject> SavedObjects;
     bool SaveObjectsNow = false;

@@ -119,7 +119,7 @@ TEST_F(RecordDialog, NewAndAlterSaveThroughTheProtocol)
         lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("CAIXA"));
         Click(dialog->B_Grava);
     });
-    dialog->NovoRegistro(lista);
+    dialog->NovoRegistro(*lista);
     EXPECT_EQ(nome(3), QStringLiteral("CAIXA"));
     EXPECT_EQ(lista->State(), db::dsBrowse);
     EXPECT_FALSE(lista->UpdatesPending());
@@ -131,7 +131,7 @@ TEST_F(RecordDialog, NewAndAlterSaveThroughTheProtocol)
         lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO 1"));
         Click(dialog->B_Grava);
     });
-    dialog->AlteraRegistro(lista);
+    dialog->AlteraRegistro(*lista);
     EXPECT_EQ(nome(1), QStringLiteral("BANCO 1"));
     EXPECT_EQ(commits, (std::vector<bool>{false, false}));
 }
@@ -149,7 +149,7 @@ TEST_F(RecordDialog, UpdateDeniedGivesAViewOnlyDialogThatNewRecordUndoes)
         lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("MUDOU"));
         f.Close(); // nothing is asked
     });
-    dialog->AlteraRegistro(lista);
+    dialog->AlteraRegistro(*lista);
     EXPECT_EQ(nome(1), QStringLiteral("BANCO UM"));
     EXPECT_EQ(lista->State(), db::dsBrowse);
     EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO UM"));
@@ -163,20 +163,20 @@ TEST_F(RecordDialog, UpdateDeniedGivesAViewOnlyDialogThatNewRecordUndoes)
         lista->Cancel();
         f.Close();
     });
-    dialog->NovoRegistro(lista);
+    dialog->NovoRegistro(*lista);
 }
 
 TEST_F(RecordDialog, DeleteWithAndWithoutTheQuestion)
 {
     Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrNo);
-    dialog->ExcluiRegistro(lista);
+    dialog->ExcluiRegistro(*lista);
     EXPECT_EQ(nome(1), QStringLiteral("BANCO UM"));
     Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
-    dialog->ExcluiRegistro(lista);
+    dialog->ExcluiRegistro(*lista);
     EXPECT_EQ(nome(1), QStringLiteral("<nenhum>"));
-    dialog->ExcluiRegistro(lista, false, mrNo);
+    dialog->ExcluiRegistro(*lista, false, mrNo);
     EXPECT_EQ(nome(2), QStringLiteral("BANCO DOIS"));
-    dialog->ExcluiRegistro(lista, false, 6);
+    dialog->ExcluiRegistro(*lista, false, 6);
     EXPECT_EQ(nome(2), QStringLiteral("<nenhum>"));
     EXPECT_FALSE(lista->UpdatesPending());
 }
@@ -193,7 +193,7 @@ TEST_F(RecordDialog, TheCloseQuestionsThreeAnswers)
         Script.Expect(mtConfirmation, pergunta).Answer(mrNo);
         f.Close();
     });
-    dialog->AlteraRegistro(lista);
+    dialog->AlteraRegistro(*lista);
     EXPECT_EQ(nome(1), QStringLiteral("BANCO UM"));
     EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO UM"));
 
@@ -202,12 +202,12 @@ TEST_F(RecordDialog, TheCloseQuestionsThreeAnswers)
         Script.Expect(mtConfirmation, pergunta).Answer(mrYes);
         f.Close();
     });
-    dialog->AlteraRegistro(lista);
+    dialog->AlteraRegistro(*lista);
     EXPECT_EQ(nome(1), QStringLiteral("GRAVADA"));
 
     // no change: closing asks nothing
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) { f.Close(); });
-    dialog->AlteraRegistro(lista);
+    dialog->AlteraRegistro(*lista);
 }
 
 TEST_F(RecordDialog, WhatTheFocusedControlHoldsIsAskedForOnClosing)
@@ -271,7 +271,7 @@ TEST_F(RecordDialog, AFailingSaveRollsBackAndKeepsTheUsersInput)
             .Answer(mrNo);
         f.Close();
     });
-    dialog->NovoRegistro(lista);
+    dialog->NovoRegistro(*lista);
     EXPECT_FALSE(erro.isEmpty());
     EXPECT_EQ(nome(2), QStringLiteral("BANCO DOIS"));
     EXPECT_EQ(lista->RecordCount(), 2);
@@ -295,7 +295,7 @@ TEST_F(RecordDialog, ACommitHookThatFailsRollsTheRowBack)
             .Answer(mrNo);
         f.Close();
     });
-    dialog->NovoRegistro(lista);
+    dialog->NovoRegistro(*lista);
     EXPECT_EQ(erro, QStringLiteral("Lançamento dependente recusado"));
     EXPECT_EQ(nome(9), QStringLiteral("<nenhum>"));
 }
@@ -311,7 +311,7 @@ TEST_F(RecordDialog, TheNewerFamilysTextsFollowTheLanguage)
     t.SetActiveLanguage(2);
     EXPECT_EQ(t.GetText(QStringLiteral("IDS_1")), QStringLiteral("Desea gravar el registro?"));
     Script.Expect(mtConfirmation, QStringLiteral("Desea borrar el registro?")).Answer(mrNo);
-    dialog->ExcluiRegistro(lista);
+    dialog->ExcluiRegistro(*lista);
     t.SetActiveLanguage(7);
     EXPECT_EQ(t.GetText(QStringLiteral("IDS_1")),
               QStringLiteral("Dados alterados. Deseja gravar o registro?"));
