@@ -1,6 +1,7 @@
 #include "src/forms/base/C_DetailGrid2.h"
 
 #include "platform/vcl/Dialogs.h"
+#include "src/data/U_DataModule_Library.h"
 
 TF_DetailGrid2::TF_DetailGrid2(vcl::TComponent* owner) : TF_DetailGridBase(owner)
 {
@@ -9,6 +10,8 @@ TF_DetailGrid2::TF_DetailGrid2(vcl::TComponent* owner) : TF_DetailGridBase(owner
     B_Grava->SetHint(QStringLiteral("Grava e fecha a tela"));
     B_Sair->SetHint(QStringLiteral("Fechar a tela"));
     Modifica1->SetShortCut(vcl::TextToShortCut(QStringLiteral("Alt+Enter")));
+    siLang_F_DetailGrid2 = new lang::TsiLang(this, QStringLiteral("siLang_F_DetailGrid2"));
+    if (DataModule_Library) siLang_F_DetailGrid2->SetDispatcher(DataModule_Library->siLangDispatcher_Main);
 }
 
 QString TF_DetailGrid2::TextoExcluir() const

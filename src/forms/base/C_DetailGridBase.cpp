@@ -80,8 +80,9 @@ void TF_DetailGridBase::build()
 
 void TF_DetailGridBase::FormCreate(QObject*)
 {
-    OnCommit = [](bool) {};
-    OnCancel = [] {};
+    // a hook that the caller or a descendant set before creation stays
+    if (!OnCommit) OnCommit = [](bool) {};
+    if (!OnCancel) OnCancel = [] {};
     SavedObjects.clear();
     CriacaoDaClasse();
 }
@@ -191,7 +192,7 @@ void TF_DetailGridBase::Exclui(db::TQuery& MTable, TModalResult answer)
     try {
         MainTable->Delete();
         MainTable->ApplyUpdates();
-        OnCommit(true);
+        if (OnCommit) OnCommit(true);
         if (d.InTransaction()) d.Commit();
     } catch (...) {
         if (d.InTransaction()) d.Rollback();
@@ -239,7 +240,7 @@ void TF_DetailGridBase::Grava()
     try {
         MainTable->Post();
         MainTable->ApplyUpdates();
-        OnCommit(false);
+        if (OnCommit) OnCommit(false);
         if (d.InTransaction()) d.Commit();
     } catch (...) {
         if (d.InTransaction()) d.Rollback();

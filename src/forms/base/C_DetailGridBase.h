@@ -55,6 +55,12 @@ public:
     void B_NovoClick(QObject* Sender);
     void B_GravaClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
+    // The form's handlers; a descendant that sets its own calls these first.
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
+    void FormKeyPress(QObject* Sender, QChar& Key);
 
 protected:
     explicit TF_DetailGridBase(vcl::TComponent* owner);
@@ -93,11 +99,6 @@ private:
     };
 
     void build();
-    void FormCreate(QObject* Sender);
-    void FormShow(QObject* Sender);
-    void FormActivate(QObject* Sender);
-    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
-    void FormKeyPress(QObject* Sender, QChar& Key);
     db::TDatabase& Banco() const;
 
     // The view-only state: entry 0 keeps the form's show handler, the others one component each.

@@ -6,11 +6,11 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSource.h"
 #include "platform/vcl/Buttons.h"
-#include "platform/vcl/TableView.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TableView.h"
 #include "src/forms/base/C_Form5.h"
 
 #include <exception>

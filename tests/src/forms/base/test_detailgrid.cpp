@@ -8,6 +8,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/data/ModoVisualizacao.h"
+#include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/forms/base/C_DetailGrid5.h"
 #include "src/forms/base/U_Erro.h"
@@ -56,6 +57,34 @@ public:
     db::TDataSource* DS_Lista;
     TDBEdit* DBEdit_Nome;
     TDBMemo* DBMemo_Nome;
+};
+
+// An older-family dialog as the payment-modality dialog is written: its own Novo and Grava, a commit
+// hook and a show handler set in its constructor, on top of the base's.
+class TF_ModalidadeDetalhe : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_ModalidadeDetalhe(TComponent* owner) : TF_DetailGrid2(owner)
+    {
+        setObjectName(QStringLiteral("F_ModalidadeDetalhe"));
+        OnCommit = [this](bool) { ++commits; };
+        OnShow = [this](QObject* s) {
+            TF_DetailGrid2::FormShow(s);
+            ++mostradas;
+        };
+    }
+    void Novo() override
+    {
+        ++novos;
+        TF_DetailGrid2::Novo();
+    }
+    void Grava() override
+    {
+        ++gravacoes;
+        TF_DetailGrid2::Grava();
+    }
+    int novos = 0, gravacoes = 0, commits = 0, mostradas = 0;
 };
 
 class RecordDialog : public testsupport::PluginScreenTest
@@ -298,6 +327,58 @@ TEST_F(RecordDialog, ACommitHookThatFailsRollsTheRowBack)
     dialog->NovoRegistro(*lista);
     EXPECT_EQ(erro, QStringLiteral("Lançamento dependente recusado"));
     EXPECT_EQ(nome(9), QStringLiteral("<nenhum>"));
+}
+
+TEST_F(RecordDialog, TheOlderFamilysNovoAndGravaAreTheDescendants)
+{
+    auto* f = Create<TF_ModalidadeDetalhe>(Application);
+    auto preenche = [&](int codigo) {
+        lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO %1").arg(codigo));
+    };
+    Script.WhenModal(QStringLiteral("F_ModalidadeDetalhe"), [&](TForm&) {
+        preenche(3);
+        Click(f->B_Novo); // saves 3 and inserts the next row
+        preenche(4);
+        vcl::testing::Press(Qt::Key_S, Qt::ControlModifier);
+    });
+    f->NovoRegistro(*lista);
+    EXPECT_EQ(nome(3), QStringLiteral("BANCO 3"));
+    EXPECT_EQ(nome(4), QStringLiteral("BANCO 4"));
+
+    Script.WhenModal(QStringLiteral("F_ModalidadeDetalhe"), [&](TForm& d) {
+        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PERGUNTADA"));
+        Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
+            .Answer(mrYes);
+        d.Close();
+    });
+    f->AlteraRegistro(*lista);
+    EXPECT_EQ(nome(4), QStringLiteral("PERGUNTADA"));
+    EXPECT_EQ(f->novos, 2);
+    EXPECT_EQ(f->gravacoes, 3);
+    EXPECT_EQ(f->commits, 3);   // the constructor's hook survived the base's creation
+    EXPECT_EQ(f->mostradas, 3); // twice shown, once after "&Novo"
+
+    // a hook nobody set is not called
+    f->OnCommit = nullptr;
+    f->OnCancel = nullptr;
+    Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
+    f->ExcluiRegistro(*lista);
+    EXPECT_EQ(nome(4), QStringLiteral("<nenhum>"));
+    delete f;
+}
+
+TEST_F(RecordDialog, TheOlderDialogHasItsTranslationComponent)
+{
+    Application->CreateForm(DataModule_Library);
+    auto* f = Create<TF_DetailGrid2>(Application);
+    auto* t = vcl::testing::Find<lang::TsiLang>(f, QStringLiteral("siLang_F_DetailGrid2"));
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t, f->siLang_F_DetailGrid2);
+    EXPECT_EQ(t->Dispatcher(), DataModule_Library->siLangDispatcher_Main);
+    delete f;
+    delete DataModule_Library;
+    DataModule_Library = nullptr;
 }
 
 TEST_F(RecordDialog, TheNewerFamilysTextsFollowTheLanguage)
