@@ -501,6 +501,11 @@ TDBComboBox::TDBComboBox(QWidget* parent, const QString& name, TComboBoxStyle st
     };
 }
 
+void TDBComboBox::showPopup()
+{
+    if (!ReadOnly) TComboBox::showPopup();
+}
+
 bool TDBComboBox::Write()
 {
     db::TField* f = link_->FieldToWrite(ReadOnly);
@@ -529,6 +534,11 @@ TDBLookupComboBox::TDBLookupComboBox(QWidget* parent, const QString& name)
         keyValue_ = f->IsNull() ? QVariant() : f->Value();
         ShowKey();
     };
+}
+
+void TDBLookupComboBox::showPopup()
+{
+    if (!ReadOnly) TComboBox::showPopup();
 }
 
 void TDBLookupComboBox::SetListSource(db::TDataSource* source)

@@ -236,6 +236,8 @@ class TDBComboBox : public TComboBox, public TDataAware
 public:
     TDBComboBox(QWidget* parent, const QString& name, TComboBoxStyle style = csDropDown);
     bool ReadOnly = false;
+    // A read-only box does not open its list.
+    void showPopup() override;
 
 protected:
     void Select() override;
@@ -263,6 +265,8 @@ public:
     void SetKeyValue(const QVariant& key);
     QString Text() const { return currentText(); }
     bool ReadOnly = false;
+    // A read-only box does not open its list.
+    void showPopup() override;
     // Reads the list's rows again.
     void RefreshList();
 

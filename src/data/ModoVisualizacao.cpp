@@ -1,5 +1,6 @@
 #include "src/data/ModoVisualizacao.h"
 
+#include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Edits.h"
 
 #include <QApplication>
@@ -42,12 +43,27 @@ bool isExactly(const QObject* o, std::initializer_list<const char*> names)
     return false;
 }
 
+// The controls directly inside a container. Plain widgets between a container and its controls
+// (a form's client area, the page stack of a page control) are looked through, so that a form reaches
+// every control it holds.
+void collectControls(QWidget* container, QList<QWidget*>& out)
+{
+    for (QObject* o : container->children()) {
+        if (!o->isWidgetType()) continue;
+        auto* w = static_cast<QWidget*>(o);
+        if (w->isWindow()) continue;
+        vcl::TComponent* component = vcl::ComponentOf(o);
+        if (!component)
+            collectControls(w, out);
+        else if (vcl::ControlOf(w) == component)
+            out << w;
+    }
+}
+
 QList<QWidget*> childControls(QWidget* container)
 {
     QList<QWidget*> out;
-    for (QObject* o : container->children())
-        if (o->isWidgetType() && vcl::ControlOf(static_cast<QWidget*>(o)) == vcl::ComponentOf(o))
-            out << static_cast<QWidget*>(o);
+    collectControls(container, out);
     return out;
 }
 
@@ -59,12 +75,21 @@ void setEnabled(QWidget* w, bool e)
         w->setEnabled(e);
 }
 
+// Read-only as each class has it: the control then refuses every change the user tries.
 void setReadOnly(QWidget* w, bool r)
 {
     if (auto* e = dynamic_cast<vcl::TCustomEdit*>(vcl::ControlOf(w)))
         e->SetReadOnly(r);
-    else
-        w->setProperty("ReadOnly", r);
+    else if (auto* combo = qobject_cast<vcl::TDBComboBox*>(w))
+        combo->ReadOnly = r;
+    else if (auto* lookup = qobject_cast<vcl::TDBLookupComboBox*>(w))
+        lookup->ReadOnly = r;
+    else if (auto* cxRadio = qobject_cast<vcl::TcxRadioGroup*>(w))
+        cxRadio->Properties.SetReadOnly(r);
+    else if (auto* radio = qobject_cast<vcl::TDBRadioGroup*>(w))
+        radio->SetReadOnly(r);
+    else if (auto* check = qobject_cast<vcl::TDBCheckBox*>(w))
+        check->ReadOnly = r;
 }
 
 } // namespace
@@ -91,16 +116,17 @@ void ModoVisualizacao(QWidget* Container, int Edita)
 {
     if (!Container) return;
     for (QWidget* child : childControls(Container)) {
-        if (childControls(child).size() > 1) {
-            ModoVisualizacao(child, Edita);
-        } else if (isEdit(child) || isA(child, {"TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox",
-                                                "TcxDBCalcEdit", "TDBComboBox", "TDateEdit"})) {
+        // every container is walked, also one that holds a single control
+        if (!childControls(child).isEmpty()) ModoVisualizacao(child, Edita);
+        if (isEdit(child) || isA(child, {"TcxDateEdit", "TcxDBDateEdit", "TDBLookupComboBox", "TcxDBCalcEdit",
+                                         "TDBComboBox", "TDateEdit"})) {
             ModoVisualizacaoControle(child, Edita);
+        } else if (isA(child, {"TcxDBRadioGroup"})) {
+            // before the radio groups it derives from here: it stays enabled and refuses changes
+            setReadOnly(child, Edita != 1);
         } else if (isA(child, {"TButton", "TSpeedButton", "TRadioGroup", "TCheckBox", "TDBCheckBox",
                                "TcxRadioGroup"})) {
             setEnabled(child, Edita == 1);
-        } else if (isA(child, {"TcxDBRadioGroup"})) {
-            setReadOnly(child, Edita != 1);
         }
     }
 }

@@ -2,6 +2,7 @@
 // denied update, delete with and without the question, the close question's three answers, a failing
 // save that rolls back and keeps the dialog open, and a commit hook that fails.
 
+#include "platform/db/DataSource.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Edits.h"
@@ -433,6 +434,111 @@ TEST_F(RecordDialog, ControlsSwitchBetweenEditingAndViewing)
     EXPECT_EQ(edit->Color(), QColor(Qt::white));
     EXPECT_TRUE(botao->Enabled());
     f->Free();
+}
+
+// The screen's controls where descendants put them: in the client area, alone in a panel, in a group
+// box, on a tab sheet; in viewing mode none of them lets the user change the row.
+TEST_F(RecordDialog, ViewingModeReachesEveryControlAndEachRefusesChanges)
+{
+    auto* f = Create<TF_DetailGrid2>(Application);
+    db::TDataSource ds;
+    ds.SetDataSet(lista);
+    db::TQuery bancos;
+    bancos.SetSQLText(QStringLiteral("SELECT CODIGO, NOME FROM NIMBO_FIN.BANCO_TESTE ORDER BY CODIGO"));
+    bancos.Open();
+    db::TDataSource dsBancos;
+    dsBancos.SetDataSet(&bancos);
+
+    auto* sozinho = new TPanel(f->ClientArea, QStringLiteral("Sozinho"));
+    auto* nome = new TDBEdit(sozinho, QStringLiteral("DBEdit_Nome"));
+    auto* grupo = new TGroupBox(f->ClientArea, QStringLiteral("Grupo"));
+    auto* combo = new TDBComboBox(grupo, QStringLiteral("DBComboBox_Nome"), csDropDownList);
+    combo->SetItems({QStringLiteral("BANCO UM"), QStringLiteral("BANCO DOIS")});
+    auto* memo = new TDBMemo(grupo, QStringLiteral("DBMemo_Nome"));
+    auto* paginas = new TPageControl(f->ClientArea, QStringLiteral("Paginas"));
+    auto* aba = new TTabSheet(paginas, QStringLiteral("Aba"), QStringLiteral("Aba"));
+    auto* lookup = new TDBLookupComboBox(aba, QStringLiteral("DBLookup_Codigo"));
+    auto* radio = new TcxDBRadioGroup(aba, QStringLiteral("cxDBRadio_Codigo"));
+    radio->AddItem(QStringLiteral("Um"), 1.0);
+    radio->AddItem(QStringLiteral("Dois"), 2.0);
+    auto* data = new TcxDBDateEdit(aba, QStringLiteral("cxDBDateEdit1"));
+    auto* calc = new TcxDBCalcEdit(aba, QStringLiteral("cxDBCalcEdit1"));
+    auto* check = new TCheckBox(aba, QStringLiteral("Check1"));
+    auto* botao = new TButton(f->ClientArea, QStringLiteral("Botao1"), QStringLiteral("X"));
+    auto* l = new QVBoxLayout(f->ClientArea);
+    for (QWidget* w : std::initializer_list<QWidget*>{sozinho, grupo, paginas, botao})
+        l->addWidget(w);
+    (new QVBoxLayout(sozinho))->addWidget(nome);
+    auto* lg = new QVBoxLayout(grupo);
+    lg->addWidget(combo);
+    lg->addWidget(memo);
+    auto* la = new QVBoxLayout(aba);
+    for (QWidget* w : std::initializer_list<QWidget*>{lookup, radio, data, calc, check})
+        la->addWidget(w);
+    for (TDataAware* c : std::initializer_list<TDataAware*>{nome, combo, memo, lookup, radio}) {
+        c->SetDataSource(&ds);
+        c->SetDataField(c == nome || c == combo || c == memo ? QStringLiteral("NOME")
+                                                             : QStringLiteral("CODIGO"));
+    }
+    lookup->SetListSource(&dsBancos);
+    lookup->KeyField = QStringLiteral("CODIGO");
+    lookup->ListField = QStringLiteral("NOME");
+    lookup->RefreshList();
+
+    HabilitaControles(f, false);
+    EXPECT_TRUE(nome->ReadOnly());
+    EXPECT_FALSE(lookup->isEnabled());
+    EXPECT_FALSE(radio->isEnabled());
+    EXPECT_FALSE(data->isEnabled());
+    EXPECT_FALSE(check->isEnabled());
+    EXPECT_FALSE(botao->isEnabled());
+    HabilitaControles(f, true);
+    EXPECT_FALSE(nome->ReadOnly());
+    EXPECT_TRUE(lookup->isEnabled());
+    EXPECT_TRUE(check->isEnabled());
+
+    ModoVisualizacao(f, 0);
+    vcl::testing::ShowAndActivate(f);
+    EXPECT_TRUE(nome->ReadOnly());
+    EXPECT_FALSE(nome->TabStop());
+    EXPECT_TRUE(memo->ReadOnly());
+    EXPECT_TRUE(memo->TabStop()); // a memo can still be scrolled
+    EXPECT_TRUE(data->ReadOnly());
+    EXPECT_TRUE(calc->ReadOnly());
+    EXPECT_FALSE(check->Enabled());
+    EXPECT_FALSE(botao->Enabled());
+    EXPECT_TRUE(radio->isEnabled()); // read-only, not disabled
+    auto semMudanca = [&](const char* onde) {
+        EXPECT_EQ(lista->State(), db::dsBrowse) << onde;
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO UM")) << onde;
+        EXPECT_EQ(lista->FieldByName(QStringLiteral("CODIGO")).AsInteger(), 1) << onde;
+    };
+    nome->SetFocus();
+    vcl::testing::Type(QStringLiteral("X"));
+    semMudanca("DBEdit");
+    paginas->SetActivePage(aba);
+    for (QWidget* w : std::initializer_list<QWidget*>{combo, lookup}) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_Down);
+        QTest::keyClick(w, Qt::Key_End);
+        semMudanca(w->objectName().toLatin1().constData());
+        static_cast<QComboBox*>(w)->showPopup();
+        EXPECT_FALSE(static_cast<QComboBox*>(w)->view()->isVisible()); // nor opens its list
+    }
+    Click(radio->Buttons(1));
+    semMudanca("cxDBRadioGroup");
+
+    ModoVisualizacao(f, 1);
+    EXPECT_FALSE(nome->ReadOnly());
+    EXPECT_TRUE(nome->TabStop());
+    EXPECT_EQ(nome->Color(), QColor(Qt::white));
+    EXPECT_TRUE(botao->Enabled());
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(lista->State(), db::dsEdit);
+    EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO DOIS"));
+    lista->Cancel();
+    delete f;
 }
 
 } // namespace
