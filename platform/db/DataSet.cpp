@@ -152,8 +152,16 @@ dbserver::Session& TDataSet::sessionForUpdates() const
     throw EDatabaseError(QStringLiteral("%1: no database to write to").arg(Name()));
 }
 
+void TDataSet::clearFieldsModified()
+{
+    for (TField* f : active_)
+        f->setModified(false);
+}
+
 void TDataSet::notifyScroll()
 {
+    // a field's change belongs to the row it was made on
+    clearFieldsModified();
     if (disabled_) {
         pendingNotify_ = true;
         return;
@@ -602,8 +610,7 @@ void TDataSet::newRecord(int at)
     cur_ = at;
     state_ = dsInsert;
     eof_ = bof_ = false;
-    for (TField* f : active_)
-        f->setModified(false);
+    clearFieldsModified();
     if (OnNewRecord) OnNewRecord(*this);
     modified_ = false;
     if (AfterInsert) AfterInsert(*this);
@@ -644,8 +651,7 @@ void TDataSet::Edit()
     buffer_ = rows_[std::size_t(cur_)];
     state_ = dsEdit;
     modified_ = false;
-    for (TField* f : active_)
-        f->setModified(false);
+    clearFieldsModified();
     if (AfterEdit) AfterEdit(*this);
     notifyState();
 }
@@ -709,6 +715,7 @@ void TDataSet::Post()
     }
     state_ = dsBrowse;
     buffer_ = Record{};
+    clearFieldsModified();
     if (AfterPost) AfterPost(*this);
     notifyState();
     notifyData();
@@ -721,6 +728,7 @@ void TDataSet::Cancel()
     bool wasInsert = state_ == dsInsert;
     state_ = dsBrowse;
     buffer_ = Record{};
+    clearFieldsModified();
     if (wasInsert) {
         if (cur_ >= int(rows_.size())) cur_ = int(rows_.size()) - 1;
         eof_ = rows_.empty();
@@ -802,8 +810,7 @@ void TDataSet::CommitUpdates()
         r.status = usUnmodified;
         r.old.clear();
     }
-    for (TField* f : active_)
-        f->setModified(false);
+    clearFieldsModified();
 }
 
 void TDataSet::CancelUpdates()
@@ -906,8 +913,27 @@ dbserver::Value TDataSet::rowValue(int row, int index) const
 
 // ---- queries -----------------------------------------------------------------------------------
 
+namespace {
+QList<TQuery*>& queries()
+{
+    static QList<TQuery*> q;
+    return q;
+}
+} // namespace
+
 TQuery::TQuery(QObject* parent) : TDataSet(parent)
 {
+    queries().append(this);
+}
+
+TQuery::~TQuery()
+{
+    queries().removeOne(this);
+}
+
+QList<TQuery*> TQuery::Instances()
+{
+    return queries();
 }
 
 QString TQuery::serverText(const QString& text, QStringList* names)

@@ -220,6 +220,8 @@ private:
     void computeCalc(Record& r);
     void newRecord(int at);
     void checkRequired() const;
+    // The fields' modified flags, which hold for the row in edit or insert only.
+    void clearFieldsModified();
     const Record* currentRecord() const;
     int findRow(TBookmark id) const;
     void writeRow(TUpdateKind kind, const Record& r);
@@ -252,6 +254,9 @@ class TQuery : public TDataSet
     Q_OBJECT
 public:
     explicit TQuery(QObject* parent = nullptr);
+    ~TQuery() override;
+    // Every query of the process, for a database that closes the ones open on it.
+    static QList<TQuery*> Instances();
 
     QString DatabaseName = QStringLiteral("Data_Base");
     // The statement as lines; parameters are derived from the text whenever it changes.

@@ -1,6 +1,9 @@
 #include "platform/db/Database.h"
 
+#include "platform/db/DataSet.h"
 #include "platform/db/Fields.h"
+
+#include <QPointer>
 
 #include <algorithm>
 #include <vector>
@@ -60,8 +63,19 @@ void TDatabase::Open()
     if (AfterConnect) AfterConnect(*this);
 }
 
+void TDatabase::CloseDataSets()
+{
+    QList<QPointer<TQuery>> open;
+    for (TQuery* q : TQuery::Instances())
+        if (q->Active() && find(q->DatabaseName) == this) open.append(q);
+    // a query's close handler may free another query
+    for (const QPointer<TQuery>& q : open)
+        if (q) q->Close();
+}
+
 void TDatabase::Close()
 {
+    CloseDataSets();
     if (!Connected()) return;
     if (BeforeDisconnect) BeforeDisconnect(*this);
     session_ = nullptr;

@@ -32,7 +32,9 @@ public:
     // Opens a session of its own from the parameters ("DATABASE NAME" the file, "USER NAME") and runs
     // AfterConnect.
     void Open();
+    // Closes the datasets open on it first, also when it holds no session.
     void Close();
+    void CloseDataSets();
 
     // Adopts a session opened by the host; AfterConnect does not run. The session stays the host's.
     void SetHandle(dbserver::Session* handle);

@@ -50,7 +50,11 @@ TEST_F(Entrada, DBSyncAdoptsTheSessionAndReadsItsParametersOnce)
     EXPECT_TRUE(F_Erro);
     EXPECT_TRUE(vcl::Application->OnException);
 
+    db::TQuery aberta;
+    aberta.SetSQLText(QStringLiteral("SELECT * FROM NIMBO_FIS.EMPRESA"));
+    aberta.Open();
     ASSERT_EQ(DBSync(nullptr, session.get(), nullptr), 0);
+    EXPECT_FALSE(aberta.Active()); // the datasets on the connection close before it adopts the session
     EXPECT_TRUE(DataModule_Library->Database1.Params.isEmpty());
     EXPECT_EQ(DataModule_Library->siLangDispatcher_Main->ActiveLanguage(), 1);
 
