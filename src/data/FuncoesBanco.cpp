@@ -1,6 +1,7 @@
 #include "src/data/FuncoesBanco.h"
 
 #include "platform/db/Format.h"
+#include "platform/vcl/Dialogs.h"
 
 #include <QRegularExpression>
 #include <QSysInfo>
@@ -47,46 +48,28 @@ QStringList colunasDe(const QString& owner, const QString& tabela)
     return out;
 }
 
-struct Tabela
+// "[SCHEMA.]NOME [ALIAS]": a table, view, synonym or DUAL, named.
+QString tabelaVerificada(const QString& t)
 {
-    QString texto; // as it goes into the statement
-    QString alias;
-    QStringList colunas;
-};
-
-// "[SCHEMA.]NOME [ALIAS]", checked against the dictionary.
-Tabela tabelaVerificada(const QString& t)
-{
-    QStringList partes = t.simplified().split(QLatin1Char(' '));
-    if (partes.isEmpty() || partes.size() > 2)
-        throw EDatabaseError(QStringLiteral("Tabela inválida: '%1'").arg(t));
-    QStringList nome = partes[0].split(QLatin1Char('.'));
-    if (nome.size() > 2) throw EDatabaseError(QStringLiteral("Tabela inválida: '%1'").arg(t));
+    const QStringList partes = t.simplified().split(QLatin1Char(' '));
+    const QStringList nome = partes.value(0).split(QLatin1Char('.'));
+    bool ok = !partes.isEmpty() && partes.size() <= 2 && nome.size() <= 2 &&
+              (partes.size() == 1 || identificador(partes[1]));
     for (const QString& p : nome)
-        if (!identificador(p)) throw EDatabaseError(QStringLiteral("Tabela inválida: '%1'").arg(t));
-    if (partes.size() == 2 && !identificador(partes[1]))
-        throw EDatabaseError(QStringLiteral("Tabela inválida: '%1'").arg(t));
-    QString owner = nome.size() == 2 ? nome[0] : UsuarioBanco();
-    QString base = nome.last();
-    Tabela r;
-    r.colunas = colunasDe(owner, base);
-    if (r.colunas.isEmpty()) throw EDatabaseError(QStringLiteral("Tabela '%1' não existe.").arg(t));
-    r.texto = partes.join(QLatin1Char(' '));
-    r.alias = partes.size() == 2 ? partes[1].toUpper() : base.toUpper();
-    return r;
+        ok = ok && identificador(p);
+    if (!ok) throw EDatabaseError(QStringLiteral("Tabela inválida: '%1'").arg(t));
+    return partes.join(QLatin1Char(' '));
 }
 
-// A column, bare or qualified by the table's name or alias.
-QString colunaVerificada(const Tabela& t, const QString& c)
+// A column, bare or qualified by an alias, a table or a schema and table.
+QString colunaVerificada(const QString& c)
 {
-    QString s = c.trimmed();
-    QStringList p = s.split(QLatin1Char('.'));
-    QString nome = p.last();
-    bool qualificadaOk = p.size() == 1 || (p.size() == 2 && p[0].toUpper() == t.alias) ||
-                         (p.size() == 3 && (p[0] + QLatin1Char('.') + p[1]).toUpper() ==
-                                               t.texto.section(QLatin1Char(' '), 0, 0).toUpper());
-    if (!qualificadaOk || !identificador(nome) || !t.colunas.contains(nome.toUpper()))
-        throw EDatabaseError(QStringLiteral("Coluna '%1' não existe em %2.").arg(c.trimmed(), t.texto));
+    const QString s = c.trimmed();
+    const QStringList partes = s.split(QLatin1Char('.'));
+    bool ok = partes.size() <= 3;
+    for (const QString& p : partes)
+        ok = ok && identificador(p);
+    if (!ok) throw EDatabaseError(QStringLiteral("Coluna inválida: '%1'").arg(s));
     return s;
 }
 
@@ -105,33 +88,19 @@ QString textoDoValor(const QVariant& v)
     }
 }
 
+// The selected columns and the condition are the program's own SQL, taken as written (expressions,
+// functions, "*"); the table and the key column are names; the value is always bound.
 QStringList instrucaoBusca(const QString& tabela, const QString& campos, const QString& campoChave,
                            const QString& condicao)
 {
-    Tabela t = tabelaVerificada(tabela);
-    QStringList cols;
-    for (const QString& c : campos.split(QLatin1Char(',')))
-        cols << colunaVerificada(t, c);
-    QString chave = colunaVerificada(t, campoChave);
-    QStringList linhas{QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                       QStringLiteral(" FROM ") + t.texto + QStringLiteral(" WHERE ") + chave +
+    QStringList linhas{QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") +
+                       tabelaVerificada(tabela) + QStringLiteral(" WHERE ") + colunaVerificada(campoChave) +
                        QStringLiteral(" = :1")};
     if (!condicao.isEmpty()) linhas << QStringLiteral("AND (") + condicao + QLatin1Char(')');
     return linhas;
 }
 
-std::function<void(const QString&)>& avisoHomologacao()
-{
-    static std::function<void(const QString&)> f;
-    return f;
-}
-
 } // namespace
-
-void DefinirAvisoHomologacao(std::function<void(const QString&)> aviso)
-{
-    avisoHomologacao() = std::move(aviso);
-}
 
 QVariant EmpresaAtual()
 {
@@ -311,7 +280,7 @@ bool ExisteHomologacaoBoleto(const QString& conta, bool avisa, double sequencial
             QStringLiteral(
                 " e não será possível a emissão do boleto, por favor, contacte o administrador do sistema!");
         texto.replace(QStringLiteral("#VERSAO_SISTEMA"), QString());
-        if (avisoHomologacao()) avisoHomologacao()(texto);
+        vcl::MessageDlgCaption(QStringLiteral(".:: Advertência ::."), texto, vcl::mtWarning, {vcl::mbOK});
     }
     return false;
 }

@@ -10,7 +10,6 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
 #include <memory>
 
 QVariant EmpresaAtual();
@@ -24,7 +23,8 @@ QDateTime DataHoraServidor();
 // A column of NIMBO.CONFIG_NIMBO; the name is checked against the table's columns.
 QVariant BuscaConfiguracao(const QString& coluna);
 // The first selected column of the row whose key column equals the value; null when there is none.
-// Table and column names are checked against the schema; the value is bound.
+// The selected columns and the condition are the calling code's SQL; the table and the key column
+// must be names; the value is bound.
 QVariant BuscaCampo(const QString& tabela, const QString& campos, const QString& campoChave,
                     const QString& condicao, const QVariant& valor);
 // The selected columns of that row as input-output parameters holding their text, or null.
@@ -36,6 +36,7 @@ db::TQuery* AbreConsulta(std::unique_ptr<db::TQuery>& consulta, const QString& s
 double ProximaSequencia(const QString& sequencia);
 bool RegistroAlterado(db::TQuery* consulta);
 qint64 EntidadeAtiva(double idEntidade);
+// With avisa, a missing approval is told in a warning box.
 bool ExisteHomologacaoBoleto(const QString& conta, bool avisa, double sequencialContaCorrente,
                              double idEspecieCobranca);
 qint64 LiberacaoVencimento(double codigoEmpresa, double codigoFornecedor, const QString& numeroTitulo,
@@ -48,6 +49,3 @@ QString LeParametrosSessao();
 
 // A query of the caller's own on the library's connection, holding these lines.
 std::unique_ptr<db::TQuery> NovaConsulta(const QStringList& linhas);
-
-// How ExisteHomologacaoBoleto shows its warning; the screens layer sets it to its message box.
-void DefinirAvisoHomologacao(std::function<void(const QString& texto)> aviso);

@@ -91,12 +91,11 @@ void GravaClausulaIn(int chave, const QVariant& valor)
     case QMetaType::Int:
     case QMetaType::Float:
     case QMetaType::Double:
-    case QMetaType::UChar:
-    case QMetaType::Char:
+    case QMetaType::UChar: // a byte; a character (char, QChar) is no number and is refused below
         coluna = QStringLiteral("NUMERO ) ");
         texto = valor.typeId() == QMetaType::Double || valor.typeId() == QMetaType::Float
                     ? db::FloatToStr(valor.toDouble())
-                    : valor.toString();
+                    : QString::number(valor.toLongLong());
         break;
     case QMetaType::QDate:
     case QMetaType::QDateTime: {
@@ -190,8 +189,13 @@ QString CodificaTexto(const QString& modo, const QString& texto, const QString& 
     if (texto.size() % 2 != 0)
         throw EDatabaseError(QStringLiteral("'%1' is not a valid hexadecimal text").arg(texto));
     auto pair = [&](int i) {
-        bool ok = false;
-        int v = texto.mid(i, 2).toInt(&ok, 16);
+        // two hexadecimal digits exactly: no blank, no sign
+        auto digito = [](QChar c) {
+            const char16_t u = QChar(c).toUpper().unicode();
+            return (u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'F');
+        };
+        bool ok = digito(texto[i]) && digito(texto[i + 1]);
+        int v = ok ? texto.mid(i, 2).toInt(&ok, 16) : 0;
         if (!ok)
             throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value")
                                      .arg(QStringLiteral("$") + texto.mid(i, 2)));

@@ -4,7 +4,12 @@
 #include "src/data/FuncoesSQL.h"
 #include "src/data/Implantacao.h"
 
+#include "platform/vcl/Dialogs.h"
+#include "tests/support/ErpSession.h"
 #include "tests/support/PluginScreen.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
 
 #include <QBuffer>
 
@@ -77,11 +82,30 @@ TEST_F(Rotinas, FieldAndRowByKeyWithNamesChecked)
     EXPECT_TRUE(BuscaCampo(QStringLiteral("NIMBO_FIS.EMPRESA E"), QStringLiteral("E.FAX"),
                            QStringLiteral("E.CODIGO_EMPRESA"), QStringLiteral("E.UF = 'XX'"), 1)
                     .isNull());
+    // what the program selects is taken as it is written: expressions, *, functions, DUAL
+    for (const auto& [tabela, campos, chave, valor, esperado] :
+         {std::tuple{"NIMBO_FIS.EMPRESA", "'('||trim(Codigo_Empresa)||') '||trim(Ramo_Atividade)",
+                     "CODIGO_EMPRESA", "3", "(3) TRAN"},
+          std::tuple{"NIMBO_FIS.EMPRESA", "*", "CODIGO_EMPRESA", "3", "3"},
+          std::tuple{"NIMBO_FIS.EMPRESA E", "NVL(E.FAX, '-')", "E.CODIGO_EMPRESA", "3", "-"},
+          std::tuple{"NIMBO_FIS.EMPRESA", "MAX(RAMO_ATIVIDADE)", "CODIGO_EMPRESA", "3", "TRAN"},
+          std::tuple{"DUAL", "'X'||DUMMY", "DUMMY", "X", "XX"}})
+        EXPECT_EQ(BuscaCampo(QString::fromLatin1(tabela), QString::fromLatin1(campos),
+                             QString::fromLatin1(chave), QString(), QString::fromLatin1(valor))
+                      .toString(),
+                  QString::fromLatin1(esperado))
+            << campos;
+    // a value travels bound, whatever it holds
+    EXPECT_TRUE(BuscaCampo(QStringLiteral("DUAL"), QStringLiteral("DUMMY"), QStringLiteral("DUMMY"),
+                           QString(), QStringLiteral("Y' OR '1'='1"))
+                    .isNull());
+    // the table and the key column are still names
     for (const auto& [tabela, campos, chave] :
          {std::tuple{"NIMBO_FIS.EMPRESA; DROP TABLE X", "UF", "CODIGO_EMPRESA"},
-          std::tuple{"NIMBO_FIS.NAO_EXISTE", "UF", "ID"},
-          std::tuple{"NIMBO_FIS.EMPRESA", "UF, (SELECT 1 FROM DUAL)", "CODIGO_EMPRESA"},
-          std::tuple{"NIMBO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA = 1 OR 1"}})
+          std::tuple{"NIMBO_FIS.EMPRESA WHERE 1=1 --", "UF", "CODIGO_EMPRESA"},
+          std::tuple{"(SELECT * FROM NIMBO_FIS.EMPRESA)", "UF", "CODIGO_EMPRESA"},
+          std::tuple{"NIMBO_FIS.EMPRESA", "UF", "CODIGO_EMPRESA = 1 OR 1"},
+          std::tuple{"NIMBO_FIS.EMPRESA", "UF", "NVL(CODIGO_EMPRESA, 0)"}})
         EXPECT_THROW(BuscaCampo(QString::fromLatin1(tabela), QString::fromLatin1(campos),
                                 QString::fromLatin1(chave), QString(), 1),
                      EDatabaseError)
@@ -122,22 +146,43 @@ TEST_F(Rotinas, SequencesAndServerQuestions)
               1);
 }
 
+// Message boxes as the user would see them, each answered with its default button.
+class Caixas : public vcl::DialogService
+{
+public:
+    Caixas() { anterior = vcl::SetDialogService(this); }
+    ~Caixas() override { vcl::SetDialogService(anterior); }
+    vcl::TModalResult MessageBox(const vcl::MessageBoxRequest& r) override
+    {
+        vistas << r;
+        return vcl::mrOk;
+    }
+    bool InputQuery(vcl::InputRequest&) override { return false; }
+    bool ChooseFile(vcl::FileRequest&) override { return false; }
+    bool ChooseFolder(vcl::FolderRequest&) override { return false; }
+    bool ChoosePrinter(vcl::PrinterRequest&) override { return false; }
+    QList<vcl::MessageBoxRequest> vistas;
+    vcl::DialogService* anterior;
+};
+
 TEST_F(Rotinas, SlipApprovalWarnsOnlyWhenAsked)
 {
-    QStringList avisos;
-    DefinirAvisoHomologacao([&](const QString& t) { avisos << t; });
+    Caixas caixas;
     EXPECT_TRUE(ExisteHomologacaoBoleto(QStringLiteral("1234-5"), true, 10, 3)); // approved 0 still exists
     EXPECT_FALSE(ExisteHomologacaoBoleto(QStringLiteral("1234-5"), false, 10, 4));
-    EXPECT_TRUE(avisos.isEmpty());
+    EXPECT_TRUE(caixas.vistas.isEmpty());
     EXPECT_FALSE(ExisteHomologacaoBoleto(QStringLiteral("1234-5"), true, 10, 4));
-    ASSERT_EQ(avisos.size(), 1);
+    ASSERT_EQ(caixas.vistas.size(), 1);
+    const vcl::MessageBoxRequest& aviso = caixas.vistas[0];
+    EXPECT_EQ(aviso.Caption, QStringLiteral(".:: Advertência ::."));
+    EXPECT_EQ(aviso.Type, vcl::mtWarning);
+    EXPECT_TRUE(aviso.Buttons == vcl::TMsgDlgButtons{vcl::mbOK});
     EXPECT_EQ(
-        avisos[0],
+        aviso.Text,
         QStringLiteral(
             "ATENÇÃO: Não está homologada a impressão de boleto para a conta 1234-5, espécie de cobrança "
             "00004  e não será possível a emissão do boleto, por favor, contacte o administrador do "
             "sistema!"));
-    DefinirAvisoHomologacao({});
 }
 
 TEST_F(Rotinas, SessionParametersAreReadOnceAndDeleted)
@@ -178,6 +223,22 @@ TEST_F(Rotinas, RegistroAlteradoTellsRealChanges)
     q->FieldByName(QStringLiteral("LOGOTIPO")).LoadFromStream(img);
     EXPECT_TRUE(RegistroAlterado(q.get()));
     q->Cancel();
+    EXPECT_FALSE(RegistroAlterado(q.get())); // a cancelled picture is no change
+    q->Edit();
+    q->FieldByName(QStringLiteral("LOGOTIPO")).SetAsString(QStringLiteral("GIF87a"));
+    q->Post();
+    EXPECT_FALSE(RegistroAlterado(q.get())); // posted: what is pending is in the cache
+    q->CancelUpdates();
+
+    std::unique_ptr<TQuery> todas;
+    AbreConsulta(todas, QStringLiteral("SELECT CODIGO_EMPRESA, LOGOTIPO FROM NIMBO_FIS.EMPRESA ORDER BY 1"));
+    todas->CachedUpdates = true;
+    todas->Edit();
+    todas->FieldByName(QStringLiteral("LOGOTIPO")).SetAsString(QStringLiteral("GIF87a"));
+    todas->Next();
+    EXPECT_FALSE(RegistroAlterado(todas.get())); // the row left behind was posted to the cache
+    todas->CancelUpdates();
+
     q->Insert();
     EXPECT_FALSE(RegistroAlterado(q.get()));
     q->FieldByName(QStringLiteral("RAZAO_SOCIAL")).SetAsString(QStringLiteral("NOVA"));
@@ -191,14 +252,16 @@ TEST_F(Rotinas, KeyListsByValueType)
     GravaClausulaIn(5, 1.5);
     GravaClausulaIn(5, QDate(2026, 12, 15));
     GravaClausulaIn(5, QStringLiteral("abc"));
-    EXPECT_THROW(GravaClausulaIn(5, true), EDatabaseError);
-    EXPECT_THROW(GravaClausulaIn(5, QVariant()), EDatabaseError);
+    GravaClausulaIn(5, QVariant::fromValue<uchar>(7)); // a byte is a number
+    for (const QVariant& v : {QVariant(true), QVariant(), QVariant::fromValue('a'), QVariant(QChar(u'b')),
+                              QVariant(qint64(1)), QVariant::fromValue<ushort>(1), QVariant(uint(1))})
+        EXPECT_THROW(GravaClausulaIn(5, v), EDatabaseError) << v.typeName();
     auto c = session->query(
         "SELECT NUMERO, DATA, CARACTER FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 5 ORDER BY NUMERO, CARACTER");
     std::vector<std::string> got;
     while (c->next())
         got.push_back(c->asText(0) + "|" + c->asText(1) + "|" + c->asText(2));
-    EXPECT_EQ(got, (std::vector<std::string>{"1,5||", "42||", "||abc", "|15/12/2026|"}));
+    EXPECT_EQ(got, (std::vector<std::string>{"1,5||", "7||", "42||", "||abc", "|15/12/2026|"}));
     LimpaClausulaIn(5);
     EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN"), dbserver::Value(0));
 }
@@ -270,7 +333,9 @@ TEST(TextoSQL, ScramblerRoundTripsEveryCharacter)
     EXPECT_EQ(a.size(), 16);
     EXPECT_EQ(a, a.toUpper());
     EXPECT_EQ(CodificaTexto(QStringLiteral("e"), QStringLiteral("x"), QString()), QString());
-    EXPECT_THROW(CodificaTexto(QStringLiteral("D"), QStringLiteral("0G1"), QString()), EDatabaseError);
+    for (const char* t : {"0G1", "00 1", "00+1", "00-1", "+1", "0x"})
+        EXPECT_THROW(CodificaTexto(QStringLiteral("D"), QString::fromLatin1(t), QString()), EDatabaseError)
+            << t;
     EXPECT_THROW(CodificaTexto(QStringLiteral("E"), QStringLiteral("€"), QString()), EDatabaseError);
     implantacao::definir(QStringLiteral("curta"), QString());
     EXPECT_THROW(CodificaTexto(QStringLiteral("E"), QStringLiteral("x"), QString()), EDatabaseError);
