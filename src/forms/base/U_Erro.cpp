@@ -160,7 +160,12 @@ void TF_Erro::SpeedButton1Click(QObject*)
 
 void TF_Erro::Copiarinformaestcnicas1Click(QObject*)
 {
-    const QStringList linhas{QStringLiteral("****** Mensagem Exibida ******"), Memo1->Text(), QString(),
+    // the memo's lines break with CR LF on the clipboard, as the rest of the report does
+    QString exibida = Memo1->Text();
+    exibida.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    exibida.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    exibida.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QStringList linhas{QStringLiteral("****** Mensagem Exibida ******"), exibida, QString(),
                              QStringLiteral("****** Mensagem Técnica ******"), sMensagemTecnica};
     QString texto;
     for (const QString& l : linhas)

@@ -54,6 +54,16 @@ TEST_F(Erro, AServerErrorInAHandlerShowsTheTranslatedText)
     EXPECT_EQ(F_Erro->sMensagemTecnica, QStringLiteral("texto qualquer, com ctb_online em minúsculas"));
     EXPECT_EQ(F_Erro->Memo1->Text(), QStringLiteral("texto qualquer, com ctb_online em minúsculas"));
     EXPECT_FALSE(Guard(nullptr, [] { throw EAbort(); }));
+
+    // a text of several lines is copied with its line breaks as CR LF
+    Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& f) {
+        static_cast<TF_Erro&>(f).Copiarinformaestcnicas1->Click();
+        f.SetModalResult(mrOk);
+    });
+    Guard(nullptr, [] { throw db::EDatabaseError(QStringLiteral("linha 1\r\nlinha 2")); });
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("****** Mensagem Exibida ******\r\nlinha 1\r\nlinha 2\r\n\r\n"
+                             "****** Mensagem Técnica ******\r\nlinha 1\r\nlinha 2\r\n"));
 }
 
 TEST_F(Erro, AccountingCheckMessagesGoToTheInconsistencyList)
