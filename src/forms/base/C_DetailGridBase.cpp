@@ -73,9 +73,9 @@ void TF_DetailGridBase::build()
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-    Novo1->OnClick = [this](QObject*) { B_Novo->Click(); };
-    Grava1->OnClick = [this](QObject*) { B_Grava->Click(); };
-    Sair1->OnClick = [this](QObject*) { B_Sair->Click(); };
+    Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
+    Grava1->OnClick = [this](QObject* s) { Grava1Click(s); };
+    Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
 }
 
 void TF_DetailGridBase::FormCreate(QObject*)
@@ -290,6 +290,21 @@ void TF_DetailGridBase::B_GravaClick(QObject*)
 void TF_DetailGridBase::B_SairClick(QObject*)
 {
     Close();
+}
+
+void TF_DetailGridBase::Novo1Click(QObject*)
+{
+    B_Novo->Click();
+}
+
+void TF_DetailGridBase::Grava1Click(QObject*)
+{
+    B_Grava->Click();
+}
+
+void TF_DetailGridBase::Sair1Click(QObject*)
+{
+    B_Sair->Click();
 }
 
 void TF_DetailGridBase::FormShow(QObject*)

@@ -55,6 +55,10 @@ public:
     void B_NovoClick(QObject* Sender);
     void B_GravaClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
+    // Each menu item clicks its button.
+    void Novo1Click(QObject* Sender);
+    void Grava1Click(QObject* Sender);
+    void Sair1Click(QObject* Sender);
     // The form's handlers; a descendant that sets its own calls these first.
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
