@@ -276,7 +276,7 @@ TEST_F(RecordDialog, WhatTheFocusedControlHoldsIsAskedForOnClosing)
                     Application->ProcessMessages();
                     if (f.isVisible()) f.EndModal(mrCancel);
                 });
-                d->AlteraRegistro(lista);
+                d->AlteraRegistro(*lista);
                 EXPECT_EQ(nome(1), nomeNovo);
                 d->Free();
             }
