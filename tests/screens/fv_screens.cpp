@@ -69,7 +69,7 @@ int dialogo(dbserver::Session& s, bool menu)
     auto* d = Create<TF_TituloDetalhe>(Application);
     d->DS_Titulo->SetDataSet(q);
     if (menu) QTimer::singleShot(800, d, [d] { d->PopupMenu1->Popup(d->mapToGlobal(QPoint(120, 90))); });
-    d->NovoRegistro(q);
+    d->NovoRegistro(*q);
     const dbserver::Value v =
         s.scalar("SELECT TO_CHAR(VENCIMENTO, 'DD/MM/YYYY') || ' ' || VALOR || ' ' || OBS "
                  "FROM NIMBO_FIN.TELA_TITULO",
