@@ -279,3 +279,23 @@ void BM_SumOfAMillionAmountsRawSqlite(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
 BENCHMARK(BM_SumOfAMillionAmountsRawSqlite)->Unit(benchmark::kMillisecond);
+
+// A 10 MB statement that sums ones: refused at its first thousand operators, in time and memory
+// that do not grow with the rest of it.
+void BM_RefusalOfATenMegabyteSumOfOnes(benchmark::State& state)
+{
+    Session& s = *browse().session;
+    std::string sql = "SELECT 1";
+    for (int i = 0; i < 5'000'000; ++i)
+        sql += "+1";
+    sql += " FROM DUAL";
+    for (auto _ : state) {
+        try {
+            s.execute(sql);
+            state.SkipWithError("the statement ran");
+        } catch (const DatabaseError&) {
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * std::int64_t(sql.size()));
+}
+BENCHMARK(BM_RefusalOfATenMegabyteSumOfOnes)->Unit(benchmark::kMillisecond);

@@ -25,8 +25,81 @@ static bool digit(unsigned char c)
     return c >= '0' && c <= '9';
 }
 
+void operatorChainTooLong()
+{
+    throw DatabaseError(0, "not supported by this server: more than " + std::to_string(kMaxOperatorChain) +
+                               " operators in one expression");
+}
+
+namespace {
+
+// Counts the binary operators of the run in progress at each level of parentheses: an operand, an
+// operator, an operand, ... A group or a call is one operand of the level around it; anything else
+// (a comma, a comparison, a keyword after an operand) ends the run. It never counts more operators
+// than the rewriter sees in one expression, so what it refuses the rewriter would refuse too.
+class OperatorRuns
+{
+public:
+    void add(const Token& t)
+    {
+        bool dotted = dot_;
+        dot_ = false;
+        switch (t.kind) {
+        case Tok::Ident:
+        case Tok::QuotedIdent:
+        case Tok::String:
+        case Tok::Number:
+        case Tok::Bind:
+            if (dotted) return; // a.b, T@LINK
+            if (level_.afterOperand) level_.ops = 0;
+            level_.afterOperand = true;
+            return;
+        case Tok::End:
+            return;
+        case Tok::Op:
+            break;
+        }
+        const std::string& o = t.upper;
+        if (o == "(") {
+            outer_.push_back(level_);
+            level_ = Level{};
+        } else if (o == ")") {
+            if (outer_.empty()) {
+                level_ = Level{};
+                return;
+            }
+            level_ = outer_.back();
+            outer_.pop_back();
+            level_.afterOperand = true;
+        } else if ((o == "." || o == "@") && level_.afterOperand) {
+            dot_ = true;
+        } else if (o == "*" && dotted) {
+            // t.*
+        } else if (o == "+" || o == "-" || o == "*" || o == "/" || o == "||" || o == "%") {
+            if (level_.afterOperand && ++level_.ops > kMaxOperatorChain) operatorChainTooLong();
+            if (!level_.afterOperand) level_.ops = 0; // a sign, COUNT(*)
+            level_.afterOperand = false;
+        } else {
+            level_ = Level{};
+        }
+    }
+
+private:
+    struct Level
+    {
+        int ops = 0;
+        bool afterOperand = false;
+    };
+    Level level_;
+    std::vector<Level> outer_;
+    bool dot_ = false;
+};
+
+} // namespace
+
 std::vector<Token> tokenize(std::string_view sql)
 {
+    OperatorRuns runs;
     std::vector<Token> out;
     std::size_t i = 0, n = sql.size();
     bool space = false;
@@ -139,6 +212,7 @@ std::vector<Token> tokenize(std::string_view sql)
             if (t.upper == "!=" || t.upper == "^=") t.upper = "<>";
             t.text = t.upper;
         }
+        runs.add(t);
         out.push_back(std::move(t));
     }
     Token end;

@@ -30,8 +30,15 @@ struct Token
     bool isWord(std::string_view w) const { return kind == Tok::Ident && upper == w; }
 };
 
+// How many binary operators one run of an expression may chain (1 + 2 * 3 - 4 is three).
+constexpr int kMaxOperatorChain = 1000;
+
+// The error for a run longer than that.
+[[noreturn]] void operatorChainTooLong();
+
 // Splits a statement into tokens, dropping comments. Throws DatabaseError on an unterminated
-// string, quoted name or comment.
+// string, quoted name or comment, and on a run of operators longer than kMaxOperatorChain, which
+// is refused as the tokens come, before anything is built for it.
 std::vector<Token> tokenize(std::string_view sql);
 
 // Capitals of ASCII letters only (identifiers).

@@ -107,7 +107,7 @@ bool isName(const Node& n)
 // How deep parentheses and CASE may nest, and how long a chain of operators may be: within the
 // engine's own parser and well inside the stack of every pass over the tree.
 constexpr int kMaxDepth = 100;
-constexpr int kMaxChain = 1000;
+constexpr int kMaxChain = kMaxOperatorChain;
 
 [[noreturn]] void tooDeep()
 {
@@ -808,11 +808,7 @@ private:
         return acc;
     }
 
-    [[noreturn]] static void tooLong()
-    {
-        throw DatabaseError(0, "not supported by this server: more than " + std::to_string(kMaxChain) +
-                                   " operators in one expression");
-    }
+    [[noreturn]] static void tooLong() { operatorChainTooLong(); }
 
     int ops_ = 0;
 };

@@ -644,6 +644,14 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
         SCOPED_TRACE(sql.substr(0, 80));
         EXPECT_THROW(s->execute(sql), DatabaseError);
     }
+    // a 10 MB sum of ones is refused from its first thousand operators, before anything is built
+    try {
+        s->execute("SELECT 1" + repeat("+1", 5'000'000) + " FROM DUAL");
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("more than 1000 operators in one expression"), std::string::npos)
+            << e.what();
+    }
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
     EXPECT_THROW(s->scalar("SELECT COUNT(*) FROM NIMBO.X"), DatabaseError);
     // what stays inside the limits runs
