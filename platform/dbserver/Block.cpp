@@ -487,7 +487,7 @@ private:
         return std::move(s);
     }
 
-    // name[.name...] := expression;  or  name[.name...][(arguments)];
+    // name[.name...] := expression;  or  name[.name...][@link][(arguments)];
     Stmt assignmentOrCall(Stmt& s)
     {
         std::vector<std::string> parts{peek().upper};
@@ -505,6 +505,8 @@ private:
         }
         s.kind = Stmt::Call;
         s.nameParts = std::move(parts);
+        // a routine over a database link is this session's own routine
+        if (peek().is("@") && (peek(1).kind == Tok::Ident || peek(1).kind == Tok::QuotedIdent)) i_ += 2;
         if (peek().is("(")) {
             ++i_;
             if (!peek().is(")")) callArguments(s);

@@ -411,6 +411,9 @@ void Rewriter::resolveNames(Seq& s)
                 with.push_back(std::move(t));
                 replace(std::move(with));
             } else if (np == 3) {
+                // SCHEMA.PKG.NAME(...) that the session does not hold
+                if (c.end < s.size() && s[c.end].group)
+                    throw DatabaseError(904, "\"" + full + "\": invalid identifier");
                 replace({ident(c.parts[1]), op("."), ident(c.parts[2])});
             } else {
                 throw DatabaseError(904, "\"" + full + "\": invalid identifier");
@@ -1744,6 +1747,9 @@ void Rewriter::processUpdate(Seq& s)
         if (type.kind == ColumnKind::Unknown) type.kind = columnOf(a, 0, eq, scope);
         Seq value(std::make_move_iterator(a.begin() + long(eq) + 1), std::make_move_iterator(a.end()));
         a.erase(a.begin() + long(eq) + 1, a.end());
+        // SET t.COL = ...: the engine names the updated table's columns bare
+        if (eq == 3 && isName(a[0]) && isOp(a[1], ".") && isName(a[2]) && scope.aliases.count(a[0].tok.upper))
+            a.erase(a.begin(), a.begin() + 2);
         storeInto(value, type);
         for (auto& n : value)
             a.push_back(std::move(n));

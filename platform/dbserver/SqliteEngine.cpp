@@ -171,6 +171,10 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
     if (startsWith(msg, "no such column: "))
         return DatabaseError(904, "\"" + asciiUpper(afterColon(msg, "no such column: ")) +
                                       "\": invalid identifier");
+    if (std::size_t named = msg.find(" has no column named "); startsWith(msg, "table ") && named != msg.npos)
+        return DatabaseError(904, "\"" +
+                                      asciiUpper(msg.substr(named + std::strlen(" has no column named "))) +
+                                      "\": invalid identifier");
     if (startsWith(msg, "no such function: "))
         return DatabaseError(904, "\"" + asciiUpper(afterColon(msg, "no such function: ")) +
                                       "\": invalid identifier");

@@ -125,6 +125,12 @@ const BlockCase kBlocks[] = {
      {{"Y", Value(8)}},
      {{"X", "16"}},
      nullptr},
+    {"routines over the database link are the session's own, with and without arguments",
+     "BEGIN NIMBO.PKG_TESTE.REGISTRA@MASTER; NIMBO.PKG_TESTE.REGISTRA@master('dado'); "
+     "SELECT COUNT(*) INTO :n FROM NIMBO.LOG_TESTE; :x := NIMBO.PKG_TESTE.DOBRO@MASTER(4); END;",
+     {},
+     {{"N", "2"}, {"X", "8"}},
+     nullptr},
     {"unknown procedure", "BEGIN NIMBO.PKG_TESTE.NADA(1); END;", {}, {}, "PLS-00201"},
     {"wrong number of arguments", "BEGIN NIMBO.PKG_TESTE.DIVIDE(1); END;", {}, {}, "PLS-00306"},
     {"server error raised by a procedure",

@@ -249,6 +249,18 @@ const Case kCases[] = {
      {},
      {},
      "ORA-00904"},
+    {"a package function the session does not hold is an invalid identifier",
+     nullptr,
+     "SELECT NIMBO.PKG_TESTE.NADA(1) FROM DUAL",
+     {},
+     {},
+     "ORA-00904: \"NIMBO.PKG_TESTE.NADA\": invalid identifier"},
+    {"a package function over the database link is the session's own",
+     nullptr,
+     "SELECT NIMBO.PKG_TESTE.DOBRO@MASTER(21) FROM DUAL",
+     {},
+     {{"42"}},
+     nullptr},
     {"text bound to number and date columns converts",
      nullptr,
      "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :v AND DATA_VENCIMENTO = :d",
@@ -543,6 +555,22 @@ TEST(DialectDml, DeleteWithoutFromAndBoundValuesByDeclaredType)
             "UPDATE NIMBO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = :D WHERE SEQUENCIAL_TITULO_RECEBER = 3",
             bad),
         DatabaseError);
+}
+
+TEST(DialectDml, QualifiedColumnsInSetAndUnknownColumnsOfAnInsert)
+{
+    auto s = openFixture();
+    Binds b{{"N", Value("NOVO")}, {"C", Value(1)}};
+    EXPECT_EQ(
+        s->execute("UPDATE NIMBO_FIN.BANCO B SET B.NOME = :N || B.CODIGO_BANCO WHERE B.CODIGO_BANCO = :C", b),
+        1);
+    EXPECT_EQ(render(s->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1")), "NOVO1");
+    try {
+        s->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO, NAO_EXISTE) SELECT NOME, 1 FROM NIMBO_FIN.BANCO");
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()), "ORA-00904: \"NAO_EXISTE\": invalid identifier");
+    }
 }
 
 TEST(DialectDml, ValuesTooLargeForTheirPrecisionAreRefused)
