@@ -876,11 +876,51 @@ bool startsQuery(const Seq& s)
     return !s.empty() && (isWord(s[0], "SELECT") || isWord(s[0], "WITH"));
 }
 
+// Whether a query in parentheses at s[k] stands where one value does (not a table of FROM, not the
+// list of IN or EXISTS). `inFrom`: s[k] is inside a FROM clause, where a comma separates tables.
+bool valuePosition(const Seq& s, std::size_t k, bool inFrom)
+{
+    if (k == 0) return true; // first in a call's arguments or a parenthesised expression
+    const Node& p = s[k - 1];
+    if (p.group) return false;
+    if (p.tok.kind == Tok::Op) {
+        static const std::unordered_set<std::string> ops = {
+            "=", "<>", "<", ">", "<=", ">=", "+", "-", "*", "/", "||", "%"};
+        return p.tok.upper == "," ? !inFrom : ops.count(p.tok.upper) > 0;
+    }
+    static const std::unordered_set<std::string> words = {"SELECT", "WHEN",   "THEN", "ELSE",    "AND", "OR",
+                                                          "WHERE",  "HAVING", "ON",   "BETWEEN", "CASE"};
+    return p.tok.kind == Tok::Ident && words.count(p.tok.upper) > 0;
+}
+
+// A sub-query where one value stands gives its one row's value, NULL without rows, and refuses a
+// second row (ORA-01427); the engine would take the first row. A single aggregate without GROUP BY
+// has one row already and stays as it is.
+void singleRow(Node& g, const DerivedColumns& columns)
+{
+    Seq& q = g.kids;
+    if (columns.size() != 1 || q.size() < 2 || !isWord(q[0], "SELECT")) return;
+    if (isOp(q[1], "*") || (q.size() > 3 && isOp(q[2], ".") && isOp(q[3], "*"))) return;
+    static const std::unordered_set<std::string> aggregates = {"COUNT", "SUM", "AVG", "MAX", "MIN"};
+    bool grouped = std::any_of(q.begin(), q.end(), [](const Node& n) { return isWord(n, "GROUP"); });
+    if (!grouped && q.size() > 2 && isName(q[1]) && aggregates.count(q[1].tok.upper) && q[2].group &&
+        (q.size() == 3 || isWord(q[3], "FROM")))
+        return;
+    Seq wrapped{ident("WITH"),       ident("ORA_Q"),  group({ident("ORA_V")}), ident("AS"),
+                group(std::move(q)), ident("SELECT"), ident("ORA_SINGLE"),     group({ident("ORA_V")}),
+                ident("FROM"),       ident("ORA_Q")};
+    q = std::move(wrapped);
+}
+
 DerivedColumns Rewriter::structure(Seq& s, bool topLevel, Translation* tr)
 {
     if (startsQuery(s)) return processQuery(s, topLevel, tr);
-    for (auto& n : s)
-        if (n.group) structure(n.kids, false, nullptr);
+    for (std::size_t k = 0; k < s.size(); ++k)
+        if (s[k].group) {
+            bool query = startsQuery(s[k].kids);
+            DerivedColumns cols = structure(s[k].kids, false, nullptr);
+            if (query && valuePosition(s, k, false)) singleRow(s[k], cols);
+        }
     return {};
 }
 
@@ -1095,12 +1135,23 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
 // are, for the references to them.
 void Rewriter::processNestedQueries(Seq& arm)
 {
-    for (auto& n : arm)
-        if (n.group) {
-            bool query = startsQuery(n.kids);
-            DerivedColumns cols = structure(n.kids, false, nullptr);
-            if (query) n.derived = std::make_shared<const DerivedColumns>(std::move(cols));
-        }
+    bool inFrom = false;
+    for (std::size_t k = 0; k < arm.size(); ++k) {
+        Node& n = arm[k];
+        static const std::unordered_set<std::string> afterFrom = {"WHERE",     "GROUP", "ORDER", "HAVING",
+                                                                  "CONNECT",   "START", "UNION", "EXCEPT",
+                                                                  "INTERSECT", "FOR",   "LIMIT"};
+        if (isWord(n, "FROM"))
+            inFrom = true;
+        else if (!n.group && n.tok.kind == Tok::Ident && afterFrom.count(n.tok.upper))
+            inFrom = false;
+        if (!n.group) continue;
+        bool query = startsQuery(n.kids);
+        DerivedColumns cols = structure(n.kids, false, nullptr);
+        if (!query) continue;
+        if (k > 0 && valuePosition(arm, k, inFrom)) singleRow(n, cols);
+        n.derived = std::make_shared<const DerivedColumns>(std::move(cols));
+    }
 }
 
 Rewriter::Clauses Rewriter::findClauses(Seq& arm) const
@@ -1730,8 +1781,12 @@ void Rewriter::processUpdate(Seq& s)
     std::size_t before = s.size();
     addImplicitAliases(s, 1, setAt, scope, true);
     setAt += s.size() - before;
-    for (auto& n : s)
-        if (n.group) structure(n.kids, false, nullptr);
+    for (std::size_t k = 0; k < s.size(); ++k)
+        if (s[k].group) {
+            bool query = startsQuery(s[k].kids);
+            DerivedColumns cols = structure(s[k].kids, false, nullptr);
+            if (query && k > setAt && valuePosition(s, k, false)) singleRow(s[k], cols);
+        }
     wrapDateArgs(s, scope);
     std::size_t whereAt = findWord(s, setAt, s.size(), "WHERE");
     std::size_t setEnd = whereAt == npos ? s.size() : whereAt;
@@ -1853,6 +1908,47 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
     return tr;
 }
 
+namespace {
+
+// The engine lets a primary key column hold NULL unless told otherwise: CREATE TABLE marks the
+// columns of an inline or table-level PRIMARY KEY NOT NULL, as the server holds them.
+void primaryKeysNotNull(Seq& s)
+{
+    if (s.empty() || !isWord(s[0], "TABLE")) return;
+    auto columns = std::find_if(s.begin(), s.end(), [](const Node& n) { return n.group; });
+    if (columns == s.end()) return;
+    Seq& list = columns->kids;
+    std::set<std::string> keyColumns;
+    for (std::size_t k = 0; k + 1 < list.size(); ++k) {
+        if (!isWord(list[k], "PRIMARY") || !isWord(list[k + 1], "KEY")) continue;
+        if (k + 2 < list.size() && list[k + 2].group) {
+            for (const Node& c : list[k + 2].kids)
+                if (isName(c)) keyColumns.insert(c.tok.upper);
+        } else {
+            list.insert(list.begin() + long(k) + 2, {ident("NOT"), ident("NULL")});
+        }
+    }
+    if (keyColumns.empty()) return;
+    // after each key column's definition, before the comma that ends it
+    bool itemStart = true;
+    bool key = false;
+    for (std::size_t k = 0; k <= list.size(); ++k) {
+        if (k == list.size() || isOp(list[k], ",")) {
+            if (key) {
+                list.insert(list.begin() + long(k), {ident("NOT"), ident("NULL")});
+                k += 2;
+            }
+            itemStart = true;
+            key = false;
+            continue;
+        }
+        if (itemStart) key = isName(list[k]) && keyColumns.count(list[k].tok.upper);
+        itemStart = false;
+    }
+}
+
+} // namespace
+
 std::string rewriteDdlTokens(const std::vector<Token>& tokens, std::size_t from, std::size_t to,
                              const Catalog& catalog)
 {
@@ -1904,6 +2000,7 @@ std::string rewriteDdlTokens(const std::vector<Token>& tokens, std::size_t from,
         }
     };
     walk(s);
+    primaryKeysNotNull(s);
     std::string out;
     emit(s, out);
     return out;

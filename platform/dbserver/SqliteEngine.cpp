@@ -185,8 +185,10 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY)
         return DatabaseError(1, "unique constraint (" + (db ? uniqueConstraintName(db, detail) : detail) +
                                     ") violated");
-    if (ext == SQLITE_CONSTRAINT_NOTNULL)
+    if (ext == SQLITE_CONSTRAINT_NOTNULL) {
+        if (ctx == "UPDATE") return DatabaseError(1407, "cannot update (" + detail + ") to NULL");
         return DatabaseError(1400, "cannot insert NULL into (" + detail + ")");
+    }
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {
         if (ctx == "DELETE") return DatabaseError(2292, "integrity constraint violated - child record found");
         return DatabaseError(2291, "integrity constraint violated - parent key not found");
@@ -936,6 +938,7 @@ private:
         addEngineFunction<&SqliteEngine::fit>("ORA_FIT", 3, true);
         addSum("SUM", &SqliteEngine::sumValue);
         addSum("AVG", &SqliteEngine::averageValue);
+        addSingleRow();
         addEngineFunction<&SqliteEngine::asNumber>("ORA_AS_NUMBER", 1, true);
         addEngineFunction<&SqliteEngine::asDate>("ORA_AS_DATE", 1, true);
     }
@@ -1017,6 +1020,42 @@ private:
         int rc = sqlite3_create_window_function(db_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
                                                 &SqliteEngine::sumStep<false>, result, result,
                                                 &SqliteEngine::sumStep<true>, nullptr);
+        if (rc != SQLITE_OK) throw translateError(db_, rc);
+    }
+
+    // ORA_SINGLE(v): the value of a query's one row (NULL without rows), an error at a second row,
+    // as the server reads a sub-query where one value stands.
+    struct SingleRow
+    {
+        sqlite3_value* value;
+        unsigned subtype; // a date's mark, which the copy does not keep
+        bool seen;
+    };
+    static void singleRowStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+    {
+        auto* s = static_cast<SingleRow*>(sqlite3_aggregate_context(ctx, int(sizeof(SingleRow))));
+        if (!s) return sqlite3_result_error_nomem(ctx);
+        if (s->seen)
+            return sqlite3_result_error(ctx, "ORA-01427: single-row subquery returns more than one row", -1);
+        s->seen = true;
+        s->value = sqlite3_value_dup(argv[0]);
+        s->subtype = sqlite3_value_subtype(argv[0]);
+        if (!s->value) sqlite3_result_error_nomem(ctx);
+    }
+    static void singleRowValue(sqlite3_context* ctx)
+    {
+        auto* s = static_cast<SingleRow*>(sqlite3_aggregate_context(ctx, 0));
+        if (!s || !s->value) return sqlite3_result_null(ctx);
+        sqlite3_result_value(ctx, s->value);
+        if (s->subtype) sqlite3_result_subtype(ctx, s->subtype);
+        sqlite3_value_free(s->value);
+        s->value = nullptr;
+    }
+    void addSingleRow()
+    {
+        int rc =
+            sqlite3_create_function_v2(db_, "ORA_SINGLE", 1, SQLITE_UTF8 | SQLITE_SUBTYPE, nullptr, nullptr,
+                                       &SqliteEngine::singleRowStep, &SqliteEngine::singleRowValue, nullptr);
         if (rc != SQLITE_OK) throw translateError(db_, rc);
     }
 

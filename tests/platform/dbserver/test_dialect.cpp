@@ -267,6 +267,37 @@ const Case kCases[] = {
      {{"V", Value("100,5")}, {"D", Value("10/12/2026")}},
      {{"1"}},
      nullptr},
+    {"a sub-query where one value stands gives its row, or NULL without one",
+     nullptr,
+     "SELECT (SELECT NOME FROM NIMBO_FIN.BANCO B WHERE B.CODIGO_BANCO = T.CODIGO_BANCO), "
+     "NVL((SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 9), '-'), "
+     "(SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1) + 1 "
+     "FROM NIMBO_FIN.TITULO_RECEBER T WHERE T.VALOR > (SELECT COUNT(*) FROM NIMBO_FIN.BANCO) "
+     "AND T.CODIGO_BANCO = (SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO WHERE NOME = 'BANCO UM') "
+     "AND EXISTS (SELECT NOME FROM NIMBO_FIN.BANCO) AND T.CODIGO_BANCO IN (SELECT CODIGO_BANCO FROM "
+     "NIMBO_FIN.BANCO)",
+     {},
+     {{"BANCO UM", "-", "101.5"}},
+     nullptr},
+    {"a sub-query in the select list returning two rows",
+     nullptr,
+     "SELECT (SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO < 3) FROM DUAL",
+     {},
+     {},
+     "ORA-01427: single-row subquery returns more than one row"},
+    {"a sub-query in a condition and in a call returning two rows",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NVL((SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO), 0) "
+     "= CODIGO_BANCO",
+     {},
+     {},
+     "ORA-01427"},
+    {"text in numbers follows the session's numeric characters",
+     nullptr,
+     "SELECT TO_NUMBER('1,5') * 2, TO_NUMBER(:v) FROM DUAL",
+     {{"V", Value("-0,25")}},
+     {{"3", "-0.25"}},
+     nullptr},
     {"text that is no number fails",
      nullptr,
      "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :v",
@@ -631,11 +662,42 @@ INSERT INTO NIMBO.PARAMETRO VALUES (1, 'A', 'X', 'P');
                       std::string("ORA-00001: unique constraint (") + c.constraint + ") violated");
         }
     }
+    // NULL into a key column (inline or table-level key, given or left out) and a NOT NULL column
+    // updated to NULL
+    struct Null
+    {
+        const char* sql;
+        const char* error;
+    } nulls[] = {
+        {"INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO) VALUES (9)",
+         "ORA-01400: cannot insert NULL into (NIMBO_FIN.BANCO.NOME)"},
+        {"INSERT INTO NIMBO_FIN.TITULO_RECEBER (VALOR) VALUES (1)",
+         "ORA-01400: cannot insert NULL into (NIMBO_FIN.TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER)"},
+        {"INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (NULL, 'SEM CODIGO')",
+         "ORA-01400: cannot insert NULL into (NIMBO_FIN.BANCO.CODIGO_BANCO)"},
+        {"INSERT INTO NIMBO.PARAMETRO (EMPRESA, VALOR) VALUES (3, 'W')",
+         "ORA-01400: cannot insert NULL into (NIMBO.PARAMETRO.CHAVE)"},
+        {"INSERT INTO NIMBO.PARAMETRO VALUES (NULL, 'B', 'Z', 'R')",
+         "ORA-01400: cannot insert NULL into (NIMBO.PARAMETRO.EMPRESA)"},
+        {"UPDATE NIMBO_FIN.BANCO SET NOME = NULL WHERE CODIGO_BANCO = 1",
+         "ORA-01407: cannot update (NIMBO_FIN.BANCO.NOME) to NULL"},
+        {"UPDATE NIMBO.PARAMETRO SET CHAVE = '' WHERE EMPRESA = 1",
+         "ORA-01407: cannot update (NIMBO.PARAMETRO.CHAVE) to NULL"},
+    };
+    for (const Null& c : nulls) {
+        try {
+            s->execute(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.PARAMETRO")), "1");
     try {
-        s->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO) VALUES (9)");
-        FAIL();
+        s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET HISTORICO = (SELECT NOME FROM NIMBO_FIN.BANCO)");
+        ADD_FAILURE();
     } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.code(), 1400) << e.what();
+        EXPECT_EQ(e.code(), 1427) << e.what();
     }
 }
 
