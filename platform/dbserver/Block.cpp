@@ -39,7 +39,8 @@ struct VarDecl
     std::string name;
     VarKind kind = VarKind::Any;
     Toks init;
-    ColumnType number; // NUMBER(p,s) and the integer types: values are fitted to it
+    ColumnType number;      // NUMBER(p,s) and the integer types: values are fitted to it
+    std::size_t length = 0; // VARCHAR2(n), CHAR(n): the longest value, in characters
 };
 
 struct Stmt;
@@ -239,9 +240,12 @@ private:
             d.kind = VarKind::Number;
             d.number = numberType(type);
         } else if (w == "VARCHAR2" || w == "VARCHAR" || w == "CHAR" || w == "CLOB" || w == "LONG" ||
-                   w == "NVARCHAR2")
+                   w == "NVARCHAR2") {
             d.kind = VarKind::Text;
-        else if (w == "DATE" || w == "TIMESTAMP")
+            if (w != "CLOB" && w != "LONG" && type.size() >= 3 && type[1].is("(") &&
+                type[2].kind == Tok::Number)
+                d.length = std::size_t(std::atol(type[2].text.c_str()));
+        } else if (w == "DATE" || w == "TIMESTAMP")
             d.kind = VarKind::Date;
         else if (w == "BOOLEAN")
             d.kind = VarKind::Boolean;
@@ -563,6 +567,7 @@ struct Var
     VarKind kind = VarKind::Any;
     Value value;
     ColumnType number;
+    std::size_t length = 0;
 };
 
 struct Frame
@@ -593,6 +598,7 @@ public:
             Var v;
             v.kind = d.kind;
             v.number = d.number;
+            v.length = d.length;
             if (!d.init.empty()) v.value = convert(eval(d.init), v);
             frames_.back().vars[d.name] = std::move(v);
         }
@@ -786,6 +792,12 @@ private:
         return nullptr;
     }
 
+    static std::size_t characters(const std::string& utf8)
+    {
+        return std::size_t(
+            std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    }
+
     Value convert(Value v, const Var& var) const
     {
         if (v.isNull()) return v;
@@ -808,7 +820,11 @@ private:
             return v;
         case VarKind::Text:
             if (v.type() == ValueType::Blob) throw DatabaseError(6502, "PL/SQL: numeric or value error");
-            return v.isText() ? v : Value(toText(v, s_.nls()));
+            if (!v.isText()) v = Value(toText(v, s_.nls()));
+            if (var.length && characters(v.text()) > var.length)
+                throw DatabaseError(6502,
+                                    "PL/SQL: numeric or value error: character string buffer too small");
+            return v;
         default:
             return v;
         }

@@ -1910,13 +1910,42 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
 
 namespace {
 
+// A text column declared VARCHAR2(n) or CHAR(n) refuses a longer value: a check that the error
+// translation reads by its name, "ORA-12899 table.column n".
+void textLengths(const Node& table, Seq& list)
+{
+    static const std::unordered_set<std::string> textTypes = {"VARCHAR2", "VARCHAR", "NVARCHAR2", "CHAR",
+                                                              "NCHAR"};
+    if (!isName(table)) return;
+    std::string tableName = table.tok.kind == Tok::QuotedIdent ? table.tok.text : table.tok.upper;
+    std::size_t itemStart = 0;
+    for (std::size_t k = 0; k <= list.size(); ++k) {
+        if (k < list.size() && !isOp(list[k], ",")) continue;
+        // name TYPE (n) ...
+        std::size_t a = itemStart;
+        if (a + 2 < k && isName(list[a]) && isName(list[a + 1]) && textTypes.count(list[a + 1].tok.upper) &&
+            list[a + 2].group && !list[a + 2].kids.empty() && list[a + 2].kids[0].tok.kind == Tok::Number &&
+            !isWord(list[a], "CONSTRAINT")) {
+            const Node& column = list[a];
+            std::string name = column.tok.kind == Tok::QuotedIdent ? column.tok.text : column.tok.upper;
+            std::string length = list[a + 2].kids[0].tok.text;
+            Seq check{ident("CONSTRAINT"), quoted("ORA-12899 " + tableName + "." + name + " " + length),
+                      ident("CHECK"), group({ident("LENGTH"), group({column}), op("<="), number(length)})};
+            list.insert(list.begin() + long(k), check.begin(), check.end());
+            k += check.size();
+        }
+        itemStart = k + 1;
+    }
+}
+
 // The engine lets a primary key column hold NULL unless told otherwise: CREATE TABLE marks the
 // columns of an inline or table-level PRIMARY KEY NOT NULL, as the server holds them.
 void primaryKeysNotNull(Seq& s)
 {
     if (s.empty() || !isWord(s[0], "TABLE")) return;
-    auto columns = std::find_if(s.begin(), s.end(), [](const Node& n) { return n.group; });
-    if (columns == s.end()) return;
+    // TABLE name (columns ...), not TABLE name AS SELECT ...
+    if (s.size() < 3 || !s[2].group) return;
+    auto columns = s.begin() + 2;
     Seq& list = columns->kids;
     std::set<std::string> keyColumns;
     for (std::size_t k = 0; k + 1 < list.size(); ++k) {
@@ -1928,6 +1957,7 @@ void primaryKeysNotNull(Seq& s)
             list.insert(list.begin() + long(k) + 2, {ident("NOT"), ident("NULL")});
         }
     }
+    textLengths(s[1], list);
     if (keyColumns.empty()) return;
     // after each key column's definition, before the comma that ends it
     bool itemStart = true;

@@ -193,7 +193,17 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
         if (ctx == "DELETE") return DatabaseError(2292, "integrity constraint violated - child record found");
         return DatabaseError(2291, "integrity constraint violated - parent key not found");
     }
-    if (ext == SQLITE_CONSTRAINT_CHECK) return DatabaseError(2290, "check constraint violated (" + msg + ")");
+    if (ext == SQLITE_CONSTRAINT_CHECK) {
+        // a declared text length: "ORA-12899 SCHEMA.TABLE.COLUMN n"
+        static const std::regex length(R"(ORA-12899 (?:([^ .]+)\.)?([^ .]+)\.([^ ]+) (\d+))");
+        std::smatch m;
+        if (std::regex_search(msg, m, length))
+            return DatabaseError(12899, "value too large for column " +
+                                            (m[1].matched ? "\"" + m[1].str() + "\"." : std::string()) +
+                                            "\"" + m[2].str() + "\".\"" + m[3].str() +
+                                            "\" (maximum: " + m[4].str() + ")");
+        return DatabaseError(2290, "check constraint violated (" + msg + ")");
+    }
     if (rc == SQLITE_READONLY || ext == SQLITE_READONLY)
         return DatabaseError(16000, "database open for read-only access");
     if (rc == SQLITE_NOTADB) return DatabaseError(1122, "database file is not a database (" + msg + ")");

@@ -692,6 +692,29 @@ INSERT INTO NIMBO.PARAMETRO VALUES (1, 'A', 'X', 'P');
             EXPECT_EQ(std::string(e.what()), c.error);
         }
     }
+    // a declared text length: n characters fit, one more is refused on every path
+    s->execute("INSERT INTO NIMBO.PARAMETRO (EMPRESA, CHAVE) VALUES (5, 'Ação de vinte letras')");
+    struct TooLong
+    {
+        const char* sql;
+        const char* error;
+    } longer[] = {
+        {"INSERT INTO NIMBO.PARAMETRO (EMPRESA, CHAVE) VALUES (6, 'Ação de vinte letras!')",
+         "ORA-12899: value too large for column \"NIMBO\".\"PARAMETRO\".\"CHAVE\" (maximum: 20)"},
+        {"UPDATE NIMBO.PARAMETRO SET VALOR = CHAVE || '!' WHERE EMPRESA = 5", "ORA-12899"},
+        {"INSERT INTO NIMBO.PARAMETRO (EMPRESA, CHAVE) SELECT 7, RPAD('x', 21, 'y') FROM DUAL", "ORA-12899"},
+        {"BEGIN UPDATE NIMBO_FIN.BANCO SET NOME = RPAD('x', 41, 'y') WHERE CODIGO_BANCO = 1; END;",
+         "value too large for column \"NIMBO_FIN\".\"BANCO\".\"NOME\" (maximum: 40)"},
+    };
+    for (const TooLong& c : longer) {
+        try {
+            s->execute(c.sql);
+            ADD_FAILURE() << c.sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+        }
+    }
+    s->execute("DELETE FROM NIMBO.PARAMETRO WHERE EMPRESA = 5");
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.PARAMETRO")), "1");
     try {
         s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET HISTORICO = (SELECT NOME FROM NIMBO_FIN.BANCO)");
