@@ -1781,12 +1781,7 @@ void Rewriter::processUpdate(Seq& s)
     std::size_t before = s.size();
     addImplicitAliases(s, 1, setAt, scope, true);
     setAt += s.size() - before;
-    for (std::size_t k = 0; k < s.size(); ++k)
-        if (s[k].group) {
-            bool query = startsQuery(s[k].kids);
-            DerivedColumns cols = structure(s[k].kids, false, nullptr);
-            if (query && k > setAt && valuePosition(s, k, false)) singleRow(s[k], cols);
-        }
+    structure(s, false, nullptr); // the statement's groups, sub-queries where values stand included
     wrapDateArgs(s, scope);
     std::size_t whereAt = findWord(s, setAt, s.size(), "WHERE");
     std::size_t setEnd = whereAt == npos ? s.size() : whereAt;
@@ -1831,8 +1826,7 @@ void Rewriter::processDelete(Seq& s)
     std::size_t before = s.size();
     addImplicitAliases(s, 2, whereAt == npos ? s.size() : whereAt, scope, true);
     if (whereAt != npos) whereAt += s.size() - before;
-    for (auto& n : s)
-        if (n.group) structure(n.kids, false, nullptr);
+    structure(s, false, nullptr);
     if (whereAt != npos) {
         Seq cond(std::make_move_iterator(s.begin() + long(whereAt) + 1), std::make_move_iterator(s.end()));
         s.erase(s.begin() + long(whereAt) + 1, s.end());

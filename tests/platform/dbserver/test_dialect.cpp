@@ -716,12 +716,26 @@ INSERT INTO NIMBO.PARAMETRO VALUES (1, 'A', 'X', 'P');
     }
     s->execute("DELETE FROM NIMBO.PARAMETRO WHERE EMPRESA = 5");
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.PARAMETRO")), "1");
-    try {
-        s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET HISTORICO = (SELECT NOME FROM NIMBO_FIN.BANCO)");
-        ADD_FAILURE();
-    } catch (const DatabaseError& e) {
-        EXPECT_EQ(e.code(), 1427) << e.what();
+    for (const char* sql :
+         {"UPDATE NIMBO_FIN.TITULO_RECEBER SET HISTORICO = (SELECT NOME FROM NIMBO_FIN.BANCO)",
+          "DELETE FROM NIMBO_FIN.TITULO_RECEBER WHERE CODIGO_BANCO = (SELECT CODIGO_BANCO FROM "
+          "NIMBO_FIN.BANCO)",
+          "INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ((SELECT NOME FROM NIMBO_FIN.BANCO))"}) {
+        try {
+            s->execute(sql);
+            ADD_FAILURE() << sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), 1427) << e.what();
+        }
     }
+    EXPECT_EQ(
+        s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER T SET HISTORICO = (SELECT B.NOME FROM NIMBO_FIN.BANCO B "
+                   "WHERE B.CODIGO_BANCO = T.CODIGO_BANCO) WHERE T.CODIGO_BANCO IN (SELECT CODIGO_BANCO "
+                   "FROM NIMBO_FIN.BANCO)"),
+        1);
+    EXPECT_EQ(render(s->scalar(
+                  "SELECT HISTORICO FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1")),
+              "BANCO UM");
 }
 
 // Statements built to break the layer: each fails at once with an error of the server's kind, and
