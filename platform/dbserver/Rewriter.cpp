@@ -906,9 +906,16 @@ void singleRow(Node& g, const DerivedColumns& columns)
     if (!grouped && q.size() > 2 && isName(q[1]) && aggregates.count(q[1].tok.upper) && q[2].group &&
         (q.size() == 3 || isWord(q[3], "FROM")))
         return;
-    Seq wrapped{ident("WITH"),       ident("ORA_Q"),  group({ident("ORA_V")}), ident("AS"),
-                group(std::move(q)), ident("SELECT"), ident("ORA_SINGLE"),     group({ident("ORA_V")}),
-                ident("FROM"),       ident("ORA_Q")};
+    // The value leaves the sub-query through a column, which drops a date's mark: a date column
+    // gets it back, so the value is still a date where it stands.
+    Node single = call("ORA_SINGLE", {Seq{ident("ORA_V")}});
+    if (columns.front().second == ColumnKind::Date) single = call("ORA_AS_DATE", {std::move(single.kids)});
+    Seq wrapped{ident("WITH"), ident("ORA_Q"),      group({ident("ORA_V")}),
+                ident("AS"),   group(std::move(q)), ident("SELECT")};
+    wrapped.insert(wrapped.end(), std::make_move_iterator(single.kids.begin()),
+                   std::make_move_iterator(single.kids.end()));
+    wrapped.push_back(ident("FROM"));
+    wrapped.push_back(ident("ORA_Q"));
     q = std::move(wrapped);
 }
 

@@ -319,6 +319,14 @@ const Case kCases[] = {
      {},
      {{"D:20/12/2026 00:00:00", "D:20/12/2026 00:00:00"}},
      nullptr},
+    {"a date from a scalar sub-query stays a date",
+     nullptr,
+     "SELECT (SELECT DATA_VENCIMENTO FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 2), "
+     "(SELECT DATA_VENCIMENTO FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 2) + 1, "
+     "TO_CHAR((SELECT MAX(DATA_VENCIMENTO) FROM NIMBO_FIN.TITULO_RECEBER), 'DD/MM/YYYY') FROM DUAL",
+     {},
+     {{"D:20/12/2026 00:00:00", "D:21/12/2026 00:00:00", "20/12/2026"}},
+     nullptr},
     {"date columns inside functions stay dates",
      nullptr,
      "SELECT TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY'), TO_CHAR(ADD_MONTHS(DATA_VENCIMENTO, 1), 'DD/MM'), "
