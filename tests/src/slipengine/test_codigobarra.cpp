@@ -39,7 +39,8 @@ TEST(CodigoBarra, NossoNumeroLongerThanItsFieldIsRefused)
         {"756", "12345678"},           // 7
         {"104", "123456789012345678"}, // 17, inside the digit of the free field too
     };
-    for (const auto& [banco, nn] : casos) {
+    for (const auto& caso : casos) {
+        const std::string banco = caso.first, nn = caso.second;
         TslTitulo t = apoio::titulo(banco, {.NN = nn});
         t.SeuNumero = "NF-7";
         const std::string esperado = std::string("O campo nosso número do título (Nosso número: ") + nn +
