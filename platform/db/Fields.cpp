@@ -119,7 +119,7 @@ QDateTime parseDateTime(const QString& text, const QString& fieldName)
 } // namespace
 
 TField::TField(TDataSet* owner, const QString& name, TFieldType type, bool calculated)
-    : owner_(owner), name_(name.toUpper()), type_(type), calculated_(calculated)
+    : owner_(owner), name_(name), type_(type), calculated_(calculated)
 {
 }
 

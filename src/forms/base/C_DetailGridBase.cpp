@@ -6,6 +6,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/forms/base/C_Direitos.h"
 
 #include <QVBoxLayout>
 
@@ -99,15 +100,10 @@ db::TDatabase& TF_DetailGridBase::Banco() const
 
 void TF_DetailGridBase::LeDireitos()
 {
-    db::TQuery q(this);
-    q.DatabaseName = QStringLiteral("Data_Base");
-    q.SetSQLText(QStringLiteral(
-        "SELECT NVL(nimbo.pkg_nimbo.get_NO_INSERT,0) NO_INSERT, NVL(nimbo.pkg_nimbo.get_NO_UPDATE,0) "
-        "NO_UPDATE, NVL(nimbo.pkg_nimbo.get_NO_DELETE,0) NO_DELETE from DUAL"));
-    q.Open();
-    NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
-    NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
-    NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+    const TDireitosSessao d = LeDireitosSessao(this);
+    NO_Insert = d.NO_Insert;
+    NO_Update = d.NO_Update;
+    NO_Delete = d.NO_Delete;
 }
 
 void TF_DetailGridBase::RestauraObjetos()

@@ -1,0 +1,24 @@
+#include "src/forms/base/C_Listagens.h"
+
+namespace {
+TImpressaoListagens& registrada()
+{
+    static TImpressaoListagens r;
+    return r;
+}
+} // namespace
+
+void RegistraImpressaoListagens(TImpressaoListagens impressao)
+{
+    registrada() = std::move(impressao);
+}
+
+const TImpressaoListagens& ImpressaoListagens()
+{
+    return registrada();
+}
+
+bool ImpressaoListagensDisponivel()
+{
+    return bool(registrada().Listagem) && bool(registrada().Listagem5);
+}
