@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Dialogs.h"
 #include "src/data/U_DataModule_Library.h"
+#include "src/forms/base/C_OrdenaTitulo5.h"
 
 TF_DetailGrid5::TF_DetailGrid5(vcl::TComponent* owner) : TF_DetailGridBase(owner)
 {
@@ -71,4 +72,11 @@ void TF_DetailGrid5::PreparaNovoRegistro(db::TQuery& MTable)
 void TF_DetailGrid5::CriacaoDaClasse()
 {
     FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::CliqueTitulo(vcl::TColumn& Column)
+{
+    db::TQuery* q = ConsultaDaColuna(Column);
+    if (!q) return;
+    OrdenaConsulta5(*q, CampoDaColuna(Column), TMarcadorWhere::QuandoNaoHaOrderBy);
 }

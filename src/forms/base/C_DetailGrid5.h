@@ -3,6 +3,7 @@
 // the user-interface language.
 
 #include "platform/lang/Translation.h"
+#include "platform/vcl/DBGrids.h"
 #include "src/forms/base/C_DetailGridBase.h"
 
 class TF_DetailGrid5 : public TF_DetailGridBase
@@ -17,6 +18,8 @@ public:
 
     // Asks the question when Pergunta is set; otherwise Retorno is the answer (mrYes deletes).
     void ExcluiRegistro(db::TQuery& MTable, bool Pergunta = true, int Retorno = vcl::mrNone);
+    // Sorts a detail grid's query by the clicked column, ascending; descendants bind it to their grids.
+    void CliqueTitulo(vcl::TColumn& Column);
 
 protected:
     QString TextoExcluir() const override;
