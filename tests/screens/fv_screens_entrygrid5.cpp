@@ -5,6 +5,7 @@
 #include "platform/dbserver/Engine.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Guard.h"
 #include "src/forms/base/C_EntryGrid5.h"
 #include "src/forms/base/C_FiltroGlobal2.h"
 #include "src/forms/base/U_Erro.h"
@@ -90,13 +91,15 @@ int main(int argc, char** argv)
         criterio(k, "OU", "DATA", "ENTRE", "01/12/2026", "31/12/2026");
         QTimer::singleShot(400, lista, [lista] {
             QTimer::singleShot(300, lista, [lista] {
-                if (TF_FiltroGlobal2* d = lista->FiltroAberto()) {
-                    d->Q_Criterio->First();
-                    d->Q_Criterio->Next();
-                    d->DBEdit1->SetFocus();
-                }
+                Guard(lista, [lista] {
+                    if (TF_FiltroGlobal2* d = lista->FiltroAberto()) {
+                        d->Q_Criterio->First();
+                        d->Q_Criterio->Next();
+                        d->DBEdit1->SetFocus();
+                    }
+                });
             });
-            lista->B_Filtro->Click();
+            Guard(lista, [lista] { lista->B_Filtro->Click(); });
         });
     }
     QObject::connect(lista, &QObject::destroyed, &app, &QApplication::quit);

@@ -326,7 +326,7 @@ void TF_FiltroGlobal2::build()
     topo->addWidget(DBNavigator1);
     hl->addLayout(topo);
     auto* titulos = new QHBoxLayout;
-    titulos->setContentsMargins(MargemLinha + 2, 0, 0, 0);
+    titulos->setContentsMargins(MargemLinha + 5, 0, 0, 0);
     titulos->setSpacing(Espaco);
     titulos->addSpacing(LarguraConector);
     Label2->setFixedWidth(LarguraCampo);
@@ -340,6 +340,7 @@ void TF_FiltroGlobal2::build()
     DBCtrlGrid1 = new TDBCtrlGrid(this, QStringLiteral("DBCtrlGrid1"));
     DBCtrlGrid1->SetPanelHeight(32);
     DBCtrlGrid1->SetRowCount(8);
+    DBCtrlGrid1->SetDataSource(DS_Criterio);
     QWidget* linha = DBCtrlGrid1->Panel();
     DBComboBox3 = new TDBComboBox(linha, QStringLiteral("DBComboBox3"), csDropDownList);
     DBComboBox3->SetItems({QStringLiteral("E"), QStringLiteral("OU")});

@@ -354,6 +354,13 @@ TEST_F(BrowseList, CriteriaWithConnectorsFilterAndTheListKeepsThem)
     filtra({{"E", "NOME", "IGUAL", "x", nullptr}}, false, [](TF_FiltroGlobal2& d) {
         EXPECT_EQ(d.Q_Criterio->RecordCount(), 3);
         EXPECT_EQ(d.DBComboBox1->Items().size(), 4);
+        // the grid shows the kept rows; the user's click on the second brings its controls there
+        EXPECT_EQ(d.DBCtrlGrid1->ShownRowCount(), 3);
+        EXPECT_EQ(d.DBEdit1->Text(), QStringLiteral("Cliente 00"));
+        d.DBCtrlGrid1->ClickRow(1);
+        EXPECT_EQ(d.DBComboBox1->Text(), QStringLiteral("VALOR"));
+        EXPECT_EQ(d.DBEdit1->Text(), QStringLiteral("1.500,00"));
+        EXPECT_EQ(d.DBCtrlGrid1->TextAt(2, d.DBComboBox3), QStringLiteral("OU"));
     });
     EXPECT_EQ(lista->MainTable->SQLText(), antes);
     EXPECT_EQ(linhas(), quantas);
