@@ -89,6 +89,27 @@ void BM_TitleClickSortOverHundredThousandRows(benchmark::State& state)
 }
 BENCHMARK(BM_TitleClickSortOverHundredThousandRows)->Unit(benchmark::kMillisecond);
 
+// The database's part of a title click: the ordered statement reopened and its first rows read,
+// without the list and its grid.
+void BM_OrderedReopenAlone(benchmark::State& state)
+{
+    Fixture& f = fixture();
+    db::TQuery q;
+    const char* campos[] = {"NOME", "VALOR"};
+    int i = 0;
+    for (auto _ : state) {
+        q.Close();
+        q.SetSQLText(
+            QStringLiteral("SELECT * FROM NIMBO_FIN.LISTA_BENCH\n/* Clausula ORDER BY */\nORDER BY \"%1\"")
+                .arg(QLatin1String(campos[i++ % 2])));
+        q.Open();
+        for (int r = 0; r < 30 && !q.Eof(); ++r, q.Next())
+            benchmark::DoNotOptimize(q.Fields(1).AsString());
+    }
+    (void)f;
+}
+BENCHMARK(BM_OrderedReopenAlone)->Unit(benchmark::kMillisecond);
+
 void BM_CriteriaFilterOverHundredThousandRows(benchmark::State& state)
 {
     Fixture& f = fixture();

@@ -501,8 +501,17 @@ void TF_FiltroGlobal2::Filtro(db::TQuery& MTable)
     const bool comCriterios = !Q_Criterio->IsEmpty();
 
     QryTeste->Close();
-    QryTeste->SetSQL(
-        QStringList(W) << (comCriterios ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0")));
+    // The criteria stand in parentheses before "AND 1 = 0": after an OR the bare condition would
+    // still select rows, and the test would read the whole list.
+    QStringList teste = W;
+    if (comCriterios) {
+        const int primeira = int(teste.size() - Q_Criterio->RecordCount());
+        teste.insert(primeira, QStringLiteral("("));
+        teste << QStringLiteral(") AND 1 = 0");
+    } else {
+        teste << QStringLiteral("WHERE 1 = 0");
+    }
+    QryTeste->SetSQL(teste);
     AtribuiParametros(*QryTeste, ParametersValues, montagem.Valores());
     if (!TestaCriterio(*QryTeste)) {
         MessageDlg(QStringLiteral("Erro no Critério de Seleção!"), mtError, {mbOK});

@@ -329,9 +329,23 @@ TEST_F(BrowseList, CriteriaWithConnectorsFilterAndTheListKeepsThem)
 {
     abre();
     lista->CliqueTitulo(*lista->DBGrid1->ColumnByField(QStringLiteral("ID")));
+    // the test before the list reopens: the criteria in parentheses, so that "1 = 0" holds after
+    // the OR too and the test reads no row
+    QStringList teste;
+    bool testeVazio = false;
     filtra({{"E", "NOME", "INICIADO", "Cliente 00", nullptr},
             {"E", "VALOR", "MENOR IGUAL", "1.500,00", nullptr},
-            {"OU", "ID", "ENTRE", "2998", "3000"}});
+            {"OU", "ID", "ENTRE", "2998", "3000"}},
+           true, [&](TF_FiltroGlobal2& d) {
+               d.QryTeste->AfterOpen = [&](db::TDataSet& q) {
+                   teste = static_cast<db::TQuery&>(q).SQL();
+                   testeVazio = q.IsEmpty();
+               };
+           });
+    EXPECT_EQ(teste.mid(1), (QStringList{"/* Clausula WHERE */", "WHERE ", "(", "  \"NOME\" LIKE :CRITERIO_1",
+                                         "AND  \"VALOR\" <= :CRITERIO_2",
+                                         "OR  \"ID\" BETWEEN :CRITERIO_3 AND :CRITERIO_4", ") AND 1 = 0"}));
+    EXPECT_TRUE(testeVazio);
     EXPECT_EQ(lista->MainTable->SQL().mid(1),
               (QStringList{"/* Clausula WHERE */", "WHERE ", "  \"NOME\" LIKE :CRITERIO_1",
                            "AND  \"VALOR\" <= :CRITERIO_2", "OR  \"ID\" BETWEEN :CRITERIO_3 AND :CRITERIO_4",
