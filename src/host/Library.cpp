@@ -74,25 +74,7 @@ void openTripList(bool modal)
 {
     if (!loaded() || !DataModule_Library->Database1.Connected())
         throw db::EDatabaseError(QStringLiteral("Ex_F_FechamentoViagem: DBSync was not called"));
-    if (modal) {
-        // freed after its showing; a list shown modeless before stays
-        TF_FechamentoViagem* modeless = F_FechamentoViagem;
-        F_FechamentoViagem = vcl::Create<TF_FechamentoViagem>(vcl::Application);
-        struct Release
-        {
-            TF_FechamentoViagem* modeless;
-            ~Release()
-            {
-                vcl::FreeAndNil(F_FechamentoViagem);
-                F_FechamentoViagem = modeless;
-            }
-        } release{modeless};
-        F_FechamentoViagem->ShowModal();
-        return;
-    }
-    // a list shown without the modal flag stays until the library is unloaded
-    if (!F_FechamentoViagem) F_FechamentoViagem = vcl::Create<TF_FechamentoViagem>(vcl::Application);
-    F_FechamentoViagem->Show();
+    ExecutaFechamentoViagem(modal);
 }
 
 void release()
@@ -127,7 +109,8 @@ int DBSync(void*, void* hostSession, void*)
 
 int Ex_F_FechamentoViagem(void*, int modal)
 {
-    return guarded([&] { library::openTripList(modal != 0); });
+    // the host passes a Boolean: only its low byte counts
+    return guarded([&] { library::openTripList((modal & 0xFF) != 0); });
 }
 
 int LibExit()

@@ -1,15 +1,492 @@
 #include "src/trips/U_FechamentoViagem.h"
 
+#include "platform/db/Clock.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/data/ModoVisualizacao.h"
+#include "src/trips/U_FechamentoViagemDetalhe.h"
+#include "src/trips/U_FechamentoViagemImprimir.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
 TF_FechamentoViagem* F_FechamentoViagem = nullptr;
 
-TF_FechamentoViagem::TF_FechamentoViagem(vcl::TComponent* owner) : vcl::TForm(owner)
+namespace {
+
+const QString kCampoFechamento = QStringLiteral("DATA_FECHAMENTO_FRETE");
+const QString kFormatoValor = QStringLiteral("##,###,##0.00");
+
+// Three hours: the most the server's clock and the workstation's may differ by.
+constexpr qint64 kDiferencaMaximaMs = 3 * 60 * 60 * 1000;
+
+bool pendente(db::TDataSet& q)
+{
+    return q.FieldByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).IsNull() &&
+           q.FieldByName(kCampoFechamento).IsNull();
+}
+
+} // namespace
+
+TF_FechamentoViagem::TF_FechamentoViagem(TComponent* owner) : TF_Consult_Form5(owner)
+{
+    build();
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+}
+
+TF_FechamentoViagem::~TF_FechamentoViagem() = default;
+
+void TF_FechamentoViagem::build()
 {
     setObjectName(QStringLiteral("F_FechamentoViagem"));
     SetCaption(QStringLiteral("Fechamento de Viagem"));
-    resize(900, 560);
-    PopupMenu1 = new vcl::TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Sair1 = new vcl::TMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                               vcl::TextToShortCut(QStringLiteral("Esc")));
-    SetPopupMenu(PopupMenu1);
-    Sair1->OnClick = [this](QObject*) { Close(); };
+    resize(960, 600);
+
+    // the buttons keep their component names; their captions say what they do
+    B_Localiza->SetCaption(QStringLiteral("&Novo"));
+    B_Localiza->SetHint(QStringLiteral("Incluir uma viagem"));
+    b_detalhe->SetHint(QStringLiteral("Exibir os detalhes da viagem selecionada"));
+    b_imprime->SetHint(QStringLiteral("Imprimir o relatório de acerto da viagem"));
+    b_Exclui = new TSpeedButton(ToolBar1, QStringLiteral("b_Exclui"), QStringLiteral("&Exclui"));
+    b_Exclui->SetHint(QStringLiteral("Excluir a viagem pendente selecionada"));
+    b_Novo = new TSpeedButton(ToolBar1, QStringLiteral("b_Novo"), QStringLiteral("&Localiza"));
+    b_Novo->SetHint(QStringLiteral("Localizar as viagens do filtro"));
+
+    B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+    b_detalhe->OnClick = [this](QObject* s) { b_detalheClick(s); };
+    b_imprime->OnClick = [this](QObject* s) { b_imprimeClick(s); };
+    b_Exclui->OnClick = [this](QObject* s) { b_ExcluiClick(s); };
+    b_Novo->OnClick = [this](QObject* s) { b_NovoClick(s); };
+
+    buildConsultas();
+    buildFiltro();
+    buildGrade();
+
+    auto* l = new QVBoxLayout(ClientArea);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Panel1);
+    l->addWidget(cxGrid1, 1);
+}
+
+void TF_FechamentoViagem::buildConsultas()
+{
+    Q_Empresa = new db::TQuery(this);
+    Q_Empresa->setObjectName(QStringLiteral("Q_Empresa"));
+    Q_Empresa->SetSQL({
+        QStringLiteral("SELECT /*PRG# 8241*/ CODIGO_EMPRESA,"),
+        QStringLiteral("       TO_CHAR(CODIGO_EMPRESA, '09') || ' - ' || RAZAO_SOCIAL RAZAO_SOCIAL"),
+        QStringLiteral("  FROM NIMBO_FIS.EMPRESA"),
+        QStringLiteral(" WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"),
+        QStringLiteral(" ORDER BY 2"),
+    });
+    DS_Empresa = new db::TDataSource(this);
+    DS_Empresa->setObjectName(QStringLiteral("DS_Empresa"));
+    DS_Empresa->SetDataSet(Q_Empresa);
+
+    Q_ViagemTransportadora = new db::TQuery(this);
+    Q_ViagemTransportadora->setObjectName(QStringLiteral("Q_ViagemTransportadora"));
+    Q_ViagemTransportadora->SetSQL({
+        QStringLiteral("SELECT * FROM ("),
+        QStringLiteral("SELECT /*PRG# 8241*/ V.CODIGO_EMPRESA, TO_NUMBER(NULL) SEQUENCIAL_ROMANEIO, "
+                       "V.ID_VIAGEM_TRANSPORTADORA, V.DATA,"),
+        QStringLiteral(
+            "       V.SEQUENCIAL_TRANSPORTADORA, V.CODIGO_VEICULO, V.PLACA_VEICULO, V.CODIGO_MOTORISTA, "
+            "V.KM_INICIAL, V.KM_FINAL,"),
+        QStringLiteral("       V.DATA_SAIDA, V.HORA_SAIDA, V.DATA_RETORNO, V.HORA_RETORNO, "
+                       "V.KM_FINAL - V.KM_INICIAL KM_RODADOS,"),
+        QStringLiteral(
+            "       V.VALOR_FRETE, V.DATA_FECHAMENTO_FRETE, V.ID_CATEGORIA_VIAGEM, C.CODIGO COD_CATEGORIA, "
+            "C.DESCRICAO CATEGORIA,"),
+        QStringLiteral(
+            "       T.RAZAO_SOCIAL, SUBSTR(NIMBO_FRO.DESCRICAO_EQUIPAMENTO(V.CODIGO_VEICULO), 1, 100) "
+            "VEICULO_DESCRICAO,"),
+        QStringLiteral(
+            "       F.NOME MOTORISTA_NOME, 0 ENTREGAS, V.NUMERO_VALE, V.OBSERVACOES, V.CODIGO_EMPRESA_LOCAL"),
+        QStringLiteral(
+            "  FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V, NIMBO_VEN.TRANSPORTADORA T, NIMBO_RH.FUNCIONARIO F,"),
+        QStringLiteral("       NIMBO_FRO.CATEGORIA_VIAGEM C"),
+        QStringLiteral(" WHERE T.SEQUENCIAL_TRANSPORTADORA = V.SEQUENCIAL_TRANSPORTADORA"),
+        QStringLiteral("   AND F.CODIGO_FUNCIONARIO(+) = V.CODIGO_MOTORISTA"),
+        QStringLiteral("   AND C.ID_CATEGORIA_VIAGEM(+) = V.ID_CATEGORIA_VIAGEM"),
+        QStringLiteral("   AND V.DATA BETWEEN :DATA_INICIAL AND :DATA_FINAL"),
+        QStringLiteral("   AND V.CODIGO_EMPRESA = :EMPRESA"),
+        QStringLiteral("   AND (:SITUACAO = 'A'"),
+        QStringLiteral("        OR (:SITUACAO = 'P' AND V.DATA_FECHAMENTO_FRETE IS NULL)"),
+        QStringLiteral("        OR (:SITUACAO = 'F' AND V.DATA_FECHAMENTO_FRETE IS NOT NULL))"),
+        QStringLiteral(")"),
+    });
+    Q_ViagemTransportadora->ParamByName(QStringLiteral("DATA_INICIAL")).SetDataType(db::ftDate);
+    Q_ViagemTransportadora->ParamByName(QStringLiteral("DATA_FINAL")).SetDataType(db::ftDate);
+    Q_ViagemTransportadora->ParamByName(QStringLiteral("EMPRESA")).SetDataType(db::ftFloat);
+    Q_ViagemTransportadora->ParamByName(QStringLiteral("SITUACAO")).SetDataType(db::ftString);
+
+    const QString colunas = QStringLiteral(
+        "CODIGO_EMPRESA, ID_VIAGEM_TRANSPORTADORA, DATA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, "
+        "PLACA_VEICULO, "
+        "CODIGO_MOTORISTA, KM_INICIAL, KM_FINAL, DATA_SAIDA, HORA_SAIDA, DATA_RETORNO, HORA_RETORNO, ");
+    Upd_ViagemTransportadora = std::make_unique<db::TUpdateSQL>();
+    Upd_ViagemTransportadora->InsertSQL = {
+        QStringLiteral("INSERT /*PRG# 8241*/ INTO NIMBO_VEN.VIAGEM_TRANSPORTADORA"),
+        QStringLiteral("  (") + colunas +
+            QStringLiteral("DATA_FECHAMENTO_FRETE, ID_CATEGORIA_VIAGEM, NUMERO_VALE, OBSERVACOES, "
+                           "CODIGO_EMPRESA_LOCAL)"),
+        QStringLiteral("VALUES"),
+        QStringLiteral("  (:CODIGO_EMPRESA, :ID_VIAGEM_TRANSPORTADORA, :DATA, :SEQUENCIAL_TRANSPORTADORA, "
+                       ":CODIGO_VEICULO, :PLACA_VEICULO,"),
+        QStringLiteral(
+            "   :CODIGO_MOTORISTA, :KM_INICIAL, :KM_FINAL, :DATA_SAIDA, :HORA_SAIDA, :DATA_RETORNO, "
+            ":HORA_RETORNO,"),
+        QStringLiteral("   :DATA_FECHAMENTO_FRETE, :ID_CATEGORIA_VIAGEM, :NUMERO_VALE, :OBSERVACOES, "
+                       ":CODIGO_EMPRESA_LOCAL)"),
+    };
+    // the closing date is the trip package's: never written from here
+    Upd_ViagemTransportadora->ModifySQL = {
+        QStringLiteral("UPDATE /*PRG# 8241*/ NIMBO_VEN.VIAGEM_TRANSPORTADORA"),
+        QStringLiteral(
+            "   SET CODIGO_EMPRESA = :CODIGO_EMPRESA, ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA, "
+            "DATA = :DATA,"),
+        QStringLiteral("       SEQUENCIAL_TRANSPORTADORA = :SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO = "
+                       ":CODIGO_VEICULO,"),
+        QStringLiteral("       PLACA_VEICULO = :PLACA_VEICULO, CODIGO_MOTORISTA = :CODIGO_MOTORISTA, "
+                       "KM_INICIAL = :KM_INICIAL,"),
+        QStringLiteral("       KM_FINAL = :KM_FINAL, DATA_SAIDA = :DATA_SAIDA, HORA_SAIDA = :HORA_SAIDA, "
+                       "DATA_RETORNO = :DATA_RETORNO,"),
+        QStringLiteral("       HORA_RETORNO = :HORA_RETORNO, ID_CATEGORIA_VIAGEM = :ID_CATEGORIA_VIAGEM, "
+                       "NUMERO_VALE = :NUMERO_VALE,"),
+        QStringLiteral("       OBSERVACOES = :OBSERVACOES, CODIGO_EMPRESA_LOCAL = :CODIGO_EMPRESA_LOCAL, "
+                       "VALOR_FRETE = :VALOR_FRETE"),
+        QStringLiteral(" WHERE ID_VIAGEM_TRANSPORTADORA = :OLD_ID_VIAGEM_TRANSPORTADORA"),
+    };
+    Upd_ViagemTransportadora->DeleteSQL = {
+        QStringLiteral("DELETE /*PRG# 8241*/ FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"),
+        QStringLiteral(" WHERE ID_VIAGEM_TRANSPORTADORA = :OLD_ID_VIAGEM_TRANSPORTADORA"),
+    };
+    Q_ViagemTransportadora->CachedUpdates = true;
+    Q_ViagemTransportadora->UpdateObject = Upd_ViagemTransportadora.get();
+    Q_ViagemTransportadora->AfterInsert = [this](db::TDataSet& d) { Q_ViagemTransportadoraAfterInsert(d); };
+    Q_ViagemTransportadora->BeforePost = [this](db::TDataSet& d) { Q_ViagemTransportadoraBeforePost(d); };
+    Q_ViagemTransportadora->AfterOpen = [](db::TDataSet& d) {
+        d.FieldByName(QStringLiteral("VALOR_FRETE")).SetDisplayFormat(kFormatoValor);
+        for (const char* campo : {"DATA", "DATA_SAIDA", "DATA_RETORNO", "DATA_FECHAMENTO_FRETE"})
+            d.FieldByName(QString::fromLatin1(campo)).SetDisplayFormat(QStringLiteral("dd/mm/yyyy"));
+    };
+
+    DS_ViagemTransportadora = new db::TDataSource(this);
+    DS_ViagemTransportadora->setObjectName(QStringLiteral("DS_ViagemTransportadora"));
+    DS_ViagemTransportadora->SetDataSet(Q_ViagemTransportadora);
+    DS_ViagemTransportadora->OnDataChange = [this](db::TDataSource&, db::TField* f) {
+        if (!f) cxGrid1DBTableView1FocusedRecordChanged();
+    };
+    DS_ViagemTransportadora->OnStateChange = [this](db::TDataSource&) {
+        cxGrid1DBTableView1FocusedRecordChanged();
+    };
+}
+
+void TF_FechamentoViagem::buildFiltro()
+{
+    Panel1 = new TPanel(ClientArea, QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(44);
+    auto* l = new QHBoxLayout(Panel1);
+    l->setContentsMargins(10, 6, 10, 6);
+    l->setSpacing(6);
+
+    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Empresa"));
+    DBLookupComboBox2 = new TDBLookupComboBox(Panel1, QStringLiteral("DBLookupComboBox2"));
+    DBLookupComboBox2->SetListSource(DS_Empresa);
+    DBLookupComboBox2->KeyField = QStringLiteral("CODIGO_EMPRESA");
+    DBLookupComboBox2->ListField = QStringLiteral("RAZAO_SOCIAL");
+    DBLookupComboBox2->setMinimumWidth(330);
+    Label1->SetFocusControl(DBLookupComboBox2);
+
+    Label2 = new TLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Data Acerto"));
+    AdrockDateTimeEdit1 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit1"));
+    Label3 = new TLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("a"));
+    AdrockDateTimeEdit2 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit2"));
+    Label2->SetFocusControl(AdrockDateTimeEdit1);
+    for (TAdrockDateTimeEdit* e : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
+        e->setFixedWidth(110);
+
+    CheckBox1 = new TCheckBox(Panel1, QStringLiteral("CheckBox1"), QStringLiteral("Pendentes"));
+    CheckBox1->SetChecked(true);
+    CheckBox3 = new TCheckBox(Panel1, QStringLiteral("CheckBox3"), QStringLiteral("Fechados"));
+    CheckBox3->SetFontColor(clRed);
+
+    l->addWidget(Label1);
+    l->addWidget(DBLookupComboBox2);
+    l->addSpacing(14);
+    l->addWidget(Label2);
+    l->addWidget(AdrockDateTimeEdit1);
+    l->addWidget(Label3);
+    l->addWidget(AdrockDateTimeEdit2);
+    l->addSpacing(14);
+    l->addWidget(CheckBox1);
+    l->addWidget(CheckBox3);
+    l->addStretch(1);
+
+    // set after the design state above, so that building runs no search
+    CheckBox1->OnClick = [this](QObject* s) { b_NovoClick(s); };
+    CheckBox3->OnClick = [this](QObject* s) { b_NovoClick(s); };
+    DBLookupComboBox2->OnCloseUp = [this](QObject* s) { b_NovoClick(s); };
+    AdrockDateTimeEdit2->OnExit = [this](QObject* s) { b_NovoClick(s); };
+}
+
+void TF_FechamentoViagem::buildGrade()
+{
+    cxGrid1 = new TcxGrid(ClientArea, QStringLiteral("cxGrid1"));
+    cxGrid1DBTableView1 = new TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
+    TcxGridDBTableView* v = cxGrid1DBTableView1;
+    v->SetDataSource(DS_ViagemTransportadora);
+    v->OptionsData.Editing = false;
+    v->OptionsData.Inserting = false;
+    v->OptionsData.Deleting = false;
+    v->OptionsSelection.CellSelect = false;
+    struct Coluna
+    {
+        const char* campo;
+        const char* titulo;
+        int largura;
+        TAlignment alinhamento;
+    };
+    const Coluna colunas[] = {
+        {"ID_VIAGEM_TRANSPORTADORA", "Nº Viagem", 80, taRightJustify},
+        {"DATA", "Data Acerto", 95, taCenter},
+        {"DATA_SAIDA", "Data Saída", 95, taCenter},
+        {"DATA_RETORNO", "Data Chegada", 100, taCenter},
+        {"MOTORISTA_NOME", "Motorista", 360, taLeftJustify},
+        {"PLACA_VEICULO", "Placa", 90, taCenter},
+        {"VALOR_FRETE", "Valor Total Frete", 130, taRightJustify},
+        {"DATA_FECHAMENTO_FRETE", "Data Fechamento", 100, taCenter},
+    };
+    for (const Coluna& c : colunas) {
+        const QString campo = QString::fromLatin1(c.campo);
+        TcxGridDBColumn& col = v->CreateColumn(QStringLiteral("cxGrid1DBTableView1") + campo, campo,
+                                               QString::fromUtf8(c.titulo), c.largura);
+        col.ReadOnly = true;
+        col.Alignment = c.alinhamento;
+        col.AlignmentSet = true;
+        col.HeaderAlignmentHorz = c.alinhamento;
+        if (campo == kCampoFechamento) col.Visible = false;
+    }
+    v->LayoutChanged();
+    v->OnDrawColumnCell = [this](TDBGrid& g, int row, TColumn& c, int state, TCellStyle& s) {
+        cxGrid1DBTableView1CustomDrawCell(g, row, c, state, s);
+    };
+    v->OnDblClick = [this](QObject* s) { b_detalheClick(s); };
+}
+
+void TF_FechamentoViagem::FormCreate(QObject* Sender)
+{
+    TF_Consult_Form5::FormCreate(Sender);
+    detalheAnterior_ = F_FechamentoViagemDetalhe;
+    imprimirAnterior_ = F_FechamentoViagemImprimir;
+    F_FechamentoViagemDetalhe = Create<TF_FechamentoViagemDetalhe>(this);
+    F_FechamentoViagemDetalhe->DBEdit8->SetDataSource(DS_ViagemTransportadora);
+    F_FechamentoViagemImprimir = Create<TF_FechamentoViagemImprimir>(this);
+}
+
+void TF_FechamentoViagem::FormDestroy(QObject* Sender)
+{
+    FreeAndNil(F_FechamentoViagemDetalhe);
+    FreeAndNil(F_FechamentoViagemImprimir);
+    F_FechamentoViagemDetalhe = detalheAnterior_;
+    F_FechamentoViagemImprimir = imprimirAnterior_;
+    TF_Consult_Form5::FormDestroy(Sender);
+}
+
+void TF_FechamentoViagem::FormShow(QObject* Sender)
+{
+    TF_Consult_Form5::FormShow(Sender);
+    Q_Empresa->Close();
+    Q_Empresa->Open();
+    DBLookupComboBox2->SetKeyValue(EmpresaAtual());
+    const QDate hoje = db::Now().date();
+    AdrockDateTimeEdit1->SetDate(hoje);
+    AdrockDateTimeEdit2->SetDate(hoje);
+    b_NovoClick(Sender);
+}
+
+QVariant TF_FechamentoViagem::EmpresaEscolhida() const
+{
+    if (!Q_Empresa->Active() || Q_Empresa->IsEmpty()) return QVariant();
+    return Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
+}
+
+void TF_FechamentoViagem::b_NovoClick(QObject*)
+{
+    db::TQuery& q = *Q_ViagemTransportadora;
+    q.Close();
+    q.ParamByName(QStringLiteral("EMPRESA")).SetValue(EmpresaEscolhida());
+    q.ParamByName(QStringLiteral("DATA_INICIAL")).SetAsDate(AdrockDateTimeEdit1->Date());
+    q.ParamByName(QStringLiteral("DATA_FINAL")).SetAsDate(AdrockDateTimeEdit2->Date());
+    // neither box: the state of the search before holds
+    if (CheckBox1->Checked() && CheckBox3->Checked())
+        q.ParamByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("A"));
+    else if (CheckBox1->Checked())
+        q.ParamByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("P"));
+    else if (CheckBox3->Checked())
+        q.ParamByName(QStringLiteral("SITUACAO")).SetAsString(QStringLiteral("F"));
+    q.Open();
+    b_detalhe->SetEnabled(!q.IsEmpty());
+    cxGrid1DBTableView1FocusedRecordChanged();
+}
+
+void TF_FechamentoViagem::cxGrid1DBTableView1CustomDrawCell(TDBGrid& Sender, int Row, TColumn&, int,
+                                                            TCellStyle& Style)
+{
+    if (Sender.CurrentRow(Row)) {
+        Style.Background = QColor(10, 36, 106);
+        Style.FontColor = clWhite;
+    } else if (!Sender.RowText(Row, kCampoFechamento).isEmpty()) {
+        Style.FontColor = clRed;
+    } else {
+        Style.FontColor = clBlack;
+    }
+}
+
+void TF_FechamentoViagem::cxGrid1DBTableView1FocusedRecordChanged()
+{
+    // a trip on a load list or closed stays; with no row there is nothing to delete
+    db::TQuery& q = *Q_ViagemTransportadora;
+    b_Exclui->SetEnabled(q.Active() && !q.IsEmpty() && q.State() == db::dsBrowse && pendente(q));
+}
+
+void TF_FechamentoViagem::B_LocalizaClick(QObject* Sender)
+{
+    TF_Consult_Form5::B_LocalizaClick(Sender);
+    HabilitaControles(F_FechamentoViagemDetalhe, true);
+    F_FechamentoViagemDetalhe->p_fechado = false;
+    F_FechamentoViagemDetalhe->NovoRegistro(*Q_ViagemTransportadora);
+}
+
+void TF_FechamentoViagem::Q_ViagemTransportadoraAfterInsert(db::TDataSet& DataSet)
+{
+    DataSet.FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"))
+        .SetAsFloat(ProximaSequencia(QStringLiteral("NIMBO_VEN.SQ_VIAGEM_TRANSPORTADORA")));
+    const QVariant empresa = EmpresaEscolhida();
+    DataSet.FieldByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(empresa);
+    DataSet.FieldByName(QStringLiteral("CODIGO_EMPRESA_LOCAL")).SetValue(EmpresaAtual());
+
+    // the carrier of the company itself, when it is a transport company
+    std::unique_ptr<db::TQuery> q = NovaConsulta({
+        QStringLiteral("SELECT /*PRG# 8241*/ E.CODIGO_EMPRESA, T.SEQUENCIAL_TRANSPORTADORA"),
+        QStringLiteral("  FROM NIMBO_FIS.EMPRESA E, NIMBO_VEN.TRANSPORTADORA T"),
+        QStringLiteral(" WHERE E.RAMO_ATIVIDADE = 'TRAN'"),
+        QStringLiteral("   AND E.CGC = T.CGC"),
+        QStringLiteral("   AND E.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+    });
+    db::TParam& p = q->ParamByName(QStringLiteral("CODIGO_EMPRESA"));
+    p.SetDataType(db::ftFloat);
+    p.SetValue(empresa);
+    q->Open();
+    if (!q->IsEmpty())
+        DataSet.FieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA"))
+            .SetValue(q->FieldByName(QStringLiteral("SEQUENCIAL_TRANSPORTADORA")).Value());
+}
+
+void TF_FechamentoViagem::Q_ViagemTransportadoraBeforePost(db::TDataSet& DataSet)
+{
+    db::TField& categoria = DataSet.FieldByName(QStringLiteral("COD_CATEGORIA"));
+    if (categoria.IsNull()) return;
+    // a category the company keeps for its own deliveries is no trip category
+    std::unique_ptr<db::TQuery> q = NovaConsulta({
+        QStringLiteral("SELECT /*PRG# 8241*/ C.ID_CATEGORIA_VIAGEM"),
+        QStringLiteral("  FROM NIMBO_FRO.CATEGORIA_VIAGEM C"),
+        QStringLiteral(" WHERE C.CODIGO = :CODIGO"),
+        QStringLiteral("   AND NOT EXISTS (SELECT 1 FROM NIMBO_VEN.PARAMETROS P"),
+        QStringLiteral("                    WHERE P.CODIGO_EMPRESA = :EMPRESA"),
+        QStringLiteral("                      AND P.ID_CATEGORIA_VIAGEM = C.ID_CATEGORIA_VIAGEM)"),
+    });
+    q->ParamByName(QStringLiteral("CODIGO")).SetDataType(db::ftFloat);
+    q->ParamByName(QStringLiteral("CODIGO")).SetValue(categoria.Value());
+    q->ParamByName(QStringLiteral("EMPRESA")).SetDataType(db::ftFloat);
+    q->ParamByName(QStringLiteral("EMPRESA"))
+        .SetValue(DataSet.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    q->Open();
+    if (q->IsEmpty()) {
+        MessageDlg(
+            QStringLiteral("Categoria de Viagem Inválida ou Está configurada no Cadastro de Parâmetros de "
+                           "Vendas !"),
+            mtError, {mbOK});
+        if (F_FechamentoViagemDetalhe && F_FechamentoViagemDetalhe->DBEdit8->CanFocus())
+            F_FechamentoViagemDetalhe->DBEdit8->SetFocus();
+        Abort();
+    }
+    DataSet.FieldByName(QStringLiteral("ID_CATEGORIA_VIAGEM"))
+        .SetValue(q->FieldByName(QStringLiteral("ID_CATEGORIA_VIAGEM")).Value());
+}
+
+void TF_FechamentoViagem::b_detalheClick(QObject*)
+{
+    db::TQuery& q = *Q_ViagemTransportadora;
+    if (!q.Active() || q.IsEmpty()) return;
+    TF_FechamentoViagemDetalhe& d = *F_FechamentoViagemDetalhe;
+    if (q.FieldByName(kCampoFechamento).IsNull()) {
+        d.p_fechado = false;
+        HabilitaControles(&d, true);
+        d.MainTable = &q;
+        q.Edit();
+        d.ShowModal();
+        return;
+    }
+    d.p_fechado = true;
+    d.Q_VerificaLancamento->Close();
+    d.Q_VerificaLancamento->ParamByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"))
+        .SetValue(q.FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).Value());
+    d.Q_VerificaLancamento->Open();
+    d.Q_Item_Lancamento_Despesa->Close();
+    d.Q_Item_Lancamento_Despesa->Open();
+    HabilitaControles(&d, false);
+    d.B_Sair->SetEnabled(true);
+    d.b_FecharFrete->SetEnabled(true);
+    d.b_FecharFrete->SetCaption(QStringLiteral("&Desfaz Fechamento"));
+    d.p_fechou = true;
+    d.MainTable = &q;
+    d.ShowModal();
+}
+
+void TF_FechamentoViagem::b_ExcluiClick(QObject*)
+{
+    F_FechamentoViagemDetalhe->ExcluiRegistro(*Q_ViagemTransportadora, true);
+}
+
+void TF_FechamentoViagem::b_imprimeClick(QObject*)
+{
+    F_FechamentoViagemImprimir->ShowModal();
+}
+
+void ExecutaFechamentoViagem(bool Modal)
+{
+    if (!Modal) {
+        // a list shown without the modal flag stays until the library is unloaded
+        if (!F_FechamentoViagem) Application->CreateForm(F_FechamentoViagem);
+        F_FechamentoViagem->Show();
+        return;
+    }
+    // a list shown modeless before stays, and is the list again once this one is freed
+    TF_FechamentoViagem* modeless = F_FechamentoViagem;
+    F_FechamentoViagem = nullptr;
+    struct Libera
+    {
+        TF_FechamentoViagem* modeless;
+        ~Libera()
+        {
+            FreeAndNil(F_FechamentoViagem);
+            F_FechamentoViagem = modeless;
+        }
+    } libera{modeless};
+    Application->CreateForm(F_FechamentoViagem);
+    const QDateTime servidor = DataHoraServidor();
+    const QDateTime local = db::Now();
+    if (local.msecsTo(servidor) > kDiferencaMaximaMs || servidor.msecsTo(local) > kDiferencaMaximaMs) {
+        MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."), mtWarning,
+                   {mbOK});
+        return;
+    }
+    F_FechamentoViagem->ShowModal();
 }

@@ -1,0 +1,59 @@
+#include "src/trips/U_FechamentoViagemDetalhe.h"
+
+#include "platform/vcl/Dialogs.h"
+
+TF_FechamentoViagemDetalhe* F_FechamentoViagemDetalhe = nullptr;
+
+namespace {
+const char* const kAviso =
+    "O detalhe da viagem ainda não foi construído: as receitas, as despesas, os adiantamentos e o "
+    "fechamento da viagem não são mostrados, e nada é gravado a partir desta tela.";
+}
+
+TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(vcl::TComponent* owner)
+    : TF_TelaPendente(owner, QString::fromUtf8(kAviso))
+{
+    setObjectName(QStringLiteral("F_FechamentoViagemDetalhe"));
+    SetCaption(QStringLiteral("Detalhe do Fechamento da Viagem"));
+    resize(640, 300);
+
+    b_FecharFrete =
+        new vcl::TSpeedButton(ToolBar1, QStringLiteral("b_FecharFrete"), QStringLiteral("&Fechar Frete"));
+    b_FecharFrete->OnClick = [this](QObject* s) { b_FecharFreteClick(s); };
+    // the category box the trip list focuses when it refuses a category; the header is not built yet
+    DBEdit8 = new vcl::TDBEdit(ClientArea, QStringLiteral("DBEdit8"));
+    DBEdit8->SetDataField(QStringLiteral("COD_CATEGORIA"));
+    DBEdit8->SetVisible(false);
+
+    Q_VerificaLancamento = new db::TQuery(this);
+    Q_VerificaLancamento->setObjectName(QStringLiteral("Q_VerificaLancamento"));
+    Q_VerificaLancamento->CachedUpdates = true;
+    Q_VerificaLancamento->SetSQL(
+        {QStringLiteral("SELECT /*PRG# 8242*/ * FROM NIMBO_FRO.LANCAMENTO_DESPESA"),
+         QStringLiteral(" WHERE ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA")});
+    Q_VerificaLancamento->ParamByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).SetDataType(db::ftFloat);
+
+    Q_Item_Lancamento_Despesa = new db::TQuery(this);
+    Q_Item_Lancamento_Despesa->setObjectName(QStringLiteral("Q_Item_Lancamento_Despesa"));
+    Q_Item_Lancamento_Despesa->SetSQL(
+        {QStringLiteral("SELECT /*PRG# 8242*/ V.*, G.DESCRICAO DESCRICAO_GRUPO"),
+         QStringLiteral("  FROM NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA V, NIMBO_FRO.GRUPO_DESPESA G"),
+         QStringLiteral(" WHERE G.ID_GRUPO_DESPESA(+) = V.ID_GRUPO_DESPESA"),
+         QStringLiteral("   AND V.ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA")});
+    // the items follow the expense header: no header, no items
+    Q_Item_Lancamento_Despesa->BeforeOpen = [this](db::TDataSet&) {
+        db::TParam& p = Q_Item_Lancamento_Despesa->ParamByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"));
+        p.SetDataType(db::ftFloat);
+        if (Q_VerificaLancamento->Active() && !Q_VerificaLancamento->IsEmpty())
+            p.SetValue(Q_VerificaLancamento->FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).Value());
+        else
+            p.Clear();
+    };
+}
+
+void TF_FechamentoViagemDetalhe::b_FecharFreteClick(QObject*)
+{
+    vcl::MessageDlg(p_fechou ? QStringLiteral("Desfazer o fechamento da viagem ainda não foi construído.")
+                             : QStringLiteral("O fechamento da viagem ainda não foi construído."),
+                    vcl::mtInformation, {vcl::mbOK});
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The trip detail, as far as the trip list drives it: the flags of a closed trip, the closing
+// button, the trip's expense header and items, and the category box. Its tabs are not built yet;
+// the dialog says so and saves nothing.
+
+#include "platform/db/DataSet.h"
+#include "platform/vcl/DBCtrls.h"
+#include "src/trips/C_TelaPendente.h"
+
+class TF_FechamentoViagemDetalhe : public TF_TelaPendente
+{
+    Q_OBJECT
+public:
+    explicit TF_FechamentoViagemDetalhe(vcl::TComponent* owner);
+
+    // The trip shown is closed: the dialog is read-only.
+    bool p_fechado = false;
+    // The closing button undoes the closing.
+    bool p_fechou = false;
+
+    vcl::TSpeedButton* b_FecharFrete;
+    vcl::TDBEdit* DBEdit8;
+    db::TQuery* Q_VerificaLancamento;
+    db::TQuery* Q_Item_Lancamento_Despesa;
+
+    void b_FecharFreteClick(QObject* Sender);
+};
+
+extern TF_FechamentoViagemDetalhe* F_FechamentoViagemDetalhe;
