@@ -4,6 +4,8 @@
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/Format.h"
 #include "platform/dbserver/Session.h"
 
 #include <benchmark/benchmark.h>
@@ -124,6 +126,45 @@ void search(benchmark::State& state, int days, const char* situacao)
     }
 }
 
+// The same search as the list runs it: its query closed, its parameters set, opened again, and the
+// first screen of rows read as the grid shows them (every column's display text).
+void searchAsTheList(benchmark::State& state, int days, const char* situacao)
+{
+    Trips& t = trips();
+    static db::TDatabase database;
+    database.SetHandle(t.session.get());
+    db::TQuery q;
+    q.SetSQLText(QString::fromUtf8(kTripList));
+    q.ParamByName(QStringLiteral("DATA_INICIAL")).SetDataType(db::ftDate);
+    q.ParamByName(QStringLiteral("DATA_FINAL")).SetDataType(db::ftDate);
+    for (auto _ : state) {
+        q.Close();
+        q.ParamByName(QStringLiteral("EMPRESA")).SetAsFloat(3);
+        q.ParamByName(QStringLiteral("DATA_INICIAL")).SetAsDateTime(db::dateTimeFromDays(t.today - days));
+        q.ParamByName(QStringLiteral("DATA_FINAL")).SetAsDateTime(db::dateTimeFromDays(t.today));
+        q.ParamByName(QStringLiteral("SITUACAO")).SetAsString(QString::fromLatin1(situacao));
+        q.Open();
+        int rows = 0;
+        for (; rows < kScreen && !q.Eof(); ++rows, q.Next())
+            for (int i = 0; i < q.FieldCount(); ++i)
+                benchmark::DoNotOptimize(q.Fields(i).DisplayText());
+        if (rows < kScreen) state.SkipWithError("less than a screen of trips");
+    }
+}
+
+void BM_TripListQuery_Month_Pending(benchmark::State& s)
+{
+    searchAsTheList(s, 30, "P");
+}
+void BM_TripListQuery_Year_Closed(benchmark::State& s)
+{
+    searchAsTheList(s, 365, "F");
+}
+void BM_TripListQuery_Everything_All(benchmark::State& s)
+{
+    searchAsTheList(s, kDays + 100, "A");
+}
+
 void BM_TripList_Today_Pending(benchmark::State& s)
 {
     search(s, 0, "P");
@@ -152,3 +193,6 @@ BENCHMARK(BM_TripList_Month_Pending)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TripList_Month_All)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TripList_Year_Closed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TripList_Everything_All)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TripListQuery_Month_Pending)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TripListQuery_Year_Closed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TripListQuery_Everything_All)->Unit(benchmark::kMillisecond);
