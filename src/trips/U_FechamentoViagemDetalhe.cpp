@@ -20,6 +20,16 @@ TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(vcl::TComponent* owner)
     b_FecharFrete =
         new vcl::TSpeedButton(ToolBar1, QStringLiteral("b_FecharFrete"), QStringLiteral("&Fechar Frete"));
     b_FecharFrete->OnClick = [this](QObject* s) { b_FecharFreteClick(s); };
+    // the closing button follows the trip shown: a pending trip after a closed one closes again
+    OnShow = [this](QObject* s) {
+        FormShow(s);
+        if (p_fechado) {
+            b_FecharFrete->SetCaption(QStringLiteral("&Desfaz Fechamento"));
+        } else {
+            p_fechou = false;
+            b_FecharFrete->SetCaption(QStringLiteral("&Fechar Frete"));
+        }
+    };
     // the category box the trip list focuses when it refuses a category; the header is not built yet
     DBEdit8 = new vcl::TDBEdit(ClientArea, QStringLiteral("DBEdit8"));
     DBEdit8->SetDataField(QStringLiteral("COD_CATEGORIA"));

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -71,11 +73,25 @@ TEST_F(Entrada, FailuresComeBackAsAStatusWithTheirMessage)
     EXPECT_NE(std::string(LibLastError()).find("no database session"), std::string::npos);
 }
 
+// Runs `f` once the trip list is shown modally: its creation already runs the events that are due,
+// so a timer of no delay could fire before the list is shown.
+void whenTheListIsModal(std::function<void()> f)
+{
+    auto* t = new QTimer;
+    QObject::connect(t, &QTimer::timeout, [t, f] {
+        if (!F_FechamentoViagem || !F_FechamentoViagem->Modal()) return;
+        t->stop();
+        t->deleteLater();
+        f();
+    });
+    t->start(10);
+}
+
 TEST_F(Entrada, TheTripListOpensModalOrModeless)
 {
     ASSERT_EQ(DBSync(nullptr, session.get(), nullptr), 0);
     QString caption;
-    QTimer::singleShot(0, [&] {
+    whenTheListIsModal([&] {
         ASSERT_TRUE(F_FechamentoViagem);
         caption = F_FechamentoViagem->windowTitle();
         QTest::keyClick(F_FechamentoViagem, Qt::Key_Escape);
@@ -90,7 +106,7 @@ TEST_F(Entrada, TheTripListOpensModalOrModeless)
     EXPECT_TRUE(modeless->isVisible());
 
     // a modal list shown meanwhile is freed; the modeless one stays
-    QTimer::singleShot(0, [&] {
+    whenTheListIsModal([&] {
         ASSERT_TRUE(F_FechamentoViagem);
         EXPECT_NE(F_FechamentoViagem, modeless);
         F_FechamentoViagem->Close();

@@ -319,6 +319,8 @@ TEST_F(Lista, DetalhesOpensAPendingTripInEditAndAClosedOneReadOnly)
                           c.viagem);
                 EXPECT_TRUE(d.Q_Item_Lancamento_Despesa->Active());
             } else {
+                EXPECT_FALSE(d.p_fechou);
+                EXPECT_EQ(d.b_FecharFrete->Caption(), QStringLiteral("&Fechar Frete"));
                 EXPECT_TRUE(d.B_Novo->isEnabled());
             }
             Click(Find<TSpeedButton>(&form, QStringLiteral("B_Sair")));
