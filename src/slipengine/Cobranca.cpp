@@ -53,13 +53,17 @@ bool TslCobranca::GerarRemessa()
 bool TslCobranca::LerRetorno()
 {
     Titulos.Clear();
-    return LerConteudoRetorno(LerArquivo(NomeArquivo));
+    return lerLinhas(TslLinhas::DoArquivo(NomeArquivo));
 }
 
 bool TslCobranca::LerConteudoRetorno(std::string Conteudo)
 {
     Titulos.Clear();
-    const TslLinhas linhas = TslLinhas::DoConteudo(std::move(Conteudo), NomeArquivo);
+    return lerLinhas(TslLinhas::DoConteudo(std::move(Conteudo), NomeArquivo));
+}
+
+bool TslCobranca::lerLinhas(const TslLinhas& linhas)
+{
     if (linhas.Vazia()) {
         if (Aparado(NomeArquivo).empty()) throw EslErro("O arquivo retorno está vazio");
         throw EslErro(Mensagem(msg::ArquivoRetornoVazio, {NomeArquivo}));

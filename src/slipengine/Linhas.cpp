@@ -3,6 +3,11 @@
 #include "src/slipengine/Erros.h"
 #include "src/slipengine/Texto.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -14,23 +19,48 @@
 
 namespace slip {
 
+// A file mapped for reading. The pages come from the system's file cache as they are read, so a
+// file of forty megabytes costs no copy and no fresh memory.
+class TslLinhas::Mapa
+{
+public:
+    Mapa(void* p, std::size_t n) : p_(p), n_(n) {}
+    ~Mapa() { ::munmap(p_, n_); }
+    Mapa(const Mapa&) = delete;
+    Mapa& operator=(const Mapa&) = delete;
+    std::string_view texto() const { return {static_cast<const char*>(p_), n_}; }
+
+private:
+    void* p_;
+    std::size_t n_;
+};
+
+std::string_view TslLinhas::Texto() const
+{
+    return mapa_ ? mapa_->texto() : std::string_view(texto_);
+}
+
 std::string_view TslLinhas::operator[](int Index) const
 {
     if (Index < static_cast<int>(descarregadas_) || Index >= Count())
         throw EslIndiceLista(Mensagem(msg::IndiceLista, {std::to_string(Index)}));
     const auto i = static_cast<std::size_t>(Index) - descarregadas_;
-    const std::size_t inicio = inicios_[i];
-    const std::size_t fim = i + 1 < inicios_.size() ? inicios_[i + 1] : texto_.size();
-    return std::string_view(texto_).substr(inicio, fim - inicio - 2);
+    return Texto().substr(inicios_[i], fins_[i] - inicios_[i]);
 }
 
 void TslLinhas::abrirEspaco(std::size_t tamanho)
 {
+    // Lines added to lines read from a mapped file go after a copy of its text.
+    if (mapa_) {
+        texto_.assign(mapa_->texto());
+        mapa_.reset();
+    }
     if (descarga_ && !inicios_.empty() && texto_.size() + tamanho + 2 > limite_) {
         descarga_(texto_);
         descarregadas_ += inicios_.size();
         texto_.clear();
         inicios_.clear();
+        fins_.clear();
     }
 }
 
@@ -45,6 +75,7 @@ void TslLinhas::Add(std::string_view Linha)
     abrirEspaco(Linha.size());
     inicios_.push_back(texto_.size());
     texto_.append(Linha);
+    fins_.push_back(texto_.size());
     texto_.append("\r\n");
     ascii_ = ascii_ && TextoAscii(Linha);
 }
@@ -54,6 +85,7 @@ char* TslLinhas::Acrescentar(std::size_t Tamanho)
     abrirEspaco(Tamanho);
     const std::size_t inicio = texto_.size();
     inicios_.push_back(inicio);
+    fins_.push_back(inicio + Tamanho);
     ascii_ = false;
     texto_.resize(inicio + Tamanho + 2, ' ');
     texto_[inicio + Tamanho] = '\r';
@@ -64,7 +96,9 @@ char* TslLinhas::Acrescentar(std::size_t Tamanho)
 void TslLinhas::Clear()
 {
     texto_.clear();
+    mapa_.reset();
     inicios_.clear();
+    fins_.clear();
     ultimaSemQuebra_ = false;
     ascii_ = true;
     descarregadas_ = 0;
@@ -78,6 +112,7 @@ void TslLinhas::Reservar(std::size_t linhas, std::size_t caracteres)
         linhas = std::min(linhas, limite_ / 64 + 1);
     }
     inicios_.reserve(linhas);
+    fins_.reserve(linhas);
     texto_.reserve(caracteres);
 }
 
@@ -262,95 +297,72 @@ bool temControle(std::string_view linha)
     return false;
 }
 
-// The text with every line end (CR LF, LF alone or CR alone) written as CR LF.
-std::string emCrLf(std::string_view s)
-{
-    std::string r;
-    r.reserve(s.size() + s.size() / 64 + 2);
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c == '\r') {
-            if (i + 1 < s.size() && s[i + 1] == '\n') ++i;
-            r += "\r\n";
-        } else if (c == '\n') {
-            r += "\r\n";
-        } else {
-            r += c;
-        }
-    }
-    return r;
-}
-
 } // namespace
 
-// Splits a text whose lines all end with CR LF, as most files do, in place. False, with r untouched,
-// at the first line that ends otherwise or holds a CR: the caller writes the line ends anew and
-// splits again.
-bool TslLinhas::dividir(std::string& t, std::string_view NomeArquivo, TslLinhas& r)
+// Splits Texto() at every CR LF, LF and CR. Most files end every line with CR LF or LF, which one
+// search for the LF finds; a CR alone is a control character to the search of each line, which then
+// splits the line at it.
+void TslLinhas::dividir(std::string_view NomeArquivo)
 {
+    const std::string_view t = Texto();
     std::size_t fim = t.size();
     if (fim > 0 && t[fim - 1] == '\x1A') --fim;
     std::size_t corpo = fim;
     while (corpo > 0 && (t[corpo - 1] == '\r' || t[corpo - 1] == '\n'))
         --corpo;
-    if (corpo == 0) return true;
-    const std::string_view quebraFinal = std::string_view(t).substr(corpo, fim - corpo);
-    if (!quebraFinal.empty() && !quebraFinal.starts_with("\r\n")) return false;
+    if (corpo == 0) return;
+    ultimaSemQuebra_ = corpo == fim;
 
-    const std::string_view s = std::string_view(t).substr(0, corpo);
-    std::vector<std::size_t> inicios;
+    const std::string_view s = t.substr(0, corpo);
     std::size_t inicio = 0;
     int numero = 1;
+    auto linha = [&](std::size_t a, std::size_t b) {
+        inicios_.push_back(a);
+        fins_.push_back(b);
+    };
     for (;;) {
         const void* p = std::memchr(s.data() + inicio, '\n', s.size() - inicio);
         const std::size_t lf =
             p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
-        std::size_t fimLinha = lf;
-        if (p) {
-            if (lf == inicio || s[lf - 1] != '\r') return false;
-            --fimLinha;
-        }
-        const std::string_view linha = s.substr(inicio, fimLinha - inicio);
-        if (temControle(linha)) {
-            if (linha.find('\r') != std::string_view::npos) return false;
-            erroControle(NomeArquivo, numero, linha);
-        }
+        const std::size_t fimLinha = p && lf > inicio && s[lf - 1] == '\r' ? lf - 1 : lf;
         // The first line tells roughly how many follow.
-        if (numero == 1) inicios.reserve(s.size() / (lf - inicio + 1) + 2);
-        inicios.push_back(inicio);
+        if (numero == 1) {
+            inicios_.reserve(s.size() / (lf - inicio + 1) + 2);
+            fins_.reserve(inicios_.capacity());
+        }
+        std::size_t a = inicio;
+        if (temControle(s.substr(inicio, fimLinha - inicio))) {
+            for (std::size_t i = inicio; i < fimLinha; ++i) {
+                if (s[i] == '\r') {
+                    linha(a, i);
+                    a = i + 1;
+                    ++numero;
+                } else if (controle(static_cast<unsigned char>(s[i]))) {
+                    erroControle(NomeArquivo, numero, s.substr(a, fimLinha - a));
+                }
+            }
+        }
+        linha(a, fimLinha);
         if (!p) break;
         inicio = lf + 1;
         ++numero;
     }
-
-    r.ultimaSemQuebra_ = quebraFinal.empty();
-    // Where the file's own CR LF ends the last line the text stays in place.
-    if (r.ultimaSemQuebra_) {
-        t.resize(corpo);
-        t.append("\r\n");
-    } else {
-        t.resize(corpo + 2);
-    }
-    r.inicios_ = std::move(inicios);
-    return true;
 }
 
 TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArquivo)
 {
     TslLinhas r;
     bool ascii = false;
-    std::string t = decodificar(std::move(Conteudo), ascii);
-    if (!dividir(t, NomeArquivo, r)) {
-        t = emCrLf(t);
-        dividir(t, NomeArquivo, r);
-    }
-    if (r.inicios_.empty()) return r;
-    r.texto_ = std::move(t);
+    r.texto_ = decodificar(std::move(Conteudo), ascii);
     r.ascii_ = ascii;
+    r.dividir(NomeArquivo);
+    if (r.inicios_.empty()) return {};
     return r;
 }
 
-std::string LerArquivo(const std::string& Nome)
+namespace {
+
+void verificarArquivo(const std::string& Nome)
 {
     std::error_code ec;
     const std::filesystem::path caminho(Nome);
@@ -358,7 +370,43 @@ std::string LerArquivo(const std::string& Nome)
         throw EslErro(Mensagem(msg::ArquivoNaoLocalizado, {Nome}));
     if (std::filesystem::is_directory(caminho, ec))
         throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(EISDIR)}));
-    std::ifstream f(caminho, std::ios::binary);
+}
+
+} // namespace
+
+TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
+{
+    verificarArquivo(Nome);
+    const int fd = ::open(Nome.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    struct stat st
+    {
+    };
+    void* p = MAP_FAILED;
+    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (regular && st.st_size > 0)
+        p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (regular && st.st_size == 0) return {};
+    // What cannot be mapped (a pipe, a device) is read as it comes.
+    if (p == MAP_FAILED) return DoConteudo(LerArquivo(Nome), Nome);
+
+    auto mapa = std::make_shared<const Mapa>(p, static_cast<std::size_t>(st.st_size));
+    const std::string_view t = mapa->texto();
+    if (t.starts_with("\xEF\xBB\xBF") || t.starts_with("\xFF\xFE") || t.starts_with("\xFE\xFF") ||
+        !TextoAscii(t))
+        return DoConteudo(std::string(t), Nome);
+    TslLinhas r;
+    r.mapa_ = std::move(mapa);
+    r.dividir(Nome);
+    if (r.inicios_.empty()) return {};
+    return r;
+}
+
+std::string LerArquivo(const std::string& Nome)
+{
+    verificarArquivo(Nome);
+    std::ifstream f(std::filesystem::path(Nome), std::ios::binary);
     if (!f) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
     std::string r;
     f.seekg(0, std::ios::end);

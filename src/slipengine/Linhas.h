@@ -1,11 +1,13 @@
 #pragma once
-// The lines of a remittance or return file. They are kept as one text in which every line is followed
-// by CR LF, with the offset of each line, so that a file of a hundred thousand records is one
-// allocation, is written in one piece and is read without copying each record.
+// The lines of a remittance or return file. They are kept as one text with where each line starts and
+// ends, so that a file of a hundred thousand records is one allocation, is written in one piece and is
+// read without copying each record; a return file of plain ASCII is not even copied: its lines are
+// read where the system maps the file.
 
 #include <cstddef>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,7 +19,7 @@ class TslLinhas
 public:
     int Count() const { return static_cast<int>(descarregadas_ + inicios_.size()); }
     bool Vazia() const { return Count() == 0; }
-    // The line without its CR LF; raises EslIndiceLista outside the list and for a line already handed
+    // The line without its line break; raises EslIndiceLista outside the list and for a line already handed
     // to the descarga.
     std::string_view operator[](int Index) const;
 
@@ -28,8 +30,10 @@ public:
     void Clear();
     void Reservar(std::size_t linhas, std::size_t caracteres);
 
-    // Every line followed by CR LF: the file as it is written (without the lines handed on).
-    const std::string& Texto() const { return texto_; }
+    // The text that holds the lines. For lines added here, every line followed by CR LF: the file as
+    // it is written (without the lines handed on); for lines read, the file's text with its own line
+    // ends.
+    std::string_view Texto() const;
 
     // From now on, whenever the text would pass Limite characters, the lines held are handed to
     // Descarga and dropped, so that a file of any size is written through a buffer of its own size.
@@ -48,13 +52,22 @@ public:
     // are dropped. A line holding a control character raises EslLinhaRetorno naming the line and
     // NomeArquivo. An empty file gives no lines.
     static TslLinhas DoConteudo(std::string Conteudo, std::string_view NomeArquivo);
+    // The lines of the file Nome, as DoConteudo reads its bytes. A file of plain ASCII is read in place
+    // where the system maps it, which the lines keep until they are cleared or destroyed; any other
+    // is read and converted. Raises EslErro when the file is missing or cannot be read.
+    static TslLinhas DoArquivo(const std::string& Nome);
 
 private:
+    class Mapa;
+
     void abrirEspaco(std::size_t tamanho);
-    static bool dividir(std::string& texto, std::string_view NomeArquivo, TslLinhas& r);
+    void dividir(std::string_view NomeArquivo);
 
     std::string texto_;
+    // The mapped file whose text the lines are, instead of texto_.
+    std::shared_ptr<const Mapa> mapa_;
     std::vector<std::size_t> inicios_;
+    std::vector<std::size_t> fins_;
     bool ultimaSemQuebra_ = false;
     bool ascii_ = true;
     TslDescarga descarga_;

@@ -524,6 +524,9 @@ public:
     // shown or printed as it stands. Never changes the collection.
     std::vector<std::string> GerarRelatorio() const;
     std::vector<std::string> Relatorio() const { return GerarRelatorio(); }
+
+private:
+    bool lerLinhas(const TslLinhas& linhas);
 };
 
 } // namespace slip

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 using namespace slip;
 
 namespace {
@@ -77,7 +79,8 @@ TEST(TslLinhas, ReadsEveryLineEnd)
     };
     for (const auto& [bytes, linhas] : casos)
         EXPECT_EQ(dividir(bytes), linhas) << bytes;
-    EXPECT_EQ(TslLinhas::DoConteudo("a\nb\rc", "A").Texto(), "a\r\nb\r\nc\r\n");
+    // The lines are read where they stand, with no copy of the text to set the line ends right.
+    EXPECT_EQ(TslLinhas::DoConteudo("a\nb\rc", "A").Texto(), "a\nb\rc");
     EXPECT_TRUE(TslLinhas::DoConteudo("a\nb", "A").UltimaSemQuebra());
     EXPECT_FALSE(TslLinhas::DoConteudo("a\nb\r", "A").UltimaSemQuebra());
 }
@@ -131,6 +134,57 @@ TEST(TslLinhas, ReadsTheFilesCodePage)
                                   6)),
               std::vector<std::string>{"\xEF\xBF\xBD"
                                        "A"});
+}
+
+// A file is read as its bytes are: a plain ASCII file where the system maps it, any other converted.
+TEST(TslLinhas, ReadsAFileAsItsBytes)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string casos[] = {
+        "a\r\nb\r\n",
+        "a\nb\rc\r\n\r\nd",
+        "JOS\xC9\r\nx\n",
+        "\xEF\xBB\xBF"
+        "JOS\xC3\x89\n",
+        std::string("\xFF\xFE"
+                    "J\0\n\0",
+                    6),
+        "\r\n\r\n\x1A",
+        "",
+    };
+    const std::string nome = pasta / "A.RET";
+    for (const std::string& bytes : casos) {
+        {
+            std::ofstream f(nome, std::ios::binary);
+            f << bytes;
+        }
+        const TslLinhas l = TslLinhas::DoArquivo(nome);
+        const TslLinhas esperado = TslLinhas::DoConteudo(bytes, nome);
+        EXPECT_EQ(apoio::linhasDe(l), apoio::linhasDe(esperado)) << bytes;
+        EXPECT_EQ(l.UltimaSemQuebra(), esperado.UltimaSemQuebra()) << bytes;
+        EXPECT_EQ(l.Ascii(), esperado.Ascii()) << bytes;
+    }
+    {
+        std::ofstream f(nome, std::ios::binary);
+        f << "ab\r\nc\x01\r\n";
+    }
+    try {
+        TslLinhas::DoArquivo(nome);
+        ADD_FAILURE();
+    } catch (const EslLinhaRetorno& e) {
+        EXPECT_EQ(e.Linha(), 2);
+    }
+    EXPECT_EQ(apoio::erro([&] { TslLinhas::DoArquivo(pasta / "nao-ha.RET"); }),
+              "O arquivo " + (pasta / "nao-ha.RET") + " não foi localizado");
+
+    // Lines added to lines read from a file follow them.
+    {
+        std::ofstream f(nome, std::ios::binary);
+        f << "a\nb";
+    }
+    TslLinhas l = TslLinhas::DoArquivo(nome);
+    l.Add("c");
+    EXPECT_EQ(apoio::linhasDe(l), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST(TslLinhas, HandsFullBuffersOnAndKeepsCounting)
