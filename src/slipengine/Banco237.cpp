@@ -69,14 +69,14 @@ void TslBanco237::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     } else {
         c.campo(t.NossoNumero, 11);
     }
-    c.campo(porCedente ? t.Cedente.CodigoCedente : conta(t).NumeroConta, 7);
+    c.campo(porCedente ? t.Cedente.CodigoCedente.view() : conta(t).NumeroConta.view(), 7);
     c.car('0');
 }
 
 void TslBanco237::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    const std::string& cc = t.Cedente.CodigoCedente;
+    const std::string_view cc = t.Cedente.CodigoCedente;
     agencia = f(conta(t).CodigoAgencia, 4) + "-" + conta(t).DigitoAgencia + "/" + f(cc, larguraCedente(cc)) +
               "-" + t.Cedente.DigitoCodigoCedente;
     const std::string& corr = correspondente(t);

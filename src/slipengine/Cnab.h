@@ -54,9 +54,12 @@ void trailerRemessa400(const TslBancoClasse& banco, TslLinhas& remessa, int n);
 void verificarHeader400(const Leitor& header, const TslLinhas& retorno);
 void verificarSequencia400(const Leitor& l);
 [[noreturn]] void tipoInesperado(const Leitor& l, std::string_view esperado);
-template <class F> void detalhes400(const TslCobranca& c, const TslLinhas& retorno, F&& ler)
+template <class F>
+void detalhes400(const TslCobranca& c, const TslLinhas& retorno, TslTituloList& titulos, F&& ler)
 {
     const int n = retorno.Count();
+    // Every line between header and trailer is a detail in the files that banks write.
+    titulos.Reservar(n - 2);
     if (n < 2) ErroLinhaRetorno(c.NomeArquivo, n, "o arquivo termina aqui, sem o registro trailer (tipo 9)");
     for (int i = 1; i < n; ++i) {
         const Leitor l(c, retorno[i], i + 1, retorno.Ascii());

@@ -351,6 +351,8 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
             Mensagem(msg::RegistroTipo, {trailerLote.texto(8, 1), "o trailer de lote (tipo 5)"}));
 
     TslTituloList titulos;
+    // A segment T and a segment U for each title, between the lot header and the trailers.
+    titulos.Reservar((n - 4) / 2);
     // The title of the last segment T, while the next line may be its segment U.
     TslTitulo* pendente = nullptr;
     for (int i = 2; i < n - 2; ++i) {

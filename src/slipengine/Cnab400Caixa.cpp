@@ -117,7 +117,7 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
     c.NumeroArquivo = static_cast<int>(h.inteiroAparado(390, 5, "número do arquivo"));
 
     TslTituloList titulos;
-    detalhes400(c, r, [&](const Leitor& l) {
+    detalhes400(c, r, titulos, [&](const Leitor& l) {
         TslTitulo& t = tituloRetorno400(titulos, l, 294);
         TslContaBancaria& cb = t.Cedente.ContaBancaria();
         cb.NumeroConta = l.texto(22, 11);

@@ -94,7 +94,7 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
     c.NumeroArquivo = static_cast<int>(h.inteiroAparado(109, 5, "número do arquivo"));
 
     TslTituloList titulos;
-    detalhes400(c, r, [&](const Leitor& l) {
+    detalhes400(c, r, titulos, [&](const Leitor& l) {
         TslTitulo& t = tituloRetorno400(titulos, l, 296);
         TslContaBancaria& cb = t.Cedente.ContaBancaria();
         cb.NumeroConta = l.texto(24, 5);

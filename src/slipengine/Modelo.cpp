@@ -227,6 +227,11 @@ TslTitulo& TslTituloList::Novo()
     return *itens_.back();
 }
 
+void TslTituloList::Reservar(int n)
+{
+    if (n > 0) itens_.reserve(static_cast<std::size_t>(n));
+}
+
 void TslTituloList::Insert(int Index, std::unique_ptr<TslTitulo> ATitulo)
 {
     verificar(Index, Count());

@@ -231,7 +231,7 @@ class TslBanco
 {
 public:
     // Three digits: 1 reads 001, 1237 reads 237; 0, 000 and the empty text leave the code empty.
-    const std::string& Codigo() const { return codigo_; }
+    const TextoCompacto<15>& Codigo() const { return codigo_; }
     void setCodigo(std::string_view valor);
     // The bank code's check digit; empty while the code is.
     std::string Digito() const;
@@ -241,7 +241,7 @@ public:
     void Assign(const TslBanco& ABanco) { setCodigo(ABanco.codigo_); }
 
 private:
-    std::string codigo_;
+    TextoCompacto<15> codigo_;
 };
 
 // What only some accounts have: the agency post, the correspondent bank and its account, and what the
@@ -271,10 +271,10 @@ class TslContaBancaria
 {
 public:
     TslBanco Banco;
-    std::string CodigoAgencia;
-    std::string DigitoAgencia;
-    std::string NumeroConta;
-    std::string DigitoConta;
+    TextoCompacto<15> CodigoAgencia;
+    TextoCompacto<15> DigitoAgencia;
+    TextoCompacto<15> NumeroConta;
+    TextoCompacto<15> DigitoConta;
     // The rest of the account, made the first time it is asked for through an account that can be
     // changed; through a const account without it, every field is empty.
     TslContaBoleto& Boleto() { return boleto_.get(); }
@@ -299,8 +299,8 @@ class TslPessoa
 {
 public:
     TTipoInscricao TipoInscricao = tiPessoaFisica;
-    std::string NumeroCPFCGC;
-    std::string Nome;
+    TextoCompacto<15> NumeroCPFCGC;
+    TextoCompacto<39> Nome;
     // Made the first time it is asked for, as the address and the account below.
     TslPessoaBoleto& Boleto() { return boleto_.get(); }
     const TslPessoaBoleto& Boleto() const { return boleto_.get(); }
@@ -335,8 +335,8 @@ struct TslConvenioCedente
 class TslCedente : public TslPessoa
 {
 public:
-    std::string CodigoCedente;
-    std::string DigitoCodigoCedente;
+    TextoCompacto<23> CodigoCedente;
+    TextoCompacto<15> DigitoCodigoCedente;
     // Made the first time it is asked for through a beneficiary that can be changed.
     TslConvenioCedente& Convenio() { return convenio_.get(); }
     const TslConvenioCedente& Convenio() const { return convenio_.get(); }
@@ -376,8 +376,8 @@ public:
     virtual ~TslTitulo() = default;
 
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
-    std::string OcorrenciaOriginal;
-    std::string MotivoRejeicaoComando;
+    TextoCompacto<15> OcorrenciaOriginal;
+    TextoCompacto<15> MotivoRejeicaoComando;
     // The payment place, instructions, instalment, Julian date and ASBACE key, made the first time they
     // are asked for through a title that can be changed; through a const title without them, they
     // are as a new title has them.
@@ -390,11 +390,11 @@ public:
     // one, it is a person with nothing filled in.
     TslPessoa& SacadoAvalista() { return avalista_.get(); }
     const TslPessoa& SacadoAvalista() const { return avalista_.get(); }
-    std::string SeuNumero;
+    TextoCompacto<31> SeuNumero;
     // The bank's title number, without its check digit.
-    std::string NossoNumero;
-    std::string NumeroDocumento;
-    std::string Carteira;
+    TextoCompacto<15> NossoNumero;
+    TextoCompacto<15> NumeroDocumento;
+    TextoCompacto<15> Carteira;
     TAceiteDocumento AceiteDocumento = adNao;
     TImprimeComprovanteEntrega ImprimeComprovanteEntrega = aNao;
     TImprimeFichaRegistro ImprimeFichaRegistro = tNao;
@@ -464,6 +464,8 @@ public:
     int Add(const TslTitulo& ATitulo);
     // Appends a new title, with the values of a title just created, and returns it.
     TslTitulo& Novo();
+    // Makes room for n titles in all, so that a list filled title by title grows once.
+    void Reservar(int n);
     // The list takes the title itself; Index may be Count.
     void Insert(int Index, std::unique_ptr<TslTitulo> ATitulo);
     TslTitulo& GetItem(int Index) const;

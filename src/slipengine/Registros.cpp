@@ -88,12 +88,12 @@ void Gravador::fim() const
 
 std::string Gravador::nossoNumero() const
 {
-    return titulo_ ? titulo_->NossoNumero : std::string();
+    return titulo_ ? titulo_->NossoNumero.str() : std::string();
 }
 
 std::string Gravador::seuNumero() const
 {
-    return titulo_ ? titulo_->SeuNumero : std::string();
+    return titulo_ ? titulo_->SeuNumero.str() : std::string();
 }
 
 Gravador& Gravador::x(int pos, int len, std::string_view v)

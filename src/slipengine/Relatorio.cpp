@@ -76,8 +76,8 @@ void pessoa(std::vector<std::string>& r, const TslPessoa& p, const TslCedente* c
 void titulo(std::vector<std::string>& r, const TslTitulo& t)
 {
     const Currency zero;
-    auto texto = [&](std::string_view rotulo, const std::string& v) {
-        if (!branco(v)) r.push_back(std::string(rotulo) + v);
+    auto texto = [&](std::string_view rotulo, std::string_view v) {
+        if (!branco(v)) r.push_back(std::string(rotulo).append(v));
     };
     auto data = [&](std::string_view rotulo, TDateTime d) {
         if (d != 0) r.push_back(std::string(rotulo) + FormatarData(d));

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -99,5 +101,172 @@ public:
 private:
     std::string s_;
 };
+
+// A text property of the model, held inside the object up to N bytes and on the heap beyond: a field
+// of a return file fits the size its layout gives it, so a title of a hundred thousand read from a file
+// allocates no text of its own. Reads as a std::string_view; assigned from any text.
+template <std::size_t N> class TextoCompacto
+{
+    static_assert(N >= sizeof(char*) && N < 255);
+
+public:
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    TextoCompacto() noexcept { tamanho(0); }
+    TextoCompacto(std::string_view s) { iniciar(s); }
+    TextoCompacto(const char* s) : TextoCompacto(std::string_view(s)) {}
+    TextoCompacto(const std::string& s) : TextoCompacto(std::string_view(s)) {}
+    TextoCompacto(const TextoCompacto& o) { iniciar(o.view()); }
+    TextoCompacto(TextoCompacto&& o) noexcept { tomar(o); }
+    ~TextoCompacto() { liberar(); }
+
+    TextoCompacto& operator=(const TextoCompacto& o)
+    {
+        if (this != &o) assign(o.view());
+        return *this;
+    }
+    TextoCompacto& operator=(TextoCompacto&& o) noexcept
+    {
+        if (this != &o) {
+            liberar();
+            tomar(o);
+        }
+        return *this;
+    }
+    TextoCompacto& operator=(std::string_view s)
+    {
+        assign(s);
+        return *this;
+    }
+    TextoCompacto& operator=(const char* s) { return *this = std::string_view(s); }
+    TextoCompacto& operator=(const std::string& s) { return *this = std::string_view(s); }
+
+    void assign(std::string_view s)
+    {
+        if (s.size() <= N && !naHeap()) {
+            std::memmove(d_, s.data(), s.size());
+            tamanho(s.size());
+            return;
+        }
+        TextoCompacto novo(s);
+        liberar();
+        tomar(novo);
+    }
+    void clear() noexcept
+    {
+        liberar();
+        tamanho(0);
+    }
+    TextoCompacto& operator+=(std::string_view s)
+    {
+        assign(std::string(view()).append(s));
+        return *this;
+    }
+
+    std::string_view view() const noexcept
+    {
+        if (!naHeap()) return {d_, tamanho()};
+        const char* p = heap();
+        std::size_t n;
+        std::memcpy(&n, p, sizeof n);
+        return {p + sizeof n, n};
+    }
+    operator std::string_view() const noexcept { return view(); }
+    std::string str() const { return std::string(view()); }
+
+    std::size_t size() const noexcept { return view().size(); }
+    std::size_t length() const noexcept { return size(); }
+    bool empty() const noexcept { return tamanho() == 0; }
+    const char* data() const noexcept { return view().data(); }
+    const char* begin() const noexcept { return data(); }
+    const char* end() const noexcept { return data() + size(); }
+    char operator[](std::size_t i) const noexcept { return view()[i]; }
+    char front() const noexcept { return view().front(); }
+    char back() const noexcept { return view().back(); }
+    std::string substr(std::size_t pos = 0, std::size_t n = npos) const
+    {
+        return std::string(view().substr(pos, n));
+    }
+    std::size_t find(std::string_view s, std::size_t pos = 0) const noexcept { return view().find(s, pos); }
+    std::size_t find(char c, std::size_t pos = 0) const noexcept { return view().find(c, pos); }
+    bool starts_with(std::string_view s) const noexcept { return view().starts_with(s); }
+    bool ends_with(std::string_view s) const noexcept { return view().ends_with(s); }
+
+private:
+    // The last byte holds the size of a text held inside, or kHeap; a longer text is a block on the
+    // heap (its size, then its bytes) whose address the first bytes hold.
+    static constexpr unsigned char kHeap = 255;
+
+    std::size_t tamanho() const noexcept { return static_cast<unsigned char>(d_[N]); }
+    void tamanho(std::size_t n) noexcept { d_[N] = static_cast<char>(n); }
+    bool naHeap() const noexcept { return tamanho() == kHeap; }
+    char* heap() const noexcept
+    {
+        char* p;
+        std::memcpy(&p, d_, sizeof p);
+        return p;
+    }
+    void iniciar(std::string_view s)
+    {
+        if (s.size() <= N) {
+            std::memcpy(d_, s.data(), s.size());
+            tamanho(s.size());
+            return;
+        }
+        const std::size_t n = s.size();
+        char* p = new char[sizeof n + n];
+        std::memcpy(p, &n, sizeof n);
+        std::memcpy(p + sizeof n, s.data(), n);
+        std::memcpy(d_, &p, sizeof p);
+        tamanho(kHeap);
+    }
+    void tomar(TextoCompacto& o) noexcept
+    {
+        std::memcpy(d_, o.d_, sizeof d_);
+        o.tamanho(0);
+    }
+    void liberar() noexcept
+    {
+        if (naHeap()) delete[] heap();
+    }
+
+    alignas(char*) char d_[N + 1];
+};
+
+template <std::size_t N> bool operator==(const TextoCompacto<N>& a, std::string_view b) noexcept
+{
+    return a.view() == b;
+}
+template <std::size_t N, std::size_t M>
+bool operator==(const TextoCompacto<N>& a, const TextoCompacto<M>& b) noexcept
+{
+    return a.view() == b.view();
+}
+template <std::size_t N> auto operator<=>(const TextoCompacto<N>& a, std::string_view b) noexcept
+{
+    return a.view() <=> b;
+}
+template <std::size_t N, std::size_t M>
+auto operator<=>(const TextoCompacto<N>& a, const TextoCompacto<M>& b) noexcept
+{
+    return a.view() <=> b.view();
+}
+template <std::size_t N> std::string operator+(const TextoCompacto<N>& a, std::string_view b)
+{
+    return std::string(a.view()).append(b);
+}
+template <std::size_t N> std::string operator+(std::string_view a, const TextoCompacto<N>& b)
+{
+    return std::string(a).append(b.view());
+}
+template <std::size_t N, std::size_t M>
+std::string operator+(const TextoCompacto<N>& a, const TextoCompacto<M>& b)
+{
+    return std::string(a.view()).append(b.view());
+}
+template <std::size_t N> std::ostream& operator<<(std::ostream& o, const TextoCompacto<N>& t)
+{
+    return o << t.view();
+}
 
 } // namespace slip

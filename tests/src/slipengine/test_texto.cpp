@@ -109,4 +109,44 @@ TEST(TextoCurto, StateAndPostalCodeKeepTheirWidth)
     EXPECT_EQ(e.CEP.str(), "12345678");
 }
 
+// A field holds its text whole, inside the object or on the heap, through every copy, move and
+// assignment, also from its own text.
+TEST(TextoCompacto, KeepsEveryTextWholeInsideOrOnTheHeap)
+{
+    const std::string casos[] = {"", "a", std::string(15, 'x'), std::string(16, 'y'),
+                                 "José da Silva Conceição e Filhos"};
+    for (const std::string& s : casos) {
+        TextoCompacto<15> t = s;
+        EXPECT_EQ(t, s);
+        EXPECT_EQ(t.size(), s.size());
+        EXPECT_EQ(t.empty(), s.empty());
+        TextoCompacto<15> copia = t;
+        TextoCompacto<15> movido = std::move(copia);
+        EXPECT_EQ(movido, s);
+        EXPECT_TRUE(copia.empty());
+        for (const std::string& outro : casos) {
+            TextoCompacto<15> a = outro;
+            a = t;
+            EXPECT_EQ(a, s);
+            a = std::move(movido);
+            EXPECT_EQ(a, s);
+            movido = a;
+        }
+        t = t.view().substr(t.size() / 2);
+        EXPECT_EQ(t, s.substr(s.size() / 2));
+        t += "!";
+        EXPECT_EQ(t, s.substr(s.size() / 2) + "!");
+        t.clear();
+        EXPECT_TRUE(t.empty());
+    }
+    static_assert(sizeof(TextoCompacto<15>) == 16 && sizeof(TextoCompacto<39>) == 40);
+
+    TslTitulo a;
+    a.NossoNumero = "0012";
+    a.Sacado.Nome = "MARIA";
+    EXPECT_EQ("NN " + a.NossoNumero + "/" + a.Sacado.Nome, "NN 0012/MARIA");
+    EXPECT_TRUE(a.NossoNumero < a.Sacado.Nome);
+    EXPECT_EQ(a.NossoNumero.substr(2), "12");
+}
+
 } // namespace
