@@ -4,10 +4,13 @@
 // lines of the file.
 //
 // A user reads a return file once, in a process whose heap has not yet grown to hold it: every read
-// goes into a fresh collection, and between reads the titles are freed and the allocator gives its
-// memory back to the system, so that each read pays for the first touch of the memory it takes, as
-// the first read of a session does. The counter bytes_per_title is the heap that the titles of the
-// read hold, divided by their number.
+// goes into a fresh collection, and between reads (outside the timing) the collection is freed and
+// malloc_trim(0) gives the allocator's free memory back to the system, so that each read pays for
+// the first touch of every page it takes, as the first read of a fresh process does. The file lies
+// in the system's file cache, as one just downloaded or copied does; each read maps it anew. The
+// counter bytes_per_title is the heap that the titles of the read hold once it is done, divided by
+// their number; titles reports how many were read. A CNAB 240 return is read as one lot, which holds
+// at most 49,999 titles: its file has nearly 100,000 records.
 
 #include "src/slipengine/Datas.h"
 #include "src/slipengine/Linhas.h"
@@ -257,6 +260,7 @@ void retorno(benchmark::State& state, const std::string& conteudo, int linhas)
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * linhas);
     if (titulos > 0) state.counters["bytes_per_title"] = bytes / titulos;
+    state.counters["titles"] = titulos;
     std::filesystem::remove(nome);
 }
 
