@@ -375,7 +375,6 @@ public:
     TslTitulo& operator=(TslTitulo&&) = default;
     virtual ~TslTitulo() = default;
 
-    TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     TextoCompacto<15> OcorrenciaOriginal;
     TextoCompacto<15> MotivoRejeicaoComando;
     // The payment place, instructions, instalment, Julian date and ASBACE key, made the first time they
@@ -399,6 +398,13 @@ public:
     TImprimeComprovanteEntrega ImprimeComprovanteEntrega = aNao;
     TImprimeFichaRegistro ImprimeFichaRegistro = tNao;
     TEspecieDocumento EspecieDocumento = edRecibo;
+    // The small fields side by side, so that a title of a return file packs tight.
+    TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
+    TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
+    int TipoIdentificadorBoleto = 4;
+    // 1 registered collection, 0 without registration.
+    int CobrancaRegistrada = 1;
+    int GeraObsevacaoPadraoVariaveis = 0;
     TDateTime DataProcessamento = 0;
     TDateTime DataDocumento = 0;
     TDateTime DataVencimento = 0;
@@ -417,13 +423,8 @@ public:
     Currency ValorIOF;
     Currency ValorOutrasDespesas;
     Currency ValorOutrosCreditos;
-    TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     Currency DescontoAbatimento;
     Currency ValorCobrado;
-    int TipoIdentificadorBoleto = 4;
-    // 1 registered collection, 0 without registration.
-    int CobrancaRegistrada = 1;
-    int GeraObsevacaoPadraoVariaveis = 0;
 
     // The bar code of the title as it is filled. Raises EslErro for a bank without slips, a due date
     // or amount that the bar code cannot carry, or missing account data; the title is then unchanged.
