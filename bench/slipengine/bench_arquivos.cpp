@@ -9,8 +9,9 @@
 // the first touch of every page it takes, as the first read of a fresh process does. The file lies
 // in the system's file cache, as one just downloaded or copied does; each read maps it anew. The
 // counter bytes_per_title is the heap that the titles of the read hold once it is done, divided by
-// their number; titles reports how many were read. A CNAB 240 return is read as one lot, which holds
-// at most 49,999 titles: its file has nearly 100,000 records.
+// their number; titles reports how many were read, and page_faults how many pages of memory the
+// read touched for the first time, which on a cold heap is most of what it costs. A CNAB 240 return
+// is read as one lot, which holds at most 49,999 titles: its file has nearly 100,000 records.
 
 #include "src/slipengine/Datas.h"
 #include "src/slipengine/Linhas.h"
@@ -19,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -31,6 +33,14 @@
 using namespace slip;
 
 namespace {
+
+// The page faults of the process so far: the pages a read touches for the first time.
+long faltas()
+{
+    rusage u = {};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
 
 // Bytes the allocator has handed out and not yet taken back.
 std::size_t emUso()
@@ -244,13 +254,16 @@ void retorno(benchmark::State& state, const std::string& conteudo, int linhas)
     }
     malloc_trim(0);
     double bytes = 0;
+    long paginas = 0;
     int titulos = 0;
     for (auto _ : state) {
         auto c = std::make_unique<TslCobranca>();
         c->NomeArquivo = nome;
         const std::size_t antes = emUso();
+        const long faltasAntes = faltas();
         benchmark::DoNotOptimize(c->LerRetorno());
         state.PauseTiming();
+        paginas = faltas() - faltasAntes;
         titulos = c->Titulos.Count();
         if (titulos == 0) state.SkipWithError("nada lido");
         bytes = static_cast<double>(emUso() - antes);
@@ -261,6 +274,7 @@ void retorno(benchmark::State& state, const std::string& conteudo, int linhas)
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * linhas);
     if (titulos > 0) state.counters["bytes_per_title"] = bytes / titulos;
     state.counters["titles"] = titulos;
+    state.counters["page_faults"] = static_cast<double>(paginas);
     std::filesystem::remove(nome);
 }
 

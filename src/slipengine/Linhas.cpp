@@ -379,9 +379,7 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
     verificarArquivo(Nome);
     const int fd = ::open(Nome.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
-    struct stat st
-    {
-    };
+    struct stat st = {};
     void* p = MAP_FAILED;
     const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
     if (regular && st.st_size > 0)
