@@ -8,6 +8,10 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int kRowsPerPage = 55; // what the listing's A4 page holds
@@ -34,7 +38,7 @@ Listing& listing()
     return l;
 }
 
-void BM_ListingLayoutAndPdf500Pages(benchmark::State& state)
+void layoutAndPdf(benchmark::State& state)
 {
     Listing& l = listing();
     QTemporaryDir dir;
@@ -47,7 +51,25 @@ void BM_ListingLayoutAndPdf500Pages(benchmark::State& state)
     }
     state.counters["pages_per_second"] = benchmark::Counter(pages, benchmark::Counter::kIsRate);
 }
+void BM_ListingLayoutAndPdf500Pages(benchmark::State& state)
+{
+    layoutAndPdf(state);
+}
 BENCHMARK(BM_ListingLayoutAndPdf500Pages)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#if defined(__GLIBC__)
+// The same with glibc's allocator told to keep what it frees: the PDF writer grows a buffer of
+// some hundred kilobytes for every page and frees it again, which by default is a fresh mapping
+// the kernel zero-fills each time. A host program may tune its allocator so; the library does not.
+// Runs after the untuned one, as the setting stays for the rest of the process.
+void BM_ListingLayoutAndPdf500PagesTunedAllocator(benchmark::State& state)
+{
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    layoutAndPdf(state);
+}
+BENCHMARK(BM_ListingLayoutAndPdf500PagesTunedAllocator)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
 
 void BM_ListingLayout500Pages(benchmark::State& state)
 {

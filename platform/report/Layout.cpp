@@ -95,6 +95,66 @@ double ascentMm(const FontSpec& f)
     return toMm(metricsOf(f).ascent());
 }
 
+namespace {
+
+// The advances of the Latin-1 characters of a font, in device pixels. Text is drawn without
+// kerning or ligatures, so a Latin text is as wide as the sum of its characters' advances; summing
+// them is what keeps fitting every text of a long report cheap.
+struct LatinAdvances
+{
+    double w[256];
+};
+
+const LatinAdvances& latinOf(const FontSpec& f)
+{
+    static QHash<FontKey, LatinAdvances*> cache;
+    auto it = cache.find(FontKey{f});
+    if (it != cache.end()) {
+        return **it;
+    }
+    const QFontMetricsF& m = metricsOf(f);
+    auto* a = new LatinAdvances;
+    for (int c = 0; c < 256; ++c) {
+        a->w[c] = c < 0x20 ? 0 : m.horizontalAdvance(QChar(char16_t(c)));
+    }
+    cache.insert(FontKey{f}, a);
+    return *a;
+}
+
+} // namespace
+
+QString fitText(const QString& text, const FontSpec& f, double width)
+{
+    const double limit = (width + 0.05) * kMeasureDpi / 25.4;
+    const LatinAdvances& a = latinOf(f);
+    double sum = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 256) {
+            // beyond Latin-1: measured as Qt draws it
+            const QFontMetricsF& m = metricsOf(f);
+            if (m.horizontalAdvance(text) <= limit) {
+                return text;
+            }
+            qsizetype lo = 0, hi = text.size() - 1;
+            while (lo < hi) {
+                const qsizetype mid = (lo + hi + 1) / 2;
+                if (m.horizontalAdvance(text.left(mid)) <= limit) {
+                    lo = mid;
+                } else {
+                    hi = mid - 1;
+                }
+            }
+            return text.left(lo);
+        }
+        sum += a.w[c];
+        if (sum > limit) {
+            return text.left(i);
+        }
+    }
+    return text;
+}
+
 QStringList wrapText(const QString& text, const FontSpec& f, double width, std::vector<bool>* lastOfParagraph)
 {
     QStringList out;

@@ -16,6 +16,8 @@ QFont qfontOf(const FontSpec& f);
 double textWidthMm(const QString& text, const FontSpec& f);
 double lineHeightMm(const FontSpec& f);
 double ascentMm(const FontSpec& f);
+// The start of the text that fits in width (mm): a one-line text box prints no more than that.
+QString fitText(const QString& text, const FontSpec& f, double width);
 // The text broken into lines no wider than width (mm), at blanks where it can; line breaks kept.
 // lastOfParagraph[i] tells whether line i ends a paragraph (a justified memo leaves those ragged).
 QStringList wrapText(const QString& text, const FontSpec& f, double width,

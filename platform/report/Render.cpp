@@ -11,10 +11,6 @@
 
 #include <memory>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 namespace rpt {
 
 namespace {
@@ -186,17 +182,6 @@ QImage renderPage(const Document& doc, int pageIndex, double dpi)
 
 void writePdf(const Document& doc, const QString& path)
 {
-#if defined(__GLIBC__)
-    // The PDF writer grows a buffer of some hundred kilobytes for every page and frees it again.
-    // With glibc's defaults each one is a fresh mapping whose pages the kernel zero-fills, and the
-    // heap top is given back after every page: that doubles the time to write a long report.
-    static const bool tuned = [] {
-        mallopt(M_MMAP_THRESHOLD, 64 << 20);
-        mallopt(M_TRIM_THRESHOLD, 128 << 20);
-        return true;
-    }();
-    (void)tuned;
-#endif
     constexpr int kDpi = 720;
     QPdfWriter w(path);
     w.setResolution(kDpi);

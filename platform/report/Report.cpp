@@ -78,7 +78,8 @@ void TppComponent::textBox(Layouter& lay, ComponentOutput& out, const QString& t
     p.kind = Primitive::Text;
     p.w = Width;
     p.h = Height;
-    p.text = text;
+    // What does not fit the box is not printed; the page marks are filled in later, and measured then.
+    p.text = pageMarks ? text : fitText(text, Font, Width);
     p.font = lay.doc().fontIndex(Font);
     p.align = Alignment == HAlign::Justify ? HAlign::Left : Alignment;
     p.pageMarks = pageMarks;

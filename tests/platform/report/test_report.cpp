@@ -3,6 +3,7 @@
 
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"
+#include "tests/platform/report/Golden.h"
 #include "tests/platform/report/ReportFixture.h"
 
 #include <QFile>
@@ -22,22 +23,9 @@ QString golden(const QString& name)
     return QStringLiteral(FV_REPORT_GOLDEN_DIR "/") + name;
 }
 
-// Compares a dump with its golden file; FV_UPDATE_GOLDEN=1 writes the file instead.
 void expectGolden(const QString& dump, const QString& name)
 {
-    QFile f(golden(name));
-    if (qEnvironmentVariableIsSet("FV_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(dump.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-    const QString want = QString::fromUtf8(f.readAll());
-    const QStringList a = dump.split(QLatin1Char('\n')), b = want.split(QLatin1Char('\n'));
-    for (int i = 0; i < std::min(a.size(), b.size()); ++i) {
-        ASSERT_EQ(a[i].toStdString(), b[i].toStdString()) << name.toStdString() << " line " << i + 1;
-    }
-    EXPECT_EQ(a.size(), b.size()) << name.toStdString();
+    reporttest::expectGoldenFile(dump, golden(name));
 }
 
 QString run(const QString& program, const QStringList& args, int* exitCode = nullptr)

@@ -79,10 +79,12 @@ TEST(QuickRep, ReportWithoutDataPrintsTitleSubDetailsAndSummaryOnce)
     r.PrinterSetup.MarginBottom = 0;
     r.TitleBand().Height = px(187);
     r.TitleBand().Add<TQRLabel>().Caption = QStringLiteral("Comprovante de Entrega");
+    r.TitleBand().Components().back()->Width = 100;
     r.DetailBand().Height = 0;
     TQRSubDetail& recibo = r.AddSubDetail(QStringLiteral("QRSubDetail1"));
     recibo.DetailBand().Height = px(367);
     recibo.DetailBand().Add<TQRLabel>().Caption = QStringLiteral("Recibo do Pagador");
+    recibo.DetailBand().Components().back()->Width = 100;
     TQRSubDetail& ficha = r.AddSubDetail(QStringLiteral("QRFichaRegistro"));
     ficha.DetailBand().Height = px(339);
     ficha.DetailBand().Add<TQRLabel>().Caption = QStringLiteral("Ficha de Registro");
