@@ -5,6 +5,7 @@
 #include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/reports/Registro.h"
 #include "src/trips/U_FechamentoViagem.h"
 
 #include <QApplication>
@@ -48,6 +49,7 @@ void load()
     // The search dialogs join the shared objects when they exist.
     vcl::Application->CreateForm(F_Erro);
     vcl::Application->CreateForm(DataModule_Library);
+    RegistraRelatorios();
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 

@@ -1,10 +1,14 @@
 #include "src/reports/Exportacao.h"
 
+#include "platform/db/Format.h"
 #include "platform/shell/Shell.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Edits.h"
 #include "platform/xls/XLSReadWriteII.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 using namespace vcl;
 
@@ -59,12 +63,81 @@ void exportar_excel2(db::TDataSet& Q_Registro, const QString& caminho)
     }
 }
 
+namespace {
+
+// "O Arquivo informado já existe." answered Yes, or no such file.
+bool podeGravar(const QString& caminho)
+{
+    return !QFileInfo::exists(caminho) ||
+           MessageDlg(
+               QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
+               mtWarning, {mbYes, mbNo}) == mrYes;
+}
+
+QDateTime comoData(const QString& texto)
+{
+    const QString data =
+        db::formatSettings().shortDateFormat.toLower().replace(QLatin1Char('m'), QLatin1Char('M'));
+    for (const QString& formato :
+         {data + QStringLiteral(" HH:mm:ss"), data + QStringLiteral(" HH:mm"), data}) {
+        const QDateTime d = QDateTime::fromString(texto, formato);
+        if (d.isValid()) {
+            return d;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void exportar_excel(db::TDataSet& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    if (!podeGravar(caminho)) {
+        return;
+    }
+    xls::TXLSReadWriteII planilha;
+    planilha.Filename = caminho;
+    xls::TXLSWorksheet& s = planilha.Sheets(0);
+    const int n = NumeroTotalColunas > 0 ? std::min(NumeroTotalColunas, Q_Registro.FieldCount())
+                                         : Q_Registro.FieldCount();
+    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]+$"));
+    {
+        TWaitCursor espera(crSQLWait);
+        Q_Registro.First();
+        for (int i = 0; i < n; ++i) {
+            s.SetAsString(i, 0, Q_Registro.Fields(i).DisplayLabel());
+        }
+        for (int linha = 1; !Q_Registro.Eof(); ++linha, Q_Registro.Next()) {
+            for (int i = 0; i < n; ++i) {
+                const db::TField& f = Q_Registro.Fields(i);
+                if (f.IsNull()) {
+                    continue;
+                }
+                const QString texto = f.AsString();
+                const bool campoTexto = f.DataType() == db::ftString || f.DataType() == db::ftMemo;
+                double numero = 0;
+                QDateTime data;
+                if (campoTexto && soDigitos.match(texto).hasMatch()) {
+                    s.SetAsString(i, linha, texto);
+                } else if (!campoTexto && (f.DataType() == db::ftDate || f.DataType() == db::ftDateTime)) {
+                    s.SetAsDateTime(i, linha, f.AsDateTime());
+                } else if (TryStrToFloat(texto, numero)) {
+                    s.SetAsFloat(i, linha, numero);
+                } else if ((data = comoData(texto)).isValid()) {
+                    s.SetAsDateTime(i, linha, data);
+                } else {
+                    s.SetAsString(i, linha, texto);
+                }
+            }
+        }
+    }
+    planilha.Write();
+    MessageDlg(QStringLiteral("Relatório exportado com sucesso"), mtInformation, {mbOK});
+}
+
 void exportar_pdf(rpt::TppReport& ppRelatorio, const QString& caminho)
 {
-    if (QFileInfo::exists(caminho) &&
-        MessageDlg(
-            QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"),
-            mtWarning, {mbYes, mbNo}) != mrYes) {
+    if (!podeGravar(caminho)) {
         return;
     }
     ppRelatorio.DeviceType = QStringLiteral("PDFFile");

@@ -1,5 +1,6 @@
 #include "src/reports/U_Preview.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <QHBoxLayout>
@@ -258,4 +259,14 @@ void TF_Preview::B_ImprimeClick(QObject*)
 void TF_Preview::B_SairClick(QObject*)
 {
     Close();
+}
+
+void VisualizaRelatorio(rpt::TppReport& report)
+{
+    Application->CreateForm(F_Preview);
+    struct Libera
+    {
+        ~Libera() { FreeAndNil(F_Preview); }
+    } libera;
+    F_Preview->Execute(report);
 }

@@ -54,3 +54,7 @@ private:
 };
 
 extern TF_Preview* F_Preview;
+
+// The report in a preview window owned by the application (F_Preview), released afterwards, also
+// when the report fails.
+void VisualizaRelatorio(rpt::TppReport& report);

@@ -6,6 +6,11 @@ TImpressaoListagens& registrada()
     static TImpressaoListagens r;
     return r;
 }
+TImpressaoInconsistencias& inconsistencias()
+{
+    static TImpressaoInconsistencias r;
+    return r;
+}
 } // namespace
 
 void RegistraImpressaoListagens(TImpressaoListagens impressao)
@@ -21,4 +26,14 @@ const TImpressaoListagens& ImpressaoListagens()
 bool ImpressaoListagensDisponivel()
 {
     return bool(registrada().Listagem) && bool(registrada().Listagem5);
+}
+
+void RegistraImpressaoInconsistencias(TImpressaoInconsistencias impressao)
+{
+    inconsistencias() = std::move(impressao);
+}
+
+const TImpressaoInconsistencias& ImpressaoInconsistencias()
+{
+    return inconsistencias();
 }

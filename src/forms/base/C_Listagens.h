@@ -1,11 +1,15 @@
 #pragma once
-// The listing that a browse list prints from its grid. The report library draws it and registers
-// itself here when the plug-in loads; until something is registered the lists' print buttons stay
-// disabled, and printing reports that there is nothing to print with.
+// The listing that a browse list prints from its grid, and the print of the list of accounting
+// inconsistencies. The report library draws them and registers itself here when the plug-in loads;
+// until something is registered the print buttons stay disabled.
 
 #include <QString>
 
 #include <functional>
+
+namespace db {
+class TDataSource;
+} // namespace db
 
 namespace vcl {
 class TDBGrid;
@@ -34,3 +38,10 @@ void RegistraImpressaoListagens(TImpressaoListagens impressao);
 const TImpressaoListagens& ImpressaoListagens();
 // Both listings are there.
 bool ImpressaoListagensDisponivel();
+
+// The inconsistencies that `dados` reads, with the company and the period in the header, printed
+// on the printer.
+using TImpressaoInconsistencias =
+    std::function<void(db::TDataSource& dados, const QString& empresa, const QString& periodo)>;
+void RegistraImpressaoInconsistencias(TImpressaoInconsistencias impressao);
+const TImpressaoInconsistencias& ImpressaoInconsistencias();

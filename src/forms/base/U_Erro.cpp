@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/forms/base/C_Listagens.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -205,7 +206,8 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
     B_Imprime = new vcl::TToolButton(ToolBar1, QStringLiteral("B_Imprime"));
     B_Imprime->SetCaption(QStringLiteral("&Imprime"));
     B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
-    B_Imprime->SetEnabled(false);
+    B_Imprime->SetEnabled(bool(ImpressaoInconsistencias()));
+    B_Imprime->OnClick = vcl::Method(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
     cxGrid1 = new vcl::TcxGrid(ClientArea, QStringLiteral("cxGrid1"));
     cxGrid1DBTableView1 = new vcl::TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
@@ -252,4 +254,10 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender)
 void TF_ProcessarContabilizacaoInconsistencia::FormShow(QObject* Sender)
 {
     TF_Single_Form5::FormShow(Sender);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
+{
+    if (!ImpressaoInconsistencias()) return;
+    ImpressaoInconsistencias()(*DS_Inconsistencia, sEmpresaContabil, sPeriodoContabil);
 }

@@ -45,8 +45,8 @@ private:
     void ProcessaInconsistenciaContabil();
 };
 
-// The accounting inconsistencies the server recorded for the session, listed with their count.
-// Printing the list comes with the reports; until then its button stays disabled.
+// The accounting inconsistencies the server recorded for the session, listed with their count and
+// printed; the print button is enabled once the report library has registered the print.
 class TF_ProcessarContabilizacaoInconsistencia : public TF_Single_Form5
 {
     Q_OBJECT
@@ -66,6 +66,7 @@ public:
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
+    void B_ImprimeClick(QObject* Sender);
 
 private:
     void build();

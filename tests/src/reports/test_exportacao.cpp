@@ -1,9 +1,11 @@
 // Exporting a report's data to a spreadsheet and the report to a PDF file.
 
+#include "src/reports/C_Print_Form5.h"
 #include "src/reports/Exportacao.h"
+#include "src/reports/U_RelatorioExportar.h"
 
-#include "tests/support/VclTesting.h"
 #include "tests/platform/report/ReportFixture.h"
+#include "tests/support/VclTesting.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -93,6 +95,99 @@ TEST_F(Exportacao, PdfAsksBeforeReplacingAFile)
     exportar_pdf(r, path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("antigo"));
+}
+
+TEST_F(Exportacao, AutomationExportReadsTextsAsNumbersAndDatesButKeepsDigitOnlyText)
+{
+    reporttest::TitleData data(1);
+    auto q = reporttest::TitleData::query(
+        QStringLiteral("SELECT '0012345' CODIGO, '1.234,56' VALOR_TEXTO, '05/01/2027' DATA_TEXTO, "
+                       "'Frigorífico' NOME, VALOR, ID FROM NIMBO_FIN.TITULO"));
+    q->Open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("titulos.xlsx"));
+    script.Expect(vcl::mtInformation, QStringLiteral("Relatório exportado com sucesso"));
+    exportar_excel(*q, path, 5); // the sixth field is left out
+    const QString strings = member(path, QStringLiteral("xl/sharedStrings.xml"));
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>0012345</t>"))) << strings.toStdString();
+    EXPECT_TRUE(strings.contains(QStringLiteral("<t>Frigorífico</t>")));
+    EXPECT_FALSE(strings.contains(QStringLiteral("<t>ID</t>")));
+    const QString sheet = member(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"B2\"><v>1234.56</v></c>"))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"C2\" s=\"1\"><v>46392</v></c>")))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QStringLiteral("<c r=\"E2\"><v>100.5</v></c>")));
+
+    // No to the overwrite question: the file stays as it was, nothing else is said
+    const QByteArray before = member(path, QStringLiteral("xl/worksheets/sheet1.xml")).toUtf8();
+    script
+        .Expect(vcl::mtWarning,
+                QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"))
+        .Answer(vcl::mrNo);
+    exportar_excel(*q, path, 0);
+    EXPECT_EQ(member(path, QStringLiteral("xl/worksheets/sheet1.xml")).toUtf8(), before);
+}
+
+TEST_F(Exportacao, TheExportDialogWritesTheSpreadsheetOrThePdfItIsAskedFor)
+{
+    reporttest::TitleData data(30);
+    auto q = reporttest::TitleData::query(QStringLiteral(
+        "SELECT ID, '00' || TO_CHAR(ID) || '3456000199' CNPJ, EMPRESA, CLIENTE, VENCIMENTO, VALOR, "
+        "DESCRICAO FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->Open();
+    rpt::TppReport r;
+    reporttest::buildListing(r, *q, QStringLiteral("Listagem Títulos a Receber"));
+    QTemporaryDir dir;
+    const QString base = dir.filePath(QStringLiteral("titulos.xlsx"));
+    TF_Print_Form5* tela = vcl::Create<TF_Print_Form5>(vcl::Application);
+    bool shown = false;
+    script.WhenModal(QStringLiteral("F_RelatorioExportar"), [&](vcl::TForm& f) {
+        shown = true;
+        auto& d = static_cast<TF_RelatorioExportar&>(f);
+        EXPECT_EQ(d.Caption(), QStringLiteral("Exportar"));
+        EXPECT_EQ(d.cxComboFormaExportar->Text(), QStringLiteral("Excel"));
+        EXPECT_EQ(d.B_Localiza->Caption(), QStringLiteral("&Salvar"));
+        EXPECT_FALSE(d.b_detalhe->isVisibleTo(&d));
+        EXPECT_FALSE(d.b_imprime->isVisibleTo(&d));
+        EXPECT_TRUE(F_Print_Form5);
+        EXPECT_EQ(d.Q_Registro, q.get());
+        EXPECT_EQ(d.NumeroTotalColunas, 4);
+
+        script.Expect(
+            vcl::mtInformation,
+            QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        d.B_Localiza->Click();
+        EXPECT_EQ(d.ActiveControl(), d.caminho);
+
+        script.ExpectFile(vcl::FileRequest::Save).Answer(base);
+        d.b_arquivo->Click();
+        EXPECT_EQ(d.caminho->Text(), base);
+        d.cxComboFormaExportar->SetItemIndex(1);
+        script.Expect(vcl::mtInformation, QStringLiteral("Relatório exportado com sucesso"));
+        d.B_Localiza->Click();
+        d.cxComboFormaExportar->SetItemIndex(0);
+        script
+            .Expect(vcl::mtConfirmation,
+                    QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"))
+            .Answer(vcl::mrNo);
+        d.B_Localiza->Click();
+        d.B_Sair->Click();
+    });
+    tela->exportar_relatorio(q.get(), &r, 4);
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(F_RelatorioExportar);
+    EXPECT_FALSE(F_Print_Form5);
+    tela->Free();
+
+    // the PDF's name keeps the chosen extension and gets ".pdf"; outside tools read it whole
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), base + QStringLiteral(".pdf")});
+    ASSERT_TRUE(check.waitForFinished(30000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    EXPECT_TRUE(
+        member(base, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"Relatório\"")));
+    EXPECT_TRUE(member(base, QStringLiteral("xl/sharedStrings.xml"))
+                    .contains(QStringLiteral("<t>0013456000199</t>")));
 }
 
 } // namespace
