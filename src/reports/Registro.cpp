@@ -46,4 +46,11 @@ void RegistraRelatorios()
     RegistraImpressaoListagens(std::move(listagens));
     RegistraImpressaoInconsistencias(ImprimeInconsistencias);
     rpt::TppReport::ScreenPreviewer() = [](rpt::TppReport& r) { VisualizaRelatorio(r); };
+    // The engine outlives the plug-in that registered its previewer: it forgets the previewer when
+    // the plug-in's code goes.
+    struct Esquece
+    {
+        ~Esquece() { rpt::TppReport::ScreenPreviewer() = nullptr; }
+    };
+    static Esquece esquece;
 }

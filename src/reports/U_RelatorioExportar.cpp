@@ -23,6 +23,7 @@ void TF_RelatorioExportar::build()
     BorderStyle = bsSingle;
     BorderIcons = biSystemMenu;
     Position = poScreenCenter;
+    resize(520, 128);
     B_Localiza->SetCaption(QStringLiteral("&Salvar"));
     B_Localiza->SetHint(QStringLiteral("Salvar"));
     b_detalhe->SetVisible(false);
@@ -52,6 +53,7 @@ void TF_RelatorioExportar::build()
     g->setColumnMinimumWidth(1, 330);
     g->setColumnStretch(1, 1);
     g->setRowStretch(2, 1);
+    b_arquivo->setFixedWidth(26);
 
     B_Localiza->OnClick = Method(this, &TF_RelatorioExportar::B_LocalizaClick);
     b_arquivo->OnClick = Method(this, &TF_RelatorioExportar::b_arquivoClick);

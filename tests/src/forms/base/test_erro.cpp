@@ -94,7 +94,7 @@ TEST_F(Erro, AccountingCheckMessagesGoToTheInconsistencyList)
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(total, "Total:2");
     EXPECT_EQ(titulos, "Empresa Data Chave Espécie Documento Descrição ");
-    EXPECT_FALSE(imprime);
+    EXPECT_TRUE(imprime); // the report library registered the print at load
     const QString hoje =
         QString::fromStdString(session->scalar("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY') FROM DUAL").text());
     EXPECT_EQ(periodo, hoje + " a " + hoje);
