@@ -64,9 +64,13 @@ QFont qfontOf(const FontSpec& f)
     const bool mono = fam.contains(QLatin1String("courier")) || fam.contains(QLatin1String("mono"));
     const bool serif = fam.contains(QLatin1String("times")) ||
                        (fam.contains(QLatin1String("serif")) && !fam.contains(QLatin1String("sans")));
-    QFont q(mono    ? QStringLiteral("DejaVu Sans Mono")
-            : serif ? QStringLiteral("DejaVu Serif")
-                    : QStringLiteral("DejaVu Sans"));
+    // Liberation Sans, where a report asks for it, has Arial's metrics: texts take the widths a
+    // layout designed for Arial gives them.
+    const bool liberation = fam.contains(QLatin1String("liberation sans"));
+    QFont q(liberation ? QStringLiteral("Liberation Sans")
+            : mono     ? QStringLiteral("DejaVu Sans Mono")
+            : serif    ? QStringLiteral("DejaVu Serif")
+                       : QStringLiteral("DejaVu Sans"));
     q.setPointSizeF(f.size);
     q.setBold(f.bold);
     q.setItalic(f.italic);

@@ -4,16 +4,16 @@
 
 using namespace rpt;
 
-namespace {
-
-FontSpec arial(double points, bool bold = false)
+FontSpec FonteRelatorio(double pontos, bool negrito)
 {
     FontSpec f;
-    f.family = QStringLiteral("Arial");
-    f.size = points;
-    f.bold = bold;
+    f.family = QString::fromLatin1(kArial);
+    f.size = pontos;
+    f.bold = negrito;
     return f;
 }
+
+namespace {
 
 template <class T>
 T& item(TppBand& b, const QString& name, double left, double top, double width, double height)
@@ -48,7 +48,7 @@ TMolduraRelatorio MontaMoldura(TQuickRep& rel, const TDesenhoMoldura& desenho)
     m.Titulo = &item<TQRLabel>(cab, QStringLiteral("QRLabel1"), 160, 14, largura - 160, 26);
     m.Titulo->Caption = QStringLiteral("Título do Relatório");
     m.Titulo->Alignment = HAlign::Right;
-    m.Titulo->Font = arial(14);
+    m.Titulo->Font = FonteRelatorio(14);
     m.Titulo->Font.family = desenho.fonteTitulo;
     m.LinhaCabecalho = &item<TQRShape>(cab, desenho.nomeLinhaCabecalho, 0, 50, largura, 4);
     m.LinhaCabecalho->Shape = qrsHorLine;
@@ -59,7 +59,7 @@ TMolduraRelatorio MontaMoldura(TQuickRep& rel, const TDesenhoMoldura& desenho)
     rod.PrintOnLastPage = true;
     m.LinhaRodape = &item<TQRShape>(rod, desenho.nomeLinhaRodape, 0, 0, largura, 4);
     m.LinhaRodape->Shape = qrsHorLine;
-    const FontSpec dez = arial(10);
+    const FontSpec dez = FonteRelatorio(10);
     m.Produto = &item<TQRLabel>(rod, QStringLiteral("QRLabel4"), 1, 6, 250, 17);
     m.Produto->Caption = desenho.produto;
     m.Emissao = &item<TQRLabel>(rod, QStringLiteral("QRLabel5"), 352, 6, 60, 17);

@@ -4,6 +4,11 @@
 
 #include "platform/report/QuickRep.h"
 
+// The reports' Arial: Liberation Sans, which has Arial's metrics, so that the widths a grid gives in
+// pixels hold its captions and values as they were designed to.
+constexpr const char* kArial = "Liberation Sans";
+rpt::FontSpec FonteRelatorio(double pontos, bool negrito = false);
+
 struct TMolduraRelatorio
 {
     rpt::TQRImage* Logo;

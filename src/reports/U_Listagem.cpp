@@ -3,6 +3,7 @@
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_OrdenaTitulo5.h"
 #include "src/reports/ColunasListagem.h"
+#include "src/reports/MolduraRelatorio.h"
 
 using namespace rpt;
 
@@ -32,10 +33,8 @@ void TF_Listagem::CriaRelatorio(vcl::TDBGrid& Grid)
     if (!DataSet) {
         return;
     }
-    FontSpec dados;
-    dados.size = 9; // Arial 12 pixels
-    FontSpec titulos;
-    titulos.size = 9.75; // the report's Arial 13 pixels
+    const FontSpec dados = FonteRelatorio(9);      // Arial 12 pixels
+    const FontSpec titulos = FonteRelatorio(9.75); // the report's Arial 13 pixels
     const TBandasListagem bandas{
         ColumnHeaderBand1, DetailBand1, DataSet,
         titulos,           dados,       {QRLabel5, QRSysData1, QRLabel6, QRSysData2}};

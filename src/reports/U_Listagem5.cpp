@@ -2,6 +2,7 @@
 
 #include "src/forms/base/C_OrdenaTitulo5.h"
 #include "src/reports/ColunasListagem.h"
+#include "src/reports/MolduraRelatorio.h"
 
 using namespace rpt;
 
@@ -56,8 +57,7 @@ void TF_Listagem5::adicionaColunas(vcl::TDBGrid& grade, const QList<const vcl::T
     if (!DataSet) {
         return;
     }
-    FontSpec fonte;
-    fonte.size = 9.75; // the report's Arial 13 pixels
+    const FontSpec fonte = FonteRelatorio(9.75); // the report's Arial 13 pixels
     const TBandasListagem bandas{
         ColumnHeaderBand1, DetailBand1, DataSet, fonte, fonte, {QRLabel5, QRSysData1, QRLabel6, QRSysData2}};
     for (const vcl::TColumn* c : colunas) {

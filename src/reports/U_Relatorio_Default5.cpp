@@ -7,7 +7,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5()
     Name = QStringLiteral("F_Relatorio_Default5");
     PrintIfEmpty = true;
     ReportTitle = QStringLiteral("Visualização");
-    const TMolduraRelatorio m = MontaMoldura(*this, {QStringLiteral("Arial"), QStringLiteral("QRShape2"),
+    const TMolduraRelatorio m = MontaMoldura(*this, {QString::fromLatin1(kArial), QStringLiteral("QRShape2"),
                                                      QStringLiteral("ShapeRodape"),
                                                      QStringLiteral(" NIMBO - Sistemas Corporativos")});
     QRBand2 = &HeaderBand();
