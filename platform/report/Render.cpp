@@ -98,16 +98,20 @@ QPen penOf(const Primitive& it, double k)
     return pen;
 }
 
-} // namespace
-
-void paintPage(QPainter& p, const Document& doc, int pageIndex, double k)
+std::vector<DeviceFont> deviceFonts(const Document& doc, double k)
 {
-    const Page& pg = doc.pages[std::size_t(pageIndex)];
     std::vector<DeviceFont> fonts;
     fonts.reserve(doc.fonts.size());
     for (const FontSpec& f : doc.fonts) {
         fonts.push_back(deviceFont(f, k));
     }
+    return fonts;
+}
+
+void paintWith(QPainter& p, const Document& doc, int pageIndex, double k,
+               const std::vector<DeviceFont>& fonts)
+{
+    const Page& pg = doc.pages[std::size_t(pageIndex)];
     QColor curColor;
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setRenderHint(QPainter::TextAntialiasing, true);
@@ -167,6 +171,13 @@ void paintPage(QPainter& p, const Document& doc, int pageIndex, double k)
     }
 }
 
+} // namespace
+
+void paintPage(QPainter& p, const Document& doc, int pageIndex, double k)
+{
+    paintWith(p, doc, pageIndex, k, deviceFonts(doc, k));
+}
+
 QImage renderPage(const Document& doc, int pageIndex, double dpi)
 {
     const Page& pg = doc.pages[std::size_t(pageIndex)];
@@ -199,12 +210,14 @@ void writePdf(const Document& doc, const QString& path)
     if (!p.begin(&w)) {
         throw EReportError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
     }
+    // the fonts are made once for the whole file
+    const std::vector<DeviceFont> fonts = deviceFonts(doc, kDpi / 25.4);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) {
             w.setPageSize(sizeOf(doc.pages[std::size_t(i)]));
             w.newPage();
         }
-        paintPage(p, doc, i, kDpi / 25.4);
+        paintWith(p, doc, i, kDpi / 25.4, fonts);
     }
     if (!p.end()) {
         throw EReportError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
