@@ -231,6 +231,7 @@ TEST_F(BrowseList, TextsFollowTheLanguage)
 
 TEST_F(BrowseList, ButtonsFollowTheRowsAndThePrintRegistration)
 {
+    RegistraImpressaoListagens({}); // the plug-in registered its listings at load
     lista->MainTable->SetSQLText(QStringLiteral("SELECT * FROM NIMBO_FIN.LISTA_TESTE WHERE ID < 0"));
     abre();
     auto estados = [&] {
