@@ -5,6 +5,10 @@
 #include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/forms/search/C_PesquisaGlobal5Report.h"
 #include "src/reports/Registro.h"
 #include "src/trips/U_FechamentoViagem.h"
 
@@ -46,7 +50,10 @@ bool loaded()
 void load()
 {
     if (loaded()) return;
-    // The search dialogs join the shared objects when they exist.
+    vcl::Application->CreateForm(F_PesquisaGlobal);
+    vcl::Application->CreateForm(F_PesquisaGlobal2);
+    vcl::Application->CreateForm(F_PesquisaGlobal5);
+    vcl::Application->CreateForm(F_PesquisaGlobal5Report);
     vcl::Application->CreateForm(F_Erro);
     vcl::Application->CreateForm(DataModule_Library);
     RegistraRelatorios();
@@ -84,6 +91,10 @@ void release()
     // no exception may reach the error form while it is released
     vcl::Application->OnException = nullptr;
     vcl::FreeAndNil(F_FechamentoViagem);
+    vcl::FreeAndNil(F_PesquisaGlobal);
+    vcl::FreeAndNil(F_PesquisaGlobal2);
+    vcl::FreeAndNil(F_PesquisaGlobal5);
+    vcl::FreeAndNil(F_PesquisaGlobal5Report);
     vcl::FreeAndNil(F_Erro);
     vcl::FreeAndNil(DataModule_Library);
 }

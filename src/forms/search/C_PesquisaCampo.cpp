@@ -1,0 +1,172 @@
+#include "src/forms/search/C_PesquisaCampo.h"
+
+#include "platform/vcl/Application.h"
+#include "src/forms/base/C_Layout.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+TF_PesquisaCampo::TF_PesquisaCampo(TComponent* owner, const QString& nome, const QStringList& operadores)
+    : TForm(owner)
+{
+    setObjectName(nome);
+    build(operadores);
+}
+
+void TF_PesquisaCampo::build(const QStringList& operadores)
+{
+    SetCaption(QStringLiteral("Pesquisa "));
+    Position = poScreenCenter;
+    resize(700, 460);
+
+    Query = new pesquisa::TQueryPesquisa(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->DatabaseName = QStringLiteral("Data_Base");
+    DataSource1 = new db::TDataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->SetDataSet(Query);
+
+    TLayoutBase base = CriaLayoutBase(this, false);
+    ToolBar1 = base.ToolBar1;
+    B_OK = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+
+    Panel1 = new TPanel(base.ClientArea, QStringLiteral("Panel1"));
+    Panel1->SetBevelOuter(bvNone);
+    ComboBox1 = new TComboBox(Panel1, QStringLiteral("ComboBox1"), csDropDownList);
+    ComboBox1->setMinimumWidth(150);
+    ComboBox2 = new TComboBox(Panel1, QStringLiteral("ComboBox2"), csDropDownList);
+    ComboBox2->SetItems(operadores);
+    Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
+    RadioMaiuscula =
+        new TRadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
+    RadioMaiuscula->SetChecked(true);
+    RadioMinuscula =
+        new TRadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
+    RadioIdentico = new TRadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = new TMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                               TextToShortCut(QStringLiteral("F3")));
+    N1 = new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
+    OK1 = new TMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
+                        TextToShortCut(QStringLiteral("Enter")));
+    Cancela1 = new TMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                             TextToShortCut(QStringLiteral("Esc")));
+    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    Localizar1 = new TMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                               TextToShortCut(QStringLiteral("Enter")));
+    SetPopupMenu(PopupMenu1);
+
+    auto* painel = new QVBoxLayout(Panel1);
+    painel->setContentsMargins(6, 6, 6, 4);
+    painel->setSpacing(4);
+    auto* campos = new QHBoxLayout;
+    campos->addWidget(ComboBox1);
+    campos->addWidget(ComboBox2);
+    campos->addWidget(Word_Search, 1);
+    linhaPainel_ = campos;
+    auto* caixa = new QHBoxLayout;
+    caixa->addWidget(RadioMaiuscula);
+    caixa->addWidget(RadioMinuscula);
+    caixa->addWidget(RadioIdentico);
+    caixa->addStretch(1);
+    painel->addLayout(campos);
+    painel->addLayout(caixa);
+    cliente_ = new QVBoxLayout(base.ClientArea);
+    cliente_->setContentsMargins(0, 0, 0, 0);
+    cliente_->setSpacing(0);
+    cliente_->addWidget(Panel1);
+
+    B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
+    B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+    OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
+    Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+}
+
+void TF_PesquisaCampo::ColocaGrade(TDBGrid* grade, QWidget* controle)
+{
+    grade_ = grade;
+    grade->SetDataSource(DataSource1);
+    grade->SetPopupMenu(PopupMenu1);
+    grade->OnDblClick = [this](QObject* s) { B_OKClick(s); };
+    cliente_->addWidget(controle, 1);
+}
+
+QString TF_PesquisaCampo::Predicado(const QString& operador, const QString& valor) const
+{
+    return pesquisa::Comparacao(operador, valor).Texto;
+}
+
+pesquisa::TCaixa TF_PesquisaCampo::Caixa() const
+{
+    if (RadioMaiuscula->Checked()) return pesquisa::cxMaiusculas;
+    if (RadioMinuscula->Checked()) return pesquisa::cxMinusculas;
+    return pesquisa::cxIdentico;
+}
+
+void TF_PesquisaCampo::Envolve(const QString& sql, const QString& orderField)
+{
+    QStringList l{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), pesquisa::kMarcaWhere,
+                  pesquisa::kMarcaOrderBy};
+    if (!orderField.trimmed().isEmpty())
+        l << QStringLiteral("ORDER BY ") + pesquisa::Identificador(orderField.trimmed());
+    Query->Close();
+    Query->SetSQL(l);
+    Query->SetConsultaInterna(sql);
+}
+
+void TF_PesquisaCampo::LigaValores(const QVariantMap& valores)
+{
+    for (auto i = valores.begin(); i != valores.end(); ++i)
+        Query->ParamByName(i.key()).SetValue(i.value());
+}
+
+void TF_PesquisaCampo::AbreConsulta()
+{
+    Query->Open();
+    campos_ = pesquisa::NomesDosCampos(*Query);
+    pesquisa::AjustaGrade(*Query, grade_);
+}
+
+void TF_PesquisaCampo::AplicaCondicao()
+{
+    QString valor;
+    const QString linha = pesquisa::LinhaCondicao(campos_, ComboBox1->Text(), Caixa(), ComboBox2->Text(),
+                                                  Word_Search->Text(), &valor);
+    Query->SetSQL(pesquisa::TrocaCondicao(Query->SQL(), linha));
+    Query->ParamByName(pesquisa::kParametroValor).SetAsString(valor);
+}
+
+QVariant TF_PesquisaCampo::Resultado(int resultField) const
+{
+    if (!Query->Active() || Query->IsEmpty() || resultField < 1 || resultField > Query->FieldCount())
+        return QVariant();
+    return Query->Fields(resultField - 1).Value();
+}
+
+void TF_PesquisaCampo::OrdenaPorTitulo(TColumn& Column)
+{
+    TWaitCursor ampulheta;
+    db::TField* f = Column.Field();
+    if (!f) return;
+    const QString nome = pesquisa::NomeDaConsulta(campos_, f->DisplayLabel());
+    QStringList linhas = Query->SQL();
+    const int o = pesquisa::UltimaLinhaCom(linhas, pesquisa::kMarcaOrderBy);
+    if (o >= 0) linhas.erase(linhas.begin() + o, linhas.end());
+    linhas << pesquisa::kMarcaOrderBy << QStringLiteral("ORDER BY ") + pesquisa::Identificador(nome);
+    Query->SetSQL(linhas);
+    AbreConsulta();
+}
+
+void TF_PesquisaCampo::B_OKClick(QObject*)
+{
+    SetModalResult(mrOk);
+}
+
+void TF_PesquisaCampo::B_CancelaClick(QObject*)
+{
+    SetModalResult(mrCancel);
+}

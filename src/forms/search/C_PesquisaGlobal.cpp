@@ -1,0 +1,233 @@
+#include "src/forms/search/C_PesquisaGlobal.h"
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Dialogs.h"
+#include "src/forms/base/C_Layout.h"
+#include "src/forms/search/PesquisaComum.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* owner) : TForm(owner)
+{
+    build();
+    OnShow = [this](QObject* s) { FormShow(s); };
+}
+
+void TF_PesquisaGlobal::build()
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    SetCaption(QStringLiteral("Pesquisa "));
+    Position = poScreenCenter;
+    resize(640, 440);
+
+    Query = new pesquisa::TQueryPesquisa(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->DatabaseName = QStringLiteral("Data_Base");
+    DataSource1 = new db::TDataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->SetDataSet(Query);
+
+    TLayoutBase base = CriaLayoutBase(this, false);
+    ToolBar1 = base.ToolBar1;
+    B_OK = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+
+    Panel1 = new TPanel(base.ClientArea, QStringLiteral("Panel1"));
+    Panel1->SetBevelOuter(bvNone);
+    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:"));
+    RadioButton1 = new TRadioButton(Panel1, QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"));
+    RadioButton1->SetHint(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
+    RadioButton1->SetChecked(true);
+    RadioButton2 = new TRadioButton(Panel1, QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"));
+    RadioButton2->SetHint(QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    RadioButton3 = new TRadioButton(Panel1, QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"));
+    RadioButton3->SetHint(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
+    B_Pesquisa = new TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+    B_Pesquisa->SetFlat(true);
+    B_Pesquisa->SetFontBold(true);
+
+    DBGrid1 = new TDBGrid(base.ClientArea, QStringLiteral("DBGrid1"));
+    DBGrid1->SetDataSource(DataSource1);
+    pesquisa::GradeSomenteLeitura(DBGrid1);
+
+    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
+    Pesquisar1 = new TMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
+                               TextToShortCut(QStringLiteral("F3")));
+    N1 = new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
+    OK1 = new TMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
+                        TextToShortCut(QStringLiteral("Enter")));
+    Cancela1 = new TMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                             TextToShortCut(QStringLiteral("Esc")));
+    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
+    Localizar1 = new TMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                               TextToShortCut(QStringLiteral("Enter")));
+    DBGrid1->SetPopupMenu(PopupMenu1);
+    Panel1->SetPopupMenu(PopupMenu2);
+    SetPopupMenu(PopupMenu1);
+
+    auto* linha = new QHBoxLayout(Panel1);
+    linha->setContentsMargins(6, 6, 6, 6);
+    linha->addWidget(Label1);
+    linha->addWidget(RadioButton1);
+    linha->addWidget(RadioButton2);
+    linha->addWidget(RadioButton3);
+    linha->addWidget(Word_Search, 1);
+    linha->addWidget(B_Pesquisa);
+    auto* l = new QVBoxLayout(base.ClientArea);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->setSpacing(0);
+    l->addWidget(Panel1);
+    l->addWidget(DBGrid1, 1);
+
+    B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
+    B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+    B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
+    Pesquisar1->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
+    OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
+    Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+    Localizar1->OnClick = [this](QObject* s) { Localizar1Click(s); };
+    DBGrid1->OnDblClick = [this](QObject* s) { B_OKClick(s); };
+    DBGrid1->OnTitleClick = [this](TColumn& c) { DBGrid1TitleClick(c); };
+}
+
+void TF_PesquisaGlobal::Pesquisa()
+{
+    const QString texto = Word_Search->Text().toUpper().trimmed();
+    QString padrao;
+    if (RadioButton1->Checked())
+        padrao = QLatin1Char('%') + texto + QLatin1Char('%');
+    else if (RadioButton2->Checked())
+        padrao = texto + QLatin1Char('%');
+    else
+        padrao = QLatin1Char('%') + texto;
+    Query->ParamByName(QStringLiteral("WordSearch")).SetAsString(padrao);
+    Query->Close();
+    Query->Open();
+    pesquisa::AjustaGrade(*Query, DBGrid1);
+}
+
+void TF_PesquisaGlobal::FormShow(QObject*)
+{
+    Pesquisar1->SetEnabled(WordSearch);
+    Word_Search->Clear();
+    if (WordSearch) {
+        Panel1->SetVisible(true);
+        Word_Search->SetFocus();
+        Pesquisa();
+    } else {
+        Panel1->SetVisible(false);
+        DBGrid1->SetFocus();
+        Query->Close();
+        Query->Open();
+        pesquisa::AjustaGrade(*Query, DBGrid1);
+    }
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick(QObject*)
+{
+    if (!WordSearch) return;
+    Pesquisa();
+}
+
+void TF_PesquisaGlobal::Localizar1Click(QObject* Sender)
+{
+    B_PesquisaClick(Sender);
+    DBGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobal::B_OKClick(QObject*)
+{
+    SetModalResult(mrOk);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick(QObject*)
+{
+    SetModalResult(mrCancel);
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(TColumn& Column)
+{
+    OrdenaGridPorTitulo(*DBGrid1, Column);
+    pesquisa::AjustaGrade(*Query, DBGrid1);
+}
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    struct Fecha
+    {
+        db::TQuery* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+    if (ShowModal() != mrOk || !Query->Active() || Query->IsEmpty()) return QVariant();
+    Results.resize(Query->FieldCount());
+    for (int i = 0; i < Query->FieldCount(); ++i)
+        Results[i] = Query->Fields(i).Value();
+    if (ResultField < 1 || ResultField > Query->FieldCount()) return QVariant();
+    return Results[ResultField - 1];
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    if (index < 1 || index > Results.size()) return QVariant();
+    return Results[index - 1];
+}
+
+void OrdenaGridPorTitulo(TDBGrid& Grid, TColumn& Coluna)
+{
+    TWaitCursor ampulheta;
+    auto* q = dynamic_cast<db::TQuery*>(Grid.DataSet());
+    if (!q) return;
+    db::TField* campo = Coluna.Field();
+    if (!campo) return;
+    const QStringList anterior = q->SQL();
+    const db::TParams parametros = q->Params;
+    const QString texto = anterior.join(QLatin1Char('\n'));
+    // the fields hold their names in capitals; the statement spells them as written
+    QString spelling = campo->FieldName();
+    if (!campo->Calculated()) {
+        const QStringList nomes = pesquisa::NomesDaConsulta(*q, texto);
+        if (campo->Index() < nomes.size() &&
+            nomes[campo->Index()].compare(spelling, Qt::CaseInsensitive) == 0)
+            spelling = nomes[campo->Index()];
+    }
+    const QString nome = pesquisa::Identificador(spelling);
+    const QString crescente = nome + QStringLiteral(" ASC /* ORDER ASC */");
+
+    const int o = pesquisa::PosicaoOrderBy(texto);
+    QString cabeca = o < 0 ? texto : texto.left(o);
+    while (!cabeca.isEmpty() && cabeca.back().isSpace())
+        cabeca.chop(1);
+    // the order in force, without "order by"
+    QString ordem;
+    if (o >= 0) {
+        ordem = texto.mid(o + 5).trimmed();
+        ordem = ordem.mid(2).simplified(); // past "by"
+    }
+    const bool jaCrescente = ordem.compare(crescente, Qt::CaseInsensitive) == 0 ||
+                             ordem.compare(nome, Qt::CaseInsensitive) == 0 ||
+                             ordem.compare(nome + QStringLiteral(" ASC"), Qt::CaseInsensitive) == 0;
+    const QString direcao =
+        jaCrescente ? QStringLiteral(" DESC /* ORDER DESC */") : QStringLiteral(" ASC /* ORDER ASC */");
+    // on a line of its own, so that a comment closing the statement's last line cannot hide it
+    const QString novo = cabeca + QStringLiteral("\n order by ") + nome + direcao;
+    try {
+        q->SetSQLText(novo);
+        q->Params.AssignValues(parametros);
+        q->Close();
+        q->Open();
+    } catch (const std::exception&) {
+        MessageDlg(QStringLiteral("Erro no filtro!"), mtError, {mbOK});
+        q->SetSQL(anterior);
+        q->Params.AssignValues(parametros);
+        q->Close();
+        q->Open();
+        Abort();
+    }
+}

@@ -1,0 +1,87 @@
+#include "src/forms/search/C_PesquisaGlobal2.h"
+
+#include "platform/vcl/Application.h"
+
+#include <QBoxLayout>
+
+using namespace vcl;
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* owner)
+    : TF_PesquisaCampo(owner, QStringLiteral("F_PesquisaGlobal2"),
+                       {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                        QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                        QStringLiteral(">="), QStringLiteral("<>")})
+{
+    build();
+    OnShow = [this](QObject* s) { FormShow(s); };
+}
+
+void TF_PesquisaGlobal2::build()
+{
+    B_Pesquisa = new TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
+    B_Pesquisa->SetFlat(true);
+    B_Pesquisa->SetFontBold(true);
+    LinhaPainel()->addWidget(B_Pesquisa);
+    Panel1->SetPopupMenu(PopupMenu2);
+
+    DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
+    pesquisa::GradeSomenteLeitura(DBGrid1);
+    ColocaGrade(DBGrid1, DBGrid1);
+
+    B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
+    Pesquisar1->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
+    Localizar1->OnClick = [this](QObject* s) { Localizar1Click(s); };
+    DBGrid1->OnTitleClick = [this](TColumn& c) { DBGrid1TitleClick(c); };
+}
+
+QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                  pgStyle Style, const QVariantMap& Valores)
+{
+    Envolve(SQL, QString());
+    LigaValores(Valores);
+    AbreConsulta();
+    const bool painel = Style == pgWordSearch;
+    B_Pesquisa->SetVisible(painel);
+    Panel1->SetVisible(painel);
+    Pesquisar1->SetEnabled(painel);
+    if (painel) {
+        ComboBox1->SetItems(Campos());
+        ComboBox1->SetItemIndex(DefaultField - 1);
+        ComboBox2->SetItemIndex(DefaultOperator - 1);
+    }
+    struct Fecha
+    {
+        db::TQuery* q;
+        ~Fecha() { q->Close(); }
+    } fecha{Query};
+    if (ShowModal() != mrOk) return QVariant();
+    return Resultado(ResultField);
+}
+
+void TF_PesquisaGlobal2::FormShow(QObject*)
+{
+    if (Word_Search->CanFocus())
+        Word_Search->SetFocus();
+    else
+        DBGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick(QObject*)
+{
+    TWaitCursor ampulheta;
+    AplicaCondicao();
+    AbreConsulta();
+}
+
+void TF_PesquisaGlobal2::Localizar1Click(QObject* Sender)
+{
+    B_PesquisaClick(Sender);
+    DBGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn& Column)
+{
+    OrdenaPorTitulo(Column);
+}

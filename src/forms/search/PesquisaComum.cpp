@@ -1,0 +1,274 @@
+#include "src/forms/search/PesquisaComum.h"
+
+#include "platform/db/Format.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/Component.h"
+#include "platform/vcl/DBGrids.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pesquisa {
+
+QString Identificador(const QString& nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+std::unique_ptr<dbserver::Cursor> TQueryPesquisa::openCursor()
+{
+    std::unique_ptr<dbserver::Cursor> c = db::TQuery::openCursor();
+    nomes_.clear();
+    for (int i = 0; i < c->columnCount(); ++i)
+        nomes_ << QString::fromStdString(c->column(i).name);
+    if (interna_.isEmpty()) return c;
+    // The star over the inline view reports the names in capitals; the caller's statement spells
+    // them as written.
+    const QStringList internos = NomesDaConsulta(*this, interna_);
+    for (int i = 0; i < internos.size() && i < nomes_.size(); ++i)
+        if (internos[i].compare(nomes_[i], Qt::CaseInsensitive) == 0) nomes_[i] = internos[i];
+    return c;
+}
+
+QStringList NomesDaConsulta(const db::TQuery& q, const QString& sql)
+{
+    QStringList parametros;
+    const QString texto = db::TQuery::serverText(sql, &parametros);
+    dbserver::Binds b;
+    for (const QString& n : parametros) {
+        const db::TParam* p = q.Params.FindParam(n);
+        b.set(n.toStdString(), p ? p->raw() : dbserver::Value());
+    }
+    const std::unique_ptr<dbserver::Cursor> c = db::serverCall(
+        [&] { return db::TDatabase::byName(q.DatabaseName).session().query(texto.toStdString(), b); });
+    QStringList nomes;
+    for (int i = 0; i < c->columnCount(); ++i)
+        nomes << QString::fromStdString(c->column(i).name);
+    return nomes;
+}
+
+QStringList NomesDosCampos(const db::TDataSet& ds)
+{
+    if (auto* q = dynamic_cast<const TQueryPesquisa*>(&ds);
+        q && q->NomesDoServidor().size() <= ds.FieldCount())
+        return q->NomesDoServidor();
+    QStringList l;
+    for (int i = 0; i < ds.FieldCount(); ++i)
+        l << ds.Fields(i).FieldName();
+    return l;
+}
+
+QString NomeDaConsulta(const QStringList& campos, const QString& nome)
+{
+    for (const QString& c : campos)
+        if (c.compare(nome, Qt::CaseInsensitive) == 0) return c;
+    throw vcl::Exception(QStringLiteral("A coluna \"%1\" não pertence à pesquisa.").arg(nome));
+}
+
+namespace {
+
+bool letraDeNome(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
+}
+
+} // namespace
+
+int PosicaoOrderBy(const QString& sql)
+{
+    const int n = int(sql.size());
+    int nivel = 0;
+    int ultima = -1;
+    int order = -1; // a top-level "order" waiting for its "by"
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // doubled quotes stay inside the literal or the name
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+            order = -1;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
+            const int fim = sql.indexOf(QLatin1Char('\n'), i);
+            i = fim < 0 ? n : fim + 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
+            const int fim = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = fim < 0 ? n : fim + 2;
+        } else if (c == QLatin1Char('(')) {
+            ++nivel;
+            ++i;
+            order = -1;
+        } else if (c == QLatin1Char(')')) {
+            nivel = std::max(0, nivel - 1);
+            ++i;
+            order = -1;
+        } else if (letraDeNome(c)) {
+            int j = i;
+            while (j < n && letraDeNome(sql[j]))
+                ++j;
+            const QStringView palavra = QStringView(sql).mid(i, j - i);
+            if (nivel == 0 && palavra.compare(QLatin1String("order"), Qt::CaseInsensitive) == 0)
+                order = i;
+            else if (nivel == 0 && order >= 0 &&
+                     palavra.compare(QLatin1String("by"), Qt::CaseInsensitive) == 0) {
+                ultima = order;
+                order = -1;
+            } else
+                order = -1;
+            i = j;
+        } else {
+            if (!c.isSpace()) order = -1;
+            ++i;
+        }
+    }
+    return ultima;
+}
+
+int UltimaLinhaCom(const QStringList& linhas, const QString& texto)
+{
+    for (int i = int(linhas.size()) - 1; i >= 0; --i)
+        if (linhas[i].contains(texto)) return i;
+    return -1;
+}
+
+TComparacao Comparacao(const QString& operador, const QString& valor)
+{
+    const QString p = QLatin1Char(':') + kParametroValor;
+    if (operador == QLatin1String("Contendo"))
+        return {QStringLiteral("LIKE ") + p, QLatin1Char('%') + valor + QLatin1Char('%')};
+    if (operador == QLatin1String("Iniciado")) return {QStringLiteral("LIKE ") + p, valor + QLatin1Char('%')};
+    if (operador == QLatin1String("Finalizado"))
+        return {QStringLiteral("LIKE ") + p, QLatin1Char('%') + valor};
+    static const QStringList simbolos{QStringLiteral("="), QStringLiteral("<"),  QStringLiteral("<="),
+                                      QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
+    if (simbolos.contains(operador)) return {operador + QLatin1Char(' ') + p, valor};
+    throw vcl::Exception(QStringLiteral("Operador de pesquisa desconhecido: %1").arg(operador));
+}
+
+QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa caixa, const QString& operador,
+                      const QString& valor, QString* valorLigado)
+{
+    const QString nome = Identificador(NomeDaConsulta(campos, coluna));
+    QString expressao;
+    QString v;
+    switch (caixa) {
+    case cxMaiusculas:
+        expressao = QStringLiteral("Upper(") + nome + QLatin1Char(')');
+        v = valor.toUpper();
+        break;
+    case cxMinusculas:
+        expressao = QStringLiteral("Lower(") + nome + QLatin1Char(')');
+        v = valor.toLower();
+        break;
+    case cxIdentico:
+        expressao = nome;
+        v = valor;
+        break;
+    }
+    const TComparacao c = Comparacao(operador, v.trimmed());
+    if (valorLigado) *valorLigado = c.Valor;
+    return QStringLiteral("WHERE ") + expressao + QLatin1Char(' ') + c.Texto;
+}
+
+QStringList TrocaCondicao(QStringList linhas, const QString& linhaWhere)
+{
+    int w = UltimaLinhaCom(linhas, kMarcaWhere);
+    const int o = UltimaLinhaCom(linhas, kMarcaOrderBy);
+    if (w < 0) {
+        // a statement without its markers gets them before its order
+        w = o < 0 ? int(linhas.size()) : o;
+        linhas.insert(w, kMarcaWhere);
+    } else if (o > w) {
+        linhas.erase(linhas.begin() + w, linhas.begin() + o);
+        linhas.insert(w, kMarcaWhere);
+    } else {
+        linhas.erase(linhas.begin() + w + 1, linhas.end());
+    }
+    linhas.insert(w + 1, linhaWhere);
+    return linhas;
+}
+
+namespace {
+
+constexpr int kLinhasAmostra = 40; // about one screen of rows
+
+} // namespace
+
+void AjustaGrade(db::TDataSet& ds, vcl::TDBGrid* grid)
+{
+    if (!ds.Active()) return;
+    if (ds.fetchedCount() < kLinhasAmostra) ds.fetchMore(kLinhasAmostra - ds.fetchedCount());
+    if (auto* q = dynamic_cast<TQueryPesquisa*>(&ds)) {
+        const QStringList& nomes = q->NomesDoServidor();
+        for (int i = 0; i < nomes.size() && i < ds.FieldCount(); ++i)
+            ds.Fields(i).SetDisplayLabel(nomes[i]);
+    }
+    const int linhas = std::min(ds.fetchedCount(), kLinhasAmostra);
+    for (int i = 0; i < ds.FieldCount(); ++i) {
+        db::TField& f = ds.Fields(i);
+        const db::TFieldType t = f.DataType();
+        if (t == db::ftFloat || t == db::ftInteger || t == db::ftCurrency) {
+            bool fracao = false;
+            for (int r = 0; r < linhas && !fracao; ++r) {
+                const dbserver::Value v = ds.rowValue(r, i);
+                if (v.isNumber()) {
+                    const double d = v.toDouble();
+                    fracao = d != std::floor(d);
+                }
+            }
+            f.SetDisplayFormat(fracao ? QStringLiteral(",0.00") : QString());
+        } else if (t == db::ftDateTime || t == db::ftDate) {
+            bool hora = false;
+            for (int r = 0; r < linhas && !hora; ++r) {
+                const dbserver::Value v = ds.rowValue(r, i);
+                if (v.isDate() || v.isNumber()) {
+                    const double d = v.toDouble();
+                    hora = d != std::floor(d);
+                }
+            }
+            f.SetDisplayFormat(hora ? QStringLiteral("dd/mm/yyyy hh:nn") : QStringLiteral("dd/mm/yyyy"));
+        }
+        qsizetype largura = f.DisplayLabel().size() + 2;
+        for (int r = 0; r < linhas; ++r)
+            largura = std::max(largura, f.displayTextOf(ds.rowValue(r, i)).size() + 1);
+        f.SetDisplayWidth(int(std::clamp<qsizetype>(largura, 6, 45)));
+    }
+    if (grid) grid->LayoutChanged();
+}
+
+// The toolbar's "&OK" and "&Cancela": flat, in navy bold.
+vcl::TSpeedButton* BotaoBarra(vcl::TToolBar* barra, const QString& nome, const QString& caption)
+{
+    auto* b = new vcl::TSpeedButton(barra, nome, caption);
+    b->SetFlat(true);
+    b->SetFontColor(vcl::clNavy);
+    b->SetFontBold(true);
+    b->setMinimumWidth(78);
+    return b;
+}
+
+void GradeSomenteLeitura(vcl::TDBGrid* g)
+{
+    g->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines | vcl::dgRowSelect |
+                  vcl::dgAlwaysShowSelection);
+    g->SetReadOnly(true);
+    QFont f = g->horizontalHeader()->font();
+    f.setBold(true);
+    g->horizontalHeader()->setFont(f);
+}
+
+} // namespace pesquisa

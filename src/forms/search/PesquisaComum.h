@@ -1,0 +1,107 @@
+#pragma once
+// What the search dialogs share: their style, the SQL text they edit (finding a statement's own
+// ORDER BY, quoting a column as an identifier, the search condition with its bound value), and the
+// display of the rows they list.
+
+#include "platform/db/DataSet.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vcl {
+class TDBGrid;
+class TSpeedButton;
+class TToolBar;
+} // namespace vcl
+
+// The dialogs' style: without (pgSingle) or with (pgWordSearch) the search panel.
+enum pgStyle
+{
+    pgSingle = 0,
+    pgWordSearch = 1
+};
+
+namespace pesquisa {
+
+// A query that keeps the column names as the server spells them ("Razão Social"), which the
+// fields hold in capitals: the titles show them, and the statements the dialogs build name them so.
+class TQueryPesquisa : public db::TQuery
+{
+public:
+    explicit TQueryPesquisa(QObject* parent) : db::TQuery(parent) {}
+    const QStringList& NomesDoServidor() const { return nomes_; }
+    // The caller's statement that this one lists through "SELECT * FROM (...)": its columns are
+    // these, and their names are read from it.
+    void SetConsultaInterna(const QString& sql) { interna_ = sql; }
+
+protected:
+    std::unique_ptr<dbserver::Cursor> openCursor() override;
+
+private:
+    QStringList nomes_;
+    QString interna_;
+};
+
+// The column names of a query's statement as the server spells them, read by preparing the
+// statement with the query's parameters (no row is read).
+QStringList NomesDaConsulta(const db::TQuery& q, const QString& sql);
+
+// The parameter that carries the value typed in the search panel.
+inline const QString kParametroValor = QStringLiteral("VALOR_PESQUISA");
+inline const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
+inline const QString kMarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+
+// A name written as a double-quoted identifier, embedded double quotes doubled.
+QString Identificador(const QString& nome);
+
+// The column names of an open dataset, in select order, as the server spells them when known.
+QStringList NomesDosCampos(const db::TDataSet& ds);
+// The name, as the statement spells it, among the statement's own columns (any letter case);
+// refuses any other, so that only the statement's own columns reach its text.
+QString NomeDaConsulta(const QStringList& campos, const QString& nome);
+
+// Where the statement's own ORDER BY starts (the position of "order"), or -1: words inside string
+// literals, quoted names, comments and parentheses (sub-selects, function calls) are not its own.
+int PosicaoOrderBy(const QString& sql);
+
+// Index of the last line that holds the text, or -1.
+int UltimaLinhaCom(const QStringList& linhas, const QString& texto);
+
+// The comparison for an operator word of the dialogs, against the bound value parameter, and the
+// value to bind (v trimmed as the caller gives it): "Contendo" LIKE %v%, "Iniciado" LIKE v%,
+// "Finalizado" LIKE %v, and the six comparison operators against v. Any other word is refused.
+struct TComparacao
+{
+    QString Texto; // "LIKE :VALOR_PESQUISA"
+    QString Valor;
+};
+TComparacao Comparacao(const QString& operador, const QString& valor);
+
+enum TCaixa
+{
+    cxMaiusculas,
+    cxMinusculas,
+    cxIdentico
+};
+// The WHERE line of a search over one column of the statement (one of campos), comparing with the
+// value parameter; the value to bind comes back in valorLigado.
+QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa caixa, const QString& operador,
+                      const QString& valor, QString* valorLigado);
+
+// Replaces the condition of the last search, between the WHERE and the ORDER BY markers, by the
+// marker and the line given; the ORDER BY marker and any order after it stay.
+QStringList TrocaCondicao(QStringList linhas, const QString& linhaWhere);
+
+// The numbers and dates of a freshly opened dataset as the ERP shows them, judged by the first
+// screen of rows: amounts with thousands separators and two decimals when the column holds
+// fractions, whole numbers (codes) as they are, days without a time of day as dd/mm/yyyy; and each
+// column as wide as its title and those rows need, within limits. The grid is laid out anew.
+void AjustaGrade(db::TDataSet& ds, vcl::TDBGrid* grid);
+
+// A toolbar button of the dialogs ("&OK", "&Cancela", "&Localizar"): flat, in navy bold.
+vcl::TSpeedButton* BotaoBarra(vcl::TToolBar* barra, const QString& nome, const QString& caption);
+
+// A grid that lists rows to choose from: read-only, whole rows selected, titles in bold.
+void GradeSomenteLeitura(vcl::TDBGrid* g);
+
+} // namespace pesquisa
