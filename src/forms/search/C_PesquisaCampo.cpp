@@ -19,7 +19,7 @@ void TF_PesquisaCampo::build(const QStringList& operadores)
 {
     SetCaption(QStringLiteral("Pesquisa "));
     Position = poScreenCenter;
-    resize(700, 460);
+    resize(820, 460);
 
     Query = new pesquisa::TQueryPesquisa(this);
     Query->setObjectName(QStringLiteral("Query"));

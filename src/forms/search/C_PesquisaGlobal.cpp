@@ -24,7 +24,7 @@ void TF_PesquisaGlobal::build()
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     SetCaption(QStringLiteral("Pesquisa "));
     Position = poScreenCenter;
-    resize(640, 440);
+    resize(760, 460);
 
     Query = new pesquisa::TQueryPesquisa(this);
     Query->setObjectName(QStringLiteral("Query"));

@@ -30,7 +30,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* owner)
 
 void TF_PesquisaGlobal5Report::build()
 {
-    resize(760, 500);
+    resize(820, 500);
     B_Localiza = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
     B_Localiza->SetHint(QStringLiteral("Localiza um registro"));
     B_Localiza->SetEnabled(false);
@@ -71,6 +71,7 @@ void TF_PesquisaGlobal5Report::build()
         TcxGridDBColumn& c =
             v->CreateColumn(QStringLiteral("cxGrid1DBTableView1Column%1").arg(i), QString(), QString());
         c.ReadOnly = true;
+        c.HeaderAlignmentHorz = taCenter;
         colunas_ << &c;
     }
     grdAtivo = &v->CreateColumn(QStringLiteral("grdAtivo"), QString());
@@ -181,7 +182,7 @@ void TF_PesquisaGlobal5Report::PreparaColunas()
     if (multipla_) grdColunSelecionado->Caption = QStringLiteral(" ");
     cxGrid1DBTableView1->OptionsView.ColumnAutoWidth = oferecidos.size() <= 3;
     if (!campoSel_.isEmpty()) oferecidos.removeAll(campoSel_);
-    cxGrid1DBTableView1->LayoutChanged();
+    pesquisa::AjustaGrade(*Query, cxGrid1DBTableView1);
     ComboBox1->SetItems(oferecidos);
 }
 

@@ -4,7 +4,9 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/TableView.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 
 #include <algorithm>
@@ -242,12 +244,25 @@ void AjustaGrade(db::TDataSet& ds, vcl::TDBGrid* grid)
             }
             f.SetDisplayFormat(hora ? QStringLiteral("dd/mm/yyyy hh:nn") : QStringLiteral("dd/mm/yyyy"));
         }
-        qsizetype largura = f.DisplayLabel().size() + 2;
-        for (int r = 0; r < linhas; ++r)
-            largura = std::max(largura, f.displayTextOf(ds.rowValue(r, i)).size() + 1);
-        f.SetDisplayWidth(int(std::clamp<qsizetype>(largura, 6, 45)));
     }
-    if (grid) grid->LayoutChanged();
+    if (!grid) return;
+    // each column as wide as its bold title and the texts of the first screen of rows
+    QFont negrito = grid->horizontalHeader()->font();
+    negrito.setBold(true);
+    const QFontMetrics titulo(negrito);
+    const QFontMetrics texto(grid->font());
+    for (int c = 0; c < grid->ColumnCount(); ++c) {
+        vcl::TColumn& coluna = grid->Columns(c);
+        db::TField* f = coluna.Field();
+        auto* cx = dynamic_cast<vcl::TcxGridDBColumn*>(&coluna);
+        if (!f || f->DataSet() != &ds || (cx && cx->Properties == vcl::TcxProperties::CheckBox)) continue;
+        int largura = titulo.horizontalAdvance(coluna.Caption.isEmpty() ? f->DisplayLabel() : coluna.Caption);
+        for (int r = 0; r < linhas; ++r)
+            largura =
+                std::max(largura, texto.horizontalAdvance(f->displayTextOf(ds.rowValue(r, f->Index()))));
+        coluna.Width = std::clamp(largura + 18, 48, 440);
+    }
+    grid->LayoutChanged();
 }
 
 // The toolbar's "&OK" and "&Cancela": flat, in navy bold.
