@@ -109,10 +109,12 @@ pesquisa::TCaixa TF_PesquisaCampo::Caixa() const
 
 void TF_PesquisaCampo::Envolve(const QString& sql, const QString& orderField)
 {
-    QStringList l{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), pesquisa::kMarcaWhere,
-                  pesquisa::kMarcaOrderBy};
+    // one line per item, so that the markers' lines are found by their index
+    QStringList l{QStringLiteral("SELECT * FROM (")};
+    l << sql.split(QLatin1Char('\n')) << QStringLiteral(")") << pesquisa::kMarcaWhere
+      << pesquisa::kMarcaOrderBy;
     if (!orderField.trimmed().isEmpty())
-        l << QStringLiteral("ORDER BY ") + pesquisa::Identificador(orderField.trimmed());
+        l << QStringLiteral("ORDER BY ") + NomeEntreAspas(orderField.trimmed());
     Query->Close();
     Query->SetSQL(l);
     Query->SetConsultaInterna(sql);
@@ -154,9 +156,9 @@ void TF_PesquisaCampo::OrdenaPorTitulo(TColumn& Column)
     if (!f) return;
     const QString nome = pesquisa::NomeDaConsulta(campos_, f->DisplayLabel());
     QStringList linhas = Query->SQL();
-    const int o = pesquisa::UltimaLinhaCom(linhas, pesquisa::kMarcaOrderBy);
+    const int o = LinhaDoComentario(linhas, pesquisa::kMarcaOrderBy);
     if (o >= 0) linhas.erase(linhas.begin() + o, linhas.end());
-    linhas << pesquisa::kMarcaOrderBy << QStringLiteral("ORDER BY ") + pesquisa::Identificador(nome);
+    linhas << pesquisa::kMarcaOrderBy << QStringLiteral("ORDER BY ") + NomeEntreAspas(nome);
     Query->SetSQL(linhas);
     AbreConsulta();
 }

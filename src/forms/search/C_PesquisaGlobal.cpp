@@ -189,18 +189,10 @@ void OrdenaGridPorTitulo(TDBGrid& Grid, TColumn& Coluna)
     const QStringList anterior = q->SQL();
     const db::TParams parametros = q->Params;
     const QString texto = anterior.join(QLatin1Char('\n'));
-    // the fields hold their names in capitals; the statement spells them as written
-    QString spelling = campo->FieldName();
-    if (!campo->Calculated()) {
-        const QStringList nomes = pesquisa::NomesDaConsulta(*q, texto);
-        if (campo->Index() < nomes.size() &&
-            nomes[campo->Index()].compare(spelling, Qt::CaseInsensitive) == 0)
-            spelling = nomes[campo->Index()];
-    }
-    const QString nome = pesquisa::Identificador(spelling);
+    const QString nome = NomeEntreAspas(campo->FieldName());
     const QString crescente = nome + QStringLiteral(" ASC /* ORDER ASC */");
 
-    const int o = pesquisa::PosicaoOrderBy(texto);
+    const int o = PosicaoNoNivelDaInstrucao(texto, QStringLiteral("order by"));
     QString cabeca = o < 0 ? texto : texto.left(o);
     while (!cabeca.isEmpty() && cabeca.back().isSpace())
         cabeca.chop(1);

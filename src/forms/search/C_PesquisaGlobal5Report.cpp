@@ -130,8 +130,10 @@ void TF_PesquisaGlobal5Report::LimpaParametrosPesquisa()
 
 void TF_PesquisaGlobal5Report::MontaLinhas()
 {
-    Query->SetSQL({QStringLiteral("SELECT T.*  FROM ("), parametrosPesquisa.Sql, QStringLiteral(") T "),
-                   pesquisa::kMarcaWhere, pesquisa::kMarcaOrderBy});
+    QStringList l{QStringLiteral("SELECT T.*  FROM (")};
+    l << parametrosPesquisa.Sql.split(QLatin1Char('\n')) << QStringLiteral(") T ") << pesquisa::kMarcaWhere
+      << pesquisa::kMarcaOrderBy;
+    Query->SetSQL(l);
     Query->SetConsultaInterna(parametrosPesquisa.Sql);
     LigaValores(parametrosPesquisa.Valores);
 }
@@ -292,8 +294,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*)
         MontaLinhas();
         AplicaCondicao();
         if (pnlAtivo->Visible()) {
-            const QString nome = pesquisa::Identificador(
-                pesquisa::NomeDaConsulta(Campos(), parametrosPesquisa.nomeCampoAtivo));
+            const QString nome =
+                NomeEntreAspas(pesquisa::NomeDaConsulta(Campos(), parametrosPesquisa.nomeCampoAtivo));
             QString linha;
             if (chkAtivos->Checked() && !chkInativos->Checked())
                 linha = QStringLiteral(" AND ") + nome + QStringLiteral(" = 1 ");

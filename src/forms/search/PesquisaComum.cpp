@@ -14,13 +14,6 @@
 
 namespace pesquisa {
 
-QString Identificador(const QString& nome)
-{
-    QString n = nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + n + QLatin1Char('"');
-}
-
 std::unique_ptr<dbserver::Cursor> TQueryPesquisa::openCursor()
 {
     std::unique_ptr<dbserver::Cursor> c = db::TQuery::openCursor();
@@ -71,82 +64,6 @@ QString NomeDaConsulta(const QStringList& campos, const QString& nome)
     throw vcl::Exception(QStringLiteral("A coluna \"%1\" não pertence à pesquisa.").arg(nome));
 }
 
-namespace {
-
-bool letraDeNome(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('#');
-}
-
-} // namespace
-
-int PosicaoOrderBy(const QString& sql)
-{
-    const int n = int(sql.size());
-    int nivel = 0;
-    int ultima = -1;
-    int order = -1; // a top-level "order" waiting for its "by"
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // doubled quotes stay inside the literal or the name
-            int j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = j + 1;
-            order = -1;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            const int fim = sql.indexOf(QLatin1Char('\n'), i);
-            i = fim < 0 ? n : fim + 1;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const int fim = sql.indexOf(QStringLiteral("*/"), i + 2);
-            i = fim < 0 ? n : fim + 2;
-        } else if (c == QLatin1Char('(')) {
-            ++nivel;
-            ++i;
-            order = -1;
-        } else if (c == QLatin1Char(')')) {
-            nivel = std::max(0, nivel - 1);
-            ++i;
-            order = -1;
-        } else if (letraDeNome(c)) {
-            int j = i;
-            while (j < n && letraDeNome(sql[j]))
-                ++j;
-            const QStringView palavra = QStringView(sql).mid(i, j - i);
-            if (nivel == 0 && palavra.compare(QLatin1String("order"), Qt::CaseInsensitive) == 0)
-                order = i;
-            else if (nivel == 0 && order >= 0 &&
-                     palavra.compare(QLatin1String("by"), Qt::CaseInsensitive) == 0) {
-                ultima = order;
-                order = -1;
-            } else
-                order = -1;
-            i = j;
-        } else {
-            if (!c.isSpace()) order = -1;
-            ++i;
-        }
-    }
-    return ultima;
-}
-
-int UltimaLinhaCom(const QStringList& linhas, const QString& texto)
-{
-    for (int i = int(linhas.size()) - 1; i >= 0; --i)
-        if (linhas[i].contains(texto)) return i;
-    return -1;
-}
-
 TComparacao Comparacao(const QString& operador, const QString& valor)
 {
     const QString p = QLatin1Char(':') + kParametroValor;
@@ -164,7 +81,7 @@ TComparacao Comparacao(const QString& operador, const QString& valor)
 QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa caixa, const QString& operador,
                       const QString& valor, QString* valorLigado)
 {
-    const QString nome = Identificador(NomeDaConsulta(campos, coluna));
+    const QString nome = NomeEntreAspas(NomeDaConsulta(campos, coluna));
     QString expressao;
     QString v;
     switch (caixa) {
@@ -188,13 +105,14 @@ QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa c
 
 QStringList TrocaCondicao(QStringList linhas, const QString& linhaWhere)
 {
-    int w = UltimaLinhaCom(linhas, kMarcaWhere);
-    const int o = UltimaLinhaCom(linhas, kMarcaOrderBy);
-    if (w < 0) {
-        // a statement without its markers gets them before its order
-        w = o < 0 ? int(linhas.size()) : o;
+    int w = LinhaDoComentario(linhas, kMarcaWhere);
+    const int o = LinhaDoComentario(linhas, kMarcaOrderBy);
+    const int n = int(linhas.size());
+    if (w < 0 || w >= n) {
+        // a statement without its marker gets it before its order
+        w = o < 0 || o >= n ? n : o;
         linhas.insert(w, kMarcaWhere);
-    } else if (o > w) {
+    } else if (o > w && o <= n) {
         linhas.erase(linhas.begin() + w, linhas.begin() + o);
         linhas.insert(w, kMarcaWhere);
     } else {

@@ -4,6 +4,7 @@
 // display of the rows they list.
 
 #include "platform/db/DataSet.h"
+#include "src/data/TextoSQL.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,8 +24,9 @@ enum pgStyle
 
 namespace pesquisa {
 
-// A query that keeps the column names as the server spells them ("Razão Social"), which the
-// fields hold in capitals: the titles show them, and the statements the dialogs build name them so.
+// A query that keeps the column names as the caller's statement spells them ("Razão Social"): the
+// server reports those of "SELECT * FROM (...)" in capitals. The titles show them, and the
+// statements the dialogs build name them so.
 class TQueryPesquisa : public db::TQuery
 {
 public:
@@ -51,21 +53,11 @@ inline const QString kParametroValor = QStringLiteral("VALOR_PESQUISA");
 inline const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
 inline const QString kMarcaOrderBy = QStringLiteral("/* Clausula ORDER BY */");
 
-// A name written as a double-quoted identifier, embedded double quotes doubled.
-QString Identificador(const QString& nome);
-
 // The column names of an open dataset, in select order, as the server spells them when known.
 QStringList NomesDosCampos(const db::TDataSet& ds);
 // The name, as the statement spells it, among the statement's own columns (any letter case);
 // refuses any other, so that only the statement's own columns reach its text.
 QString NomeDaConsulta(const QStringList& campos, const QString& nome);
-
-// Where the statement's own ORDER BY starts (the position of "order"), or -1: words inside string
-// literals, quoted names, comments and parentheses (sub-selects, function calls) are not its own.
-int PosicaoOrderBy(const QString& sql);
-
-// Index of the last line that holds the text, or -1.
-int UltimaLinhaCom(const QStringList& linhas, const QString& texto);
 
 // The comparison for an operator word of the dialogs, against the bound value parameter, and the
 // value to bind (v trimmed as the caller gives it): "Contendo" LIKE %v%, "Iniciado" LIKE v%,

@@ -647,7 +647,7 @@ TEST_F(Pesquisa, OnlyTheStatementsOwnColumnsReachItsText)
                      Exception);
     }
     EXPECT_THROW(pesquisa::Comparacao(QStringLiteral("= 1 OR 1 ="), QStringLiteral("x")), Exception);
-    EXPECT_EQ(pesquisa::Identificador(QStringLiteral("A\"B")), QStringLiteral("\"A\"\"B\""));
+    EXPECT_EQ(NomeEntreAspas(QStringLiteral("A\"B")), QStringLiteral("\"A\"\"B\""));
 
     // a column put into the drop-down from outside the statement is refused with a message
     quando(QStringLiteral("F_PesquisaGlobal2"), [&](TForm&) {
