@@ -132,19 +132,25 @@ int PosicaoNoNivelDaInstrucao(const QString& sql, const QString& palavras)
 
 int LinhaDoComentario(const QStringList& linhas, const QString& comentario, bool ultimo)
 {
-    // Scanned as one text, so that a literal or comment over several lines is seen whole.
+    // Scanned as one text, so that a literal or comment over several lines is seen whole; an item
+    // of the list may itself hold several lines.
     const QString texto = linhas.join(QLatin1Char('\n'));
-    int achada = -1;
-    int pos = 0;
     const QString procurado = nucleo(comentario);
+    int posicao = -1;
     for (const TTrechoSQL& t : DivideSQL(texto)) {
         if (t.tipo != TTrechoSQL::Comentario) continue;
         if (textoDoComentario(texto, t).compare(procurado, Qt::CaseInsensitive) != 0) continue;
-        pos = t.inicio;
-        achada = int(texto.left(pos).count(QLatin1Char('\n')));
+        posicao = t.inicio;
         if (!ultimo) break;
     }
-    return achada;
+    if (posicao < 0) return -1;
+    int inicio = 0;
+    for (int i = 0; i < linhas.size(); ++i) {
+        const int fim = inicio + int(linhas.at(i).size());
+        if (posicao < fim || i + 1 == linhas.size()) return i;
+        inicio = fim + 1;
+    }
+    return -1;
 }
 
 QString NomeEntreAspas(const QString& nome)

@@ -49,6 +49,10 @@ TEST(TextoSQL, AMarkerIsAComment)
     // the first marker is inside a literal over two lines
     EXPECT_EQ(LinhaDoComentario(linhas, m, false), 3);
     EXPECT_EQ(LinhaDoComentario({QStringLiteral("SELECT 1 FROM DUAL")}, m), -1);
+    // an item of several lines counts as one
+    EXPECT_EQ(LinhaDoComentario(
+                  {QStringLiteral("SELECT A\nFROM T\nWHERE 1 = 1"), m, QStringLiteral("ORDER BY A")}, m),
+              1);
 }
 
 TEST(TextoSQL, NamesAreQuotedWithTheirQuotesDoubled)
