@@ -1,5 +1,6 @@
 #include "platform/dbserver/Block.h"
 
+#include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Error.h"
 #include "platform/dbserver/Functions.h"
 #include "platform/dbserver/Session.h"
@@ -21,6 +22,13 @@ using Toks = std::vector<Token>;
     throw DatabaseError(6550,
                         "line 1, column " + std::to_string(at.pos + 1) + ": PLS-00103: " + what +
                             (at.kind == Tok::End ? " at the end of the block" : " near \"" + at.text + "\""));
+}
+
+// A construct that no statement of the system uses, refused by its name.
+[[noreturn]] void unsupported(const std::string& construct, const Token& at)
+{
+    throw DatabaseError(0, "not supported by this server: " + construct + " (line 1, column " +
+                               std::to_string(at.pos + 1) + ")");
 }
 
 enum class VarKind
@@ -216,6 +224,10 @@ private:
     {
         VarDecl d;
         if (peek().kind != Tok::Ident) syntax("expected a variable name", peek());
+        if (peek().isWord("CURSOR")) unsupported("explicit cursors (CURSOR ... IS)", peek());
+        if (peek().isWord("TYPE") || peek().isWord("SUBTYPE") || peek().isWord("PROCEDURE") ||
+            peek().isWord("FUNCTION") || peek().isWord("PRAGMA"))
+            unsupported(peek().upper + " declarations in a block", peek());
         d.name = peek().upper;
         ++i_;
         word("CONSTANT");
@@ -230,8 +242,10 @@ private:
         if (type.empty()) syntax("expected a type", peek());
         std::string w = type[0].upper;
         bool percentType = false;
-        for (std::size_t k = 0; k + 1 < type.size(); ++k)
+        for (std::size_t k = 0; k + 1 < type.size(); ++k) {
             if (type[k].is("%") && type[k + 1].isWord("TYPE")) percentType = true;
+            if (type[k].is("%") && type[k + 1].isWord("ROWTYPE")) unsupported("%ROWTYPE", type[k + 1]);
+        }
         if (percentType)
             d.kind = VarKind::Any;
         else if (w == "NUMBER" || w == "INTEGER" || w == "PLS_INTEGER" || w == "BINARY_INTEGER" ||
@@ -333,9 +347,17 @@ private:
         if (k.isWord("INSERT") || k.isWord("UPDATE") || k.isWord("DELETE") || k.isWord("MERGE")) {
             s.kind = Stmt::Sql;
             s.sql = untilSemicolon();
+            for (const Token& w : s.sql)
+                if (w.isWord("RETURNING") || w.isWord("RETURN")) unsupported("RETURNING ... INTO", w);
             return s;
         }
         if (k.isWord("EXECUTE")) syntax("EXECUTE IMMEDIATE is not supported by this server", k);
+        if (k.isWord("CASE")) unsupported("the CASE statement", k);
+        if (k.isWord("SAVEPOINT")) unsupported("SAVEPOINT", k);
+        if (k.isWord("ROLLBACK")) unsupported("ROLLBACK TO SAVEPOINT", k);
+        if (k.isWord("GOTO")) unsupported("GOTO", k);
+        if ((k.isWord("OPEN") || k.isWord("FETCH") || k.isWord("CLOSE")) && peek(1).kind == Tok::Ident)
+            unsupported("explicit cursors (" + k.upper + ")", k);
         if (k.kind == Tok::Bind && peek(1).is(":=")) {
             s.target = k.upper;
             s.targetIsBind = true;
@@ -402,6 +424,8 @@ private:
             s.kind = Stmt::ForQuery;
             s.sql = until([](const Token&) { return false; });
             expectOp(")");
+        } else if (peek().kind == Tok::Ident && (peek(1).isWord("LOOP") || peek(1).is("("))) {
+            unsupported("FOR over an explicit cursor", peek());
         } else {
             s.kind = Stmt::ForRange;
             s.from = until([](const Token& x) { return x.is(".."); });
@@ -711,7 +735,8 @@ private:
         }
         case Stmt::Sql: {
             Binds b;
-            std::string sql = substitute(st.sql, b);
+            std::vector<bool> columns = columnsInScope(st.sql);
+            std::string sql = substitute(st.sql, b, &columns);
             lastRows_ = s_.execute(sql, b);
             break;
         }
@@ -853,8 +878,145 @@ private:
         throw DatabaseError(6550, "PLS-00201: identifier '" + target + "' must be declared");
     }
 
-    // Writes the tokens back as SQL with the block's variables as bind parameters.
-    std::string substitute(const Toks& toks, Binds& b)
+    // Whether an unqualified name of a SQL statement names a column of a table that its query block
+    // (or one around it) reads or writes: there the column wins over a variable of the same name, as
+    // in PL/SQL. The names of an INSERT's column list are always columns.
+    std::vector<bool> columnsInScope(const Toks& toks)
+    {
+        std::vector<bool> column(toks.size(), false);
+        bool collides = false;
+        for (std::size_t k = 0; k < toks.size() && !collides; ++k)
+            collides = toks[k].kind == Tok::Ident && findVar(toks[k].upper) != nullptr;
+        if (!collides) return column;
+        struct QueryBlock
+        {
+            int parent;
+            int depth; // parenthesis depth inside which it stands
+            std::vector<std::string> tables;
+        };
+        std::vector<QueryBlock> blocks{{-1, 0, {}}};
+        std::vector<int> at(toks.size(), 0);
+        int current = 0, depth = 0;
+        const Catalog& catalog = s_.engine();
+        auto tableName = [&](std::size_t k, std::size_t& next) {
+            std::string name = toks[k].kind == Tok::QuotedIdent ? toks[k].text : toks[k].upper;
+            next = k + 1;
+            if (next + 1 < toks.size() && toks[next].is(".") &&
+                (toks[next + 1].kind == Tok::Ident || toks[next + 1].kind == Tok::QuotedIdent)) {
+                name += "." + (toks[next + 1].kind == Tok::QuotedIdent ? toks[next + 1].text
+                                                                       : toks[next + 1].upper);
+                next += 2;
+            }
+            return name;
+        };
+        auto addTable = [&](std::size_t k) {
+            if (k >= toks.size() || (toks[k].kind != Tok::Ident && toks[k].kind != Tok::QuotedIdent))
+                return k;
+            std::size_t next = k;
+            std::string name = tableName(k, next);
+            blocks[std::size_t(current)].tables.push_back(name);
+            return next;
+        };
+        static const std::vector<std::string_view> endsFrom = {"WHERE", "GROUP", "ORDER",     "HAVING",
+                                                               "UNION", "MINUS", "INTERSECT", "CONNECT",
+                                                               "START", "FOR",   "ON"};
+        bool inFrom = false;
+        bool itemStart = false;
+        for (std::size_t k = 0; k < toks.size(); ++k) {
+            const Token& t = toks[k];
+            if (t.is("(")) {
+                ++depth;
+                if (k + 1 < toks.size() && (toks[k + 1].isWord("SELECT") || toks[k + 1].isWord("WITH"))) {
+                    blocks.push_back({current, depth, {}});
+                    current = int(blocks.size()) - 1;
+                    inFrom = false;
+                }
+                at[k] = current;
+                continue;
+            }
+            if (t.is(")")) {
+                if (blocks[std::size_t(current)].depth == depth && current != 0) {
+                    current = blocks[std::size_t(current)].parent;
+                    inFrom = false;
+                }
+                --depth;
+                at[k] = current;
+                continue;
+            }
+            at[k] = current;
+            bool sameLevel = depth == blocks[std::size_t(current)].depth;
+            if (!sameLevel) continue;
+            if (t.isWord("FROM") || t.isWord("JOIN")) {
+                inFrom = true;
+                itemStart = true;
+                if (k == 1 && toks[0].isWord("DELETE")) {
+                    k = addTable(k + 1) - 1;
+                    inFrom = false;
+                }
+                continue;
+            }
+            if (k == 0 && (t.isWord("UPDATE") || t.isWord("DELETE"))) {
+                if (k + 1 < toks.size() && !toks[k + 1].isWord("FROM")) k = addTable(k + 1) - 1;
+                continue;
+            }
+            if (k == 0 && t.isWord("INSERT")) {
+                // INSERT INTO table [alias] (columns): the list names columns
+                std::size_t c = 2, next = 2;
+                if (c < toks.size()) tableName(c, next);
+                if (next < toks.size() && toks[next].kind == Tok::Ident && !toks[next].isWord("VALUES") &&
+                    !toks[next].isWord("SELECT"))
+                    ++next;
+                if (next < toks.size() && toks[next].is("(") && next + 1 < toks.size() &&
+                    !toks[next + 1].isWord("SELECT"))
+                    for (std::size_t q = next + 1; q < toks.size() && !toks[q].is(")"); ++q)
+                        column[q] = true;
+                continue;
+            }
+            if (!inFrom) continue;
+            if (std::find(endsFrom.begin(), endsFrom.end(), t.upper) != endsFrom.end() &&
+                t.kind == Tok::Ident) {
+                inFrom = false;
+                continue;
+            }
+            if (t.is(",")) {
+                itemStart = true;
+                continue;
+            }
+            if (itemStart) {
+                itemStart = false;
+                k = addTable(k) - 1;
+            }
+        }
+        std::map<std::string, std::vector<std::string>> known;
+        auto hasColumn = [&](const std::string& table, const std::string& col) {
+            auto it = known.find(table);
+            if (it == known.end()) {
+                std::vector<std::string> cols = catalog.columnNames(table);
+                if (cols.empty() && table.find('.') == std::string::npos)
+                    cols = catalog.columnNames(s_.user() + "." + table);
+                it = known.emplace(table, std::move(cols)).first;
+            }
+            return std::find(it->second.begin(), it->second.end(), col) != it->second.end();
+        };
+        for (std::size_t k = 0; k < toks.size(); ++k) {
+            const Token& t = toks[k];
+            if (t.kind != Tok::Ident || column[k] || !findVar(t.upper)) continue;
+            if ((k > 0 && toks[k - 1].is(".")) ||
+                (k + 1 < toks.size() && (toks[k + 1].is(".") || toks[k + 1].is("("))))
+                continue;
+            for (int b = at[k]; b >= 0 && !column[k]; b = blocks[std::size_t(b)].parent)
+                for (const auto& table : blocks[std::size_t(b)].tables)
+                    if (hasColumn(table, t.upper)) {
+                        column[k] = true;
+                        break;
+                    }
+        }
+        return column;
+    }
+
+    // Writes the tokens back as SQL with the block's variables as bind parameters; `columns` marks
+    // the names that stay columns.
+    std::string substitute(const Toks& toks, Binds& b, const std::vector<bool>* columns = nullptr)
     {
         std::string out;
         auto put = [&](const std::string& text, bool spaceBefore) {
@@ -915,7 +1077,8 @@ private:
                         k += 2;
                         continue;
                     }
-                } else if (Var* v = findVar(t.upper); v && v->kind != VarKind::Exception) {
+                } else if (Var* v = findVar(t.upper);
+                           v && v->kind != VarKind::Exception && !(columns && (*columns)[k])) {
                     std::string bn = "PLSQL_V_" + t.upper;
                     if (v->kind == VarKind::Boolean && !v->value.isNull())
                         b.set(bn, Value(std::int64_t(v->value.toDouble() != 0)));
@@ -974,7 +1137,8 @@ private:
     void selectInto(const Stmt& st)
     {
         Binds b;
-        std::string sql = substitute(st.sql, b);
+        std::vector<bool> columns = columnsInScope(st.sql);
+        std::string sql = substitute(st.sql, b, &columns);
         auto c = s_.query(sql, b);
         if (!c->next()) throw DatabaseError(1403, "no data found");
         std::vector<Value> row;
@@ -992,7 +1156,8 @@ private:
     void forQuery(const Stmt& st)
     {
         Binds b;
-        std::string sql = substitute(st.sql, b);
+        std::vector<bool> columns = columnsInScope(st.sql);
+        std::string sql = substitute(st.sql, b, &columns);
         // The rows are read first: the loop sees the query as of its start, whatever the body writes.
         std::vector<std::map<std::string, Value>> rows;
         {

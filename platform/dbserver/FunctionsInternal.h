@@ -99,7 +99,9 @@ std::string formatNumber(const Value& number, std::string_view format, char deci
                          char groupSeparator);
 // True when the text is a number format model (as opposed to a date format).
 bool isNumberFormat(std::string_view format);
+// The decimal character is the session's, or `alsoDecimal` (the two-argument form takes '.' too).
 Value parseNumber(std::string_view text, char decimalSeparator);
+Value parseNumber(std::string_view text, char decimalSeparator, char alsoDecimal);
 Value parseNumber(std::string_view text, std::string_view format, char decimalSeparator, char groupSeparator);
 
 // ---- dates as text ----

@@ -653,6 +653,11 @@ static Value makeNumber(bool negative, std::string_view intDigits, std::string_v
 
 Value parseNumber(std::string_view text, char decimalSeparator)
 {
+    return parseNumber(text, decimalSeparator, '.');
+}
+
+Value parseNumber(std::string_view text, char decimalSeparator, char alsoDecimal)
+{
     std::string_view s = trimBlanks(text);
     std::size_t i = 0, n = s.size();
     bool negative = false;
@@ -662,7 +667,7 @@ Value parseNumber(std::string_view text, char decimalSeparator)
         ++i;
     std::string_view intDigits = s.substr(intStart, i - intStart);
     std::string_view fracDigits;
-    if (i < n && (s[i] == decimalSeparator || s[i] == '.')) {
+    if (i < n && (s[i] == decimalSeparator || s[i] == alsoDecimal)) {
         std::size_t f = ++i;
         while (i < n && s[i] >= '0' && s[i] <= '9')
             ++i;
@@ -887,6 +892,10 @@ static Value fnSqrt(std::span<const Value> a, const FunctionContext& ctx)
 static Value fnToNumber(std::span<const Value> a, const FunctionContext& ctx)
 {
     if (anyNull(a)) return {};
+    // the explicit conversion reads the session's decimal character only, so that with ',.' a
+    // '1.500' is no number rather than 1,5; a value bound to a number keeps reading either
+    if (a.size() == 1 && a[0].isText())
+        return parseNumber(a[0].text(), ctx.nls.decimalSeparator, ctx.nls.decimalSeparator);
     if (a.size() == 1 || !a[0].isText()) return numberArg(a[0], ctx.nls);
     FunctionNls nls = functionNls(ctx.nls, a.size() > 2 ? &a[2] : nullptr);
     std::string fmt = toText(a[1], ctx.nls);

@@ -279,6 +279,39 @@ std::size_t selectItemEnd(const Seq& c, std::string* label, bool* quotedLabel)
 
 constexpr std::size_t npos = std::size_t(-1);
 
+// TRIM([LEADING | TRAILING | BOTH] [c] FROM s) as the arguments of ORA_TRIM(side, c, s), marked by a
+// leading ORA_TRIM_ARGS word; TRIM(s) stays as it is.
+void trimFrom(Seq& g)
+{
+    std::size_t from = npos;
+    for (std::size_t k = 0; k < g.size(); ++k)
+        if (isWord(g[k], "FROM")) {
+            from = k;
+            break;
+        }
+    std::string side = "BOTH";
+    std::size_t charStart = 0;
+    if (!g.empty() && (isWord(g[0], "LEADING") || isWord(g[0], "TRAILING") || isWord(g[0], "BOTH"))) {
+        side = g[0].tok.upper;
+        charStart = 1;
+    }
+    if (from == npos) {
+        if (charStart) throw DatabaseError(907, "missing FROM keyword in TRIM");
+        return;
+    }
+    Seq character(g.begin() + long(charStart), g.begin() + long(from));
+    Seq source(std::make_move_iterator(g.begin() + long(from) + 1), std::make_move_iterator(g.end()));
+    if (source.empty()) throw DatabaseError(936, "missing expression after FROM in TRIM");
+    if (character.empty()) character.push_back(str(" "));
+    Seq args{ident("ORA_TRIM_ARGS"), str(side), op(",")};
+    for (auto& x : character)
+        args.push_back(std::move(x));
+    args.push_back(op(","));
+    for (auto& x : source)
+        args.push_back(std::move(x));
+    g = std::move(args);
+}
+
 class Rewriter
 {
 public:
@@ -323,6 +356,8 @@ private:
     DerivedColumns resultColumns(const Seq& arm, std::size_t selEnd, const Scope& scope,
                                  Translation* tr) const;
     void coerceConditions(Seq& cond, const Scope& scope);
+    void coerceBetween(Seq& s, std::size_t from, std::size_t to, const Scope& scope);
+    ColumnKind kindBefore(const Seq& c, std::size_t end, const Scope& scope) const;
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
@@ -367,6 +402,27 @@ void Rewriter::resolveNames(Seq& s)
                 ++i;
                 continue;
             }
+        }
+        if (n.tok.kind == Tok::Ident && n.tok.upper == "TRIM" && i + 1 < s.size() && s[i + 1].group &&
+            !(i > 0 && isOp(s[i - 1], "."))) {
+            trimFrom(s[i + 1].kids);
+            if (!s[i + 1].kids.empty() && isWord(s[i + 1].kids[0], "ORA_TRIM_ARGS")) {
+                s[i + 1].kids.erase(s[i + 1].kids.begin());
+                resolveNames(s[i + 1].kids);
+                n = ident("ORA_TRIM");
+                ++i;
+                continue;
+            }
+        }
+        // DATE 'YYYY-MM-DD'
+        if (n.tok.kind == Tok::Ident && n.tok.upper == "DATE" && i + 1 < s.size() && !s[i + 1].group &&
+            s[i + 1].tok.kind == Tok::String && !(i > 0 && isOp(s[i - 1], "."))) {
+            Seq literal{s[i + 1]};
+            s.erase(s.begin() + long(i) + 1);
+            n = call("TO_DATE", {std::move(literal), Seq{str("YYYY-MM-DD")}});
+            flattenCalls(s);
+            ++i;
+            continue;
         }
         if (!isName(n) || (i > 0 && isOp(s[i - 1], "."))) continue;
 
@@ -420,6 +476,11 @@ void Rewriter::resolveNames(Seq& s)
             }
             continue;
         }
+        // PKG.NAME(...) that the session does not hold: a call, as no table or column takes arguments
+        if (np == 2 && c.link.empty() && n.tok.kind == Tok::Ident && c.end < s.size() && s[c.end].group &&
+            !(i > 0 && (isWord(s[i - 1], "INTO") || isWord(s[i - 1], "FROM") || isWord(s[i - 1], "JOIN") ||
+                        isWord(s[i - 1], "UPDATE"))))
+            throw DatabaseError(904, "\"" + full + "\": invalid identifier");
         if (!c.link.empty()) {
             Seq with{ident(c.link), op(".")};
             Node t = ident(full);
@@ -1119,6 +1180,13 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
 
     std::size_t selEnd = findWord(arm, 1, arm.size(), "FROM");
     if (selEnd == npos) selEnd = arm.size();
+    // comparisons of the select list (CASE WHEN) and of HAVING convert their texts as WHERE's do
+    coerceBetween(arm, 1, selEnd, scope);
+    selEnd = findWord(arm, 1, arm.size(), "FROM");
+    if (selEnd == npos) selEnd = arm.size();
+    if (std::size_t having = findWord(arm, selEnd, arm.size(), "HAVING"); having != npos)
+        coerceBetween(arm, having + 1, std::min(findWord(arm, having, arm.size(), "ORDER"), arm.size()),
+                      scope);
     rownumAsValue(arm, selEnd);
     DerivedColumns result = resultColumns(arm, selEnd, scope, firstOfTop ? tr : nullptr);
 
@@ -1508,40 +1576,65 @@ void Rewriter::coerceAt(Seq& s, std::size_t i, ColumnKind k)
     flattenCalls(s);
 }
 
+// The kind of the operand that ends just before `end` (a column, a call, arithmetic), skipping a NOT
+// that stands before IN or BETWEEN.
+ColumnKind Rewriter::kindBefore(const Seq& c, std::size_t end, const Scope& scope) const
+{
+    if (end > 0 && isWord(c[end - 1], "NOT")) --end;
+    std::size_t start = atomStart(c, end);
+    if (start == npos) return ColumnKind::Unknown;
+    return inferKind(Seq(c.begin() + long(start), c.begin() + long(end)), scope);
+}
+
+// A text or bind that meets a number or a date, a column or any expression, converts to its kind:
+// in comparisons, at both bounds of BETWEEN and in the items of an IN list, also inside
+// parentheses and CASE.
+void Rewriter::coerceBetween(Seq& s, std::size_t from, std::size_t to, const Scope& scope)
+{
+    Seq part(std::make_move_iterator(s.begin() + long(from)), std::make_move_iterator(s.begin() + long(to)));
+    coerceConditions(part, scope);
+    s.erase(s.begin() + long(from), s.begin() + long(to));
+    s.insert(s.begin() + long(from), std::make_move_iterator(part.begin()),
+             std::make_move_iterator(part.end()));
+}
+
 void Rewriter::coerceConditions(Seq& c, const Scope& scope)
 {
-    static const std::unordered_set<std::string> cmp = {"=", "<>", "<", ">", "<=", ">="};
+    static const std::unordered_set<std::string> cmp = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
     for (std::size_t k = 0; k < c.size(); ++k) {
-        if (c[k].group) continue;
+        if (c[k].group) {
+            if (!startsQuery(c[k].kids)) coerceConditions(c[k].kids, scope);
+            continue;
+        }
         if (c[k].tok.kind == Tok::Op && cmp.count(c[k].tok.upper)) {
-            // column op value
-            std::size_t colStart = atomStart(c, k);
-            if (colStart != npos) {
-                ColumnKind kind = columnOf(c, colStart, k, scope);
-                coerceAt(c, k + 1, kind);
-            }
-            // value op column
+            // operand op value
+            coerceAt(c, k + 1, kindBefore(c, k, scope));
+            // value op operand
             if (k > 0 && convertible(c[k - 1])) {
                 std::size_t e = atomEnd(c, k + 1);
-                if (e != npos) coerceAt(c, k - 1, columnOf(c, k + 1, e, scope));
+                if (e != npos) {
+                    std::size_t before = c.size();
+                    coerceAt(c, k - 1, inferKind(Seq(c.begin() + long(k) + 1, c.begin() + long(e)), scope));
+                    k += c.size() - before;
+                }
             }
         } else if (isWord(c[k], "BETWEEN") && k > 0) {
-            std::size_t colStart = atomStart(c, k);
-            if (colStart == npos) continue;
-            ColumnKind kind = columnOf(c, colStart, k, scope);
+            ColumnKind kind = kindBefore(c, k, scope);
+            // the upper bound first: converting the lower one moves what follows it
+            std::size_t lowEnd = atomEnd(c, k + 1);
+            if (lowEnd != npos && lowEnd < c.size() && isWord(c[lowEnd], "AND"))
+                coerceAt(c, lowEnd + 1, kind);
             coerceAt(c, k + 1, kind);
-            if (k + 3 < c.size() && isWord(c[k + 2], "AND")) coerceAt(c, k + 3, kind);
         } else if (isWord(c[k], "IN") && k > 0 && k + 1 < c.size() && c[k + 1].group &&
                    !startsQuery(c[k + 1].kids)) {
-            std::size_t colStart = atomStart(c, k);
-            if (colStart == npos) continue;
-            ColumnKind kind = columnOf(c, colStart, k, scope);
+            ColumnKind kind = kindBefore(c, k, scope);
             std::vector<Seq> items = splitItems(std::move(c[k + 1].kids));
             if (items.size() > 1000)
                 throw DatabaseError(1795, "maximum number of expressions in a list is 1000");
             for (auto& item : items)
                 if (item.size() == 1) coerceAt(item, 0, kind);
             c[k + 1].kids = joinItems(items);
+            ++k;
         }
     }
 }
@@ -1881,8 +1974,11 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
         --limit;
     Seq s = buildTree(tokens, i, limit, false);
     if (s.empty()) throw DatabaseError(900, "invalid SQL statement");
-    for (auto& n : s)
+    for (auto& n : s) {
         if (isOp(n, ";")) throw DatabaseError(911, "invalid character ';' (one statement at a time)");
+        if (isWord(n, "RETURNING") && tr.kind != StatementKind::Query)
+            throw DatabaseError(0, "not supported by this server: RETURNING ... INTO");
+    }
     Rewriter rw(catalog);
     rw.resolveNames(s);
     ArithmeticRewriter().rewrite(s);

@@ -536,6 +536,8 @@ std::int64_t Session::executeTransactionStatement(const std::vector<Token>& toks
         if (explicit_) rollback();
         return 0;
     }
+    if (w == "SAVEPOINT") throw DatabaseError(0, "not supported by this server: SAVEPOINT");
+    if (w == "ROLLBACK") throw DatabaseError(0, "not supported by this server: ROLLBACK TO SAVEPOINT");
     throw DatabaseError(0, "not supported by this server: " + w + " with arguments");
 }
 

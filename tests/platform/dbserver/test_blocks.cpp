@@ -205,9 +205,65 @@ const BlockCase kBlocks[] = {
      {},
      "EXECUTE IMMEDIATE"},
     {"typed variable refuses bad text", "DECLARE d DATE; BEGIN d := 'amanhã'; END;", {}, {}, "ORA-01858"},
+    {"inside SQL a column wins over a variable of its name, in every query block that reads its table",
+     "DECLARE codigo_banco NUMBER := 9; nome VARCHAR2(40) := 'X'; texto VARCHAR2(40) := 'valor'; "
+     "BEGIN SELECT COUNT(*) INTO :todos FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = codigo_banco; "
+     "SELECT COUNT(*) INTO :sub FROM NIMBO_FIN.TITULO_RECEBER T WHERE EXISTS (SELECT 1 FROM NIMBO_FIN.BANCO "
+     "B "
+     "WHERE B.NOME = nome AND B.CODIGO_BANCO = T.CODIGO_BANCO); "
+     "UPDATE NIMBO_FIN.BANCO SET NOME = nome || '!' WHERE CODIGO_BANCO = 1; "
+     "INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (texto); "
+     "INSERT INTO NIMBO.LOG_TESTE (TEXTO) SELECT texto FROM DUAL; "
+     "FOR r IN (SELECT TEXTO FROM NIMBO.LOG_TESTE WHERE TEXTO = texto) LOOP :ultimo := r.TEXTO; END LOOP; "
+     "SELECT NOME INTO :nome FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1; :var := codigo_banco; END;",
+     {},
+     {{"TODOS", "3"}, {"SUB", "1"}, {"NOME", "BANCO UM!"}, {"ULTIMO", "valor"}, {"VAR", "9"}},
+     nullptr},
+    {"a variable that names no column of the statement's tables stays the variable",
+     "DECLARE codigo NUMBER := 2; BEGIN SELECT NOME INTO :nome FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = "
+     "codigo; END;",
+     {},
+     {{"NOME", "BANCO DOIS"}},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Blocks, ::testing::ValuesIn(kBlocks), blockName);
+
+// Constructs that no statement of the system uses are refused by their name, before anything runs.
+TEST(BlockRefusals, ConstructsOutsideTheDialectAreNamed)
+{
+    auto s = openFixture();
+    const std::pair<const char*, const char*> refused[] = {
+        {"DECLARE CURSOR c IS SELECT NOME FROM NIMBO_FIN.BANCO; BEGIN NULL; END;",
+         "explicit cursors (CURSOR"},
+        {"BEGIN OPEN c; END;", "explicit cursors (OPEN)"},
+        {"BEGIN FETCH c INTO :x; END;", "explicit cursors (FETCH)"},
+        {"BEGIN FOR r IN c LOOP NULL; END LOOP; END;", "FOR over an explicit cursor"},
+        {"DECLARE r NIMBO_FIN.BANCO%ROWTYPE; BEGIN NULL; END;", "%ROWTYPE"},
+        {"BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('a') RETURNING TEXTO INTO :t; END;",
+         "RETURNING ... INTO"},
+        {"INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('a') RETURNING TEXTO INTO :t", "RETURNING ... INTO"},
+        {"BEGIN CASE :x WHEN 1 THEN NULL; END CASE; END;", "the CASE statement"},
+        {"BEGIN SAVEPOINT antes; DELETE FROM NIMBO_FIN.BANCO; END;", "SAVEPOINT"},
+        {"BEGIN DELETE FROM NIMBO_FIN.BANCO; ROLLBACK TO antes; END;", "ROLLBACK TO SAVEPOINT"},
+        {"SAVEPOINT antes", "SAVEPOINT"},
+        {"ROLLBACK TO SAVEPOINT antes", "ROLLBACK TO SAVEPOINT"},
+        {"DECLARE TYPE t_lista IS TABLE OF NUMBER; BEGIN NULL; END;", "TYPE declarations"},
+    };
+    for (const auto& [sql, construct] : refused) {
+        Binds b{{"X", Value(1)}};
+        try {
+            s->execute(sql, b);
+            ADD_FAILURE() << sql;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("not supported by this server: ") + construct),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "0");
+}
 
 TEST(BlockTransactions, AFailingBlockUndoesOnlyItsOwnWork)
 {

@@ -519,6 +519,55 @@ const Case kCases[] = {
      {},
      {{"11"}, {"21"}},
      nullptr},
+    {"a text bound where a number or date meets an expression converts to its kind",
+     nullptr,
+     "SELECT (SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NVL(CODIGO_BANCO, 0) = :Z), "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE TRUNC(DATA_VENCIMENTO) = :D), "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE DATA_VENCIMENTO BETWEEN :A AND :B), "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE TRUNC(DATA_VENCIMENTO) NOT BETWEEN :A AND :B), "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE (VALOR IN (:V, :W) OR 1 = 0)), "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NVL(CODIGO_BANCO, 0) + 1 NOT IN (:W, :Z)), "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE :V = NVL(VALOR, 0) * 1), "
+     "(SELECT SUM(VALOR) FROM NIMBO_FIN.TITULO_RECEBER HAVING SUM(VALOR) > :S), "
+     "(SELECT MAX(CASE WHEN VALOR > :S THEN 'maior' END) FROM NIMBO_FIN.TITULO_RECEBER) FROM DUAL",
+     {{"Z", Value("0")},
+      {"D", Value("10/12/2026")},
+      {"A", Value("01/12/2026")},
+      {"B", Value("15/12/2026")},
+      {"V", Value("100,5")},
+      {"W", Value("7")},
+      {"S", Value("150,25")}},
+     {{"1", "1", "1", "1", "1", "2", "1", "300.5", "maior"}},
+     nullptr},
+    {"TRIM with a side and a character, and DATE literals",
+     nullptr,
+     "SELECT TRIM(LEADING '0' FROM '00120'), TRIM(TRAILING 'x' FROM 'axx'), '[' || TRIM(BOTH FROM '  a  ') "
+     "|| "
+     "']', TRIM('0' FROM '0a0'), TRIM(LEADING '0' FROM HISTORICO), TRIM('  b '), DATE '2026-01-31' + 1, "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE DATA_VENCIMENTO = DATE '2026-12-10') "
+     "FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     {},
+     {{"120", "a", "[a]", "a", "Frete", "b", "D:01/02/2026 00:00:00", "1"}},
+     nullptr},
+    {"a DATE literal is written YYYY-MM-DD", nullptr, "SELECT DATE '10/12/2026' FROM DUAL", {}, {}, "ORA-01"},
+    {"a package function without its schema that the session does not hold",
+     nullptr,
+     "SELECT PKG_NADA.FUNCAO(1) FROM DUAL",
+     {},
+     {},
+     "ORA-00904: \"PKG_NADA.FUNCAO\": invalid identifier"},
+    {"TO_NUMBER reads the session's decimal character only; a bound text reads either",
+     nullptr,
+     "SELECT TO_NUMBER('1.500') FROM DUAL",
+     {},
+     {},
+     "ORA-01722"},
+    {"a text bound to a number column with a point still converts",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :V",
+     {{"V", Value("100.5")}},
+     {{"1"}},
+     nullptr},
     // exact amounts
     {"ten rows of 0,1 sum to 1 and average 0,1",
      "CREATE TABLE NIMBO.V (G NUMBER, X NUMBER);\n"
