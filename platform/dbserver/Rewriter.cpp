@@ -357,6 +357,11 @@ private:
                                  Translation* tr) const;
     void coerceConditions(Seq& cond, const Scope& scope);
     void coerceBetween(Seq& s, std::size_t from, std::size_t to, const Scope& scope);
+    void checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope) const;
+    void checkGrouped(const Seq& e, const std::set<std::string>& groups, const Scope& scope, int code) const;
+    std::string canonical(const Seq& e, const Scope& scope) const;
+    std::string ownerOf(const std::string& column, const Scope& scope) const;
+    bool hasColumn(const std::string& alias, const std::string& column, const Scope& scope) const;
     ColumnKind kindBefore(const Seq& c, std::size_t end, const Scope& scope) const;
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
@@ -1159,6 +1164,7 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         at.shift(arm.size() - before);
         at.whereEnd = std::min({at.group, at.having, at.order, std::size_t(arm.size())});
     }
+    checkGrouping(arm, at, scope);
 
     std::vector<Seq> conj;
     if (at.where != npos)
@@ -1204,6 +1210,207 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         }
     }
     return result;
+}
+
+bool isAggregate(const Node& n)
+{
+    static const std::unordered_set<std::string> names = {"COUNT",  "SUM",      "AVG",     "MIN",   "MAX",
+                                                          "STDDEV", "VARIANCE", "LISTAGG", "MEDIAN"};
+    return isName(n) && n.tok.kind == Tok::Ident && names.count(n.tok.upper) > 0;
+}
+
+// Whether an aggregate call (not an analytic one) stands in s, outside its sub-queries.
+bool hasAggregate(const Seq& s)
+{
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        const Node& n = s[k];
+        if (n.group) {
+            if (!startsQuery(n.kids) && hasAggregate(n.kids)) return true;
+            continue;
+        }
+        if (isAggregate(n) && k + 1 < s.size() && s[k + 1].group && !(k > 0 && isOp(s[k - 1], ".")) &&
+            !(k + 2 < s.size() && isWord(s[k + 2], "OVER")))
+            return true;
+    }
+    return false;
+}
+
+bool Rewriter::hasColumn(const std::string& alias, const std::string& column, const Scope& scope) const
+{
+    if (auto d = scope.derived.find(alias); d != scope.derived.end())
+        return std::any_of(d->second.begin(), d->second.end(),
+                           [&](const auto& c) { return c.first == column; });
+    auto t = scope.aliases.find(alias);
+    if (t == scope.aliases.end()) return false;
+    std::vector<std::string> cols = cat_.columnNames(t->second);
+    return std::find(cols.begin(), cols.end(), column) != cols.end();
+}
+
+// The alias of the one table of the FROM list that has the column; empty for none or several.
+std::string Rewriter::ownerOf(const std::string& column, const Scope& scope) const
+{
+    std::string owner;
+    int found = 0;
+    for (const auto& [alias, table] : scope.aliases)
+        if (hasColumn(alias, column, scope)) {
+            owner = alias;
+            ++found;
+        }
+    for (const auto& [alias, cols] : scope.derived)
+        if (hasColumn(alias, column, scope)) {
+            owner = alias;
+            ++found;
+        }
+    return found == 1 ? owner : std::string();
+}
+
+// An expression as text, its columns written with the alias of their table, so that CODIGO and
+// T.CODIGO are one expression.
+std::string Rewriter::canonical(const Seq& e, const Scope& scope) const
+{
+    Seq copy;
+    for (std::size_t k = 0; k < e.size(); ++k) {
+        const Node& n = e[k];
+        bool bare = isName(n) && !(k > 0 && isOp(e[k - 1], ".")) &&
+                    !(k + 1 < e.size() && isOp(e[k + 1], ".")) && !(k + 1 < e.size() && e[k + 1].group);
+        if (bare) {
+            std::string owner = ownerOf(n.tok.upper, scope);
+            if (!owner.empty()) {
+                copy.push_back(ident(owner));
+                copy.push_back(op("."));
+            }
+        }
+        if (n.group) {
+            Node g = n;
+            std::string inner = canonical(n.kids, scope);
+            g.kids = {str(inner)};
+            copy.push_back(std::move(g));
+        } else {
+            copy.push_back(n);
+        }
+    }
+    std::string out;
+    emit(copy, out);
+    return out;
+}
+
+// An aggregate query (GROUP BY, or an aggregate in its select list, HAVING or ORDER BY) names a
+// column outside an aggregate only inside an expression that it groups by, as the server checks:
+// ORA-00979 with GROUP BY, ORA-00937 without. Constants, binds and sub-queries are free.
+void Rewriter::checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope) const
+{
+    const std::size_t selEnd =
+        at.from != npos ? at.from : std::min({at.where, at.group, at.having, at.order, at.end});
+    Seq select(arm.begin() + 1, arm.begin() + long(std::min(selEnd, arm.size())));
+    if (!select.empty() &&
+        (isWord(select[0], "DISTINCT") || isWord(select[0], "ALL") || isWord(select[0], "UNIQUE")))
+        select.erase(select.begin());
+    const std::size_t groupEnd = std::min({at.having, at.order, at.end});
+    const std::size_t havingEnd = std::min(at.order, at.end);
+    Seq having;
+    if (at.having != npos) having.assign(arm.begin() + long(at.having) + 1, arm.begin() + long(havingEnd));
+    Seq order;
+    if (at.order != npos && at.order + 2 <= at.end)
+        order.assign(arm.begin() + long(at.order) + 2, arm.begin() + long(at.end));
+    const bool grouped = at.group != npos;
+    if (!grouped && !hasAggregate(select) && !hasAggregate(having) && !hasAggregate(order)) return;
+    std::set<std::string> groups;
+    if (grouped) {
+        if (at.group + 2 > groupEnd || !isWord(arm[at.group + 1], "BY")) return;
+        Seq list(arm.begin() + long(at.group) + 2, arm.begin() + long(groupEnd));
+        if (contains(
+                list,
+                [](const Node& n) {
+                    return isWord(n, "ROLLUP") || isWord(n, "CUBE") || isWord(n, "GROUPING");
+                },
+                true))
+            return;
+        for (auto& g : splitItems(std::move(list)))
+            if (!g.empty()) groups.insert(canonical(g, scope));
+    }
+    const int code = grouped ? 979 : 937;
+    std::set<std::string> labels;
+    for (auto& item : splitItems(std::move(select))) {
+        if (item.empty() || isOp(item.back(), "*")) {
+            if (!item.empty()) checkGrouped(Seq{item.back()}, groups, scope, code);
+            continue;
+        }
+        std::string label;
+        std::size_t e = selectItemEnd(item, &label, nullptr);
+        if (!label.empty()) labels.insert(label);
+        checkGrouped(Seq(item.begin(), item.begin() + long(e)), groups, scope, code);
+    }
+    checkGrouped(having, groups, scope, code);
+    for (auto& item : splitItems(std::move(order))) {
+        while (!item.empty() &&
+               (isWord(item.back(), "ASC") || isWord(item.back(), "DESC") || isWord(item.back(), "FIRST") ||
+                isWord(item.back(), "LAST") || isWord(item.back(), "NULLS")))
+            item.pop_back();
+        if (item.size() == 1 && !item[0].group &&
+            (item[0].tok.kind == Tok::Number || labels.count(item[0].tok.upper)))
+            continue;
+        checkGrouped(item, groups, scope, code);
+    }
+}
+
+void Rewriter::checkGrouped(const Seq& e, const std::set<std::string>& groups, const Scope& scope,
+                            int code) const
+{
+    auto refuse = [code](const std::string& what) {
+        throw DatabaseError(code, code == 979 ? "not a GROUP BY expression (" + what + ")"
+                                              : "not a single-group group function (" + what + ")");
+    };
+    for (auto& part : splitItems(Seq(e))) {
+        if (part.empty() || groups.count(canonical(part, scope))) continue;
+        for (std::size_t k = 0; k < part.size();) {
+            const Node& n = part[k];
+            if (n.group) {
+                if (!startsQuery(n.kids)) checkGrouped(n.kids, groups, scope, code);
+                ++k;
+                continue;
+            }
+            if (isOp(n, "*") && part.size() == 1) {
+                // SELECT * of an aggregate query: every column of the tables stands outside
+                if (!scope.aliases.empty() || !scope.derived.empty()) refuse("*");
+                ++k;
+                continue;
+            }
+            if (!isName(n) || isWord(n, "CASE") || isStopWord(n)) {
+                ++k;
+                continue;
+            }
+            std::size_t end = atomEnd(part, k);
+            if (end == npos || end <= k) end = k + 1;
+            Seq atom(part.begin() + long(k), part.begin() + long(end));
+            k = end;
+            if (groups.count(canonical(atom, scope))) continue;
+            // name(...) [OVER (...)]
+            std::size_t call = 0;
+            while (call < atom.size() && !atom[call].group)
+                ++call;
+            if (call < atom.size()) {
+                bool analytic = call + 2 < atom.size() && isWord(atom[call + 1], "OVER");
+                if (isAggregate(atom[call - 1]) && !analytic) continue;
+                checkGrouped(atom[call].kids, groups, scope, code);
+                if (analytic) checkGrouped(atom[call + 2].kids, groups, scope, code);
+                continue;
+            }
+            // a column: ALIAS.COLUMN or COLUMN of a table of the FROM list
+            const std::string column = atom.back().tok.upper;
+            bool known =
+                atom.size() >= 3 && isOp(atom[atom.size() - 2], ".")
+                    ? hasColumn(atom[atom.size() - 3].tok.upper, column, scope)
+                    : atom.size() == 1 &&
+                          (!ownerOf(column, scope).empty() ||
+                           std::any_of(scope.aliases.begin(), scope.aliases.end(),
+                                       [&](const auto& a) { return hasColumn(a.first, column, scope); }));
+            if (known) {
+                std::string written;
+                emit(atom, written);
+                refuse(written);
+            }
+        }
+    }
 }
 
 // Nested queries first: each is a query block of its own; a query in FROM keeps what its columns

@@ -332,7 +332,7 @@ const Case kCases[] = {
      "SELECT TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY'), TO_CHAR(ADD_MONTHS(DATA_VENCIMENTO, 1), 'DD/MM'), "
      "TO_CHAR(MAX(DATA_VENCIMENTO)), "
      "'Venc. ' || TO_CHAR(DATA_VENCIMENTO + 1, 'DD/MM'), NVL(MIN(DATA_VENCIMENTO), SYSDATE) "
-     "FROM NIMBO_FIN.TITULO_RECEBER T WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     "FROM NIMBO_FIN.TITULO_RECEBER T WHERE SEQUENCIAL_TITULO_RECEBER = 1 GROUP BY T.DATA_VENCIMENTO",
      {},
      {{"10/12/2026", "10/01", "10/12/2026", "Venc. 11/12", "D:10/12/2026 00:00:00"}},
      nullptr},
@@ -436,6 +436,43 @@ const Case kCases[] = {
      "ORDER BY CODIGO_BANCO",
      {},
      {{"BANCO UM", "3", "1"}, {"BANCO DOIS", "3", "3"}, {"CAIXA", "3", "6"}},
+     nullptr},
+    {"a column outside GROUP BY",
+     nullptr,
+     "SELECT CODIGO_BANCO, COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER GROUP BY VALOR",
+     {},
+     {},
+     "ORA-00979: not a GROUP BY expression (CODIGO_BANCO)"},
+    {"a column outside GROUP BY in HAVING",
+     nullptr,
+     "SELECT CODIGO_BANCO FROM NIMBO_FIN.TITULO_RECEBER T GROUP BY CODIGO_BANCO HAVING SUM(VALOR) > 0 "
+     "AND T.VALOR > 0",
+     {},
+     {},
+     "ORA-00979: not a GROUP BY expression (T.VALOR)"},
+    {"a column outside GROUP BY in ORDER BY",
+     nullptr,
+     "SELECT CODIGO_BANCO FROM NIMBO_FIN.TITULO_RECEBER GROUP BY CODIGO_BANCO HAVING MAX(VALOR) > 0 "
+     "ORDER BY VALOR",
+     {},
+     {},
+     "ORA-00979"},
+    {"an aggregate without GROUP BY beside a plain column",
+     nullptr,
+     "SELECT SUM(VALOR) - MAX(VALOR) + CODIGO_BANCO FROM NIMBO_FIN.TITULO_RECEBER",
+     {},
+     {},
+     "ORA-00937: not a single-group group function (CODIGO_BANCO)"},
+    {"grouped expressions, constants, binds and sub-queries stand beside aggregates",
+     nullptr,
+     "SELECT T.CODIGO_BANCO + 1, NVL(CODIGO_BANCO, 0), COUNT(*), 'x', :P, 1, TO_CHAR(TRUNC(DATA_VENCIMENTO), "
+     "'MM'), CASE WHEN CODIGO_BANCO IS NULL THEN 'sem' END, (SELECT COUNT(*) FROM NIMBO_FIN.BANCO B WHERE "
+     "B.CODIGO_BANCO = T.CODIGO_BANCO), SUM(VALOR) * 2, ROW_NUMBER() OVER (ORDER BY MAX(VALOR)) "
+     "FROM NIMBO_FIN.TITULO_RECEBER T GROUP BY CODIGO_BANCO, TRUNC(T.DATA_VENCIMENTO) "
+     "HAVING COUNT(*) > 0 ORDER BY 1, CODIGO_BANCO, COUNT(*) DESC",
+     {{"P", Value("p")}},
+     {{"2", "1", "1", "x", "p", "1", "12", "NULL", "1", "201", "1"},
+      {"NULL", "0", "1", "x", "p", "1", "12", "sem", "0", "400", "2"}},
      nullptr},
     {"HAVING without GROUP BY",
      nullptr,
