@@ -49,6 +49,7 @@ struct VarDecl
     Toks init;
     ColumnType number;      // NUMBER(p,s) and the integer types: values are fitted to it
     std::size_t length = 0; // VARCHAR2(n), CHAR(n): the longest value, in characters
+    bool padded = false;    // CHAR(n)
 };
 
 struct Stmt;
@@ -259,6 +260,9 @@ private:
             if (w != "CLOB" && w != "LONG" && type.size() >= 3 && type[1].is("(") &&
                 type[2].kind == Tok::Number)
                 d.length = std::size_t(std::atol(type[2].text.c_str()));
+            // CHAR(n), CHAR alone being CHAR(1), is blank-padded to its length
+            d.padded = w == "CHAR";
+            if (d.padded && !d.length) d.length = 1;
         } else if (w == "DATE" || w == "TIMESTAMP")
             d.kind = VarKind::Date;
         else if (w == "BOOLEAN")
@@ -592,6 +596,7 @@ struct Var
     Value value;
     ColumnType number;
     std::size_t length = 0;
+    bool padded = false;
 };
 
 struct Frame
@@ -623,6 +628,7 @@ public:
             v.kind = d.kind;
             v.number = d.number;
             v.length = d.length;
+            v.padded = d.padded;
             if (!d.init.empty()) v.value = convert(eval(d.init), v);
             frames_.back().vars[d.name] = std::move(v);
         }
@@ -849,6 +855,8 @@ private:
             if (var.length && characters(v.text()) > var.length)
                 throw DatabaseError(6502,
                                     "PL/SQL: numeric or value error: character string buffer too small");
+            if (var.padded && characters(v.text()) < var.length)
+                v = Value(v.text() + std::string(var.length - characters(v.text()), ' '));
             return v;
         default:
             return v;

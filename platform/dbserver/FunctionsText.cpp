@@ -567,13 +567,41 @@ static Value fnAscii(std::span<const Value> a, const FunctionContext& ctx)
     return Value(code);
 }
 
+// A value stored into CHAR(n): blank-padded to n characters. A longer one is left for the column's
+// length check to refuse.
+static Value fnCharPad(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (a[0].isNull() || a[0].type() == ValueType::Blob) return a[0];
+    std::string b0;
+    std::string text(textOf(a[0], ctx.nls, b0));
+    const std::int64_t n = a[1].isNull() ? 0 : std::int64_t(a[1].toDouble());
+    std::int64_t have = 0;
+    for (std::size_t i = 0; i < text.size(); i += charLength(text, i))
+        ++have;
+    if (have < n) text.append(std::size_t(n - have), ' ');
+    return Value(std::move(text));
+}
+
 static const BuiltinFunction table[] = {
-    {"UPPER", 1, 1, fnUpper},         {"LOWER", 1, 1, fnLower},      {"INITCAP", 1, 1, fnInitcap},
-    {"LENGTH", 1, 1, fnLength},       {"LENGTHB", 1, 1, fnLengthb},  {"SUBSTR", 2, 3, fnSubstr},
-    {"INSTR", 2, 4, fnInstr},         {"LPAD", 2, 3, fnLpad},        {"RPAD", 2, 3, fnRpad},
-    {"TRANSLATE", 3, 3, fnTranslate}, {"REPLACE", 2, 3, fnReplace},  {"CONCAT", 2, 2, fnConcat},
-    {"ORA_CONCAT", 1, -1, fnConcat},  {"TRIM", 1, 1, fnTrim},        {"LTRIM", 1, 2, fnLtrim},
-    {"RTRIM", 1, 2, fnRtrim},         {"ORA_TRIM", 3, 3, fnOraTrim}, {"CHR", 1, 1, fnChr},
+    {"ORA_CHAR_PAD", 2, 2, fnCharPad},
+    {"UPPER", 1, 1, fnUpper},
+    {"LOWER", 1, 1, fnLower},
+    {"INITCAP", 1, 1, fnInitcap},
+    {"LENGTH", 1, 1, fnLength},
+    {"LENGTHB", 1, 1, fnLengthb},
+    {"SUBSTR", 2, 3, fnSubstr},
+    {"INSTR", 2, 4, fnInstr},
+    {"LPAD", 2, 3, fnLpad},
+    {"RPAD", 2, 3, fnRpad},
+    {"TRANSLATE", 3, 3, fnTranslate},
+    {"REPLACE", 2, 3, fnReplace},
+    {"CONCAT", 2, 2, fnConcat},
+    {"ORA_CONCAT", 1, -1, fnConcat},
+    {"TRIM", 1, 1, fnTrim},
+    {"LTRIM", 1, 2, fnLtrim},
+    {"RTRIM", 1, 2, fnRtrim},
+    {"ORA_TRIM", 3, 3, fnOraTrim},
+    {"CHR", 1, 1, fnChr},
     {"ASCII", 1, 1, fnAscii},
 };
 

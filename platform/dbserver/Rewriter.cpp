@@ -3,6 +3,7 @@
 #include "platform/dbserver/Error.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -363,6 +364,7 @@ private:
     std::string ownerOf(const std::string& column, const Scope& scope) const;
     bool hasColumn(const std::string& alias, const std::string& column, const Scope& scope) const;
     ColumnKind kindBefore(const Seq& c, std::size_t end, const Scope& scope) const;
+    int paddedKind(const Seq& c, std::size_t from, std::size_t to, const Scope& scope) const;
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
@@ -1805,6 +1807,23 @@ void Rewriter::coerceBetween(Seq& s, std::size_t from, std::size_t to, const Sco
              std::make_move_iterator(part.end()));
 }
 
+// 1 for a CHAR(n) column, 2 for a text literal, 0 for anything else: the server compares two values
+// blank-padded (trailing blanks do not count) when both are CHAR or literals, and as they stand
+// when one is a VARCHAR2, a bind or an expression.
+int Rewriter::paddedKind(const Seq& c, std::size_t from, std::size_t to, const Scope& scope) const
+{
+    if (from == npos || to == npos || from >= to) return 0;
+    if (to - from == 1 && !c[from].group && c[from].tok.kind == Tok::String) return 2;
+    if (to - from != 1 && !(to - from == 3 && isOp(c[from + 1], "."))) return 0;
+    return typeOfColumn(c, from, to, scope).fixedLength > 0 ? 1 : 0;
+}
+
+// Marks a comparison blank-padded: the engine's RTRIM collation ignores trailing blanks.
+void blankPadded(Seq& c, std::size_t at)
+{
+    c.insert(c.begin() + long(at), {ident("COLLATE"), ident("RTRIM")});
+}
+
 void Rewriter::coerceConditions(Seq& c, const Scope& scope)
 {
     static const std::unordered_set<std::string> cmp = {"=", "<>", "!=", "^=", "<", ">", "<=", ">="};
@@ -1812,6 +1831,44 @@ void Rewriter::coerceConditions(Seq& c, const Scope& scope)
         if (c[k].group) {
             if (!startsQuery(c[k].kids)) coerceConditions(c[k].kids, scope);
             continue;
+        }
+        // CHAR against CHAR or a literal, in a comparison, IN or BETWEEN
+        const bool listOp = isWord(c[k], "IN") || isWord(c[k], "BETWEEN");
+        if ((c[k].tok.kind == Tok::Op && cmp.count(c[k].tok.upper)) || (listOp && k > 0)) {
+            std::size_t leftEnd = k > 0 && listOp && isWord(c[k - 1], "NOT") ? k - 1 : k;
+            std::size_t leftStart = atomStart(c, leftEnd);
+            int left = paddedKind(c, leftStart, leftEnd, scope);
+            if (left && c[k].tok.kind == Tok::Op) {
+                std::size_t rightEnd = atomEnd(c, k + 1);
+                int right = paddedKind(c, k + 1, rightEnd, scope);
+                if (right) blankPadded(c, rightEnd);
+                if (left == 1 && right == 1) {
+                    // between two columns the engine's automatic index would compare them as they
+                    // stand: a unary plus keeps it out of the join
+                    c.insert(c.begin() + long(k) + 1, op("+"));
+                    c.insert(c.begin() + long(leftStart), op("+"));
+                    ++k;
+                }
+            } else if (left == 1 && isWord(c[k], "IN") && k + 1 < c.size() && c[k + 1].group &&
+                       !startsQuery(c[k + 1].kids)) {
+                bool all = true;
+                for (auto& item : splitItems(Seq(c[k + 1].kids)))
+                    all = all && paddedKind(item, 0, item.size(), scope) != 0;
+                if (all) {
+                    blankPadded(c, leftEnd);
+                    k += 2;
+                }
+            } else if (left == 1 && isWord(c[k], "BETWEEN")) {
+                std::size_t lowEnd = atomEnd(c, k + 1);
+                std::size_t highEnd = lowEnd != npos && lowEnd < c.size() && isWord(c[lowEnd], "AND")
+                                          ? atomEnd(c, lowEnd + 1)
+                                          : npos;
+                if (highEnd != npos && paddedKind(c, k + 1, lowEnd, scope) &&
+                    paddedKind(c, lowEnd + 1, highEnd, scope)) {
+                    blankPadded(c, leftEnd);
+                    k += 2;
+                }
+            }
         }
         if (c[k].tok.kind == Tok::Op && cmp.count(c[k].tok.upper)) {
             // operand op value
@@ -1959,6 +2016,10 @@ void Rewriter::storeInto(Seq& value, const ColumnType& t)
         Node fit = call("ORA_FIT", {std::move(value), Seq{number(std::to_string(t.precision))},
                                     Seq{number(std::to_string(t.scale))}});
         value = Seq{std::move(fit)};
+        flattenCalls(value);
+    } else if (t.fixedLength > 0) {
+        Node pad = call("ORA_CHAR_PAD", {std::move(value), Seq{number(std::to_string(t.fixedLength))}});
+        value = Seq{std::move(pad)};
         flattenCalls(value);
     } else if (value.size() == 1) {
         coerceAt(value, 0, t.kind);
@@ -2233,6 +2294,17 @@ void textLengths(const Node& table, Seq& list)
             const Node& column = list[a];
             std::string name = column.tok.kind == Tok::QuotedIdent ? column.tok.text : column.tok.upper;
             std::string length = list[a + 2].kids[0].tok.text;
+            // a CHAR(n) column's literal default is stored blank-padded, as every value it takes
+            if (list[a + 1].tok.upper == "CHAR" || list[a + 1].tok.upper == "NCHAR")
+                for (std::size_t d = a + 3; d + 1 < k; ++d)
+                    if (isWord(list[d], "DEFAULT") && !list[d + 1].group &&
+                        list[d + 1].tok.kind == Tok::String) {
+                        std::string& text = list[d + 1].tok.text;
+                        std::size_t have = std::size_t(std::count_if(
+                            text.begin(), text.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+                        std::size_t want = std::size_t(std::atoi(length.c_str()));
+                        if (have < want) text.append(want - have, ' ');
+                    }
             Seq check{ident("CONSTRAINT"), quoted("ORA-12899 " + tableName + "." + name + " " + length),
                       ident("CHECK"), group({ident("LENGTH"), group({column}), op("<="), number(length)})};
             list.insert(list.begin() + long(k), check.begin(), check.end());

@@ -31,6 +31,7 @@ struct ColumnType
     int precision = 0; // 0: none declared
     int scale = 0;
     bool scaled = false; // a NUMBER with a precision or an integer type: stored values are fitted
+    int fixedLength = 0; // CHAR(n): stored values are blank-padded to n characters
 };
 
 // What the rewriter needs to know of the database.

@@ -42,6 +42,17 @@ ColumnType typeOfDeclared(const char* decl)
 {
     ColumnType t;
     t.kind = kindOfDeclared(decl);
+    if (t.kind == ColumnKind::Text) {
+        // CHAR(n) and NCHAR(n), CHAR alone being CHAR(1); not VARCHAR2 or NVARCHAR2
+        std::string d = asciiUpper(decl);
+        d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
+        std::size_t open = d.find('(');
+        std::string base = d.substr(0, open);
+        if (base != "CHAR" && base != "NCHAR" && base != "CHARACTER") return t;
+        t.fixedLength = open == std::string::npos ? 1 : std::atoi(d.c_str() + open + 1);
+        if (t.fixedLength < 1) t.fixedLength = 0;
+        return t;
+    }
     if (t.kind != ColumnKind::Number) return t;
     std::string d = asciiUpper(decl);
     d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
@@ -158,8 +169,110 @@ std::string uniqueConstraintName(sqlite3* db, const std::string& detail)
     return found.empty() ? detail : found;
 }
 
+// A foreign key as the table's definition declares it.
+struct ForeignKey
+{
+    std::string name; // SCHEMA.NAME; empty for one declared without CONSTRAINT name
+    std::string child, parent;
+    std::set<std::string> childColumns, parentColumns;
+    bool cascades = false; // ON DELETE CASCADE or SET NULL: deleting the parent is no violation
+};
+
+std::vector<ForeignKey> foreignKeys(sqlite3* db)
+{
+    static const std::regex fk(
+        R"re((?:CONSTRAINT\s+"?([A-Za-z0-9_$#.]+)"?\s+)?FOREIGN\s+KEY\s*\(([^)]*)\)\s*REFERENCES\s+"?([^"\s(]+)"?\s*(?:\(([^)]*)\))?((?:\s*ON\s+DELETE\s+(?:CASCADE|SET\s+NULL))?))re",
+        std::regex::icase);
+    std::vector<ForeignKey> out;
+    sqlite3_stmt* st = nullptr;
+    const char* sql = "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND sql LIKE '%REFERENCES%' "
+                      "UNION ALL SELECT name, sql FROM sqlite_temp_master WHERE type = 'table' AND sql LIKE "
+                      "'%REFERENCES%'";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(st);
+        return out;
+    }
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const std::string table = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        const std::string text = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+        const std::string schema =
+            table.find('.') == std::string::npos ? std::string() : table.substr(0, table.find('.'));
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), fk); it != std::sregex_iterator();
+             ++it) {
+            const std::smatch& m = *it;
+            ForeignKey k;
+            if (m[1].matched)
+                k.name = m[1].str().find('.') != std::string::npos || schema.empty()
+                             ? m[1].str()
+                             : schema + "." + m[1].str();
+            k.name = asciiUpper(k.name);
+            k.child = table;
+            k.childColumns = columnSet(m[2].str());
+            k.parent = m[3].str();
+            if (m[4].matched) k.parentColumns = columnSet(m[4].str());
+            k.cascades = m[5].length() > 0;
+            out.push_back(std::move(k));
+        }
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The columns that an UPDATE sets.
+std::set<std::string> assignedColumns(const std::string& sql)
+{
+    std::set<std::string> out;
+    static const std::regex set(R"re((?:\bSET|,)\s*"?([A-Za-z0-9_$#]+)"?\s*=)re", std::regex::icase);
+    std::size_t at = asciiUpper(sql).find(" SET ");
+    if (at == std::string::npos) return out;
+    for (auto it = std::sregex_iterator(sql.begin() + long(at), sql.end(), set); it != std::sregex_iterator();
+         ++it)
+        out.insert(asciiUpper((*it)[1].str()));
+    return out;
+}
+
+bool meets(const std::set<std::string>& a, const std::set<std::string>& b)
+{
+    return std::any_of(a.begin(), a.end(), [&](const std::string& x) { return b.count(x) > 0; });
+}
+
+// A foreign key that a statement broke, named as the server names it when the table's definition
+// tells which: deleting a referenced parent (or changing its key) is ORA-02292, a child without its
+// parent ORA-02291.
+DatabaseError foreignKeyError(sqlite3* db, const std::string& sql)
+{
+    static const std::regex target(
+        R"re(^\s*(DELETE\s+FROM|UPDATE|INSERT\s+INTO)\s+(?:"([^"]+)"|([A-Za-z0-9_$#.]+)))re",
+        std::regex::icase);
+    std::smatch m;
+    std::string table, verb;
+    if (std::regex_search(sql, m, target)) {
+        verb = asciiUpper(m[1].str().substr(0, 6));
+        table = m[2].matched ? m[2].str() : asciiUpper(m[3].str());
+    }
+    const std::vector<ForeignKey> keys = table.empty() ? std::vector<ForeignKey>() : foreignKeys(db);
+    auto named = [](int code, const std::vector<const ForeignKey*>& candidates) {
+        const char* what = code == 2292 ? "child record found" : "parent key not found";
+        std::string name = candidates.size() == 1 ? candidates[0]->name : std::string();
+        if (name.empty()) return DatabaseError(code, std::string("integrity constraint violated - ") + what);
+        return DatabaseError(code, "integrity constraint (" + name + ") violated - " + what);
+    };
+    std::vector<const ForeignKey*> incoming, outgoing;
+    const std::set<std::string> assigned = verb == "UPDATE" ? assignedColumns(sql) : std::set<std::string>();
+    for (const ForeignKey& k : keys) {
+        if (k.parent == table &&
+            (verb == "DELETE" ? !k.cascades : k.parentColumns.empty() || meets(k.parentColumns, assigned)))
+            incoming.push_back(&k);
+        if (k.child == table && (verb != "UPDATE" || meets(k.childColumns, assigned))) outgoing.push_back(&k);
+    }
+    if (verb == "DELETE" || (verb == "UPDATE" && !incoming.empty() && outgoing.empty()))
+        return named(2292, incoming);
+    return named(2291, outgoing);
+}
+
 // SQLite's texts become the server's, so that the error translation and the callers recognise them.
-DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
+DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
+                             const std::string& statementSql = {})
 {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (startsWith(msg, "ORA-")) return DatabaseError(msg);
@@ -190,6 +303,7 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {})
         return DatabaseError(1400, "cannot insert NULL into (" + detail + ")");
     }
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {
+        if (!statementSql.empty()) return foreignKeyError(db, statementSql);
         if (ctx == "DELETE") return DatabaseError(2292, "integrity constraint violated - child record found");
         return DatabaseError(2291, "integrity constraint violated - parent key not found");
     }
@@ -326,7 +440,11 @@ public:
         int rc = sqlite3_step(st_);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        DatabaseError e = translateError(db_, rc, kind_);
+        const char* text = sqlite3_sql(st_);
+        DatabaseError e = translateError(db_, rc, kind_,
+                                         sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY && text
+                                             ? std::string(text)
+                                             : std::string());
         sqlite3_reset(st_);
         throw e;
     }

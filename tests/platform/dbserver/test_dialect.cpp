@@ -605,6 +605,32 @@ const Case kCases[] = {
      {{"V", Value("100.5")}},
      {{"1"}},
      nullptr},
+    // CHAR(n)
+    {"CHAR(n) is stored blank-padded on every path",
+     "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4), K6 CHAR(6), D CHAR(3) DEFAULT 'S');\n"
+     "INSERT INTO NIMBO.C (K, V, K6) VALUES ('AB', 'AB', 'AB');\n"
+     "INSERT INTO NIMBO.C SELECT 'CD', 'CD  ', 'CD', 'não' FROM DUAL;\n"
+     "UPDATE NIMBO.C SET K6 = 'ÇD' WHERE V = 'CD  ';\n",
+     "SELECT '[' || K || ']', LENGTH(K6), '[' || D || ']', '[' || V || ']' FROM NIMBO.C ORDER BY K",
+     {},
+     {{"[AB  ]", "6", "[S  ]", "[AB]"}, {"[CD  ]", "6", "[não]", "[CD  ]"}},
+     nullptr},
+    {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
+     "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4), K6 CHAR(6));\n"
+     "INSERT INTO NIMBO.C VALUES ('AB', 'AB', 'AB');\nINSERT INTO NIMBO.C VALUES ('CD', 'CD  ', 'CD');\n",
+     "SELECT (SELECT COUNT(*) FROM NIMBO.C WHERE K = 'AB'), (SELECT COUNT(*) FROM NIMBO.C WHERE 'AB    ' = "
+     "K), "
+     "(SELECT COUNT(*) FROM NIMBO.C X, NIMBO.C Y WHERE X.K = Y.K6), (SELECT COUNT(*) FROM NIMBO.C WHERE K = "
+     "V), "
+     "(SELECT COUNT(*) FROM NIMBO.C WHERE V = 'CD'), (SELECT COUNT(*) FROM NIMBO.C WHERE K IN ('AB', 'XY')), "
+     "(SELECT COUNT(*) FROM NIMBO.C WHERE K NOT BETWEEN 'AB' AND 'AB'), (SELECT COUNT(*) FROM NIMBO.C WHERE "
+     "K "
+     "= :P), (SELECT COUNT(*) FROM NIMBO.C WHERE K = :Q), (SELECT MAX(CASE WHEN K = 'CD' THEN 'sim' END) "
+     "FROM "
+     "NIMBO.C), CASE WHEN 'a ' = 'a' THEN 'sim' END FROM DUAL",
+     {{"P", Value("AB")}, {"Q", Value("AB  ")}},
+     {{"1", "1", "2", "1", "0", "1", "1", "0", "1", "sim", "sim"}},
+     nullptr},
     // exact amounts
     {"ten rows of 0,1 sum to 1 and average 0,1",
      "CREATE TABLE NIMBO.V (G NUMBER, X NUMBER);\n"
@@ -652,6 +678,115 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Dialect, ::testing::ValuesIn(kCases), caseName);
+
+// Statements that write, one row per rule: `sql` runs after `setup`, then `check` reads what stands,
+// also after a refused statement.
+struct DmlCase
+{
+    const char* rule;
+    const char* setup;
+    const char* sql;
+    const char* error; // expected error text fragment, or nullptr
+    const char* check;
+    Rows rows;
+};
+
+class DialectWrites : public ::testing::TestWithParam<DmlCase>
+{
+};
+
+TEST_P(DialectWrites, Rule)
+{
+    const DmlCase& c = GetParam();
+    auto s = openFixture();
+    if (c.setup) s->executeScript(c.setup);
+    try {
+        s->execute(c.sql);
+        if (c.error) ADD_FAILURE() << "expected an error containing \"" << c.error << "\"";
+    } catch (const DatabaseError& e) {
+        if (!c.error)
+            ADD_FAILURE() << "unexpected error: " << e.what();
+        else
+            EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+    }
+    auto cur = s->query(c.check);
+    EXPECT_EQ(rowsOf(*cur), c.rows);
+}
+
+std::string writeName(const ::testing::TestParamInfo<DmlCase>& info)
+{
+    std::string n;
+    for (const char* p = info.param.rule; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n + "_" + std::to_string(info.index);
+}
+
+const char* kParentsAndChildren =
+    "CREATE TABLE NIMBO.PAI (ID NUMBER PRIMARY KEY, NOME VARCHAR2(10));\n"
+    "CREATE TABLE NIMBO.FILHO (ID NUMBER PRIMARY KEY, PAI NUMBER,\n"
+    "  CONSTRAINT FK_FILHO_PAI FOREIGN KEY (PAI) REFERENCES NIMBO.PAI (ID));\n"
+    "CREATE TABLE NIMBO.NOTA (ID NUMBER PRIMARY KEY, PAI NUMBER,\n"
+    "  CONSTRAINT FK_NOTA_PAI FOREIGN KEY (PAI) REFERENCES NIMBO.PAI (ID) ON DELETE CASCADE);\n"
+    "INSERT INTO NIMBO.PAI VALUES (1, 'com filho');\nINSERT INTO NIMBO.PAI VALUES (2, 'com nota');\n"
+    "INSERT INTO NIMBO.PAI VALUES (3, 'sozinho');\nINSERT INTO NIMBO.FILHO VALUES (10, 1);\n"
+    "INSERT INTO NIMBO.NOTA VALUES (20, 2);\n";
+const char* kFamily = "SELECT (SELECT COUNT(*) FROM NIMBO.PAI), (SELECT COUNT(*) FROM NIMBO.FILHO), "
+                      "(SELECT COUNT(*) FROM NIMBO.NOTA) FROM DUAL";
+
+const DmlCase kWrites[] = {
+    {"deleting a referenced parent",
+     kParentsAndChildren,
+     "DELETE FROM NIMBO.PAI WHERE ID = 1",
+     "ORA-02292: integrity constraint (NIMBO.FK_FILHO_PAI) violated - child record found",
+     kFamily,
+     {{"3", "1", "1"}}},
+    {"deleting a referenced parent in a block",
+     kParentsAndChildren,
+     "BEGIN DELETE FROM NIMBO.PAI WHERE ID = 3; DELETE FROM NIMBO.PAI WHERE ID = 1; END;",
+     "ORA-02292",
+     kFamily,
+     {{"3", "1", "1"}}},
+    {"changing a referenced parent's key",
+     kParentsAndChildren,
+     "UPDATE NIMBO.PAI SET ID = 5 WHERE ID = 1",
+     "ORA-02292: integrity constraint",
+     kFamily,
+     {{"3", "1", "1"}}},
+    {"deleting a parent without children",
+     kParentsAndChildren,
+     "DELETE FROM NIMBO.PAI WHERE ID = 3",
+     nullptr,
+     kFamily,
+     {{"2", "1", "1"}}},
+    {"deleting a parent deletes its children declared ON DELETE CASCADE",
+     kParentsAndChildren,
+     "DELETE FROM NIMBO.PAI WHERE ID = 2",
+     nullptr,
+     kFamily,
+     {{"2", "1", "0"}}},
+    {"a child without its parent",
+     kParentsAndChildren,
+     "INSERT INTO NIMBO.FILHO VALUES (11, 9)",
+     "ORA-02291: integrity constraint (NIMBO.FK_FILHO_PAI) violated - parent key not found",
+     kFamily,
+     {{"3", "1", "1"}}},
+    {"a child moved to a parent that does not exist",
+     kParentsAndChildren,
+     "UPDATE NIMBO.FILHO SET PAI = 9 WHERE ID = 10",
+     "ORA-02291",
+     kFamily,
+     {{"3", "1", "1"}}},
+    {"a block's CHAR(n) variable is blank-padded",
+     nullptr,
+     "DECLARE c CHAR(4) := 'ab'; u CHAR; BEGIN u := 'x'; INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('[' || "
+     "c "
+     "|| u || ']'); END;",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE",
+     {{"[ab  x]"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rules, DialectWrites, ::testing::ValuesIn(kWrites), writeName);
 
 TEST(DialectDml, DeleteWithoutFromAndBoundValuesByDeclaredType)
 {
