@@ -358,7 +358,7 @@ private:
                                  Translation* tr) const;
     void coerceConditions(Seq& cond, const Scope& scope);
     void coerceBetween(Seq& s, std::size_t from, std::size_t to, const Scope& scope);
-    void checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope) const;
+    void checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope, bool compound) const;
     void checkGrouped(const Seq& e, const std::set<std::string>& groups, const Scope& scope, int code) const;
     std::string canonical(const Seq& e, const Scope& scope) const;
     std::string ownerOf(const std::string& column, const Scope& scope) const;
@@ -1166,7 +1166,7 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         at.shift(arm.size() - before);
         at.whereEnd = std::min({at.group, at.having, at.order, std::size_t(arm.size())});
     }
-    checkGrouping(arm, at, scope);
+    checkGrouping(arm, at, scope, compound);
 
     std::vector<Seq> conj;
     if (at.where != npos)
@@ -1299,7 +1299,7 @@ std::string Rewriter::canonical(const Seq& e, const Scope& scope) const
 // An aggregate query (GROUP BY, or an aggregate in its select list, HAVING or ORDER BY) names a
 // column outside an aggregate only inside an expression that it groups by, as the server checks:
 // ORA-00979 with GROUP BY, ORA-00937 without. Constants, binds and sub-queries are free.
-void Rewriter::checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope) const
+void Rewriter::checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope, bool compound) const
 {
     const std::size_t selEnd =
         at.from != npos ? at.from : std::min({at.where, at.group, at.having, at.order, at.end});
@@ -1311,8 +1311,8 @@ void Rewriter::checkGrouping(const Seq& arm, const Clauses& at, const Scope& sco
     const std::size_t havingEnd = std::min(at.order, at.end);
     Seq having;
     if (at.having != npos) having.assign(arm.begin() + long(at.having) + 1, arm.begin() + long(havingEnd));
-    Seq order;
-    if (at.order != npos && at.order + 2 <= at.end)
+    Seq order; // a compound query's ORDER BY names the columns of its result
+    if (!compound && at.order != npos && at.order + 2 <= at.end)
         order.assign(arm.begin() + long(at.order) + 2, arm.begin() + long(at.end));
     const bool grouped = at.group != npos;
     if (!grouped && !hasAggregate(select) && !hasAggregate(having) && !hasAggregate(order)) return;
