@@ -2168,6 +2168,7 @@ void Rewriter::processUpdate(Seq& s)
         // SET t.COL = ...: the engine names the updated table's columns bare
         if (eq == 3 && isName(a[0]) && isOp(a[1], ".") && isName(a[2]) && scope.aliases.count(a[0].tok.upper))
             a.erase(a.begin(), a.begin() + 2);
+        coerceConditions(value, scope); // SET C = CASE WHEN D = :d THEN ...
         storeInto(value, type);
         for (auto& n : value)
             a.push_back(std::move(n));

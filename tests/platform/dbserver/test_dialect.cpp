@@ -776,6 +776,13 @@ const DmlCase kWrites[] = {
      "ORA-02291",
      kFamily,
      {{"3", "1", "1"}}},
+    {"a text in a comparison of an UPDATE's new value meets its kind",
+     nullptr,
+     "UPDATE NIMBO_FIN.TITULO_RECEBER SET HISTORICO = CASE WHEN TRUNC(DATA_VENCIMENTO) = '10/12/2026' THEN "
+     "'vence' ELSE 'depois' END",
+     nullptr,
+     "SELECT HISTORICO FROM NIMBO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER",
+     {{"vence"}, {"depois"}}},
     {"a block's CHAR(n) variable is blank-padded",
      nullptr,
      "DECLARE c CHAR(4) := 'ab'; u CHAR; BEGIN u := 'x'; INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('[' || "
