@@ -1087,7 +1087,9 @@ private:
                     }
                 } else if (Var* v = findVar(t.upper);
                            v && v->kind != VarKind::Exception && !(columns && (*columns)[k])) {
-                    std::string bn = "PLSQL_V_" + t.upper;
+                    // a CHAR(n) variable's bind says so by its prefix, for the comparisons that
+                    // treat CHAR values blank-padded
+                    std::string bn = (v->padded ? std::string(kCharVariablePrefix) : "PLSQL_V_") + t.upper;
                     if (v->kind == VarKind::Boolean && !v->value.isNull())
                         b.set(bn, Value(std::int64_t(v->value.toDouble() != 0)));
                     else

@@ -1814,6 +1814,9 @@ int Rewriter::paddedKind(const Seq& c, std::size_t from, std::size_t to, const S
 {
     if (from == npos || to == npos || from >= to) return 0;
     if (to - from == 1 && !c[from].group && c[from].tok.kind == Tok::String) return 2;
+    if (to - from == 1 && !c[from].group && c[from].tok.kind == Tok::Bind &&
+        c[from].tok.upper.starts_with(kCharVariablePrefix))
+        return 1;
     if (to - from != 1 && !(to - from == 3 && isOp(c[from + 1], "."))) return 0;
     return typeOfColumn(c, from, to, scope).fixedLength > 0 ? 1 : 0;
 }

@@ -73,6 +73,10 @@ struct Translation
     bool usesSequence = false;           // takes a NEXTVAL, which writes
 };
 
+// The prefix of the bind names that the block interpreter gives its CHAR(n) variables: a CHAR value,
+// compared blank-padded as a CHAR column is.
+inline constexpr std::string_view kCharVariablePrefix = "PLSQL_C_";
+
 // The first word of a statement decides how the session runs it.
 StatementKind classify(const std::vector<Token>& tokens);
 

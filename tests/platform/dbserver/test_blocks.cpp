@@ -219,6 +219,13 @@ const BlockCase kBlocks[] = {
      {},
      {{"TODOS", "3"}, {"SUB", "1"}, {"NOME", "BANCO UM!"}, {"ULTIMO", "valor"}, {"VAR", "9"}},
      nullptr},
+    {"a CHAR(n) variable compares blank-padded with literals and CHAR, as it stands with VARCHAR2",
+     "DECLARE c CHAR(4) := 'ab'; v VARCHAR2(4) := 'ab'; BEGIN IF c = 'ab' THEN :lit := 'sim'; END IF; "
+     "IF c = v THEN :var := 'sim'; ELSE :var := 'nao'; END IF; IF c IN ('x', 'ab ') THEN :lista := 'sim'; "
+     "END IF; :texto := '[' || c || ']'; END;",
+     {},
+     {{"LIT", "sim"}, {"VAR", "nao"}, {"LISTA", "sim"}, {"TEXTO", "[ab  ]"}},
+     nullptr},
     {"a variable that names no column of the statement's tables stays the variable",
      "DECLARE codigo NUMBER := 2; BEGIN SELECT NOME INTO :nome FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = "
      "codigo; END;",
