@@ -239,7 +239,7 @@ bool meets(const std::set<std::string>& a, const std::set<std::string>& b)
 // A foreign key that a statement broke, named as the server names it when the table's definition
 // tells which: deleting a referenced parent (or changing its key) is ORA-02292, a child without its
 // parent ORA-02291.
-DatabaseError foreignKeyError(sqlite3* db, const std::string& sql)
+DatabaseError foreignKeyError(sqlite3* db, const std::string& sql, const std::string& expanded)
 {
     static const std::regex target(
         R"re(^\s*(DELETE\s+FROM|UPDATE|INSERT\s+INTO)\s+(?:"([^"]+)"|([A-Za-z0-9_$#.]+)))re",
@@ -265,6 +265,27 @@ DatabaseError foreignKeyError(sqlite3* db, const std::string& sql)
             incoming.push_back(&k);
         if (k.child == table && (verb != "UPDATE" || meets(k.childColumns, assigned))) outgoing.push_back(&k);
     }
+    if (verb == "DELETE" && incoming.size() > 1 && expanded.rfind("DELETE ", 0) == 0) {
+        // of several keys, the ones with a child of a row that the statement deletes (it was undone,
+        // so the rows stand): DELETE FROM t WHERE ... read as SELECT key FROM t WHERE ...
+        std::vector<const ForeignKey*> found;
+        for (const ForeignKey* k : incoming) {
+            if (k->childColumns.size() != 1 || k->parentColumns.size() != 1) {
+                found.push_back(k);
+                continue;
+            }
+            std::string probe = "SELECT 1 FROM \"" + k->child + "\" WHERE \"" + *k->childColumns.begin() +
+                                "\" IN (SELECT \"" + *k->parentColumns.begin() + "\"" + expanded.substr(6) +
+                                ") LIMIT 1";
+            sqlite3_stmt* st = nullptr;
+            bool child = true; // a probe that cannot run leaves the key among the candidates
+            if (sqlite3_prepare_v2(db, probe.c_str(), -1, &st, nullptr) == SQLITE_OK)
+                child = sqlite3_step(st) == SQLITE_ROW;
+            sqlite3_finalize(st);
+            if (child) found.push_back(k);
+        }
+        incoming = std::move(found);
+    }
     if (verb == "DELETE" || (verb == "UPDATE" && !incoming.empty() && outgoing.empty()))
         return named(2292, incoming);
     return named(2291, outgoing);
@@ -272,7 +293,7 @@ DatabaseError foreignKeyError(sqlite3* db, const std::string& sql)
 
 // SQLite's texts become the server's, so that the error translation and the callers recognise them.
 DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
-                             const std::string& statementSql = {})
+                             const std::string& statementSql = {}, const std::string& expandedSql = {})
 {
     std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
     if (startsWith(msg, "ORA-")) return DatabaseError(msg);
@@ -303,7 +324,7 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
         return DatabaseError(1400, "cannot insert NULL into (" + detail + ")");
     }
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY) {
-        if (!statementSql.empty()) return foreignKeyError(db, statementSql);
+        if (!statementSql.empty()) return foreignKeyError(db, statementSql, expandedSql);
         if (ctx == "DELETE") return DatabaseError(2292, "integrity constraint violated - child record found");
         return DatabaseError(2291, "integrity constraint violated - parent key not found");
     }
@@ -441,10 +462,15 @@ public:
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         const char* text = sqlite3_sql(st_);
-        DatabaseError e = translateError(db_, rc, kind_,
-                                         sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY && text
-                                             ? std::string(text)
-                                             : std::string());
+        std::string original, expanded;
+        if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY && text) {
+            original = text;
+            if (char* x = sqlite3_expanded_sql(st_)) {
+                expanded = x;
+                sqlite3_free(x);
+            }
+        }
+        DatabaseError e = translateError(db_, rc, kind_, original, expanded);
         sqlite3_reset(st_);
         throw e;
     }
