@@ -203,6 +203,10 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
     case StatementKind::Delete:
         p->tr = key.size() == sql.size() ? engine_->translate(toks)
                                          : engine_->translate(markDateBinds(toks, *binds));
+        // A result column named by a quoted name anywhere in the statement (an inner query's
+        // alias seen through SELECT *, a quoted column taken as it is) keeps that name's letters.
+        for (const Token& t : toks)
+            if (t.kind == Tok::QuotedIdent) p->tr.quotedLabels.insert(t.text);
         break;
     default:
         break; // DDL and transaction statements are not kept
