@@ -60,7 +60,7 @@ BENCHMARK(BM_ListingLayoutAndPdf500Pages)->Unit(benchmark::kMillisecond)->Iterat
 #if defined(__GLIBC__)
 // The same with glibc's allocator told to keep what it frees: the PDF writer grows a buffer of
 // some hundred kilobytes for every page and frees it again, which by default is a fresh mapping
-// the kernel zero-fills each time. A host program may tune its allocator so; the library does not.
+// the kernel zero-fills each time. The host program tunes its allocator so; the library does not.
 // Runs after the untuned one, as the setting stays for the rest of the process.
 void BM_ListingLayoutAndPdf500PagesTunedAllocator(benchmark::State& state)
 {

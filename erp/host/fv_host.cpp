@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <dlfcn.h>
+#include <malloc.h>
 
 namespace {
 
@@ -92,6 +93,14 @@ protected:
 
 int main(int argc, char** argv)
 {
+#if defined(__GLIBC__)
+    // The program's allocator keeps what it frees instead of handing large blocks back to the
+    // system at once: the PDF writer grows a buffer of some hundred kilobytes for every page and
+    // frees it again, which by default is a fresh mapping the kernel zero-fills each time (about
+    // half of the time a report takes to be written as PDF).
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 128 << 20);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("fv_host"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FV_VERSION));
     {
