@@ -1,0 +1,1010 @@
+#include "src/forms/base/C_FiltroGlobal.h"
+
+#include "platform/vcl/Dialogs.h"
+#include "src/data/TextoSQL.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <optional>
+
+using namespace vcl;
+
+namespace {
+
+const QString PrefixoFiltro = QStringLiteral("FILTRO_");
+const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+const QString ErroNoFiltro =
+    QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r");
+// Deeper nesting than this is no criterion a person writes.
+const int ProfundidadeMaxima = 64;
+
+// A criterion, or an order, that is refused; the text says what was not understood.
+struct ErroCriterio
+{
+    QString mensagem;
+};
+
+bool EhNumero(db::TFieldType t)
+{
+    return t == db::ftInteger || t == db::ftFloat || t == db::ftCurrency || t == db::ftBoolean;
+}
+bool EhData(db::TFieldType t)
+{
+    return t == db::ftDate || t == db::ftDateTime;
+}
+
+QString EntreAspasSimples(const QString& s)
+{
+    QString r = s;
+    r.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + r + QLatin1Char('\'');
+}
+
+// A number as a person types it here ("1.234,56", "1234,56") or as SQL writes it ("1234.56"), in
+// SQL's writing; nothing when it is none.
+std::optional<QString> LeNumero(const QString& valor)
+{
+    const QString s = valor.trimmed();
+    static const QRegularExpression brasileiro(QStringLiteral("^-?(\\d{1,3}(\\.\\d{3})+|\\d+)(,\\d+)?$"));
+    static const QRegularExpression sql(QStringLiteral("^-?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (brasileiro.match(s).hasMatch()) {
+        QString r = s;
+        r.remove(QLatin1Char('.'));
+        r.replace(QLatin1Char(','), QLatin1Char('.'));
+        return r;
+    }
+    if (sql.match(s).hasMatch()) return s;
+    return std::nullopt;
+}
+
+// A date "dd/mm/aaaa" (or with "-"), with an optional time "hh:mm[:ss]".
+std::optional<QDateTime> LeData(const QString& valor)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(\\d{1,2})[/-](\\d{1,2})[/-](\\d{4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?$"));
+    const auto m = re.match(valor.trimmed());
+    if (!m.hasMatch()) return std::nullopt;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid()) return std::nullopt;
+    QTime t(0, 0);
+    if (m.capturedLength(4) > 0) {
+        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+        if (!t.isValid()) return std::nullopt;
+    }
+    return QDateTime(d, t);
+}
+
+// An order entry or a column as SQL names it: a plain upper-case name as it is, anything else in
+// double quotes.
+bool NomeSimples(const QString& nome)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z0-9_$#]*$"));
+    return re.match(nome).hasMatch();
+}
+
+// The column of that name: the exact name first, else in any letter case.
+const TF_FiltroGlobal::TCampo* AchaCampo(const std::vector<TF_FiltroGlobal::TCampo>& campos,
+                                         const QString& nome)
+{
+    for (const auto& c : campos)
+        if (c.Nome == nome) return &c;
+    for (const auto& c : campos)
+        if (c.Nome.compare(nome, Qt::CaseInsensitive) == 0) return &c;
+    return nullptr;
+}
+
+// ---- the criterion, read into its parts ----
+
+struct Token
+{
+    enum Tipo
+    {
+        Fim,
+        Nome,
+        NomeAspas,
+        Texto,
+        Numero,
+        Simbolo,
+        Invalido, // what cannot be read; the message says why
+    };
+    Tipo tipo = Fim;
+    QString valor;    // the name, the text without its quotes, the number, the symbol
+    QString original; // as it was typed
+    QString mensagem;
+};
+
+QString NaoEntendido(const QString& trecho)
+{
+    return QStringLiteral("Não foi entendido no critério: \"%1\".").arg(trecho);
+}
+
+// The criterion's tokens up to the first that cannot be read, which ends the list; the reader
+// refuses it only when it gets there, so that the message names the first thing not understood.
+std::vector<Token> DivideCriterio(const QString& s)
+{
+    std::vector<Token> r;
+    auto invalido = [&](const QString& trecho, const QString& mensagem) {
+        r.push_back({Token::Invalido, trecho, trecho, mensagem});
+        return r;
+    };
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        const QChar c = s.at(i);
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        const int ini = i;
+        const QChar d = i + 1 < n ? s.at(i + 1) : QChar();
+        if (c.isLetter() || c == QLatin1Char('_')) {
+            while (i < n && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('_') ||
+                             s.at(i) == QLatin1Char('$') || s.at(i) == QLatin1Char('#')))
+                ++i;
+            r.push_back({Token::Nome, s.mid(ini, i - ini), s.mid(ini, i - ini)});
+        } else if (c == QLatin1Char('"')) {
+            const int f = int(s.indexOf(QLatin1Char('"'), i + 1));
+            if (f < 0)
+                return invalido(s.mid(ini),
+                                QStringLiteral("O nome %1 não tem a aspa final.").arg(s.mid(ini)));
+            i = f + 1;
+            r.push_back({Token::NomeAspas, s.mid(ini + 1, f - ini - 1), s.mid(ini, i - ini)});
+        } else if (c == QLatin1Char('\'')) {
+            QString v;
+            bool fechado = false;
+            ++i;
+            while (i < n) {
+                if (s.at(i) == QLatin1Char('\'')) {
+                    if (i + 1 < n && s.at(i + 1) == QLatin1Char('\'')) {
+                        v += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    fechado = true;
+                    break;
+                }
+                v += s.at(i++);
+            }
+            if (!fechado)
+                return invalido(s.mid(ini),
+                                QStringLiteral("O texto %1 não tem a aspa final.").arg(s.mid(ini)));
+            r.push_back({Token::Texto, v, s.mid(ini, i - ini)});
+        } else if (c.isDigit() || (c == QLatin1Char('.') && d.isDigit())) {
+            while (i < n && s.at(i).isDigit())
+                ++i;
+            if (i < n && s.at(i) == QLatin1Char('.')) {
+                ++i;
+                while (i < n && s.at(i).isDigit())
+                    ++i;
+            }
+            if (i < n && (s.at(i).isLetter() || s.at(i) == QLatin1Char('_'))) {
+                while (i < n && (s.at(i).isLetterOrNumber() || s.at(i) == QLatin1Char('_')))
+                    ++i;
+                return invalido(s.mid(ini, i - ini), NaoEntendido(s.mid(ini, i - ini)));
+            }
+            r.push_back({Token::Numero, s.mid(ini, i - ini), s.mid(ini, i - ini)});
+        } else {
+            const QString dois = s.mid(i, 2);
+            if (dois == QLatin1String("<>") || dois == QLatin1String("!=") || dois == QLatin1String("<=") ||
+                dois == QLatin1String(">=")) {
+                i += 2;
+                r.push_back(
+                    {Token::Simbolo, dois == QLatin1String("!=") ? QStringLiteral("<>") : dois, dois});
+            } else if (dois == QLatin1String("--") || dois == QLatin1String("/*") ||
+                       dois == QLatin1String("*/") || dois == QLatin1String("||")) {
+                return invalido(dois, NaoEntendido(dois));
+            } else if (QStringLiteral("=<>(),-").contains(c)) {
+                ++i;
+                r.push_back({Token::Simbolo, QString(c), QString(c)});
+            } else {
+                return invalido(QString(c), NaoEntendido(QString(c)));
+            }
+        }
+    }
+    r.push_back({Token::Fim, QString(), QString()});
+    return r;
+}
+
+// Reads the criterion by the grammar
+//   expressão := termo { OR termo }      termo := fator { AND fator }
+//   fator     := NOT fator | "(" expressão ")" | predicado
+//   predicado := campo ( comparação (valor | campo) | [NOT] LIKE texto | [NOT] IN "(" valor {"," valor} ")"
+//                      | [NOT] BETWEEN valor AND valor | IS [NOT] NULL )
+//   valor     := 'texto' | [-]número | TO_DATE('texto' [, 'formato'])
+// and writes it again: each column by its own name in double quotes, each value a parameter bound
+// with the column's kind.
+class LeitorCriterio
+{
+public:
+    LeitorCriterio(const QString& texto, const std::vector<TF_FiltroGlobal::TCampo>& campos,
+                   QStringList nomesUsados)
+        : tokens_(DivideCriterio(texto)), campos_(campos), usados_(std::move(nomesUsados))
+    {
+    }
+
+    QString Le()
+    {
+        QString out;
+        Expressao(out, 0);
+        if (atual().tipo != Token::Fim) Falha();
+        return out;
+    }
+
+    std::vector<TValorParametro> valores;
+
+private:
+    const Token& atual() const { return tokens_[p_]; }
+    bool EhPalavra(const char* w) const
+    {
+        return atual().tipo == Token::Nome &&
+               atual().valor.compare(QLatin1String(w), Qt::CaseInsensitive) == 0;
+    }
+    bool Palavra(const char* w)
+    {
+        if (!EhPalavra(w)) return false;
+        ++p_;
+        return true;
+    }
+    bool Simbolo(const char* s)
+    {
+        if (atual().tipo != Token::Simbolo || atual().valor != QLatin1String(s)) return false;
+        ++p_;
+        return true;
+    }
+    [[noreturn]] void Falha() const
+    {
+        if (atual().tipo == Token::Fim)
+            throw ErroCriterio{QStringLiteral("O critério termina antes do esperado.")};
+        if (atual().tipo == Token::Invalido) throw ErroCriterio{atual().mensagem};
+        throw ErroCriterio{NaoEntendido(atual().original)};
+    }
+    void Espera(const char* s)
+    {
+        if (!Simbolo(s)) Falha();
+    }
+
+    void Expressao(QString& out, int nivel)
+    {
+        if (nivel > ProfundidadeMaxima)
+            throw ErroCriterio{QStringLiteral("O critério tem parênteses demais.")};
+        Termo(out, nivel);
+        while (Palavra("OR")) {
+            out += QStringLiteral(" OR ");
+            Termo(out, nivel);
+        }
+    }
+    void Termo(QString& out, int nivel)
+    {
+        Fator(out, nivel);
+        while (Palavra("AND")) {
+            out += QStringLiteral(" AND ");
+            Fator(out, nivel);
+        }
+    }
+    void Fator(QString& out, int nivel)
+    {
+        if (nivel > ProfundidadeMaxima)
+            throw ErroCriterio{QStringLiteral("O critério tem parênteses demais.")};
+        if (Palavra("NOT")) {
+            out += QStringLiteral("NOT ");
+            Fator(out, nivel + 1);
+        } else if (Simbolo("(")) {
+            out += QLatin1Char('(');
+            Expressao(out, nivel + 1);
+            Espera(")");
+            out += QLatin1Char(')');
+        } else {
+            Predicado(out);
+        }
+    }
+
+    const TF_FiltroGlobal::TCampo* Campo()
+    {
+        const Token& t = atual();
+        if (t.tipo != Token::Nome && t.tipo != Token::NomeAspas) return nullptr;
+        const TF_FiltroGlobal::TCampo* c = AchaCampo(campos_, t.valor);
+        if (!c) return nullptr;
+        ++p_;
+        return c;
+    }
+    const TF_FiltroGlobal::TCampo& CampoObrigatorio()
+    {
+        if (const TF_FiltroGlobal::TCampo* c = Campo()) return *c;
+        const Token& t = atual();
+        if (t.tipo == Token::Nome || t.tipo == Token::NomeAspas)
+            throw ErroCriterio{
+                QStringLiteral("Não foi entendido no critério: \"%1\" não é um campo desta lista.")
+                    .arg(t.valor)};
+        Falha();
+    }
+
+    void Predicado(QString& out)
+    {
+        const TF_FiltroGlobal::TCampo& campo = CampoObrigatorio();
+        out += NomeEntreAspas(campo.Nome);
+        if (Palavra("IS")) {
+            const bool nao = Palavra("NOT");
+            if (!Palavra("NULL")) Falha();
+            out += nao ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL");
+            return;
+        }
+        const bool nao = Palavra("NOT");
+        const QString neg = nao ? QStringLiteral(" NOT") : QString();
+        if (Palavra("LIKE")) {
+            if (EhData(campo.Tipo))
+                throw ErroCriterio{QStringLiteral("LIKE não se aplica ao campo de data %1.").arg(campo.Nome)};
+            if (atual().tipo != Token::Texto) Falha();
+            out += neg + QStringLiteral(" LIKE ") + Vincula(atual().valor, db::ftString);
+            ++p_;
+            return;
+        }
+        if (Palavra("IN")) {
+            Espera("(");
+            out += neg + QStringLiteral(" IN (") + Valor(campo);
+            while (Simbolo(","))
+                out += QStringLiteral(", ") + Valor(campo);
+            Espera(")");
+            out += QLatin1Char(')');
+            return;
+        }
+        if (Palavra("BETWEEN")) {
+            out += neg + QStringLiteral(" BETWEEN ") + Valor(campo);
+            if (!Palavra("AND")) Falha();
+            out += QStringLiteral(" AND ") + Valor(campo);
+            return;
+        }
+        if (nao) Falha();
+        for (const char* op : {"=", "<>", "<=", ">=", "<", ">"}) {
+            if (!Simbolo(op)) continue;
+            out += QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ');
+            if (const TF_FiltroGlobal::TCampo* outro = Campo())
+                out += NomeEntreAspas(outro->Nome);
+            else
+                out += Valor(campo);
+            return;
+        }
+        Falha();
+    }
+
+    // One value for the column, bound by its kind.
+    QString Valor(const TF_FiltroGlobal::TCampo& campo)
+    {
+        const Token t = atual();
+        if (t.tipo == Token::Texto) {
+            ++p_;
+            return Converte(campo, t.valor, t.original, false);
+        }
+        if (t.tipo == Token::Numero || (t.tipo == Token::Simbolo && t.valor == QLatin1String("-"))) {
+            QString numero;
+            if (Simbolo("-")) {
+                if (atual().tipo != Token::Numero) Falha();
+                numero = QLatin1Char('-');
+            }
+            numero += atual().valor;
+            ++p_;
+            if (EhData(campo.Tipo)) throw ErroCriterio{InvalidoPara(campo, numero)};
+            return Converte(campo, numero, numero, false);
+        }
+        if (EhPalavra("TO_DATE")) {
+            const int inicio = int(p_);
+            ++p_;
+            Espera("(");
+            if (atual().tipo != Token::Texto) Falha();
+            const QString data = atual().valor;
+            ++p_;
+            if (Simbolo(",")) {
+                if (atual().tipo != Token::Texto) Falha();
+                static const QRegularExpression formato(QStringLiteral("^DD[-/]MM[-/]YYYY( HH24:MI(:SS)?)?$"),
+                                                        QRegularExpression::CaseInsensitiveOption);
+                if (!formato.match(atual().valor.trimmed()).hasMatch())
+                    throw ErroCriterio{
+                        QStringLiteral("Não foi entendido no critério: o formato de data \"%1\" "
+                                       "(use 'DD/MM/YYYY').")
+                            .arg(atual().valor)};
+                ++p_;
+            }
+            Espera(")");
+            QString original;
+            for (int k = inicio; k < int(p_); ++k)
+                original += tokens_[std::size_t(k)].original;
+            if (!EhData(campo.Tipo)) throw ErroCriterio{InvalidoPara(campo, original)};
+            return Converte(campo, data, original, true);
+        }
+        if (Campo()) throw ErroCriterio{NaoEntendido(tokens_[p_ - 1].original)};
+        if (t.tipo == Token::Nome || t.tipo == Token::NomeAspas) throw ErroCriterio{NaoEntendido(t.valor)};
+        Falha();
+    }
+
+    static QString InvalidoPara(const TF_FiltroGlobal::TCampo& campo, const QString& valor)
+    {
+        if (EhData(campo.Tipo))
+            return QStringLiteral("O valor %1 não é uma data válida para o campo %2 (use DD/MM/AAAA).")
+                .arg(valor, campo.Nome);
+        return QStringLiteral("O valor %1 não é um número válido para o campo %2.").arg(valor, campo.Nome);
+    }
+
+    QString Converte(const TF_FiltroGlobal::TCampo& campo, const QString& valor, const QString& original,
+                     bool data)
+    {
+        if (EhData(campo.Tipo)) {
+            const auto d = LeData(valor);
+            if (!d) throw ErroCriterio{InvalidoPara(campo, original)};
+            db::TParam p;
+            if (d->time() == QTime(0, 0))
+                p.SetAsDate(d->date());
+            else
+                p.SetAsDateTime(*d);
+            return Vincula(p);
+        }
+        if (data) throw ErroCriterio{InvalidoPara(campo, original)};
+        if (EhNumero(campo.Tipo)) {
+            const auto n = LeNumero(valor);
+            if (!n) throw ErroCriterio{InvalidoPara(campo, original)};
+            db::TParam p;
+            bool inteiro = false;
+            const qint64 i = n->toLongLong(&inteiro);
+            if (inteiro && campo.Tipo == db::ftInteger)
+                p.SetAsInteger(i);
+            else
+                p.SetAsFloat(n->toDouble());
+            return Vincula(p);
+        }
+        return Vincula(valor, db::ftString);
+    }
+
+    QString Vincula(const QString& texto, db::TFieldType)
+    {
+        db::TParam p;
+        p.SetAsString(texto);
+        return Vincula(p);
+    }
+    QString Vincula(const db::TParam& p)
+    {
+        QString nome;
+        do
+            nome = PrefixoFiltro + QString::number(++contador_);
+        while (usados_.contains(nome, Qt::CaseInsensitive));
+        valores.push_back({p.raw(), nome, p.DataType()});
+        return QLatin1Char(':') + nome;
+    }
+
+    std::vector<Token> tokens_;
+    std::size_t p_ = 0;
+    const std::vector<TF_FiltroGlobal::TCampo>& campos_;
+    QStringList usados_;
+    int contador_ = 0;
+};
+
+// ---- the order list ----
+
+QStringList DivideCommaText(const QString& s)
+{
+    QStringList r;
+    const int n = int(s.size());
+    int i = 0;
+    while (i < n) {
+        while (i < n && s.at(i).isSpace())
+            ++i;
+        if (i >= n) break;
+        QString item;
+        if (s.at(i) == QLatin1Char('"')) {
+            ++i;
+            while (i < n) {
+                if (s.at(i) == QLatin1Char('"')) {
+                    if (i + 1 < n && s.at(i + 1) == QLatin1Char('"')) {
+                        item += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                item += s.at(i++);
+            }
+            while (i < n && s.at(i) != QLatin1Char(','))
+                ++i;
+        } else {
+            const int f = int(s.indexOf(QLatin1Char(','), i));
+            const int fim = f < 0 ? n : f;
+            item = s.mid(i, fim - i).trimmed();
+            i = fim;
+        }
+        if (i < n && s.at(i) == QLatin1Char(',')) ++i;
+        if (!item.isEmpty()) r << item;
+    }
+    return r;
+}
+
+struct EntradaOrdem
+{
+    QString nome;
+    bool desc = false;
+};
+
+EntradaOrdem LeEntrada(const QString& entrada)
+{
+    static const QRegularExpression desc(QStringLiteral("\\s+desc$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    EntradaOrdem e{entrada.trimmed(), false};
+    const auto m = desc.match(e.nome);
+    if (m.hasMatch()) {
+        e.nome = e.nome.left(m.capturedStart()).trimmed();
+        e.desc = true;
+    }
+    return e;
+}
+
+// A statement wrapped so that the filter adds to it.
+QString Envolve(const QString& base)
+{
+    return QStringLiteral("SELECT * FROM ( ") + base +
+           (TerminaEmComentarioDeLinha(base) ? QStringLiteral("\n") : QString()) + QStringLiteral(") X");
+}
+
+void AtribuiParametros(db::TQuery& q, const std::vector<TValorParametro>& valores)
+{
+    for (const TValorParametro& v : valores)
+        if (db::TParam* p = q.Params.FindParam(v.Name)) p->setRaw(v.Value, v.DataType);
+}
+
+} // namespace
+
+bool TerminaEmComentarioDeLinha(const QString& sql)
+{
+    const std::vector<TTrechoSQL> trechos = DivideSQL(sql);
+    if (trechos.empty()) return false;
+    const TTrechoSQL& u = trechos.back();
+    return u.tipo == TTrechoSQL::Comentario && sql.mid(u.inicio, 2) == QLatin1String("--");
+}
+
+TF_FiltroGlobal::TF_FiltroGlobal(TComponent* owner) : TForm(owner)
+{
+    build();
+}
+
+void TF_FiltroGlobal::build()
+{
+    setObjectName(QStringLiteral("F_FiltroGlobal"));
+    SetCaption(QStringLiteral("Filtro"));
+    BorderStyle = bsDialog;
+    BorderIcons = biSystemMenu;
+    Position = poScreenCenter;
+    resize(640, 420);
+
+    static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
+    B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+
+    auto* cl = new QVBoxLayout(ClientArea);
+    cl->setContentsMargins(6, 6, 6, 6);
+    PageControl1 = new TPageControl(ClientArea, QStringLiteral("PageControl1"));
+    cl->addWidget(PageControl1);
+
+    // ---- the criterion ----
+    TabSheet1 =
+        new TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Critério de Seleção"));
+    auto* g1 = new QGridLayout(TabSheet1);
+    Label1 = new TLabel(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis"));
+    ListFieldWhere = new TListBox(TabSheet1, QStringLiteral("ListFieldWhere"));
+    ListFieldWhere->setFixedWidth(190);
+    Label1->SetFocusControl(ListFieldWhere);
+    Label2 = new TLabel(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério"));
+    MemoWhere = new TMemo(TabSheet1, QStringLiteral("MemoWhere"));
+    Label2->SetFocusControl(MemoWhere);
+    SpeedButton1 = new TSpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
+    SpeedButton2 = new TSpeedButton(TabSheet1, QStringLiteral("SpeedButton2"), QStringLiteral("&Restaurar"));
+    auto* memoBotoes = new QHBoxLayout;
+    memoBotoes->addStretch(1);
+    memoBotoes->addWidget(SpeedButton1);
+    memoBotoes->addWidget(SpeedButton2);
+
+    GroupBox1 = new TGroupBox(TabSheet1, QStringLiteral("GroupBox1"), QStringLiteral("Operadores"));
+    auto* go = new QGridLayout(GroupBox1);
+    go->setSpacing(3);
+    struct Operador
+    {
+        TSpeedButton*& botao;
+        const char* nome;
+        const char* texto;
+        const char* dica;
+    };
+    const Operador operadores[] = {
+        {B_Igual, "B_Igual", "=", "Igual"},
+        {B_Diferente, "B_Diferente", "<>", "Diferente"},
+        {B_Menor, "B_Menor", "<", "Menor"},
+        {B_Maior, "B_Maior", ">", "Maior"},
+        {B_MenorIgual, "B_MenorIgual", "<=", "Menor ou Igual"},
+        {B_MaiorIgual, "B_MaiorIgual", ">=", "Maior ou Igual"},
+        {B_Periodo, "B_Periodo", "Período", "Período"},
+        {B_IniciadoPor, "B_IniciadoPor", "Iniciado por", "Iniciado por"},
+        {B_Contendo, "B_Contendo", "Contendo", "Contendo"},
+        {B_FinalizadoPor, "B_FinalizadoPor", "Finalizado por", "Finalizado por"},
+        {B_E, "B_E", "E", "E"},
+        {B_OU, "B_OU", "OU", "OU"},
+        {B_AbreParenteses, "B_AbreParenteses", "(", "Abre Parênteses"},
+        {B_FechaParenteses, "B_FechaParenteses", ")", "Fecha Parênteses"},
+    };
+    int k = 0;
+    for (const Operador& o : operadores) {
+        o.botao = new TSpeedButton(GroupBox1, QString::fromLatin1(o.nome), QString::fromUtf8(o.texto));
+        o.botao->SetHint(QString::fromUtf8(o.dica));
+        o.botao->setMinimumWidth(52);
+        o.botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        o.botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        go->addWidget(o.botao, k / 7, k % 7);
+        ++k;
+    }
+
+    g1->addWidget(Label1, 0, 0);
+    g1->addWidget(ListFieldWhere, 1, 0, 2, 1);
+    g1->addWidget(Label2, 0, 1);
+    g1->addWidget(MemoWhere, 1, 1);
+    g1->addLayout(memoBotoes, 2, 1);
+    g1->addWidget(GroupBox1, 3, 0, 1, 2);
+    g1->setRowStretch(1, 1);
+    g1->setColumnStretch(1, 1);
+
+    // ---- the order ----
+    TabSheet2 = new TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Classificação"));
+    auto* g2 = new QGridLayout(TabSheet2);
+    Label3 = new TLabel(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis"));
+    ListFieldOrder = new TListBox(TabSheet2, QStringLiteral("ListFieldOrder"));
+    Label3->SetFocusControl(ListFieldOrder);
+    Label4 = new TLabel(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por"));
+    ListFieldOrderSelect = new TListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"));
+    Label4->SetFocusControl(ListFieldOrderSelect);
+    B_adiciona = new TSpeedButton(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
+    B_Remove = new TSpeedButton(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
+    ckDesc = new TCheckBox(TabSheet2, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
+    for (TSpeedButton* b : {B_adiciona, B_Remove}) {
+        b->setMinimumWidth(110);
+        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    auto* meio = new QVBoxLayout;
+    meio->addStretch(1);
+    meio->addWidget(B_adiciona);
+    meio->addWidget(B_Remove);
+    meio->addSpacing(8);
+    meio->addWidget(ckDesc);
+    meio->addStretch(1);
+    g2->addWidget(Label3, 0, 0);
+    g2->addWidget(ListFieldOrder, 1, 0);
+    g2->addLayout(meio, 1, 1);
+    g2->addWidget(Label4, 0, 2);
+    g2->addWidget(ListFieldOrderSelect, 1, 2);
+    g2->setColumnStretch(0, 1);
+    g2->setColumnStretch(2, 1);
+
+    Query1 = new db::TQuery(this);
+    Query1->setObjectName(QStringLiteral("Query1"));
+    Query1->DatabaseName = QStringLiteral("Data_Base");
+
+    B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
+    B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
+    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
+    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
+    B_adiciona->OnClick = [this](QObject* s) { B_adicionaClick(s); };
+    B_Remove->OnClick = [this](QObject* s) { B_RemoveClick(s); };
+    ListFieldOrder->OnDblClick = [this](QObject* s) { ListFieldOrderDblClick(s); };
+    ListFieldOrderSelect->OnDblClick = [this](QObject* s) { ListFieldOrderSelectDblClick(s); };
+    ListFieldWhere->OnDblClick = [this](QObject* s) { ListFieldWhereDblClick(s); };
+
+    const std::pair<TSpeedButton*, std::function<QString()>> acoes[] = {
+        {B_Igual, [this] { return Expressao(QStringLiteral("Valor igual a"), QStringLiteral("=")); }},
+        {B_Diferente, [this] { return Expressao(QStringLiteral("Diferente de"), QStringLiteral("<>")); }},
+        {B_Menor, [this] { return Expressao(QStringLiteral("Menor que"), QStringLiteral("<")); }},
+        {B_Maior, [this] { return Expressao(QStringLiteral("Maior que"), QStringLiteral(">")); }},
+        {B_MenorIgual,
+         [this] { return Expressao(QStringLiteral("Menor ou igual a"), QStringLiteral("<=")); }},
+        {B_MaiorIgual,
+         [this] { return Expressao(QStringLiteral("Maior ou igual a"), QStringLiteral(">=")); }},
+        {B_IniciadoPor, [this] { return ExpressaoLike(1); }},
+        {B_Contendo, [this] { return ExpressaoLike(2); }},
+        {B_FinalizadoPor, [this] { return ExpressaoLike(3); }},
+        {B_Periodo,
+         [this] {
+             const TCampo* campo = CampoSelecionado();
+             if (!campo) {
+                 MessageDlg(QStringLiteral("Selecione um campo disponível!"), mtError, {mbOK});
+                 return QString();
+             }
+             const QString inicial = InputBox(QStringLiteral("Valor Inicial"), campo->Nome, QString());
+             const QString final_ = InputBox(QStringLiteral("Valor Final"), campo->Nome, QString());
+             return QLatin1Char(' ') + NomeEntreAspas(campo->Nome) + QStringLiteral(" BETWEEN ") +
+                    Literal(*campo, inicial) + QStringLiteral(" AND ") + Literal(*campo, final_);
+         }},
+        {B_E, [] { return QStringLiteral(" AND "); }},
+        {B_OU, [] { return QStringLiteral(" OR "); }},
+        {B_AbreParenteses, [] { return QStringLiteral(" ( "); }},
+        {B_FechaParenteses, [] { return QStringLiteral(" ) "); }},
+    };
+    for (const auto& [botao, texto] : acoes)
+        botao->OnClick = [this, texto = texto](QObject*) { Acrescenta(texto()); };
+}
+
+void TF_FiltroGlobal::Acrescenta(const QString& texto)
+{
+    if (texto.isEmpty()) return;
+    MemoWhere->SetText(MemoWhere->Text() + texto);
+}
+
+const TF_FiltroGlobal::TCampo* TF_FiltroGlobal::CampoSelecionado() const
+{
+    const int i = ListFieldWhere->ItemIndex();
+    if (i < 0 || !ListFieldWhere->Selected(i)) return nullptr;
+    return AchaCampo(Campos, ListFieldWhere->item(i)->text());
+}
+
+QString TF_FiltroGlobal::Literal(const TCampo& campo, const QString& valor) const
+{
+    if (EhData(campo.Tipo)) {
+        const QDate d = QDate::fromString(valor.trimmed(), QStringLiteral("d/M/yyyy"));
+        if (!d.isValid()) {
+            MessageDlg(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), mtError, {mbOK});
+            Abort();
+        }
+        return QStringLiteral("TO_DATE('") + d.toString(QStringLiteral("dd/MM/yyyy")) +
+               QStringLiteral("', 'DD-MM-YYYY')");
+    }
+    if (EhNumero(campo.Tipo)) {
+        // Checked here, so that what the criterion shows is a number SQL reads.
+        const auto n = LeNumero(valor);
+        if (!n) {
+            MessageDlg(QStringLiteral("Número Inválido!\n\rEstilo válido : 1.234,56"), mtError, {mbOK});
+            Abort();
+        }
+        return *n;
+    }
+    return EntreAspasSimples(valor);
+}
+
+QString TF_FiltroGlobal::Expressao(const QString& Titulo, const QString& Operador)
+{
+    const TCampo* antes = CampoSelecionado();
+    const QString valor = InputBox(Titulo, antes ? antes->Nome : Titulo, QString());
+    const TCampo* campo = CampoSelecionado();
+    if (!campo) {
+        MessageDlg(QStringLiteral("Selecione um campo disponível!"), mtError, {mbOK});
+        return QString();
+    }
+    if (valor.isEmpty()) return QString();
+    return QLatin1Char(' ') + NomeEntreAspas(campo->Nome) + QLatin1Char(' ') + Operador + QLatin1Char(' ') +
+           Literal(*campo, valor);
+}
+
+QString TF_FiltroGlobal::ExpressaoLike(int Tipo)
+{
+    const TCampo* campo = CampoSelecionado();
+    if (!campo) throw Exception(QStringLiteral("Nenhum campo foi selecionado !"));
+    const QString titulo = Tipo == 1   ? QStringLiteral("Iniciado por")
+                           : Tipo == 2 ? QStringLiteral("Contendo")
+                                       : QStringLiteral("Finalizado por");
+    const QString valor = InputBox(titulo, campo->Nome, QString()).trimmed();
+    if (valor.isEmpty()) return QString();
+    const QString padrao = Tipo == 1   ? valor + QLatin1Char('%')
+                           : Tipo == 2 ? QLatin1Char('%') + valor + QLatin1Char('%')
+                                       : QLatin1Char('%') + valor;
+    return QLatin1Char(' ') + NomeEntreAspas(campo->Nome) + QStringLiteral(" like ") +
+           EntreAspasSimples(padrao);
+}
+
+QString TF_FiltroGlobal::OrdemCommaText() const
+{
+    QStringList r;
+    for (const QString& e : ListFieldOrderSelect->Items()) {
+        if (e.contains(QLatin1Char(' ')) || e.contains(QLatin1Char(',')) || e.contains(QLatin1Char('"'))) {
+            QString q = e;
+            q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            r << QLatin1Char('"') + q + QLatin1Char('"');
+        } else {
+            r << e;
+        }
+    }
+    return r.join(QLatin1Char(','));
+}
+
+void TF_FiltroGlobal::SetOrdemCommaText(const QString& text)
+{
+    ListFieldOrderSelect->SetItems(DivideCommaText(text));
+}
+
+void TF_FiltroGlobal::LeCampos()
+{
+    Campos.clear();
+    db::TDataSet* origem = MTable;
+    // A list whose last filter failed stays closed: its columns come from the statement itself.
+    if (!MTable || !MTable->Active()) {
+        Query1->Close();
+        Query1->SetSQLText(Envolve(SQL_MAINTABLE) + QStringLiteral("\n where 1 = 0"));
+        AtribuiParametros(*Query1, ParametrosDaLista);
+        Query1->Open();
+        origem = Query1;
+    }
+    for (int i = 0; i < origem->FieldCount(); ++i) {
+        const db::TField& f = origem->Fields(i);
+        if (!f.Calculated()) Campos.push_back({f.FieldName(), f.DataType()});
+    }
+    Query1->Close();
+}
+
+void TF_FiltroGlobal::InsereOrdenado(TListBox* lista, const QString& nome)
+{
+    QStringList itens = lista->Items();
+    itens << nome;
+    std::stable_sort(itens.begin(), itens.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    lista->SetItems(itens);
+}
+
+QString TF_FiltroGlobal::Filtro(db::TQuery*& MTable_, bool Oculto)
+{
+    MTable = MTable_;
+    QStringList daBase;
+    db::TQuery::serverText(SQL_MAINTABLE, &daBase);
+    ParametrosDaLista.clear();
+    if (MTable)
+        for (const db::TParam& p : MTable->Params.items()) {
+            // The values of an earlier filter are not the list's: this filter binds its own.
+            if (p.Name().startsWith(PrefixoFiltro, Qt::CaseInsensitive) &&
+                !daBase.contains(p.Name(), Qt::CaseInsensitive))
+                continue;
+            ParametrosDaLista.push_back({p.raw(), p.Name(), p.DataType()});
+        }
+    ParametersValues = ParametrosDaLista;
+    ParametersCount = int(ParametersValues.size());
+
+    LeCampos();
+    QStringList nomes;
+    for (const TCampo& c : Campos)
+        nomes << c.Nome;
+    std::stable_sort(nomes.begin(), nomes.end(), [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    ListFieldWhere->SetItems(nomes);
+    QStringList escolhidos;
+    for (const QString& e : ListFieldOrderSelect->Items())
+        escolhidos << LeEntrada(e).nome;
+    QStringList livres;
+    for (const QString& n : nomes)
+        if (!escolhidos.contains(n)) livres << n;
+    ListFieldOrder->SetItems(livres);
+
+    StrWhere = MemoWhere->Text();
+
+    if (Oculto) {
+        B_OKClick(B_OK);
+        return ResultCommand;
+    }
+    if (ShowModal() == mrOk) return ResultCommand;
+    return MTable ? MTable->SQLText() : QString();
+}
+
+void TF_FiltroGlobal::B_OKClick(QObject*)
+{
+    QString criterio;
+    QString ordem;
+    std::vector<TValorParametro> valores;
+    try {
+        if (!MemoWhere->Text().trimmed().isEmpty()) {
+            QStringList usados;
+            for (const TValorParametro& v : ParametrosDaLista)
+                usados << v.Name;
+            LeitorCriterio leitor(MemoWhere->Text(), Campos, usados);
+            criterio = leitor.Le();
+            valores = std::move(leitor.valores);
+        }
+        QStringList partes;
+        for (const QString& item : ListFieldOrderSelect->Items()) {
+            const EntradaOrdem e = LeEntrada(item);
+            const TCampo* c = AchaCampo(Campos, e.nome);
+            if (!c)
+                throw ErroCriterio{
+                    QStringLiteral("Não foi entendido na classificação: \"%1\" não é um campo desta lista.")
+                        .arg(e.nome)};
+            partes << ((e.desc || !NomeSimples(c->Nome)) ? NomeEntreAspas(c->Nome) : c->Nome) +
+                          (e.desc ? QStringLiteral(" desc") : QString());
+        }
+        ordem = partes.join(QLatin1Char(','));
+    } catch (const ErroCriterio& e) {
+        MessageDlg(ErroNoFiltro + e.mensagem, mtError, {mbOK});
+        Abort();
+    }
+
+    const QString extra = CONDICAO_EXTRA.trimmed();
+    QString condicao;
+    if (!criterio.isEmpty() && !extra.isEmpty())
+        condicao = QStringLiteral("(") + criterio + QStringLiteral(") AND (") + extra + QStringLiteral(")");
+    else if (!criterio.isEmpty())
+        condicao = QStringLiteral("(") + criterio + QStringLiteral(")");
+    else if (!extra.isEmpty())
+        condicao = QStringLiteral("(") + extra + QStringLiteral(")");
+
+    // Each clause on a line of its own, so that a title click that cuts at the order marker keeps
+    // the statement and its condition.
+    const QString inicio = Envolve(SQL_MAINTABLE);
+    QString parteOrdem;
+    if (!ordem.isEmpty())
+        parteOrdem = QLatin1Char('\n') + MarcadorOrderBy + QStringLiteral("\n order by ") + ordem;
+    const QString teste =
+        inicio +
+        (condicao.isEmpty() ? QStringLiteral("\n where 1 = 0")
+                            : QStringLiteral("\n where ") + condicao + QStringLiteral(" and 1 = 0")) +
+        parteOrdem;
+    const QString resultado =
+        inicio + (condicao.isEmpty() ? QString() : QStringLiteral("\n where ") + condicao) + parteOrdem;
+
+    ParametersValues = ParametrosDaLista;
+    ParametersValues.insert(ParametersValues.end(), valores.begin(), valores.end());
+    ParametersCount = int(ParametersValues.size());
+
+    try {
+        Query1->Close();
+        Query1->SetSQLText(teste);
+        AtribuiParametros(*Query1, ParametersValues);
+        Query1->Open();
+        Query1->Close();
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        Query1->Close();
+        MessageDlg(ErroNoFiltro + ExceptionMessage(e), mtError, {mbOK});
+        Abort();
+    }
+    ResultCommand = resultado;
+    SetModalResult(mrOk);
+}
+
+void TF_FiltroGlobal::B_CancelaClick(QObject*)
+{
+    SetModalResult(mrCancel);
+}
+
+void TF_FiltroGlobal::SpeedButton1Click(QObject*)
+{
+    MemoWhere->Clear();
+}
+
+void TF_FiltroGlobal::SpeedButton2Click(QObject*)
+{
+    MemoWhere->SetText(StrWhere);
+}
+
+void TF_FiltroGlobal::B_adicionaClick(QObject*)
+{
+    const int i = ListFieldOrder->ItemIndex();
+    if (i < 0) return;
+    const QString nome = ListFieldOrder->item(i)->text();
+    QStringList escolhidos = ListFieldOrderSelect->Items();
+    escolhidos << (ckDesc->Checked() ? nome + QStringLiteral(" desc") : nome);
+    ListFieldOrderSelect->SetItems(escolhidos);
+    delete ListFieldOrder->takeItem(i);
+}
+
+void TF_FiltroGlobal::B_RemoveClick(QObject*)
+{
+    const int i = ListFieldOrderSelect->ItemIndex();
+    if (i < 0) return;
+    const QString nome = LeEntrada(ListFieldOrderSelect->item(i)->text()).nome;
+    delete ListFieldOrderSelect->takeItem(i);
+    InsereOrdenado(ListFieldOrder, nome);
+}
+
+void TF_FiltroGlobal::ListFieldOrderDblClick(QObject* Sender)
+{
+    B_adicionaClick(Sender);
+}
+
+void TF_FiltroGlobal::ListFieldOrderSelectDblClick(QObject* Sender)
+{
+    B_RemoveClick(Sender);
+}
+
+void TF_FiltroGlobal::ListFieldWhereDblClick(QObject*)
+{
+}
