@@ -78,9 +78,10 @@ void Ordenacao(TColumn& Column, bool alterna)
                 ? QStringLiteral(" DESC /* ORDER DESC */")
                 : QStringLiteral(" ASC /* ORDER ASC */");
     }
+    // Reopening may give a grid without columns of its own new ones: the column is not read after it.
+    TF_EntryGrid2* lista = ListaDaConsulta(*q, Column);
     Ordena(*q, ordem);
-    if (TF_EntryGrid2* lista = ListaDaConsulta(*q, Column))
-        if (lista->MainTableFiltro == q) lista->ULTIMO_ORDER_BY_Filtro = campo;
+    if (lista && lista->MainTableFiltro == q) lista->ULTIMO_ORDER_BY_Filtro = campo;
 }
 
 bool MesmosValores(const db::TQuery& q, const std::vector<TValorParametro>& valores)

@@ -308,6 +308,18 @@ TEST_F(BrowseList, TitleSortingFindsTheStatementsOwnMarkerOnly)
     }
 }
 
+TEST_F(BrowseList, AGridOfTheDatasetsOwnColumnsSortsToo)
+{
+    // Its columns are made anew when the query reopens: the clicked one is not read afterwards.
+    auto* grade = new TDBGrid(lista->ClientArea, QStringLiteral("Grade2"));
+    grade->SetDataSource(lista->DS);
+    mostra();
+    lista->OnCliqueTitulo(grade->Columns(1));
+    lista->OnCliqueTitulo(grade->Columns(1));
+    EXPECT_TRUE(lista->Q->SQLText().endsWith(QStringLiteral("ORDER BY \"NOME\" DESC /* ORDER DESC */")));
+    EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"NOME\""));
+}
+
 TEST_F(BrowseList, FilterWithCriterionAndOrderThenTitleClicksKeepTheFilter)
 {
     mostra();
