@@ -636,6 +636,7 @@ void TF_FiltroGlobal::build()
         o.botao->setMinimumWidth(52);
         o.botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         o.botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        o.botao->SetFlat(false);
         go->addWidget(o.botao, k / 7, k % 7);
         ++k;
     }
@@ -661,8 +662,10 @@ void TF_FiltroGlobal::build()
     B_adiciona = new TSpeedButton(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
     B_Remove = new TSpeedButton(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
     ckDesc = new TCheckBox(TabSheet2, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
-    for (TSpeedButton* b : {B_adiciona, B_Remove}) {
-        b->setMinimumWidth(110);
+    // Only the toolbar's buttons are flat; those on the pages look like buttons.
+    for (TSpeedButton* b : {SpeedButton1, SpeedButton2, B_adiciona, B_Remove}) {
+        b->SetFlat(false);
+        b->setMinimumWidth(b == SpeedButton1 || b == SpeedButton2 ? 80 : 110);
         b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     }
     auto* meio = new QVBoxLayout;

@@ -664,6 +664,17 @@ TEST_F(BrowseList, EnterAlwaysMovesToTheNextControl)
     vcl::testing::Press(Qt::Key_Return);
     EXPECT_EQ(lista->ActiveControl(), lista->Edit1);
     EXPECT_EQ(lista->Grade->SelectedIndex(), 0);
+
+    // Ctrl+F opens the filter; Ctrl+P does nothing while printing is off.
+    Script.WhenModal(QStringLiteral("F_FiltroGlobal"), [&](TForm& f) { f.Close(); });
+    vcl::testing::Press(Qt::Key_F, Qt::ControlModifier);
+    Script.Verify();
+    bool impresso = false;
+    RegistraImpressaoListagens({[&](TDBGrid&, const QString&) { impresso = true; }, {}});
+    mostra();
+    lista->SetActiveControl(lista->Grade);
+    vcl::testing::Press(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(impresso);
 }
 
 // ---- the other bases of the family ----
