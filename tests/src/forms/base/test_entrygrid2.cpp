@@ -412,6 +412,47 @@ TEST_F(BrowseList, AplicaFiltroAddsTheExtraConditionWithoutTheDialog)
     EXPECT_EQ(lista->ULTIMA_CONDICAO_EXTRA, QStringLiteral("MOD(CODIGO, 10) = 0"));
 }
 
+TEST_F(BrowseList, AnOrderOfSeveralColumnsQuotesTheDescendingOnes)
+{
+    mostra();
+    lista->ULTIMO_ORDER_BY_Filtro = QStringLiteral("NOME,\"VENCIMENTO desc\"");
+    lista->ULTIMO_CRITERIO_Filtro = QStringLiteral("CODIGO < 20");
+    lista->AplicaFiltro(QString());
+    EXPECT_TRUE(lista->Q->SQLText().endsWith(
+        QStringLiteral("\n/* Clausula ORDER BY */\n order by NOME,\"VENCIMENTO\" desc")));
+    EXPECT_EQ(primeiros(), (QStringList{"1", "2", "3"}));
+    // an order column the list does not have is refused like a criterion
+    lista->ULTIMO_ORDER_BY_Filtro = QStringLiteral("\"NOME; DROP\"");
+    Script.Expect(mtError,
+                  QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"
+                                 "Não foi entendido na classificação: \"NOME; DROP\" não é um campo desta "
+                                 "lista."));
+    EXPECT_THROW(lista->AplicaFiltro(QString()), EAbort);
+}
+
+TEST_F(BrowseList, SetMaintableFiltroFiltersAndSortsAnotherQuery)
+{
+    auto* outra = new db::TQuery(lista);
+    outra->SetSQLText(QStringLiteral("SELECT CODIGO, NOME FROM NIMBO_FIN.LISTA_TESTE"));
+    auto* ds = new db::TDataSource(lista);
+    ds->SetDataSet(outra);
+    auto* grade = new TDBGrid(lista->ClientArea, QStringLiteral("Grade2"));
+    grade->SetDataSource(ds);
+    grade->AddColumn(QStringLiteral("CODIGO"));
+    outra->Open();
+    lista->SetMaintableFiltro(outra);
+    mostra();
+    EXPECT_EQ(lista->GetSQLPrincipal(), QStringLiteral("SELECT CODIGO, NOME FROM NIMBO_FIN.LISTA_TESTE"));
+    filtra(QStringLiteral("CODIGO <= 10"));
+    EXPECT_EQ(outra->RecordCount(), 10);
+    EXPECT_EQ(lista->Q->SQLText(), QString::fromLatin1(BaseSQL));
+    lista->OnCliqueTitulo(lista->Grade->Columns(1));
+    EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, QString()); // the list's own query is not the filtered one
+    lista->OnCliqueTitulo(grade->Columns(0));
+    EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"CODIGO\""));
+    EXPECT_EQ(outra->RecordCount(), 10);
+}
+
 TEST_F(BrowseList, AClosedListIsStillFilteredByItsColumns)
 {
     mostra();
