@@ -480,6 +480,7 @@ TEST_F(BrowseList, TheCriterionTakesColumnsOperatorsAndValuesOfEachKind)
         {"NOME IS NOT NULL AND CODIGO <= 10", 9},
         {"\"NOME\" = 'D''AVILA'", 1},
         {"NOME NOT LIKE 'CLIENTE%'", 1},
+        {"CODIGO LIKE '299%'", 11},
         {"NOME IN ('CLIENTE 0001', 'D''AVILA')", 2},
         {"VALOR = 12.50", 1},
         {"VALOR = '1.250,00'", 1},
