@@ -271,7 +271,7 @@ private:
     void Expressao(QString& out, int nivel)
     {
         if (nivel > ProfundidadeMaxima)
-            throw ErroCriterio{QStringLiteral("O critério tem parênteses demais.")};
+            throw ErroCriterio{QStringLiteral("O critério encadeia parênteses ou NOT demais.")};
         Termo(out, nivel);
         while (Palavra("OR")) {
             out += QStringLiteral(" OR ");
@@ -289,7 +289,7 @@ private:
     void Fator(QString& out, int nivel)
     {
         if (nivel > ProfundidadeMaxima)
-            throw ErroCriterio{QStringLiteral("O critério tem parênteses demais.")};
+            throw ErroCriterio{QStringLiteral("O critério encadeia parênteses ou NOT demais.")};
         if (Palavra("NOT")) {
             out += QStringLiteral("NOT ");
             Fator(out, nivel + 1);

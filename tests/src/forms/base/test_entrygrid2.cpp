@@ -560,6 +560,14 @@ TEST_F(BrowseList, InjectionsAreRefusedOrSearchedForLiterally)
         EXPECT_FALSE(lista->Q->SQLText().contains(QStringLiteral("SENHA"))) << c.criterio;
         EXPECT_FALSE(lista->Q->SQLText().contains(QLatin1Char(';'))) << c.criterio;
     }
+    // A nesting no person writes is refused before it can exhaust anything.
+    for (const QString& fundo :
+         {QString(500, QLatin1Char('(')) + QStringLiteral("CODIGO = 1") + QString(500, QLatin1Char(')')),
+          QStringLiteral("NOT ").repeated(500) + QStringLiteral("CODIGO = 1")}) {
+        lista->ULTIMO_CRITERIO_Filtro = fundo;
+        Script.Expect(mtError, erro + QStringLiteral("O critério encadeia parênteses ou NOT demais."));
+        EXPECT_THROW(lista->AplicaFiltro(QString()), EAbort);
+    }
     EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.LISTA_TESTE").integer(), 3000);
 }
 
