@@ -106,11 +106,12 @@ protected:
         session->execute("UPDATE NIMBO_FIN.LISTA_TESTE SET NOME = 'D''AVILA' WHERE CODIGO = 7");
         session->execute("UPDATE NIMBO_FIN.LISTA_TESTE SET NOME = NULL WHERE CODIGO = 8");
         lista = Create<TF_ListaTeste>(Application);
+        listagensDaCarga = ImpressaoListagens();
     }
     void TearDown() override
     {
         FreeAndNil(lista);
-        RegistraImpressaoListagens({});
+        RegistraImpressaoListagens(listagensDaCarga);
         PluginScreenTest::TearDown();
     }
     void mostra() { vcl::testing::ShowAndActivate(lista); }
@@ -150,6 +151,8 @@ protected:
     }
 
     TF_ListaTeste* lista = nullptr;
+    // What the plug-in registered when it loaded, given back after each test.
+    TImpressaoListagens listagensDaCarga;
 };
 
 TEST_F(BrowseList, TheToolbarAndTheMenuKeepTheirTextsAndKeys)
@@ -692,6 +695,7 @@ TEST_F(BrowseList, PrintingGoesToTheRegisteredListingOnly)
 {
     mostra();
     EXPECT_FALSE(lista->Imprime1->Enabled());
+    RegistraImpressaoListagens({});
     lista->B_PrintClick(lista->B_Print); // nothing registered: nothing happens
     QString titulo;
     TDBGrid* grade = nullptr;
