@@ -106,9 +106,11 @@ TDBCtrlGrid::TDBCtrlGrid(QWidget* parent, const QString& name) : QFrame(parent)
     panel_->setAutoFillBackground(false);
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setFocusPolicy(Qt::NoFocus);
-    Connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
+    // The handler reads the bar's value rather than taking it as an argument, which clang's
+    // reading of the guard's generic forwarding refuses.
+    Connect(scroll_, &QScrollBar::valueChanged, this, [this] {
         if (syncing_) return;
-        top_ = v;
+        top_ = scroll_->value();
         PlacePanels();
     });
     InitControl(this, name);

@@ -554,6 +554,22 @@ void AtribuiParametros(db::TQuery& q, const std::vector<TValorParametro>& valore
 
 } // namespace
 
+TCriterioFiltro LeCriterioFiltro(const QString& criterio, const std::vector<TF_FiltroGlobal::TCampo>& campos,
+                                 const QStringList& nomesUsados)
+{
+    TCriterioFiltro r;
+    try {
+        LeitorCriterio leitor(criterio, campos, nomesUsados);
+        r.Condicao = leitor.Le();
+        r.Valores = std::move(leitor.valores);
+    } catch (const ErroCriterio& e) {
+        r.Mensagem = e.mensagem;
+        r.Condicao.clear();
+        r.Valores.clear();
+    }
+    return r;
+}
+
 bool TerminaEmComentarioDeLinha(const QString& sql)
 {
     const std::vector<TTrechoSQL> trechos = DivideSQL(sql);

@@ -129,3 +129,15 @@ private:
     // The list's own parameters, before the filter's values are added.
     std::vector<TValorParametro> ParametrosDaLista;
 };
+
+// A criterion typed over a list's columns, read and written again: each column by its own name in
+// double quotes, each value a parameter FILTRO_n (a name not among `nomesUsados`) bound with the
+// column's kind. What is not understood is refused: `Mensagem` names it and `Condicao` is empty.
+struct TCriterioFiltro
+{
+    QString Condicao;
+    std::vector<TValorParametro> Valores;
+    QString Mensagem;
+};
+TCriterioFiltro LeCriterioFiltro(const QString& criterio, const std::vector<TF_FiltroGlobal::TCampo>& campos,
+                                 const QStringList& nomesUsados = {});
