@@ -21,17 +21,13 @@ void TF_PesquisaCampo::build(const QStringList& operadores)
     Position = poScreenCenter;
     resize(820, 460);
 
-    Query = new pesquisa::TQueryPesquisa(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->DatabaseName = QStringLiteral("Data_Base");
-    DataSource1 = new db::TDataSource(this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-    DataSource1->SetDataSet(Query);
-
-    TLayoutBase base = CriaLayoutBase(this, false);
+    const pesquisa::TPartesPesquisa partes = pesquisa::CriaPartesPesquisa(this);
+    Query = partes.Query;
+    DataSource1 = partes.DataSource1;
+    const TLayoutBase& base = partes.Base;
     ToolBar1 = base.ToolBar1;
-    B_OK = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_OK = partes.B_OK;
+    B_Cancela = partes.B_Cancela;
 
     Panel1 = new TPanel(base.ClientArea, QStringLiteral("Panel1"));
     Panel1->SetBevelOuter(bvNone);

@@ -204,4 +204,19 @@ void GradeSomenteLeitura(vcl::TDBGrid* g)
     g->horizontalHeader()->setFont(f);
 }
 
+TPartesPesquisa CriaPartesPesquisa(vcl::TForm* form)
+{
+    TPartesPesquisa p;
+    p.Query = new TQueryPesquisa(form);
+    p.Query->setObjectName(QStringLiteral("Query"));
+    p.Query->DatabaseName = QStringLiteral("Data_Base");
+    p.DataSource1 = new db::TDataSource(form);
+    p.DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    p.DataSource1->SetDataSet(p.Query);
+    p.Base = CriaLayoutBase(form, false);
+    p.B_OK = BotaoBarra(p.Base.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    p.B_Cancela = BotaoBarra(p.Base.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    return p;
+}
+
 } // namespace pesquisa

@@ -4,7 +4,9 @@
 // display of the rows they list.
 
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "src/data/TextoSQL.h"
+#include "src/forms/base/C_Layout.h"
 
 #include <QString>
 #include <QStringList>
@@ -95,5 +97,17 @@ vcl::TSpeedButton* BotaoBarra(vcl::TToolBar* barra, const QString& nome, const Q
 
 // A grid that lists rows to choose from: read-only, whole rows selected, titles in bold.
 void GradeSomenteLeitura(vcl::TDBGrid* g);
+
+// What every search dialog starts with: its query on "Data_Base" bound to DataSource1, the
+// toolbar layout, and "&OK" and "&Cancela" on the toolbar.
+struct TPartesPesquisa
+{
+    TQueryPesquisa* Query;
+    db::TDataSource* DataSource1;
+    TLayoutBase Base;
+    vcl::TSpeedButton* B_OK;
+    vcl::TSpeedButton* B_Cancela;
+};
+TPartesPesquisa CriaPartesPesquisa(vcl::TForm* form);
 
 } // namespace pesquisa
