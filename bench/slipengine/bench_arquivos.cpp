@@ -89,11 +89,11 @@ TslCobranca cobranca(const std::string& banco, int titulos, TLayoutArquivo layou
                            "Transportes Irmãos Ávila Ltda", "Açougue São João"};
     for (int i = 0; i < titulos; ++i) {
         auto t = std::make_unique<TslTitulo>();
-        t->Cedente.TipoInscricao = tiPessoaJuridica;
-        t->Cedente.NumeroCPFCGC = "12345678000190";
-        t->Cedente.Nome = "Frigorífico Vale Verde Ltda";
-        t->Cedente.CodigoCedente = "123456";
-        auto& cb = t->Cedente.ContaBancaria();
+        t->Cedente().TipoInscricao = tiPessoaJuridica;
+        t->Cedente().NumeroCPFCGC = "12345678000190";
+        t->Cedente().Nome = "Frigorífico Vale Verde Ltda";
+        t->Cedente().CodigoCedente = "123456";
+        auto& cb = t->Cedente().ContaBancaria();
         cb.Banco.setCodigo(banco);
         cb.CodigoAgencia = "0730";
         cb.DigitoAgencia = "4";

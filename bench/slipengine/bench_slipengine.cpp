@@ -51,7 +51,7 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
     for (std::size_t i = 0; i < porBanco; ++i) {
         for (const TslBancoClasse* banco : BancosRegistrados()) {
             TslTitulo t;
-            auto& cb = t.Cedente.ContaBancaria();
+            auto& cb = t.Cedente().ContaBancaria();
             cb.Banco.setCodigo(banco->Codigo());
             cb.CodigoAgencia = numero(4);
             cb.DigitoAgencia = numero(1);
@@ -61,10 +61,10 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
             cb.Boleto().NumeroContrato = numero(7);
             cb.Boleto().TipoContrato = numero(2);
             cb.Boleto().DigitoContrato = numero(1);
-            t.Cedente.CodigoCedente = numero(7);
-            t.Cedente.DigitoCodigoCedente = numero(1);
-            t.Cedente.Convenio().CodigoConvenio = numero(i % 2 == 0 ? 7 : 6);
-            t.Cedente.Convenio().CodigoEmpresaBanco = numero(8);
+            t.Cedente().CodigoCedente = numero(7);
+            t.Cedente().DigitoCodigoCedente = numero(1);
+            t.Cedente().Convenio().CodigoConvenio = numero(i % 2 == 0 ? 7 : 6);
+            t.Cedente().Convenio().CodigoEmpresaBanco = numero(8);
             t.Carteira = numero(2);
             // Seven digits fit every bank's field; some come with the leading zeros of a wider field.
             t.NossoNumero = (i % 3 == 0 ? std::string(10, '0') : std::string()) + numero(7);

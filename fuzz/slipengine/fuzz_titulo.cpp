@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     const auto f = campos(resto);
 
     TslTitulo t;
-    auto& cb = t.Cedente.ContaBancaria();
+    auto& cb = t.Cedente().ContaBancaria();
     // Mostly a registered bank; sometimes the raw bytes, which may name none.
     if (dados[0] < 240)
         cb.Banco.setCodigo(bancos[dados[0] % bancos.size()]->Codigo());
@@ -61,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     cb.Boleto().UsoBanco = f[10];
     cb.Boleto().ImprimirDigitoBoleto = dados[1] & 1;
     cb.Boleto().NossoNumeroRegraPadrao = (dados[1] >> 1) & 1;
-    t.Cedente.CodigoCedente = f[11];
-    t.Cedente.DigitoCodigoCedente = f[12];
-    t.Cedente.Convenio().CodigoConvenio = f[13];
-    t.Cedente.Convenio().CodigoEmpresaBanco = f[14];
-    t.Cedente.Convenio().Cedente7posicoes = ((dados[1] >> 2) & 1) != 0;
+    t.Cedente().CodigoCedente = f[11];
+    t.Cedente().DigitoCodigoCedente = f[12];
+    t.Cedente().Convenio().CodigoConvenio = f[13];
+    t.Cedente().Convenio().CodigoEmpresaBanco = f[14];
+    t.Cedente().Convenio().Cedente7posicoes = ((dados[1] >> 2) & 1) != 0;
     t.NossoNumero = f[15];
     t.Carteira = f[16];
     t.Boleto().DataJuliana = f[17];

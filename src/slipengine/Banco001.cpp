@@ -10,7 +10,7 @@ namespace {
 
 bool convenio7(const TslTitulo& t)
 {
-    return ContarCaracteres(t.Cedente.Convenio().CodigoConvenio) == 7;
+    return ContarCaracteres(t.Cedente().Convenio().CodigoConvenio) == 7;
 }
 
 char digito(const TslTitulo& t)
@@ -44,7 +44,7 @@ void TslBanco001::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     exigirCedente(*this, t);
     c.campo(t.NossoNumero, 11);
     c.campo(conta(t).CodigoAgencia, 4);
-    c.campo(t.Cedente.CodigoCedente, 8);
+    c.campo(t.Cedente().CodigoCedente, 8);
     c.campo(t.Carteira, 2);
 }
 
@@ -52,7 +52,7 @@ void TslBanco001::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "-" + conta(t).DigitoAgencia + "/" +
-              f(t.Cedente.CodigoCedente, 8) + "-" + t.Cedente.DigitoCodigoCedente;
+              f(t.Cedente().CodigoCedente, 8) + "-" + t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, convenio7(t) ? 17 : 11);
     if (conta(t).Boleto().ImprimirDigitoBoleto == 1) nossoNumero += "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);

@@ -44,7 +44,7 @@ void TslBanco004::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "-" + conta(t).DigitoAgencia + "/" +
-              f(t.Cedente.CodigoCedente, 7) + "-" + t.Cedente.DigitoCodigoCedente;
+              f(t.Cedente().CodigoCedente, 7) + "-" + t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, 7) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);
     especie = "DM";

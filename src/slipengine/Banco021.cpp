@@ -71,8 +71,8 @@ void TslBanco021::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco021::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente.CodigoCedente, 11) + "-" +
-              t.Cedente.DigitoCodigoCedente;
+    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente().CodigoCedente, 11) + "-" +
+              t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, 8) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);
     especie = "DM";

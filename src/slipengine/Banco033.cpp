@@ -36,7 +36,7 @@ void TslBanco033::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirCedente(*this, t);
     c.car('9');
-    c.campo(t.Cedente.CodigoCedente, 7);
+    c.campo(t.Cedente().CodigoCedente, 7);
     if (nossoNumeroLongo(t)) {
         c.campo(t.NossoNumero, 12);
     } else {
@@ -51,7 +51,7 @@ void TslBanco033::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco033::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    const std::string_view cc = t.Cedente.CodigoCedente;
+    const std::string_view cc = t.Cedente().CodigoCedente;
     agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(cc, ContarCaracteres(cc) > 7 ? 9 : 7);
     nossoNumero = f(t.NossoNumero, nossoNumeroLongo(t) ? 12 : 7) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);

@@ -28,11 +28,11 @@ void TslBanco104::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     n.campo(t.NossoNumero, 17);
     const std::string_view nn = n.view();
     Montador<24> b;
-    if (t.Cedente.Convenio().Cedente7posicoes) {
-        b.campo(t.Cedente.CodigoCedente, 7);
+    if (t.Cedente().Convenio().Cedente7posicoes) {
+        b.campo(t.Cedente().CodigoCedente, 7);
     } else {
-        b.campo(t.Cedente.CodigoCedente, 6);
-        b.campo(t.Cedente.DigitoCodigoCedente, 1);
+        b.campo(t.Cedente().CodigoCedente, 6);
+        b.campo(t.Cedente().DigitoCodigoCedente, 1);
     }
     b.lit(nn.substr(2, 3));
     b.car(nn[0]);
@@ -47,8 +47,8 @@ void TslBanco104::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "/" +
-              f(t.Cedente.CodigoCedente, t.Cedente.Convenio().Cedente7posicoes ? 7 : 6) + "-" +
-              t.Cedente.DigitoCodigoCedente;
+              f(t.Cedente().CodigoCedente, t.Cedente().Convenio().Cedente7posicoes ? 7 : 6) + "-" +
+              t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, 17) + "-" + CalcularDigitoNossoNumero(t);
     carteira = esquerdaBranco(t.Carteira, 2);
     especie = especie104(t.EspecieDocumento);

@@ -27,7 +27,7 @@ void TslBanco212::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     exigirConvenio(*this, t);
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(t.Carteira, 3);
-    c.campo(t.Cedente.Convenio().CodigoConvenio, 7);
+    c.campo(t.Cedente().Convenio().CodigoConvenio, 7);
     c.campo(t.NossoNumero, 10);
     c.lit(TslBanco212::CalcularDigitoNossoNumero(t));
 }
@@ -36,7 +36,7 @@ void TslBanco212::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia =
-        f(conta(t).CodigoAgencia, 5) + "/" + f(t.Cedente.CodigoCedente, 8) + t.Cedente.DigitoCodigoCedente;
+        f(conta(t).CodigoAgencia, 5) + "/" + f(t.Cedente().CodigoCedente, 8) + t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(conta(t).CodigoAgencia, 4) + f(conta(t).DigitoAgencia, 1) + "/" + f(t.Carteira, 3) + "/" +
                   f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);

@@ -69,16 +69,16 @@ void TslBanco237::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     } else {
         c.campo(t.NossoNumero, 11);
     }
-    c.campo(porCedente ? t.Cedente.CodigoCedente.view() : conta(t).NumeroConta.view(), 7);
+    c.campo(porCedente ? t.Cedente().CodigoCedente.view() : conta(t).NumeroConta.view(), 7);
     c.car('0');
 }
 
 void TslBanco237::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    const std::string_view cc = t.Cedente.CodigoCedente;
+    const std::string_view cc = t.Cedente().CodigoCedente;
     agencia = f(conta(t).CodigoAgencia, 4) + "-" + conta(t).DigitoAgencia + "/" + f(cc, larguraCedente(cc)) +
-              "-" + t.Cedente.DigitoCodigoCedente;
+              "-" + t.Cedente().DigitoCodigoCedente;
     const std::string& corr = correspondente(t);
     if (corr.empty() && conta(t).Boleto().NossoNumeroRegraPadrao == 1) {
         nossoNumero = f(t.Carteira, 3) + "/" + f(PrimeirosCaracteres(t.NossoNumero, 4), 4) + "/" +

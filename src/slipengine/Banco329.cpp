@@ -33,9 +33,9 @@ void TslBanco329::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco329::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    const std::string_view cc = t.Cedente.CodigoCedente;
+    const std::string_view cc = t.Cedente().CodigoCedente;
     agencia =
-        f(conta(t).CodigoAgencia, 4) + "/" + f(cc, larguraCedente(cc)) + "-" + t.Cedente.DigitoCodigoCedente;
+        f(conta(t).CodigoAgencia, 4) + "/" + f(cc, larguraCedente(cc)) + "-" + t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(PrimeirosCaracteres(t.NossoNumero, 11), 11) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";

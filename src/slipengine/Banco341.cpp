@@ -50,8 +50,8 @@ void TslBanco341::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco341::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente.CodigoCedente, 5) + "-" +
-              t.Cedente.DigitoCodigoCedente;
+    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente().CodigoCedente, 5) + "-" +
+              t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(t.Carteira, 3) + "/" + f(t.NossoNumero, 8) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";

@@ -15,7 +15,7 @@ char digitoCedente(const TslTitulo& t)
     Montador<24> m;
     m.campo(t.NossoNumero, 13);
     m.campo(conta(t).CodigoAgencia, 4);
-    m.campo(t.Cedente.CodigoCedente, 7);
+    m.campo(t.Cedente().CodigoCedente, 7);
     return m10(m);
 }
 
@@ -39,7 +39,7 @@ void TslBanco347::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     exigirAgencia(*this, t);
     exigirCedente(*this, t);
     c.campo(conta(t).CodigoAgencia, 4);
-    c.campo(t.Cedente.CodigoCedente, 7);
+    c.campo(t.Cedente().CodigoCedente, 7);
     c.car(digitoCedente(t));
     c.campo(t.NossoNumero, 13);
 }
@@ -47,7 +47,7 @@ void TslBanco347::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco347::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 4) + "." + f(t.Cedente.CodigoCedente, 7) + "." + digitoCedente(t);
+    agencia = f(conta(t).CodigoAgencia, 4) + "." + f(t.Cedente().CodigoCedente, 7) + "." + digitoCedente(t);
     nossoNumero = f(t.NossoNumero, 13);
     carteira = esquerdaBranco(t.Carteira, 2);
     especie = especie347(t.EspecieDocumento);

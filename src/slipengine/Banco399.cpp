@@ -48,7 +48,7 @@ void TslBanco399::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     if (!registrada(t)) {
         exigirCedente(*this, t);
         exigir(*this, t.Boleto().DataJuliana, msg::DataJulianaNaoInformada);
-        c.campo(t.Cedente.CodigoCedente, 7);
+        c.campo(t.Cedente().CodigoCedente, 7);
         c.campo(SemUltimosCaracteres(t.NossoNumero, 3), 13);
         c.campo(t.Boleto().DataJuliana, 4);
         c.car('2');

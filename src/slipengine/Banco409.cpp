@@ -58,7 +58,7 @@ void TslBanco409::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = direitaBranco(conta(t).CodigoAgencia, 4) + "-" + f(conta(t).DigitoAgencia, 1) + "/" +
-              f(t.Cedente.CodigoCedente, 6) + "-" + f(t.Cedente.DigitoCodigoCedente, 1);
+              f(t.Cedente().CodigoCedente, 6) + "-" + f(t.Cedente().DigitoCodigoCedente, 1);
     nossoNumero = "1/" + f(t.NossoNumero, 10) + CalcularDigitoNossoNumero(t) + "/" + superDigito(t);
     carteira = esquerdaBranco(t.Carteira, 3);
     especie = "DM";

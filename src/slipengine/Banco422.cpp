@@ -32,7 +32,7 @@ void TslBanco422::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     c.car('7');
     c.campo(conta(t).CodigoAgencia, 5);
     c.campo(conta(t).NumeroConta, 8);
-    c.campo(t.Cedente.DigitoCodigoCedente, 1);
+    c.campo(t.Cedente().DigitoCodigoCedente, 1);
     c.campo(t.NossoNumero, 8);
     c.lit(CalcularDigitoNossoNumero(t));
     c.car('2');
@@ -41,8 +41,8 @@ void TslBanco422::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco422::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 5) + "/" + f(t.Cedente.CodigoCedente, 8) + "-" +
-              f(t.Cedente.DigitoCodigoCedente, 1);
+    agencia = f(conta(t).CodigoAgencia, 5) + "/" + f(t.Cedente().CodigoCedente, 8) + "-" +
+              f(t.Cedente().DigitoCodigoCedente, 1);
     nossoNumero = f(t.NossoNumero, 8) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 2);
     especie = "DM";

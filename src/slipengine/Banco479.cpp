@@ -21,7 +21,7 @@ std::string TslBanco479::CalcularDigitoNossoNumero(const TslTitulo& t) const
 void TslBanco479::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirCedente(*this, t);
-    c.campo(t.Cedente.CodigoCedente, 9);
+    c.campo(t.Cedente().CodigoCedente, 9);
     c.campo(t.NossoNumero, 14);
     c.lit(CalcularDigitoNossoNumero(t));
     c.car('8');
@@ -30,7 +30,7 @@ void TslBanco479::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco479::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = conta(t).CodigoAgencia + "/" + t.Cedente.CodigoCedente;
+    agencia = conta(t).CodigoAgencia + "/" + t.Cedente().CodigoCedente;
     nossoNumero = direitaBranco(t.NossoNumero, 14) + "-" + CalcularDigitoNossoNumero(t);
     carteira = esquerdaBranco(t.Carteira, 3);
     especie = "DM";

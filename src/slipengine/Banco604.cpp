@@ -17,7 +17,7 @@ void TslBanco604::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
 {
     TslBanco212::FormatarBoleto(t, agencia, nossoNumero, carteira, especie, uso);
     agencia = f(conta(t).CodigoAgencia, 4) + f(conta(t).DigitoAgencia, 1) + "/" +
-              f(t.Cedente.CodigoCedente, 8) + f(t.Cedente.DigitoCodigoCedente, 1);
+              f(t.Cedente().CodigoCedente, 8) + f(t.Cedente().DigitoCodigoCedente, 1);
 }
 
 } // namespace slip

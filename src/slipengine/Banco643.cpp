@@ -15,7 +15,7 @@ std::string TslBanco643::GetNomeBanco() const
 void TslBanco643::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente.CodigoCedente, 7);
+    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente().CodigoCedente, 7);
     nossoNumero = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Carteira, 3) + "/" + f(t.NossoNumero, 10) +
                   CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);

@@ -21,18 +21,18 @@ std::string TslBanco653::CalcularDigitoNossoNumero(const TslTitulo& t) const
 
 void TslBanco653::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
-    exigir(*this, t.Cedente.Convenio().CodigoEmpresaBanco, msg::EmpresaBancoNaoInformada);
+    exigir(*this, t.Cedente().Convenio().CodigoEmpresaBanco, msg::EmpresaBancoNaoInformada);
     c.lit("30000");
     c.campo(t.NossoNumero, 8);
-    c.campo(t.Cedente.Convenio().CodigoEmpresaBanco, 8);
+    c.campo(t.Cedente().Convenio().CodigoEmpresaBanco, 8);
     c.lit("0000");
 }
 
 void TslBanco653::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente.CodigoCedente, 9) + "-" +
-              t.Cedente.DigitoCodigoCedente;
+    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(t.Cedente().CodigoCedente, 9) + "-" +
+              t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, 8);
     carteira = f(t.Carteira, 3);
     especie = "DM";

@@ -15,7 +15,7 @@ void TslBanco707::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "-" + conta(t).DigitoAgencia + "/" +
-              f(t.Cedente.CodigoCedente, 7) + "-" + t.Cedente.DigitoCodigoCedente;
+              f(t.Cedente().CodigoCedente, 7) + "-" + t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(conta(t).CodigoAgencia, 4) + conta(t).DigitoAgencia + "/" + f(t.Carteira, 3) + "/" +
                   f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);

@@ -24,7 +24,7 @@ void TslBanco745::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     exigirConvenio(*this, t);
     c.car('3');
     c.campo(t.Carteira, 3);
-    c.campo(Aparado(t.Cedente.Convenio().CodigoConvenio), 9);
+    c.campo(Aparado(t.Cedente().Convenio().CodigoConvenio), 9);
     c.campo(t.NossoNumero, 11);
     c.lit(CalcularDigitoNossoNumero(t));
 }
@@ -32,7 +32,7 @@ void TslBanco745::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco745::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string&, std::string& especie, std::string& uso) const
 {
-    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(Aparado(t.Cedente.Convenio().CodigoConvenio), 9);
+    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(Aparado(t.Cedente().Convenio().CodigoConvenio), 9);
     nossoNumero = f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     if (const std::string_view e = especie745(t.EspecieDocumento); !e.empty()) especie = e;
     uso = aparado(conta(t).Boleto().UsoBanco);

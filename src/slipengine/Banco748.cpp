@@ -13,7 +13,7 @@ namespace {
 Montador<5> beneficiario(const TslTitulo& t)
 {
     Montador<5> q;
-    q.campo(t.Cedente.CodigoCedente, 5);
+    q.campo(t.Cedente().CodigoCedente, 5);
     if (q.view() == "00000") {
         q.clear();
         q.campo(conta(t).NumeroConta, 5);
@@ -75,7 +75,7 @@ void TslBanco748::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "." + conta(t).Boleto().PostoAgencia + "." +
-              f(t.Cedente.CodigoCedente, 5);
+              f(t.Cedente().CodigoCedente, 5);
     nossoNumero = f(CaracteresDe(t.NossoNumero, 1, 2), 2) + "/" + f(CaracteresDe(t.NossoNumero, 3, 6), 6) +
                   "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);

@@ -30,8 +30,8 @@ std::string TslBanco756::GetNomeBanco() const
 std::string TslBanco756::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
     Montador<10> cliente;
-    cliente.campo(t.Cedente.CodigoCedente, 9);
-    cliente.campo(t.Cedente.DigitoCodigoCedente, 1);
+    cliente.campo(t.Cedente().CodigoCedente, 9);
+    cliente.campo(t.Cedente().DigitoCodigoCedente, 1);
     return CalcularDigitoSicoob(conta(t).CodigoAgencia, cliente.view(), t.NossoNumero);
 }
 
@@ -42,8 +42,8 @@ void TslBanco756::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     c.campo(t.Carteira, 1);
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(t.Carteira, 2);
-    c.campo(detail::removerZerosEsquerda(t.Cedente.CodigoCedente), 6);
-    c.campo(t.Cedente.DigitoCodigoCedente, 1);
+    c.campo(detail::removerZerosEsquerda(t.Cedente().CodigoCedente), 6);
+    c.campo(t.Cedente().DigitoCodigoCedente, 1);
     c.campo(t.NossoNumero, 7);
     c.lit(CalcularDigitoNossoNumero(t));
     c.campo(t.Boleto().Parcela, 3, true, '0');
@@ -53,7 +53,7 @@ void TslBanco756::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     agencia = f(conta(t).CodigoAgencia, 4) + "/" +
-              f(detail::removerZerosEsquerda(t.Cedente.CodigoCedente), 6) + t.Cedente.DigitoCodigoCedente;
+              f(detail::removerZerosEsquerda(t.Cedente().CodigoCedente), 6) + t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(t.NossoNumero, 7);
     if (conta(t).Boleto().ImprimirDigitoBoleto == 1) nossoNumero += "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 1);

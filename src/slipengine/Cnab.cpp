@@ -25,7 +25,7 @@ Gravador headerRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslTi
     Gravador g(r, 400, banco, &p);
     g.lit(1, "01REMESSA01")
         .x(12, 15, "COBRANCA")
-        .d(27, 4, p.Cedente.ContaBancaria().CodigoAgencia, "agência");
+        .d(27, 4, p.Cedente().ContaBancaria().CodigoAgencia, "agência");
     return g;
 }
 
@@ -33,9 +33,9 @@ Gravador detalheRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslT
 {
     Gravador g(r, 400, banco, &t);
     g.lit(1, "1")
-        .lit(2, inscricao2(t.Cedente.TipoInscricao))
-        .d(4, 14, t.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
-        .d(18, 4, t.Cedente.ContaBancaria().CodigoAgencia, "agência");
+        .lit(2, inscricao2(t.Cedente().TipoInscricao))
+        .d(4, 14, t.Cedente().NumeroCPFCGC, "CPF/CNPJ do beneficiário")
+        .d(18, 4, t.Cedente().ContaBancaria().CodigoAgencia, "agência");
     return g;
 }
 
@@ -65,9 +65,9 @@ void verificarHeader400(const Leitor& header, const TslLinhas& retorno)
 TslTitulo& tituloRetorno400(TslTituloList& titulos, const Leitor& l, int posicaoDataCredito)
 {
     TslTitulo& t = titulos.Novo();
-    t.Cedente.TipoInscricao = inscricaoDe2(l.texto(2, 2));
-    t.Cedente.NumeroCPFCGC = l.texto(4, 14);
-    t.Cedente.ContaBancaria().CodigoAgencia = l.texto(18, 4);
+    t.Cedente().TipoInscricao = inscricaoDe2(l.texto(2, 2));
+    t.Cedente().NumeroCPFCGC = l.texto(4, 14);
+    t.Cedente().ContaBancaria().CodigoAgencia = l.texto(18, 4);
     t.ValorDocumento = l.valor(153, 13, "valor do título");
     t.ValorDespesaCobranca = l.valor(176, 13, "tarifa de cobrança");
     t.ValorIOF = l.valor(215, 13, "valor do IOF");
@@ -82,7 +82,7 @@ TslTitulo& tituloRetorno400(TslTituloList& titulos, const Leitor& l, int posicao
 
 std::string codigoBanco(const TslTitulo& t)
 {
-    return FormatarCampo(t.Cedente.ContaBancaria().Banco.Codigo(), 3, false, '0');
+    return FormatarCampo(t.Cedente().ContaBancaria().Banco.Codigo(), 3, false, '0');
 }
 
 std::string_view enderecoSacado(const TslTitulo& t, std::string& buffer)

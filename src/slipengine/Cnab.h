@@ -83,6 +83,15 @@ void detalhes400(const TslCobranca& c, const TslLinhas& retorno, TslTituloList& 
 // positions: the beneficiary's inscription, CPF/CNPJ and agency, the amounts, and the payer's name.
 TslTitulo& tituloRetorno400(TslTituloList& titulos, const Leitor& l, int posicaoDataCredito);
 
+// The titles of a return file nearly always name one beneficiary: the last title of the list holds one
+// beneficiary object with the title before it when the two read alike, so that a file of many titles
+// keeps one beneficiary instead of one for each line.
+inline void partilharCedente(TslTituloList& titulos)
+{
+    const int n = titulos.Count();
+    if (n > 1) titulos[n - 1].PartilharCedente(titulos[n - 2]);
+}
+
 // The three-digit code of a title's bank.
 std::string codigoBanco(const TslTitulo& t);
 // The payer's address as one text: street, number and complement, in a buffer the caller reuses.

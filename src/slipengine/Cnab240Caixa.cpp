@@ -81,19 +81,19 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
 
     const TslTitulo& p = c.Titulos[0];
     exigir104(p);
-    const TslContaBancaria& cp = p.Cedente.ContaBancaria();
+    const TslContaBancaria& cp = p.Cedente().ContaBancaria();
     {
         Gravador g(r, 240, banco, &p);
         g.lit(1, "104")
             .lit(4, "0000")
             .lit(8, "0")
             .brancos(9, 9)
-            .lit(18, inscricao1(p.Cedente.TipoInscricao))
-            .d(19, 14, p.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
-            .d(33, 16, p.Cedente.CodigoCedente, "código do beneficiário")
+            .lit(18, inscricao1(p.Cedente().TipoInscricao))
+            .d(19, 14, p.Cedente().NumeroCPFCGC, "CPF/CNPJ do beneficiário")
+            .d(33, 16, p.Cedente().CodigoCedente, "código do beneficiário")
             .brancos(49, 4);
         conta(g, 53, cp);
-        g.x(73, 30, p.Cedente.Nome)
+        g.x(73, 30, p.Cedente().Nome)
             .x(103, 30, "CAIXA ECONOMICA FEDERAL")
             .brancos(133, 10)
             .lit(143, "1")
@@ -117,12 +117,12 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .lit(12, "00")
             .lit(14, "020")
             .lit(17, " ")
-            .lit(18, inscricao1(p.Cedente.TipoInscricao))
-            .d(19, 15, p.Cedente.NumeroCPFCGC, "CPF/CNPJ do beneficiário")
-            .d(34, 16, p.Cedente.CodigoCedente, "código do beneficiário")
+            .lit(18, inscricao1(p.Cedente().TipoInscricao))
+            .d(19, 15, p.Cedente().NumeroCPFCGC, "CPF/CNPJ do beneficiário")
+            .d(34, 16, p.Cedente().CodigoCedente, "código do beneficiário")
             .brancos(50, 4);
         conta(g, 54, cp);
-        g.x(74, 30, p.Cedente.Nome)
+        g.x(74, 30, p.Cedente().Nome)
             .brancos(104, 40)
             .brancos(144, 40)
             .numeroArquivo(184, 8, c.NumeroArquivo)
@@ -150,7 +150,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
                 .lit(14, "P")
                 .lit(15, " ")
                 .lit(16, ocorrencia);
-            conta(g, 18, t.Cedente.ContaBancaria());
+            conta(g, 18, t.Cedente().ContaBancaria());
             const long long protesto = prazo(g, t, t.DataProtesto, "protesto", 99);
             const long long baixa = prazo(g, t, t.DataBaixa, "baixa", 999);
             g.brancos(38, 9)
@@ -272,7 +272,7 @@ void verificarRegistro(const Leitor& l, const TslLinhas& r)
 
 void lerT(const Leitor& l, const Beneficiario& b, TslTitulo& t)
 {
-    TslContaBancaria& cb = t.Cedente.ContaBancaria();
+    TslContaBancaria& cb = t.Cedente().ContaBancaria();
     t.TipoOcorrencia = OcorrenciaRetornoCnab240Caixa(l.inteiro(16, 2, "código de movimento"));
     t.NossoNumero = l.texto(47, 10);
     t.SeuNumero = l.texto(59, 11);
@@ -283,10 +283,10 @@ void lerT(const Leitor& l, const Beneficiario& b, TslTitulo& t)
     t.Sacado.Nome = l.aparado(149, 40);
     t.ValorDespesaCobranca = l.valor(199, 15, "valor da tarifa");
     t.MotivoRejeicaoComando = l.texto(214, 10);
-    t.Cedente.TipoInscricao = b.tipo;
-    t.Cedente.NumeroCPFCGC = b.cpfCnpj;
-    t.Cedente.CodigoCedente = b.codigo;
-    t.Cedente.Nome = b.nome;
+    t.Cedente().TipoInscricao = b.tipo;
+    t.Cedente().NumeroCPFCGC = b.cpfCnpj;
+    t.Cedente().CodigoCedente = b.codigo;
+    t.Cedente().Nome = b.nome;
     cb.Banco.setCodigo("104");
     cb.CodigoAgencia = b.agencia;
     cb.DigitoAgencia = b.digitoAgencia;
@@ -366,6 +366,7 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
         if (segmento == 'T') {
             pendente = &titulos.Novo();
             lerT(l, b, *pendente);
+            partilharCedente(titulos);
         } else if (segmento == 'U') {
             if (!pendente) l.erro(std::string(msg::RegistroSegmentoU));
             lerU(l, *pendente);

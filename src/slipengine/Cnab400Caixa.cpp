@@ -29,12 +29,12 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
     const int n = iniciarRemessa(banco, c, r, kRemessa400);
 
     const TslTitulo& p = c.Titulos[0];
-    const TslContaBancaria& cp = p.Cedente.ContaBancaria();
+    const TslContaBancaria& cp = p.Cedente().ContaBancaria();
     headerRemessa400(banco, r, p)
         .d(31, 11, cp.NumeroConta, "conta")
         .x(42, 1, cp.DigitoConta)
         .brancos(43, 4)
-        .x(47, 30, p.Cedente.Nome)
+        .x(47, 30, p.Cedente().Nome)
         .n(77, 3, cp.Banco.Codigo(), "código do banco")
         .x(80, 15, "C ECON FEDERAL")
         .ddmmaa(95, c.DataArquivo)
@@ -46,7 +46,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
     std::string endereco, texto;
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
-        const TslContaBancaria& ct = t.Cedente.ContaBancaria();
+        const TslContaBancaria& ct = t.Cedente().ContaBancaria();
         if (codigoBanco(t) != "104") throw EslErro(Mensagem(msg::TituloDeOutroBanco, {"104", kNome}));
         Gravador g = detalheRemessa400(banco, r, t);
         g.d(22, 11, ct.NumeroConta, "conta")
@@ -119,7 +119,7 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
     TslTituloList titulos;
     detalhes400(c, r, titulos, [&](const Leitor& l) {
         TslTitulo& t = tituloRetorno400(titulos, l, 294);
-        TslContaBancaria& cb = t.Cedente.ContaBancaria();
+        TslContaBancaria& cb = t.Cedente().ContaBancaria();
         cb.NumeroConta = l.texto(22, 11);
         cb.DigitoConta = l.texto(33, 1);
         t.SeuNumero = l.texto(38, 25);
@@ -130,7 +130,8 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
         t.Carteira = l.texto(107, 2);
         t.TipoOcorrencia = OcorrenciaRetornoCnab400Caixa(l.inteiro(109, 2, "código de ocorrência"));
         cb.Banco.setCodigo("104");
-        t.Cedente.Nome = nome;
+        t.Cedente().Nome = nome;
+        partilharCedente(titulos);
     });
     c.Titulos = std::move(titulos);
     return true;

@@ -11,13 +11,13 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
     const int n = iniciarRemessa(banco, c, r, kRemessa400);
 
     const TslTitulo& p = c.Titulos[0];
-    const TslContaBancaria& cp = p.Cedente.ContaBancaria();
+    const TslContaBancaria& cp = p.Cedente().ContaBancaria();
     headerRemessa400(banco, r, p)
         .lit(31, "00")
         .d(33, 5, cp.NumeroConta, "conta")
         .x(38, 1, cp.DigitoConta)
         .brancos(39, 8)
-        .x(47, 30, p.Cedente.Nome)
+        .x(47, 30, p.Cedente().Nome)
         .n(77, 3, cp.Banco.Codigo(), "código do banco")
         .x(80, 15, cp.Banco.Nome())
         .ddmmaa(95, c.DataArquivo)
@@ -28,7 +28,7 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
     std::string endereco;
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
-        const TslContaBancaria& ct = t.Cedente.ContaBancaria();
+        const TslContaBancaria& ct = t.Cedente().ContaBancaria();
         if (codigoBanco(t) != banco.Codigo())
             throw EslErro(Mensagem(msg::TituloDeOutroBanco, {banco.Codigo(), banco.GetNomeBanco()}));
         const std::string_view ocorrencia = OcorrenciaRemessaCnab400Itau(t.TipoOcorrencia);
@@ -96,11 +96,11 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
     TslTituloList titulos;
     detalhes400(c, r, titulos, [&](const Leitor& l) {
         TslTitulo& t = tituloRetorno400(titulos, l, 296);
-        TslContaBancaria& cb = t.Cedente.ContaBancaria();
+        TslContaBancaria& cb = t.Cedente().ContaBancaria();
         cb.NumeroConta = l.texto(24, 5);
-        t.Cedente.CodigoCedente = cb.NumeroConta;
+        t.Cedente().CodigoCedente = cb.NumeroConta;
         cb.DigitoConta = l.texto(29, 1);
-        t.Cedente.DigitoCodigoCedente = cb.DigitoConta;
+        t.Cedente().DigitoCodigoCedente = cb.DigitoConta;
         t.SeuNumero = l.texto(38, 25);
         t.NossoNumero = l.texto(63, 8);
         t.Carteira = l.texto(83, 3);
@@ -108,8 +108,9 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
         t.EspecieDocumento =
             l.aparado(174, 2).empty() ? edOutros : EspecieRetornoCnab400Itau(l.inteiro(174, 2, "espécie"));
         cb.Banco.setCodigo(codigo);
-        t.Cedente.Nome = nome;
+        t.Cedente().Nome = nome;
         t.Sacado.TipoInscricao = tiOutro;
+        partilharCedente(titulos);
     });
     c.Titulos = std::move(titulos);
     return true;

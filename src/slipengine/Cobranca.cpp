@@ -26,7 +26,7 @@ bool TslCobranca::GerarRemessa(TslLinhas& Remessa)
     if (Titulos.Count() == 0) throw EslErro(std::string(msg::RemessaSemTitulos));
     if (TipoMovimento != tmRemessa && TipoMovimento != tmRemessaTeste) TipoMovimento = tmRemessa;
     const std::string codigo =
-        FormatarCampo(Titulos[0].Cedente.ContaBancaria().Banco.Codigo(), 3, false, '0');
+        FormatarCampo(Titulos[0].Cedente().ContaBancaria().Banco.Codigo(), 3, false, '0');
     const TslBancoClasse& classe = classeArquivos(codigo);
     try {
         if (classe.GerarRemessa(*this, Remessa)) return true;

@@ -155,7 +155,7 @@ TslCobCodBar TslTitulo::CodigoBarra()
     std::memcpy(codigo + 5, k + 4, 39);
 
     // Only a finished bar code touches the title.
-    if (Cedente.ContaBancaria().Banco.Codigo() == "021")
+    if (Cedente().ContaBancaria().Banco.Codigo() == "021")
         Boleto().ChaveASBACE.assign(livre.view());
     else if (boleto_.existe())
         Boleto().ChaveASBACE.clear();

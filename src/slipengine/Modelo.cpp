@@ -104,7 +104,7 @@ void TslCedente::Assign(const TslCedente& ACedente)
 
 const TslBancoClasse& TslTitulo::ClasseBanco() const
 {
-    TextoFixo<3> c = tresDigitos(Cedente.ContaBancaria().Banco.Codigo());
+    TextoFixo<3> c = tresDigitos(Cedente().ContaBancaria().Banco.Codigo());
     if (c == "229") c.assign("237");
     const TslBancoClasse* classe = ProcurarBanco(c);
     if (!classe) throw EslErro(Mensagem(msg::BoletosIndisponiveis, {c}));
@@ -137,7 +137,7 @@ void TslTitulo::Assign(const TslTitulo& ATitulo)
     OcorrenciaOriginal = ATitulo.OcorrenciaOriginal;
     TipoOcorrencia = ATitulo.TipoOcorrencia;
     MotivoRejeicaoComando = ATitulo.MotivoRejeicaoComando;
-    Cedente.Assign(ATitulo.Cedente);
+    Cedente().Assign(ATitulo.Cedente());
     Sacado.Assign(ATitulo.Sacado);
     // When neither title has a guarantor, this one is left without.
     if (ATitulo.avalista_.existe() || avalista_.existe()) SacadoAvalista().Assign(ATitulo.SacadoAvalista());

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace slip {
@@ -206,8 +207,60 @@ public:
     }
     bool existe() const { return p_ != nullptr; }
 
+    // Equal when the objects read alike, one not yet made reading as a new one.
+    friend bool operator==(const SobDemanda& a, const SobDemanda& b)
+    {
+        const T& x = a.get();
+        const T& y = b.get();
+        return &x == &y || x == y;
+    }
+
 private:
     std::unique_ptr<T> p_;
+};
+
+// A sub-object that owners whose values read alike may hold as one object (partilhar); asking for it
+// through a changeable owner that shares it first gives that owner its own copy. Copying the owner
+// copies the object, as SobDemanda does, and it is not made until first asked for through a
+// changeable owner.
+template <class T> class Partilhado
+{
+public:
+    Partilhado() = default;
+    Partilhado(const Partilhado& o) : p_(o.p_ ? std::make_shared<T>(*o.p_) : nullptr) {}
+    Partilhado(Partilhado&&) noexcept = default;
+    Partilhado& operator=(const Partilhado& o)
+    {
+        if (this != &o) p_ = o.p_ ? std::make_shared<T>(*o.p_) : nullptr;
+        return *this;
+    }
+    Partilhado& operator=(Partilhado&&) noexcept = default;
+
+    T& get()
+    {
+        if (!p_)
+            p_ = std::make_shared<T>();
+        else if (p_.use_count() > 1)
+            p_ = std::make_shared<T>(*p_);
+        return *p_;
+    }
+    const T& get() const
+    {
+        static const T vazio;
+        return p_ ? *p_ : vazio;
+    }
+    // Holds the very object of o when both read alike; true when they share one object then.
+    bool partilhar(const Partilhado& o)
+    {
+        if (p_ == o.p_) return p_ != nullptr;
+        if (!o.p_ || !(std::as_const(*this).get() == *o.p_)) return false;
+        p_ = o.p_;
+        return true;
+    }
+    bool mesmoObjeto(const Partilhado& o) const { return p_ && p_ == o.p_; }
+
+private:
+    std::shared_ptr<T> p_;
 };
 
 } // namespace detail
@@ -225,6 +278,7 @@ public:
     std::string EMail;
 
     void Assign(const TslEndereco& AEndereco);
+    bool operator==(const TslEndereco&) const = default;
 };
 
 class TslBanco
@@ -239,6 +293,7 @@ public:
     std::string Nome() const;
 
     void Assign(const TslBanco& ABanco) { setCodigo(ABanco.codigo_); }
+    bool operator==(const TslBanco&) const = default;
 
 private:
     TextoCompacto<15> codigo_;
@@ -265,6 +320,8 @@ struct TslContaBoleto
     int ImprimirDigitoBoleto = 0;
     int NossoNumeroRegraPadrao = 0;
     std::string BoletoResponsabilidade;
+
+    bool operator==(const TslContaBoleto&) const = default;
 };
 
 class TslContaBancaria
@@ -283,6 +340,7 @@ public:
     // Copies the account and its bank; the correspondent fields, CIP, BoletoResponsabilidade and the
     // two presentation flags keep this account's values.
     void Assign(const TslContaBancaria& AContaBancaria);
+    bool operator==(const TslContaBancaria&) const = default;
 
 private:
     detail::SobDemanda<TslContaBoleto> boleto_;
@@ -293,6 +351,8 @@ struct TslPessoaBoleto
 {
     std::string EnderecoCedente;
     std::string RazaoSocial;
+
+    bool operator==(const TslPessoaBoleto&) const = default;
 };
 
 class TslPessoa
@@ -314,6 +374,7 @@ public:
     const TslContaBancaria& ContaBancaria() const { return conta_.get(); }
 
     void Assign(const TslPessoa& APessoa);
+    bool operator==(const TslPessoa&) const = default;
 
 private:
     detail::SobDemanda<TslPessoaBoleto> boleto_;
@@ -330,6 +391,8 @@ struct TslConvenioCedente
     std::string LinhaDigitavelRecibPagador;
     // Bank 104: a seven-position beneficiary code without digit.
     bool Cedente7posicoes = false;
+
+    bool operator==(const TslConvenioCedente&) const = default;
 };
 
 class TslCedente : public TslPessoa
@@ -345,6 +408,7 @@ public:
     // this beneficiary's values.
     void Assign(const TslCedente& ACedente);
     using TslPessoa::Assign;
+    bool operator==(const TslCedente&) const = default;
 
 private:
     detail::SobDemanda<TslConvenioCedente> convenio_;
@@ -382,7 +446,19 @@ public:
     // are as a new title has them.
     TslTituloBoleto& Boleto() { return boleto_.get(); }
     const TslTituloBoleto& Boleto() const { return boleto_.get(); }
-    TslCedente Cedente;
+    // The beneficiary. The titles of a return file nearly always name one beneficiary, and a title is
+    // made for every line of it, so titles whose beneficiaries read alike may hold one object
+    // (PartilharCedente); asking for it through a changeable title that shares it gives that title
+    // its own copy first, so a change through one title never shows in another. A reference taken
+    // through a changeable title holds until that title's beneficiary is next shared.
+    TslCedente& Cedente() { return cedente_.get(); }
+    const TslCedente& Cedente() const { return cedente_.get(); }
+    // When this title's beneficiary reads as ATitulo's, the two titles hold one object from then on,
+    // and true; otherwise nothing changes, and false. A copy of a title has a beneficiary of its own.
+    // A reference to either title's beneficiary taken before the call is not used to change it after.
+    bool PartilharCedente(const TslTitulo& ATitulo) { return cedente_.partilhar(ATitulo.cedente_); }
+    // Whether the two titles hold one beneficiary object.
+    bool CedentePartilhado(const TslTitulo& ATitulo) const { return cedente_.mesmoObjeto(ATitulo.cedente_); }
     TslPessoa Sacado;
     // The guarantor. Few titles have one and a title is made for every line of a return file, so it is
     // made the first time it is asked for on a title that can be changed; on a const title without
@@ -445,6 +521,7 @@ public:
     void Assign(const TslTitulo& ATitulo);
 
 private:
+    detail::Partilhado<TslCedente> cedente_;
     detail::SobDemanda<TslPessoa> avalista_;
     detail::SobDemanda<TslTituloBoleto> boleto_;
 };

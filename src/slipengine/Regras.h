@@ -16,7 +16,7 @@ namespace slip::regras {
 
 inline const TslContaBancaria& conta(const TslTitulo& t)
 {
-    return t.Cedente.ContaBancaria();
+    return t.Cedente().ContaBancaria();
 }
 
 // Raises the message, naming the bank, when the value is blank.
@@ -34,11 +34,11 @@ inline void exigirConta(const TslBancoClasse& b, const TslTitulo& t)
 }
 inline void exigirCedente(const TslBancoClasse& b, const TslTitulo& t)
 {
-    exigir(b, t.Cedente.CodigoCedente, msg::CedenteNaoInformado);
+    exigir(b, t.Cedente().CodigoCedente, msg::CedenteNaoInformado);
 }
 inline void exigirConvenio(const TslBancoClasse& b, const TslTitulo& t)
 {
-    exigir(b, t.Cedente.Convenio().CodigoConvenio, msg::ConvenioNaoInformado);
+    exigir(b, t.Cedente().Convenio().CodigoConvenio, msg::ConvenioNaoInformado);
 }
 
 // X:n, FormatarCampo(X, n, False, "0"), as a text (box formatting).

@@ -92,7 +92,7 @@ void titulo(std::vector<std::string>& r, const TslTitulo& t)
     texto("Seu número       : ", t.SeuNumero);
     if (!branco(t.NossoNumero)) {
         std::string nn = "Nosso número     : " + t.NossoNumero;
-        if (t.Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto == 1)
+        if (t.Cedente().ContaBancaria().Boleto().ImprimirDigitoBoleto == 1)
             nn += "-" + t.CalcularDigitoNossoNumero();
         r.push_back(std::move(nn));
     }
@@ -133,7 +133,7 @@ void titulo(std::vector<std::string>& r, const TslTitulo& t)
     data("Protestar em     : ", t.DataProtesto);
     data("Baixar em        : ", t.DataBaixa);
     r.emplace_back("CEDENTE");
-    pessoa(r, t.Cedente, &t.Cedente);
+    pessoa(r, t.Cedente(), &t.Cedente());
     r.emplace_back("SACADO");
     pessoa(r, t.Sacado, nullptr);
     std::string instrucoes;

@@ -56,7 +56,7 @@ struct Dados
 inline slip::TslTitulo titulo(const std::string& banco, const Dados& d = {})
 {
     slip::TslTitulo t;
-    auto& cb = t.Cedente.ContaBancaria();
+    auto& cb = t.Cedente().ContaBancaria();
     cb.Banco.setCodigo(banco);
     cb.CodigoAgencia = d.Ag;
     cb.DigitoAgencia = d.DAg;
@@ -72,11 +72,11 @@ inline slip::TslTitulo titulo(const std::string& banco, const Dados& d = {})
     cb.Boleto().NossoNumeroRegraPadrao = d.Regra;
     cb.Boleto().UsoBanco = d.Uso;
     cb.Boleto().TipoConta = d.TipoConta;
-    t.Cedente.CodigoCedente = d.CC;
-    t.Cedente.DigitoCodigoCedente = d.DCC;
-    t.Cedente.Convenio().CodigoConvenio = d.Conv;
-    t.Cedente.Convenio().CodigoEmpresaBanco = d.CEB;
-    t.Cedente.Convenio().Cedente7posicoes = d.C7;
+    t.Cedente().CodigoCedente = d.CC;
+    t.Cedente().DigitoCodigoCedente = d.DCC;
+    t.Cedente().Convenio().CodigoConvenio = d.Conv;
+    t.Cedente().Convenio().CodigoEmpresaBanco = d.CEB;
+    t.Cedente().Convenio().Cedente7posicoes = d.C7;
     t.Carteira = d.Cart;
     t.NossoNumero = d.NN;
     t.CobrancaRegistrada = d.Reg;

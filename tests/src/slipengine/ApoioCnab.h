@@ -81,11 +81,11 @@ inline std::vector<std::string> linhasDe(const slip::TslLinhas& l)
 inline std::unique_ptr<slip::TslTitulo> tituloCompleto(const std::string& banco)
 {
     auto t = std::make_unique<slip::TslTitulo>();
-    t->Cedente.TipoInscricao = slip::tiPessoaJuridica;
-    t->Cedente.NumeroCPFCGC = "12345678000190";
-    t->Cedente.Nome = "Frigorífico Vale Verde Ltda";
-    t->Cedente.CodigoCedente = "123456";
-    auto& cb = t->Cedente.ContaBancaria();
+    t->Cedente().TipoInscricao = slip::tiPessoaJuridica;
+    t->Cedente().NumeroCPFCGC = "12345678000190";
+    t->Cedente().Nome = "Frigorífico Vale Verde Ltda";
+    t->Cedente().CodigoCedente = "123456";
+    auto& cb = t->Cedente().ContaBancaria();
     cb.Banco.setCodigo(banco);
     cb.CodigoAgencia = "0730";
     cb.DigitoAgencia = "4";

@@ -542,7 +542,7 @@ TEST_F(Bancos, AsbaceKeyIsKeptForBank021Only)
     TslTitulo t = apoio::titulo("021");
     const TslCobCodBar cb = t.CodigoBarra();
     EXPECT_EQ(t.Boleto().ChaveASBACE, cb.Codigo().substr(19));
-    t.Cedente.ContaBancaria().Banco.setCodigo("341");
+    t.Cedente().ContaBancaria().Banco.setCodigo("341");
     t.CodigoBarra();
     EXPECT_EQ(t.Boleto().ChaveASBACE, "");
 }
@@ -594,25 +594,25 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
          "vencimento"},
         {"237", [](TslTitulo& t) { t.DataVencimento = 1e9; },
          "A data de vencimento do boleto do banco 237 não é uma data válida"},
-        {"341", [](TslTitulo& t) { t.Cedente.ContaBancaria().CodigoAgencia = " "; },
+        {"341", [](TslTitulo& t) { t.Cedente().ContaBancaria().CodigoAgencia = " "; },
          "A agência da conta do beneficiário não foi informada para o boleto do banco 341"},
-        {"341", [](TslTitulo& t) { t.Cedente.ContaBancaria().NumeroConta = ""; },
+        {"341", [](TslTitulo& t) { t.Cedente().ContaBancaria().NumeroConta = ""; },
          "O número da conta do beneficiário não foi informado para o boleto do banco 341"},
-        {"229", [](TslTitulo& t) { t.Cedente.ContaBancaria().NumeroConta = ""; },
+        {"229", [](TslTitulo& t) { t.Cedente().ContaBancaria().NumeroConta = ""; },
          "O número da conta do beneficiário não foi informado para o boleto do banco 237"},
         {"237",
          [](TslTitulo& t) {
-             t.Cedente.ContaBancaria().Boleto().BancoCorrespondente = "707";
-             t.Cedente.CodigoCedente = "";
+             t.Cedente().ContaBancaria().Boleto().BancoCorrespondente = "707";
+             t.Cedente().CodigoCedente = "";
          },
          "O código do beneficiário não foi informado para o boleto do banco 237"},
-        {"033", [](TslTitulo& t) { t.Cedente.CodigoCedente = ""; },
+        {"033", [](TslTitulo& t) { t.Cedente().CodigoCedente = ""; },
          "O código do beneficiário não foi informado para o boleto do banco 033"},
-        {"707", [](TslTitulo& t) { t.Cedente.Convenio().CodigoConvenio = ""; },
+        {"707", [](TslTitulo& t) { t.Cedente().Convenio().CodigoConvenio = ""; },
          "O código do convênio não foi informado para o boleto do banco 707"},
-        {"653", [](TslTitulo& t) { t.Cedente.Convenio().CodigoEmpresaBanco = ""; },
+        {"653", [](TslTitulo& t) { t.Cedente().Convenio().CodigoEmpresaBanco = ""; },
          "O código da empresa no banco não foi informado para o boleto do banco 653"},
-        {"453", [](TslTitulo& t) { t.Cedente.ContaBancaria().Boleto().NumeroContrato = ""; },
+        {"453", [](TslTitulo& t) { t.Cedente().ContaBancaria().Boleto().NumeroContrato = ""; },
          "O número do contrato não foi informado para o boleto do banco 453"},
         {"399",
          [](TslTitulo& t) {
@@ -622,17 +622,17 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
          "A data juliana do vencimento não foi informada para o boleto do banco 399"},
         {"748",
          [](TslTitulo& t) {
-             t.Cedente.CodigoCedente = "0";
-             t.Cedente.ContaBancaria().NumeroConta = "";
+             t.Cedente().CodigoCedente = "0";
+             t.Cedente().ContaBancaria().NumeroConta = "";
          },
          "O número da conta do beneficiário não foi informado para o boleto do banco 748"},
-        {"653", [](TslTitulo& t) { t.Cedente.Convenio().CodigoEmpresaBanco = "AB12"; },
+        {"653", [](TslTitulo& t) { t.Cedente().Convenio().CodigoEmpresaBanco = "AB12"; },
          "O campo livre \"30000123456780000AB120000\" do boleto do banco 653 contém caracteres que não são "
          "dígitos"},
         {"399",
          [](TslTitulo& t) {
-             t.Cedente.ContaBancaria().Boleto().BancoCorrespondente = "637";
-             t.Cedente.ContaBancaria().DigitoConta = "123";
+             t.Cedente().ContaBancaria().Boleto().BancoCorrespondente = "637";
+             t.Cedente().ContaBancaria().DigitoConta = "123";
          },
          "O campo livre do boleto do banco 399 tem 26 caracteres em vez de 25"},
     };

@@ -8,6 +8,7 @@
 
 #include <limits>
 #include <set>
+#include <utility>
 
 using namespace slip;
 
@@ -97,25 +98,25 @@ TEST(Assign, AccountKeepsItsCorrespondentAndPresentationFields)
 TEST(Assign, TitleCopiesAllButTheJulianDateAndTheAsbaceKey)
 {
     TslTitulo origem = apoio::titulo("341");
-    origem.Cedente.Convenio().IdentificacaoEmpresa = "EMP";
-    origem.Cedente.Convenio().CodigoEmpresaBanco = "CEB";
+    origem.Cedente().Convenio().IdentificacaoEmpresa = "EMP";
+    origem.Cedente().Convenio().CodigoEmpresaBanco = "CEB";
     origem.Sacado.Endereco().Estado = "SP";
     origem.Boleto().Instrucoes = {"a", "b"};
     origem.Boleto().DataJuliana = "1403";
     origem.Boleto().ChaveASBACE = "K";
     origem.ValorMoraJuros = Currency(1.5);
     TslTitulo destino;
-    destino.Cedente.Convenio().CodigoEmpresaBanco = "MEU";
+    destino.Cedente().Convenio().CodigoEmpresaBanco = "MEU";
     destino.Assign(origem);
     EXPECT_EQ(destino.NossoNumero, origem.NossoNumero);
-    EXPECT_EQ(destino.Cedente.ContaBancaria().Banco.Codigo(), "341");
-    EXPECT_EQ(destino.Cedente.CodigoCedente, origem.Cedente.CodigoCedente);
+    EXPECT_EQ(destino.Cedente().ContaBancaria().Banco.Codigo(), "341");
+    EXPECT_EQ(destino.Cedente().CodigoCedente, origem.Cedente().CodigoCedente);
     EXPECT_EQ(destino.Sacado.Endereco().Estado, "SP");
     EXPECT_EQ(destino.Boleto().Instrucoes.size(), 2u);
     EXPECT_EQ(destino.ValorMoraJuros, Currency(1.5));
     EXPECT_EQ(destino.DataVencimento, origem.DataVencimento);
-    EXPECT_EQ(destino.Cedente.Convenio().IdentificacaoEmpresa, "");
-    EXPECT_EQ(destino.Cedente.Convenio().CodigoEmpresaBanco, "MEU");
+    EXPECT_EQ(destino.Cedente().Convenio().IdentificacaoEmpresa, "");
+    EXPECT_EQ(destino.Cedente().Convenio().CodigoEmpresaBanco, "MEU");
     EXPECT_EQ(destino.Boleto().DataJuliana, "");
     EXPECT_EQ(destino.Boleto().ChaveASBACE, "");
 }
@@ -142,6 +143,47 @@ TEST(Assign, GuarantorReadsBlankUntilWrittenAndGoesWithTheTitle)
     destino.Assign(novo);
     EXPECT_EQ(destino.SacadoAvalista().Nome, "");
     EXPECT_EQ(novo.SacadoAvalista().Nome, "");
+}
+
+// Sharing a beneficiary changes no value: only equal ones are shared, a copy has its own, and a change
+// through a title that shares it is made on that title's own copy.
+TEST(TslTitulo, SharedBeneficiaryReadsAsItsOwn)
+{
+    const auto preencher = [](TslTitulo& t) {
+        t.Cedente().Nome = "Frigorífico Vale Verde Ltda";
+        t.Cedente().ContaBancaria().NumeroConta = "03511";
+        t.Cedente().Endereco().Cidade = "Chapecó";
+    };
+    TslTitulo a, b, c;
+    preencher(a);
+    preencher(b);
+    preencher(c);
+    c.Cedente().Convenio().CodigoConvenio = "1234567";
+    EXPECT_FALSE(c.PartilharCedente(a));
+    EXPECT_FALSE(c.CedentePartilhado(a));
+    EXPECT_EQ(c.Cedente().Convenio().CodigoConvenio, "1234567");
+
+    EXPECT_TRUE(b.PartilharCedente(a));
+    EXPECT_TRUE(b.CedentePartilhado(a));
+    EXPECT_TRUE(b.PartilharCedente(a));
+    EXPECT_EQ(&std::as_const(a).Cedente(), &std::as_const(b).Cedente());
+
+    TslTitulo copia = b;
+    EXPECT_FALSE(copia.CedentePartilhado(b));
+    EXPECT_EQ(std::as_const(copia).Cedente().Endereco().Cidade, "Chapecó");
+
+    b.Cedente().Endereco().Cidade = "Concórdia";
+    EXPECT_FALSE(b.CedentePartilhado(a));
+    EXPECT_EQ(std::as_const(a).Cedente().Endereco().Cidade, "Chapecó");
+    EXPECT_EQ(std::as_const(b).Cedente().Endereco().Cidade, "Concórdia");
+    EXPECT_EQ(std::as_const(b).Cedente().ContaBancaria().NumeroConta, "03511");
+
+    // A title whose beneficiary was never written reads as a new one and shares with one that does.
+    TslTitulo novo, outro;
+    outro.Cedente().Nome = "";
+    EXPECT_TRUE(novo.PartilharCedente(outro));
+    novo.Cedente().Nome = "Novo";
+    EXPECT_EQ(std::as_const(outro).Cedente().Nome, "");
 }
 
 class Derivado : public TslTitulo

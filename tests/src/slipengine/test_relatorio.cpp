@@ -79,8 +79,8 @@ TEST(Relatorio, EveryFactOfATitle)
     t->ValorDespesaCobranca = Currency::DeCentavos(210);
     t->DataProtesto = t->DataVencimento + 30;
     t->Boleto().Instrucoes = {"Não receber após 30 dias", "Multa de 2%"};
-    t->Cedente.DigitoCodigoCedente = "7";
-    t->Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto = 1;
+    t->Cedente().DigitoCodigoCedente = "7";
+    t->Cedente().ContaBancaria().Boleto().ImprimirDigitoBoleto = 1;
     const TslCobranca c = comUmTitulo(std::move(t));
     EXPECT_EQ(
         secao(c),
@@ -201,9 +201,9 @@ TEST(Relatorio, AddressBankAndBeneficiaryCodeLinesOnlyWithData)
 {
     auto t = std::make_unique<TslTitulo>();
     t->Sacado.Endereco().Cidade = " ";
-    t->Cedente.ContaBancaria().Banco.setCodigo("104");
-    t->Cedente.ContaBancaria().CodigoAgencia = " 0730 ";
-    t->Cedente.CodigoCedente = " ";
+    t->Cedente().ContaBancaria().Banco.setCodigo("104");
+    t->Cedente().ContaBancaria().CodigoAgencia = " 0730 ";
+    t->Cedente().CodigoCedente = " ";
     auto r = secao(comUmTitulo(std::move(t)));
     EXPECT_TRUE(tem(r, " Banco/Ag./Conta : 104-0 - Caixa Econ. Federal / 0730 / -"));
     EXPECT_EQ(
@@ -213,7 +213,7 @@ TEST(Relatorio, AddressBankAndBeneficiaryCodeLinesOnlyWithData)
         std::count_if(r.begin(), r.end(), [](const std::string& l) { return l.starts_with(" Código"); }), 0);
 
     t = std::make_unique<TslTitulo>();
-    t->Cedente.DigitoCodigoCedente = "5";
+    t->Cedente().DigitoCodigoCedente = "5";
     t->Sacado.Endereco().CEP = "1234";
     r = secao(comUmTitulo(std::move(t)));
     EXPECT_TRUE(tem(r, " Código cedente  : -5"));
@@ -224,12 +224,12 @@ TEST(Relatorio, CheckDigitOnlyWhenTheAccountAsksForIt)
 {
     for (const int imprimir : {0, 2}) {
         auto t = apoio::tituloCompleto("341");
-        t->Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto = imprimir;
+        t->Cedente().ContaBancaria().Boleto().ImprimirDigitoBoleto = imprimir;
         EXPECT_TRUE(tem(secao(comUmTitulo(std::move(t))), "Nosso número     : 12345678"));
     }
     // A title copied into the list with Add keeps the list item's presentation flags.
     auto t = apoio::tituloCompleto("341");
-    t->Cedente.ContaBancaria().Boleto().ImprimirDigitoBoleto = 1;
+    t->Cedente().ContaBancaria().Boleto().ImprimirDigitoBoleto = 1;
     TslCobranca c;
     c.Titulos.Add(*t);
     EXPECT_TRUE(tem(secao(c), "Nosso número     : 12345678"));
@@ -238,7 +238,7 @@ TEST(Relatorio, CheckDigitOnlyWhenTheAccountAsksForIt)
 TEST(Relatorio, UnknownBankStopsTheReport)
 {
     auto t = std::make_unique<TslTitulo>();
-    t->Cedente.ContaBancaria().Banco.setCodigo("999");
+    t->Cedente().ContaBancaria().Banco.setCodigo("999");
     const TslCobranca c = comUmTitulo(std::move(t));
     EXPECT_EQ(apoio::erro([&] { c.GerarRelatorio(); }), "O banco 999 não está disponível");
 }

@@ -59,7 +59,7 @@ TEST(GerarRemessa, BankWithoutClassIsRefusedWithItsCode)
     for (const auto& [codigo, esperado] :
          std::vector<std::pair<std::string, std::string>>{{"999", "999"}, {"", "000"}}) {
         TslCobranca c = cobranca("341");
-        c.Titulos[0].Cedente.ContaBancaria().Banco.setCodigo(codigo);
+        c.Titulos[0].Cedente().ContaBancaria().Banco.setCodigo(codigo);
         TslLinhas l;
         EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
                   "Processamento de arquivos remessa / retorno para o banco " + esperado +
@@ -261,7 +261,7 @@ TEST(RemessaItau, OccurrenceAndSpeciesCodes)
 TEST(RemessaItau, TitleOfAnotherBankStopsTheFile)
 {
     TslCobranca c = cobranca("341", 2);
-    c.Titulos[1].Cedente.ContaBancaria().Banco.setCodigo("104");
+    c.Titulos[1].Cedente().ContaBancaria().Banco.setCodigo("104");
     TslLinhas l;
     EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }), "Titulo não pertence ao banco 341 - Banco Itaú S.A.");
     EXPECT_TRUE(l.Vazia());
@@ -333,10 +333,10 @@ TEST(RemessaItau, NumericFieldsRefuseOtherCharacters)
         const char* valor;
     };
     const Caso casos[] = {
-        {[](TslTitulo& t) { t.Cedente.NumeroCPFCGC = "12.345.678/0001-90"; }, "CPF/CNPJ do beneficiário",
+        {[](TslTitulo& t) { t.Cedente().NumeroCPFCGC = "12.345.678/0001-90"; }, "CPF/CNPJ do beneficiário",
          "12.345.678/0001-90"},
-        {[](TslTitulo& t) { t.Cedente.ContaBancaria().CodigoAgencia = "07A0"; }, "agência", "07A0"},
-        {[](TslTitulo& t) { t.Cedente.ContaBancaria().NumeroConta = "35 11"; }, "conta", "35 11"},
+        {[](TslTitulo& t) { t.Cedente().ContaBancaria().CodigoAgencia = "07A0"; }, "agência", "07A0"},
+        {[](TslTitulo& t) { t.Cedente().ContaBancaria().NumeroConta = "35 11"; }, "conta", "35 11"},
         {[](TslTitulo& t) { t.NossoNumero = "1234567X"; }, "nosso número", "1234567X"},
         {[](TslTitulo& t) { t.Carteira = "I09"; }, "carteira", "I09"},
         {[](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123.456.789-09"; }, "CPF/CNPJ do sacado",
@@ -375,20 +375,20 @@ TEST(GerarRemessa, NumericValuesLongerThanTheirFieldAreRefused)
     const Caso casos[] = {
         {"341", laCNAB400, [](TslTitulo& t) { t.NossoNumero = "123456789012"; }, "nosso número",
          "123456789012", 8},
-        {"653", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria().CodigoAgencia = "10730"; }, "agência",
+        {"653", laCNAB400, [](TslTitulo& t) { t.Cedente().ContaBancaria().CodigoAgencia = "10730"; }, "agência",
          "10730", 4},
         {"341", laCNAB400, [](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123456789012345"; },
          "CPF/CNPJ do sacado", "123456789012345", 14},
         {"104", laCNAB400, [](TslTitulo& t) { t.Carteira = "109"; }, "carteira", "109", 2},
-        {"104", laCNAB400, [](TslTitulo& t) { t.Cedente.ContaBancaria().NumeroConta = "123456789012"; },
+        {"104", laCNAB400, [](TslTitulo& t) { t.Cedente().ContaBancaria().NumeroConta = "123456789012"; },
          "conta", "123456789012", 11},
         {"104", laCNAB240, [](TslTitulo& t) { t.NossoNumero = "140000000000123"; }, "nosso número",
          "140000000000123", 11},
         {"104", laCNAB240, [](TslTitulo& t) { t.SeuNumero = "NF-1234/1-AB"; }, "seu número", "NF-1234/1-AB",
          11},
-        {"104", laCNAB240, [](TslTitulo& t) { t.Cedente.NumeroCPFCGC = "112345678000190"; },
+        {"104", laCNAB240, [](TslTitulo& t) { t.Cedente().NumeroCPFCGC = "112345678000190"; },
          "CPF/CNPJ do beneficiário", "112345678000190", 14},
-        {"104", laCNAB240, [](TslTitulo& t) { t.Cedente.CodigoCedente = "12345678901234567"; },
+        {"104", laCNAB240, [](TslTitulo& t) { t.Cedente().CodigoCedente = "12345678901234567"; },
          "código do beneficiário", "12345678901234567", 16},
     };
     for (const Caso& k : casos) {
@@ -722,7 +722,7 @@ TEST(RemessaCaixa240, OccurrenceIssueAndSpeciesCodes)
     for (const auto& [i, codigo] : sacados) {
         TslCobranca c = cobranca("104", 1, laCNAB240);
         c.Titulos[0].Sacado.TipoInscricao = i;
-        c.Titulos[0].Cedente.TipoInscricao = i;
+        c.Titulos[0].Cedente().TipoInscricao = i;
         const auto r = remessa(c);
         EXPECT_EQ(campo(r[3], 18, 1), codigo) << i;
         EXPECT_EQ(campo(r[0], 18, 1), i == tiOutro ? "3" : codigo) << i;
@@ -759,7 +759,7 @@ TEST(RemessaCaixa240, EveryTitleMustBeOfCaixa)
 {
     for (const int outro : {0, 1}) {
         TslCobranca c = cobranca("104", 2, laCNAB240);
-        c.Titulos[outro].Cedente.ContaBancaria().Banco.setCodigo("341");
+        c.Titulos[outro].Cedente().ContaBancaria().Banco.setCodigo("341");
         c.Titulos[outro].NossoNumero = "777";
         TslLinhas l;
         EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
@@ -768,7 +768,7 @@ TEST(RemessaCaixa240, EveryTitleMustBeOfCaixa)
                       : "O título (Nosso Número: 777) não pertence ao banco 104 (Caixa Econ. Federal)");
     }
     TslCobranca c = cobranca("104", 1, laCNAB240);
-    c.Titulos[0].Cedente.ContaBancaria().Banco.setCodigo("341");
+    c.Titulos[0].Cedente().ContaBancaria().Banco.setCodigo("341");
     c.Titulos[0].NossoNumero = "777";
     TslLinhas l;
     EXPECT_EQ(apoio::erro([&] { ProcurarBanco("104")->GerarRemessa(c, l); }),
@@ -782,11 +782,11 @@ TEST(RemessaCaixa240, EveryTitleMustBeOfCaixa)
 TEST(RemessaCaixa240, AccountAndAgencyDigitsMustBeDigits)
 {
     TslCobranca c = cobranca("104", 1, laCNAB240);
-    c.Titulos[0].Cedente.ContaBancaria().DigitoConta = "X";
+    c.Titulos[0].Cedente().ContaBancaria().DigitoConta = "X";
     TslLinhas l;
     EXPECT_NE(apoio::erro([&] { c.GerarRemessa(l); }).find("O campo dígito da conta"), std::string::npos);
-    c.Titulos[0].Cedente.ContaBancaria().DigitoConta = "0";
-    c.Titulos[0].Cedente.CodigoCedente = "12345-6";
+    c.Titulos[0].Cedente().ContaBancaria().DigitoConta = "0";
+    c.Titulos[0].Cedente().CodigoCedente = "12345-6";
     EXPECT_NE(apoio::erro([&] { c.GerarRemessa(l); }).find("O campo código do beneficiário"),
               std::string::npos);
 }
@@ -869,7 +869,7 @@ TEST(RemessaCaixa400, WritesAPlainRegistrationWhateverTheTitleHolds)
     const auto r = remessa(c);
     conferir(r[1], {{109, 2, "01"}, {148, 2, "09"}, {150, 1, "N"}, {161, 58, z(58)}}, "detalhe");
 
-    c.Titulos[0].Cedente.ContaBancaria().Banco.setCodigo("341");
+    c.Titulos[0].Cedente().ContaBancaria().Banco.setCodigo("341");
     TslLinhas l;
     EXPECT_EQ(apoio::erro([&] { ProcurarBanco("104")->GerarRemessa(c, l); }),
               "Titulo não pertence ao banco 104 - Caixa Econ. Federal");

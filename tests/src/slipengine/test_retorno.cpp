@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <functional>
 
 using namespace slip;
@@ -307,16 +309,16 @@ TEST_P(RetornoItau, DetailFieldsAndHeader)
     EXPECT_EQ(c.DataArquivo, EncodeDate(2025, 5, 20));
     EXPECT_EQ(c.NumeroArquivo, 25);
     const TslTitulo& t = c.Titulos[1];
-    const TslContaBancaria& cb = t.Cedente.ContaBancaria();
-    EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
-    EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678000190");
-    EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO VALE VERDE LTDA");
+    const TslContaBancaria& cb = t.Cedente().ContaBancaria();
+    EXPECT_EQ(t.Cedente().TipoInscricao, tiPessoaJuridica);
+    EXPECT_EQ(t.Cedente().NumeroCPFCGC, "12345678000190");
+    EXPECT_EQ(t.Cedente().Nome, "FRIGORIFICO VALE VERDE LTDA");
     EXPECT_EQ(cb.Banco.Codigo(), banco);
     EXPECT_EQ(cb.CodigoAgencia, "0730");
     EXPECT_EQ(cb.NumeroConta, "03511");
-    EXPECT_EQ(t.Cedente.CodigoCedente, "03511");
+    EXPECT_EQ(t.Cedente().CodigoCedente, "03511");
     EXPECT_EQ(cb.DigitoConta, "0");
-    EXPECT_EQ(t.Cedente.DigitoCodigoCedente, "0");
+    EXPECT_EQ(t.Cedente().DigitoCodigoCedente, "0");
     EXPECT_EQ(t.SeuNumero, "NF-1234/1" + std::string(16, ' '));
     EXPECT_EQ(t.NossoNumero, "12345678");
     EXPECT_EQ(t.Carteira, "109");
@@ -447,6 +449,38 @@ TEST(RetornoItau, OnlyDetailsBecomeTitles)
     EXPECT_EQ(ler(arquivo(r)).Titulos.Count(), 2);
 }
 
+// The titles of a file hold one beneficiary while their lines name the same one; a line that names
+// another account has its own, and a change through one title never shows in another.
+TEST(RetornoItau, TitlesOfOneBeneficiaryHoldOneObject)
+{
+    std::vector<std::string> r{headerItau(), detalheItau(2), detalheItau(3), detalheItau(4).em(24, "04477"),
+                               detalheItau(5).em(24, "04477"), trailer400(6)};
+    TslCobranca c = ler(arquivo(r));
+    ASSERT_EQ(c.Titulos.Count(), 4);
+    const TslTituloList& t = c.Titulos;
+    EXPECT_TRUE(t[0].CedentePartilhado(t[1]));
+    EXPECT_FALSE(t[1].CedentePartilhado(t[2]));
+    EXPECT_TRUE(t[2].CedentePartilhado(t[3]));
+    const auto conta = [&](int i) { return std::as_const(t[i]).Cedente().ContaBancaria().NumeroConta.str(); };
+    EXPECT_EQ(conta(1), "03511");
+    EXPECT_EQ(conta(2), "04477");
+    EXPECT_EQ(std::as_const(t[3]).Cedente().Nome, "FRIGORIFICO VALE VERDE LTDA");
+
+    t[1].Cedente().Nome = "OUTRO BENEFICIARIO";
+    t[1].Cedente().ContaBancaria().NumeroConta = "09999";
+    EXPECT_FALSE(t[0].CedentePartilhado(t[1]));
+    EXPECT_EQ(std::as_const(t[0]).Cedente().Nome, "FRIGORIFICO VALE VERDE LTDA");
+    EXPECT_EQ(conta(0), "03511");
+    EXPECT_EQ(conta(1), "09999");
+
+    // The Itaú file as a bank wrote it: one beneficiary for its 52 titles.
+    TslCobranca e;
+    e.NomeArquivo = apoio::dadoCnab("CNAB400ITAU.RET");
+    ASSERT_TRUE(e.LerRetorno());
+    for (int i = 1; i < e.Titulos.Count(); ++i)
+        EXPECT_TRUE(e.Titulos[i].CedentePartilhado(e.Titulos[0])) << i;
+}
+
 TEST(RetornoCaixa240, ThreePairsGiveThreeTitles)
 {
     const TslCobranca c = ler(arquivo(retornoCaixa240(3)));
@@ -455,7 +489,7 @@ TEST(RetornoCaixa240, ThreePairsGiveThreeTitles)
     EXPECT_EQ(c.DataArquivo, EncodeDate(2025, 5, 20));
     EXPECT_EQ(c.NumeroArquivo, 17);
     const TslTitulo& t = c.Titulos[2];
-    const TslContaBancaria& cb = t.Cedente.ContaBancaria();
+    const TslContaBancaria& cb = t.Cedente().ContaBancaria();
     EXPECT_EQ(t.TipoOcorrencia, toRetornoLiquidado);
     EXPECT_EQ(t.NossoNumero, "0012345678");
     EXPECT_EQ(t.SeuNumero, "NF-1234/1  ");
@@ -473,10 +507,10 @@ TEST(RetornoCaixa240, ThreePairsGiveThreeTitles)
     EXPECT_EQ(t.ValorOutrasDespesas, Currency::DeCentavos(100));
     EXPECT_EQ(t.ValorOutrosCreditos, Currency::DeCentavos(50));
     EXPECT_EQ(t.DataCredito, EncodeDate(2025, 5, 21));
-    EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaJuridica);
-    EXPECT_EQ(t.Cedente.NumeroCPFCGC, "12345678000190");
-    EXPECT_EQ(t.Cedente.CodigoCedente, "0000000000123456");
-    EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO VALE VERDE LTDA");
+    EXPECT_EQ(t.Cedente().TipoInscricao, tiPessoaJuridica);
+    EXPECT_EQ(t.Cedente().NumeroCPFCGC, "12345678000190");
+    EXPECT_EQ(t.Cedente().CodigoCedente, "0000000000123456");
+    EXPECT_EQ(t.Cedente().Nome, "FRIGORIFICO VALE VERDE LTDA");
     EXPECT_EQ(cb.Banco.Codigo(), "104");
     EXPECT_EQ(cb.CodigoAgencia, "00730");
     EXPECT_EQ(cb.DigitoAgencia, "4");
@@ -581,10 +615,10 @@ TEST(RetornoCaixa400, DetailFieldsAndOccurrence)
     EXPECT_EQ(c.DataArquivo, EncodeDate(2025, 5, 20));
     EXPECT_EQ(c.NumeroArquivo, 17);
     const TslTitulo& t = c.Titulos[0];
-    const TslContaBancaria& cb = t.Cedente.ContaBancaria();
-    EXPECT_EQ(t.Cedente.TipoInscricao, tiPessoaFisica);
-    EXPECT_EQ(t.Cedente.NumeroCPFCGC, "00012345678909");
-    EXPECT_EQ(t.Cedente.Nome, "FRIGORIFICO VALE VERDE LTDA");
+    const TslContaBancaria& cb = t.Cedente().ContaBancaria();
+    EXPECT_EQ(t.Cedente().TipoInscricao, tiPessoaFisica);
+    EXPECT_EQ(t.Cedente().NumeroCPFCGC, "00012345678909");
+    EXPECT_EQ(t.Cedente().Nome, "FRIGORIFICO VALE VERDE LTDA");
     EXPECT_EQ(cb.Banco.Codigo(), "104");
     EXPECT_EQ(cb.CodigoAgencia, "0730");
     EXPECT_EQ(cb.NumeroConta, "00000003511");
