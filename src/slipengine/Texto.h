@@ -144,7 +144,8 @@ public:
     void assign(std::string_view s)
     {
         if (s.size() <= N && !naHeap()) {
-            std::memmove(d_, s.data(), s.size());
+            // An empty view may have no data at all, which memmove must not be given.
+            if (!s.empty()) std::memmove(d_, s.data(), s.size());
             tamanho(s.size());
             return;
         }
@@ -209,7 +210,7 @@ private:
     void iniciar(std::string_view s)
     {
         if (s.size() <= N) {
-            std::memcpy(d_, s.data(), s.size());
+            if (!s.empty()) std::memcpy(d_, s.data(), s.size());
             tamanho(s.size());
             return;
         }
