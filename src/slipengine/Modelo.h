@@ -439,7 +439,6 @@ public:
     TslTitulo& operator=(TslTitulo&&) = default;
     virtual ~TslTitulo() = default;
 
-    TextoCompacto<15> OcorrenciaOriginal;
     TextoCompacto<15> MotivoRejeicaoComando;
     // The payment place, instructions, instalment, Julian date and ASBACE key, made the first time they
     // are asked for through a title that can be changed; through a const title without them, they
@@ -469,12 +468,13 @@ public:
     // The bank's title number, without its check digit.
     TextoCompacto<15> NossoNumero;
     TextoCompacto<15> NumeroDocumento;
-    TextoCompacto<15> Carteira;
+    // The short texts beside the small fields, so that a title of a return file packs tight.
+    TextoCompacto<8> Carteira;
+    TextoCompacto<8> OcorrenciaOriginal;
     TAceiteDocumento AceiteDocumento = adNao;
     TImprimeComprovanteEntrega ImprimeComprovanteEntrega = aNao;
     TImprimeFichaRegistro ImprimeFichaRegistro = tNao;
     TEspecieDocumento EspecieDocumento = edRecibo;
-    // The small fields side by side, so that a title of a return file packs tight.
     TTipoOcorrencia TipoOcorrencia = toRemessaRegistrar;
     TEmissaoBoleto EmissaoBoleto = ebClienteEmite;
     int TipoIdentificadorBoleto = 4;

@@ -231,7 +231,8 @@ private:
         if (naHeap()) delete[] heap();
     }
 
-    alignas(char*) char d_[N + 1];
+    // Only bytes, so that short texts pack beside each other; the address is copied in and out.
+    char d_[N + 1];
 };
 
 template <std::size_t N> bool operator==(const TextoCompacto<N>& a, std::string_view b) noexcept
