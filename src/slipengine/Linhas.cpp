@@ -4,36 +4,128 @@
 #include "src/slipengine/Texto.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <system_error>
 
 namespace slip {
 
+namespace {
+
+// The mappings of files being read. Another program may cut a mapped file short while its lines are
+// read, and touching a page past the new end raises SIGBUS, which would end the whole process. While a
+// file is mapped, its range is held here, and the handler below puts a page of zeros in place of the
+// lost one and marks the mapping as cut: the read goes on over zeros and the reader, seeing the mark,
+// refuses the file. A fault elsewhere goes to the handler that was there before.
+struct Vaga
+{
+    std::atomic<const char*> inicio{nullptr};
+    std::atomic<std::size_t> tamanho{0};
+    std::atomic<bool> cortado{false};
+};
+constexpr int kVagas = 64;
+Vaga vagas[kVagas];
+struct sigaction sigbusAnterior;
+std::size_t tamanhoPagina = 4096;
+
+void aoSigbus(int sinal, siginfo_t* info, void* contexto)
+{
+    const char* a = static_cast<const char*>(info->si_addr);
+    for (Vaga& v : vagas) {
+        const char* i = v.inicio.load(std::memory_order_acquire);
+        if (!i || a < i || a >= i + v.tamanho.load(std::memory_order_relaxed)) continue;
+        // Mappings start on a page, so the page is counted from the mapping's start.
+        char* pagina = const_cast<char*>(i) + static_cast<std::size_t>(a - i) / tamanhoPagina * tamanhoPagina;
+        // mmap is a plain system call here, safe in a handler on this system.
+        if (::mmap(pagina, tamanhoPagina, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+            MAP_FAILED) {
+            v.cortado.store(true, std::memory_order_relaxed);
+            return;
+        }
+    }
+    if ((sigbusAnterior.sa_flags & SA_SIGINFO) && sigbusAnterior.sa_sigaction) {
+        sigbusAnterior.sa_sigaction(sinal, info, contexto);
+        return;
+    }
+    if (sigbusAnterior.sa_handler != SIG_DFL && sigbusAnterior.sa_handler != SIG_IGN) {
+        sigbusAnterior.sa_handler(sinal);
+        return;
+    }
+    // The default action: the faulting access runs again under it.
+    ::sigaction(SIGBUS, &sigbusAnterior, nullptr);
+}
+
+void instalarGuarda()
+{
+    static std::once_flag feito;
+    std::call_once(feito, [] {
+        const long p = ::sysconf(_SC_PAGESIZE);
+        if (p > 0) tamanhoPagina = static_cast<std::size_t>(p);
+        struct sigaction sa = {};
+        sa.sa_sigaction = aoSigbus;
+        sa.sa_flags = SA_SIGINFO;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGBUS, &sa, &sigbusAnterior);
+    });
+}
+
+} // namespace
+
 // A file mapped for reading. The pages come from the system's file cache as they are read, so a
-// file of forty megabytes costs no copy and no fresh memory.
+// file of forty megabytes costs no copy and no fresh memory. Made only through Abrir, which holds its
+// range among the guarded mappings.
 class TslLinhas::Mapa
 {
 public:
-    Mapa(void* p, std::size_t n) : p_(p), n_(n) {}
-    ~Mapa() { ::munmap(p_, n_); }
+    // The mapping of n bytes at p, guarded; null (and p unmapped) when every guard is in use.
+    static std::shared_ptr<const Mapa> Abrir(void* p, std::size_t n)
+    {
+        instalarGuarda();
+        for (Vaga& v : vagas) {
+            const char* livre = nullptr;
+            if (!v.inicio.compare_exchange_strong(livre, static_cast<const char*>(p))) continue;
+            v.tamanho.store(n, std::memory_order_relaxed);
+            v.cortado.store(false, std::memory_order_relaxed);
+            v.inicio.store(static_cast<const char*>(p), std::memory_order_release);
+            return std::shared_ptr<const Mapa>(new Mapa(p, n, v));
+        }
+        ::munmap(p, n);
+        return nullptr;
+    }
+    ~Mapa()
+    {
+        ::munmap(p_, n_);
+        vaga_.inicio.store(nullptr, std::memory_order_release);
+    }
     Mapa(const Mapa&) = delete;
     Mapa& operator=(const Mapa&) = delete;
     std::string_view texto() const { return {static_cast<const char*>(p_), n_}; }
+    // Whether the file was cut short while mapped: the lost part reads as zeros.
+    bool cortado() const { return vaga_.cortado.load(std::memory_order_relaxed); }
 
 private:
+    Mapa(void* p, std::size_t n, Vaga& v) : p_(p), n_(n), vaga_(v) {}
     void* p_;
     std::size_t n_;
+    Vaga& vaga_;
 };
+
+bool TslLinhas::ArquivoAlterado() const
+{
+    return mapa_ && mapa_->cortado();
+}
 
 std::string_view TslLinhas::Texto() const
 {
@@ -389,14 +481,26 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
     // What cannot be mapped (a pipe, a device) is read as it comes.
     if (p == MAP_FAILED) return DoConteudo(LerArquivo(Nome), Nome);
 
-    auto mapa = std::make_shared<const Mapa>(p, static_cast<std::size_t>(st.st_size));
+    auto mapa = Mapa::Abrir(p, static_cast<std::size_t>(st.st_size));
+    if (!mapa) return DoConteudo(LerArquivo(Nome), Nome);
     const std::string_view t = mapa->texto();
-    if (t.starts_with("\xEF\xBB\xBF") || t.starts_with("\xFF\xFE") || t.starts_with("\xFE\xFF") ||
-        !TextoAscii(t))
-        return DoConteudo(std::string(t), Nome);
     TslLinhas r;
-    r.mapa_ = std::move(mapa);
-    r.dividir(Nome);
+    try {
+        if (t.starts_with("\xEF\xBB\xBF") || t.starts_with("\xFF\xFE") || t.starts_with("\xFE\xFF") ||
+            !TextoAscii(t)) {
+            std::string copia(t);
+            if (mapa->cortado()) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
+            return DoConteudo(std::move(copia), Nome);
+        }
+        r.mapa_ = std::move(mapa);
+        r.dividir(Nome);
+    } catch (const EslErro&) {
+        // What the zeros of a cut file made the reading say is not the file's fault.
+        if ((mapa && mapa->cortado()) || r.ArquivoAlterado())
+            throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
+        throw;
+    }
+    if (r.ArquivoAlterado()) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
     if (r.inicios_.empty()) return {};
     return r;
 }

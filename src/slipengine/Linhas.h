@@ -56,6 +56,10 @@ public:
     // where the system maps it, which the lines keep until they are cleared or destroyed; any other
     // is read and converted. Raises EslErro when the file is missing or cannot be read.
     static TslLinhas DoArquivo(const std::string& Nome);
+    // Whether the mapped file these lines are read from was cut short by another program after it was
+    // mapped. The lost part then reads as zeros instead of ending the process; a reader refuses lines
+    // of such a file.
+    bool ArquivoAlterado() const;
 
 private:
     class Mapa;

@@ -593,7 +593,8 @@ public:
     // Reads the return file NomeArquivo into Titulos, recognising its layout by the size of its first
     // line and its bank by the bank code there. True when the bank class read it; false when the file
     // has fewer than three lines or its bank reads no return files. A file that cannot be read raises
-    // EslErro (EslLinhaRetorno naming the line where one line is at fault) and leaves Titulos empty.
+    // EslErro (EslLinhaRetorno naming the line where one line is at fault) and leaves Titulos empty,
+    // as does a file that another program cuts short while it is read.
     bool LerRetorno();
     // The same from the file's bytes; NomeArquivo only names the file in messages.
     bool LerConteudoRetorno(std::string Conteudo);
@@ -607,6 +608,7 @@ public:
 
 private:
     bool lerLinhas(const TslLinhas& linhas);
+    bool lerRetorno(const TslLinhas& Retorno);
 };
 
 } // namespace slip

@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 using namespace slip;
@@ -185,6 +192,38 @@ TEST(TslLinhas, ReadsAFileAsItsBytes)
     TslLinhas l = TslLinhas::DoArquivo(nome);
     l.Add("c");
     EXPECT_EQ(apoio::linhasDe(l), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// A mapped file that another program cuts short while its lines are held: the lost part reads as
+// zeros and the lines say so, instead of the process ending on SIGBUS. A fault outside the mapped
+// files still ends the process as before.
+TEST(TslLinhas, AFileCutShortWhileMappedReadsAsZeros)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string nome = pasta / "CORTADO.RET";
+    const std::string linha(400, 'A');
+    {
+        std::ofstream f(nome, std::ios::binary);
+        for (int i = 0; i < 100; ++i)
+            f << linha << "\r\n";
+    }
+    const TslLinhas l = TslLinhas::DoArquivo(nome);
+    ASSERT_EQ(l.Count(), 100);
+    EXPECT_FALSE(l.ArquivoAlterado());
+    ASSERT_EQ(::truncate(nome.c_str(), 1000), 0);
+    EXPECT_EQ(l[0], linha);
+    EXPECT_EQ(l[99], std::string(400, '\0'));
+    EXPECT_TRUE(l.ArquivoAlterado());
+
+    // Mapped here, without the lines' guard.
+    EXPECT_EXIT(
+        {
+            const int fd = ::open(nome.c_str(), O_RDONLY);
+            void* p = ::mmap(nullptr, 40000, PROT_READ, MAP_PRIVATE, fd, 0);
+            std::fprintf(stderr, "%d", static_cast<const volatile char*>(p)[30000]);
+            std::exit(0);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
 }
 
 TEST(TslLinhas, HandsFullBuffersOnAndKeepsCounting)

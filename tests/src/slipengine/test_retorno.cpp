@@ -9,9 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <unistd.h>
 
 #include <functional>
+#include <utility>
 
 using namespace slip;
 using apoio::arquivo;
@@ -864,6 +865,25 @@ TEST(LerRetorno, FromAFile)
     }
     EXPECT_TRUE(c.LerRetorno());
     EXPECT_EQ(c.Titulos.Count(), 2);
+}
+
+// A return file cut short by another program while it is read is refused as such, not by what the
+// zeros standing for its lost part look like.
+TEST(LerRetorno, AFileCutShortWhileReadIsRefusedAsSuch)
+{
+    apoio::PastaTemporaria pasta;
+    TslCobranca c;
+    c.NomeArquivo = pasta / "CORTADO.RET";
+    {
+        std::ofstream f(c.NomeArquivo, std::ios::binary);
+        f << arquivo(retornoItau(200));
+    }
+    const TslLinhas l = TslLinhas::DoArquivo(c.NomeArquivo);
+    ASSERT_EQ(::truncate(c.NomeArquivo.c_str(), 402 * 50), 0);
+    EXPECT_EQ(apoio::erro([&] { c.LerRetorno(l); }),
+              "O arquivo " + c.NomeArquivo +
+                  " foi alterado por outro programa durante a leitura; leia-o de novo quando ele estiver completo");
+    EXPECT_EQ(c.Titulos.Count(), 0);
 }
 
 // The files other programs wrote: those of the banks and layouts the engine reads are read, the rest
