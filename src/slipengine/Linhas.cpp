@@ -67,6 +67,16 @@ void aoSigbus(int sinal, siginfo_t* info, void* contexto)
     ::sigaction(SIGBUS, &sigbusAnterior, nullptr);
 }
 
+// The handler goes when the code it runs in does (a plug-in unloaded): the one before comes back.
+struct Guarda
+{
+    bool instalada = false;
+    ~Guarda()
+    {
+        if (instalada) ::sigaction(SIGBUS, &sigbusAnterior, nullptr);
+    }
+} guarda;
+
 void instalarGuarda()
 {
     static std::once_flag feito;
@@ -77,7 +87,7 @@ void instalarGuarda()
         sa.sa_sigaction = aoSigbus;
         sa.sa_flags = SA_SIGINFO;
         sigemptyset(&sa.sa_mask);
-        ::sigaction(SIGBUS, &sa, &sigbusAnterior);
+        guarda.instalada = ::sigaction(SIGBUS, &sa, &sigbusAnterior) == 0;
     });
 }
 
