@@ -30,6 +30,12 @@ public:
     virtual void Preencher(const TslTitulo& ATitulo) = 0;
     // The instruction lines as the payer's receipt shows them, once filled.
     virtual QStringList LinhasInstrucao() const = 0;
+
+    // The band or component of that name (any letter case), in any part of the slip; nullptr if none.
+    rpt::TppBand* FindBand(const QString& ANome);
+    rpt::TppComponent* FindComponent(const QString& ANome);
+    // The component of that name when it is of class T (a label, memo or image), else nullptr.
+    template <class T> T* Componente(const QString& ANome) { return dynamic_cast<T*>(FindComponent(ANome)); }
 };
 
 // The layout that serves the title, by its account's bank code and its registration.
