@@ -271,7 +271,7 @@ void TslBoletoComum::MontarParte(TslParte AParte)
         g.legenda(u"FichaCaixa"_s, u"Ficha de Registro"_s, xt, 15, wt, 12, HAlign::Right);
         break;
     case TslParte::Compensacao:
-        g.campo(u"LinhaDigitavel3"_s, xt, 15, wt, 12, false, HAlign::Center);
+        g.campo(u"LinhaDigitavel"_s, xt, 15, wt, 12, false, HAlign::Center);
         break;
     }
     g.horizontal(kCabecalho);

@@ -362,7 +362,7 @@ void TslBoletoComum::PreencherParte(const TslTitulo& t, const Textos& x, TslPart
             rpt::TppLabel* c = Rotulo(u"lblNomeCedente"_s, p);
             n->Width += n->Left - c->Left;
             n->Left = c->Left;
-            n->Top = endereco->Top - rpt::px(4);
+            n->Top = c->Top + c->Height;
         }
     }
 

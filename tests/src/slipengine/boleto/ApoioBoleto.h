@@ -11,6 +11,12 @@
 
 #include <memory>
 
+// Texts print as texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
 namespace apoio {
 
 inline void garantirAplicacao()
