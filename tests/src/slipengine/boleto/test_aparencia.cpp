@@ -44,12 +44,16 @@ TEST_F(Aparencia, TheBarCodePrintedOnTheCompensationSheetReadsBackToTheTitlesCod
         const char* banco;
         int registrada;
         bool entrega;
+        bool registro = false;
     };
     for (const Caso c : {Caso{"237", 1, true}, Caso{"104", 1, false}, Caso{"399", 0, true},
-                         Caso{"021", 1, false}, Caso{"341", 1, false}}) {
+                         Caso{"021", 1, false}, Caso{"341", 1, false, true}}) {
         SCOPED_TRACE(c.banco);
         TslTitulo t = apoio::tituloCompleto(c.banco, {.Reg = c.registrada, .Jul = "0745"});
         t.ImprimeComprovanteEntrega = c.entrega ? aSim : aNao;
+        t.ImprimeFichaRegistro = c.registro ? tSim : tNao;
+        // The longer instruction caption, which takes two lines.
+        if (c.registro) t.Cedente().ContaBancaria().Boleto().BoletoResponsabilidade = "S";
         t.Cedente().Convenio().LinhaDigitavelRecibPagador = "1";
         t.Boleto().Parcela = "2/6";
         const apoio::Preenchido p(t);
