@@ -81,6 +81,11 @@ TEST_F(Layouts, AnEmptyOrZeroNossoNumeroIsRefusedBeforeAnyFieldIsWritten)
     t.NossoNumero = "12A45";
     const auto layout = CriarLayoutBoleto(ModeloBoleto(t));
     EXPECT_THROW(layout->Preencher(t), EslConversao);
+
+    // A bank without a class has no name for the report's title.
+    TslTitulo semClasse = apoio::tituloCompleto("999", {.Imp = 0});
+    EXPECT_EQ(apoio::erro([&] { CriarLayoutBoleto(mbBoleto)->Preencher(semClasse); }),
+              "O banco 999 não está disponível");
 }
 
 TEST_F(Layouts, AFullTitleFillsEveryPartInTheBrazilianForms)
@@ -275,6 +280,22 @@ TEST_F(Layouts, BankAndTitleRulesChangeSingleBoxes)
         c.mudar(t);
         const apoio::Preenchido p(t);
         conferir(p, c.campos);
+    }
+}
+
+TEST_F(Layouts, BankOnePrintsItsPaymentPlaceSmaller)
+{
+    for (const char* banco : {"001", "237"}) {
+        TslTitulo t = apoio::tituloCompleto(banco);
+        t.ImprimeComprovanteEntrega = aSim;
+        const apoio::Preenchido p(t);
+        const double tamanho = std::string_view(banco) == "001" ? 7 : 8;
+        EXPECT_EQ(p.layout->Componente<rpt::TppLabel>(QStringLiteral("txtLocalPagamento"))->Font.size,
+                  tamanho);
+        EXPECT_EQ(p.layout->Componente<rpt::TppLabel>(QStringLiteral("txtLocalPagamento3"))->Font.size,
+                  tamanho);
+        EXPECT_EQ(p.layout->Componente<rpt::TppLabel>(QStringLiteral("txtLocalPagamentoEntrega"))->Font.size,
+                  7);
     }
 }
 
@@ -536,6 +557,29 @@ TEST_F(Layouts, FillingLeavesTheTitleAsItWas)
     EXPECT_EQ(t.Boleto().ChaveASBACE, "antiga");
     EXPECT_EQ(std::string_view(t.NossoNumero), std::string_view(antes.NossoNumero));
     EXPECT_NE(p.texto(QStringLiteral("txtChaveASBACE2")), QStringLiteral("CHAVE ASBACE: antiga"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Layouts, InstructionsBeyondTheMemosHeightAreNotPrinted)
+{
+    TslTitulo t = apoio::tituloCompleto("237");
+    t.Boleto().Instrucoes.clear();
+    for (int i = 1; i <= 30; ++i)
+        t.Boleto().Instrucoes.push_back("Linha de instrução " + std::to_string(i));
+    const apoio::Preenchido p(t);
+    EXPECT_EQ(p.layout->LinhasInstrucao().size(), 30);
+    const rpt::Document doc = p.paginas();
+    ASSERT_EQ(doc.pageCount(), 1);
+    auto impressa = [&](const QString& texto) {
+        const auto& itens = doc.pages[0].items;
+        return std::count_if(itens.begin(), itens.end(),
+                             [&](const rpt::Primitive& i) { return i.text == texto; });
+    };
+    EXPECT_EQ(impressa(QStringLiteral("Linha de instrução 1")), 2); // payer's receipt and compensation sheet
+    EXPECT_EQ(impressa(QStringLiteral("Linha de instrução 30")), 0);
 }
 
 } // namespace
