@@ -220,21 +220,25 @@ void TslBoletoComum::MontarParte(TslParte AParte)
     const bool sr = modelo_ == mbBoletoSemRegistro, m104 = modelo_ == mbBoleto104,
                m021 = modelo_ == mbBoleto021;
 
-    // Bank box: the marks the layout can show and the bank's name; on the delivery receipt the HSBC
-    // mark lies under the name, everywhere else the marks lie over it.
+    // Bank box: the marks the layout can show and the bank's name. Components print in the order of
+    // their tops, and in the order they were added where the tops are equal: on the delivery receipt
+    // the HSBC mark lies under the name and the others over it, so there they all start where the
+    // HSBC mark does (drawn at its own size, lower in the box); everywhere else the marks lie over it.
     const QStringList logos = logotiposDo(modelo_);
+    constexpr double topoHsbc = 2 + 2.5;
+    const double topo = entrega ? topoHsbc : 2;
     auto logotipo = [&](const QString& nome) {
         const bool hsbc = nome == u"HSBC"_s;
-        auto& img = g.item<rpt::TppImage>(u"imgNomeBanco"_s + nome + g.sufixo(), hsbc ? 17 : 0, 2,
-                                          hsbc ? 108 : 136, px(hsbc ? 27 : 32), {});
+        auto& img =
+            g.item<rpt::TppImage>(u"imgNomeBanco"_s + nome + g.sufixo(), hsbc ? 17 : 0,
+                                  hsbc ? topoHsbc : topo, hsbc ? 108 : 136, px(hsbc ? 27 : 34 - topo), {});
         img.Picture = Logotipo(nome);
         img.Stretch = true;
         img.Visible = modelo_ != mbBoleto;
-        if (hsbc) img.Top = px(2 + 2.5);
     };
     if (entrega && logos.contains(u"HSBC"_s)) logotipo(u"HSBC"_s);
     if (!m021) {
-        auto& nome = g.item<RotuloCentrado>(u"txtNomeBanco"_s + g.sufixo(), 0, 2, 136, px(32),
+        auto& nome = g.item<RotuloCentrado>(u"txtNomeBanco"_s + g.sufixo(), 0, topo, 136, px(34 - topo),
                                             fonte(entrega ? 9 : 10, true));
         nome.Alignment = HAlign::Center;
     }

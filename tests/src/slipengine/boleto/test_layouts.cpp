@@ -583,3 +583,44 @@ TEST_F(Layouts, InstructionsBeyondTheMemosHeightAreNotPrinted)
 }
 
 } // namespace
+
+namespace {
+
+// Where a mark and the bank's name share the bank box, the one printed later lies over the other.
+TEST_F(Layouts, MarksLieOverTheBanksNameExceptHsbcsOnTheDeliveryReceipt)
+{
+    struct Caso
+    {
+        const char* banco;
+        int registrada;
+        const char* logo;
+    };
+    for (const Caso& c : {Caso{"356", 1, "Real"}, Caso{"399", 1, "HSBC"}, Caso{"399", 0, "HSBC"}}) {
+        SCOPED_TRACE(std::string(c.banco) + " " + std::to_string(c.registrada));
+        TslTitulo t = apoio::tituloCompleto(c.banco, {.Reg = c.registrada, .Jul = "0745"});
+        t.ImprimeComprovanteEntrega = aSim;
+        const apoio::Preenchido p(t);
+        const rpt::Document doc = p.paginas();
+        ASSERT_EQ(doc.pageCount(), 1);
+        const QString nome = Q(t.Cedente().ContaBancaria().Banco.Nome());
+        const QImage marca = Logotipo(QString::fromLatin1(c.logo));
+        std::vector<std::size_t> nomes, marcas; // the primitives' places in the drawing order, part by part
+        const auto& itens = doc.pages[0].items;
+        for (std::size_t i = 0; i < itens.size(); ++i) {
+            // a name longer than the box prints what fits of it
+            if (itens[i].kind == rpt::Primitive::Text && itens[i].text.size() > 3 &&
+                nome.startsWith(itens[i].text))
+                nomes.push_back(i);
+            if (itens[i].kind == rpt::Primitive::Image && doc.images[std::size_t(itens[i].image)] == marca)
+                marcas.push_back(i);
+        }
+        ASSERT_EQ(nomes.size(), 3u); // delivery receipt, payer's receipt, compensation sheet
+        ASSERT_EQ(marcas.size(), 3u);
+        const bool hsbc = std::string_view(c.logo) == "HSBC";
+        EXPECT_EQ(marcas[0] > nomes[0], !hsbc);
+        EXPECT_GT(marcas[1], nomes[1]);
+        EXPECT_GT(marcas[2], nomes[2]);
+    }
+}
+
+} // namespace
