@@ -52,7 +52,6 @@ private:
     void PreencherBoleto(const TslTitulo& ATitulo);
     struct Textos;
     void PreencherParte(const TslTitulo& ATitulo, const Textos& AT, TslParte AParte);
-    void PreencherEntrega(const TslTitulo& ATitulo, const Textos& AT);
 
     TslModeloBoleto modelo_;
     QStringList instrucoes_;
