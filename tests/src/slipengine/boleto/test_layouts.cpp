@@ -624,3 +624,17 @@ TEST_F(Layouts, MarksLieOverTheBanksNameExceptHsbcsOnTheDeliveryReceipt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Layouts, TheReportTitleNamesTheDocumentTheBankAndThePayer)
+{
+    const TslTitulo registrado = apoio::tituloCompleto("341");
+    EXPECT_EQ(apoio::Preenchido(registrado).layout->ReportTitle.toStdString(),
+              " Cobrança - 4567  Banco Itaú S.A. - Sacado: José da Conceição Açougue");
+    const TslTitulo semRegistro = apoio::tituloCompleto("399", {.Reg = 0, .Jul = "0745"});
+    EXPECT_EQ(apoio::Preenchido(semRegistro).layout->ReportTitle.toStdString(),
+              "Cobrança - 4567 - HSBC - Sacado: José da Conceição Açougue");
+}
+
+} // namespace
