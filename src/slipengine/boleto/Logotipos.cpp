@@ -53,15 +53,30 @@ QImage desenhar(const Marca& m)
     const QRectF r(kEscala, kEscala, w - 2 * kEscala, h - 2 * kEscala);
     caixa.addRoundedRect(r, h * 0.18, h * 0.18);
     p.fillPath(caixa, QColor::fromRgb(m.cor));
+    // The HSBC mark leaves the middle of the box to the bank's name, which the delivery receipt
+    // prints over it: a white lozenge on the left, the short name on the right.
+    QRectF areaTexto = r;
+    if (hsbc) {
+        const double cy = r.center().y(), a = r.height() * 0.32, x0 = r.left() + r.width() * 0.06;
+        QPainterPath losango;
+        losango.moveTo(x0, cy);
+        losango.lineTo(x0 + a, cy - a);
+        losango.lineTo(x0 + 2 * a, cy);
+        losango.lineTo(x0 + a, cy + a);
+        losango.closeSubpath();
+        p.fillPath(losango, Qt::white);
+        areaTexto = QRectF(r.left() + r.width() * 0.64, r.top(), r.width() * 0.33, r.height());
+    }
     QFont f(QStringLiteral("Liberation Sans"));
     f.setBold(true);
     f.setPixelSize(int(h * 0.55));
     const QString texto = QString::fromUtf8(m.texto);
     const double largura = QFontMetricsF(f).horizontalAdvance(texto);
-    if (largura > r.width() * 0.86) f.setPixelSize(int(f.pixelSize() * r.width() * 0.86 / largura));
+    if (largura > areaTexto.width() * 0.86)
+        f.setPixelSize(int(f.pixelSize() * areaTexto.width() * 0.86 / largura));
     p.setFont(f);
     p.setPen(Qt::white);
-    p.drawText(r, Qt::AlignCenter, texto);
+    p.drawText(areaTexto, Qt::AlignCenter, texto);
     return img;
 }
 
