@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+class QImage;
+
 namespace slip {
 
 class TslBancoClasse;
@@ -519,6 +521,27 @@ public:
     // Copies another title; DataJuliana and ChaveASBACE keep this title's values, and the sub-objects
     // copy as their own Assign says.
     void Assign(const TslTitulo& ATitulo);
+
+    // The slip's output, defined with the page layouts in src/slipengine/boleto/ and linked where that
+    // library is. Each call makes the layout that serves the title, fills it and frees it, also when
+    // it fails; the errors of filling reach the caller unchanged.
+    // The preview window; returns when it is closed.
+    void Visualizar() const;
+    // A printout on the layout's printer.
+    void Imprimir() const;
+    // Writes the slip to the temporary folder as NomeArquivoPDF and returns the file's full path;
+    // Operacao starting with "I" then prints it and with "V" previews it, anything else does no more;
+    // an OrigemGeracao other than "A" moves the layout to the first printer whose name holds "PDF".
+    // MensagemInstrucao is cleared and receives the slip's instruction lines.
+    std::string GerarPDF(std::string_view Operacao, std::string_view OrigemGeracao,
+                         std::vector<std::string>& MensagemInstrucao) const;
+    // Page 1 of the generic layout as a monochrome picture, one pixel per design unit (1/96 inch).
+    QImage ImagemBoleto() const;
+    // The compensation sheet cut from that picture, as wide as the page and 719 pixels less high.
+    QImage ImagemFichaCompensacao() const;
+    // "Tit" + NossoNumero + NumeroDocumento + the digits of the engine's date and time + ".pdf"; a
+    // character no file name may hold (folder separators, control characters) becomes "_".
+    std::string NomeArquivoPDF() const;
 
 private:
     detail::Partilhado<TslCedente> cedente_;

@@ -1,0 +1,147 @@
+#include "src/slipengine/boleto/SaidaBoleto.h"
+
+#include "platform/report/Render.h"
+#include "platform/shell/Shell.h"
+
+#include <QPrinterInfo>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace slip {
+
+namespace {
+
+// The pictures are drawn one pixel per design unit of the layouts.
+constexpr double kResolucaoDesenho = 96;
+
+// Where the compensation sheet starts on the page picture, and how far right it reaches.
+constexpr int kFichaEsquerda = 35;
+constexpr int kFichaTopo = 720;
+constexpr int kFichaDireita = 762;
+
+// "dd/mm/yyyy hh:nn:ss", or the date alone when the time is exactly midnight; the moment is taken
+// to the millisecond, as the session's clock reads it.
+std::string textoDataHora(TDateTime momento)
+{
+    constexpr std::int64_t msDia = 86400000;
+    const auto total = static_cast<std::int64_t>(std::llround(momento * static_cast<double>(msDia)));
+    const std::int64_t dia = total >= 0 ? total / msDia : (total - msDia + 1) / msDia;
+    const std::int64_t ms = total - dia * msDia;
+    int ano = 0, mes = 0, d = 0;
+    DecodeDate(static_cast<TDateTime>(dia), ano, mes, d);
+    char texto[40];
+    if (ms == 0) {
+        std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", d, mes, ano);
+    } else {
+        const auto seg = static_cast<int>(ms / 1000);
+        std::snprintf(texto, sizeof texto, "%02d/%02d/%04d %02d:%02d:%02d", d, mes, ano, seg / 3600,
+                      seg / 60 % 60, seg % 60);
+    }
+    return texto;
+}
+
+// The title's numbers go into the file name as they stand, except what would make it another
+// folder's file or a name that file systems refuse.
+void acrescentarSeguro(std::string& nome, std::string_view parte)
+{
+    for (const char c : parte) {
+        const auto u = static_cast<unsigned char>(c);
+        const bool recusado = u < 0x20 || u == 0x7f || std::strchr("/\\<>:\"|?*", c) != nullptr;
+        nome += recusado ? '_' : c;
+    }
+}
+
+std::unique_ptr<TslLayoutBoleto> criarPreenchido(const TslTitulo& titulo, const TslCriarLayout& criar,
+                                                 TslModeloBoleto modelo)
+{
+    std::unique_ptr<TslLayoutBoleto> layout = criar(modelo);
+    layout->Preencher(titulo);
+    return layout;
+}
+
+} // namespace
+
+std::string TslTitulo::NomeArquivoPDF() const
+{
+    std::string nome = "Tit";
+    acrescentarSeguro(nome, NossoNumero.view());
+    acrescentarSeguro(nome, NumeroDocumento.view());
+    for (const char c : textoDataHora(Agora()))
+        if (c >= '0' && c <= '9') nome += c;
+    return nome + ".pdf";
+}
+
+void Visualizar(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)
+{
+    criarPreenchido(ATitulo, ACriar, ModeloBoleto(ATitulo))->Preview();
+}
+
+void Imprimir(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)
+{
+    criarPreenchido(ATitulo, ACriar, ModeloBoleto(ATitulo))->Print();
+}
+
+std::string GerarPDF(const TslTitulo& ATitulo, const TslCriarLayout& ACriar, std::string_view Operacao,
+                     std::string_view OrigemGeracao, std::vector<std::string>& MensagemInstrucao)
+{
+    const QString caminho = shell::tempFolder() + QString::fromStdString(ATitulo.NomeArquivoPDF());
+    const std::unique_ptr<TslLayoutBoleto> layout = criarPreenchido(ATitulo, ACriar, ModeloBoleto(ATitulo));
+    MensagemInstrucao.clear();
+    for (const QString& linha : layout->LinhasInstrucao())
+        MensagemInstrucao.push_back(linha.toStdString());
+    GravarPDF(*layout, caminho, OrigemGeracao);
+    const char operacao = Operacao.empty() ? '\0' : Operacao.front();
+    if (operacao == 'I')
+        layout->Print();
+    else if (operacao == 'V')
+        layout->Preview();
+    return caminho.toStdString();
+}
+
+void GravarPDF(TslLayoutBoleto& ALayout, const QString& ACaminho, std::string_view OrigemGeracao)
+{
+    if (OrigemGeracao != "A") SelecionarImpressoraPDF(ALayout);
+    rpt::Document documento = ALayout.Prepare();
+    for (rpt::Page& pagina : documento.pages) {
+        pagina.width = 210;
+        pagina.height = 297;
+    }
+    rpt::writePdf(documento, ACaminho);
+}
+
+void SelecionarImpressoraPDF(TslLayoutBoleto& ALayout)
+{
+    SelecionarImpressoraPDF(ALayout, QPrinterInfo::availablePrinterNames());
+}
+
+void SelecionarImpressoraPDF(TslLayoutBoleto& ALayout, const QStringList& AImpressoras)
+{
+    for (const QString& nome : AImpressoras) {
+        if (nome.toUpper().contains(QLatin1String("PDF"))) {
+            ALayout.PrinterSetup.PrinterName = nome;
+            return;
+        }
+    }
+}
+
+QImage ImagemBoleto(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)
+{
+    const rpt::Document documento = criarPreenchido(ATitulo, ACriar, mbBoleto)->Prepare();
+    if (documento.pages.empty()) throw rpt::EReportError(QStringLiteral("O boleto não gerou nenhuma página"));
+    return rpt::renderPage(documento, 0, kResolucaoDesenho)
+        .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither | Qt::AvoidDither);
+}
+
+QImage ImagemFichaCompensacao(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)
+{
+    const QImage pagina = ImagemBoleto(ATitulo, ACriar);
+    const int w = pagina.width();
+    const int h = pagina.height();
+    const QRect faixa(QPoint(kFichaEsquerda, kFichaTopo), QPoint(kFichaDireita - 1, h - 1));
+    return pagina.copy(faixa).scaled(w, h - (kFichaTopo - 1), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+} // namespace slip
