@@ -22,6 +22,28 @@ constexpr int kFichaEsquerda = 35;
 constexpr int kFichaTopo = 720;
 constexpr int kFichaDireita = 762;
 
+// One bit per pixel, black where the drawing is darker than a light grey. The page is drawn with
+// smoothed edges, so the strokes of 6 and 7 point captions and a rule on a pixel boundary are
+// grey; half-way grey as the limit breaks the captions up.
+constexpr int kLimiteBranco = 176;
+
+QImage monocromatico(const QImage& imagem)
+{
+    const QImage cinza = imagem.convertToFormat(QImage::Format_Grayscale8);
+    QImage mono(cinza.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.setDotsPerMeterX(imagem.dotsPerMeterX());
+    mono.setDotsPerMeterY(imagem.dotsPerMeterY());
+    mono.fill(0);
+    for (int y = 0; y < cinza.height(); ++y) {
+        const uchar* origem = cinza.constScanLine(y);
+        uchar* destino = mono.scanLine(y);
+        for (int x = 0; x < cinza.width(); ++x)
+            if (origem[x] >= kLimiteBranco) destino[x >> 3] |= uchar(0x80 >> (x & 7));
+    }
+    return mono;
+}
+
 // "dd/mm/yyyy hh:nn:ss", or the date alone when the time is exactly midnight; the moment is taken
 // to the millisecond, as the session's clock reads it.
 std::string textoDataHora(TDateTime momento)
@@ -131,8 +153,7 @@ QImage ImagemBoleto(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)
 {
     const rpt::Document documento = criarPreenchido(ATitulo, ACriar, mbBoleto)->Prepare();
     if (documento.pages.empty()) throw rpt::EReportError(QStringLiteral("O boleto não gerou nenhuma página"));
-    return rpt::renderPage(documento, 0, kResolucaoDesenho)
-        .convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither | Qt::AvoidDither);
+    return monocromatico(rpt::renderPage(documento, 0, kResolucaoDesenho));
 }
 
 QImage ImagemFichaCompensacao(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)

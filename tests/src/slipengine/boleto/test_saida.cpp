@@ -361,7 +361,7 @@ TEST_F(SaidaBoleto, FigurasDaPaginaEDaFichaDeCompensacao)
     EXPECT_EQ(pagina.format(), QImage::Format_Mono);
     EXPECT_EQ(pagina.pixelColor(50, 710), QColor(Qt::black)); // the block above the sheet
     EXPECT_EQ(pagina.pixelColor(425, 925), QColor(Qt::black));
-    EXPECT_EQ(pagina.pixelColor(300, 600), QColor(Qt::white));
+    EXPECT_EQ(pagina.pixelColor(300, 500), QColor(Qt::white));
 
     const QImage ficha = ImagemFichaCompensacao(tituloSimples(), criar());
     EXPECT_EQ(ficha.size(), QSize(794, 404));
