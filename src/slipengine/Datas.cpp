@@ -88,6 +88,19 @@ std::string FormatarData(TDateTime data)
     return texto;
 }
 
+std::string FormatarDataHora(TDateTime data)
+{
+    std::string r = FormatarData(data);
+    if (!std::isfinite(data) || std::fabs(data) > 1e9) return r;
+    long long ms = std::llround(std::fabs(data - std::trunc(data)) * 86400000.0);
+    if (ms >= 86400000) ms = 86399999;
+    const long long s = ms / 1000;
+    if (ms == 0) return r;
+    char hora[16];
+    std::snprintf(hora, sizeof hora, " %02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+    return r + hora;
+}
+
 TDateTime Agora()
 {
     const TslRelogio r = g_relogio.load(std::memory_order_relaxed);

@@ -14,6 +14,8 @@ TDateTime EncodeDate(int ano, int mes, int dia);
 void DecodeDate(TDateTime data, int& ano, int& mes, int& dia);
 // "dd/mm/yyyy"
 std::string FormatarData(TDateTime data);
+// "dd/mm/yyyy hh:nn:ss", the date alone when the time is exactly midnight.
+std::string FormatarDataHora(TDateTime data);
 
 // Latest date the engine accepts: 31 December 9999.
 inline constexpr TDateTime DataMaxima = 2958465.0;

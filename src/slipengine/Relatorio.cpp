@@ -5,9 +5,6 @@
 #include "src/slipengine/Ocorrencias.h"
 #include "src/slipengine/Texto.h"
 
-#include <cmath>
-#include <cstdio>
-
 namespace slip {
 
 namespace {
@@ -15,19 +12,6 @@ namespace {
 bool branco(std::string_view s)
 {
     return Aparado(s).empty();
-}
-
-std::string dataHora(TDateTime d)
-{
-    std::string r = FormatarData(d);
-    if (!std::isfinite(d) || std::fabs(d) > 1e9) return r;
-    long long ms = std::llround(std::fabs(d - std::trunc(d)) * 86400000.0);
-    if (ms >= 86400000) ms = 86399999;
-    const long long s = ms / 1000;
-    if (ms == 0) return r;
-    char hora[16];
-    std::snprintf(hora, sizeof hora, " %02lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-    return r + hora;
 }
 
 // A CPF or CNPJ made of digits is brought to its own length before the mask is laid on it: the
@@ -156,7 +140,7 @@ std::vector<std::string> TslCobranca::GerarRelatorio() const
     r.emplace_back();
     r.push_back("Nome do arquivo  : " + NomeArquivo);
     r.push_back("Número do arquivo: " + std::to_string(NumeroArquivo));
-    r.push_back("Data do arquivo  : " + dataHora(DataArquivo));
+    r.push_back("Data do arquivo  : " + FormatarDataHora(DataArquivo));
     r.emplace_back(LayoutArquivo == laCNAB240   ? "Layout do arquivo: CNAB240"
                    : LayoutArquivo == laCNAB400 ? "Layout do arquivo: CNAB400"
                                                 : "Layout do arquivo: Outro");

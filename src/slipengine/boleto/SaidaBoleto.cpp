@@ -5,9 +5,6 @@
 
 #include <QPrinterInfo>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 namespace slip {
@@ -44,27 +41,6 @@ QImage monocromatico(const QImage& imagem)
     return mono;
 }
 
-// "dd/mm/yyyy hh:nn:ss", or the date alone when the time is exactly midnight; the moment is taken
-// to the millisecond, as the session's clock reads it.
-std::string textoDataHora(TDateTime momento)
-{
-    constexpr std::int64_t msDia = 86400000;
-    const auto total = static_cast<std::int64_t>(std::llround(momento * static_cast<double>(msDia)));
-    const std::int64_t dia = total >= 0 ? total / msDia : (total - msDia + 1) / msDia;
-    const std::int64_t ms = total - dia * msDia;
-    int ano = 0, mes = 0, d = 0;
-    DecodeDate(static_cast<TDateTime>(dia), ano, mes, d);
-    char texto[40];
-    if (ms == 0) {
-        std::snprintf(texto, sizeof texto, "%02d/%02d/%04d", d, mes, ano);
-    } else {
-        const auto seg = static_cast<int>(ms / 1000);
-        std::snprintf(texto, sizeof texto, "%02d/%02d/%04d %02d:%02d:%02d", d, mes, ano, seg / 3600,
-                      seg / 60 % 60, seg % 60);
-    }
-    return texto;
-}
-
 // The title's numbers go into the file name as they stand, except what would make it another
 // folder's file or a name that file systems refuse.
 void acrescentarSeguro(std::string& nome, std::string_view parte)
@@ -91,7 +67,7 @@ std::string TslTitulo::NomeArquivoPDF() const
     std::string nome = "Tit";
     acrescentarSeguro(nome, NossoNumero.view());
     acrescentarSeguro(nome, NumeroDocumento.view());
-    for (const char c : textoDataHora(Agora()))
+    for (const char c : FormatarDataHora(Agora()))
         if (c >= '0' && c <= '9') nome += c;
     return nome + ".pdf";
 }

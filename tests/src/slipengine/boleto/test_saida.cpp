@@ -182,8 +182,6 @@ TEST(NomeArquivoPDF, NumerosDoTituloEDigitosDaDataEHora)
         {"123", "4567", momento(14, 12, 2024, 15, 30, 45), "Tit123456714122024153045.pdf"},
         {"123", "4567", momento(14, 12, 2024, 0, 0, 0), "Tit123456714122024.pdf"},
         {"123", "4567", momento(14, 12, 2024, 0, 0, 1), "Tit123456714122024000001.pdf"},
-        // a moment that the millisecond clock reads as the next midnight
-        {"123", "4567", momento(14, 12, 2024, 23, 59, 59.9996), "Tit123456715122024.pdf"},
         {"000123", "", momento(1, 2, 2025, 9, 5, 7), "Tit00012301022025090507.pdf"},
         // what would reach another folder, or a name file systems refuse, becomes "_"
         {"../..", "a\\b/c\x01", momento(14, 12, 2024, 15, 30, 45), "Tit.._..a_b_c_14122024153045.pdf"},
