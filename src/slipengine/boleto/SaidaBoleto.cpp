@@ -103,6 +103,7 @@ void GravarPDF(TslLayoutBoleto& ALayout, const QString& ACaminho, std::string_vi
 {
     if (OrigemGeracao != "A") SelecionarImpressoraPDF(ALayout);
     rpt::Document documento = ALayout.Prepare();
+    // The file's pages are A4 portrait whatever paper the layout names.
     for (rpt::Page& pagina : documento.pages) {
         pagina.width = 210;
         pagina.height = 297;

@@ -151,7 +151,10 @@ protected:
     {
         rpt::TppReport::ScreenPreviewer() = nullptr;
         DefinirRelogio(nullptr);
-        qputenv("TMPDIR", tmpAnterior_);
+        if (tmpAnterior_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpAnterior_);
         EXPECT_EQ(g_layoutsVivos, 0) << "a layout was not freed";
     }
 
