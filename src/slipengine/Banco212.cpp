@@ -35,8 +35,8 @@ void TslBanco212::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 void TslBanco212::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::string& nossoNumero,
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
-    agencia =
-        f(conta(t).CodigoAgencia, 5) + "/" + f(t.Cedente().CodigoCedente, 8) + t.Cedente().DigitoCodigoCedente;
+    agencia = f(conta(t).CodigoAgencia, 5) + "/" + f(t.Cedente().CodigoCedente, 8) +
+              t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(conta(t).CodigoAgencia, 4) + f(conta(t).DigitoAgencia, 1) + "/" + f(t.Carteira, 3) + "/" +
                   f(t.NossoNumero, 10) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);

@@ -34,8 +34,8 @@ void TslBanco329::FormatarBoleto(const TslTitulo& t, std::string& agencia, std::
                                  std::string& carteira, std::string& especie, std::string& uso) const
 {
     const std::string_view cc = t.Cedente().CodigoCedente;
-    agencia =
-        f(conta(t).CodigoAgencia, 4) + "/" + f(cc, larguraCedente(cc)) + "-" + t.Cedente().DigitoCodigoCedente;
+    agencia = f(conta(t).CodigoAgencia, 4) + "/" + f(cc, larguraCedente(cc)) + "-" +
+              t.Cedente().DigitoCodigoCedente;
     nossoNumero = f(PrimeirosCaracteres(t.NossoNumero, 11), 11) + "-" + CalcularDigitoNossoNumero(t);
     carteira = f(t.Carteira, 3);
     especie = "DM";

@@ -139,8 +139,8 @@ inline constexpr std::string_view ArquivoNaoGravado = "Não foi possível gravar
 // Return files.
 inline constexpr std::string_view ArquivoNaoLocalizado = "O arquivo %s não foi localizado";
 inline constexpr std::string_view ArquivoNaoLido = "Não foi possível ler o arquivo %s: %s";
-inline constexpr std::string_view ArquivoAlterado =
-    "O arquivo %s foi alterado por outro programa durante a leitura; leia-o de novo quando ele estiver completo";
+inline constexpr std::string_view ArquivoAlterado = "O arquivo %s foi alterado por outro programa durante a "
+                                                    "leitura; leia-o de novo quando ele estiver completo";
 inline constexpr std::string_view ArquivoRetornoVazio = "O arquivo retorno %s está vazio";
 inline constexpr std::string_view NaoERetornoCNAB240 =
     " não é um arquivo de retorno de cobrança com layout CNAB240";

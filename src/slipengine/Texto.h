@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -97,6 +98,10 @@ public:
     operator std::string_view() const { return s_; }
     const std::string& str() const { return s_; }
     friend bool operator==(const TextoCurto& a, std::string_view b) { return std::string_view(a.s_) == b; }
+    // Two texts of the same kind, without converting either (a quoted text still compares as a view).
+    template <class T>
+    requires std::same_as<T, TextoCurto>
+    friend bool operator==(const TextoCurto& a, const T& b) { return a.s_ == b.s_; }
 
 private:
     std::string s_;

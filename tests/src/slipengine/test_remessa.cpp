@@ -375,8 +375,8 @@ TEST(GerarRemessa, NumericValuesLongerThanTheirFieldAreRefused)
     const Caso casos[] = {
         {"341", laCNAB400, [](TslTitulo& t) { t.NossoNumero = "123456789012"; }, "nosso número",
          "123456789012", 8},
-        {"653", laCNAB400, [](TslTitulo& t) { t.Cedente().ContaBancaria().CodigoAgencia = "10730"; }, "agência",
-         "10730", 4},
+        {"653", laCNAB400, [](TslTitulo& t) { t.Cedente().ContaBancaria().CodigoAgencia = "10730"; },
+         "agência", "10730", 4},
         {"341", laCNAB400, [](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123456789012345"; },
          "CPF/CNPJ do sacado", "123456789012345", 14},
         {"104", laCNAB400, [](TslTitulo& t) { t.Carteira = "109"; }, "carteira", "109", 2},

@@ -454,8 +454,12 @@ TEST(RetornoItau, OnlyDetailsBecomeTitles)
 // another account has its own, and a change through one title never shows in another.
 TEST(RetornoItau, TitlesOfOneBeneficiaryHoldOneObject)
 {
-    std::vector<std::string> r{headerItau(), detalheItau(2), detalheItau(3), detalheItau(4).em(24, "04477"),
-                               detalheItau(5).em(24, "04477"), trailer400(6)};
+    std::vector<std::string> r{headerItau(),
+                               detalheItau(2),
+                               detalheItau(3),
+                               detalheItau(4).em(24, "04477"),
+                               detalheItau(5).em(24, "04477"),
+                               trailer400(6)};
     TslCobranca c = ler(arquivo(r));
     ASSERT_EQ(c.Titulos.Count(), 4);
     const TslTituloList& t = c.Titulos;
@@ -880,9 +884,10 @@ TEST(LerRetorno, AFileCutShortWhileReadIsRefusedAsSuch)
     }
     const TslLinhas l = TslLinhas::DoArquivo(c.NomeArquivo);
     ASSERT_EQ(::truncate(c.NomeArquivo.c_str(), 402 * 50), 0);
-    EXPECT_EQ(apoio::erro([&] { c.LerRetorno(l); }),
-              "O arquivo " + c.NomeArquivo +
-                  " foi alterado por outro programa durante a leitura; leia-o de novo quando ele estiver completo");
+    EXPECT_EQ(
+        apoio::erro([&] { c.LerRetorno(l); }),
+        "O arquivo " + c.NomeArquivo +
+            " foi alterado por outro programa durante a leitura; leia-o de novo quando ele estiver completo");
     EXPECT_EQ(c.Titulos.Count(), 0);
 }
 

@@ -63,7 +63,8 @@ TEST_F(Layouts, EachTitleGetsTheLayoutOfItsBankAndRegistration)
         EXPECT_EQ(ModeloBoleto(t), c.modelo);
         const auto layout = CriarLayoutBoleto(c.modelo);
         EXPECT_EQ(layout->Modelo(), c.modelo);
-        EXPECT_EQ(typeid(*layout), c.classe);
+        const TslLayoutBoleto& feito = *layout;
+        EXPECT_EQ(typeid(feito), c.classe);
     }
 }
 
