@@ -405,6 +405,17 @@ struct TppPrinterSetup
     int Copies = 1;
 };
 
+// How the preview window opens: maximised (the report viewer's way) or in a window of its own size,
+// and zoomed to the page's width or so that the whole page shows.
+struct TppPreviewSetup
+{
+    bool Maximized = true;
+    int Width = 0, Height = 0; // pixels, when not maximised
+    bool WholePage = false;
+    // The window's caption is the report's title instead of the viewer's own.
+    bool CaptionFromTitle = false;
+};
+
 enum TppPassSetting
 {
     psOnePass,
@@ -415,6 +426,7 @@ class TppReport : public TppCustomReport
 {
 public:
     TppPrinterSetup PrinterSetup;
+    TppPreviewSetup PreviewSetup;
     QString Title;
     QString DeviceType = QStringLiteral("Screen"); // "Screen", "Printer", "PDFFile"
     QString TextFileName;                          // the file of the "PDFFile" device

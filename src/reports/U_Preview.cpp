@@ -125,15 +125,24 @@ void TF_Preview::Execute(rpt::TppReport& report)
     ppViewer1->SetReport(&report);
     ppViewer1->Regenerate();
     NumEdit1->SetValue(1);
-    SetWindowState(wsMaximized);
+    const rpt::TppPreviewSetup& janela = report.PreviewSetup;
+    paginaInteira_ = janela.WholePage;
+    SetCaption(janela.CaptionFromTitle && !report.Title.isEmpty() ? report.Title
+                                                                  : QStringLiteral("Visualização"));
+    if (janela.Maximized || janela.Width <= 0 || janela.Height <= 0) {
+        SetWindowState(wsMaximized);
+    } else {
+        SetWindowState(wsNormal);
+        resize(janela.Width, janela.Height);
+    }
     ShowModal();
 }
 
 void TF_Preview::FormShow(QObject*)
 {
     Executed = false;
-    AdrockComboBox1->SetItemIndex(0);
-    ppViewer1->SetZoomSetting(rpt::zsPageWidth);
+    AdrockComboBox1->SetItemIndex(paginaInteira_ ? 1 : 0);
+    ppViewer1->SetZoomSetting(paginaInteira_ ? rpt::zsWholePage : rpt::zsPageWidth);
 }
 
 void TF_Preview::AdrockComboBox1Change(QObject*)

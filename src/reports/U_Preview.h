@@ -51,6 +51,8 @@ private:
     void build();
     void goToFieldPage();
     bool Executed = false;
+    // The report shown asks for the whole page in view instead of the page's width.
+    bool paginaInteira_ = false;
 };
 
 extern TF_Preview* F_Preview;

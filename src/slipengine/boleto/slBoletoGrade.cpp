@@ -190,6 +190,14 @@ void TslBoletoComum::Montar()
     p.MarginTop = 5;
     p.MarginLeft = p.MarginRight = 10;
     p.MarginBottom = 0;
+    // The slip's preview carries the slip's title and opens in a window of its own size with the
+    // whole page in view; the unregistered layout keeps the viewer's size and zoom.
+    PreviewSetup.CaptionFromTitle = true;
+    if (modelo_ != mbBoletoSemRegistro) {
+        PreviewSetup.Maximized = false;
+        PreviewSetup.Width = PreviewSetup.Height = 500;
+        PreviewSetup.WholePage = true;
+    }
     Name = u"Boleto"_s;
 
     TitleBand().Name = u"QRBandComprovanteEntrega"_s;

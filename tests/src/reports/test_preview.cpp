@@ -122,4 +122,50 @@ TEST_F(Preview, PagingKeysPageFieldAndZoom)
     F_Preview = nullptr;
 }
 
+// A report may ask for a window of its own size with the whole page in view (the slips do); the
+// others open maximised at the page's width.
+TEST_F(Preview, AReportChoosesItsWindowAndZoom)
+{
+    reporttest::TitleData data(10);
+    auto q = reporttest::TitleData::query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->Open();
+    struct Caso
+    {
+        rpt::TppPreviewSetup janela;
+        vcl::TWindowState estado;
+        int zoom;
+        rpt::TppZoomSetting ajuste;
+    };
+    const Caso casos[] = {
+        {{}, vcl::wsMaximized, 0, rpt::zsPageWidth},
+        {{.Maximized = false, .Width = 500, .Height = 500, .WholePage = true},
+         vcl::wsNormal,
+         1,
+         rpt::zsWholePage},
+    };
+    for (const Caso& c : casos) {
+        rpt::TppReport r;
+        reporttest::buildListing(r, *q, QStringLiteral("Listagem"));
+        r.PreviewSetup = c.janela;
+        F_Preview = new TF_Preview(vcl::Application);
+        bool ran = false;
+        script.WhenModal(QStringLiteral("F_Preview"), [&](vcl::TForm&) {
+            TF_Preview& f = *F_Preview;
+            EXPECT_EQ(f.WindowState(), c.estado);
+            if (c.estado == vcl::wsNormal) {
+                EXPECT_EQ(f.size(), QSize(500, 500));
+            }
+            EXPECT_EQ(f.AdrockComboBox1->ItemIndex(), c.zoom);
+            EXPECT_EQ(f.ppViewer1->ZoomSetting(), c.ajuste);
+            EXPECT_EQ(f.Caption(), c.janela.CaptionFromTitle ? r.Title : QStringLiteral("Visualização"));
+            ran = true;
+            f.B_Sair->Click();
+        });
+        F_Preview->Execute(r);
+        EXPECT_TRUE(ran);
+        F_Preview->Free();
+        F_Preview = nullptr;
+    }
+}
+
 } // namespace

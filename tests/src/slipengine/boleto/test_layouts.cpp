@@ -65,6 +65,10 @@ TEST_F(Layouts, EachTitleGetsTheLayoutOfItsBankAndRegistration)
         EXPECT_EQ(layout->Modelo(), c.modelo);
         const TslLayoutBoleto& feito = *layout;
         EXPECT_EQ(typeid(feito), c.classe);
+        // The preview: a window of 500 x 500 with the whole page in view; the unregistered layout
+        // keeps the viewer's own way.
+        EXPECT_EQ(feito.PreviewSetup.Maximized, c.modelo == mbBoletoSemRegistro);
+        EXPECT_EQ(feito.PreviewSetup.WholePage, c.modelo != mbBoletoSemRegistro);
     }
 }
 
