@@ -11,6 +11,7 @@
 #include "src/forms/search/C_PesquisaGlobal5Report.h"
 #include "src/reports/Registro.h"
 #include "src/trips/U_FechamentoViagem.h"
+#include "src/webservices/Contratos.h"
 
 #include <QApplication>
 
@@ -50,6 +51,7 @@ bool loaded()
 void load()
 {
     if (loaded()) return;
+    ws::RegistraContratos();
     vcl::Application->CreateForm(F_PesquisaGlobal);
     vcl::Application->CreateForm(F_PesquisaGlobal2);
     vcl::Application->CreateForm(F_PesquisaGlobal5);
