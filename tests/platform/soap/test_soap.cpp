@@ -273,8 +273,10 @@ TEST(OwnedMembers, ReplacingFreesTheOldObjectOnce)
         Owned<Filho> o(new Filho);
         o = Owned<Filho>(new Filho);
         EXPECT_EQ(destroyed, 1);
-        o = std::move(o);
+        Owned<Filho>& same = o;
+        o = std::move(same); // assigning a holder to itself keeps the object
         EXPECT_EQ(destroyed, 1);
+        EXPECT_TRUE(o);
     }
     EXPECT_EQ(destroyed, 2);
 }

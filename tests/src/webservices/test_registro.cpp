@@ -407,3 +407,23 @@ TEST(CargaDosContratos, MemberItemNames)
     // item names go on type classes only
     EXPECT_TRUE(c.tipos.FirstEntryOf(tipo("WSCargas", "Veiculo2"))->PropNames.empty());
 }
+
+TEST(CargaDosContratos, OptionsOfResultsAndParametersOverAllServices)
+{
+    int resultadosOpt = 0, resultadosNil = 0, resultadosUnq = 0, parametrosNil = 0, parametrosUnq = 0;
+    for (const InterfaceEntry* e : carga().interfaces.Entries())
+        for (const MethodEntry& m : e->Methods) {
+            resultadosOpt += (m.XMLOptions & xoOptional) != 0;
+            resultadosNil += (m.XMLOptions & xoNillable) != 0;
+            resultadosUnq += (m.XMLOptions & xoUnqualified) != 0;
+            for (const ParamEntry& p : m.Params) {
+                parametrosNil += (p.XMLOptions & xoNillable) != 0;
+                parametrosUnq += (p.XMLOptions & xoUnqualified) != 0;
+            }
+        }
+    EXPECT_EQ(resultadosOpt, 189);
+    EXPECT_EQ(resultadosNil, 188);
+    EXPECT_EQ(resultadosUnq, 1);
+    EXPECT_EQ(parametrosNil, 382);
+    EXPECT_EQ(parametrosUnq, 2);
+}
