@@ -100,12 +100,13 @@ function(fv_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   fv_apply_common(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  # LANG and LC_ALL come from FV_TEST_LANG at run time (C.UTF-8 when unset), through the wrapper
+  add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fv-test-locale.sh $<TARGET_FILE:${name}>)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TZ=America/Sao_Paulo"
     TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 

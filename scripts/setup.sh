@@ -45,3 +45,26 @@ fv_build() {
   cmake -S "$FV_ROOT" -B "$FV_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" || return 1
   cmake --build "$FV_BUILD" -j "$jobs"
 }
+
+# The test suite runs a second time under a Brazilian locale: generate it when the machine lacks it.
+fv_ensure_locale() {
+  local name=$1 # pt_BR.UTF-8
+  if locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
+    return 0
+  fi
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then
+      sudo=(sudo)
+    else
+      echo "The locale $name is missing and this user cannot generate it" >&2
+      return 1
+    fi
+  fi
+  if ! command -v localedef >/dev/null 2>&1 || [ ! -d /usr/share/i18n/locales ]; then
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends locales ||
+      return 1
+  fi
+  "${sudo[@]}" localedef -i "${name%%.*}" -f "${name#*.}" "$name"
+}

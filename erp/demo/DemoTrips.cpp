@@ -748,6 +748,40 @@ void advanceSequences(Session& s)
 
 } // namespace
 
+// A trip registered today for a load that fell through, one per company: no freight document, no
+// expense and no advance hold it, so it is the pending trip a user can delete from the list.
+void addTripsWithoutLoad(Session& s, Ids& ids, std::vector<Truck>& trucks, double today)
+{
+    for (int company = 1; company <= DemoTripCounts::kCompanies; ++company) {
+        auto truck =
+            std::find_if(trucks.begin(), trucks.end(), [&](const Truck& t) { return t.company == company; });
+        if (truck == trucks.end()) continue;
+        const std::int64_t trip = ids.next("NIMBO_VEN.SQ_VIAGEM_TRANSPORTADORA");
+        const std::int64_t kmStart = truck->odometer;
+        truck->odometer += 18; // to the loading yard and back
+        Binds b{{"ID", Value(trip)},
+                {"EMPRESA", Value(company)},
+                {"DATA", Value::date(today)},
+                {"VEICULO", Value(truck->code)},
+                {"PLACA", Value(truck->plate)},
+                {"MOTORISTA", Value(truck->driver)},
+                {"KM_INICIAL", Value(kmStart)},
+                {"KM_FINAL", Value(truck->odometer)},
+                {"SAIDA", Value::date(today)},
+                {"HORA_SAIDA", Value::date(today + 7.0 / 24.0)},
+                {"HORA_RETORNO", Value::date(today + 8.5 / 24.0)},
+                {"VALE", Value(std::to_string(30000 + trip * 7 % 9000))}};
+        s.execute(
+            "INSERT INTO NIMBO_VEN.VIAGEM_TRANSPORTADORA (ID_VIAGEM_TRANSPORTADORA, CODIGO_EMPRESA, "
+            "CODIGO_EMPRESA_LOCAL, DATA, SEQUENCIAL_TRANSPORTADORA, CODIGO_VEICULO, PLACA_VEICULO, "
+            "CODIGO_MOTORISTA, KM_INICIAL, KM_FINAL, DATA_SAIDA, HORA_SAIDA, DATA_RETORNO, HORA_RETORNO, "
+            "VALOR_FRETE, ID_CATEGORIA_VIAGEM, NUMERO_VALE, OBSERVACOES) VALUES (:ID, :EMPRESA, "
+            ":EMPRESA, :DATA, :EMPRESA, :VEICULO, :PLACA, :MOTORISTA, :KM_INICIAL, :KM_FINAL, :SAIDA, "
+            ":HORA_SAIDA, :SAIDA, :HORA_RETORNO, 0, 1, :VALE, 'Carga cancelada pelo cliente.')",
+            b);
+    }
+}
+
 void addDemoTrips(Session& s)
 {
     s.executeScript(kRegisters);
@@ -793,6 +827,7 @@ void addDemoTrips(Session& s)
     for (TripPlan& t : plans)
         addTrip(s, rng, ids, t, t.settlement < today - 7 && rng.chance(92));
     addLooseDocuments(s, rng, ids, today);
+    addTripsWithoutLoad(s, ids, trucks, today);
 }
 
 } // namespace erp::demo

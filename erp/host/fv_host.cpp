@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <clocale>
 #include <cstdio>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -121,6 +122,8 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Qt took the environment's locale for the C library; files, SQL and numbers keep the point
+    std::setlocale(LC_NUMERIC, "C");
     const QString here = QCoreApplication::applicationDirPath();
     QCommandLineParser cli;
     describe(cli, here);

@@ -94,6 +94,56 @@ std::string withObject(std::string text, const std::string& object)
     return text;
 }
 
+// A length error names its column in quotes, outside the parentheses, and the most it holds:
+// value too large for column "NIMBO_FRO"."LANCAMENTO_DESPESA"."OBSERVACAO" (actual: 250, maximum: 200).
+std::string quotedColumn(const std::string& text)
+{
+    const auto close = text.rfind('"');
+    if (close == std::string::npos || close == 0) return {};
+    const auto open = text.rfind('"', close - 1);
+    return open == std::string::npos ? std::string() : text.substr(open + 1, close - open - 1);
+}
+
+std::string tooLongText(const std::string& text)
+{
+    const std::string column = quotedColumn(text);
+    std::string maximum;
+    if (auto p = text.find("maximum: "); p != std::string::npos) {
+        p += std::char_traits<char>::length("maximum: ");
+        while (p < text.size() && isDigit(text[p]))
+            maximum += text[p++];
+    }
+    std::string shown = "Texto maior do que o campo";
+    if (!column.empty()) shown += " " + column;
+    shown += " permite!";
+    if (!maximum.empty()) shown += " Informe no máximo " + maximum + " caracteres.";
+    return shown;
+}
+
+// The ERP's texts for the server errors a user's typing can cause, when the table registers none.
+std::optional<std::string> builtInText(const ServerError& err)
+{
+    switch (err.code) {
+    case 12899:
+        return tooLongText(err.text);
+    case 1438:
+        return "Valor maior do que o campo permite! Verifique os valores informados.";
+    case 1:
+        return "Registro duplicado! Já existe um registro com esta mesma identificação.";
+    case 1400:
+    case 1407:
+        return withObject("Campo obrigatório não informado! (%1)", namedObject(err.text));
+    case 2291:
+        return "Registro relacionado não encontrado! Verifique os códigos informados.";
+    case 2292:
+        return "Este registro não pode ser excluído, pois existem outros registros vinculados a ele!";
+    case 1403:
+        return "Nenhum registro encontrado!";
+    default:
+        return std::nullopt;
+    }
+}
+
 Value userMessage(Session& s, const Value& arg)
 {
     if (arg.isNull()) return Value();
@@ -103,8 +153,9 @@ Value userMessage(Session& s, const Value& arg)
     // The ERP's own checks raise their user text as an application error.
     if (err->code >= 20000 && err->code <= 20999) return Value(err->text.empty() ? raw : err->text);
     try {
-        std::string object = namedObject(err->text);
+        std::string object = err->code == 12899 ? quotedColumn(err->text) : namedObject(err->text);
         if (auto text = registeredText(s, err->code, object)) return Value(withObject(*text, object));
+        if (auto text = builtInText(*err)) return Value(*text);
     } catch (const dbserver::DatabaseError&) {
         // The translation never fails the error form: without the table the raw text serves.
     }

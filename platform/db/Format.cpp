@@ -1,7 +1,7 @@
 #include "platform/db/Format.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 namespace db {
@@ -18,8 +18,9 @@ namespace {
 // value's 15 significant digits so that 2.675 rounds as it reads.
 std::string roundedDigits(double v, int decimals, int& intDigits)
 {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));
+    // to_chars, not printf: the digits never depend on the process's numeric locale
+    char buf[64] = {};
+    std::to_chars(buf, buf + sizeof buf - 1, std::fabs(v), std::chars_format::scientific, 14);
     // buf: d.dddddddddddddde[+-]xx
     std::string mant;
     mant += buf[0];
@@ -172,8 +173,8 @@ QString FloatToStr(double value, const FormatSettings& fs)
 {
     if (std::isnan(value) || std::isinf(value)) return QString::number(value);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    QString s = QString::fromLatin1(buf);
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, int(r.ptr - buf));
     if (s.contains(QLatin1Char('e'))) return s.replace(QLatin1Char('.'), fs.decimalSeparator).toUpper();
     return s.replace(QLatin1Char('.'), fs.decimalSeparator);
 }

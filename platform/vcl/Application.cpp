@@ -10,6 +10,8 @@
 #include <QTranslator>
 #include <QtDebug>
 
+#include <clocale>
+
 namespace vcl {
 
 namespace {
@@ -294,6 +296,9 @@ QFont DefaultFont()
 
 void ApplyScreenDefaults()
 {
+    // The application object took the environment's locale for the C library: under a Brazilian
+    // one printf and strtod would read and write decimal commas in files, SQL and numbers.
+    std::setlocale(LC_NUMERIC, "C");
     static bool fontSet = false;
     if (!screenLocale().applied) installLocale();
     if (!fontSet && qobject_cast<QApplication*>(QCoreApplication::instance())) {

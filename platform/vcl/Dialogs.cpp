@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace vcl {
 
@@ -19,6 +23,20 @@ void DialogService::RunModal(TForm& form)
 }
 
 namespace {
+
+// The service's own words in the screens' language (the ERP's, never the machine's): Portuguese,
+// Spanish or English, as the locale the language set.
+QString inLanguage(const char* pt, const char* es, const char* en)
+{
+    switch (QLocale().language()) {
+    case QLocale::Spanish:
+        return QString::fromUtf8(es);
+    case QLocale::English:
+        return QString::fromUtf8(en);
+    default:
+        return QString::fromUtf8(pt);
+    }
+}
 
 QWidget* dialogParent()
 {
@@ -69,24 +87,26 @@ public:
         static const struct
         {
             TMsgDlgBtn button;
-            const char* caption;
+            const char* pt;
+            const char* es;
+            const char* en;
             QMessageBox::ButtonRole role;
         } order[] = {
-            {mbYes, "&Sim", QMessageBox::YesRole},
-            {mbNo, "&Não", QMessageBox::NoRole},
-            {mbOK, "OK", QMessageBox::AcceptRole},
-            {mbCancel, "Cancelar", QMessageBox::RejectRole},
-            {mbAbort, "&Abortar", QMessageBox::RejectRole},
-            {mbRetry, "&Repetir", QMessageBox::AcceptRole},
-            {mbIgnore, "&Ignorar", QMessageBox::AcceptRole},
-            {mbAll, "&Todos", QMessageBox::YesRole},
-            {mbNoToAll, "N&ão para todos", QMessageBox::NoRole},
-            {mbYesToAll, "Sim para &todos", QMessageBox::YesRole},
+            {mbYes, "&Sim", "&Sí", "&Yes", QMessageBox::YesRole},
+            {mbNo, "&Não", "&No", "&No", QMessageBox::NoRole},
+            {mbOK, "OK", "OK", "OK", QMessageBox::AcceptRole},
+            {mbCancel, "Cancelar", "Cancelar", "Cancel", QMessageBox::RejectRole},
+            {mbAbort, "&Abortar", "&Abortar", "&Abort", QMessageBox::RejectRole},
+            {mbRetry, "&Repetir", "&Reintentar", "&Retry", QMessageBox::AcceptRole},
+            {mbIgnore, "&Ignorar", "&Ignorar", "&Ignore", QMessageBox::AcceptRole},
+            {mbAll, "&Todos", "&Todos", "&All", QMessageBox::YesRole},
+            {mbNoToAll, "N&ão para todos", "N&o a todos", "N&o to All", QMessageBox::NoRole},
+            {mbYesToAll, "Sim para &todos", "Sí a &todos", "Yes to &All", QMessageBox::YesRole},
         };
         QList<std::pair<QAbstractButton*, TMsgDlgBtn>> buttons;
         for (const auto& o : order) {
             if (!r.Buttons.Contains(o.button)) continue;
-            QPushButton* b = box.addButton(QString::fromUtf8(o.caption), o.role);
+            QPushButton* b = box.addButton(inLanguage(o.pt, o.es, o.en), o.role);
             buttons.append({b, o.button});
             if (o.button == r.DefaultButton) box.setDefaultButton(b);
             if (o.button == mbCancel || (o.button == mbNo && !r.Buttons.Contains(mbCancel)))
@@ -94,6 +114,13 @@ public:
         }
         if (buttons.isEmpty())
             buttons.append({box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole), mbOK});
+        // The box is as wide as its text needs; a longer caption would be cut in the title bar.
+        if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+            const int caption =
+                QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(r.Caption);
+            grid->addItem(new QSpacerItem(caption + 120, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+        }
         box.exec();
         for (const auto& [b, id] : buttons)
             if (box.clickedButton() == b) return ModalResultOf(id);
@@ -108,7 +135,7 @@ public:
         dlg.setTextValue(r.Value);
         dlg.setTextEchoMode(r.Password ? QLineEdit::Password : QLineEdit::Normal);
         dlg.setOkButtonText(QStringLiteral("OK"));
-        dlg.setCancelButtonText(QStringLiteral("Cancelar"));
+        dlg.setCancelButtonText(inLanguage("Cancelar", "Cancelar", "Cancel"));
         if (dlg.exec() != QDialog::Accepted) return false;
         r.Value = dlg.textValue();
         return true;
@@ -184,13 +211,13 @@ QString DefaultCaption(TMsgDlgType type)
 {
     switch (type) {
     case mtWarning:
-        return QStringLiteral("Aviso");
+        return inLanguage("Aviso", "Advertencia", "Warning");
     case mtError:
-        return QStringLiteral("Erro");
+        return inLanguage("Erro", "Error", "Error");
     case mtInformation:
-        return QStringLiteral("Informação");
+        return inLanguage("Informação", "Información", "Information");
     case mtConfirmation:
-        return QStringLiteral("Confirmação");
+        return inLanguage("Confirmação", "Confirmación", "Confirm");
     case mtCustom:
         break;
     }

@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QStyle>
 #include <QValidator>
 
@@ -423,8 +424,17 @@ void TCustomDateEdit::ValidateEdit()
 {
     if (!ValidDate()) {
         setCursorPosition(0);
-        throw EConvertError(QStringLiteral("'%1' não é uma data válida").arg(Text()));
+        // the base texts follow the ERP's language, as the locale it set
+        const QLocale::Language l = QLocale().language();
+        const QString text = l == QLocale::Spanish   ? QStringLiteral("'%1' no es una fecha válida")
+                             : l == QLocale::English ? QStringLiteral("'%1' is not a valid date")
+                                                     : QStringLiteral("'%1' não é uma data válida");
+        throw EConvertError(text.arg(Text()));
     }
+    // "1/12/2026" is read as 01/12/2026, and shown so
+    const QDate d = Date();
+    if (d.isValid() && Text() != d.toString(QStringLiteral("dd/MM/yyyy")))
+        SetDisplayText(d.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 bool TCustomDateEdit::KeyDown(int& key, Qt::KeyboardModifiers shift)

@@ -7,7 +7,9 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
+#include <locale.h>
 
 namespace xls {
 
@@ -15,6 +17,12 @@ QVariant TXLSWorksheet::Cell(int col, int row) const
 {
     auto it = cells_.find({row, col});
     return it == cells_.end() ? QVariant() : it->second;
+}
+
+double TXLSWorksheet::ColumnWidth(int col) const
+{
+    auto it = widths_.find(col);
+    return it == widths_.end() ? DefaultColumnWidth : it->second;
 }
 
 TXLSWorksheet& TXLSReadWriteII::Add()
@@ -50,10 +58,34 @@ QString causeFor(const QString& path, int err)
     return err ? QString::fromLocal8Bit(std::strerror(err)) : QString();
 }
 
+// libxlsxwriter prints numbers with the C library, which follows the numeric locale: under a
+// Brazilian one a cell would read "5512,9". The writing thread takes the "C" locale meanwhile.
+class NumerosComPonto
+{
+public:
+    NumerosComPonto() : c_(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
+    {
+        if (c_) anterior_ = uselocale(c_);
+    }
+    ~NumerosComPonto()
+    {
+        if (!c_) return;
+        uselocale(anterior_);
+        freelocale(c_);
+    }
+    NumerosComPonto(const NumerosComPonto&) = delete;
+    NumerosComPonto& operator=(const NumerosComPonto&) = delete;
+
+private:
+    locale_t c_;
+    locale_t anterior_ = LC_GLOBAL_LOCALE;
+};
+
 } // namespace
 
 void TXLSReadWriteII::Write()
 {
+    const NumerosComPonto numeros;
     if (Filename.isEmpty()) {
         throw EXlsError(QStringLiteral("Não foi informado o nome do arquivo da planilha"));
     }
@@ -84,6 +116,8 @@ void TXLSReadWriteII::Write()
     for (int i = 0; i < SheetCount(); ++i) {
         const TXLSWorksheet& s = sheets_[std::size_t(i)];
         lxw_worksheet* ws = workbook_add_worksheet(wb, sheetName(s, i).toUtf8().constData());
+        for (const auto& [col, width] : s.columnWidths())
+            worksheet_set_column(ws, lxw_col_t(col), lxw_col_t(col), width, nullptr);
         for (const auto& [rc, v] : s.cells()) {
             const auto row = lxw_row_t(rc.first);
             const auto col = lxw_col_t(rc.second);

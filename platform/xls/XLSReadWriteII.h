@@ -35,11 +35,21 @@ public:
     void SetAsInteger(int col, int row, qint64 v) { cells_[{row, col}] = v; }
     void SetAsDateTime(int col, int row, const QDateTime& v) { cells_[{row, col}] = v; }
     QVariant Cell(int col, int row) const;
-    void Clear() { cells_.clear(); }
+    // Column widths in characters of the default font; a column never set has the default width.
+    static constexpr double DefaultColumnWidth = 8.43;
+    double ColumnWidth(int col) const;
+    void SetColumnWidth(int col, double width) { widths_[col] = width; }
+    const std::map<int, double>& columnWidths() const { return widths_; }
+    void Clear()
+    {
+        cells_.clear();
+        widths_.clear();
+    }
     const std::map<std::pair<int, int>, QVariant>& cells() const { return cells_; } // by (row, col)
 
 private:
     std::map<std::pair<int, int>, QVariant> cells_;
+    std::map<int, double> widths_;
 };
 
 class TXLSReadWriteII
@@ -52,7 +62,8 @@ public:
     TXLSWorksheet& Sheets(int i) { return sheets_.at(std::size_t(i)); }
     TXLSWorksheet& Add();
     // Writes the workbook to Filename; EXlsError tells why it could not (the folder does not
-    // exist, no permission, the file is open elsewhere, the disk is full).
+    // exist, no permission, the file is open elsewhere, the disk is full). Numbers are written
+    // with a decimal point whatever the process's locale, as the file format requires.
     void Write();
 
 private:

@@ -105,7 +105,11 @@ void exportar_excel(db::TDataSet& Q_Registro, const QString& caminho, int Numero
         TWaitCursor espera(crSQLWait);
         Q_Registro.First();
         for (int i = 0; i < n; ++i) {
-            s.SetAsString(i, 0, Q_Registro.Fields(i).DisplayLabel());
+            const QString titulo = Q_Registro.Fields(i).DisplayLabel();
+            if (s.ColumnWidth(i) < titulo.size()) {
+                s.SetColumnWidth(i, titulo.size() + 3);
+            }
+            s.SetAsString(i, 0, titulo);
         }
         for (int linha = 1; !Q_Registro.Eof(); ++linha, Q_Registro.Next()) {
             for (int i = 0; i < n; ++i) {
@@ -114,6 +118,9 @@ void exportar_excel(db::TDataSet& Q_Registro, const QString& caminho, int Numero
                     continue;
                 }
                 const QString texto = f.AsString();
+                if (s.ColumnWidth(i) < texto.size()) {
+                    s.SetColumnWidth(i, texto.size() + 10);
+                }
                 const bool campoTexto = f.DataType() == db::ftString || f.DataType() == db::ftMemo;
                 double numero = 0;
                 QDateTime data;

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 
+#include <QFileInfo>
 #include <QGridLayout>
 
 using namespace vcl;
@@ -103,6 +104,8 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender)
         if (!Q_Registro) {
             throw Exception(QStringLiteral("Não há dados para exportar"));
         }
-        F_Print_Form5->exportar_excel2(*Q_Registro, arquivo);
+        // a name typed without an extension is saved as a workbook the spreadsheet programs know
+        F_Print_Form5->exportar_excel2(
+            *Q_Registro, QFileInfo(arquivo).suffix().isEmpty() ? arquivo + QStringLiteral(".xlsx") : arquivo);
     }
 }

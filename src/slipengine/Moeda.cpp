@@ -2,6 +2,7 @@
 
 #include "src/slipengine/Erros.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -12,8 +13,8 @@ Currency::Currency(double valor)
     const double escalado = valor * static_cast<double>(Escala);
     // 2^63 is exactly representable; anything at or beyond it does not fit the count.
     if (!(std::fabs(escalado) < 9223372036854775808.0)) {
-        char texto[64];
-        std::snprintf(texto, sizeof texto, "%g", valor);
+        char texto[64] = {};
+        std::to_chars(texto, texto + sizeof texto - 1, valor, std::chars_format::general, 6);
         throw EslErro(Mensagem(msg::MoedaForaDaFaixa, {texto}));
     }
     v_ = std::llround(escalado);

@@ -72,6 +72,15 @@ void TF_FechamentoViagem::build()
     l->setSpacing(0);
     l->addWidget(Panel1);
     l->addWidget(cxGrid1, 1);
+
+    // the filters in the order they are read, then the grid, which Ctrl+Tab leaves
+    QWidget* ordem[] = {DBLookupComboBox2, AdrockDateTimeEdit1, AdrockDateTimeEdit2,
+                        CheckBox1,         CheckBox3,           cxGrid1DBTableView1};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    cxGrid1DBTableView1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) {
+        cxGrid1DBTableView1KeyDown(s, k, m);
+    };
 }
 
 void TF_FechamentoViagem::buildConsultas()
@@ -196,7 +205,7 @@ void TF_FechamentoViagem::buildFiltro()
     l->setContentsMargins(10, 6, 10, 6);
     l->setSpacing(6);
 
-    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Empresa"));
+    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("E&mpresa"));
     DBLookupComboBox2 = new TDBLookupComboBox(Panel1, QStringLiteral("DBLookupComboBox2"));
     DBLookupComboBox2->SetListSource(DS_Empresa);
     DBLookupComboBox2->KeyField = QStringLiteral("CODIGO_EMPRESA");
@@ -204,7 +213,7 @@ void TF_FechamentoViagem::buildFiltro()
     DBLookupComboBox2->setMinimumWidth(330);
     Label1->SetFocusControl(DBLookupComboBox2);
 
-    Label2 = new TLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Data Acerto"));
+    Label2 = new TLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Data &Acerto"));
     AdrockDateTimeEdit1 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit1"));
     Label3 = new TLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("a"));
     AdrockDateTimeEdit2 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit2"));
@@ -212,9 +221,9 @@ void TF_FechamentoViagem::buildFiltro()
     for (TAdrockDateTimeEdit* e : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
         e->setFixedWidth(110);
 
-    CheckBox1 = new TCheckBox(Panel1, QStringLiteral("CheckBox1"), QStringLiteral("Pendentes"));
+    CheckBox1 = new TCheckBox(Panel1, QStringLiteral("CheckBox1"), QStringLiteral("&Pendentes"));
     CheckBox1->SetChecked(true);
-    CheckBox3 = new TCheckBox(Panel1, QStringLiteral("CheckBox3"), QStringLiteral("Fechados"));
+    CheckBox3 = new TCheckBox(Panel1, QStringLiteral("CheckBox3"), QStringLiteral("&Fechados"));
     CheckBox3->SetFontColor(clRed);
 
     l->addWidget(Label1);
@@ -233,6 +242,7 @@ void TF_FechamentoViagem::buildFiltro()
     CheckBox1->OnClick = [this](QObject* s) { b_NovoClick(s); };
     CheckBox3->OnClick = [this](QObject* s) { b_NovoClick(s); };
     DBLookupComboBox2->OnCloseUp = [this](QObject* s) { b_NovoClick(s); };
+    DBLookupComboBox2->OnSelect = [this](QObject* s) { DBLookupComboBox2Select(s); };
     AdrockDateTimeEdit2->OnExit = [this](QObject* s) { b_NovoClick(s); };
 }
 
@@ -258,7 +268,7 @@ void TF_FechamentoViagem::buildGrade()
         {"DATA", "Data Acerto", 95, taCenter},
         {"DATA_SAIDA", "Data Saída", 95, taCenter},
         {"DATA_RETORNO", "Data Chegada", 100, taCenter},
-        {"MOTORISTA_NOME", "Motorista", 360, taLeftJustify},
+        {"MOTORISTA_NOME", "Motorista", 320, taLeftJustify},
         {"PLACA_VEICULO", "Placa", 90, taCenter},
         {"VALOR_FRETE", "Valor Total Frete", 130, taRightJustify},
         {"DATA_FECHAMENTO_FRETE", "Data Fechamento", 100, taCenter},
@@ -317,8 +327,50 @@ QVariant TF_FechamentoViagem::EmpresaEscolhida() const
     return Q_Empresa->FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value();
 }
 
+void TF_FechamentoViagem::DBLookupComboBox2Select(QObject* Sender)
+{
+    // a company chosen with the keys, the list closed: the rows shown are always the company's
+    if (!DBLookupComboBox2->view()->isVisible()) b_NovoClick(Sender);
+}
+
+void TF_FechamentoViagem::cxGrid1DBTableView1KeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift)
+{
+    // Tab moves between the grid's columns; Ctrl+Tab leaves the grid for the next control and
+    // Ctrl+Shift+Tab for the one before, as data grids do
+    const bool adiante = Key == Qt::Key_Tab && Shift == Qt::ControlModifier;
+    const bool atras =
+        (Key == Qt::Key_Backtab || Key == Qt::Key_Tab) && Shift == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (!adiante && !atras) return;
+    Key = 0;
+    QWidget* w = cxGrid1DBTableView1;
+    do {
+        w = adiante ? w->nextInFocusChain() : w->previousInFocusChain();
+        auto* c = dynamic_cast<TControl*>(w);
+        if (c && w->isAncestorOf(cxGrid1DBTableView1)) continue;
+        if (c && isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && c->CanFocus()) {
+            c->SetFocus();
+            return;
+        }
+    } while (w && w != cxGrid1DBTableView1);
+}
+
 void TF_FechamentoViagem::b_NovoClick(QObject*)
 {
+    // a date that is no date is refused as leaving its box refuses it, whatever ran the search
+    for (TAdrockDateTimeEdit* e : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
+        if (!e->ValidDate()) {
+            // leaving the other box runs the search again: that one only refuses
+            if (!validandoData_ && e->CanFocus() && !e->Focused()) {
+                validandoData_ = true;
+                struct Fim
+                {
+                    bool& b;
+                    ~Fim() { b = false; }
+                } fim{validandoData_};
+                e->SetFocus();
+            }
+            e->ValidateEdit();
+        }
     db::TQuery& q = *Q_ViagemTransportadora;
     q.Close();
     q.ParamByName(QStringLiteral("EMPRESA")).SetValue(EmpresaEscolhida());
@@ -452,7 +504,15 @@ void TF_FechamentoViagem::b_detalheClick(QObject*)
 
 void TF_FechamentoViagem::b_ExcluiClick(QObject*)
 {
-    F_FechamentoViagemDetalhe->ExcluiRegistro(*Q_ViagemTransportadora, true);
+    db::TQuery& q = *Q_ViagemTransportadora;
+    const QVariant viagem = q.FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).Value();
+    try {
+        F_FechamentoViagemDetalhe->ExcluiRegistro(q, true);
+    } catch (...) {
+        // the trip the server refused to delete stays the current one
+        if (q.Active()) q.Locate(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"), viagem);
+        throw;
+    }
 }
 
 void TF_FechamentoViagem::b_imprimeClick(QObject*)

@@ -59,6 +59,8 @@ public:
     void cxGrid1DBTableView1CustomDrawCell(vcl::TDBGrid& Sender, int Row, vcl::TColumn& Column, int State,
                                            vcl::TCellStyle& Style);
     void cxGrid1DBTableView1FocusedRecordChanged();
+    void cxGrid1DBTableView1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBLookupComboBox2Select(QObject* Sender);
 
     // The company chosen in the lookup: the current row of Q_Empresa.
     QVariant EmpresaEscolhida() const;
@@ -72,6 +74,7 @@ private:
     // The list's own forms replace those of a list shown before it while it lives.
     TF_FechamentoViagemDetalhe* detalheAnterior_ = nullptr;
     TF_FechamentoViagemImprimir* imprimirAnterior_ = nullptr;
+    bool validandoData_ = false; // the search is moving the focus to a date box it refuses
 };
 
 extern TF_FechamentoViagem* F_FechamentoViagem;

@@ -31,7 +31,8 @@ struct DemoTrips : ::testing::Test
 TEST_F(DemoTrips, HoldsTheFleetAUserRecognises)
 {
     using C = erp::demo::DemoTripCounts;
-    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"), std::to_string(C::kTrips));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"),
+              std::to_string(C::kTrips + C::kWithoutLoad));
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_RH.FUNCIONARIO WHERE FUNCAO = 'MOTORISTA CARRETEIRO'"),
               std::to_string(C::kDrivers));
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_TIPO_EQUIPAMENTO IN (1, 2)"),
@@ -74,13 +75,35 @@ TEST_F(DemoTrips, TripsOfTheLast90DaysWithWhatTheirScreensRead)
                 "OR DATA_RETORNO > DATA OR DATA_SAIDA > DATA_RETORNO OR KM_FINAL <= KM_INICIAL",
                 today),
               "0");
-    // every trip has its expense entry, expenses, and freight documents adding up to its freight value
-    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V WHERE NOT EXISTS (SELECT 1 FROM "
+    // every trip that carried a load has its expense entry, expenses, and freight documents adding up
+    // to its freight value
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V WHERE V.VALOR_FRETE > 0 AND "
+                "(NOT EXISTS (SELECT 1 FROM "
                 "NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA I WHERE I.ID_VIAGEM_TRANSPORTADORA = "
                 "V.ID_VIAGEM_TRANSPORTADORA) "
                 "OR ABS(V.VALOR_FRETE - (SELECT SUM(C.VALOR_TOTAL) FROM NIMBO_PEC.FRETE_CTRC C WHERE "
-                "C.ID_VIAGEM_TRANSPORTADORA = V.ID_VIAGEM_TRANSPORTADORA)) > 0.001"),
+                "C.ID_VIAGEM_TRANSPORTADORA = V.ID_VIAGEM_TRANSPORTADORA)) > 0.001)"),
               "0");
+    // each company has a pending trip of today that nothing holds, so that one can be deleted
+    const char* semCarga =
+        "FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V WHERE V.DATA = :HOJE AND V.DATA_FECHAMENTO_FRETE IS NULL "
+        "AND NOT EXISTS (SELECT 1 FROM NIMBO_PEC.FRETE_CTRC C WHERE C.ID_VIAGEM_TRANSPORTADORA = "
+        "V.ID_VIAGEM_TRANSPORTADORA) AND NOT EXISTS (SELECT 1 FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM A WHERE "
+        "A.ID_VIAGEM_TRANSPORTADORA = V.ID_VIAGEM_TRANSPORTADORA) AND NOT EXISTS (SELECT 1 FROM "
+        "NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA I WHERE I.ID_VIAGEM_TRANSPORTADORA = "
+        "V.ID_VIAGEM_TRANSPORTADORA)";
+    auto conta = [&](const char* what) {
+        return q((std::string("SELECT ") + what + semCarga).c_str(), today);
+    };
+    EXPECT_EQ(conta("COUNT(DISTINCT V.CODIGO_EMPRESA) "), "4");
+    EXPECT_EQ(conta("COUNT(*) "), std::to_string(erp::demo::DemoTripCounts::kWithoutLoad));
+    s.startTransaction();
+    s.execute(std::string("DELETE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA IN "
+                          "(SELECT V.ID_VIAGEM_TRANSPORTADORA ") +
+                  semCarga + ")",
+              today);
+    EXPECT_EQ(conta("COUNT(*) "), "0");
+    s.rollback();
     // some freight documents wait for a trip
     EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA IS NULL"), "0");
     // every company's list opens on pending trips settled today

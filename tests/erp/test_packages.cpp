@@ -262,6 +262,57 @@ TEST(PkgErro, TranslatesTheSessionsOwnConstraintErrors)
         << parent;
 }
 
+TEST(PkgErro, SpeaksPortugueseForWhatAUsersTypingCauses)
+{
+    auto s = openErp();
+    s->executeScript(kCompanies);
+    auto raised = [&](const std::string& sql) { return errorOf([&] { s->execute(sql); }); };
+    struct Caso
+    {
+        const char* nome;
+        std::string erro;
+        const char* mostrado;
+    };
+    const Caso casos[] = {
+        {"too long, the field named",
+         raised("UPDATE NIMBO_FIS.EMPRESA SET RAZAO_SOCIAL = '" + std::string(61, 'X') +
+                "' WHERE CODIGO_EMPRESA = 1"),
+         "Texto maior do que o campo RAZAO_SOCIAL permite! Informe no máximo 60 caracteres."},
+        {"too long, as the server words it",
+         "ORA-12899: value too large for column \"NIMBO_FRO\".\"LANCAMENTO_DESPESA\".\"OBSERVACAO\" (actual: "
+         "250, maximum: 200)",
+         "Texto maior do que o campo OBSERVACAO permite! Informe no máximo 200 caracteres."},
+        {"too large", raised("UPDATE NIMBO_FIS.EMPRESA SET CODIGO_EMPRESA = 123456 WHERE CODIGO_EMPRESA = 3"),
+         "Valor maior do que o campo permite! Verifique os valores informados."},
+        {"required", raised("UPDATE NIMBO_FIS.EMPRESA SET RAZAO_SOCIAL = NULL WHERE CODIGO_EMPRESA = 1"),
+         nullptr},
+        {"duplicate", raised("INSERT INTO NIMBO_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (2, 'X')"),
+         "Registro duplicado! Já existe um registro com esta mesma identificação."},
+        {"referenced", raised("DELETE FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"),
+         "Este registro não pode ser excluído, pois existem outros registros vinculados a ele!"},
+        {"not found",
+         raised("DECLARE X NUMBER; BEGIN SELECT CODIGO_EMPRESA INTO X FROM NIMBO_FIS.EMPRESA WHERE "
+                "CODIGO_EMPRESA = 99; END;"),
+         "Nenhum registro encontrado!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_FALSE(c.erro.empty());
+        const std::string mostrado = translate(*s, Value(c.erro));
+        EXPECT_EQ(mostrado.find("ORA-"), std::string::npos) << c.erro << " -> " << mostrado;
+        if (c.mostrado) {
+            EXPECT_EQ(mostrado, c.mostrado) << c.erro;
+        } else {
+            EXPECT_EQ(mostrado.rfind("Campo obrigatório não informado!", 0), 0u) << mostrado;
+            EXPECT_NE(mostrado.find("RAZAO_SOCIAL"), std::string::npos) << mostrado;
+        }
+    }
+    // texts the ERP registers for an error still come first
+    s->execute("INSERT INTO NIMBO.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM) VALUES (12899, 'Texto longo demais "
+               "em %1.')");
+    EXPECT_EQ(translate(*s, Value(casos[1].erro)), "Texto longo demais em OBSERVACAO.");
+}
+
 TEST(PkgErro, AnswersTheRawTextWithoutItsTable)
 {
     auto s = openErp(":memory:", "NIMBO", false);

@@ -126,6 +126,8 @@ int grade(dbserver::Session& s)
     l->addWidget(grid);
     q->First();
     q->MoveBy(3);
+    // the window's close hides the form: the program ends with it
+    f->OnHide = [](QObject*) { QApplication::quit(); };
     f->Show();
     v->SetFocus();
     QApplication::exec();

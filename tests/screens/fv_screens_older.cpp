@@ -103,6 +103,8 @@ int main(int argc, char** argv)
     criaTitulos(*session);
 
     auto* lista = Create<TF_TitulosTela>(Application);
+    // the window's close hides the list: the program ends with it
+    lista->OnHide = [](QObject*) { QApplication::quit(); };
     lista->Show();
     lista->Grade->SetFocus();
     if (mode == QLatin1String("ordenada")) {

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <clocale>
+
 namespace vcl::testing {
 
 namespace {
@@ -50,6 +52,8 @@ void EnsureApplication()
     static char name[] = "vcl-test";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    // as the host does: the C library's numbers keep the point under any LANG
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 DialogScript::Expectation& DialogScript::Expectation::Caption(const QString& c)

@@ -126,16 +126,27 @@ void TF_PesquisaCampo::AbreConsulta()
 {
     Query->Open();
     campos_ = pesquisa::NomesDosCampos(*Query);
+    tipos_.clear();
+    for (int i = 0; i < Query->FieldCount(); ++i)
+        tipos_ << pesquisa::TipoDaColuna(Query->Fields(i).DataType());
     pesquisa::AjustaGrade(*Query, grade_);
 }
 
 void TF_PesquisaCampo::AplicaCondicao()
 {
-    QString valor;
-    const QString linha = pesquisa::LinhaCondicao(campos_, ComboBox1->Text(), Caixa(), ComboBox2->Text(),
-                                                  Word_Search->Text(), &valor);
+    QVariant valor;
+    const QString coluna = ComboBox1->Text();
+    pesquisa::TTipoColuna tipo = pesquisa::tcTexto;
+    for (int i = 0; i < campos_.size() && i < tipos_.size(); ++i)
+        if (campos_[i].compare(coluna, Qt::CaseInsensitive) == 0) tipo = tipos_[i];
+    const QString linha = pesquisa::LinhaCondicao(campos_, coluna, Caixa(), ComboBox2->Text(),
+                                                  Word_Search->Text(), &valor, tipo);
     Query->SetSQL(pesquisa::TrocaCondicao(Query->SQL(), linha));
-    Query->ParamByName(pesquisa::kParametroValor).SetAsString(valor);
+    db::TParam& p = Query->ParamByName(pesquisa::kParametroValor);
+    if (valor.typeId() == QMetaType::QString)
+        p.SetAsString(valor.toString());
+    else
+        p.SetValue(valor);
 }
 
 QVariant TF_PesquisaCampo::Resultado(int resultField) const

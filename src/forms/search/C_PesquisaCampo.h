@@ -83,4 +83,5 @@ private:
     QBoxLayout* linhaPainel_ = nullptr;
     QBoxLayout* cliente_ = nullptr;
     QStringList campos_;
+    QList<pesquisa::TTipoColuna> tipos_; // of the columns of campos_
 };

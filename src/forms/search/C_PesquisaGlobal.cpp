@@ -161,10 +161,12 @@ QVariant TF_PesquisaGlobal::Open()
         db::TQuery* q;
         ~Fecha() { q->Close(); }
     } fecha{Query};
-    if (ShowModal() != mrOk || !Query->Active() || Query->IsEmpty()) return QVariant();
+    if (ShowModal() != mrOk || !Query->Active()) return QVariant();
+    // a confirmed empty list has a row of nulls: no value of an earlier call stays behind
+    const bool vazia = Query->IsEmpty();
     Results.resize(Query->FieldCount());
     for (int i = 0; i < Query->FieldCount(); ++i)
-        Results[i] = Query->Fields(i).Value();
+        Results[i] = vazia ? QVariant() : Query->Fields(i).Value();
     if (ResultField < 1 || ResultField > Query->FieldCount()) return QVariant();
     return Results[ResultField - 1];
 }

@@ -8,6 +8,8 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QRegularExpression>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -78,10 +80,81 @@ TComparacao Comparacao(const QString& operador, const QString& valor)
     throw vcl::Exception(QStringLiteral("Operador de pesquisa desconhecido: %1").arg(operador));
 }
 
+TTipoColuna TipoDaColuna(db::TFieldType tipo)
+{
+    switch (tipo) {
+    case db::ftInteger:
+    case db::ftFloat:
+    case db::ftCurrency:
+        return tcNumero;
+    case db::ftDate:
+    case db::ftDateTime:
+        return tcData;
+    default:
+        return tcTexto;
+    }
+}
+
+bool LeNumero(const QString& texto, double& valor)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty()) return false;
+    static const QRegularExpression milhares(QStringLiteral("^[-+]?\\d{1,3}(\\.\\d{3})+$"));
+    if (t.contains(QLatin1Char(',')) || milhares.match(t).hasMatch()) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    static const QRegularExpression numero(QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)$"));
+    if (!numero.match(t).hasMatch()) return false;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (ok) valor = v;
+    return ok;
+}
+
+namespace {
+
+// A day typed as dd/mm/yyyy (also d/m/yy), with an optional time of day.
+QVariant leData(const QString& texto)
+{
+    const QString t = texto.simplified();
+    for (const char* f : {"d/M/yyyy", "d/M/yy", "d/M/yyyy H:mm", "d/M/yyyy H:mm:ss"}) {
+        const QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(f));
+        if (!dt.isValid()) continue;
+        QDate d = dt.date();
+        if (QLatin1String(f) == QLatin1String("d/M/yy") && d.year() < 1950) d = d.addYears(100);
+        if (dt.time() == QTime(0, 0)) return QVariant(d);
+        return QVariant(QDateTime(d, dt.time()));
+    }
+    return {};
+}
+
+bool comparaValor(const QString& operador)
+{
+    return operador != QLatin1String("Contendo") && operador != QLatin1String("Iniciado") &&
+           operador != QLatin1String("Finalizado");
+}
+
+} // namespace
+
 QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa caixa, const QString& operador,
-                      const QString& valor, QString* valorLigado)
+                      const QString& valor, QVariant* valorLigado, TTipoColuna tipo)
 {
     const QString nome = NomeEntreAspas(NomeDaConsulta(campos, coluna));
+    if (tipo != tcTexto && comparaValor(operador)) {
+        const TComparacao c = Comparacao(operador, valor.trimmed());
+        if (valorLigado) {
+            double n = 0;
+            QVariant data;
+            if (tipo == tcNumero && LeNumero(c.Valor, n))
+                *valorLigado = n;
+            else if (tipo == tcData && !(data = leData(c.Valor)).isNull())
+                *valorLigado = data;
+            else
+                *valorLigado = c.Valor;
+        }
+        return QStringLiteral("WHERE ") + nome + QLatin1Char(' ') + c.Texto;
+    }
     QString expressao;
     QString v;
     switch (caixa) {
@@ -125,6 +198,7 @@ QStringList TrocaCondicao(QStringList linhas, const QString& linhaWhere)
 namespace {
 
 constexpr int kLinhasAmostra = 40; // about one screen of rows
+constexpr const char* kLarguras = "fvLargurasPesquisa";
 
 } // namespace
 
@@ -169,6 +243,8 @@ void AjustaGrade(db::TDataSet& ds, vcl::TDBGrid* grid)
     negrito.setBold(true);
     const QFontMetrics titulo(negrito);
     const QFontMetrics texto(grid->font());
+    // the widths the columns last had, by field, as the grid makes its columns anew at each open
+    QVariantMap larguras = grid->property(kLarguras).toMap();
     for (int c = 0; c < grid->ColumnCount(); ++c) {
         vcl::TColumn& coluna = grid->Columns(c);
         db::TField* f = coluna.Field();
@@ -178,8 +254,13 @@ void AjustaGrade(db::TDataSet& ds, vcl::TDBGrid* grid)
         for (int r = 0; r < linhas; ++r)
             largura =
                 std::max(largura, texto.horizontalAdvance(f->displayTextOf(ds.rowValue(r, f->Index()))));
-        coluna.Width = std::clamp(largura + 18, 48, 440);
+        const int medida = std::clamp(largura + 18, 48, 440);
+        // an empty result measures only the titles: the columns keep the width their rows gave
+        const QString chave = f->FieldName();
+        coluna.Width = linhas == 0 ? std::max(medida, larguras.value(chave, 0).toInt()) : medida;
+        larguras[chave] = coluna.Width;
     }
+    grid->setProperty(kLarguras, larguras);
     grid->LayoutChanged();
 }
 

@@ -77,10 +77,24 @@ enum TCaixa
     cxMinusculas,
     cxIdentico
 };
+// What a column holds, for the comparison: a number or a date is compared as one whatever the letter
+// case chosen, since upper-casing it would compare its text.
+enum TTipoColuna
+{
+    tcTexto,
+    tcNumero,
+    tcData
+};
+TTipoColuna TipoDaColuna(db::TFieldType tipo);
+// A number typed as the grids show it ("1.087,78", "375,07", "-5") or with a decimal point
+// ("1087.78"); false when the text is not a number.
+bool LeNumero(const QString& texto, double& valor);
 // The WHERE line of a search over one column of the statement (one of campos), comparing with the
-// value parameter; the value to bind comes back in valorLigado.
+// value parameter; the value to bind comes back in valorLigado. On a number or date column the
+// comparison operators compare the column itself with the value read as a number or a date; a value
+// that reads as neither is bound as typed, and the server refuses it as for "&Idêntico".
 QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa caixa, const QString& operador,
-                      const QString& valor, QString* valorLigado);
+                      const QString& valor, QVariant* valorLigado, TTipoColuna tipo = tcTexto);
 
 // Replaces the condition of the last search, between the WHERE and the ORDER BY markers, by the
 // marker and the line given; the ORDER BY marker and any order after it stay.

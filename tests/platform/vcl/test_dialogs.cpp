@@ -7,7 +7,10 @@
 
 #include <gtest/gtest-spi.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 using namespace vcl;
@@ -192,4 +195,64 @@ TEST_F(DialogTest, HandlersOfQtSignalsRunThroughTheGuard)
     t.start(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(seen, "no tempo");
+}
+
+TEST_F(DialogTest, TheServicesOwnWordsFollowTheLanguage)
+{
+    struct Caso
+    {
+        QLocale locale;
+        QStringList botoes;
+        const char* confirmacao;
+    };
+    const Caso casos[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), {"&Sí", "&No"}, "Confirmación"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), {"&Yes", "&No"}, "Confirm"},
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), {"&Sim", "&Não"}, "Confirmação"},
+    };
+    DialogService* script = SetDialogService(nullptr); // the boxes the user sees
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.confirmacao);
+        SetLocale(c.locale);
+        EXPECT_EQ(DefaultCaption(mtConfirmation), QString::fromUtf8(c.confirmacao));
+        QStringList botoes;
+        QString titulo;
+        int largura = 0, precisa = 0;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            titulo = box->windowTitle();
+            for (QAbstractButton* b : box->buttons())
+                botoes << b->text();
+            largura = box->width();
+            precisa = box->fontMetrics().horizontalAdvance(titulo);
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == c.botoes.last()) b->click();
+        });
+        EXPECT_EQ(MessageDlg("Deseja excluir registro?", mtConfirmation, mbYesNo), mrNo);
+        EXPECT_EQ(titulo, QString::fromUtf8(c.confirmacao));
+        botoes.sort();
+        QStringList esperados = c.botoes;
+        esperados.sort();
+        EXPECT_EQ(botoes, esperados);
+        EXPECT_GT(largura, precisa);
+    }
+    SetDialogService(script);
+}
+
+TEST_F(DialogTest, ALongCaptionIsNotCut)
+{
+    DialogService* script = SetDialogService(nullptr);
+    int largura = 0, precisa = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        largura = box->width();
+        precisa = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->buttons().first()->click();
+    });
+    MessageDlgCaption(".:: Processo Concluído ::.", "Exportação concluída! \r\nDeseja visualizar a planilha?",
+                      mtConfirmation, mbYesNo);
+    SetDialogService(script);
+    EXPECT_GT(largura, precisa + 100);
 }

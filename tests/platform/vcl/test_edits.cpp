@@ -165,6 +165,45 @@ TEST_F(EditTest, LeavingAnInvalidDateRaisesAndKeepsTheFocus)
     EXPECT_EQ(e->EditValue().toDate(), QDate(2024, 2, 29));
 }
 
+TEST_F(EditTest, ADateTypedShortIsShownAsItIsRead)
+{
+    auto* e = add(new TAdrockDateTimeEdit(f, "AdrockDateTimeEdit1"));
+    e->SetFocus();
+    e->SetText("1 /12/2026");
+    e->Modified = true;
+    EXPECT_EQ(e->Date(), QDate(2026, 12, 1));
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), other);
+    EXPECT_EQ(e->Text(), "01/12/2026");
+    EXPECT_EQ(e->Date(), QDate(2026, 12, 1));
+}
+
+TEST_F(EditTest, TheInvalidDateMessageFollowsTheLanguage)
+{
+    struct Caso
+    {
+        QLocale locale;
+        const char* texto;
+    };
+    const Caso casos[] = {
+        {QLocale(QLocale::Spanish, QLocale::Spain), "'31/02/2024' no es una fecha válida"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "'31/02/2024' is not a valid date"},
+        {QLocale(QLocale::Portuguese, QLocale::Brazil), "'31/02/2024' não é uma data válida"},
+    };
+    auto* e = add(new TDateEdit(f, "DateEdit1"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        SetLocale(c.locale);
+        e->SetText("31/02/2024");
+        try {
+            e->ValidateEdit();
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError& x) {
+            EXPECT_EQ(QString::fromUtf8(x.what()), QString::fromUtf8(c.texto));
+        }
+    }
+}
+
 TEST_F(EditTest, ScreensArePortugueseOfBrazilWhateverTheMachineSays)
 {
     // The tests run with LANG=C.UTF-8.

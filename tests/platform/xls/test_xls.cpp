@@ -7,8 +7,12 @@
 #include <QFile>
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -46,6 +50,57 @@ TEST(Xls, CellsKeepTheirKindsAndDigitOnlyTextStaysText)
     const QString book = member(x.Filename, QStringLiteral("xl/workbook.xml"));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"Relatório\"")));
     EXPECT_TRUE(book.contains(QStringLiteral("name=\"Sheet2\"")));
+}
+
+// Every number of a sheet, as written in its <v> elements.
+QStringList numbers(const QString& sheet)
+{
+    QStringList l;
+    static const QRegularExpression v(QStringLiteral("<c r=\"[A-Z]+[0-9]+\"( s=\"[0-9]+\")?><v>([^<]*)</v>"));
+    for (auto it = v.globalMatch(sheet); it.hasNext();)
+        l << it.next().captured(2);
+    return l;
+}
+
+TEST(Xls, NumbersKeepTheirPointUnderABrazilianLocale)
+{
+    // a Brazilian workstation's C library writes decimal commas unless told otherwise
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "pt_BR.UTF-8")) GTEST_SKIP() << "no pt_BR.UTF-8 locale on this machine";
+    QTemporaryDir dir;
+    xls::TXLSReadWriteII x;
+    x.Filename = dir.filePath(QStringLiteral("valores.xlsx"));
+    auto& s = x.Sheets(0);
+    const double valores[] = {5512.9, 375.07, -1087.78, 0.5, 1e-7, 123456789.25};
+    for (int i = 0; i < int(std::size(valores)); ++i)
+        s.SetAsFloat(0, i, valores[i]);
+    s.SetAsDateTime(0, int(std::size(valores)), QDateTime(QDate(2026, 12, 15), QTime(12, 0)));
+    x.Write();
+    std::setlocale(LC_ALL, before.c_str());
+    const QStringList lidos = numbers(member(x.Filename, QStringLiteral("xl/worksheets/sheet1.xml")));
+    ASSERT_EQ(lidos.size(), int(std::size(valores)) + 1);
+    for (int i = 0; i < int(std::size(valores)); ++i) {
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(lidos[i].toDouble(&ok), valores[i]) << lidos[i].toStdString();
+        EXPECT_TRUE(ok) << lidos[i].toStdString();
+    }
+    EXPECT_EQ(lidos.last(), QStringLiteral("46371.5"));
+}
+
+TEST(Xls, ColumnWidthsAreWritten)
+{
+    QTemporaryDir dir;
+    xls::TXLSReadWriteII x;
+    x.Filename = dir.filePath(QStringLiteral("larguras.xlsx"));
+    auto& s = x.Sheets(0);
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(0), xls::TXLSWorksheet::DefaultColumnWidth);
+    s.SetColumnWidth(1, 23);
+    s.SetAsString(1, 0, QStringLiteral("Razão Social"));
+    EXPECT_DOUBLE_EQ(s.ColumnWidth(1), 23);
+    x.Write();
+    const QString sheet = member(x.Filename, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<col min=\"2\" max=\"2\" width=\"23\\.7"))))
+        << sheet.toStdString();
 }
 
 TEST(Xls, AFileThatCannotBeWrittenTellsTheCause)

@@ -7,9 +7,14 @@
 #include "tests/platform/report/ReportFixture.h"
 #include "tests/support/VclTesting.h"
 
+#include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 
 using vcl::testing::DialogScript;
 
@@ -171,6 +176,13 @@ TEST_F(Exportacao, TheExportDialogWritesTheSpreadsheetOrThePdfItIsAskedFor)
                     QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"))
             .Answer(vcl::mrNo);
         d.B_Localiza->Click();
+        // a name typed without an extension is saved as a workbook
+        d.caminho->SetText(dir.filePath(QStringLiteral("sem_extensao")));
+        script
+            .Expect(vcl::mtConfirmation,
+                    QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"))
+            .Answer(vcl::mrNo);
+        d.B_Localiza->Click();
         d.B_Sair->Click();
     });
     tela->exportar_relatorio(q.get(), &r, 4);
@@ -188,6 +200,67 @@ TEST_F(Exportacao, TheExportDialogWritesTheSpreadsheetOrThePdfItIsAskedFor)
         member(base, QStringLiteral("xl/workbook.xml")).contains(QStringLiteral("name=\"Relatório\"")));
     EXPECT_TRUE(member(base, QStringLiteral("xl/sharedStrings.xml"))
                     .contains(QStringLiteral("<t>0013456000199</t>")));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("sem_extensao.xlsx"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("sem_extensao"))));
+}
+
+// The amounts of a sheet read back as numbers: every <v> of the sheet's cells.
+QStringList numeros(const QString& sheet)
+{
+    QStringList l;
+    static const QRegularExpression v(QStringLiteral("<c r=\"[A-Z]+[0-9]+\"( s=\"[0-9]+\")?><v>([^<]*)</v>"));
+    for (auto it = v.globalMatch(sheet); it.hasNext();)
+        l << it.next().captured(2);
+    return l;
+}
+
+TEST_F(Exportacao, TheSpreadsheetReadsBackOnABrazilianWorkstation)
+{
+    reporttest::TitleData data(40);
+    auto q =
+        reporttest::TitleData::query(QStringLiteral("SELECT ID, VALOR FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->Open();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("titulos.xlsx"));
+    // the C library as a Brazilian workstation's environment leaves it
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) GTEST_SKIP() << "no pt_BR.UTF-8 locale on this machine";
+    script
+        .Expect(vcl::mtConfirmation,
+                QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"))
+        .Answer(vcl::mrNo);
+    exportar_excel2(*q, path);
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    const QStringList lidos = numeros(member(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    ASSERT_EQ(lidos.size(), 2 * q->RecordCount());
+    int i = 0;
+    for (q->First(); !q->Eof(); q->Next(), i += 2) {
+        bool ok = false;
+        EXPECT_DOUBLE_EQ(lidos[i + 1].toDouble(&ok), q->FieldByName(QStringLiteral("VALOR")).AsFloat())
+            << lidos[i + 1].toStdString();
+        EXPECT_TRUE(ok) << lidos[i + 1].toStdString();
+    }
+}
+
+TEST_F(Exportacao, TheAutomationExportWidensColumnsToTitlesAndValues)
+{
+    reporttest::TitleData data(3);
+    auto q = reporttest::TitleData::query(QStringLiteral(
+        "SELECT ID, 'Frigorífico Serra Azul S.A.' NOME, VALOR FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->Open();
+    q->FieldByName(QStringLiteral("VALOR")).SetDisplayLabel(QStringLiteral("Valor do Título a Receber"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("larguras.xlsx"));
+    script.Expect(vcl::mtInformation, QStringLiteral("Relatório exportado com sucesso"));
+    exportar_excel(*q, path, 0);
+    const QString sheet = member(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    // "ID" and its values fit the default width; the title of 25 characters gives 25 + 3; the name of
+    // 27 characters gives 27 + 10
+    EXPECT_FALSE(sheet.contains(QStringLiteral("<col min=\"1\" max=\"1\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<col min=\"2\" max=\"2\" width=\"37\\.7"))))
+        << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression(QStringLiteral("<col min=\"3\" max=\"3\" width=\"28\\.7"))))
+        << sheet.toStdString();
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // buttons that follow the focused trip, a new trip's defaults, the category rule and opening a trip
 // in the detail.
 
+#include "platform/dbserver/Functions.h"
 #include "platform/lang/Translation.h"
 #include "platform/vcl/Application.h"
 #include "src/trips/U_FechamentoViagem.h"
@@ -9,6 +10,8 @@
 #include "tests/support/PluginScreen.h"
 
 #include <QDate>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QTest>
 
 #include <set>
@@ -56,6 +59,21 @@ protected:
         f.AdrockDateTimeEdit1->SetDate(dia);
         f.AdrockDateTimeEdit2->SetDate(dia);
         Click(f.b_Novo);
+    }
+
+    // The trip of the focused row.
+    static std::int64_t atual(TF_FechamentoViagem& f)
+    {
+        return f.Q_ViagemTransportadora->FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).AsInteger();
+    }
+
+    // The name of the control that has the keyboard.
+    static QString foco()
+    {
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
     }
 
     std::set<std::int64_t> mostradas(TF_FechamentoViagem& f)
@@ -353,6 +371,149 @@ TEST_F(Lista, TheReportOptionsAndTheDetailSayWhatIsNotBuilt)
         Click(Find<TSpeedButton>(&d, QStringLiteral("B_Sair")));
     });
     Click(f.b_detalhe);
+}
+
+TEST_F(Lista, TheRowsShownAreAlwaysTheCompanyShown)
+{
+    viagem(kDia, false, 1);
+    viagem(kDia, false, 2);
+    viagem(kDia, false, 3);
+    TF_FechamentoViagem& f = abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    busca(f, kDia);
+    ASSERT_EQ(f.EmpresaEscolhida().toInt(), 1);
+    f.DBLookupComboBox2->SetFocus();
+    // the company changed with the arrow keys, the list closed: no "&Localiza" needed
+    for (int vez = 0; vez < 2; ++vez) {
+        const int antes = f.EmpresaEscolhida().toInt();
+        QTest::keyClick(f.DBLookupComboBox2, Qt::Key_Down);
+        const int agora = f.EmpresaEscolhida().toInt();
+        ASSERT_NE(agora, antes);
+        db::TQuery& q = *f.Q_ViagemTransportadora;
+        ASSERT_TRUE(q.Active());
+        EXPECT_FALSE(q.IsEmpty()) << agora;
+        for (q.First(); !q.Eof(); q.Next())
+            EXPECT_EQ(q.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(), agora);
+    }
+}
+
+TEST_F(Lista, ADateThatIsNoDateIsRefusedWhateverStartsTheSearch)
+{
+    viagem(kDia, false);
+    TF_FechamentoViagem& f = abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    busca(f, kDia);
+    ASSERT_EQ(f.cxGrid1DBTableView1->RowCount(), 1);
+    const std::function<void()> inicios[] = {
+        [&] { Click(f.b_Novo); },
+        [&] { QTest::keyClick(f.AdrockDateTimeEdit2, Qt::Key_L, Qt::AltModifier); },
+    };
+    for (const auto& inicia : inicios) {
+        // the list is the active window again once the error form has gone
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.AdrockDateTimeEdit2->SetFocus();
+        f.AdrockDateTimeEdit2->selectAll();
+        QTest::keyClicks(f.AdrockDateTimeEdit2, QStringLiteral("31022026"));
+        QString mostrado;
+        Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& erro) {
+            mostrado = erro.Find<TMemo>(QStringLiteral("Memo1"))->Text();
+            erro.SetModalResult(mrOk);
+        });
+        EXPECT_EQ(f.AdrockDateTimeEdit2->Text(), QStringLiteral("31/02/2026"));
+        inicia();
+        EXPECT_EQ(mostrado, QStringLiteral("'31/02/2026' não é uma data válida"));
+        EXPECT_EQ(f.cxGrid1DBTableView1->RowCount(), 1); // the list stays as it was
+        f.AdrockDateTimeEdit2->SetDate(kDia);
+    }
+}
+
+TEST_F(Lista, DeletingAPendingTripAndARefusedDelete)
+{
+    // the demo's trip whose load fell through: nothing holds it
+    TF_FechamentoViagem& f = abre();
+    db::TQuery& q = *f.Q_ViagemTransportadora;
+    const dbserver::Value dia = session->scalar(
+        "SELECT MIN(DATA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE CODIGO_EMPRESA = 1 AND OBSERVACOES = "
+        "'Carga cancelada pelo cliente.'");
+    ASSERT_FALSE(dia.isNull());
+    const dbserver::CivilTime c = dbserver::civilFromDays(dia.toDouble());
+    busca(f, QDate(c.year, c.month, c.day));
+    ASSERT_TRUE(q.Locate(QStringLiteral("OBSERVACOES"), QStringLiteral("Carga cancelada pelo cliente.")));
+    const std::int64_t livre = atual(f);
+    ASSERT_TRUE(f.b_Exclui->isEnabled());
+    Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
+    Click(f.b_Exclui);
+    EXPECT_FALSE(naBase(livre));
+    EXPECT_FALSE(mostradas(f).count(livre));
+
+    // a trip a freight document holds stays, and so does the focus on it
+    const std::int64_t antes = viagem(kDia, false), presa = viagem(kDia, false), depois = viagem(kDia, false);
+    dbserver::Binds prende{{"ID", dbserver::Value(presa)}};
+    session->execute(
+        "UPDATE NIMBO_PEC.FRETE_CTRC SET ID_VIAGEM_TRANSPORTADORA = :ID WHERE ID_FRETE_CTRC = "
+        "(SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA IS NULL)",
+        prende);
+    busca(f, kDia);
+    ASSERT_TRUE(q.Locate(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"), QVariant::fromValue(presa)));
+    QString mostrado;
+    Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
+    Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& erro) {
+        mostrado = erro.Find<TMemo>(QStringLiteral("Memo1"))->Text();
+        erro.SetModalResult(mrOk);
+    });
+    Click(f.b_Exclui);
+    EXPECT_EQ(mostrado,
+              QStringLiteral(
+                  "Este registro não pode ser excluído, pois existem outros registros vinculados a ele!"));
+    EXPECT_TRUE(naBase(presa));
+    EXPECT_EQ(atual(f), presa);
+    EXPECT_EQ(mostradas(f), (std::set<std::int64_t>{antes, presa, depois}));
+}
+
+TEST_F(Lista, TheKeyboardReachesEveryFilterAndLeavesTheGridByCtrlTab)
+{
+    viagem(kDia, false);
+    TF_FechamentoViagem& f = abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    busca(f, kDia);
+    // the filters' labels carry accelerators, and the company box is reached by Tab
+    for (TLabel* l : {f.Label1, f.Label2})
+        EXPECT_TRUE(l->Caption().contains(QLatin1Char('&'))) << l->Name().toStdString();
+    f.cxGrid1DBTableView1->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_M, Qt::AltModifier);
+    EXPECT_EQ(foco(), QStringLiteral("DBLookupComboBox2"));
+    QStringList ordem;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ordem << foco();
+    }
+    EXPECT_EQ(ordem, (QStringList{QStringLiteral("AdrockDateTimeEdit1"),
+                                  QStringLiteral("AdrockDateTimeEdit2"), QStringLiteral("CheckBox1"),
+                                  QStringLiteral("CheckBox3"), QStringLiteral("cxGrid1DBTableView1")}));
+    // Tab moves within the grid; Ctrl+Tab leaves it forward, Ctrl+Shift+Tab backward
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(foco(), QStringLiteral("cxGrid1DBTableView1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(foco(), QStringLiteral("DBLookupComboBox2"));
+    f.cxGrid1DBTableView1->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(foco(), QStringLiteral("CheckBox3"));
+}
+
+TEST_F(Lista, TheLastColumnShowsWholeWithTheScrollBar)
+{
+    for (int i = 0; i < 60; ++i)
+        viagem(kDia, false);
+    TF_FechamentoViagem& f = abre();
+    busca(f, kDia);
+    QCoreApplication::processEvents();
+    TcxGridDBTableView& v = *f.cxGrid1DBTableView1;
+    ASSERT_TRUE(v.verticalScrollBar()->isVisible());
+    const int valor = v.ColumnByField(QStringLiteral("VALOR_FRETE"))->Index();
+    QHeaderView* h = v.horizontalHeader();
+    EXPECT_LE(h->sectionViewportPosition(valor) + h->sectionSize(valor), v.viewport()->width());
+    EXPECT_FALSE(v.horizontalScrollBar()->isVisible());
 }
 
 } // namespace

@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace vcl;
 using vcl::testing::Click;
@@ -423,6 +424,131 @@ TEST_F(Pesquisa, TheFieldSearchFindsByColumnOperatorAndLetterCase)
     EXPECT_EQ(linhaWhere, QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :VALOR_PESQUISA"));
 }
 
+TEST_F(Pesquisa, NumbersAndDatesAreComparedAsSuchWhateverTheLetterCase)
+{
+    session->executeScript(
+        "CREATE TABLE NIMBO.VALOR_TESTE (CODIGO NUMBER(5), VALOR NUMBER(12,2), DATA DATE);\n");
+    session->startTransaction();
+    std::vector<int> codigos;
+    for (int c = 1; c <= 7; ++c)
+        codigos.push_back(c);
+    for (int c = 101; c <= 111; ++c)
+        codigos.push_back(c);
+    for (int c : codigos) {
+        const double valor = c == 3 ? 375.07 : c == 5 ? 1087.78 : c * 10.5;
+        dbserver::Binds b{
+            {"C", dbserver::Value(c)}, {"V", dbserver::Value(valor)}, {"D", dbserver::Value(c % 20)}};
+        session->execute(
+            "INSERT INTO NIMBO.VALOR_TESTE VALUES (:C, :V, TO_DATE('01/12/2026', 'DD/MM/YYYY') + :D)", b);
+    }
+    session->commit();
+    auto quantas = [&](const char* onde) {
+        return int(
+            session->scalar(std::string("SELECT COUNT(*) FROM NIMBO.VALOR_TESTE WHERE ") + onde).integer());
+    };
+    struct Caso
+    {
+        const char* coluna;
+        const char* operador;
+        const char* valor;
+        const char* caixa; // M, N or I
+        const char* onde;  // the rows it must find; null: the value is refused
+    };
+    const Caso casos[] = {
+        {"Código", "<", "50", "M", "codigo < 50"},
+        {"Código", "<", "50", "N", "codigo < 50"},
+        {"Código", ">=", "105", "I", "codigo >= 105"},
+        {"Valor", "<", "1000", "M", "valor < 1000"},
+        {"Valor", "=", "1.087,78", "M", "valor = 1087.78"},
+        {"Valor", ">=", "375,07", "N", "valor >= 375.07"},
+        {"Valor", "=", "375.07", "I", "valor = 375.07"},
+        {"Valor", "<>", "-5", "M", "1 = 1"},
+        {"Data", "=", "05/12/2026", "M", "data = TO_DATE('05/12/2026', 'DD/MM/YYYY')"},
+        {"Data", ">", "1/12/2026", "N", "data > TO_DATE('01/12/2026', 'DD/MM/YYYY')"},
+        {"Valor", "<", "abc", "M", nullptr},
+        {"Valor", "<", "abc", "I", nullptr},
+    };
+    QList<int> achadas;
+    QStringList recusas;
+    quando(QStringLiteral("F_PesquisaGlobal2"), [&](TForm& form) {
+        auto& f = static_cast<TF_PesquisaGlobal2&>(form);
+        for (const Caso& c : casos) {
+            f.ComboBox1->SetItemIndex(f.ComboBox1->findText(QString::fromUtf8(c.coluna)));
+            f.ComboBox2->SetItemIndex(f.ComboBox2->findText(QString::fromUtf8(c.operador)));
+            (*c.caixa == 'M'   ? f.RadioMaiuscula
+             : *c.caixa == 'N' ? f.RadioMinuscula
+                               : f.RadioIdentico)
+                ->SetChecked(true);
+            QString recusa;
+            if (!c.onde)
+                quando(QStringLiteral("F_Erro"), [&](TForm& erro) {
+                    recusa = static_cast<TF_Erro&>(erro).Memo1->Text();
+                    erro.SetModalResult(mrOk);
+                });
+            pesquisa(f.Word_Search, QString::fromUtf8(c.valor));
+            achadas << (c.onde ? linhas(*f.Query) : 0);
+            recusas << recusa;
+        }
+        Click(f.B_Cancela);
+    });
+    F_PesquisaGlobal2->Open(QStringLiteral("SELECT codigo \"Código\", valor \"Valor\", data \"Data\" FROM "
+                                           "NIMBO.VALOR_TESTE"),
+                            1, 1, 4, pgWordSearch);
+    ASSERT_EQ(achadas.size(), int(std::size(casos)));
+    for (int i = 0; i < achadas.size(); ++i) {
+        const Caso& c = casos[i];
+        SCOPED_TRACE(std::string(c.coluna) + " " + c.operador + " " + c.valor + " " + c.caixa);
+        if (c.onde) {
+            EXPECT_EQ(achadas[i], quantas(c.onde));
+            EXPECT_TRUE(recusas[i].isEmpty());
+        } else {
+            // refused as "Idêntico" refuses it, whatever the letter case
+            EXPECT_EQ(recusas[i], QStringLiteral("Número inválido! Verifique os valores informados."));
+        }
+    }
+}
+
+TEST_F(Pesquisa, AConfirmedEmptyListLeavesNoValueOfAnEarlierCall)
+{
+    abrePesquisaGlobal([&](TF_PesquisaGlobal& f) {
+        pesquisa(f.Word_Search, QStringLiteral("0012 carnes ltda"));
+        f.Query->First();
+        Click(f.B_OK);
+    });
+    ASSERT_EQ(F_PesquisaGlobal->GetResults(2), QVariant(10012));
+    const QVariant v = abrePesquisaGlobal([&](TF_PesquisaGlobal& f) {
+        pesquisa(f.Word_Search, QStringLiteral("NINGUÉM SE CHAMA ASSIM"));
+        Click(f.B_OK);
+    });
+    EXPECT_TRUE(v.isNull());
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(F_PesquisaGlobal->GetResults(i).isNull()) << i;
+}
+
+TEST_F(Pesquisa, AnEmptySearchKeepsTheColumnsAsWideAsTheirRows)
+{
+    QList<int> antes, depois;
+    quando(QStringLiteral("F_PesquisaGlobal2"), [&](TForm& form) {
+        auto& f = static_cast<TF_PesquisaGlobal2&>(form);
+        auto larguras = [&] {
+            QList<int> l;
+            for (int i = 0; i < f.DBGrid1->ColumnCount(); ++i)
+                l << f.DBGrid1->Columns(i).Width;
+            return l;
+        };
+        antes = larguras();
+        pesquisa(f.Word_Search, QStringLiteral("NINGUÉM SE CHAMA ASSIM"));
+        EXPECT_EQ(linhas(*f.Query), 0);
+        depois = larguras();
+        Click(f.B_Cancela);
+    });
+    F_PesquisaGlobal2->Open(kFornecedores2, 1, 2, 1, pgWordSearch);
+    ASSERT_EQ(antes.size(), depois.size());
+    for (int i = 0; i < antes.size(); ++i)
+        EXPECT_GE(depois[i], antes[i]) << i;
+    EXPECT_GT(antes.value(1), 150); // "Razão Social" was as wide as the names
+}
+
 TEST_F(Pesquisa, TheNewerSearchConfirmsItselfOnExactlyOneRow)
 {
     int varias = 0, registro = 0, nenhuma = -1;
@@ -641,7 +767,7 @@ TEST_F(Pesquisa, OnlyTheStatementsOwnColumnsReachItsText)
     for (const char* coluna :
          {"\"Código\") OR 1=1 --", "Nome\" = 'x' OR \"Nome", "ROWID", "(SELECT 1 FROM DUAL)"}) {
         SCOPED_TRACE(coluna);
-        QString v;
+        QVariant v;
         EXPECT_THROW(pesquisa::LinhaCondicao(campos, QString::fromUtf8(coluna), pesquisa::cxIdentico,
                                              QStringLiteral("="), QStringLiteral("1"), &v),
                      Exception);
