@@ -5,7 +5,11 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <QFileInfo>
+#include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -46,16 +50,35 @@ void mergeFiles(const QStringList& inputs, const QString& output)
             target.addPage(page, false);
         }
     }
+    // The inputs are read lazily, while the pages are written: an output named like one of them
+    // goes to a new file beside it first, and takes the name only once it is whole.
+    const QFileInfo dest(output);
+    QTemporaryFile temp(dest.absolutePath() + QStringLiteral("/.") + dest.fileName() +
+                        QStringLiteral(".XXXXXX"));
+    auto failed = [&](const QString& why) {
+        return EPdfError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(output, why));
+    };
+    if (!temp.open()) {
+        throw failed(temp.errorString());
+    }
+    temp.close();
     try {
-        // the writer keeps the name it is given until it writes
-        const QByteArray file = QFile::encodeName(output);
+        const QByteArray file = QFile::encodeName(temp.fileName());
         QPDFWriter w(out, file.constData());
         w.setStaticID(false);
         w.write();
     } catch (const std::exception& e) {
-        throw EPdfError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                            .arg(output, QString::fromUtf8(e.what())));
+        throw failed(QString::fromUtf8(e.what()));
     }
+    const QFileDevice::Permissions keep = dest.exists() ? QFile::permissions(output)
+                                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                              QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFile::setPermissions(temp.fileName(), keep);
+    if (std::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(output).constData()) !=
+        0) {
+        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    temp.setAutoRemove(false);
 }
 
 int pageCount(const QString& file)

@@ -4,6 +4,7 @@
 #include "platform/report/Render.h"
 #include "tests/platform/report/ReportFixture.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,6 +70,28 @@ TEST(PdfMerge, ThreeFilesGiveAllTheirPagesInOrder)
     merger.Split(c, dir.filePath(QStringLiteral("parte")));
     EXPECT_TRUE(
         textOf(dir.filePath(QStringLiteral("parte3.pdf"))).contains(QStringLiteral("Boleto C página 3")));
+}
+
+// The output may carry the name of an input: that input is read whole before its name is taken,
+// and nothing is left beside it.
+TEST(PdfMerge, AnOutputNamedLikeAnInputKeepsThatInputsPages)
+{
+    reporttest::ensureGuiApp();
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.pdf")), b = dir.filePath(QStringLiteral("b.pdf"));
+    writeSample(a, QStringLiteral("Boleto A"), 2);
+    writeSample(b, QStringLiteral("Boleto B"), 1);
+    for (const QString& out : {a, b}) {
+        SCOPED_TRACE(out.toStdString());
+        pdf::mergeFiles({a, b}, out);
+        const QString text = textOf(out);
+        EXPECT_TRUE(text.contains(QStringLiteral("Boleto A página 2"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Boleto B página 1"))) << text.toStdString();
+        EXPECT_EQ(pdf::pageCount(b), out == b ? 4 : 1); // a has 3 pages when b's turn comes
+    }
+    EXPECT_EQ(pdf::pageCount(a), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
 }
 
 TEST(PdfMerge, FailuresNameTheFile)
