@@ -94,6 +94,31 @@ TEST(PdfMerge, AnOutputNamedLikeAnInputKeepsThatInputsPages)
               (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
 }
 
+// Files of the report engine that show different texts in the same fonts merge into a file with
+// one copy of each font, and a reader finds on each page only what the page shows.
+TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
+{
+    reporttest::ensureGuiApp();
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* n : {"Boleto 123", "Pagador Açougue", "R$ 1.234,56"}) {
+        files << dir.filePath(QString::number(files.size()) + QStringLiteral(".pdf"));
+        writeSample(files.back(), QString::fromUtf8(n), 1);
+    }
+    EXPECT_EQ(textOf(files.front()).trimmed(), QStringLiteral("Boleto 123 página 1"));
+    const QString out = dir.filePath(QStringLiteral("junto.pdf"));
+    pdf::mergeFiles(files, out);
+    const QString qdf = dir.filePath(QStringLiteral("junto.qdf"));
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"),
+                 {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), out, qdf});
+    ASSERT_TRUE(expand.waitForFinished(30000));
+    QFile f(qdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("/FontFile2"), 1);
+    EXPECT_TRUE(textOf(out).contains(QStringLiteral("Pagador Açougue página 1")));
+}
+
 TEST(PdfMerge, FailuresNameTheFile)
 {
     reporttest::ensureGuiApp();
