@@ -1,6 +1,6 @@
 // The older lists' filter criterion, typed by a user, read over a list of four columns: whatever is
 // typed, an accepted criterion comes back as the list's own columns in double quotes, the reader's
-// keywords and operators, and bound parameters only (no literal, comment or second statement can
+// keywords, operators and functions, and bound parameters only (no literal, comment or second statement can
 // reach the statement); a refused one says why.
 
 #include "src/forms/base/C_FiltroGlobal.h"
@@ -69,9 +69,12 @@ void confere(const TCriterioFiltro& r)
         ++i;
     }
     static const QSet<QString> palavras{
-        QStringLiteral("AND"), QStringLiteral("OR"),      QStringLiteral("NOT"), QStringLiteral("LIKE"),
-        QStringLiteral("IN"),  QStringLiteral("BETWEEN"), QStringLiteral("IS"),  QStringLiteral("NULL")};
-    static const QRegularExpression separa(QStringLiteral("[\\s()<>=!,]+"));
+        QStringLiteral("AND"),   QStringLiteral("OR"),      QStringLiteral("NOT"),  QStringLiteral("LIKE"),
+        QStringLiteral("IN"),    QStringLiteral("BETWEEN"), QStringLiteral("IS"),   QStringLiteral("NULL"),
+        QStringLiteral("UPPER"), QStringLiteral("LOWER"),   QStringLiteral("TRIM"), QStringLiteral("LTRIM"),
+        QStringLiteral("RTRIM"), QStringLiteral("LENGTH"),  QStringLiteral("NVL"),  QStringLiteral("SUBSTR"),
+        QStringLiteral("TRUNC"), QStringLiteral("ROUND"),   QStringLiteral("ABS")};
+    static const QRegularExpression separa(QStringLiteral("[\\s()<>=!,+*/-]+"));
     for (const QString& w : resto.split(separa, Qt::SkipEmptyParts))
         if (!palavras.contains(w.toUpper())) std::abort();
 }

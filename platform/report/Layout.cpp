@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 namespace rpt {
@@ -14,6 +15,8 @@ namespace {
 constexpr double kEps = 0.01;
 // Text is measured at this resolution, fine enough that rounding does not show in millimetres.
 constexpr double kMeasureDpi = 1200;
+// A number that does not fit its box is printed down to this part of its size, else as "#".
+constexpr double kMinimumShrink = 0.5;
 
 const QImage& measureDevice()
 {
@@ -157,6 +160,57 @@ QString fitText(const QString& text, const FontSpec& f, double width)
         }
     }
     return text;
+}
+
+namespace {
+
+// A text that reads as a number: an amount, a percentage, a date or a time, a document number.
+// Cut at the box's edge it would read as another number.
+bool readsAsNumber(const QString& text)
+{
+    bool digit = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isDigit()) {
+            digit = true;
+        } else if (c == QLatin1Char('R') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('$')) {
+            ++i;
+        } else if (!QStringView(u" .,-+/:%()$").contains(c)) {
+            return false;
+        }
+    }
+    return digit;
+}
+
+bool fits(const QString& text, const FontSpec& f, double width)
+{
+    return fitText(text, f, width).size() == text.size();
+}
+
+} // namespace
+
+FittedText fitBox(const QString& text, const FontSpec& f, double width)
+{
+    if (fits(text, f, width)) {
+        return {text, f};
+    }
+    if (!readsAsNumber(text)) {
+        return {fitText(text, f, width), f};
+    }
+    // Width grows with the size (the text is drawn unhinted), so the size that fits is near
+    // the ratio of the widths; a step down covers what rounding leaves.
+    FontSpec smaller = f;
+    const double ratio = width / std::max(textWidthMm(text, f), kEps);
+    for (double size = std::floor(f.size * ratio * 10) / 10; size >= f.size * kMinimumShrink; size -= 0.1) {
+        smaller.size = size;
+        // a little inside the box, so that no device's rounding drops the last digit
+        if (fits(text, smaller, width - 0.05)) {
+            return {text, smaller};
+        }
+    }
+    const double hash = textWidthMm(QStringLiteral("#"), f);
+    const int n = hash > 0 ? int(std::floor((width + 0.05) / hash)) : 0;
+    return {fitText(QString(std::max(n, 0), QLatin1Char('#')), f, width), f};
 }
 
 QStringList wrapText(const QString& text, const FontSpec& f, double width, std::vector<bool>* lastOfParagraph)

@@ -16,8 +16,18 @@ QFont qfontOf(const FontSpec& f);
 double textWidthMm(const QString& text, const FontSpec& f);
 double lineHeightMm(const FontSpec& f);
 double ascentMm(const FontSpec& f);
-// The start of the text that fits in width (mm): a one-line text box prints no more than that.
+// The start of the text that fits in width (mm).
 QString fitText(const QString& text, const FontSpec& f, double width);
+// What a one-line text box prints: the text when it fits. A text that reads as a number (an
+// amount, a date, a document number) is never cut into another number: it prints in a smaller
+// font, down to half its size, or else as "#" filling the box, as spreadsheets show it. Any
+// other text keeps the start that fits.
+struct FittedText
+{
+    QString text;
+    FontSpec font;
+};
+FittedText fitBox(const QString& text, const FontSpec& f, double width);
 // The text broken into lines no wider than width (mm), at blanks where it can; line breaks kept.
 // lastOfParagraph[i] tells whether line i ends a paragraph (a justified memo leaves those ragged).
 QStringList wrapText(const QString& text, const FontSpec& f, double width,

@@ -123,11 +123,16 @@ public:
 };
 
 // QuickReport's report: ReportTitle is the title, the page setup in millimetres as TppReport's;
-// Preview goes to the registered previewer and Print to the printer.
+// Preview goes to the registered previewer, whose window offers saving the pages as a PDF file,
+// and Print to the printer.
 class TQuickRep : public TppReport
 {
 public:
-    TQuickRep() { PrintIfEmpty = false; }
+    TQuickRep()
+    {
+        PrintIfEmpty = false;
+        PreviewSetup.OffersSave = true;
+    }
     QString& ReportTitle = Title;
     void Preview()
     {

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
+#include <QSet>
 
 #include <memory>
 
@@ -171,6 +172,42 @@ void paintWith(QPainter& p, const Document& doc, int pageIndex, double k,
     }
 }
 
+// A PDF embeds the glyphs of a font that its pages use, numbered in the order they are first
+// drawn. Every font here first gets the printable Latin-1 characters, in one order, drawn outside
+// the page, where no reader shows or extracts them: a font then comes out the same in every file
+// that uses no other character, and a merge of many such files (a batch of slips) keeps one copy.
+void embedLatinRepertoire(QPainter& p, const Document& doc, const std::vector<DeviceFont>& fonts)
+{
+    static const QString repertoire = [] {
+        QString r;
+        for (char16_t c = 0x20; c < 0x7f; ++c) {
+            r += QChar(c);
+        }
+        for (char16_t c = 0xa0; c <= 0xff; ++c) {
+            r += QChar(c);
+        }
+        return r;
+    }();
+    QSet<QString> faces;
+    p.save();
+    for (std::size_t i = 0; i < doc.fonts.size(); ++i) {
+        const FontSpec& f = doc.fonts[i];
+        const QString face = f.family.toLower() + QLatin1Char('/') + QLatin1Char(f.bold ? 'b' : '-') +
+                             QLatin1Char(f.italic ? 'i' : '-');
+        if (faces.contains(face)) {
+            continue;
+        }
+        faces.insert(face);
+        QGlyphRun run;
+        run.setRawFont(fonts[i].raw);
+        const QList<quint32> glyphs = fonts[i].raw.glyphIndexesForString(repertoire);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(QList<QPointF>(glyphs.size(), QPointF(0, 0)));
+        p.drawGlyphRun(QPointF(-1e6, -1e6), run);
+    }
+    p.restore();
+}
+
 } // namespace
 
 void paintPage(QPainter& p, const Document& doc, int pageIndex, double k)
@@ -212,6 +249,7 @@ void writePdf(const Document& doc, const QString& path)
     }
     // the fonts are made once for the whole file
     const std::vector<DeviceFont> fonts = deviceFonts(doc, kDpi / 25.4);
+    embedLatinRepertoire(p, doc, fonts);
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0) {
             w.setPageSize(sizeOf(doc.pages[std::size_t(i)]));

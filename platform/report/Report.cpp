@@ -78,9 +78,10 @@ void TppComponent::textBox(Layouter& lay, ComponentOutput& out, const QString& t
     p.kind = Primitive::Text;
     p.w = Width;
     p.h = Height;
-    // What does not fit the box is not printed; the page marks are filled in later, and measured then.
-    p.text = pageMarks ? text : fitText(text, Font, Width);
-    p.font = lay.doc().fontIndex(Font);
+    // The page marks are filled in later, and measured then.
+    const FittedText fitted = pageMarks ? FittedText{text, Font} : fitBox(text, Font, Width);
+    p.text = fitted.text;
+    p.font = lay.doc().fontIndex(fitted.font);
     p.align = Alignment == HAlign::Justify ? HAlign::Left : Alignment;
     p.pageMarks = pageMarks;
     out.items.push_back(std::move(p));

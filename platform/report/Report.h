@@ -414,6 +414,8 @@ struct TppPreviewSetup
     bool WholePage = false;
     // The window's caption is the report's title instead of the viewer's own.
     bool CaptionFromTitle = false;
+    // The window offers saving the pages as a file, a PDF file by default (QuickReport's preview).
+    bool OffersSave = false;
 };
 
 enum TppPassSetting

@@ -52,7 +52,13 @@ bool ExecutaComoAdministrador(const QString& programa, const QString& parametros
         return shell::runAndWait(programa, args);
     }
     args.prepend(programa);
-    return shell::runAndWait(ProgramaElevacao(), args);
+    int code = 0;
+    if (!shell::runAndWait(ProgramaElevacao(), args, &code)) {
+        return false;
+    }
+    // The elevation program's own answers: 126 the user refused or was not allowed, 127 it could
+    // not ask (no agent) or not start the program. Either way the program did not run.
+    return code != 126 && code != 127;
 }
 
 namespace {

@@ -16,7 +16,8 @@ bool AbreArquivo(const QString& arquivo, void* handle = nullptr);
 bool ImprimeArquivo(const QString& arquivo, void* handle = nullptr);
 // The parameters are split as a command line is and passed as arguments, never through a shell.
 // The program runs through the elevation program (pkexec) when there is one. False when it could
-// not be started; otherwise true once it ended.
+// not be started or the user refused elevation (the elevation program ends with 126 or 127);
+// otherwise true once it ended, whatever its own exit code.
 bool ExecutaComoAdministrador(const QString& programa, const QString& parametros);
 // What starts a program with administrator rights: empty runs it as it is.
 QString& ProgramaElevacao();

@@ -69,7 +69,9 @@ QString JuntaLinhas(const QString& texto)
 {
     QString out;
     QString t = texto;
+    // A line ends at CR LF, at LF or at a lone CR, as a string list reads a text.
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (const QString& l : t.split(QLatin1Char('\n')))
         out += l.trimmed() + QLatin1Char(' ');
     return out.trimmed();

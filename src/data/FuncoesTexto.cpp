@@ -2,6 +2,10 @@
 
 #include "platform/vcl/Component.h"
 
+#include <QFileInfo>
+
+#include <cstdint>
+#include <cstdio>
 #include <dlfcn.h>
 
 QString LTrim(const QString& s)
@@ -166,10 +170,13 @@ int DigitoModulo(const QString& s, int modulo)
 
 QString DigitoModulo11Peso7(const QString& s)
 {
-    const QString t = StrZero(s, 7);
-    if (t.size() != 7) {
+    // StrZero counts its zeros with the blanks of the text, so " 12" would come out one digit short:
+    // the number's own digits are padded to the seven positions instead.
+    const QString n = AllTrim(s);
+    if (n.size() > 7) {
         throw vcl::EConvertError(QStringLiteral("'%1' tem mais de 7 dígitos").arg(s));
     }
+    const QString t = StrZero(n, 7);
     static const int weights[] = {2, 7, 6, 5, 4, 3, 2};
     int sum = 0;
     for (int i = 0; i < 7; ++i) {
@@ -181,9 +188,28 @@ QString DigitoModulo11Peso7(const QString& s)
 
 QString CaminhoModulo()
 {
+    // The loader keeps the name the module was opened by, which may be relative to a folder the
+    // process has left; the kernel's map of the process names the file by its full path.
+    const auto here = reinterpret_cast<std::uintptr_t>(&CaminhoModulo);
+    if (std::FILE* maps = std::fopen("/proc/self/maps", "re")) {
+        char line[4096 + 128];
+        QString found;
+        while (found.isEmpty() && std::fgets(line, sizeof line, maps)) {
+            unsigned long from = 0, to = 0;
+            int pathAt = 0;
+            if (std::sscanf(line, "%lx-%lx %*s %*s %*s %*s %n", &from, &to, &pathAt) >= 2 && pathAt > 0 &&
+                here >= from && here < to && line[pathAt] == '/') {
+                found = QString::fromLocal8Bit(line + pathAt).trimmed();
+            }
+        }
+        std::fclose(maps);
+        if (!found.isEmpty()) {
+            return found;
+        }
+    }
     Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&CaminhoModulo), &info) && info.dli_fname) {
-        return QString::fromLocal8Bit(info.dli_fname);
+    if (dladdr(reinterpret_cast<void*>(&CaminhoModulo), &info) && info.dli_fname && *info.dli_fname) {
+        return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absoluteFilePath();
     }
     return {};
 }

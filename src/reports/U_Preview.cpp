@@ -1,8 +1,10 @@
 #include "src/reports/U_Preview.h"
 
+#include "platform/report/Render.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -29,6 +31,9 @@ void TF_Preview::build()
     B_Sair->SetHint(QStringLiteral("Fechar a janela"));
     B_Imprime = new TSpeedButton(top, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"));
     B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
+    B_Salva = new TSpeedButton(top, QStringLiteral("B_Salva"), QStringLiteral("Sa&lva"));
+    B_Salva->SetHint(QStringLiteral("Salvar o relatório em arquivo"));
+    B_Salva->setVisible(false);
     auto* paging = new TPanel(top, QStringLiteral("Panel_Paginacao"), QStringLiteral("Paginação"));
     auto* pl = new QHBoxLayout(paging);
     pl->setContentsMargins(2, 2, 2, 2);
@@ -60,11 +65,12 @@ void TF_Preview::build()
                                QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
                                QStringLiteral("150%")});
     zl->addWidget(AdrockComboBox1);
-    for (QWidget* w : std::initializer_list<QWidget*>{B_Sair, B_Imprime, paging, zoom}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{B_Sair, B_Imprime, B_Salva, paging, zoom}) {
         bar->addWidget(w);
     }
     bar->addStretch();
-    for (TSpeedButton* b : {B_Sair, B_Imprime, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) {
+    for (TSpeedButton* b :
+         {B_Sair, B_Imprime, B_Salva, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) {
         b->SetFlat(true);
     }
 
@@ -105,6 +111,7 @@ void TF_Preview::build()
     B_Sair->OnClick = Method(this, &TF_Preview::B_SairClick);
     Sair1->OnClick = Method(this, &TF_Preview::B_SairClick);
     B_Imprime->OnClick = Method(this, &TF_Preview::B_ImprimeClick);
+    B_Salva->OnClick = Method(this, &TF_Preview::B_SalvaClick);
     Imprime1->OnClick = Method(this, &TF_Preview::B_ImprimeClick);
     IrParaPagina1->OnClick = [this](QObject*) { NumEdit1->SetFocus(); };
     Zoom1->OnClick = [this](QObject*) { AdrockComboBox1->SetFocus(); };
@@ -127,6 +134,7 @@ void TF_Preview::Execute(rpt::TppReport& report)
     NumEdit1->SetValue(1);
     const rpt::TppPreviewSetup& janela = report.PreviewSetup;
     paginaInteira_ = janela.WholePage;
+    B_Salva->setVisible(janela.OffersSave);
     SetCaption(janela.CaptionFromTitle && !report.Title.isEmpty() ? report.Title
                                                                   : QStringLiteral("Visualização"));
     if (janela.Maximized || janela.Width <= 0 || janela.Height <= 0) {
@@ -263,6 +271,34 @@ void TF_Preview::B_ImprimeClick(QObject*)
     }
     r->DeviceType = QStringLiteral("Printer");
     r->Print();
+}
+
+void TF_Preview::B_SalvaClick(QObject*)
+{
+    rpt::TppReport* r = ppViewer1->Report();
+    if (!r) {
+        return;
+    }
+    FileRequest req;
+    req.Mode = FileRequest::Save;
+    req.Title = QStringLiteral("Salvar o relatório");
+    req.Filter = QStringLiteral("Arquivo PDF (*.pdf)|*.pdf");
+    req.FilterIndex = 1;
+    req.DefaultExt = QStringLiteral("pdf");
+    QString nome = r->Title.isEmpty() ? QStringLiteral("Relatorio") : r->Title;
+    for (QChar c : QStringLiteral("\"*/:<>?\\|")) {
+        nome.replace(c, QLatin1Char('-'));
+    }
+    req.FileName = nome + QStringLiteral(".pdf");
+    if (!Dialogs().ChooseFile(req) || req.FileName.isEmpty()) {
+        return;
+    }
+    QString arquivo = req.FileName;
+    if (QFileInfo(arquivo).suffix().isEmpty()) {
+        arquivo += QStringLiteral(".pdf");
+    }
+    ppViewer1->finishLayout(); // every page, not only those looked at
+    rpt::writePdf(ppViewer1->document(), arquivo);
 }
 
 void TF_Preview::B_SairClick(QObject*)

@@ -25,6 +25,8 @@ public:
     vcl::TLabel* L_Status;
     vcl::TSpeedButton* B_Sair;
     vcl::TSpeedButton* B_Imprime;
+    // Shown for the reports that offer saving their pages (the QuickReport ones).
+    vcl::TSpeedButton* B_Salva;
     vcl::TSpeedButton* SpeedButton3;
     vcl::TSpeedButton* SpeedButton4;
     vcl::TSpeedButton* SpeedButton5;
@@ -45,6 +47,7 @@ public:
     void ppViewer1PageChange();
     void ppViewer1StatusChange();
     void B_ImprimeClick(QObject* Sender);
+    void B_SalvaClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
 
 private:

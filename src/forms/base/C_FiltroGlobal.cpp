@@ -198,7 +198,7 @@ std::vector<Token> DivideCriterio(const QString& s)
             } else if (dois == QLatin1String("--") || dois == QLatin1String("/*") ||
                        dois == QLatin1String("*/") || dois == QLatin1String("||")) {
                 return invalido(dois, NaoEntendido(dois));
-            } else if (QStringLiteral("=<>(),-").contains(c)) {
+            } else if (QStringLiteral("=<>(),-+*/").contains(c)) {
                 ++i;
                 r.push_back({Token::Simbolo, QString(c), QString(c)});
             } else {
@@ -210,14 +210,36 @@ std::vector<Token> DivideCriterio(const QString& s)
     return r;
 }
 
+// The functions a criterion may call, with the number of arguments each takes.
+struct Funcao
+{
+    const char* nome;
+    int minimo, maximo;
+};
+constexpr Funcao Funcoes[] = {
+    {"UPPER", 1, 1}, {"LOWER", 1, 1},  {"TRIM", 1, 1},  {"LTRIM", 1, 1}, {"RTRIM", 1, 1}, {"LENGTH", 1, 1},
+    {"NVL", 2, 2},   {"SUBSTR", 2, 3}, {"TRUNC", 1, 2}, {"ROUND", 1, 2}, {"ABS", 1, 1},
+};
+
+const Funcao* AchaFuncao(const QString& nome)
+{
+    for (const Funcao& f : Funcoes)
+        if (nome.compare(QLatin1String(f.nome), Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
 // Reads the criterion by the grammar
 //   expressão := termo { OR termo }      termo := fator { AND fator }
 //   fator     := NOT fator | "(" expressão ")" | predicado
-//   predicado := campo ( comparação (valor | campo) | [NOT] LIKE texto | [NOT] IN "(" valor {"," valor} ")"
-//                      | [NOT] BETWEEN valor AND valor | IS [NOT] NULL )
-//   valor     := 'texto' | [-]número | TO_DATE('texto' [, 'formato'])
-// and writes it again: each column by its own name in double quotes, each value a parameter bound
-// with the column's kind.
+//   predicado := operando ( comparação operando | [NOT] LIKE operando
+//                         | [NOT] IN "(" operando {"," operando} ")"
+//                         | [NOT] BETWEEN operando AND operando | IS [NOT] NULL )
+//   operando  := produto { ("+" | "-") produto }     produto := unário { ("*" | "/") unário }
+//   unário    := "-" unário | campo | função "(" operando {"," operando} ")" | valor
+//   valor     := 'texto' | número | TO_DATE('texto' [, 'formato'])
+// where a predicate names at least one column and the functions are those of Funcoes. It writes
+// the criterion again: each column by its own name in double quotes, each value a parameter
+// bound with the kind of what it is compared with (the column, or what the function gives).
 class LeitorCriterio
 {
 public:
@@ -238,6 +260,20 @@ public:
     std::vector<TValorParametro> valores;
 
 private:
+    // A part of a predicate as written again. A value waits for its kind (`pendente`) until it
+    // is known what it is compared with, and is bound then.
+    struct Operando
+    {
+        QString sql;
+        db::TFieldType tipo = db::ftUnknown; // ftString, a number kind or a date kind once known
+        QString descricao;                   // what a message names: the column or the expression
+        bool pendente = false;
+        QString valor;       // the value's text
+        bool data = false;   // written as TO_DATE
+        bool numero = false; // written as a number
+        bool temCampo = false;
+    };
+
     const Token& atual() const { return tokens_[p_]; }
     bool EhPalavra(const char* w) const
     {
@@ -250,9 +286,13 @@ private:
         ++p_;
         return true;
     }
+    bool EhSimbolo(const char* s) const
+    {
+        return atual().tipo == Token::Simbolo && atual().valor == QLatin1String(s);
+    }
     bool Simbolo(const char* s)
     {
-        if (atual().tipo != Token::Simbolo || atual().valor != QLatin1String(s)) return false;
+        if (!EhSimbolo(s)) return false;
         ++p_;
         return true;
     }
@@ -266,6 +306,17 @@ private:
     void Espera(const char* s)
     {
         if (!Simbolo(s)) Falha();
+    }
+    QString OriginalDesde(std::size_t inicio) const
+    {
+        QString o;
+        for (std::size_t k = inicio; k < p_; ++k) {
+            const QString& t = tokens_[k].original;
+            const bool junto = o.isEmpty() || o.endsWith(QLatin1Char('(')) || t == QLatin1String("(") ||
+                               t == QLatin1String(")") || t == QLatin1String(",");
+            o += (junto ? QString() : QStringLiteral(" ")) + t;
+        }
+        return o;
     }
 
     void Expressao(QString& out, int nivel)
@@ -312,90 +363,249 @@ private:
         ++p_;
         return c;
     }
-    const TF_FiltroGlobal::TCampo& CampoObrigatorio()
-    {
-        if (const TF_FiltroGlobal::TCampo* c = Campo()) return *c;
-        const Token& t = atual();
-        if (t.tipo == Token::Nome || t.tipo == Token::NomeAspas)
-            throw ErroCriterio{
-                QStringLiteral("Não foi entendido no critério: \"%1\" não é um campo desta lista.")
-                    .arg(t.valor)};
-        Falha();
-    }
 
     void Predicado(QString& out)
     {
-        const TF_FiltroGlobal::TCampo& campo = CampoObrigatorio();
-        out += NomeEntreAspas(campo.Nome);
+        const std::size_t inicio = p_;
+        Operando esq = Soma(true);
+        bool temCampo = esq.temCampo;
+        auto exigeCampo = [&] {
+            if (!temCampo) throw ErroCriterio{NaoEntendido(tokens_[inicio].original)};
+        };
         if (Palavra("IS")) {
             const bool nao = Palavra("NOT");
             if (!Palavra("NULL")) Falha();
-            out += nao ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL");
+            exigeCampo();
+            out += Liga(esq, esq) + (nao ? QStringLiteral(" IS NOT NULL") : QStringLiteral(" IS NULL"));
             return;
         }
         const bool nao = Palavra("NOT");
         const QString neg = nao ? QStringLiteral(" NOT") : QString();
         if (Palavra("LIKE")) {
-            if (EhData(campo.Tipo))
-                throw ErroCriterio{QStringLiteral("LIKE não se aplica ao campo de data %1.").arg(campo.Nome)};
-            if (atual().tipo != Token::Texto) Falha();
-            out += neg + QStringLiteral(" LIKE ") + Vincula(atual().valor, db::ftString);
-            ++p_;
+            if (EhData(esq.tipo))
+                throw ErroCriterio{
+                    QStringLiteral("LIKE não se aplica ao campo de data %1.").arg(esq.descricao)};
+            Operando modelo = Soma(false);
+            temCampo = temCampo || modelo.temCampo;
+            exigeCampo();
+            const Operando texto = ComoTexto(esq);
+            out += Liga(esq, texto) + neg + QStringLiteral(" LIKE ") + Liga(modelo, texto);
             return;
         }
         if (Palavra("IN")) {
             Espera("(");
-            out += neg + QStringLiteral(" IN (") + Valor(campo);
+            std::vector<Operando> lista{Soma(false)};
             while (Simbolo(","))
-                out += QStringLiteral(", ") + Valor(campo);
+                lista.push_back(Soma(false));
             Espera(")");
+            for (const Operando& o : lista)
+                temCampo = temCampo || o.temCampo;
+            exigeCampo();
+            const Operando& guia = esq.pendente ? lista.front() : esq;
+            out += Liga(esq, guia) + neg + QStringLiteral(" IN (");
+            for (std::size_t k = 0; k < lista.size(); ++k)
+                out += (k ? QStringLiteral(", ") : QString()) + Liga(lista[k], guia);
             out += QLatin1Char(')');
             return;
         }
         if (Palavra("BETWEEN")) {
-            out += neg + QStringLiteral(" BETWEEN ") + Valor(campo);
+            Operando de = Soma(false);
             if (!Palavra("AND")) Falha();
-            out += QStringLiteral(" AND ") + Valor(campo);
+            Operando ate = Soma(false);
+            temCampo = temCampo || de.temCampo || ate.temCampo;
+            exigeCampo();
+            const Operando& guia = !esq.pendente ? esq : !de.pendente ? de : ate;
+            out += Liga(esq, guia) + neg + QStringLiteral(" BETWEEN ") + Liga(de, guia) +
+                   QStringLiteral(" AND ") + Liga(ate, guia);
             return;
         }
         if (nao) Falha();
         for (const char* op : {"=", "<>", "<=", ">=", "<", ">"}) {
             if (!Simbolo(op)) continue;
-            out += QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ');
-            if (const TF_FiltroGlobal::TCampo* outro = Campo())
-                out += NomeEntreAspas(outro->Nome);
-            else
-                out += Valor(campo);
+            Operando dir = Soma(false);
+            temCampo = temCampo || dir.temCampo;
+            exigeCampo();
+            const Operando& guia = esq.pendente ? dir : esq;
+            out +=
+                Liga(esq, guia) + QLatin1Char(' ') + QLatin1String(op) + QLatin1Char(' ') + Liga(dir, guia);
             return;
         }
         Falha();
     }
 
-    // One value for the column, bound by its kind.
-    QString Valor(const TF_FiltroGlobal::TCampo& campo)
+    // An operand: sums and differences of products.
+    Operando Soma(bool inicioPredicado)
     {
+        const std::size_t inicio = p_;
+        Operando r = Produto(inicioPredicado);
+        while (EhSimbolo("+") || EhSimbolo("-")) {
+            const QString op = atual().valor;
+            ++p_;
+            Operando b = Produto(false);
+            r = Conta(r, op, b, inicio);
+        }
+        return r;
+    }
+    Operando Produto(bool inicioPredicado)
+    {
+        const std::size_t inicio = p_;
+        Operando r = Unario(inicioPredicado);
+        while (EhSimbolo("*") || EhSimbolo("/")) {
+            const QString op = atual().valor;
+            ++p_;
+            Operando b = Unario(false);
+            r = Conta(r, op, b, inicio);
+        }
+        return r;
+    }
+    Operando Unario(bool inicioPredicado)
+    {
+        const std::size_t inicio = p_;
+        if (Simbolo("-")) {
+            if (atual().tipo == Token::Numero) {
+                Operando v = Valor();
+                v.valor.prepend(QLatin1Char('-'));
+                v.descricao.prepend(QLatin1Char('-'));
+                return v;
+            }
+            Operando o = Unario(false);
+            if (o.pendente || !(EhNumero(o.tipo) || o.tipo == db::ftFloat))
+                throw ErroCriterio{
+                    QStringLiteral("%1 não é um número para trocar de sinal.").arg(o.descricao)};
+            o.sql = QStringLiteral("-") + o.sql;
+            o.descricao = OriginalDesde(inicio);
+            return o;
+        }
+        const Token& t = atual();
+        if ((t.tipo == Token::Nome || t.tipo == Token::NomeAspas) && !EhPalavra("TO_DATE")) {
+            const bool chamada = t.tipo == Token::Nome && tokens_[p_ + 1].tipo == Token::Simbolo &&
+                                 tokens_[p_ + 1].valor == QLatin1String("(");
+            if (chamada) {
+                if (const Funcao* f = AchaFuncao(t.valor)) return Chamada(*f);
+                if (!AchaCampo(campos_, t.valor))
+                    throw ErroCriterio{
+                        QStringLiteral(
+                            "Não foi entendido no critério: a função %1 não é das que o filtro aceita.")
+                            .arg(t.valor)};
+            }
+            if (const TF_FiltroGlobal::TCampo* c = Campo()) {
+                Operando o;
+                o.sql = NomeEntreAspas(c->Nome);
+                o.tipo = EhNumero(c->Tipo) || EhData(c->Tipo) ? c->Tipo : db::ftString;
+                o.descricao = c->Nome;
+                o.temCampo = true;
+                return o;
+            }
+            if (inicioPredicado)
+                throw ErroCriterio{
+                    QStringLiteral("Não foi entendido no critério: \"%1\" não é um campo desta lista.")
+                        .arg(t.valor)};
+            throw ErroCriterio{NaoEntendido(t.valor)};
+        }
+        return Valor();
+    }
+
+    Operando Chamada(const Funcao& f)
+    {
+        const std::size_t inicio = p_;
+        const QString nome = QString::fromLatin1(f.nome);
+        p_ += 2; // the name and "("
+        std::vector<Operando> args{Soma(true)};
+        while (Simbolo(","))
+            args.push_back(Soma(true));
+        Espera(")");
+        Operando r;
+        r.descricao = OriginalDesde(inicio);
+        if (int(args.size()) < f.minimo || int(args.size()) > f.maximo)
+            throw ErroCriterio{
+                (f.minimo == f.maximo
+                     ? QStringLiteral("A função %1 pede %2 argumento(s): %3.").arg(nome).arg(f.minimo)
+                     : QStringLiteral("A função %1 pede de %2 a %3 argumentos: %4.")
+                           .arg(nome)
+                           .arg(f.minimo)
+                           .arg(f.maximo))
+                    .arg(r.descricao)};
+        for (const Operando& a : args)
+            r.temCampo = r.temCampo || a.temCampo;
+        const Operando numero = ComoNumero(r.descricao, db::ftFloat);
+        const Operando posicao = ComoNumero(r.descricao, db::ftInteger);
+        QStringList sql;
+        if (nome == QLatin1String("NVL")) {
+            const Operando& guia = args[0].pendente ? args[1] : args[0];
+            sql << Liga(args[0], guia) << Liga(args[1], guia);
+            r.tipo = guia.pendente ? TipoDoValor(guia) : guia.tipo;
+        } else if (nome == QLatin1String("SUBSTR")) {
+            sql << Liga(args[0], ComoTexto(args[0]));
+            for (std::size_t k = 1; k < args.size(); ++k)
+                sql << Liga(args[k], posicao);
+            r.tipo = db::ftString;
+        } else if (nome == QLatin1String("TRUNC") || nome == QLatin1String("ROUND")) {
+            const bool data = nome == QLatin1String("TRUNC") && !args[0].pendente && EhData(args[0].tipo);
+            if (data && args.size() > 1)
+                throw ErroCriterio{
+                    QStringLiteral("A função TRUNC de uma data pede só a data: %1.").arg(r.descricao)};
+            sql << Liga(args[0], data ? args[0] : numero);
+            if (args.size() > 1) sql << Liga(args[1], posicao);
+            r.tipo = data ? db::ftDateTime : db::ftFloat;
+        } else if (nome == QLatin1String("ABS")) {
+            sql << Liga(args[0], numero);
+            r.tipo = db::ftFloat;
+        } else if (nome == QLatin1String("LENGTH")) {
+            sql << Liga(args[0], ComoTexto(args[0]));
+            r.tipo = db::ftFloat;
+        } else { // the text functions
+            sql << Liga(args[0], ComoTexto(args[0]));
+            r.tipo = db::ftString;
+        }
+        r.sql = nome + QLatin1Char('(') + sql.join(QStringLiteral(", ")) + QLatin1Char(')');
+        return r;
+    }
+
+    // a op b, of numbers, or a date plus or minus days, or the days between two dates.
+    Operando Conta(const Operando& a, const QString& op, const Operando& b, std::size_t inicio)
+    {
+        Operando r;
+        r.descricao = OriginalDesde(inicio);
+        r.temCampo = a.temCampo || b.temCampo;
+        const bool somaOuDiferenca = op == QLatin1String("+") || op == QLatin1String("-");
+        const bool dataA = !a.pendente && EhData(a.tipo), dataB = !b.pendente && EhData(b.tipo);
+        for (const Operando* o : {&a, &b}) {
+            if (!o->pendente && !EhNumero(o->tipo) && !EhData(o->tipo))
+                throw ErroCriterio{QStringLiteral("%1 não é número nem data: não entra na conta %2.")
+                                       .arg(o->descricao, r.descricao)};
+            if (!o->pendente && EhData(o->tipo) && !somaOuDiferenca)
+                throw ErroCriterio{
+                    QStringLiteral("A data %1 só soma ou subtrai dias: %2.").arg(o->descricao, r.descricao)};
+        }
+        if (dataA && dataB && op != QLatin1String("-"))
+            throw ErroCriterio{QStringLiteral("Não se somam duas datas: %1.").arg(r.descricao)};
+        if (!dataA && dataB && op == QLatin1String("-"))
+            throw ErroCriterio{QStringLiteral("Não se subtrai uma data de um número: %1.").arg(r.descricao)};
+        const Operando numero = ComoNumero(r.descricao, db::ftFloat);
+        r.sql = Liga(a, numero) + QLatin1Char(' ') + op + QLatin1Char(' ') + Liga(b, numero);
+        r.tipo = (dataA && dataB) ? db::ftFloat : (dataA || dataB) ? db::ftDateTime : db::ftFloat;
+        return r;
+    }
+
+    // One value as typed: a text, a number or TO_DATE('...' [, 'DD/MM/YYYY']).
+    Operando Valor()
+    {
+        const std::size_t inicio = p_;
+        Operando v;
+        v.pendente = true;
         const Token t = atual();
         if (t.tipo == Token::Texto) {
             ++p_;
-            return Converte(campo, t.valor, t.original, false);
-        }
-        if (t.tipo == Token::Numero || (t.tipo == Token::Simbolo && t.valor == QLatin1String("-"))) {
-            QString numero;
-            if (Simbolo("-")) {
-                if (atual().tipo != Token::Numero) Falha();
-                numero = QLatin1Char('-');
-            }
-            numero += atual().valor;
+            v.valor = t.valor;
+        } else if (t.tipo == Token::Numero) {
             ++p_;
-            if (EhData(campo.Tipo)) throw ErroCriterio{InvalidoPara(campo, numero)};
-            return Converte(campo, numero, numero, false);
-        }
-        if (EhPalavra("TO_DATE")) {
-            const int inicio = int(p_);
+            v.valor = t.valor;
+            v.numero = true;
+        } else if (EhPalavra("TO_DATE")) {
             ++p_;
             Espera("(");
             if (atual().tipo != Token::Texto) Falha();
-            const QString data = atual().valor;
+            v.valor = atual().valor;
             ++p_;
             if (Simbolo(",")) {
                 if (atual().tipo != Token::Texto) Falha();
@@ -409,15 +619,43 @@ private:
                 ++p_;
             }
             Espera(")");
-            QString original;
-            for (int k = inicio; k < int(p_); ++k)
-                original += tokens_[std::size_t(k)].original;
-            if (!EhData(campo.Tipo)) throw ErroCriterio{InvalidoPara(campo, original)};
-            return Converte(campo, data, original, true);
+            v.data = true;
+        } else {
+            Falha();
         }
-        if (Campo()) throw ErroCriterio{NaoEntendido(tokens_[p_ - 1].original)};
-        if (t.tipo == Token::Nome || t.tipo == Token::NomeAspas) throw ErroCriterio{NaoEntendido(t.valor)};
-        Falha();
+        v.descricao = OriginalDesde(inicio);
+        return v;
+    }
+
+    static db::TFieldType TipoDoValor(const Operando& v)
+    {
+        return v.data ? db::ftDateTime : v.numero ? db::ftFloat : db::ftString;
+    }
+    static Operando ComoTexto(const Operando& o)
+    {
+        Operando t;
+        t.tipo = db::ftString;
+        t.descricao = o.descricao;
+        return t;
+    }
+    static Operando ComoNumero(const QString& descricao, db::TFieldType tipo)
+    {
+        Operando t;
+        t.tipo = tipo;
+        t.descricao = descricao;
+        return t;
+    }
+
+    // The operand as written again; a value is bound with the kind of `guia` (itself when it is
+    // the only one of the comparison), and a message about it names what guia stands for.
+    QString Liga(const Operando& o, const Operando& guia)
+    {
+        if (!o.pendente) return o.sql;
+        TF_FiltroGlobal::TCampo campo;
+        campo.Nome = guia.descricao;
+        campo.Tipo = guia.pendente ? TipoDoValor(guia) : guia.tipo;
+        if (o.numero && EhData(campo.Tipo)) throw ErroCriterio{InvalidoPara(campo, o.descricao)};
+        return Converte(campo, o.valor, o.descricao, o.data);
     }
 
     static QString InvalidoPara(const TF_FiltroGlobal::TCampo& campo, const QString& valor)

@@ -6,9 +6,11 @@
 //
 // The criterion never reaches the server as it was typed: it is read into the list's columns,
 // comparison operators (=, <>, !=, <, >, <=, >=, LIKE, IN, BETWEEN, IS [NOT] NULL), AND, OR, NOT,
-// parentheses and values (texts in quotes, numbers, dates as 'dd/mm/aaaa' or TO_DATE), and written
-// again with each value as a bound parameter of the column's type. Anything else (another table,
-// a function, a comment, a second statement) is refused with a message that names it. The values
+// parentheses, arithmetic (+, -, *, /), the everyday functions UPPER, LOWER, TRIM, LTRIM, RTRIM,
+// LENGTH, NVL, SUBSTR, TRUNC, ROUND and ABS, and values (texts in quotes, numbers, dates as
+// 'dd/mm/aaaa' or TO_DATE), and written again with each value as a bound parameter of the kind of
+// what it is compared with. Each comparison names a column. Anything else (another table, another
+// function, a comment, a second statement) is refused with a message that names it. The values
 // travel back to the list with the statement's own parameters, in ParametersValues.
 
 #include "platform/db/DataSet.h"

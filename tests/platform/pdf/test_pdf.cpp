@@ -4,6 +4,7 @@
 #include "platform/report/Render.h"
 #include "tests/platform/report/ReportFixture.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -69,6 +70,53 @@ TEST(PdfMerge, ThreeFilesGiveAllTheirPagesInOrder)
     merger.Split(c, dir.filePath(QStringLiteral("parte")));
     EXPECT_TRUE(
         textOf(dir.filePath(QStringLiteral("parte3.pdf"))).contains(QStringLiteral("Boleto C página 3")));
+}
+
+// The output may carry the name of an input: that input is read whole before its name is taken,
+// and nothing is left beside it.
+TEST(PdfMerge, AnOutputNamedLikeAnInputKeepsThatInputsPages)
+{
+    reporttest::ensureGuiApp();
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.pdf")), b = dir.filePath(QStringLiteral("b.pdf"));
+    writeSample(a, QStringLiteral("Boleto A"), 2);
+    writeSample(b, QStringLiteral("Boleto B"), 1);
+    for (const QString& out : {a, b}) {
+        SCOPED_TRACE(out.toStdString());
+        pdf::mergeFiles({a, b}, out);
+        const QString text = textOf(out);
+        EXPECT_TRUE(text.contains(QStringLiteral("Boleto A página 2"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("Boleto B página 1"))) << text.toStdString();
+        EXPECT_EQ(pdf::pageCount(b), out == b ? 4 : 1); // a has 3 pages when b's turn comes
+    }
+    EXPECT_EQ(pdf::pageCount(a), 3);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+}
+
+// Files of the report engine that show different texts in the same fonts merge into a file with
+// one copy of each font, and a reader finds on each page only what the page shows.
+TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
+{
+    reporttest::ensureGuiApp();
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* n : {"Boleto 123", "Pagador Açougue", "R$ 1.234,56"}) {
+        files << dir.filePath(QString::number(files.size()) + QStringLiteral(".pdf"));
+        writeSample(files.back(), QString::fromUtf8(n), 1);
+    }
+    EXPECT_EQ(textOf(files.front()).trimmed(), QStringLiteral("Boleto 123 página 1"));
+    const QString out = dir.filePath(QStringLiteral("junto.pdf"));
+    pdf::mergeFiles(files, out);
+    const QString qdf = dir.filePath(QStringLiteral("junto.qdf"));
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"),
+                 {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), out, qdf});
+    ASSERT_TRUE(expand.waitForFinished(30000));
+    QFile f(qdf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().count("/FontFile2"), 1);
+    EXPECT_TRUE(textOf(out).contains(QStringLiteral("Pagador Açougue página 1")));
 }
 
 TEST(PdfMerge, FailuresNameTheFile)

@@ -70,6 +70,23 @@ TEST_F(Arquivos, MergedPdfGoesToTheTemporaryFolderUnderASafeName)
                  pdf::EPdfError);
 }
 
+// The slips' files are in the temporary folder, where the merged file goes too: a merge named
+// like one of them keeps that slip's page and adds the others.
+TEST_F(Arquivos, MergedPdfNamedLikeOneOfItsInputsKeepsThatInput)
+{
+    TStringList files;
+    for (const char* n : {"TitMescla1", "TitMescla2"}) {
+        files << shell::tempFilePath(QString::fromLatin1(n) + QStringLiteral(".pdf"));
+        writePdf(files.back(), QString::fromLatin1(n));
+    }
+    const QString out = MesclaPDF(files, QStringLiteral("TitMescla1.pdf"));
+    EXPECT_EQ(out, files.front());
+    EXPECT_EQ(pdf::pageCount(out), 2);
+    EXPECT_EQ(pdf::pageCount(files.back()), 1);
+    for (const QString& f : files)
+        QFile::remove(f);
+}
+
 TEST_F(Arquivos, MissingFilesAreNotHandedToTheDesktop)
 {
     EXPECT_FALSE(AbreArquivo(QStringLiteral("/nao/existe.pdf")));
@@ -88,6 +105,44 @@ TEST_F(Arquivos, ProgramsAreWaitedForAndTheirParametersAreArguments)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("x; touch y")});
     EXPECT_FALSE(
         ExecutaComoAdministrador(QStringLiteral("/nao/existe/regsvr32"), QStringLiteral("/s x.dll")));
+}
+
+// The elevation program runs the program when the user agrees, and ends with 126 or 127 of its
+// own when the user refuses or it cannot ask: then nothing ran.
+TEST_F(Arquivos, RefusedElevationIsNotReportedAsRun)
+{
+    QTemporaryDir dir;
+    auto elevacao = [&](const char* nome, const char* corpo) {
+        const QString path = dir.filePath(QString::fromLatin1(nome));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("#!/bin/sh\n") + corpo + "\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return path;
+    };
+    const QString marca = dir.filePath(QStringLiteral("rodou"));
+    const struct
+    {
+        const char* nome;
+        const char* corpo;
+        bool resultado;
+    } casos[] = {
+        {"aceita", "exec \"$@\"", true},
+        {"aceita_programa_falha", "\"$@\"; exit 3", true}, // the program's own code is not examined
+        {"recusa", "exit 126", false},
+        {"sem_agente", "exit 127", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QFile::remove(marca);
+        ProgramaElevacao() = elevacao(c.nome, c.corpo);
+        EXPECT_EQ(
+            ExecutaComoAdministrador(QStringLiteral("touch"), QLatin1Char('"') + marca + QLatin1Char('"')),
+            c.resultado);
+        EXPECT_EQ(QFile::exists(marca), c.resultado);
+    }
+    ProgramaElevacao().clear();
 }
 
 TEST_F(Arquivos, RegistrationSaysWhatReallyHappened)

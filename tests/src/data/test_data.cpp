@@ -306,6 +306,8 @@ TEST(TextoSQL, SmallTextRoutines)
               QStringLiteral("aaXaa"));
     EXPECT_EQ(JuntaLinhas(QStringLiteral(" a \r\n b")), QStringLiteral("a b"));
     EXPECT_EQ(JuntaLinhas(QStringLiteral("a\n\nb")), QStringLiteral("a  b"));
+    EXPECT_EQ(JuntaLinhas(QStringLiteral("a \r b\rc")), QStringLiteral("a b c")); // a lone CR ends a line too
+    EXPECT_EQ(JuntaLinhas(QStringLiteral("a\r\rb")), QStringLiteral("a  b"));
     EXPECT_EQ(RemoveCaracteres(QStringLiteral("<12:34>?!Çç5")), QStringLiteral("12345"));
     EXPECT_EQ(NomeArquivoValido(QStringLiteral("12/3\\4:5*6?7\"8<9>0|")),
               QStringLiteral("12-3-4-5-6-7-8-9-0-"));

@@ -7,6 +7,11 @@
 #include "platform/vcl/Component.h"
 
 #include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,6 +47,31 @@ TEST(Texto, TrimPadAndCut)
     EXPECT_TRUE(QFileInfo(CaminhoModulo()).isFile());
 }
 
+// The module's path is a full one even when the program was started by a name relative to its folder:
+// the test starts itself so, and its copy prints what it finds.
+TEST(Texto, CaminhoModuloIsFullWhenStartedByARelativeName)
+{
+    if (qEnvironmentVariableIsSet("FV_CAMINHO_MODULO_FILHO")) {
+        std::printf("CaminhoModulo=%s\n", CaminhoModulo().toLocal8Bit().constData());
+        return;
+    }
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    const QString exe = self.canonicalFilePath();
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("FV_CAMINHO_MODULO_FILHO"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(QFileInfo(exe).absolutePath());
+    child.start(QStringLiteral("./") + QFileInfo(exe).fileName(),
+                {QStringLiteral("--gtest_filter=Texto.CaminhoModuloIsFullWhenStartedByARelativeName")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QStringList found = QString::fromLocal8Bit(child.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'))
+                                  .filter(QRegularExpression(QStringLiteral("^CaminhoModulo=")));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().mid(14).toStdString(), exe.toStdString());
+}
+
 TEST(Texto, DigitsAndCheckDigits)
 {
     EXPECT_EQ(SomenteDigitos15(QStringLiteral("11.222.333/0001-81")), QStringLiteral("011222333000181"));
@@ -64,6 +94,11 @@ TEST(Texto, DigitsAndCheckDigits)
               QStringLiteral("3")); // 0001234: 5*1+4*2+3*3+2*4 = 30
     EXPECT_THROW(DigitoModulo11Peso7(QStringLiteral("12a4")), vcl::EConvertError);
     EXPECT_THROW(DigitoModulo11Peso7(QStringLiteral("12345678")), vcl::EConvertError);
+    // Blanks around the number are not digits of it: " 12" is 0000012.
+    EXPECT_EQ(DigitoModulo11Peso7(QStringLiteral(" 12")), DigitoModulo11Peso7(QStringLiteral("0000012")));
+    EXPECT_EQ(DigitoModulo11Peso7(QStringLiteral(" 1234567 ")),
+              DigitoModulo11Peso7(QStringLiteral("1234567")));
+    EXPECT_THROW(DigitoModulo11Peso7(QStringLiteral(" 12345678")), vcl::EConvertError);
 
     const QString barras = QStringLiteral("00193373700000001000500940144816060680935031");
     EXPECT_TRUE(ValidaCodigoBarras(barras));
@@ -143,14 +178,60 @@ TEST(Documentos, CpfAndCnpj)
         {"00.000.000/0000-00", false, false},
         {"", false, false},
         {"529.982.247-2a", false, false},
+        // the alphanumeric CNPJ: letters count their code minus 48, the check digits stay numeric
+        {"12.ABC.345/01DE-35", false, true},
+        {"12ABC34501DE35", false, true},
+        {"12.ABC.345/01DE-36", false, false},
+        {"12.ABC.345/01DE-3F", false, false},
+        {"12.abc.345/01de-35", false, false},
+        {"12.ÀBC.345/01DE-35", false, false},
+        {"1A.222.333/0001-81", false, false},
+        {"AB.CDE.FGH/IJKL-80", false, true},
+        {"A29.982.247-25", false, false},
     };
 
     for (const auto& c : cases) {
-        EXPECT_EQ(CPFValido(QString::fromLatin1(c.doc)), c.cpf) << c.doc;
-        EXPECT_EQ(CNPJValido(QString::fromLatin1(c.doc)), c.cnpj) << c.doc;
+        EXPECT_EQ(CPFValido(QString::fromUtf8(c.doc)), c.cpf) << c.doc;
+        EXPECT_EQ(CNPJValido(QString::fromUtf8(c.doc)), c.cnpj) << c.doc;
     }
     EXPECT_TRUE(TCheckCGC().Check(QStringLiteral("11.222.333/0001-81")));
     EXPECT_FALSE(TCheckCPF().Check(QStringLiteral("11.222.333/0001-81")));
+    EXPECT_TRUE(TCheckCGC().Check(QStringLiteral("12.ABC.345/01DE-35")));
+}
+
+TEST(Documentos, MasksShowTheWholeDocumentOrLeaveItAsItStands)
+{
+    const struct
+    {
+        const char *in, *cnpj, *cpf;
+    } cases[] = {
+        {"12ABC34501DE35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
+        {"11222333000181", "11.222.333/0001-81", "11222333000181"},
+        {"12.ABC.345/01DE-35", "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+        {"52998224725", "52998224725", "529.982.247-25"},
+        // a length of neither form is not padded or cut into another number
+        {"1122233300018", "1122233300018", "1122233300018"},
+        {"112223330001810", "112223330001810", "112223330001810"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormataCNPJ(QString::fromLatin1(c.in)), QString::fromLatin1(c.cnpj)) << c.in;
+        EXPECT_EQ(FormataCPF(QString::fromLatin1(c.in)), QString::fromLatin1(c.cpf)) << c.in;
+    }
+    EXPECT_EQ(DocumentoSemMascara(QStringLiteral("12.ABC.345/01DE-35")), QStringLiteral("12ABC34501DE35"));
+}
+
+TEST(Documentos, ANumericFieldRefusesALetterNamingTheField)
+{
+    EXPECT_EQ(CNPJNumerico(QStringLiteral("11.222.333/0001-81"), QStringLiteral("CGC")),
+              QStringLiteral("11222333000181"));
+    try {
+        CNPJNumerico(QStringLiteral("12.ABC.345/01DE-35"), QStringLiteral("CNPJ do cedente"));
+        ADD_FAILURE() << "a letter was dropped";
+    } catch (const vcl::EConvertError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("CNPJ do cedente"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("12.ABC.345/01DE-35")));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // view and a banded view, their alignment, the turn to landscape and the columns left out, the
 // company logo, and the print through the registration the lists call.
 
+#include "platform/report/Render.h"
 #include "src/forms/base/C_Listagens.h"
 #include "src/reports/Registro.h"
 #include "src/reports/U_Listagem.h"
@@ -11,6 +12,9 @@
 #include "tests/support/PluginScreen.h"
 
 #include <QBuffer>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace vcl;
 
@@ -207,6 +211,48 @@ TEST_F(Listagem, ColumnsAndAlignmentByListingAndGrid)
     }
 }
 
+// An amount wider than its column is printed smaller, or as "#" where even that does not fit,
+// never cut into another amount: the PDF read back holds every amount whole.
+TEST_F(Listagem, AWideAmountPrintsWholeOrAsHashesNeverAsAnotherNumber)
+{
+    session->execute(
+        "INSERT INTO NIMBO_FIN.LISTAGEM_TESTE (CODIGO, NOME, VALOR) VALUES (4, 'Grande', 999999999.99)");
+    q.Close();
+    q.Open();
+    q.FieldByName(QStringLiteral("VALOR")).SetDisplayFormat(QStringLiteral(",0.00"));
+    TcxGrid cx(&holder, QStringLiteral("cxGrid1"));
+    TcxGridDBTableView tv(&cx, QStringLiteral("cxGridTV"));
+    tv.SetDataSource(&ds);
+    tv.CreateColumn(QStringLiteral("cxGridTVNOME"), QStringLiteral("NOME"), QStringLiteral("Nome"), 200);
+    tv.CreateColumn(QStringLiteral("cxGridTVVALOR"), QStringLiteral("VALOR"), QStringLiteral("Valor"), 75);
+    tv.CreateColumn(QStringLiteral("cxGridTVV"), QStringLiteral("VALOR"), QStringLiteral("V"), 20);
+    tv.LayoutChanged();
+    TF_Listagem5 l;
+    l.CriaRelatorio(tv);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("valores.pdf"));
+    rpt::writePdf(layout(l), pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString text = QString::fromUtf8(p.readAllStandardOutput());
+    for (const char* valor : {"1.234,50", "89,90", "1.000.000,00", "999.999.999,99"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(valor))) << valor << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("999\\.999\\.999,9(?!9)"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("##"))) << text.toStdString(); // the narrow column
+    // no amount is cut: each one printed reads as an amount with its two decimals
+    static const QRegularExpression parte(QStringLiteral("(?<![\\d.,])(\\d{1,3}[.,])+\\d{0,2}(?![\\d.,])"));
+    for (const QString& linha : text.split(QLatin1Char('\n'))) {
+        for (auto it = parte.globalMatch(linha); it.hasNext();) {
+            const QString n = it.next().captured();
+            EXPECT_TRUE(
+                QRegularExpression(QStringLiteral("^\\d{1,3}(\\.\\d{3})*,\\d{2}$")).match(n).hasMatch())
+                << n.toStdString() << " in: " << linha.toStdString();
+        }
+    }
+}
+
 TEST_F(Listagem, AGridWithoutDataGivesAnEmptyListing)
 {
     TDBGrid grid(&holder, QStringLiteral("Grid"));
@@ -281,11 +327,16 @@ TEST_F(Listagem, TheListsPrintThroughTheRegisteredListings)
         QString titulo, colunas;
         int paginas = 0;
         bool listagem = false;
+        bool maximizada = false, paginaInteira = false, salva = false;
     };
     auto visualiza = [&](Visto& v, bool nova) {
         Script.WhenModal(QStringLiteral("F_Preview"), [&v, nova](TForm& f) {
             auto& p = static_cast<TF_Preview&>(f);
             v.paginas = p.ppViewer1->AbsolutePageCount();
+            v.maximizada = p.WindowState() == wsMaximized;
+            v.paginaInteira =
+                p.ppViewer1->ZoomSetting() == rpt::zsWholePage && p.AdrockComboBox1->ItemIndex() == 1;
+            v.salva = !p.B_Salva->isHidden();
             rpt::TQuickRep* r = nova ? static_cast<rpt::TQuickRep*>(F_Listagem5) : F_Listagem;
             v.listagem = r != nullptr;
             if (r) {
@@ -310,6 +361,12 @@ TEST_F(Listagem, TheListsPrintThroughTheRegisteredListings)
     EXPECT_TRUE(nova.listagem);
     EXPECT_EQ(nova.titulo, "Listagem Títulos");
     EXPECT_EQ(nova.colunas, "Nome ");
+    // both listings preview maximised, zoomed to fit, and offer saving as PDF
+    for (const Visto* v : {&antiga, &nova}) {
+        EXPECT_TRUE(v->maximizada);
+        EXPECT_TRUE(v->paginaInteira);
+        EXPECT_TRUE(v->salva);
+    }
     EXPECT_FALSE(F_Listagem);
     EXPECT_FALSE(F_Listagem5);
     EXPECT_FALSE(F_Preview);
