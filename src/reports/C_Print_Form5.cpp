@@ -8,6 +8,7 @@
 #include "src/reports/U_RelatorioExportar.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_Print_Form5* F_Print_Form5 = nullptr;
 
@@ -32,22 +33,25 @@ void TF_Print_Form5::build()
     Panel_ToolBar = base.Panel_ToolBar;
     ToolBar1 = base.ToolBar1;
     ClientArea = base.ClientArea;
-    auto botao = [this](const char* nome, const QString& caption, const QString& hint) {
-        auto* b = new TSpeedButton(ToolBar1, QString::fromLatin1(nome), caption);
-        b->SetHint(hint);
-        b->SetFlat(true);
-        b->setFixedSize(70, 26);
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        return b;
+    auto estilo = [](TSpeedButton& b) {
+        b.SetFlat(true);
+        b.setFixedSize(70, 26);
+        b.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     };
-    B_Visualiza =
-        botao("B_Visualiza", QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
-    B_Imprime = botao("B_Imprime", QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Exportar = botao("B_Exportar", QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
-    B_Exportar->SetVisible(false);
-    B_Envia = botao("B_Envia", QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
-    B_Envia->SetVisible(false);
-    B_Sair = botao("B_Sair", QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    ui::Add(
+        ToolBar1,
+        {
+            ui::Make(B_Visualiza, u"B_Visualiza"_s, u"&Visualiza"_s)
+                .Hint(u"Exibir o relatório em vídeo"_s)
+                .Set(estilo),
+            ui::Make(B_Imprime, u"B_Imprime"_s, u"&Imprime"_s).Hint(u"Imprimir o relatório"_s).Set(estilo),
+            ui::Make(B_Exportar, u"B_Exportar"_s, u"E&xportar"_s)
+                .Hint(u"Exportar"_s)
+                .Set(estilo)
+                .Visible(false),
+            ui::Make(B_Envia, u"B_Envia"_s, u"&Envia"_s).Hint(u"Enviar E-mail"_s).Set(estilo).Visible(false),
+            ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a janela"_s).Set(estilo),
+        });
 
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
     PrintDialog1->AllowPages = true;

@@ -2,6 +2,7 @@
 
 #include "platform/report/Render.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 
 #include <QFileInfo>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_Preview* F_Preview = nullptr;
 
@@ -24,75 +26,78 @@ void TF_Preview::build()
     setObjectName(QStringLiteral("F_Preview"));
     SetCaption(QStringLiteral("Visualização"));
     Position = poScreenCenter;
-    auto* top = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-    auto* bar = new QHBoxLayout(top);
-    bar->setContentsMargins(4, 2, 4, 2);
-    B_Sair = new TSpeedButton(top, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    B_Sair->SetHint(QStringLiteral("Fechar a janela"));
-    B_Imprime = new TSpeedButton(top, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"));
-    B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
-    B_Salva = new TSpeedButton(top, QStringLiteral("B_Salva"), QStringLiteral("Sa&lva"));
-    B_Salva->SetHint(QStringLiteral("Salvar o relatório em arquivo"));
-    B_Salva->setVisible(false);
-    auto* paging = new TPanel(top, QStringLiteral("Panel_Paginacao"), QStringLiteral("Paginação"));
-    auto* pl = new QHBoxLayout(paging);
-    pl->setContentsMargins(2, 2, 2, 2);
-    SpeedButton3 = new TSpeedButton(paging, QStringLiteral("SpeedButton3"), QStringLiteral("|<"));
-    SpeedButton3->SetHint(QStringLiteral("Primeira página"));
-    SpeedButton4 = new TSpeedButton(paging, QStringLiteral("SpeedButton4"), QStringLiteral("<"));
-    SpeedButton4->SetHint(QStringLiteral("Página anterior"));
-    NumEdit1 = new TNumEdit(paging, QStringLiteral("NumEdit1"));
-    NumEdit1->SetDecimals(0);
-    NumEdit1->SetThousandSeparator(true);
-    NumEdit1->setAlignment(Qt::AlignCenter);
-    NumEdit1->setFixedWidth(70);
-    NumEdit1->SetHint(QStringLiteral("Ir para a página ..."));
-    SpeedButton5 = new TSpeedButton(paging, QStringLiteral("SpeedButton5"), QStringLiteral(">"));
-    SpeedButton5->SetHint(QStringLiteral("Próxima página"));
-    SpeedButton6 = new TSpeedButton(paging, QStringLiteral("SpeedButton6"), QStringLiteral(">|"));
-    SpeedButton6->SetHint(QStringLiteral("Última página"));
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{SpeedButton3, SpeedButton4, NumEdit1, SpeedButton5, SpeedButton6}) {
-        pl->addWidget(w);
-    }
-    auto* zoom = new TPanel(top, QStringLiteral("Panel_Zoom"), QStringLiteral("Zoom"));
-    auto* zl = new QHBoxLayout(zoom);
-    zl->setContentsMargins(2, 2, 2, 2);
-    AdrockComboBox1 = new TComboBox(zoom, QStringLiteral("AdrockComboBox1"), csDropDownList);
-    AdrockComboBox1->SetHint(QStringLiteral("Zoom"));
-    AdrockComboBox1->SetItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
-    zl->addWidget(AdrockComboBox1);
-    for (QWidget* w : std::initializer_list<QWidget*>{B_Sair, B_Imprime, B_Salva, paging, zoom}) {
-        bar->addWidget(w);
-    }
-    bar->addStretch();
-    for (TSpeedButton* b :
-         {B_Sair, B_Imprime, B_Salva, SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6}) {
-        b->SetFlat(true);
-    }
-
-    ppViewer1 = new rpt::TppViewer(this);
-    ppViewer1->setObjectName(QStringLiteral("ppViewer1"));
-    ppViewer1->DeadSpace = 30;
-    ppViewer1->SetZoomSetting(rpt::zsPageWidth);
-    ppViewer1->setBackgroundRole(QPalette::Dark);
-
-    Panel1 = new TPanel(this, QStringLiteral("Panel1"));
-    auto* sl = new QHBoxLayout(Panel1);
-    sl->setContentsMargins(6, 2, 6, 2);
-    L_Status = new TLabel(Panel1, QStringLiteral("L_Status"), QStringLiteral("..."));
-    L_Status->SetFontBold(true);
-    sl->addWidget(L_Status);
-
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(top);
-    l->addWidget(ppViewer1, 1);
-    l->addWidget(Panel1);
+    TPanel* barra = nullptr;
+    TPanel* paginacao = nullptr;
+    TPanel* zoom = nullptr;
+    auto plano = [](TSpeedButton& b) { b.SetFlat(true); };
+    ui::Lay(
+        this,
+        ui::Column(
+            {0, 0, 0, 0}, 0,
+            {
+                ui::Make(barra, u"Panel_ToolBar"_s)
+                    .Holds(ui::Row(
+                        {4, 2, 4, 2}, -1,
+                        {
+                            ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a janela"_s).Set(plano),
+                            ui::Make(B_Imprime, u"B_Imprime"_s, u"&Imprime"_s)
+                                .Hint(u"Imprimir o relatório"_s)
+                                .Set(plano),
+                            ui::Make(B_Salva, u"B_Salva"_s, u"Sa&lva"_s)
+                                .Hint(u"Salvar o relatório em arquivo"_s)
+                                .Visible(false)
+                                .Set(plano),
+                            ui::Make(paginacao, u"Panel_Paginacao"_s, u"Paginação"_s)
+                                .Holds(ui::Row({2, 2, 2, 2}, -1,
+                                               {
+                                                   ui::Make(SpeedButton3, u"SpeedButton3"_s, u"|<"_s)
+                                                       .Hint(u"Primeira página"_s)
+                                                       .Set(plano),
+                                                   ui::Make(SpeedButton4, u"SpeedButton4"_s, u"<"_s)
+                                                       .Hint(u"Página anterior"_s)
+                                                       .Set(plano),
+                                                   ui::Make(NumEdit1, u"NumEdit1"_s)
+                                                       .Width(70)
+                                                       .Hint(u"Ir para a página ..."_s)
+                                                       .Set([](TNumEdit& e) {
+                                                           e.SetDecimals(0);
+                                                           e.SetThousandSeparator(true);
+                                                           e.setAlignment(Qt::AlignCenter);
+                                                       }),
+                                                   ui::Make(SpeedButton5, u"SpeedButton5"_s, u">"_s)
+                                                       .Hint(u"Próxima página"_s)
+                                                       .Set(plano),
+                                                   ui::Make(SpeedButton6, u"SpeedButton6"_s, u">|"_s)
+                                                       .Hint(u"Última página"_s)
+                                                       .Set(plano),
+                                               })),
+                            ui::Make(zoom, u"Panel_Zoom"_s, u"Zoom"_s)
+                                .Holds(ui::Row(
+                                    {2, 2, 2, 2}, -1,
+                                    {
+                                        ui::Make(AdrockComboBox1, u"AdrockComboBox1"_s, csDropDownList)
+                                            .Hint(u"Zoom"_s)
+                                            .Set([](TComboBox& c) {
+                                                c.SetItems({u"Largura da Página"_s, u"Página Inteira"_s,
+                                                            u"Tamanho Normal"_s, u"10%"_s, u"25%"_s, u"50%"_s,
+                                                            u"75%"_s, u"100%"_s, u"150%"_s});
+                                            }),
+                                    })),
+                            ui::Stretch(),
+                        })),
+                ui::Make(ppViewer1, u"ppViewer1"_s).Stretch(1).Set([](rpt::TppViewer& v) {
+                    v.DeadSpace = 30;
+                    v.SetZoomSetting(rpt::zsPageWidth);
+                    v.setBackgroundRole(QPalette::Dark);
+                }),
+                ui::Make(Panel1, u"Panel1"_s)
+                    .Holds(ui::Row({6, 2, 6, 2}, -1,
+                                   {
+                                       ui::Make(L_Status, u"L_Status"_s, u"..."_s).Set([](TLabel& l) {
+                                           l.SetFontBold(true);
+                                       }),
+                                   })),
+            }));
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
     Imprime1 = new TMenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("Imprime"),

@@ -1,6 +1,7 @@
 #include "src/forms/base/C_Consult_Form.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_Consult_Form::TF_Consult_Form(TComponent* owner) : TF_Single_Form(owner)
 {
@@ -10,15 +11,13 @@ TF_Consult_Form::TF_Consult_Form(TComponent* owner) : TF_Single_Form(owner)
 void TF_Consult_Form::build()
 {
     BorderIcons = biSystemMenu | biMinimize | biMaximize;
-    ToolButton1 = new TToolButton(ToolBar1, QStringLiteral("ToolButton1"), tbsDivider);
-    b_legenda = new TSpeedButton(ToolBar1, QStringLiteral("b_legenda"), QStringLiteral("&Legenda"));
-    b_legenda->SetVisible(false);
-    b_grafico = new TSpeedButton(ToolBar1, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"));
-    b_grafico->SetHint(QStringLiteral("Exibe gráfico"));
-    b_grafico->SetVisible(false);
-    b_detalhe = new TSpeedButton(ToolBar1, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"));
-    b_detalhe->SetHint(QStringLiteral("Exibe detalhes"));
-    b_imprime = new TSpeedButton(ToolBar1, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"));
-    b_imprime->SetHint(QStringLiteral("Imprime os dados"));
+    ui::Add(ToolBar1,
+            {
+                ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
+                ui::Make(b_legenda, u"b_legenda"_s, u"&Legenda"_s).Visible(false),
+                ui::Make(b_grafico, u"b_grafico"_s, u"&Gráfico"_s).Hint(u"Exibe gráfico"_s).Visible(false),
+                ui::Make(b_detalhe, u"b_detalhe"_s, u"&Detalhes"_s).Hint(u"Exibe detalhes"_s),
+                ui::Make(b_imprime, u"b_imprime"_s, u"&Imprime"_s).Hint(u"Imprime os dados"_s),
+            });
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
 }

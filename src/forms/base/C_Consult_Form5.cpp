@@ -3,6 +3,7 @@
 #include "src/forms/base/C_OrdenaTitulo5.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_Consult_Form5::TF_Consult_Form5(TComponent* owner) : TF_Single_Form5(owner)
 {
@@ -13,16 +14,17 @@ void TF_Consult_Form5::build()
 {
     BorderIcons = biSystemMenu | biMinimize | biMaximize;
     B_Sair->SetHint(QStringLiteral("Fechar a janela"));
-    ToolButton1 = new TToolButton(ToolBar1, QStringLiteral("ToolButton1"), tbsDivider);
-    B_Localiza = new TSpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-    B_Localiza->SetHint(QStringLiteral("Localiza um registro"));
-    b_detalhe = new TSpeedButton(ToolBar1, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"));
-    b_detalhe->SetHint(QStringLiteral("Exibir detalhes do item selecionado"));
-    b_imprime = new TSpeedButton(ToolBar1, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"));
-    b_imprime->SetHint(QStringLiteral("Imprimir os dados da consulta"));
-    b_grafico = new TSpeedButton(ToolBar1, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"));
-    b_grafico->SetHint(QStringLiteral("Exibir o gráfico da consulta"));
-    b_grafico->SetVisible(false);
+    ui::Add(ToolBar1,
+            {
+                ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
+                ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localizar"_s).Hint(u"Localiza um registro"_s),
+                ui::Make(b_detalhe, u"b_detalhe"_s, u"&Detalhes"_s)
+                    .Hint(u"Exibir detalhes do item selecionado"_s),
+                ui::Make(b_imprime, u"b_imprime"_s, u"&Imprime"_s).Hint(u"Imprimir os dados da consulta"_s),
+                ui::Make(b_grafico, u"b_grafico"_s, u"&Gráfico"_s)
+                    .Hint(u"Exibir o gráfico da consulta"_s)
+                    .Visible(false),
+            });
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
 }
 

@@ -1,6 +1,7 @@
 #include "src/forms/base/C_DetailGrid7.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TCF_DetailGrid7::TCF_DetailGrid7(TComponent* owner) : TCF_Global_Form7(owner)
 {
@@ -10,30 +11,27 @@ TCF_DetailGrid7::TCF_DetailGrid7(TComponent* owner) : TCF_Global_Form7(owner)
 void TCF_DetailGrid7::build()
 {
     BorderIcons = biSystemMenu | biMinimize;
-    B_Novo = new TSpeedButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"));
-    B_Novo->SetHint(QStringLiteral("Gravar e inserir um registro"));
-    B_Grava = new TSpeedButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
-    B_Grava->SetHint(QStringLiteral("Gravar e fechar a tela"));
-    Template_Separator2 = new TToolButton(ToolBar1, QStringLiteral("Template_Separator2"), tbsDivider);
-    B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    B_Sair->SetHint(QStringLiteral("Fechar a janela"));
+    ui::Add(ToolBar1, {
+                          ui::Make(B_Novo, u"B_Novo"_s, u"&Novo"_s).Hint(u"Gravar e inserir um registro"_s),
+                          ui::Make(B_Grava, u"B_Grava"_s, u"&Grava"_s).Hint(u"Gravar e fechar a tela"_s),
+                          ui::Make(Template_Separator2, u"Template_Separator2"_s, tbsDivider),
+                          ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a janela"_s),
+                      });
 
-    Detail_PopupMenu = new TPopupMenu(this, QStringLiteral("Detail_PopupMenu"));
-    Novo1 = new TMenuItem(Detail_PopupMenu, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                          TextToShortCut(QStringLiteral("Ins")));
-    Grava1 = new TMenuItem(Detail_PopupMenu, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
-                           TextToShortCut(QStringLiteral("Ctrl+S")));
-    N1 = new TMenuItem(Detail_PopupMenu, QStringLiteral("N1"), QStringLiteral("-"));
-    Sair1 = new TMenuItem(Detail_PopupMenu, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                          TextToShortCut(QStringLiteral("Ctrl+F4")));
+    ui::Menu(Detail_PopupMenu, this, u"Detail_PopupMenu"_s,
+             {
+                 ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s),
+                 ui::MenuEntry(Grava1, u"Grava1"_s, u"&Grava"_s, u"Ctrl+S"_s),
+                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
+                 ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Ctrl+F4"_s),
+             });
     SetPopupMenu(Detail_PopupMenu);
-    Child_PopupMenu = new TPopupMenu(this, QStringLiteral("Child_PopupMenu"));
-    Adiciona1 = new TMenuItem(Child_PopupMenu, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                              TextToShortCut(QStringLiteral("Ctrl+Ins")));
-    Modifica1 = new TMenuItem(Child_PopupMenu, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
-                              TextToShortCut(QStringLiteral("Ctrl+Enter")));
-    Exclui1 = new TMenuItem(Child_PopupMenu, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                            TextToShortCut(QStringLiteral("Ctrl+Del")));
+    ui::Menu(Child_PopupMenu, this, u"Child_PopupMenu"_s,
+             {
+                 ui::MenuEntry(Adiciona1, u"Adiciona1"_s, u"&Adiciona"_s, u"Ctrl+Ins"_s),
+                 ui::MenuEntry(Modifica1, u"Modifica1"_s, u"&Modifica"_s, u"Ctrl+Enter"_s),
+                 ui::MenuEntry(Exclui1, u"Exclui1"_s, u"&Exclui"_s, u"Ctrl+Del"_s),
+             });
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 QString ClassNameOf(const QObject* o)
 {
@@ -51,32 +52,30 @@ void TF_DetailGridBase::build()
     BorderIcons = biSystemMenu | biMinimize;
 
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
-    B_Novo = new TSpeedButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"));
-    B_Grava = new TSpeedButton(ToolBar1, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
-    B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
+    ui::Add(ToolBar1, {
+                          ui::Make(B_Novo, u"B_Novo"_s, u"&Novo"_s),
+                          ui::Make(B_Grava, u"B_Grava"_s, u"&Grava"_s),
+                          ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s),
+                      });
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = new TMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                          TextToShortCut(QStringLiteral("Ins")));
-    Grava1 = new TMenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
-                           TextToShortCut(QStringLiteral("Ctrl+S")));
-    N1 = new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    Sair1 = new TMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                          TextToShortCut(QStringLiteral("Esc")));
+    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
+             {
+                 ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
+                 ui::MenuEntry(Grava1, u"Grava1"_s, u"&Grava"_s, u"Ctrl+S"_s).Clicks(B_Grava),
+                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
+                 ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Esc"_s).Clicks(B_Sair),
+             });
     SetPopupMenu(PopupMenu1);
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Adiciona1 = new TMenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                              TextToShortCut(QStringLiteral("Ins")));
-    Modifica1 = new TMenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"));
-    Exclui1 = new TMenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                            TextToShortCut(QStringLiteral("Ctrl+Del")));
+    ui::Menu(PopupMenu2, this, u"PopupMenu2"_s,
+             {
+                 ui::MenuEntry(Adiciona1, u"Adiciona1"_s, u"&Adiciona"_s, u"Ins"_s),
+                 ui::MenuEntry(Modifica1, u"Modifica1"_s, u"&Modifica"_s),
+                 ui::MenuEntry(Exclui1, u"Exclui1"_s, u"&Exclui"_s, u"Ctrl+Del"_s),
+             });
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-    Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
-    Grava1->OnClick = [this](QObject* s) { Grava1Click(s); };
-    Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
 }
 
 void TF_DetailGridBase::FormCreate(QObject*)
@@ -286,21 +285,6 @@ void TF_DetailGridBase::B_GravaClick(QObject*)
 void TF_DetailGridBase::B_SairClick(QObject*)
 {
     Close();
-}
-
-void TF_DetailGridBase::Novo1Click(QObject*)
-{
-    B_Novo->Click();
-}
-
-void TF_DetailGridBase::Grava1Click(QObject*)
-{
-    B_Grava->Click();
-}
-
-void TF_DetailGridBase::Sair1Click(QObject*)
-{
-    B_Sair->Click();
 }
 
 void TF_DetailGridBase::FormShow(QObject*)

@@ -23,6 +23,7 @@ public:
     vcl::TSpeedButton* B_Novo;
     vcl::TSpeedButton* B_Grava;
     vcl::TSpeedButton* B_Sair;
+    // Each item but the separators clicks its button.
     vcl::TPopupMenu* PopupMenu1;
     vcl::TMenuItem* Novo1;
     vcl::TMenuItem* Grava1;
@@ -55,10 +56,6 @@ public:
     void B_NovoClick(QObject* Sender);
     void B_GravaClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
-    // Each menu item clicks its button.
-    void Novo1Click(QObject* Sender);
-    void Grava1Click(QObject* Sender);
-    void Sair1Click(QObject* Sender);
     // The form's handlers; a descendant that sets its own calls these first.
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);

@@ -8,6 +8,7 @@
 #include "src/forms/base/C_OrdenaTitulo5.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -115,40 +116,34 @@ void TF_EntryGrid2::build()
     Position = poScreenCenter;
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
 
-    B_Novo = new TSpeedButton(ToolBar1, QStringLiteral("B_Novo"), QStringLiteral("&Novo"));
-    B_Novo->SetHint(QStringLiteral("Cria um novo registro"));
-    B_Altera = new TSpeedButton(ToolBar1, QStringLiteral("B_Altera"), QStringLiteral("&Altera"));
-    B_Altera->SetHint(QStringLiteral("Altera o registro corrente"));
-    B_Exclui = new TSpeedButton(ToolBar1, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"));
-    B_Exclui->SetHint(QStringLiteral("Exclui o registro corrente"));
-    ToolButton5 = new TToolButton(ToolBar1, QStringLiteral("ToolButton5"), tbsDivider);
-    B_Filtro = new TSpeedButton(ToolBar1, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"));
-    B_Filtro->SetHint(QStringLiteral("Filtra os dados"));
-    B_Print = new TSpeedButton(ToolBar1, QStringLiteral("B_Print"), QStringLiteral("&Imprime"));
-    B_Print->SetHint(QStringLiteral("Imprime relatório de conferência"));
-    B_Print->SetEnabled(false);
-    ToolButton6 = new TToolButton(ToolBar1, QStringLiteral("ToolButton6"), tbsDivider);
-    B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    B_Sair->SetHint(QStringLiteral("Fechar a tela"));
+    ui::Add(ToolBar1,
+            {
+                ui::Make(B_Novo, u"B_Novo"_s, u"&Novo"_s).Hint(u"Cria um novo registro"_s),
+                ui::Make(B_Altera, u"B_Altera"_s, u"&Altera"_s).Hint(u"Altera o registro corrente"_s),
+                ui::Make(B_Exclui, u"B_Exclui"_s, u"&Exclui"_s).Hint(u"Exclui o registro corrente"_s),
+                ui::Make(ToolButton5, u"ToolButton5"_s, tbsDivider),
+                ui::Make(B_Filtro, u"B_Filtro"_s, u"&Filtro"_s).Hint(u"Filtra os dados"_s),
+                ui::Make(B_Print, u"B_Print"_s, u"&Imprime"_s)
+                    .Hint(u"Imprime relatório de conferência"_s)
+                    .Enabled(false),
+                ui::Make(ToolButton6, u"ToolButton6"_s, tbsDivider),
+                ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a tela"_s),
+            });
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Novo1 = new TMenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"),
-                          TextToShortCut(QStringLiteral("Ins")));
-    Altera1 = new TMenuItem(PopupMenu1, QStringLiteral("Altera1"), QStringLiteral("&Altera"),
-                            TextToShortCut(QStringLiteral("Alt+Enter")));
-    Exclui1 = new TMenuItem(PopupMenu1, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                            TextToShortCut(QStringLiteral("Ctrl+Del")));
-    N1 = new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    Filtro1 = new TMenuItem(PopupMenu1, QStringLiteral("Filtro1"), QStringLiteral("&Filtro"),
-                            TextToShortCut(QStringLiteral("Ctrl+F")));
-    Imprime1 = new TMenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                             TextToShortCut(QStringLiteral("Ctrl+P")));
-    Imprime1->SetEnabled(false);
-    N2 = new TMenuItem(PopupMenu1, QStringLiteral("N2"), QStringLiteral("-"));
-    Sair1 = new TMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                          TextToShortCut(QStringLiteral("Alt+F4")));
-    N3 = new TMenuItem(PopupMenu1, QStringLiteral("N3"), QStringLiteral("-"));
-    Permisses1 = new TMenuItem(PopupMenu1, QStringLiteral("Permisses1"), QStringLiteral("Permissões"));
+    ui::Menu(
+        PopupMenu1, this, u"PopupMenu1"_s,
+        {
+            ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
+            ui::MenuEntry(Altera1, u"Altera1"_s, u"&Altera"_s, u"Alt+Enter"_s).Clicks(B_Altera),
+            ui::MenuEntry(Exclui1, u"Exclui1"_s, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(B_Exclui),
+            ui::MenuEntry(N1, u"N1"_s, u"-"_s),
+            ui::MenuEntry(Filtro1, u"Filtro1"_s, u"&Filtro"_s, u"Ctrl+F"_s).Clicks(B_Filtro),
+            ui::MenuEntry(Imprime1, u"Imprime1"_s, u"&Imprime"_s, u"Ctrl+P"_s).Clicks(B_Print).Enabled(false),
+            ui::MenuEntry(N2, u"N2"_s, u"-"_s),
+            ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Alt+F4"_s).Clicks(B_Sair),
+            ui::MenuEntry(N3, u"N3"_s, u"-"_s),
+            ui::MenuEntry(Permisses1, u"Permisses1"_s, u"Permissões"_s),
+        });
     SetPopupMenu(PopupMenu1);
 
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
@@ -156,12 +151,6 @@ void TF_EntryGrid2::build()
     B_Filtro->OnClick = [this](QObject* s) { B_FiltroClick(s); };
     B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-    Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
-    Altera1->OnClick = [this](QObject* s) { Altera1Click(s); };
-    Exclui1->OnClick = [this](QObject* s) { Exclui1Click(s); };
-    Filtro1->OnClick = [this](QObject* s) { Filtro1Click(s); };
-    Imprime1->OnClick = [this](QObject* s) { Imprime1Click(s); };
-    Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
 }
 
 void TF_EntryGrid2::SetMaintableFiltro(db::TQuery* Query)
@@ -357,34 +346,4 @@ void TF_EntryGrid2::B_PrintClick(QObject*)
 void TF_EntryGrid2::B_SairClick(QObject*)
 {
     Close();
-}
-
-void TF_EntryGrid2::Novo1Click(QObject*)
-{
-    B_Novo->Click();
-}
-
-void TF_EntryGrid2::Altera1Click(QObject*)
-{
-    B_Altera->Click();
-}
-
-void TF_EntryGrid2::Exclui1Click(QObject*)
-{
-    B_Exclui->Click();
-}
-
-void TF_EntryGrid2::Filtro1Click(QObject*)
-{
-    B_Filtro->Click();
-}
-
-void TF_EntryGrid2::Imprime1Click(QObject*)
-{
-    B_Print->Click();
-}
-
-void TF_EntryGrid2::Sair1Click(QObject*)
-{
-    B_Sair->Click();
 }

@@ -39,6 +39,7 @@ public:
     vcl::TSpeedButton* B_Print;
     vcl::TToolButton* ToolButton6;
     vcl::TSpeedButton* B_Sair;
+    // Novo1 to Sair1 click their buttons.
     vcl::TPopupMenu* PopupMenu1;
     vcl::TMenuItem* Novo1;
     vcl::TMenuItem* Altera1;
@@ -88,13 +89,6 @@ public:
     void B_FiltroClick(QObject* Sender);
     void B_PrintClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
-    // Each menu item clicks its button.
-    void Novo1Click(QObject* Sender);
-    void Altera1Click(QObject* Sender);
-    void Exclui1Click(QObject* Sender);
-    void Filtro1Click(QObject* Sender);
-    void Imprime1Click(QObject* Sender);
-    void Sair1Click(QObject* Sender);
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
     void FormDestroy(QObject* Sender);

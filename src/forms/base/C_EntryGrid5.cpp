@@ -5,12 +5,14 @@
 #include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/C_Direitos.h"
 #include "src/forms/base/C_FiltroGlobal2.h"
+#include "src/forms/base/C_Layout.h"
 #include "src/forms/base/C_Listagens.h"
 #include "src/forms/base/C_OrdenaTitulo5.h"
 
 #include <QVBoxLayout>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 QString SQLCriteriosVazios()
 {
@@ -56,61 +58,43 @@ void TF_EntryGrid5::build()
     KeyPreview = false;
     Position = poScreenCenter;
 
-    Template_Panel1 = new TPanel(this, QStringLiteral("Template_Panel1"));
-    Template_Panel1->SetBevelOuter(bvNone);
-    Template_Panel1->SetColor(Qt::white);
-    ToolBar1 = new TToolBar(Template_Panel1, QStringLiteral("ToolBar1"));
-    ToolBar1->SetColor(Qt::white);
-    Template_Separator1 = new TToolButton(ToolBar1, QStringLiteral("Template_Separator1"), tbsSeparator);
-    auto botao = [this](const char* nome, const char* caption, const char* hint) {
-        auto* b = new TSpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(caption));
-        b->SetHint(QString::fromUtf8(hint));
-        return b;
-    };
-    B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
-    B_Exclui = botao("B_Exclui", "&Exclui", "Exclui o registro corrente");
-    Template_Separator2 = new TToolButton(ToolBar1, QStringLiteral("Template_Separator2"), tbsDivider);
-    B_Localiza = botao("B_Localiza", "&Localiza", "Localiza um registro");
-    B_Pesquisa_Principal = botao("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
-    B_Pesquisa_Principal->SetVisible(false);
-    B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados");
-    B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência");
-    Template_Separator3 = new TToolButton(ToolBar1, QStringLiteral("Template_Separator3"), tbsDivider);
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
-    Bevel_Panel = new TBevel(Template_Panel1, QStringLiteral("Bevel_Panel"), bsBottomLine);
-    Bevel_Panel->setFixedHeight(2);
+    ui::Lay(
+        this,
+        ui::Column(
+            {0, 0, 0, 0}, 0,
+            {
+                PainelBarra(
+                    {Template_Panel1, u"Template_Panel1"_s, ToolBar1, Bevel_Panel},
+                    {
+                        ui::Make(Template_Separator1, u"Template_Separator1"_s, tbsSeparator),
+                        ui::Make(B_Novo, u"B_Novo"_s, u"&Novo"_s).Hint(u"Cria um novo registro"_s),
+                        ui::Make(B_Altera, u"B_Altera"_s, u"&Altera"_s).Hint(u"Altera o registro corrente"_s),
+                        ui::Make(B_Exclui, u"B_Exclui"_s, u"&Exclui"_s).Hint(u"Exclui o registro corrente"_s),
+                        ui::Make(Template_Separator2, u"Template_Separator2"_s, tbsDivider),
+                        ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localiza"_s).Hint(u"Localiza um registro"_s),
+                        ui::Make(B_Pesquisa_Principal, u"B_Pesquisa_Principal"_s, u"&Pesquisa"_s)
+                            .Hint(u"Localiza um registro"_s)
+                            .Visible(false),
+                        ui::Make(B_Filtro, u"B_Filtro"_s, u"&Filtro"_s).Hint(u"Filtra os dados"_s),
+                        ui::Make(B_Print, u"B_Print"_s, u"&Imprime"_s)
+                            .Hint(u"Imprime relatório de conferência"_s),
+                        ui::Make(Template_Separator3, u"Template_Separator3"_s, tbsDivider),
+                        ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a janela"_s),
+                    }),
+                ui::Make(ClientArea, u"ClientArea"_s).Stretch(1),
+            }));
 
-    auto* tl = new QVBoxLayout(Template_Panel1);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(0);
-    auto* bl = new QHBoxLayout;
-    bl->setContentsMargins(4, 2, 4, 2);
-    bl->addWidget(ToolBar1);
-    bl->addStretch(1);
-    tl->addLayout(bl);
-    tl->addWidget(Bevel_Panel);
-    ClientArea = new QWidget(this);
-    ClientArea->setObjectName(QStringLiteral("ClientArea"));
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(Template_Panel1);
-    l->addWidget(ClientArea, 1);
-
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    auto item = [this](const char* nome, const char* caption, const char* tecla) {
-        return new TMenuItem(PopupMenu1, QString::fromLatin1(nome), QString::fromUtf8(caption),
-                             tecla ? TextToShortCut(QString::fromLatin1(tecla)) : 0);
-    };
-    Novo1 = item("Novo1", "&Novo", "Ins");
-    Altera1 = item("Altera1", "&Altera", "Alt+Enter");
-    Exclui1 = item("Exclui1", "&Exclui", "Ctrl+Del");
-    N1 = item("N1", "-", nullptr);
-    Filtro1 = item("Filtro1", "&Filtro", "Ctrl+F");
-    Imprime1 = item("Imprime1", "&Imprime", "Ctrl+P");
-    N2 = item("N2", "-", nullptr);
-    Sair1 = item("Sair1", "&Sair", "Alt+F4");
+    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
+             {
+                 ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
+                 ui::MenuEntry(Altera1, u"Altera1"_s, u"&Altera"_s, u"Alt+Enter"_s).Clicks(B_Altera),
+                 ui::MenuEntry(Exclui1, u"Exclui1"_s, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(B_Exclui),
+                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
+                 ui::MenuEntry(Filtro1, u"Filtro1"_s, u"&Filtro"_s, u"Ctrl+F"_s).Clicks(B_Filtro),
+                 ui::MenuEntry(Imprime1, u"Imprime1"_s, u"&Imprime"_s, u"Ctrl+P"_s).Clicks(B_Print),
+                 ui::MenuEntry(N2, u"N2"_s, u"-"_s),
+                 ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Alt+F4"_s).Clicks(B_Sair),
+             });
     SetPopupMenu(PopupMenu1);
 
     MainTable = new db::TQuery(this);
@@ -143,12 +127,6 @@ void TF_EntryGrid5::build()
     B_Filtro->OnClick = [this](QObject* s) { B_FiltroClick(s); };
     B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-    Novo1->OnClick = [this](QObject* s) { Novo1Click(s); };
-    Altera1->OnClick = [this](QObject* s) { Altera1Click(s); };
-    Exclui1->OnClick = [this](QObject* s) { Exclui1Click(s); };
-    Filtro1->OnClick = [this](QObject* s) { Filtro1Click(s); };
-    Imprime1->OnClick = [this](QObject* s) { Imprime1Click(s); };
-    Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
 }
 
 void TF_EntryGrid5::traducoes()
@@ -274,31 +252,6 @@ void TF_EntryGrid5::B_AlteraClick(QObject*)
 
 void TF_EntryGrid5::B_ExcluiClick(QObject*)
 {
-}
-
-void TF_EntryGrid5::Novo1Click(QObject*)
-{
-    B_Novo->Click();
-}
-void TF_EntryGrid5::Altera1Click(QObject*)
-{
-    B_Altera->Click();
-}
-void TF_EntryGrid5::Exclui1Click(QObject*)
-{
-    B_Exclui->Click();
-}
-void TF_EntryGrid5::Filtro1Click(QObject*)
-{
-    B_Filtro->Click();
-}
-void TF_EntryGrid5::Imprime1Click(QObject*)
-{
-    B_Print->Click();
-}
-void TF_EntryGrid5::Sair1Click(QObject*)
-{
-    B_Sair->Click();
 }
 
 void TF_EntryGrid5::MainTableAfterOpen(db::TDataSet&)

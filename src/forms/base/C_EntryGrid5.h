@@ -47,6 +47,7 @@ public:
     // Where descendants lay out their controls.
     QWidget* ClientArea;
 
+    // Each item but the separators clicks its button.
     vcl::TPopupMenu* PopupMenu1;
     vcl::TMenuItem* Novo1;
     vcl::TMenuItem* Altera1;
@@ -93,13 +94,6 @@ public:
     void B_SairClick(QObject* Sender);
     void B_AlteraClick(QObject* Sender);
     void B_ExcluiClick(QObject* Sender);
-    // Each menu item clicks its button.
-    void Novo1Click(QObject* Sender);
-    void Altera1Click(QObject* Sender);
-    void Exclui1Click(QObject* Sender);
-    void Filtro1Click(QObject* Sender);
-    void Imprime1Click(QObject* Sender);
-    void Sair1Click(QObject* Sender);
     void MainTableAfterOpen(db::TDataSet& DataSet);
     void MainTableAfterPost(db::TDataSet& DataSet);
     void MainTableAfterDelete(db::TDataSet& DataSet);

@@ -1,6 +1,7 @@
 #include "src/forms/base/C_Filter.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TFilter::TFilter(TComponent* owner) : TForm(owner)
 {
@@ -17,8 +18,10 @@ void TFilter::build()
     KeyPreview = true;
 
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
-    B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    ui::Add(ToolBar1, {
+                          ui::Make(B_OK, u"B_OK"_s, u"&OK"_s),
+                          ui::Make(B_Cancela, u"B_Cancela"_s, u"&Cancela"_s),
+                      });
     B_OK->OnClick = [this](QObject* s) { FechaApos(s, &TFilter::B_OKClick); };
     B_Cancela->OnClick = [this](QObject* s) { FechaApos(s, &TFilter::B_CancelaClick); };
 }

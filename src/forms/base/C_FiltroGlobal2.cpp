@@ -3,6 +3,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/TextoSQL.h"
 #include "src/forms/base/C_EntryGrid5.h"
+#include "src/forms/base/C_Layout.h"
 
 #include <QHBoxLayout>
 #include <QRegularExpression>
@@ -11,6 +12,7 @@
 #include <optional>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -282,102 +284,87 @@ void TF_FiltroGlobal2::build()
     QryTeste->setObjectName(QStringLiteral("QryTeste"));
     QryTeste->DatabaseName = QStringLiteral("Data_Base");
 
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    raiz->setSpacing(0);
-
-    Panel_ToolBar = new TPanel(this, QStringLiteral("Panel_ToolBar"));
-    Panel_ToolBar->SetBevelOuter(bvNone);
-    Panel_ToolBar->SetColor(Qt::white);
-    ToolBar1 = new TToolBar(Panel_ToolBar, QStringLiteral("ToolBar1"));
-    ToolBar1->SetColor(Qt::white);
-    B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    Bevel_Panel = new TBevel(Panel_ToolBar, QStringLiteral("Bevel_Panel"), bsBottomLine);
-    Bevel_Panel->setFixedHeight(2);
-    auto* tl = new QVBoxLayout(Panel_ToolBar);
-    tl->setContentsMargins(0, 0, 0, 0);
-    tl->setSpacing(0);
-    auto* bl = new QHBoxLayout;
-    bl->setContentsMargins(4, 2, 4, 2);
-    bl->addWidget(ToolBar1);
-    bl->addStretch(1);
-    tl->addLayout(bl);
-    tl->addWidget(Bevel_Panel);
-    raiz->addWidget(Panel_ToolBar);
-
-    Panel2 = new TPanel(this, QStringLiteral("Panel2"));
-    Panel2->SetBevelOuter(bvNone);
-    Label1 = new TLabel(Panel2, QStringLiteral("Label1"), QStringLiteral("Critério de Seleção"));
-    Label1->SetFontBold(true);
-    Label2 = new TLabel(Panel2, QStringLiteral("Label2"), QStringLiteral("Campo"));
-    Label3 = new TLabel(Panel2, QStringLiteral("Label3"), QStringLiteral("Operador"));
-    Label4 = new TLabel(Panel2, QStringLiteral("Label4"), QStringLiteral("Valor"));
-    DBNavigator1 = new TDBNavigator(Panel2, QStringLiteral("DBNavigator1"));
-    DBNavigator1->SetVisibleButtons((1 << nbInsert) | (1 << nbDelete));
-    DBNavigator1->ConfirmDelete = false;
-    DBNavigator1->SetDataSource(DS_Criterio);
-    auto* hl = new QVBoxLayout(Panel2);
-    hl->setContentsMargins(8, 8, 8, 2);
-    hl->setSpacing(6);
-    auto* topo = new QHBoxLayout;
-    topo->addWidget(Label1);
-    topo->addStretch(1);
-    topo->addWidget(DBNavigator1);
-    hl->addLayout(topo);
-    auto* titulos = new QHBoxLayout;
-    titulos->setContentsMargins(MargemLinha + 5, 0, 0, 0);
-    titulos->setSpacing(Espaco);
-    titulos->addSpacing(LarguraConector);
-    Label2->setFixedWidth(LarguraCampo);
-    Label3->setFixedWidth(LarguraOperador);
-    titulos->addWidget(Label2);
-    titulos->addWidget(Label3);
-    titulos->addWidget(Label4, 1);
-    hl->addLayout(titulos);
-    raiz->addWidget(Panel2);
-
-    DBCtrlGrid1 = new TDBCtrlGrid(this, QStringLiteral("DBCtrlGrid1"));
-    DBCtrlGrid1->SetPanelHeight(32);
-    DBCtrlGrid1->SetRowCount(8);
-    DBCtrlGrid1->SetDataSource(DS_Criterio);
-    QWidget* linha = DBCtrlGrid1->Panel();
-    DBComboBox3 = new TDBComboBox(linha, QStringLiteral("DBComboBox3"), csDropDownList);
-    DBComboBox3->SetItems({QStringLiteral("E"), QStringLiteral("OU")});
-    DBComboBox1 = new TDBComboBox(linha, QStringLiteral("DBComboBox1"), csDropDownList);
-    DBComboBox2 = new TDBComboBox(linha, QStringLiteral("DBComboBox2"), csDropDownList);
-    DBComboBox2->SetItems(Operadores());
-    DBEdit1 = new TDBEdit(linha, QStringLiteral("DBEdit1"));
-    DBEdit2 = new TDBEdit(linha, QStringLiteral("DBEdit2"));
-    const std::pair<TDataAware*, const char*> campos[] = {{DBComboBox3, "CONECTOR"},
-                                                          {DBComboBox1, "CAMPO"},
-                                                          {DBComboBox2, "OPERADOR"},
-                                                          {DBEdit1, "VALOR1"},
-                                                          {DBEdit2, "VALOR2"}};
-    for (const auto& [c, campo] : campos) {
-        c->SetDataSource(DS_Criterio);
-        c->SetDataField(QString::fromLatin1(campo));
-    }
-    DBEdit1->SetMaxLength(40);
-    DBEdit2->SetMaxLength(40);
-    DBComboBox3->setFixedWidth(LarguraConector);
-    DBComboBox1->setFixedWidth(LarguraCampo);
-    DBComboBox2->setFixedWidth(LarguraOperador);
-    DBEdit1->setMinimumWidth(LarguraValor);
-    DBEdit2->setMinimumWidth(LarguraValor);
-    auto* ll = new QHBoxLayout(linha);
-    ll->setContentsMargins(MargemLinha, 3, MargemLinha, 3);
-    ll->setSpacing(Espaco);
-    for (QWidget* w :
-         {static_cast<QWidget*>(DBComboBox3), static_cast<QWidget*>(DBComboBox1),
-          static_cast<QWidget*>(DBComboBox2), static_cast<QWidget*>(DBEdit1), static_cast<QWidget*>(DBEdit2)})
-        ll->addWidget(w, w == DBEdit1 || w == DBEdit2 ? 1 : 0);
-    auto* corpo = new QHBoxLayout;
-    corpo->setContentsMargins(8, 0, 8, 8);
-    corpo->addWidget(DBCtrlGrid1);
-    raiz->addLayout(corpo, 1);
-    setMinimumWidth(LarguraConector + LarguraCampo + LarguraOperador + 2 * LarguraValor + 5 * Espaco +
-                    2 * MargemLinha + 60);
+    const int larguraMinima = LarguraConector + LarguraCampo + LarguraOperador + 2 * LarguraValor +
+                              5 * Espaco + 2 * MargemLinha + 60;
+    auto campo = [this](const char* nome) {
+        return [this, nome](TDataAware& c) {
+            c.SetDataSource(DS_Criterio);
+            c.SetDataField(QString::fromLatin1(nome));
+        };
+    };
+    ui::Lay(
+        this,
+        ui::Column(
+            {0, 0, 0, 0}, 0,
+            {
+                PainelBarra({Panel_ToolBar, u"Panel_ToolBar"_s, ToolBar1, Bevel_Panel},
+                            {
+                                ui::Make(B_OK, u"B_OK"_s, u"&OK"_s),
+                                ui::Make(B_Cancela, u"B_Cancela"_s, u"&Cancela"_s),
+                            }),
+                ui::Make(Panel2, u"Panel2"_s)
+                    .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
+                    .Holds(ui::Column(
+                        {8, 8, 8, 2}, 6,
+                        {
+                            ui::Row({
+                                ui::Make(Label1, u"Label1"_s, u"Critério de Seleção"_s).Set([](TLabel& l) {
+                                    l.SetFontBold(true);
+                                }),
+                                ui::Stretch(),
+                                ui::Make(DBNavigator1, u"DBNavigator1"_s).Set([this](TDBNavigator& n) {
+                                    n.SetVisibleButtons((1 << nbInsert) | (1 << nbDelete));
+                                    n.ConfirmDelete = false;
+                                    n.SetDataSource(DS_Criterio);
+                                }),
+                            }),
+                            ui::Row({MargemLinha + 5, 0, 0, 0}, Espaco,
+                                    {
+                                        ui::Gap(LarguraConector),
+                                        ui::Make(Label2, u"Label2"_s, u"Campo"_s).Width(LarguraCampo),
+                                        ui::Make(Label3, u"Label3"_s, u"Operador"_s).Width(LarguraOperador),
+                                        ui::Make(Label4, u"Label4"_s, u"Valor"_s).Stretch(1),
+                                    }),
+                        })),
+                ui::Row({8, 0, 8, 8}, -1,
+                        {
+                            ui::Make(DBCtrlGrid1, u"DBCtrlGrid1"_s)
+                                .Set([this](TDBCtrlGrid& g) {
+                                    g.SetPanelHeight(32);
+                                    g.SetRowCount(8);
+                                    g.SetDataSource(DS_Criterio);
+                                })
+                                .Holds(ui::Row({MargemLinha, 3, MargemLinha, 3}, Espaco,
+                                               {
+                                                   ui::Make(DBComboBox3, u"DBComboBox3"_s, csDropDownList)
+                                                       .Width(LarguraConector)
+                                                       .Set([](TDBComboBox& c) {
+                                                           c.SetItems({u"E"_s, u"OU"_s});
+                                                       })
+                                                       .Set(campo("CONECTOR")),
+                                                   ui::Make(DBComboBox1, u"DBComboBox1"_s, csDropDownList)
+                                                       .Width(LarguraCampo)
+                                                       .Set(campo("CAMPO")),
+                                                   ui::Make(DBComboBox2, u"DBComboBox2"_s, csDropDownList)
+                                                       .Width(LarguraOperador)
+                                                       .Set([](TDBComboBox& c) { c.SetItems(Operadores()); })
+                                                       .Set(campo("OPERADOR")),
+                                                   ui::Make(DBEdit1, u"DBEdit1"_s)
+                                                       .MinWidth(LarguraValor)
+                                                       .Stretch(1)
+                                                       .Set(campo("VALOR1"))
+                                                       .Set([](TDBEdit& e) { e.SetMaxLength(40); }),
+                                                   ui::Make(DBEdit2, u"DBEdit2"_s)
+                                                       .MinWidth(LarguraValor)
+                                                       .Stretch(1)
+                                                       .Set(campo("VALOR2"))
+                                                       .Set([](TDBEdit& e) { e.SetMaxLength(40); }),
+                                               }),
+                                       [](TDBCtrlGrid& g) { return g.Panel(); }),
+                        })
+                    .Stretch(1),
+            }));
+    setMinimumWidth(larguraMinima);
 
     B_OK->OnClick = [this](QObject* s) { B_OK1Click(s); };
     B_Cancela->OnClick = [this](QObject* s) { B_Cancela1Click(s); };

@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_Single_Form::TF_Single_Form(TComponent* owner) : TF_Global_Form(owner)
 {
@@ -19,16 +20,12 @@ void TF_Single_Form::build()
     BorderIcons = biSystemMenu | biMinimize;
     KeyPreview = true;
 
-    B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    B_Sair->SetHint(QStringLiteral("Cerra la pantalla"));
-
-    PopupMenu3 = new TPopupMenu(this, QStringLiteral("PopupMenu3"));
-    Sair1 = new TMenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Salir"),
-                          TextToShortCut(QStringLiteral("Esc")));
+    ui::Add(ToolBar1, {ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Cerra la pantalla"_s)});
+    ui::Menu(PopupMenu3, this, u"PopupMenu3"_s,
+             {ui::MenuEntry(Sair1, u"Sair1"_s, u"&Salir"_s, u"Esc"_s).Clicks(B_Sair)});
     SetPopupMenu(PopupMenu3);
 
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-    Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
 }
 
 void TF_Single_Form::B_SairClick(QObject* Sender)
@@ -36,11 +33,6 @@ void TF_Single_Form::B_SairClick(QObject* Sender)
     TF_Global_Form::B_SairClick(Sender);
     // The root has closed it already unless its close was refused.
     if (isVisible()) Close();
-}
-
-void TF_Single_Form::Sair1Click(QObject*)
-{
-    B_Sair->Click();
 }
 
 void TF_Single_Form::FormKeyPress(QObject*, QChar& Key)

@@ -16,11 +16,10 @@ public:
 
     vcl::TSpeedButton* B_Sair;
     vcl::TPopupMenu* PopupMenu3;
-    vcl::TMenuItem* Sair1;
+    vcl::TMenuItem* Sair1; // clicks B_Sair
 
     // The root's B_SairClick, then close.
     void B_SairClick(QObject* Sender);
-    void Sair1Click(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar& Key);
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);

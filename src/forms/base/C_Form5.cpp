@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_Single_Form5::TF_Single_Form5(TComponent* owner) : TF_Global_Form5(owner)
 {
@@ -19,26 +20,17 @@ void TF_Single_Form5::build()
     BorderIcons = biSystemMenu | biMinimize;
     KeyPreview = true;
 
-    B_Sair = new TSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-    B_Sair->SetHint(QStringLiteral("Fechar a tela"));
-
-    PopupMenu3 = new TPopupMenu(this, QStringLiteral("PopupMenu3"));
-    Sair1 = new TMenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                          TextToShortCut(QStringLiteral("Esc")));
+    ui::Add(ToolBar1, {ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a tela"_s)});
+    ui::Menu(PopupMenu3, this, u"PopupMenu3"_s,
+             {ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Esc"_s).Clicks(B_Sair)});
     SetPopupMenu(PopupMenu3);
 
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-    Sair1->OnClick = [this](QObject* s) { Sair1Click(s); };
 }
 
 void TF_Single_Form5::B_SairClick(QObject*)
 {
     Close();
-}
-
-void TF_Single_Form5::Sair1Click(QObject*)
-{
-    B_Sair->Click();
 }
 
 void TF_Single_Form5::FormKeyPress(QObject*, QChar& Key)

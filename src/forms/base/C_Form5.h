@@ -15,10 +15,9 @@ public:
 
     vcl::TSpeedButton* B_Sair;
     vcl::TPopupMenu* PopupMenu3;
-    vcl::TMenuItem* Sair1;
+    vcl::TMenuItem* Sair1; // clicks B_Sair
 
     void B_SairClick(QObject* Sender);
-    void Sair1Click(QObject* Sender);
     void FormKeyPress(QObject* Sender, QChar& Key);
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);

@@ -1,6 +1,7 @@
 #include "src/forms/base/U_Erro.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/base/C_Listagens.h"
 
@@ -9,6 +10,9 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QVBoxLayout>
+
+namespace ui = vcl::ui;
+using namespace Qt::StringLiterals;
 
 TF_Erro* F_Erro = nullptr;
 TF_ProcessarContabilizacaoInconsistencia* F_ProcessarContabilizacaoInconsistencia = nullptr;
@@ -47,34 +51,42 @@ void TF_Erro::build()
     resize(460, 220);
     SetColor(Qt::white);
 
-    Image1 = new vcl::TImage(this, QStringLiteral("Image1"));
-    Image2 = new vcl::TImage(this, QStringLiteral("Image2"));
-    Image2->setPixmap(simbolo());
-    Image2->setFixedSize(52, 52);
-    Memo1 = new vcl::TMemo(this, QStringLiteral("Memo1"));
-    Memo1->SetReadOnly(true);
-    Memo1->setFrameShape(QFrame::NoFrame);
-    Memo1->WantReturns = false;
-    SpeedButton1 = new vcl::TSpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
-    SpeedButton1->SetFlat(true);
-    SpeedButton1->setCursor(Qt::PointingHandCursor);
-    SpeedButton1->setMinimumWidth(90);
-    PopupMenu1 = new vcl::TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = new vcl::TMenuItem(PopupMenu1, QStringLiteral("Copiarinformaestcnicas1"),
-                                                 QStringLiteral("Copiar informações técnicas"));
-    Fechar1 = new vcl::TMenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
-                                 vcl::TextToShortCut(QStringLiteral("Enter")));
-    Memo1->SetPopupMenu(PopupMenu1);
-
     // The background picture fills the window; the symbol, the message and the button lie on it.
-    auto* fundo = new QVBoxLayout(this);
-    fundo->setContentsMargins(0, 0, 0, 0);
-    fundo->addWidget(Image1);
-    auto* conteudo = new QGridLayout(Image1);
-    conteudo->setContentsMargins(18, 18, 18, 12);
-    conteudo->addWidget(Image2, 0, 0, Qt::AlignTop);
-    conteudo->addWidget(Memo1, 0, 1);
-    conteudo->addWidget(SpeedButton1, 1, 1, Qt::AlignRight);
+    ui::Lay(this,
+            ui::Column(
+                {0, 0, 0, 0}, -1,
+                {
+                    ui::Make(Image1, u"Image1"_s)
+                        .Holds(ui::Row(
+                            {18, 18, 18, 12}, -1,
+                            {
+                                ui::Make(Image2, u"Image2"_s).Align(Qt::AlignTop).Set([this](vcl::TImage& i) {
+                                    i.setPixmap(simbolo());
+                                    i.setFixedSize(52, 52);
+                                }),
+                                ui::Column({
+                                    ui::Make(Memo1, u"Memo1"_s).Set([](vcl::TMemo& m) {
+                                        m.SetReadOnly(true);
+                                        m.setFrameShape(QFrame::NoFrame);
+                                        m.WantReturns = false;
+                                    }),
+                                    ui::Make(SpeedButton1, u"SpeedButton1"_s, u"&OK"_s)
+                                        .Align(Qt::AlignRight)
+                                        .MinWidth(90)
+                                        .Set([](vcl::TSpeedButton& b) {
+                                            b.SetFlat(true);
+                                            b.setCursor(Qt::PointingHandCursor);
+                                        }),
+                                }),
+                            })),
+                }));
+    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
+             {
+                 ui::MenuEntry(Copiarinformaestcnicas1, u"Copiarinformaestcnicas1"_s,
+                               u"Copiar informações técnicas"_s),
+                 ui::MenuEntry(Fechar1, u"Fechar1"_s, u"Fechar"_s, u"Enter"_s),
+             });
+    Memo1->SetPopupMenu(PopupMenu1);
     Image1->setStyleSheet(QStringLiteral("#Image1 { background: white; border: 1px solid #9a9a9a; }"));
     // White through the palette: a style sheet on the memo would reach its scroll bar too and paint
     // it white on white.
@@ -202,14 +214,16 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
     DS_Inconsistencia->SetDataSet(Q_Inconsistencia);
 
-    ToolButton1 = new vcl::TToolButton(ToolBar1, QStringLiteral("ToolButton1"), vcl::tbsDivider);
-    B_Imprime = new vcl::TToolButton(ToolBar1, QStringLiteral("B_Imprime"));
-    B_Imprime->SetCaption(QStringLiteral("&Imprime"));
-    B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
-    B_Imprime->SetEnabled(bool(ImpressaoInconsistencias()));
+    ui::Add(ToolBar1, {
+                          ui::Make(ToolButton1, u"ToolButton1"_s, vcl::tbsDivider),
+                          ui::Make(B_Imprime, u"B_Imprime"_s)
+                              .Hint(u"Imprimir o relatório"_s)
+                              .Enabled(bool(ImpressaoInconsistencias()))
+                              .Set([](vcl::TToolButton& b) { b.SetCaption(u"&Imprime"_s); }),
+                      });
     B_Imprime->OnClick = vcl::Method(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
-    cxGrid1 = new vcl::TcxGrid(ClientArea, QStringLiteral("cxGrid1"));
+    ui::Lay(ClientArea, ui::Column({0, 0, 0, 0}, -1, {ui::Make(cxGrid1, u"cxGrid1"_s)}));
     cxGrid1DBTableView1 = new vcl::TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
     vcl::TcxGridDBTableView* v = cxGrid1DBTableView1;
     v->SetDataSource(DS_Inconsistencia);
@@ -236,10 +250,6 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
             .HeaderAlignmentHorz = vcl::taCenter;
     v->AddFooterSummary(v->Column(0), vcl::skCount, QStringLiteral("Total:,0"));
     v->LayoutChanged();
-
-    auto* l = new QVBoxLayout(ClientArea);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(cxGrid1);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(QObject* Sender)

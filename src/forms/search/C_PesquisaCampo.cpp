@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_PesquisaCampo::TF_PesquisaCampo(TComponent* owner, const QString& nome, const QStringList& operadores)
     : TForm(owner)
@@ -29,52 +30,43 @@ void TF_PesquisaCampo::build(const QStringList& operadores)
     B_OK = partes.B_OK;
     B_Cancela = partes.B_Cancela;
 
-    Panel1 = new TPanel(base.ClientArea, QStringLiteral("Panel1"));
-    Panel1->SetBevelOuter(bvNone);
-    ComboBox1 = new TComboBox(Panel1, QStringLiteral("ComboBox1"), csDropDownList);
-    ComboBox1->setMinimumWidth(150);
-    ComboBox2 = new TComboBox(Panel1, QStringLiteral("ComboBox2"), csDropDownList);
-    ComboBox2->SetItems(operadores);
-    Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
-    RadioMaiuscula =
-        new TRadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
-    RadioMaiuscula->SetChecked(true);
-    RadioMinuscula =
-        new TRadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
-    RadioIdentico = new TRadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+    cliente_ = ui::Lay(
+        base.ClientArea,
+        ui::Column(
+            {0, 0, 0, 0}, 0,
+            {
+                ui::Make(Panel1, u"Panel1"_s)
+                    .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
+                    .Holds(ui::Column(
+                        {6, 6, 6, 4}, 4,
+                        {
+                            ui::Row({
+                                        ui::Make(ComboBox1, u"ComboBox1"_s, csDropDownList).MinWidth(150),
+                                        ui::Make(ComboBox2, u"ComboBox2"_s, csDropDownList)
+                                            .Set([&](TComboBox& c) { c.SetItems(operadores); }),
+                                        ui::Make(Word_Search, u"Word_Search"_s).Stretch(1),
+                                    })
+                                .Keep(linhaPainel_),
+                            ui::Row({
+                                ui::Make(RadioMaiuscula, u"RadioMaiuscula"_s, u"&Maiúsculas"_s)
+                                    .Set([](TRadioButton& r) { r.SetChecked(true); }),
+                                ui::Make(RadioMinuscula, u"RadioMinuscula"_s, u"Mi&núsculas"_s),
+                                ui::Make(RadioIdentico, u"RadioIdentico"_s, u"&Idêntico"_s),
+                                ui::Stretch(),
+                            }),
+                        })),
+            }));
 
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = new TMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                               TextToShortCut(QStringLiteral("F3")));
-    N1 = new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    OK1 = new TMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
-                        TextToShortCut(QStringLiteral("Enter")));
-    Cancela1 = new TMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                             TextToShortCut(QStringLiteral("Esc")));
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = new TMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                               TextToShortCut(QStringLiteral("Enter")));
+    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
+             {
+                 ui::MenuEntry(Pesquisar1, u"Pesquisar1"_s, u"&Pesquisar"_s, u"F3"_s),
+                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
+                 ui::MenuEntry(OK1, u"OK1"_s, u"OK"_s, u"Enter"_s),
+                 ui::MenuEntry(Cancela1, u"Cancela1"_s, u"Cancela"_s, u"Esc"_s),
+             });
+    ui::Menu(PopupMenu2, this, u"PopupMenu2"_s,
+             {ui::MenuEntry(Localizar1, u"Localizar1"_s, u"&Localizar"_s, u"Enter"_s)});
     SetPopupMenu(PopupMenu1);
-
-    auto* painel = new QVBoxLayout(Panel1);
-    painel->setContentsMargins(6, 6, 6, 4);
-    painel->setSpacing(4);
-    auto* campos = new QHBoxLayout;
-    campos->addWidget(ComboBox1);
-    campos->addWidget(ComboBox2);
-    campos->addWidget(Word_Search, 1);
-    linhaPainel_ = campos;
-    auto* caixa = new QHBoxLayout;
-    caixa->addWidget(RadioMaiuscula);
-    caixa->addWidget(RadioMinuscula);
-    caixa->addWidget(RadioIdentico);
-    caixa->addStretch(1);
-    painel->addLayout(campos);
-    painel->addLayout(caixa);
-    cliente_ = new QVBoxLayout(base.ClientArea);
-    cliente_->setContentsMargins(0, 0, 0, 0);
-    cliente_->setSpacing(0);
-    cliente_->addWidget(Panel1);
 
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };

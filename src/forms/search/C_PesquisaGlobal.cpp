@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
@@ -34,53 +35,48 @@ void TF_PesquisaGlobal::build()
     B_OK = partes.B_OK;
     B_Cancela = partes.B_Cancela;
 
-    Panel1 = new TPanel(base.ClientArea, QStringLiteral("Panel1"));
-    Panel1->SetBevelOuter(bvNone);
-    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:"));
-    RadioButton1 = new TRadioButton(Panel1, QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"));
-    RadioButton1->SetHint(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton1->SetChecked(true);
-    RadioButton2 = new TRadioButton(Panel1, QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"));
-    RadioButton2->SetHint(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new TRadioButton(Panel1, QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"));
-    RadioButton3->SetHint(QStringLiteral("Considera o final do campo para executar a pesquisa"));
-    Word_Search = new TEdit(Panel1, QStringLiteral("Word_Search"));
-    B_Pesquisa = new TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
-    B_Pesquisa->SetFlat(true);
-    B_Pesquisa->SetFontBold(true);
+    ui::Lay(
+        base.ClientArea,
+        ui::Column(
+            {0, 0, 0, 0}, 0,
+            {
+                ui::Make(Panel1, u"Panel1"_s)
+                    .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
+                    .Holds(ui::Row(
+                        {6, 6, 6, 6}, -1,
+                        {
+                            ui::Make(Label1, u"Label1"_s, u"Modo de Pesquisa:"_s),
+                            ui::Make(RadioButton1, u"RadioButton1"_s, u"Conteúdo"_s)
+                                .Hint(u"Considera o conteúdo do campo para executar a pesquisa"_s)
+                                .Set([](TRadioButton& r) { r.SetChecked(true); }),
+                            ui::Make(RadioButton2, u"RadioButton2"_s, u"Iniciado por"_s)
+                                .Hint(u"Considera o início do campo para executar a pesquisa"_s),
+                            ui::Make(RadioButton3, u"RadioButton3"_s, u"Finalizado por"_s)
+                                .Hint(u"Considera o final do campo para executar a pesquisa"_s),
+                            ui::Make(Word_Search, u"Word_Search"_s).Stretch(1),
+                            ui::Make(B_Pesquisa, u"B_Pesquisa"_s, u"&Pesquisar"_s).Set([](TSpeedButton& b) {
+                                b.SetFlat(true);
+                                b.SetFontBold(true);
+                            }),
+                        })),
+                ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1).Set([this](TDBGrid& g) {
+                    g.SetDataSource(DataSource1);
+                    pesquisa::GradeSomenteLeitura(&g);
+                }),
+            }));
 
-    DBGrid1 = new TDBGrid(base.ClientArea, QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(DataSource1);
-    pesquisa::GradeSomenteLeitura(DBGrid1);
-
-    PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = new TMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                               TextToShortCut(QStringLiteral("F3")));
-    N1 = new TMenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    OK1 = new TMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"),
-                        TextToShortCut(QStringLiteral("Enter")));
-    Cancela1 = new TMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                             TextToShortCut(QStringLiteral("Esc")));
-    PopupMenu2 = new TPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = new TMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
-                               TextToShortCut(QStringLiteral("Enter")));
+    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
+             {
+                 ui::MenuEntry(Pesquisar1, u"Pesquisar1"_s, u"&Pesquisar"_s, u"F3"_s),
+                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
+                 ui::MenuEntry(OK1, u"OK1"_s, u"OK"_s, u"Enter"_s),
+                 ui::MenuEntry(Cancela1, u"Cancela1"_s, u"Cancela"_s, u"Esc"_s),
+             });
+    ui::Menu(PopupMenu2, this, u"PopupMenu2"_s,
+             {ui::MenuEntry(Localizar1, u"Localizar1"_s, u"&Localizar"_s, u"Enter"_s)});
     DBGrid1->SetPopupMenu(PopupMenu1);
     Panel1->SetPopupMenu(PopupMenu2);
     SetPopupMenu(PopupMenu1);
-
-    auto* linha = new QHBoxLayout(Panel1);
-    linha->setContentsMargins(6, 6, 6, 6);
-    linha->addWidget(Label1);
-    linha->addWidget(RadioButton1);
-    linha->addWidget(RadioButton2);
-    linha->addWidget(RadioButton3);
-    linha->addWidget(Word_Search, 1);
-    linha->addWidget(B_Pesquisa);
-    auto* l = new QVBoxLayout(base.ClientArea);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(Panel1);
-    l->addWidget(DBGrid1, 1);
 
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };

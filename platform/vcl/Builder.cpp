@@ -1,0 +1,142 @@
+#include "platform/vcl/Builder.h"
+
+namespace vcl::ui {
+
+namespace {
+
+Box caixa(Qt::Orientation o, std::initializer_list<Item> items)
+{
+    Box b;
+    b.orientation = o;
+    b.items = items;
+    return b;
+}
+
+Box caixa(Qt::Orientation o, QMargins margins, int spacing, std::initializer_list<Item> items)
+{
+    Box b = caixa(o, items);
+    b.margins = margins;
+    b.marginsSet = true;
+    b.spacing = spacing;
+    return b;
+}
+
+QBoxLayout* novoLayout(const Box& box, QWidget* host)
+{
+    const auto direcao =
+        box.orientation == Qt::Horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
+    auto* l = host ? new QBoxLayout(direcao, host) : new QBoxLayout(direcao);
+    if (box.marginsSet) l->setContentsMargins(box.margins);
+    if (box.spacing >= 0) l->setSpacing(box.spacing);
+    if (box.made) *box.made = l;
+    return l;
+}
+
+void preenche(const Box& box, QWidget* parent, QBoxLayout* l)
+{
+    for (const Item& i : box.items)
+        i.Place(parent, l);
+}
+
+} // namespace
+
+Box Row(std::initializer_list<Item> items)
+{
+    return caixa(Qt::Horizontal, items);
+}
+
+Box Row(QMargins margins, int spacing, std::initializer_list<Item> items)
+{
+    return caixa(Qt::Horizontal, margins, spacing, items);
+}
+
+Box Column(std::initializer_list<Item> items)
+{
+    return caixa(Qt::Vertical, items);
+}
+
+Box Column(QMargins margins, int spacing, std::initializer_list<Item> items)
+{
+    return caixa(Qt::Vertical, margins, spacing, items);
+}
+
+Item::Item(Maker make, int stretch, Qt::Alignment alignment)
+    : kind_(kWidget), make_(std::move(make)), n_(stretch), alignment_(alignment)
+{
+}
+
+Item::Item(QWidget* existing) : kind_(kWidget), make_([existing](QWidget*) { return existing; })
+{
+}
+
+Item::Item(Box box) : kind_(kBox), box_(std::make_shared<const Box>(std::move(box)))
+{
+}
+
+Item Item::Gap(int size)
+{
+    return Item(kGap, size);
+}
+
+Item Item::Stretch(int factor)
+{
+    return Item(kStretch, factor);
+}
+
+void Item::Place(QWidget* parent, QBoxLayout* into) const
+{
+    switch (kind_) {
+    case kWidget: {
+        QWidget* w = make_(parent);
+        if (into) into->addWidget(w, n_, alignment_);
+        break;
+    }
+    case kBox: {
+        QBoxLayout* l = novoLayout(*box_, nullptr);
+        if (into) into->addLayout(l, box_->stretch);
+        preenche(*box_, parent, l);
+        if (!into) delete l;
+        break;
+    }
+    case kGap:
+        if (into) into->addSpacing(n_);
+        break;
+    case kStretch:
+        if (into) into->addStretch(n_);
+        break;
+    }
+}
+
+QBoxLayout* Lay(QWidget* host, const Box& box)
+{
+    QBoxLayout* l = novoLayout(box, host);
+    preenche(box, host, l);
+    return l;
+}
+
+void Add(QWidget* host, std::initializer_list<Item> items)
+{
+    for (const Item& i : items)
+        i.Place(host, nullptr);
+}
+
+void Items(TPopupMenu* menu, std::initializer_list<MenuEntry> entries)
+{
+    for (const MenuEntry& e : entries) {
+        auto* item =
+            new TMenuItem(menu, e.name, e.caption, e.shortCut.isEmpty() ? 0 : TextToShortCut(e.shortCut));
+        *e.member = item;
+        if (!e.enabled) item->SetEnabled(false);
+        if (e.onClick) item->OnClick = e.onClick;
+    }
+}
+
+TPopupMenu* Menu(TPopupMenu*& member, QWidget* owner, const QString& name,
+                 std::initializer_list<MenuEntry> entries)
+{
+    member = new TPopupMenu(owner, name);
+    Items(member, entries);
+    return member;
+}
+
+} // namespace vcl::ui

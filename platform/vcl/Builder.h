@@ -1,0 +1,270 @@
+#pragma once
+// A form's construction as one description: rows and columns of components, each made on the spot
+// into the member that names it, with its caption, settings and what it holds (a nested row or
+// column, tab pages, toolbar buttons), and menus whose items may click a button.
+//
+//     ui::Lay(ClientArea, ui::Column({
+//         ui::Make(Panel1, u"Panel1"_s).Height(44).Holds(ui::Row({10, 6, 10, 6}, 6, {
+//             ui::Make(Label1, u"Label1"_s, u"Empresa"_s),
+//             ui::Make(DBLookupComboBox2, u"DBLookupComboBox2"_s).MinWidth(330),
+//             ui::Stretch(),
+//         })),
+//         ui::Make(cxGrid1, u"cxGrid1"_s).Stretch(1),
+//     }));
+//
+// Components are made in the order the description gives them, which is the order of their tab
+// chain and of the buttons on a toolbar.
+
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/Types.h"
+
+#include <QBoxLayout>
+#include <QMargins>
+#include <QWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace vcl::ui {
+
+class Item;
+
+// A row or a column of items; without margins given, the layout's own (the style's), and with a
+// spacing of -1, the one of the layout that holds it.
+struct Box
+{
+    Qt::Orientation orientation = Qt::Vertical;
+    QMargins margins;
+    bool marginsSet = false;
+    int spacing = -1;
+    int stretch = 0;
+    std::vector<Item> items;
+    QBoxLayout** made = nullptr;
+
+    // The share of the room left over that the box takes in the row or column that holds it.
+    Box&& Stretch(int factor) &&
+    {
+        stretch = factor;
+        return std::move(*this);
+    }
+    // Where the layout made for the box is kept, for a form that adds to it later.
+    Box&& Keep(QBoxLayout*& layout) &&
+    {
+        made = &layout;
+        return std::move(*this);
+    }
+};
+
+Box Row(std::initializer_list<Item> items);
+Box Row(QMargins margins, int spacing, std::initializer_list<Item> items);
+Box Column(std::initializer_list<Item> items);
+Box Column(QMargins margins, int spacing, std::initializer_list<Item> items);
+
+// One entry of a row or column, or a component made on another without a layout (a tab page, a
+// toolbar button).
+class Item
+{
+public:
+    using Maker = std::function<QWidget*(QWidget* parent)>;
+
+    Item(Maker make, int stretch, Qt::Alignment alignment);
+    // A widget made before, laid out here.
+    Item(QWidget* existing);
+    // A nested row or column.
+    Item(Box box);
+
+    static Item Gap(int size);
+    static Item Stretch(int factor);
+
+    // Makes the item under parent and adds it to into, when there is one.
+    void Place(QWidget* parent, QBoxLayout* into) const;
+
+private:
+    enum Kind
+    {
+        kWidget,
+        kBox,
+        kGap,
+        kStretch
+    };
+    Item(Kind kind, int n) : kind_(kind), n_(n) {}
+
+    Kind kind_ = kWidget;
+    Maker make_;
+    std::shared_ptr<const Box> box_;
+    int n_ = 0;
+    Qt::Alignment alignment_;
+};
+
+inline Item Gap(int size)
+{
+    return Item::Gap(size);
+}
+inline Item Stretch(int factor = 1)
+{
+    return Item::Stretch(factor);
+}
+
+// Installs the box as the layout of a widget made before (a form, a client area).
+QBoxLayout* Lay(QWidget* host, const Box& box);
+// Makes components on a widget made before that places them itself (a toolbar's buttons).
+void Add(QWidget* host, std::initializer_list<Item> items);
+
+// A component of class T made as new T(parent, name, args...) into member, then set up as the
+// calls below say, in this order: sizes, Set, then what it holds.
+template <class T> class Make
+{
+public:
+    template <class... A>
+    Make(T*& member, const QString& name, A... args)
+        : create_([&member, name, args...](QWidget* parent) {
+              if constexpr (std::is_constructible_v<T, QWidget*, const QString&, A...>) {
+                  member = new T(parent, name, args...);
+              } else {
+                  member = new T(parent, args...);
+                  member->setObjectName(name);
+              }
+              return member;
+          })
+    {
+    }
+
+    // Settings of the component, run as soon as it is made.
+    Make&& Set(std::function<void(T&)> f) &&
+    {
+        sets_.push_back(std::move(f));
+        return std::move(*this);
+    }
+    Make&& Hint(const QString& h) &&
+    {
+        return std::move(*this).Set([h](T& c) { c.SetHint(h); });
+    }
+    Make&& Visible(bool v) &&
+    {
+        return std::move(*this).Set([v](T& c) { c.SetVisible(v); });
+    }
+    Make&& Enabled(bool e) &&
+    {
+        return std::move(*this).Set([e](T& c) { c.SetEnabled(e); });
+    }
+    Make&& Width(int w) &&
+    {
+        return std::move(*this).Size([w](QWidget& c) { c.setFixedWidth(w); });
+    }
+    Make&& Height(int h) &&
+    {
+        return std::move(*this).Size([h](QWidget& c) { c.setFixedHeight(h); });
+    }
+    Make&& MinWidth(int w) &&
+    {
+        return std::move(*this).Size([w](QWidget& c) { c.setMinimumWidth(w); });
+    }
+    Make&& Stretch(int factor) &&
+    {
+        stretch_ = factor;
+        return std::move(*this);
+    }
+    Make&& Align(Qt::Alignment a) &&
+    {
+        alignment_ = a;
+        return std::move(*this);
+    }
+    // A row or column laid out inside the component, or inside the part of it that where gives (a
+    // grid's panel).
+    Make&& Holds(Box box, std::function<QWidget*(T&)> where = {}) &&
+    {
+        auto b = std::make_shared<const Box>(std::move(box));
+        holds_.push_back([b, where = std::move(where)](T& c) { Lay(where ? where(c) : &c, *b); });
+        return std::move(*this);
+    }
+    // Components made on this one that place themselves: tab pages on a page control, buttons on
+    // a toolbar.
+    Make&& Owns(std::initializer_list<Item> items) &&
+    {
+        auto list = std::make_shared<const std::vector<Item>>(items);
+        holds_.push_back([list](T& c) {
+            for (const Item& i : *list)
+                i.Place(&c, nullptr);
+        });
+        return std::move(*this);
+    }
+
+    operator Item() &&
+    {
+        return Item(
+            [create = std::move(create_), sizes = std::move(sizes_), sets = std::move(sets_),
+             holds = std::move(holds_)](QWidget* parent) -> QWidget* {
+                T* c = create(parent);
+                for (const auto& f : sizes)
+                    f(*c);
+                for (const auto& f : sets)
+                    f(*c);
+                for (const auto& f : holds)
+                    f(*c);
+                return c;
+            },
+            stretch_, alignment_);
+    }
+
+private:
+    Make&& Size(std::function<void(QWidget&)> f) &&
+    {
+        sizes_.push_back(std::move(f));
+        return std::move(*this);
+    }
+
+    std::function<T*(QWidget*)> create_;
+    std::vector<std::function<void(QWidget&)>> sizes_;
+    std::vector<std::function<void(T&)>> sets_;
+    std::vector<std::function<void(T&)>> holds_;
+    int stretch_ = 0;
+    Qt::Alignment alignment_;
+};
+
+// An item of a context menu: made as new TMenuItem(menu, name, caption, shortcut), its shortcut
+// given as text ("Ctrl+Del"); a caption of "-" makes a separator.
+struct MenuEntry
+{
+    MenuEntry(TMenuItem*& item, const QString& itemName, const QString& itemCaption,
+              const QString& itemShortCut = QString())
+        : member(&item), name(itemName), caption(itemCaption), shortCut(itemShortCut)
+    {
+    }
+    // The item clicks the button that the member holds when the item is clicked, as a menu that
+    // stands for a toolbar does.
+    template <class B> MenuEntry&& Clicks(B*& button) &&
+    {
+        onClick = [&button](QObject*) { button->Click(); };
+        return std::move(*this);
+    }
+    MenuEntry&& Enabled(bool e) &&
+    {
+        enabled = e;
+        return std::move(*this);
+    }
+
+    TMenuItem** member;
+    QString name;
+    QString caption;
+    QString shortCut;
+    TNotifyEvent onClick;
+    bool enabled = true;
+};
+
+// Makes the items on a menu made before, in order.
+void Items(TPopupMenu* menu, std::initializer_list<MenuEntry> entries);
+// Makes a context menu of owner into member, with its items.
+TPopupMenu* Menu(TPopupMenu*& member, QWidget* owner, const QString& name,
+                 std::initializer_list<MenuEntry> entries);
+
+// The item clicks the button when it is clicked (through the item's own Click, so only while the
+// item is enabled).
+template <class B> void Clicks(TMenuItem* item, B*& button)
+{
+    item->OnClick = [&button](QObject*) { button->Click(); };
+}
+
+} // namespace vcl::ui

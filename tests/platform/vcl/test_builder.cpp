@@ -1,0 +1,216 @@
+// Forms described as rows, columns and pages of named components: what the description makes, in
+// which order, laid out how, and menu items that click their buttons.
+
+#include "platform/vcl/Builder.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "tests/support/VclTesting.h"
+
+#include <QBoxLayout>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class BuilderTest : public vcl::testing::ScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        f = Create<TForm>(Application);
+    }
+    TForm* f = nullptr;
+};
+
+QStringList focusChain(QWidget* form)
+{
+    QStringList names;
+    for (QWidget* w = form->nextInFocusChain(); w && w != form; w = w->nextInFocusChain())
+        if (!w->objectName().isEmpty()) names << w->objectName();
+    return names;
+}
+
+} // namespace
+
+TEST_F(BuilderTest, MakesEachComponentIntoItsMemberNamedAndInTheOrderDescribed)
+{
+    TLabel* Label1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    ui::Lay(f, ui::Column({
+                   ui::Make(Panel1, u"Panel1"_s)
+                       .Holds(ui::Row({
+                           ui::Make(Label1, u"Label1"_s, u"&Nome"_s),
+                           ui::Make(Edit1, u"Edit1"_s).Set([](TEdit& e) { e.SetText(u"x"_s); }),
+                       })),
+                   ui::Make(CheckBox1, u"CheckBox1"_s, u"Pendentes"_s),
+                   ui::Make(Edit2, u"Edit2"_s),
+               }));
+
+    ASSERT_TRUE(Label1 && Edit1 && Panel1 && CheckBox1 && Edit2);
+    EXPECT_EQ(f->findChild<TEdit*>(u"Edit1"_s), Edit1);
+    EXPECT_EQ(Edit1->parentWidget(), Panel1);
+    EXPECT_EQ(CheckBox1->parentWidget(), f);
+    EXPECT_EQ(Label1->Caption(), u"&Nome"_s);
+    EXPECT_EQ(CheckBox1->Caption(), u"Pendentes"_s);
+    EXPECT_EQ(Edit1->Text(), u"x"_s);
+    EXPECT_EQ(focusChain(f).filter(QRegularExpression(u"^(Edit|CheckBox)"_s)),
+              (QStringList{u"Edit1"_s, u"CheckBox1"_s, u"Edit2"_s}));
+}
+
+TEST_F(BuilderTest, RowsAndColumnsKeepTheirMarginsSpacingGapsAndStretches)
+{
+    TEdit* Edit1 = nullptr;
+    TEdit* Edit2 = nullptr;
+    TEdit* Edit3 = nullptr;
+    QBoxLayout* l =
+        ui::Lay(f, ui::Column({10, 6, 4, 2}, 3,
+                              {
+                                  ui::Make(Edit1, u"Edit1"_s).Stretch(2).Width(120),
+                                  ui::Gap(14),
+                                  ui::Row({ui::Make(Edit2, u"Edit2"_s).Align(Qt::AlignTop), ui::Stretch()}),
+                                  ui::Make(Edit3, u"Edit3"_s).Height(30).MinWidth(200),
+                              }));
+
+    EXPECT_EQ(f->layout(), l);
+    EXPECT_EQ(l->direction(), QBoxLayout::TopToBottom);
+    EXPECT_EQ(l->contentsMargins(), QMargins(10, 6, 4, 2));
+    EXPECT_EQ(l->spacing(), 3);
+    ASSERT_EQ(l->count(), 4);
+    EXPECT_EQ(l->itemAt(0)->widget(), Edit1);
+    EXPECT_EQ(l->stretch(0), 2);
+    EXPECT_EQ(Edit1->minimumWidth(), 120);
+    EXPECT_EQ(Edit1->maximumWidth(), 120);
+    EXPECT_EQ(l->itemAt(1)->spacerItem()->sizeHint().height(), 14);
+    auto* row = qobject_cast<QBoxLayout*>(l->itemAt(2)->layout());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->direction(), QBoxLayout::LeftToRight);
+    EXPECT_EQ(row->itemAt(0)->widget(), Edit2);
+    EXPECT_EQ(row->itemAt(0)->alignment(), Qt::AlignTop);
+    EXPECT_EQ(row->stretch(1), 1);
+    EXPECT_EQ(Edit2->parentWidget(), f);
+    EXPECT_EQ(Edit3->maximumHeight(), 30);
+    EXPECT_EQ(Edit3->minimumWidth(), 200);
+}
+
+TEST_F(BuilderTest, APageControlOwnsItsPagesAndAToolbarItsButtonsInOrder)
+{
+    TPageControl* PageControl1 = nullptr;
+    TTabSheet* TabSheet1 = nullptr;
+    TTabSheet* TabSheet2 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TToolBar* ToolBar1 = nullptr;
+    TSpeedButton* B_OK = nullptr;
+    TToolButton* ToolButton1 = nullptr;
+    TSpeedButton* B_Sair = nullptr;
+    ui::Lay(f, ui::Column({
+                   ui::Make(ToolBar1, u"ToolBar1"_s)
+                       .Owns({
+                           ui::Make(B_OK, u"B_OK"_s, u"&OK"_s),
+                           ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
+                           ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s),
+                       }),
+                   ui::Make(PageControl1, u"PageControl1"_s)
+                       .Owns({
+                           ui::Make(TabSheet1, u"TabSheet1"_s, u"Filtro"_s)
+                               .Holds(ui::Column({ui::Make(Edit1, u"Edit1"_s)})),
+                           ui::Make(TabSheet2, u"TabSheet2"_s, u"Ordem"_s),
+                       }),
+               }));
+
+    ASSERT_EQ(PageControl1->PageCount(), 2);
+    EXPECT_EQ(PageControl1->Pages(0), TabSheet1);
+    EXPECT_EQ(PageControl1->tabText(1), u"Ordem"_s);
+    EXPECT_EQ(Edit1->parentWidget(), TabSheet1);
+    EXPECT_EQ(TabSheet1->layout()->itemAt(0)->widget(), Edit1);
+    EXPECT_EQ(B_OK->parentWidget(), ToolBar1);
+    f->show();
+    EXPECT_LT(B_OK->x(), ToolButton1->x());
+    EXPECT_LT(ToolButton1->x(), B_Sair->x());
+}
+
+TEST_F(BuilderTest, APlainWidgetIsNamedAndANestedLayoutCanBeKeptToAddToLater)
+{
+    QWidget* ClientArea = nullptr;
+    QBoxLayout* linha = nullptr;
+    TEdit* Edit1 = nullptr;
+    ui::Lay(f, ui::Column({ui::Make(ClientArea, u"ClientArea"_s).Stretch(1),
+                           ui::Row({ui::Make(Edit1, u"Edit1"_s)}).Keep(linha).Stretch(2)}));
+
+    ASSERT_TRUE(ClientArea);
+    EXPECT_EQ(ClientArea->objectName(), u"ClientArea"_s);
+    EXPECT_EQ(ClientArea->parentWidget(), f);
+    auto* l = qobject_cast<QBoxLayout*>(f->layout());
+    ASSERT_TRUE(linha);
+    EXPECT_EQ(l->itemAt(1)->layout(), linha);
+    EXPECT_EQ(l->stretch(1), 2);
+    EXPECT_EQ(linha->itemAt(0)->widget(), Edit1);
+}
+
+TEST_F(BuilderTest, HoldsLaysOutInsideThePartOfTheComponentGiven)
+{
+    TGroupBox* GroupBox1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TEdit* Edit1 = nullptr;
+    ui::Lay(f, ui::Column(
+                   {ui::Make(GroupBox1, u"GroupBox1"_s, u"Grupo"_s)
+                        .Set([&](TGroupBox& g) { Panel1 = new TPanel(&g, u"Panel1"_s); })
+                        .Holds(ui::Row({ui::Make(Edit1, u"Edit1"_s)}), [&](TGroupBox&) { return Panel1; })}));
+
+    EXPECT_EQ(Edit1->parentWidget(), Panel1);
+    EXPECT_EQ(Panel1->layout()->itemAt(0)->widget(), Edit1);
+    EXPECT_EQ(GroupBox1->layout(), nullptr);
+}
+
+TEST_F(BuilderTest, MenuItemsTakeTheirShortcutsAndClickTheButtonTheMemberHoldsWhenClicked)
+{
+    TSpeedButton* B_Novo = new TSpeedButton(f, u"B_Novo"_s, u"&Novo"_s);
+    TSpeedButton* B_Sair = nullptr;
+    int novos = 0;
+    int saidas = 0;
+    B_Novo->OnClick = [&](QObject*) { ++novos; };
+    auto* PopupMenu1 = new TPopupMenu(f, u"PopupMenu1"_s);
+    TMenuItem* Novo1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    TMenuItem* Sair1 = nullptr;
+    TMenuItem* Imprime1 = nullptr;
+    ui::Items(PopupMenu1,
+              {
+                  ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
+                  ui::MenuEntry(N1, u"N1"_s, u"-"_s),
+                  ui::MenuEntry(Imprime1, u"Imprime1"_s, u"&Imprime"_s, u"Ctrl+P"_s).Enabled(false),
+                  ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Alt+F4"_s).Clicks(B_Sair),
+              });
+
+    ASSERT_EQ(PopupMenu1->Count(), 4);
+    EXPECT_EQ(PopupMenu1->Items(0), Novo1);
+    EXPECT_EQ(Novo1->objectName(), u"Novo1"_s);
+    EXPECT_EQ(Novo1->ShortCut(), TextToShortCut(u"Ins"_s));
+    EXPECT_EQ(N1->ShortCut(), 0);
+    EXPECT_TRUE(N1->isSeparator());
+    EXPECT_FALSE(Imprime1->Enabled());
+
+    // the button is clicked even while disabled, as its handler decides for itself
+    B_Novo->SetEnabled(false);
+    Novo1->Click();
+    EXPECT_EQ(novos, 1);
+    // the button is the one the member holds at the click, made after the menu
+    B_Sair = new TSpeedButton(f, u"B_Sair"_s, u"&Sair"_s);
+    B_Sair->OnClick = [&](QObject*) { ++saidas; };
+    Sair1->Click();
+    EXPECT_EQ(saidas, 1);
+    // a disabled item clicks nothing
+    Novo1->SetEnabled(false);
+    Novo1->Click();
+    EXPECT_EQ(novos, 1);
+
+    ui::Clicks(Imprime1, B_Sair);
+    Imprime1->SetEnabled(true);
+    Imprime1->Click();
+    EXPECT_EQ(saidas, 2);
+}
