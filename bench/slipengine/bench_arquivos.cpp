@@ -99,7 +99,8 @@ TslCobranca cobranca(const std::string& banco, int titulos, TLayoutArquivo layou
         cb.DigitoAgencia = "4";
         cb.NumeroConta = "03511";
         cb.DigitoConta = "0";
-        t->SeuNumero = "NF-" + numero(g, 6);
+        // Segment P keeps the seu número in a numeric field.
+        t->SeuNumero = (layout == laCNAB240 ? "" : "NF-") + numero(g, 6);
         t->NossoNumero = numero(g, 8);
         t->Carteira = layout == laCNAB400 && banco == "104" ? "01" : "109";
         t->NumeroDocumento = numero(g, 6);
