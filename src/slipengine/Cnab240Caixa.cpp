@@ -375,6 +375,9 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
             if (!pendente) l.erro(std::string(msg::RegistroSegmentoU));
             lerU(l, *pendente);
             pendente = nullptr;
+        } else if (segmento < 'A' || segmento > 'Z') {
+            // A damaged code would drop a title, or the amounts of one, without a word.
+            l.erro(Mensagem(msg::RegistroSegmento, {l.texto(14, 1)}));
         } else {
             // Segments of other services (the bank's optional ones) carry no title fields.
             pendente = nullptr;

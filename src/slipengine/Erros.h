@@ -195,6 +195,8 @@ inline constexpr std::string_view RegistroSequencia = "o registro tem o número 
 inline constexpr std::string_view RegistroTipo = "registro do tipo \"%s\" onde se esperava %s";
 inline constexpr std::string_view RegistroOutroBanco = "o registro é do banco %s, e não do banco %s";
 inline constexpr std::string_view RegistroSegmentoU = "o segmento U não vem logo após um segmento T";
+inline constexpr std::string_view RegistroSegmento =
+    "o código de segmento \"%s\" (posição 14) não é uma letra";
 inline constexpr std::string_view RegistroContagem = "o %s conta %s registros, mas %s";
 inline constexpr std::string_view ArquivoTruncado = "o arquivo termina aqui, sem %s";
 } // namespace msg

@@ -347,7 +347,10 @@ long long Leitor::inteiro(int pos, int len, std::string_view campo) const
 
 long long Leitor::inteiroAparado(int pos, int len, std::string_view campo) const
 {
-    return numeroDe(aparado(pos, len), pos, len, campo);
+    std::string_view v = texto(pos, len);
+    while (!v.empty() && v.front() == ' ')
+        v.remove_prefix(1);
+    return numeroDe(v, pos, len, campo);
 }
 
 Currency Leitor::valor(int pos, int len, std::string_view campo) const

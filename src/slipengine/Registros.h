@@ -107,7 +107,8 @@ public:
 
     // Digits only, as a number.
     long long inteiro(int pos, int len, std::string_view campo) const;
-    // Blanks around the digits allowed.
+    // Blanks before the digits allowed, as a right-aligned number may have them; a blank after them is
+    // not a number ("0011 " is not 11).
     long long inteiroAparado(int pos, int len, std::string_view campo) const;
     // The field holds cents.
     Currency valor(int pos, int len, std::string_view campo) const;
