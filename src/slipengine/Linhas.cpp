@@ -4,6 +4,7 @@
 #include "src/slipengine/Texto.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,9 +19,43 @@
 
 namespace slip {
 
+// Memory for a file's bytes, taken from the system in one call: a return file of a hundred thousand
+// records is forty megabytes, which a text would fill with zeros and take page by page before the read
+// writes it. In large pages where the system has them, so that the read touches a few dozen pages
+// instead of ten thousand.
+class TslLinhas::Lido
+{
+public:
+    static std::unique_ptr<Lido> Tomar(std::size_t n)
+    {
+        constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+        const std::size_t total = (n + 2 * kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+        void* p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        const auto base = reinterpret_cast<std::uintptr_t>(p);
+        char* alinhado = reinterpret_cast<char*>((base + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande);
+        ::madvise(alinhado, total - static_cast<std::size_t>(alinhado - static_cast<char*>(p)),
+                  MADV_HUGEPAGE);
+        return std::unique_ptr<Lido>(new Lido(static_cast<char*>(p), total, alinhado));
+    }
+    ~Lido() { ::munmap(mapa_, total_); }
+    Lido(const Lido&) = delete;
+    Lido& operator=(const Lido&) = delete;
+    char* dados() const { return p_; }
+    std::string_view texto() const { return {p_, usados_}; }
+    void usar(std::size_t n) { usados_ = n; }
+
+private:
+    Lido(char* mapa, std::size_t total, char* p) : mapa_(mapa), total_(total), p_(p) {}
+    char* mapa_;
+    std::size_t total_;
+    char* p_;
+    std::size_t usados_ = 0;
+};
+
 std::string_view TslLinhas::Texto() const
 {
-    return texto_;
+    return lido_ ? lido_->texto() : std::string_view(texto_);
 }
 
 std::string_view TslLinhas::operator[](int Index) const
@@ -33,6 +68,11 @@ std::string_view TslLinhas::operator[](int Index) const
 
 void TslLinhas::abrirEspaco(std::size_t tamanho)
 {
+    // Lines added to lines read from a file go after a copy of its text.
+    if (lido_) {
+        texto_.assign(lido_->texto());
+        lido_.reset();
+    }
     if (descarga_ && !inicios_.empty() && texto_.size() + tamanho + 2 > limite_) {
         descarga_(texto_);
         descarregadas_ += inicios_.size();
@@ -74,6 +114,7 @@ char* TslLinhas::Acrescentar(std::size_t Tamanho)
 void TslLinhas::Clear()
 {
     texto_.clear();
+    lido_.reset();
     inicios_.clear();
     fins_.clear();
     ultimaSemQuebra_ = false;
@@ -412,20 +453,28 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
 
     // A first piece holds the first line of every layout.
     constexpr std::size_t kInicio = 64 * 1024;
-    std::string conteudo(std::min(tamanho, kInicio), '\0');
-    std::size_t lido = lerAte(fd, Nome, conteudo.data(), conteudo.size());
-    conteudo.resize(lido);
-    verificarPrimeiraLinha(conteudo, Nome);
-    if (lido < tamanho && lido == kInicio) {
-        conteudo.resize(tamanho);
-        lido += lerAte(fd, Nome, conteudo.data() + lido, tamanho - lido);
-        conteudo.resize(lido);
-    }
+    char inicio[kInicio];
+    std::size_t lido = lerAte(fd, Nome, inicio, std::min(tamanho, kInicio));
+    verificarPrimeiraLinha({inicio, lido}, Nome);
+    std::shared_ptr<Lido> bytes = Lido::Tomar(tamanho);
+    if (!bytes) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(ENOMEM)}));
+    std::memcpy(bytes->dados(), inicio, lido);
+    if (lido == kInicio) lido += lerAte(fd, Nome, bytes->dados() + lido, tamanho - lido);
     if (lido < tamanho) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
     // What was written after the size was taken is not part of the file as it was found.
     char mais;
     if (lerAte(fd, Nome, &mais, 1) != 0) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
-    return DoConteudo(std::move(conteudo), Nome);
+    bytes->usar(lido);
+
+    const std::string_view t = bytes->texto();
+    if (t.starts_with("\xEF\xBB\xBF") || t.starts_with("\xFF\xFE") || t.starts_with("\xFE\xFF") ||
+        !TextoAscii(t))
+        return DoConteudo(std::string(t), Nome);
+    TslLinhas r;
+    r.lido_ = std::move(bytes);
+    r.dividir(Nome);
+    if (r.inicios_.empty()) return {};
+    return r;
 }
 
 std::string LerArquivo(const std::string& Nome)

@@ -58,10 +58,15 @@ public:
     static TslLinhas DoArquivo(const std::string& Nome);
 
 private:
+    // A file's bytes as read, in memory of their own taken at once (no copy into a text, no page
+    // touched twice); the lines of a plain ASCII file are read there instead of in texto_.
+    class Lido;
+
     void abrirEspaco(std::size_t tamanho);
     void dividir(std::string_view NomeArquivo);
 
     std::string texto_;
+    std::shared_ptr<const Lido> lido_;
     std::vector<std::size_t> inicios_;
     std::vector<std::size_t> fins_;
     bool ultimaSemQuebra_ = false;
