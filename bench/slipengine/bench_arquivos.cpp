@@ -7,7 +7,7 @@
 // goes into a fresh collection, and between reads (outside the timing) the collection is freed and
 // malloc_trim(0) gives the allocator's free memory back to the system, so that each read pays for
 // the first touch of every page it takes, as the first read of a fresh process does. The file lies
-// in the system's file cache, as one just downloaded or copied does; each read maps it anew. The
+// in the system's file cache, as one just downloaded or copied does; each read reads it anew. The
 // counter bytes_per_title is the heap that the titles of the read hold once it is done, divided by
 // their number; titles reports how many were read, and page_faults how many pages of memory the
 // read touched for the first time, which on a cold heap is most of what it costs. A CNAB 240 return
@@ -99,7 +99,8 @@ TslCobranca cobranca(const std::string& banco, int titulos, TLayoutArquivo layou
         cb.DigitoAgencia = "4";
         cb.NumeroConta = "03511";
         cb.DigitoConta = "0";
-        t->SeuNumero = "NF-" + numero(g, 6);
+        // Segment P keeps the seu número in a numeric field.
+        t->SeuNumero = (layout == laCNAB240 ? "" : "NF-") + numero(g, 6);
         t->NossoNumero = numero(g, 8);
         t->Carteira = layout == laCNAB400 && banco == "104" ? "01" : "109";
         t->NumeroDocumento = numero(g, 6);

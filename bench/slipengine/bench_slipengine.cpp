@@ -53,20 +53,21 @@ std::vector<TslTitulo> titulosDeTodosOsBancos(std::size_t porBanco)
             TslTitulo t;
             auto& cb = t.Cedente().ContaBancaria();
             cb.Banco.setCodigo(banco->Codigo());
-            cb.CodigoAgencia = numero(4);
+            cb.CodigoAgencia = numero(3);
             cb.DigitoAgencia = numero(1);
-            cb.NumeroConta = numero(7);
+            cb.NumeroConta = numero(5);
             cb.DigitoConta = numero(1);
             cb.Boleto().PostoAgencia = numero(2);
             cb.Boleto().NumeroContrato = numero(7);
             cb.Boleto().TipoContrato = numero(2);
             cb.Boleto().DigitoContrato = numero(1);
-            t.Cedente().CodigoCedente = numero(7);
+            // Every field as wide as the narrowest bank's positions for it, so that every bank builds
+            // its code; some nosso números come with the leading zeros of a wider field.
+            t.Cedente().CodigoCedente = numero(5);
             t.Cedente().DigitoCodigoCedente = numero(1);
             t.Cedente().Convenio().CodigoConvenio = numero(i % 2 == 0 ? 7 : 6);
             t.Cedente().Convenio().CodigoEmpresaBanco = numero(8);
-            t.Carteira = numero(2);
-            // Seven digits fit every bank's field; some come with the leading zeros of a wider field.
+            t.Carteira = numero(1);
             t.NossoNumero = (i % 3 == 0 ? std::string(10, '0') : std::string()) + numero(7);
             t.Boleto().DataJuliana = numero(4);
             t.Boleto().Parcela = numero(1);

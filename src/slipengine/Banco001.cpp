@@ -34,6 +34,7 @@ std::string TslBanco001::CalcularDigitoNossoNumero(const TslTitulo& t) const
 
 void TslBanco001::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
+    exigirCarteira(*this, t);
     if (convenio7(t)) {
         c.lit("000000");
         c.campo(t.NossoNumero, 17);

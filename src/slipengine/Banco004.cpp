@@ -31,6 +31,7 @@ void TslBanco004::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirAgencia(*this, t);
     exigirConta(*this, t);
+    exigirCarteira(*this, t);
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(conta(t).NumeroConta, 7);
     c.campo(conta(t).DigitoConta, 1);

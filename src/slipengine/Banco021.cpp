@@ -3,6 +3,8 @@
 #include "src/slipengine/Bancos.h"
 #include "src/slipengine/Regras.h"
 
+#include <algorithm>
+
 namespace slip {
 
 using namespace regras;
@@ -50,14 +52,18 @@ std::string TslBanco021::CalcularDigitoNossoNumero(const TslTitulo& t) const
 void TslBanco021::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirConta(*this, t);
-    // The first 11 characters of account and digit together.
-    const std::string_view cta = PrimeirosCaracteres(conta(t).NumeroConta, 11);
-    const std::string_view dig = PrimeirosCaracteres(conta(t).DigitoConta, 11 - ContarCaracteres(cta));
+    // Account and digit together in 11 positions; what does not fit is refused rather than cut, which
+    // would give another account.
+    const std::string_view cta = conta(t).NumeroConta, dig = conta(t).DigitoConta;
+    Montador<23> k;
+    k.noCodigoBarra();
+    k.conferir(dig, 11);
     Montador<96> contaDigito;
     contaDigito.lit(cta);
     contaDigito.lit(dig);
+    detail::vigiarComposto(contaDigito.view(), 11, cta,
+                           11 - std::min<std::size_t>(ContarCaracteres(dig), 11));
 
-    Montador<23> k;
     k.campo(t.NossoNumero, 8);
     k.campo(contaDigito.view(), 11);
     k.lit("4021");

@@ -35,6 +35,7 @@ std::string TslBanco033::CalcularDigitoNossoNumero(const TslTitulo& t) const
 void TslBanco033::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirCedente(*this, t);
+    exigirCarteira(*this, t);
     c.car('9');
     c.campo(t.Cedente().CodigoCedente, 7);
     if (nossoNumeroLongo(t)) {

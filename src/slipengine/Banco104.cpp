@@ -25,9 +25,11 @@ void TslBanco104::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirCedente(*this, t);
     Montador<17> n;
+    n.noCodigoBarra();
     n.campo(t.NossoNumero, 17);
     const std::string_view nn = n.view();
     Montador<24> b;
+    b.noCodigoBarra();
     if (t.Cedente().Convenio().Cedente7posicoes) {
         b.campo(t.Cedente().CodigoCedente, 7);
     } else {

@@ -25,6 +25,7 @@ void TslBanco212::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirAgencia(*this, t);
     exigirConvenio(*this, t);
+    exigirCarteira(*this, t);
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(t.Carteira, 3);
     c.campo(t.Cedente().Convenio().CodigoConvenio, 7);

@@ -59,6 +59,7 @@ void TslBanco237::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
         exigirCedente(*this, t);
     else
         exigirConta(*this, t);
+    exigirCarteira(*this, t);
 
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(t.Carteira, 2);

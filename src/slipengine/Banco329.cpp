@@ -23,6 +23,7 @@ void TslBanco329::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirAgencia(*this, t);
     exigirConta(*this, t);
+    exigirCarteira(*this, t);
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(t.Carteira, 2);
     c.campo(t.NossoNumero, 11);

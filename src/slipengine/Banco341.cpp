@@ -36,7 +36,9 @@ void TslBanco341::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirAgencia(*this, t);
     exigirConta(*this, t);
+    exigirCarteira(*this, t);
     Montador<9> agenciaConta;
+    agenciaConta.noCodigoBarra();
     agenciaConta.campo(conta(t).CodigoAgencia, 4);
     agenciaConta.campo(conta(t).NumeroConta, 5);
     c.campo(t.Carteira, 3);

@@ -58,6 +58,7 @@ void TslBanco453::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     exigirAgencia(*this, t);
     exigir(*this, conta(t).Boleto().NumeroContrato, msg::ContratoNaoInformado);
     Montador<32> m;
+    m.noCodigoBarra();
     contrato(t, m);
     c.car('0');
     c.campo(conta(t).CodigoAgencia, 3);

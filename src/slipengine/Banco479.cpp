@@ -13,6 +13,7 @@ std::string TslBanco479::GetNomeBanco() const
 
 std::string TslBanco479::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
+    // The digit's eight positions are not the free field's fourteen, which bound the nosso número.
     Montador<8> n;
     n.campo(t.NossoNumero, 8);
     return {m11(n, 9)};

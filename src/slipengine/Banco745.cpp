@@ -22,6 +22,7 @@ std::string TslBanco745::CalcularDigitoNossoNumero(const TslTitulo& t) const
 void TslBanco745::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirConvenio(*this, t);
+    exigirCarteira(*this, t);
     c.car('3');
     c.campo(t.Carteira, 3);
     c.campo(Aparado(t.Cedente().Convenio().CodigoConvenio), 9);

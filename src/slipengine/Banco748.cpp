@@ -10,9 +10,11 @@ using namespace regras;
 namespace {
 
 // The beneficiary's code in five positions, or the account's when the code is zero.
-Montador<5> beneficiario(const TslTitulo& t)
+// noCodigo: the code goes into the bar code.
+Montador<5> beneficiario(const TslTitulo& t, bool noCodigo = false)
 {
     Montador<5> q;
+    if (noCodigo) q.noCodigoBarra();
     q.campo(t.Cedente().CodigoCedente, 5);
     if (q.view() == "00000") {
         q.clear();
@@ -47,7 +49,8 @@ std::string TslBanco748::CalcularDigitoNossoNumero(const TslTitulo& t) const
 void TslBanco748::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirAgencia(*this, t);
-    const Montador<5> q = beneficiario(t);
+    exigirCarteira(*this, t);
+    const Montador<5> q = beneficiario(t, true);
     if (q.view() == "00000") exigirConta(*this, t);
 
     // (NN + DV):9 needs no more than the last eight characters of the nosso número (leading blanks
@@ -56,10 +59,12 @@ void TslBanco748::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     while (!nn.empty() && static_cast<unsigned char>(nn.front()) <= ' ')
         nn.remove_prefix(1);
     Montador<48> nnDv;
+    nnDv.conferir(nn, 8);
     nnDv.lit(UltimosCaracteres(nn, 8));
     nnDv.car(digito(t));
 
     Montador<24> b;
+    b.noCodigoBarra();
     b.car(t.CobrancaRegistrada == 1 ? '1' : '3');
     b.campo(t.Carteira, 1);
     b.campo(nnDv.view(), 9);

@@ -39,6 +39,7 @@ void TslBanco756::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirAgencia(*this, t);
     exigirCedente(*this, t);
+    exigirCarteira(*this, t);
     c.campo(t.Carteira, 1);
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(t.Carteira, 2);

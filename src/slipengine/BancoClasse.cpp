@@ -25,17 +25,89 @@ void TslBancoClasse::MontarCampoLivre(const TslTitulo&, TslCampoLivre&) const
     throw EslErro(Mensagem(msg::CodigoBarraIndisponivel, {codigo_}));
 }
 
+namespace {
+
+// The title's fields that bank rules assemble, by their names in the messages.
+struct CamposVigiados
+{
+    std::array<detail::Vigiado, 17> campos;
+
+    explicit CamposVigiados(const TslTitulo& t)
+    {
+        const TslContaBancaria& cb = t.Cedente().ContaBancaria();
+        const TslContaBoleto& b = cb.Boleto();
+        const TslConvenioCedente& cv = t.Cedente().Convenio();
+        campos = {{
+            {"nosso número", t.NossoNumero},
+            {"carteira", t.Carteira},
+            {"agência", cb.CodigoAgencia},
+            {"dígito da agência", cb.DigitoAgencia},
+            {"conta", cb.NumeroConta},
+            {"dígito da conta", cb.DigitoConta},
+            {"código do beneficiário", t.Cedente().CodigoCedente},
+            {"dígito do código do beneficiário", t.Cedente().DigitoCodigoCedente},
+            {"código do convênio", cv.CodigoConvenio},
+            {"código da empresa no banco", cv.CodigoEmpresaBanco},
+            {"posto da agência", b.PostoAgencia},
+            {"agência do correspondente", b.CodigoAgenciaCorrespondente},
+            {"tipo do contrato", b.TipoContrato},
+            {"número do contrato", b.NumeroContrato},
+            {"dígito do contrato", b.DigitoContrato},
+            {"parcela", t.Boleto().Parcela},
+            {"data juliana", t.Boleto().DataJuliana},
+        }};
+    }
+};
+
+bool soDigitos(std::string_view v)
+{
+    for (const char c : v)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Runs f under a watch of the title's fields. A value that is not a number where a rule needs one is
+// told by the field it came from, the first one assembled that holds something else than digits.
+template <class F> void vigiando(const TslTitulo& t, std::string_view banco, detail::Excedente& e, F&& f)
+{
+    try {
+        const detail::Vigia vigia(&e);
+        f();
+    } catch (const EslConversao& erro) {
+        for (std::size_t i = 0; i < e.vigiados.size(); ++i) {
+            const detail::Vigiado& v = e.vigiados[i];
+            if ((e.usados & (1u << i)) && !soDigitos(Aparado(v.valor)))
+                throw EslConversao(Mensagem(msg::CampoNaoNumericoCodigoBarra,
+                                            {v.nome, t.NossoNumero, t.SeuNumero, v.valor, banco}));
+        }
+        throw EslConversao(Mensagem(msg::ConversaoNoBanco, {erro.what(), banco}));
+    }
+}
+
+} // namespace
+
+std::string TslBancoClasse::DigitoNossoNumero(const TslTitulo& ATitulo) const
+{
+    const CamposVigiados campos(ATitulo);
+    detail::Excedente excedente{campos.campos};
+    std::string r;
+    vigiando(ATitulo, codigo_, excedente, [&] { r = CalcularDigitoNossoNumero(ATitulo); });
+    return r;
+}
+
 void TslBancoClasse::CampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const
 {
-    detail::Excedente excedente{ATitulo.NossoNumero, {}, 0};
-    {
-        const detail::Vigia vigia(excedente);
-        MontarCampoLivre(ATitulo, campo);
-    }
-    if (excedente.largura > 0)
+    const CamposVigiados campos(ATitulo);
+    detail::Excedente excedente{campos.campos};
+    campo.noCodigoBarra();
+    vigiando(ATitulo, codigo_, excedente, [&] { MontarCampoLivre(ATitulo, campo); });
+    // Every free field holds the nosso número; a code without it would name no title.
+    if (Aparado(ATitulo.NossoNumero).empty())
+        throw EslErro(Mensagem(msg::NossoNumeroNaoInformado, {codigo_}));
+    if (excedente.campo)
         throw EslErro(Mensagem(msg::CampoExcedenteCodigoBarra,
-                               {"nosso número", ATitulo.NossoNumero, ATitulo.SeuNumero, excedente.valor,
-                                std::to_string(excedente.largura), codigo_}));
+                               {excedente.campo->nome, ATitulo.NossoNumero, ATitulo.SeuNumero,
+                                excedente.valor, std::to_string(excedente.largura), codigo_}));
 }
 
 std::string TslBancoClasse::GetCampoLivreCodigoBarra(const TslTitulo& ATitulo) const

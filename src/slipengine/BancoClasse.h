@@ -53,9 +53,13 @@ public:
     virtual std::string CalcularDigitoNossoNumero(const TslTitulo& ATitulo) const;
     virtual void MontarCampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const;
     std::string GetCampoLivreCodigoBarra(const TslTitulo& ATitulo) const;
-    // MontarCampoLivre, refusing a nosso número that its field cannot hold without losing more than
-    // leading zeros: the bar code would name another title, which the payment would be credited to.
+    // MontarCampoLivre, refusing a field of the title that its positions in the bar code cannot hold
+    // without losing more than leading zeros (the bar code would name another title or account, which
+    // the payment would be credited to) and a title without nosso número. A value that a rule cannot
+    // read as a number is refused naming its field.
     void CampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) const;
+    // CalcularDigitoNossoNumero, whose conversion failures name the field and the bank.
+    std::string DigitoNossoNumero(const TslTitulo& ATitulo) const;
     // The five box texts come in with the caller's values and leave with the bank's; a box that the
     // bank does not format keeps what came in.
     virtual void FormatarBoleto(const TslTitulo& ATitulo, std::string& AAgenciaCodigoCedente,

@@ -25,6 +25,7 @@ Gravador headerRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslTi
     Gravador g(r, 400, banco, &p);
     g.lit(1, "01REMESSA01")
         .x(12, 15, "COBRANCA")
+        .exigido(p.Cedente().ContaBancaria().CodigoAgencia, "agência")
         .d(27, 4, p.Cedente().ContaBancaria().CodigoAgencia, "agência");
     return g;
 }
@@ -35,6 +36,7 @@ Gravador detalheRemessa400(const TslBancoClasse& banco, TslLinhas& r, const TslT
     g.lit(1, "1")
         .lit(2, inscricao2(t.Cedente().TipoInscricao))
         .d(4, 14, t.Cedente().NumeroCPFCGC, "CPF/CNPJ do beneficiário")
+        .exigido(t.Cedente().ContaBancaria().CodigoAgencia, "agência")
         .d(18, 4, t.Cedente().ContaBancaria().CodigoAgencia, "agência");
     return g;
 }

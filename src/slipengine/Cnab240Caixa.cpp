@@ -53,8 +53,10 @@ std::string digitoConta(const TslContaBancaria& cb)
 // its digit and the account's check digit.
 void conta(Gravador& g, int pos, const TslContaBancaria& cb)
 {
-    g.d(pos, 5, cb.CodigoAgencia, "agência")
+    g.exigido(cb.CodigoAgencia, "agência")
+        .d(pos, 5, cb.CodigoAgencia, "agência")
         .d(pos + 5, 1, cb.DigitoAgencia, "dígito da agência")
+        .exigido(cb.NumeroConta, "conta")
         .d(pos + 6, 12, cb.NumeroConta, "conta")
         .d(pos + 18, 1, cb.DigitoConta, "dígito da conta")
         .lit(pos + 19, digitoConta(cb));
@@ -97,7 +99,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .x(103, 30, "CAIXA ECONOMICA FEDERAL")
             .brancos(133, 10)
             .lit(143, "1")
-            .ddmmaaaa(144, c.DataArquivo)
+            .ddmmaaaa(144, c.DataArquivo, "data do arquivo")
             .hhmmss(152, c.DataArquivo)
             .numeroArquivo(158, 6, c.NumeroArquivo)
             .lit(164, "030")
@@ -126,7 +128,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .brancos(104, 40)
             .brancos(144, 40)
             .numeroArquivo(184, 8, c.NumeroArquivo)
-            .ddmmaaaa(192, c.DataArquivo)
+            .ddmmaaaa(192, c.DataArquivo, "data do arquivo")
             .brancos(200, 8)
             .brancos(208, 33)
             .fim();
@@ -159,20 +161,20 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
                 .lit(59, "1")
                 .lit(60, "1")
                 .lit(61, emissao(t.EmissaoBoleto))
-                .n(63, 11, t.SeuNumero, "seu número")
+                .d(63, 11, t.SeuNumero, "seu número")
                 .brancos(74, 4)
-                .ddmmaaaa(78, t.DataVencimento)
+                .ddmmaaaa(78, t.DataVencimento, "data de vencimento", true)
                 .valor(86, 15, t.ValorDocumento, "valor do documento")
                 .zeros(101, 5)
                 .lit(106, " ")
                 .lit(107, EspecieRemessaCnab240Caixa(t.EspecieDocumento))
                 .lit(109, t.AceiteDocumento == adSim ? "A" : "N")
-                .ddmmaaaa(110, t.DataDocumento)
+                .ddmmaaaa(110, t.DataDocumento, "data do documento", true)
                 .lit(118, juros ? "1" : "4")
-                .ddmmaaaa(119, juros ? t.DataMoraJuros : 0)
+                .ddmmaaaa(119, juros ? t.DataMoraJuros : 0, "data de mora e juros")
                 .valor(127, 15, juros ? t.ValorMoraJuros : Currency(), "valor de mora e juros")
                 .lit(142, desconto ? "1" : "0")
-                .ddmmaaaa(143, desconto ? t.DataDesconto : 0)
+                .ddmmaaaa(143, desconto ? t.DataDesconto : 0, "data do desconto")
                 .valor(151, 15, desconto ? t.ValorDesconto : Currency(), "valor do desconto")
                 .valor(166, 15, t.ValorIOF, "valor do IOF")
                 .valor(181, 15, t.ValorAbatimento, "valor do abatimento")
@@ -198,7 +200,9 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .lit(18, t.Sacado.TipoInscricao == tiPessoaFisica     ? "1"
                      : t.Sacado.TipoInscricao == tiPessoaJuridica ? "2"
                                                                   : "9")
+            .exigido(t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
             .d(19, 15, t.Sacado.NumeroCPFCGC, "CPF/CNPJ do sacado")
+            .exigido(t.Sacado.Nome, "nome do sacado")
             .x(34, 40, t.Sacado.Nome)
             .x(74, 40, enderecoSacado(t, endereco))
             .x(114, 15, e.Bairro)
@@ -371,6 +375,9 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
             if (!pendente) l.erro(std::string(msg::RegistroSegmentoU));
             lerU(l, *pendente);
             pendente = nullptr;
+        } else if (segmento < 'A' || segmento > 'Z') {
+            // A damaged code would drop a title, or the amounts of one, without a word.
+            l.erro(Mensagem(msg::RegistroSegmento, {l.texto(14, 1)}));
         } else {
             // Segments of other services (the bank's optional ones) carry no title fields.
             pendente = nullptr;

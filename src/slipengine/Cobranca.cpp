@@ -73,23 +73,6 @@ bool TslCobranca::lerLinhas(const TslLinhas& linhas)
 
 bool TslCobranca::LerRetorno(const TslLinhas& Retorno)
 {
-    // A file that another program cut short while it was read is refused as such: what the zeros
-    // standing for its lost part made the reading find or say is not the file's.
-    bool lido = false;
-    try {
-        lido = lerRetorno(Retorno);
-    } catch (const EslErro&) {
-        if (!Retorno.ArquivoAlterado()) throw;
-    }
-    if (Retorno.ArquivoAlterado()) {
-        Titulos.Clear();
-        throw EslErro(Mensagem(msg::ArquivoAlterado, {NomeArquivo}));
-    }
-    return lido;
-}
-
-bool TslCobranca::lerRetorno(const TslLinhas& Retorno)
-{
     Titulos.Clear();
     if (Retorno.Count() < 3) return false;
     const cnab::Leitor primeira(*this, Retorno[0], 1);

@@ -78,6 +78,14 @@ inline constexpr std::string_view CampoLivreTamanho =
 inline constexpr std::string_view CampoExcedenteCodigoBarra =
     "O campo %s do título (Nosso número: %s / Seu número: %s) contém \"%s\", que não cabe nas %s posições "
     "do código de barras do banco %s";
+inline constexpr std::string_view CampoNaoNumericoCodigoBarra =
+    "O campo %s do título (Nosso número: %s / Seu número: %s) contém \"%s\", que não é um valor inteiro "
+    "válido para o boleto do banco %s";
+inline constexpr std::string_view ConversaoNoBanco = "%s (boleto do banco %s)";
+inline constexpr std::string_view NossoNumeroNaoInformado =
+    "O nosso número não foi informado para o boleto do banco %s";
+inline constexpr std::string_view CarteiraNaoInformada =
+    "A carteira não foi informada para o boleto do banco %s";
 inline constexpr std::string_view CampoLivreNaoNumerico =
     "O campo livre \"%s\" do boleto do banco %s contém caracteres que não são dígitos";
 
@@ -119,6 +127,13 @@ inline constexpr std::string_view CampoNaoNumerico =
 inline constexpr std::string_view CampoExcedente =
     "O campo %s do título (Nosso número: %s / Seu número: %s) contém \"%s\", que não cabe nas %s posições "
     "do arquivo remessa do banco %s";
+inline constexpr std::string_view CampoObrigatorioRemessa =
+    "O campo %s do título (Nosso número: %s / Seu número: %s) não foi informado: o arquivo remessa do banco "
+    "%s não o aceita vazio";
+inline constexpr std::string_view DataForaDoSeculoRemessa =
+    "O campo %s do título (Nosso número: %s / Seu número: %s) contém %s, que o ano de dois dígitos do "
+    "arquivo "
+    "remessa do banco %s leria em outro século: ele vai de 1970 a 2069";
 inline constexpr std::string_view ValorNegativoRemessa =
     "O %s do título (Nosso número: %s / Seu número: %s) é negativo (%s): o arquivo remessa do banco %s "
     "não tem lugar para o sinal";
@@ -180,6 +195,8 @@ inline constexpr std::string_view RegistroSequencia = "o registro tem o número 
 inline constexpr std::string_view RegistroTipo = "registro do tipo \"%s\" onde se esperava %s";
 inline constexpr std::string_view RegistroOutroBanco = "o registro é do banco %s, e não do banco %s";
 inline constexpr std::string_view RegistroSegmentoU = "o segmento U não vem logo após um segmento T";
+inline constexpr std::string_view RegistroSegmento =
+    "o código de segmento \"%s\" (posição 14) não é uma letra";
 inline constexpr std::string_view RegistroContagem = "o %s conta %s registros, mas %s";
 inline constexpr std::string_view ArquivoTruncado = "o arquivo termina aqui, sem %s";
 } // namespace msg

@@ -4,142 +4,58 @@
 #include "src/slipengine/Texto.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <system_error>
 
 namespace slip {
 
-namespace {
-
-// The mappings of files being read. Another program may cut a mapped file short while its lines are
-// read, and touching a page past the new end raises SIGBUS, which would end the whole process. While a
-// file is mapped, its range is held here, and the handler below puts a page of zeros in place of the
-// lost one and marks the mapping as cut: the read goes on over zeros and the reader, seeing the mark,
-// refuses the file. A fault elsewhere goes to the handler that was there before.
-struct Vaga
-{
-    std::atomic<const char*> inicio{nullptr};
-    std::atomic<std::size_t> tamanho{0};
-    std::atomic<bool> cortado{false};
-};
-constexpr int kVagas = 64;
-Vaga vagas[kVagas];
-struct sigaction sigbusAnterior;
-std::size_t tamanhoPagina = 4096;
-
-void aoSigbus(int sinal, siginfo_t* info, void* contexto)
-{
-    const char* a = static_cast<const char*>(info->si_addr);
-    for (Vaga& v : vagas) {
-        const char* i = v.inicio.load(std::memory_order_acquire);
-        if (!i || a < i || a >= i + v.tamanho.load(std::memory_order_relaxed)) continue;
-        // Mappings start on a page, so the page is counted from the mapping's start.
-        char* pagina = const_cast<char*>(i) + static_cast<std::size_t>(a - i) / tamanhoPagina * tamanhoPagina;
-        // mmap is a plain system call here, safe in a handler on this system.
-        if (::mmap(pagina, tamanhoPagina, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-            MAP_FAILED) {
-            v.cortado.store(true, std::memory_order_relaxed);
-            return;
-        }
-    }
-    if ((sigbusAnterior.sa_flags & SA_SIGINFO) && sigbusAnterior.sa_sigaction) {
-        sigbusAnterior.sa_sigaction(sinal, info, contexto);
-        return;
-    }
-    if (sigbusAnterior.sa_handler != SIG_DFL && sigbusAnterior.sa_handler != SIG_IGN) {
-        sigbusAnterior.sa_handler(sinal);
-        return;
-    }
-    // The default action: the faulting access runs again under it.
-    ::sigaction(SIGBUS, &sigbusAnterior, nullptr);
-}
-
-// The handler goes when the code it runs in does (a plug-in unloaded): the one before comes back.
-struct Guarda
-{
-    bool instalada = false;
-    ~Guarda()
-    {
-        if (instalada) ::sigaction(SIGBUS, &sigbusAnterior, nullptr);
-    }
-} guarda;
-
-void instalarGuarda()
-{
-    static std::once_flag feito;
-    std::call_once(feito, [] {
-        const long p = ::sysconf(_SC_PAGESIZE);
-        if (p > 0) tamanhoPagina = static_cast<std::size_t>(p);
-        struct sigaction sa = {};
-        sa.sa_sigaction = aoSigbus;
-        sa.sa_flags = SA_SIGINFO;
-        sigemptyset(&sa.sa_mask);
-        guarda.instalada = ::sigaction(SIGBUS, &sa, &sigbusAnterior) == 0;
-    });
-}
-
-} // namespace
-
-// A file mapped for reading. The pages come from the system's file cache as they are read, so a
-// file of forty megabytes costs no copy and no fresh memory. Made only through Abrir, which holds its
-// range among the guarded mappings.
-class TslLinhas::Mapa
+// Memory for a file's bytes, taken from the system in one call: a return file of a hundred thousand
+// records is forty megabytes, which a text would fill with zeros and take page by page before the read
+// writes it. In large pages where the system has them, so that the read touches a few dozen pages
+// instead of ten thousand.
+class TslLinhas::Lido
 {
 public:
-    // The mapping of n bytes at p, guarded; null (and p unmapped) when every guard is in use.
-    static std::shared_ptr<const Mapa> Abrir(void* p, std::size_t n)
+    static std::unique_ptr<Lido> Tomar(std::size_t n)
     {
-        instalarGuarda();
-        for (Vaga& v : vagas) {
-            const char* livre = nullptr;
-            if (!v.inicio.compare_exchange_strong(livre, static_cast<const char*>(p))) continue;
-            v.tamanho.store(n, std::memory_order_relaxed);
-            v.cortado.store(false, std::memory_order_relaxed);
-            v.inicio.store(static_cast<const char*>(p), std::memory_order_release);
-            return std::shared_ptr<const Mapa>(new Mapa(p, n, v));
-        }
-        ::munmap(p, n);
-        return nullptr;
+        constexpr std::size_t kPaginaGrande = std::size_t{2} << 20;
+        const std::size_t total = (n + 2 * kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
+        void* p = ::mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) return nullptr;
+        const auto base = reinterpret_cast<std::uintptr_t>(p);
+        char* alinhado = reinterpret_cast<char*>((base + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande);
+        ::madvise(alinhado, total - static_cast<std::size_t>(alinhado - static_cast<char*>(p)),
+                  MADV_HUGEPAGE);
+        return std::unique_ptr<Lido>(new Lido(static_cast<char*>(p), total, alinhado));
     }
-    ~Mapa()
-    {
-        ::munmap(p_, n_);
-        vaga_.inicio.store(nullptr, std::memory_order_release);
-    }
-    Mapa(const Mapa&) = delete;
-    Mapa& operator=(const Mapa&) = delete;
-    std::string_view texto() const { return {static_cast<const char*>(p_), n_}; }
-    // Whether the file was cut short while mapped: the lost part reads as zeros.
-    bool cortado() const { return vaga_.cortado.load(std::memory_order_relaxed); }
+    ~Lido() { ::munmap(mapa_, total_); }
+    Lido(const Lido&) = delete;
+    Lido& operator=(const Lido&) = delete;
+    char* dados() const { return p_; }
+    std::string_view texto() const { return {p_, usados_}; }
+    void usar(std::size_t n) { usados_ = n; }
 
 private:
-    Mapa(void* p, std::size_t n, Vaga& v) : p_(p), n_(n), vaga_(v) {}
-    void* p_;
-    std::size_t n_;
-    Vaga& vaga_;
+    Lido(char* mapa, std::size_t total, char* p) : mapa_(mapa), total_(total), p_(p) {}
+    char* mapa_;
+    std::size_t total_;
+    char* p_;
+    std::size_t usados_ = 0;
 };
-
-bool TslLinhas::ArquivoAlterado() const
-{
-    return mapa_ && mapa_->cortado();
-}
 
 std::string_view TslLinhas::Texto() const
 {
-    return mapa_ ? mapa_->texto() : std::string_view(texto_);
+    return lido_ ? lido_->texto() : std::string_view(texto_);
 }
 
 std::string_view TslLinhas::operator[](int Index) const
@@ -152,10 +68,10 @@ std::string_view TslLinhas::operator[](int Index) const
 
 void TslLinhas::abrirEspaco(std::size_t tamanho)
 {
-    // Lines added to lines read from a mapped file go after a copy of its text.
-    if (mapa_) {
-        texto_.assign(mapa_->texto());
-        mapa_.reset();
+    // Lines added to lines read from a file go after a copy of its text.
+    if (lido_) {
+        texto_.assign(lido_->texto());
+        lido_.reset();
     }
     if (descarga_ && !inicios_.empty() && texto_.size() + tamanho + 2 > limite_) {
         descarga_(texto_);
@@ -198,7 +114,7 @@ char* TslLinhas::Acrescentar(std::size_t Tamanho)
 void TslLinhas::Clear()
 {
     texto_.clear();
-    mapa_.reset();
+    lido_.reset();
     inicios_.clear();
     fins_.clear();
     ultimaSemQuebra_ = false;
@@ -464,6 +380,8 @@ TslLinhas TslLinhas::DoConteudo(std::string Conteudo, std::string_view NomeArqui
 
 namespace {
 
+// Refuses what is not a regular file before it is opened: reading a pipe or a device would wait for
+// a writer or never end.
 void verificarArquivo(const std::string& Nome)
 {
     std::error_code ec;
@@ -472,45 +390,89 @@ void verificarArquivo(const std::string& Nome)
         throw EslErro(Mensagem(msg::ArquivoNaoLocalizado, {Nome}));
     if (std::filesystem::is_directory(caminho, ec))
         throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(EISDIR)}));
+    if (!std::filesystem::is_regular_file(caminho, ec))
+        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, "não é um arquivo comum"}));
+}
+
+class Descritor
+{
+public:
+    explicit Descritor(int fd) : fd_(fd) {}
+    ~Descritor() { ::close(fd_); }
+    Descritor(const Descritor&) = delete;
+    Descritor& operator=(const Descritor&) = delete;
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads up to n bytes into p, fewer only at the end of the file.
+std::size_t lerAte(int fd, const std::string& nome, char* p, std::size_t n)
+{
+    // In pieces of a fixed size, which every system reads in one call.
+    constexpr std::size_t kPedaco = std::size_t{1} << 20;
+    std::size_t lido = 0;
+    while (lido < n) {
+        const ssize_t r = ::read(fd, p + lido, std::min(kPedaco, n - lido));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {nome, std::strerror(errno)}));
+        if (r == 0) break;
+        lido += static_cast<std::size_t>(r);
+    }
+    return lido;
+}
+
+// The first line of a file, in the bytes read so far, refused as DoConteudo refuses it when it holds a
+// control character: a file of other bytes is told at once, without the rest being read.
+void verificarPrimeiraLinha(std::string_view inicio, std::string_view nome)
+{
+    if (inicio.starts_with("\xFF\xFE") || inicio.starts_with("\xFE\xFF")) return;
+    const std::size_t bom = inicio.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    const std::size_t fim = std::min(inicio.find_first_of("\r\n", bom), inicio.size());
+    std::string_view linha = inicio.substr(bom, fim - bom);
+    if (linha.ends_with('\x1A')) linha.remove_suffix(1);
+    if (temControle(linha)) TslLinhas::DoConteudo(std::string(inicio.substr(0, fim)), nome);
 }
 
 } // namespace
 
+// The file is read, not mapped: another program that cuts it short meanwhile makes the read shorter,
+// which is told as such, where a mapping would fault on the pages lost.
 TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
 {
     verificarArquivo(Nome);
-    const int fd = ::open(Nome.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Nome.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    const Descritor arquivo(fd);
     struct stat st = {};
-    void* p = MAP_FAILED;
-    const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (regular && st.st_size > 0)
-        p = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (regular && st.st_size == 0) return {};
-    // What cannot be mapped (a pipe, a device) is read as it comes.
-    if (p == MAP_FAILED) return DoConteudo(LerArquivo(Nome), Nome);
+    if (::fstat(fd, &st) != 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (!S_ISREG(st.st_mode)) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, "não é um arquivo comum"}));
+    const auto tamanho = static_cast<std::size_t>(st.st_size);
+    if (tamanho == 0) return {};
 
-    auto mapa = Mapa::Abrir(p, static_cast<std::size_t>(st.st_size));
-    if (!mapa) return DoConteudo(LerArquivo(Nome), Nome);
-    const std::string_view t = mapa->texto();
+    // A first piece holds the first line of every layout.
+    constexpr std::size_t kInicio = 64 * 1024;
+    char inicio[kInicio];
+    std::size_t lido = lerAte(fd, Nome, inicio, std::min(tamanho, kInicio));
+    verificarPrimeiraLinha({inicio, lido}, Nome);
+    std::shared_ptr<Lido> bytes = Lido::Tomar(tamanho);
+    if (!bytes) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(ENOMEM)}));
+    std::memcpy(bytes->dados(), inicio, lido);
+    if (lido == kInicio) lido += lerAte(fd, Nome, bytes->dados() + lido, tamanho - lido);
+    if (lido < tamanho) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
+    // What was written after the size was taken is not part of the file as it was found.
+    char mais;
+    if (lerAte(fd, Nome, &mais, 1) != 0) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
+    bytes->usar(lido);
+
+    const std::string_view t = bytes->texto();
+    if (t.starts_with("\xEF\xBB\xBF") || t.starts_with("\xFF\xFE") || t.starts_with("\xFE\xFF") ||
+        !TextoAscii(t))
+        return DoConteudo(std::string(t), Nome);
     TslLinhas r;
-    try {
-        if (t.starts_with("\xEF\xBB\xBF") || t.starts_with("\xFF\xFE") || t.starts_with("\xFE\xFF") ||
-            !TextoAscii(t)) {
-            std::string copia(t);
-            if (mapa->cortado()) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
-            return DoConteudo(std::move(copia), Nome);
-        }
-        r.mapa_ = std::move(mapa);
-        r.dividir(Nome);
-    } catch (const EslErro&) {
-        // What the zeros of a cut file made the reading say is not the file's fault.
-        if ((mapa && mapa->cortado()) || r.ArquivoAlterado())
-            throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
-        throw;
-    }
-    if (r.ArquivoAlterado()) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
+    r.lido_ = std::move(bytes);
+    r.dividir(Nome);
     if (r.inicios_.empty()) return {};
     return r;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The lines of a remittance or return file. They are kept as one text with where each line starts and
 // ends, so that a file of a hundred thousand records is one allocation, is written in one piece and is
-// read without copying each record; a return file of plain ASCII is not even copied: its lines are
-// read where the system maps the file.
+// read without copying each record.
 
 #include <cstddef>
 #include <fstream>
@@ -52,24 +51,22 @@ public:
     // are dropped. A line holding a control character raises EslLinhaRetorno naming the line and
     // NomeArquivo. An empty file gives no lines.
     static TslLinhas DoConteudo(std::string Conteudo, std::string_view NomeArquivo);
-    // The lines of the file Nome, as DoConteudo reads its bytes. A file of plain ASCII is read in place
-    // where the system maps it, which the lines keep until they are cleared or destroyed; any other
-    // is read and converted. Raises EslErro when the file is missing or cannot be read.
+    // The lines of the file Nome, as DoConteudo reads its bytes. Raises EslErro when the file is
+    // missing, is not a regular file (a pipe, a device) or cannot be read, and when another program
+    // changes its size while it is read; a first line that DoConteudo refuses is refused before the
+    // rest of the file is read.
     static TslLinhas DoArquivo(const std::string& Nome);
-    // Whether the mapped file these lines are read from was cut short by another program after it was
-    // mapped. The lost part then reads as zeros instead of ending the process; a reader refuses lines
-    // of such a file.
-    bool ArquivoAlterado() const;
 
 private:
-    class Mapa;
+    // A file's bytes as read, in memory of their own taken at once (no copy into a text, no page
+    // touched twice); the lines of a plain ASCII file are read there instead of in texto_.
+    class Lido;
 
     void abrirEspaco(std::size_t tamanho);
     void dividir(std::string_view NomeArquivo);
 
     std::string texto_;
-    // The mapped file whose text the lines are, instead of texto_.
-    std::shared_ptr<const Mapa> mapa_;
+    std::shared_ptr<const Lido> lido_;
     std::vector<std::size_t> inicios_;
     std::vector<std::size_t> fins_;
     bool ultimaSemQuebra_ = false;

@@ -113,7 +113,7 @@ const TslBancoClasse& TslTitulo::ClasseBanco() const
 
 std::string TslTitulo::CalcularDigitoNossoNumero() const
 {
-    return ClasseBanco().CalcularDigitoNossoNumero(*this);
+    return ClasseBanco().DigitoNossoNumero(*this);
 }
 
 std::string TslTitulo::ModuloHsbc(std::string_view Valor1, std::string_view Valor2, std::string_view Valor3)

@@ -631,7 +631,6 @@ public:
 
 private:
     bool lerLinhas(const TslLinhas& linhas);
-    bool lerRetorno(const TslLinhas& Retorno);
 };
 
 } // namespace slip

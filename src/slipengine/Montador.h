@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,28 +17,46 @@ namespace slip {
 
 namespace detail {
 
-// While a Vigia watches on this thread, the first field assembled from the watched text that could
-// not hold it: the text has more characters than the field, and what the field leaves out is more
-// than leading zeros.
+// A field of the title that the bar code is assembled from, by its name in the messages.
+struct Vigiado
+{
+    std::string_view nome;
+    std::string_view valor;
+
+    bool contem(std::string_view x) const
+    {
+        return !valor.empty() && x.data() >= valor.data() &&
+               x.data() + x.size() <= valor.data() + valor.size();
+    }
+};
+
+// While a Vigia watches on this thread, the watched fields that went into a field assembled, and the
+// first one that the field could not hold: the text has more characters than the field, and what the
+// field leaves out is more than leading zeros. A rule that reads a field through part of it (the last
+// eight characters) is still watched, the part lying inside the field.
 struct Excedente
 {
-    std::string_view vigiado;
+    std::span<const Vigiado> vigiados;
+    const Vigiado* campo = nullptr;
     std::string_view valor;
     std::size_t largura = 0;
+    std::uint32_t usados = 0;
 
-    bool deVigiado(std::string_view x) const
+    const Vigiado* de(std::string_view x) const
     {
-        return !vigiado.empty() && x.data() >= vigiado.data() &&
-               x.data() + x.size() <= vigiado.data() + vigiado.size();
+        for (const Vigiado& v : vigiados)
+            if (v.contem(x)) return &v;
+        return nullptr;
     }
 };
 inline thread_local Excedente* g_excedente = nullptr;
 
-// Watches every field assembled on this thread while it lives.
+// Watches every field assembled on this thread while it lives; a null Excedente stops the watch, for
+// a rule whose positions are not the bar code's.
 class Vigia
 {
 public:
-    explicit Vigia(Excedente& e) : anterior_(g_excedente) { g_excedente = &e; }
+    explicit Vigia(Excedente* e) : anterior_(g_excedente) { g_excedente = e; }
     ~Vigia() { g_excedente = anterior_; }
     Vigia(const Vigia&) = delete;
     Vigia& operator=(const Vigia&) = delete;
@@ -48,6 +68,39 @@ private:
 // Whether x cut to largura characters loses more than leading zeros (right-aligned) or anything
 // (left-aligned).
 bool excede(std::string_view x, std::size_t largura, bool esquerda);
+
+// Notes x, assembled into largura positions, with the watch of this thread; noCodigo: the positions
+// are the bar code's, not those of a check digit computed on the way.
+inline void vigiar(std::string_view x, std::size_t largura, bool esquerda, bool noCodigo)
+{
+    Excedente* e = g_excedente;
+    if (!e) return;
+    const Vigiado* v = e->de(x);
+    if (!v) return;
+    e->usados |= 1u << static_cast<unsigned>(v - e->vigiados.data());
+    if (noCodigo && !e->campo && x.size() > largura && excede(x, largura, esquerda)) {
+        e->campo = v;
+        e->valor = v->valor;
+        e->largura = largura;
+    }
+}
+
+// Notes a text made of the watched field campo and what follows it, assembled into largura positions:
+// when cut, it is refused as that field, whose own positions are larguraCampo.
+inline void vigiarComposto(std::string_view composto, std::size_t largura, std::string_view campo,
+                           std::size_t larguraCampo)
+{
+    Excedente* e = g_excedente;
+    if (!e) return;
+    const Vigiado* v = e->de(campo);
+    if (!v) return;
+    e->usados |= 1u << static_cast<unsigned>(v - e->vigiados.data());
+    if (!e->campo && composto.size() > largura && excede(composto, largura, false)) {
+        e->campo = v;
+        e->valor = v->valor;
+        e->largura = larguraCampo;
+    }
+}
 
 } // namespace detail
 
@@ -76,11 +129,7 @@ public:
     {
         if (n <= 0) return;
         const auto k = static_cast<std::size_t>(n);
-        if (detail::g_excedente && detail::g_excedente->largura == 0 && x.size() > k &&
-            detail::g_excedente->deVigiado(x) && detail::excede(x, k, esquerda)) {
-            detail::g_excedente->valor = x;
-            detail::g_excedente->largura = k;
-        }
+        detail::vigiar(x, k, esquerda, noCodigo_);
         if (n_ + k <= N) {
             detail::formatarCampoEm(x, n, esquerda, fill, d_.data() + n_);
         } else if (n_ < N) {
@@ -89,6 +138,16 @@ public:
             std::copy_n(t.data(), N - n_, d_.data() + n_);
         }
         n_ += k;
+    }
+
+    // What is assembled from here on lands in the bar code: a watched field that its positions cannot
+    // hold is refused (the free field itself, and the parts a rule assembles apart and copies in).
+    void noCodigoBarra() { noCodigo_ = true; }
+    // Notes, for the watch, a field that the rule puts in the bar code in n positions by other means
+    // (its last characters).
+    void conferir(std::string_view x, int n) const
+    {
+        if (n >= 0) detail::vigiar(x, static_cast<std::size_t>(n), false, true);
     }
 
     // The true length, which may exceed the capacity.
@@ -101,6 +160,7 @@ public:
 private:
     std::array<char, N> d_;
     std::size_t n_ = 0;
+    bool noCodigo_ = false;
 };
 
 } // namespace slip

@@ -110,6 +110,9 @@ Gravador& Gravador::xd(int pos, int len, std::string_view v)
 
 Gravador& Gravador::n(int pos, int len, std::string_view v, std::string_view campo)
 {
+    if (!digitos(Aparado(v)))
+        throw EslErro(
+            Mensagem(msg::CampoNaoNumerico, {campo, nossoNumero(), seuNumero(), v, banco_.Codigo()}));
     if (!cabe(v, len))
         throw EslErro(Mensagem(msg::CampoExcedente,
                                {campo, nossoNumero(), seuNumero(), v, std::to_string(len), banco_.Codigo()}));
@@ -119,10 +122,30 @@ Gravador& Gravador::n(int pos, int len, std::string_view v, std::string_view cam
 
 Gravador& Gravador::d(int pos, int len, std::string_view v, std::string_view campo)
 {
-    if (!digitos(Aparado(v)))
-        throw EslErro(
-            Mensagem(msg::CampoNaoNumerico, {campo, nossoNumero(), seuNumero(), v, banco_.Codigo()}));
     return n(pos, len, v, campo);
+}
+
+Gravador& Gravador::exigido(std::string_view v, std::string_view campo)
+{
+    if (Aparado(v).empty())
+        throw EslErro(
+            Mensagem(msg::CampoObrigatorioRemessa, {campo, nossoNumero(), seuNumero(), banco_.Codigo()}));
+    return *this;
+}
+
+bool Gravador::data(TDateTime d, std::string_view campo, bool exigida, bool anoDoisDigitos, int& dia,
+                    int& mes, int& ano) const
+{
+    if (!diaMesAno(d, dia, mes, ano)) {
+        if (exigida)
+            throw EslErro(
+                Mensagem(msg::CampoObrigatorioRemessa, {campo, nossoNumero(), seuNumero(), banco_.Codigo()}));
+        return false;
+    }
+    if (anoDoisDigitos && (ano < 1970 || ano > 2069))
+        throw EslErro(Mensagem(msg::DataForaDoSeculoRemessa,
+                               {campo, nossoNumero(), seuNumero(), FormatarData(d), banco_.Codigo()}));
+    return true;
 }
 
 Gravador& Gravador::de(int pos, int len, std::string_view v, std::string_view campo)
@@ -204,11 +227,12 @@ bool diasEntre(TDateTime a, TDateTime b, long long& dias)
     return true;
 }
 
-Gravador& Gravador::ddmmaa(int pos, TDateTime d)
+Gravador& Gravador::ddmmaa(int pos, TDateTime d, std::string_view campo, bool exigida)
 {
-    char* p = em(pos, 6);
     int dia, mes, ano;
-    if (!diaMesAno(d, dia, mes, ano)) {
+    const bool definida = data(d, campo, exigida, true, dia, mes, ano);
+    char* p = em(pos, 6);
+    if (!definida) {
         std::fill_n(p, 6, '0');
         return *this;
     }
@@ -218,11 +242,12 @@ Gravador& Gravador::ddmmaa(int pos, TDateTime d)
     return *this;
 }
 
-Gravador& Gravador::ddmmaaaa(int pos, TDateTime d)
+Gravador& Gravador::ddmmaaaa(int pos, TDateTime d, std::string_view campo, bool exigida)
 {
-    char* p = em(pos, 8);
     int dia, mes, ano;
-    if (!diaMesAno(d, dia, mes, ano)) {
+    const bool definida = data(d, campo, exigida, false, dia, mes, ano);
+    char* p = em(pos, 8);
+    if (!definida) {
         std::fill_n(p, 8, '0');
         return *this;
     }
@@ -322,7 +347,10 @@ long long Leitor::inteiro(int pos, int len, std::string_view campo) const
 
 long long Leitor::inteiroAparado(int pos, int len, std::string_view campo) const
 {
-    return numeroDe(aparado(pos, len), pos, len, campo);
+    std::string_view v = texto(pos, len);
+    while (!v.empty() && v.front() == ' ')
+        v.remove_prefix(1);
+    return numeroDe(v, pos, len, campo);
 }
 
 Currency Leitor::valor(int pos, int len, std::string_view campo) const

@@ -30,11 +30,13 @@ public:
     Gravador& x(int pos, int len, std::string_view v);
     // X>: right-aligned, blank-filled.
     Gravador& xd(int pos, int len, std::string_view v);
-    // 9: right-aligned, zero-filled, as given. A value with more characters than the field is refused
-    // unless what the field leaves out is leading zeros; campo names it in the message.
+    // 9: right-aligned, zero-filled, digits only (blank is zero). A value with a character that is not a
+    // digit is refused, and so is one with more characters than the field unless what the field leaves
+    // out is leading zeros; campo names it in the message.
     Gravador& n(int pos, int len, std::string_view v, std::string_view campo);
-    // 9 for a value that must be made of digits (blank is zero).
     Gravador& d(int pos, int len, std::string_view v, std::string_view campo);
+    // Refuses a blank value of a field that the layout requires, naming it; the field is written next.
+    Gravador& exigido(std::string_view v, std::string_view campo);
     // 9<: left-aligned, zero-filled, digits only.
     Gravador& de(int pos, int len, std::string_view v, std::string_view campo);
     // A count or term written with form 9; the layouts bound them before they are written.
@@ -47,9 +49,11 @@ public:
     Gravador& zeros(int pos, int len);
     // The amount in cents, zero-filled; a negative amount or one that needs more digits is refused.
     Gravador& valor(int pos, int len, Currency v, std::string_view campo);
-    // Dates as day, month and year (two or four digits); a date that is not set is written as zeros.
-    Gravador& ddmmaa(int pos, TDateTime d);
-    Gravador& ddmmaaaa(int pos, TDateTime d);
+    // Dates as day, month and year (two or four digits); a date that is not set is written as zeros,
+    // or refused naming campo when the layout requires it. A two-digit year reads back from 1970 to
+    // 2069, so a date outside those years is refused.
+    Gravador& ddmmaa(int pos, TDateTime d, std::string_view campo, bool exigida = false);
+    Gravador& ddmmaaaa(int pos, TDateTime d, std::string_view campo, bool exigida = false);
     // The time of day of d.
     Gravador& hhmmss(int pos, TDateTime d);
 
@@ -63,6 +67,10 @@ public:
 
 private:
     char* em(int pos, int len);
+    // The day, month and year of a date to be written, or false when it is not set; refuses what
+    // ddmmaa and ddmmaaaa refuse.
+    bool data(TDateTime d, std::string_view campo, bool exigida, bool anoDoisDigitos, int& dia, int& mes,
+              int& ano) const;
 
     char* r_;
     int tamanho_;
@@ -99,7 +107,8 @@ public:
 
     // Digits only, as a number.
     long long inteiro(int pos, int len, std::string_view campo) const;
-    // Blanks around the digits allowed.
+    // Blanks before the digits allowed, as a right-aligned number may have them; a blank after them is
+    // not a number ("0011 " is not 11).
     long long inteiroAparado(int pos, int len, std::string_view campo) const;
     // The field holds cents.
     Currency valor(int pos, int len, std::string_view campo) const;

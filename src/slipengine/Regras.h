@@ -36,6 +36,10 @@ inline void exigirCedente(const TslBancoClasse& b, const TslTitulo& t)
 {
     exigir(b, t.Cedente().CodigoCedente, msg::CedenteNaoInformado);
 }
+inline void exigirCarteira(const TslBancoClasse& b, const TslTitulo& t)
+{
+    exigir(b, t.Carteira, msg::CarteiraNaoInformada);
+}
 inline void exigirConvenio(const TslBancoClasse& b, const TslTitulo& t)
 {
     exigir(b, t.Cedente().Convenio().CodigoConvenio, msg::ConvenioNaoInformado);

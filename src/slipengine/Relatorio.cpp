@@ -14,12 +14,22 @@ bool branco(std::string_view s)
     return Aparado(s).empty();
 }
 
+// A CNPJ of the form in force since July 2026: twelve digits or capital letters, then two check digits.
+bool cnpjAlfanumerico(std::string_view d)
+{
+    return d.size() == 14 &&
+           d.find_first_not_of("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ") == std::string_view::npos &&
+           d.substr(12).find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 // A CPF or CNPJ made of digits is brought to its own length before the mask is laid on it: the
 // files carry these numbers zero-filled to 14 or 15 positions, and a number kept as an integer loses
-// its leading zeros. Anything else is listed as it stands.
+// its leading zeros. A CNPJ of letters and digits takes the mask as it is; anything else is listed as
+// it stands.
 std::string inscricao(std::string_view valor, std::size_t tamanho, std::string_view mascara)
 {
     std::string_view d = Aparado(valor);
+    if (tamanho == 14 && cnpjAlfanumerico(d)) return FormatarComMascara(mascara, d);
     if (d.empty() || d.find_first_not_of("0123456789") != std::string_view::npos) return std::string(valor);
     while (d.size() > tamanho && d.front() == '0')
         d.remove_prefix(1);

@@ -16,6 +16,19 @@ using namespace slip;
 
 namespace {
 
+// The sample title with the fields that a bank holds in fewer positions made to fit them.
+TslTitulo tituloQueCabe(const std::string& banco)
+{
+    apoio::Dados d;
+    if (banco == "001" || banco == "004" || banco == "237" || banco == "329" || banco == "457") d.Cart = "09";
+    if (banco == "748" || banco == "756") d.Cart = "9";
+    if (banco == "748") d.CC = "54321";
+    if (banco == "104" || banco == "756") d.CC = "654321";
+    if (banco == "453") d.Ag = "234";
+    if (banco == "004" || banco == "453" || banco == "756") d.NN = "2345678";
+    return apoio::titulo(banco, d);
+}
+
 TEST(CodigoBarra, WorkedExampleOfBank341)
 {
     TslTitulo t = apoio::titulo(
@@ -41,7 +54,8 @@ TEST(CodigoBarra, NossoNumeroLongerThanItsFieldIsRefused)
     };
     for (const auto& caso : casos) {
         const std::string banco = caso.first, nn = caso.second;
-        TslTitulo t = apoio::titulo(banco, {.NN = nn});
+        TslTitulo t = tituloQueCabe(banco);
+        t.NossoNumero = nn;
         t.SeuNumero = "NF-7";
         const std::string esperado = std::string("O campo nosso número do título (Nosso número: ") + nn +
                                      " / Seu número: NF-7) contém \"" + nn + "\", que não cabe nas ";
@@ -57,6 +71,209 @@ TEST(CodigoBarra, NossoNumeroLongerThanItsFieldIsRefused)
     t.NossoNumero = "9" + std::string(20, '1');
     EXPECT_FALSE(apoio::erro([&] { t.CodigoBarra(); }).empty());
     EXPECT_EQ(t.Boleto().ChaveASBACE, chave);
+}
+
+// The fields a bar code is assembled from, each with the name its messages give it.
+struct Campo
+{
+    const char* nome;
+    void (*definir)(TslTitulo&, const std::string&);
+    std::string (*ler)(const TslTitulo&);
+};
+
+const Campo kCampos[] = {
+    {"nosso número", [](TslTitulo& t, const std::string& v) { t.NossoNumero = v; },
+     [](const TslTitulo& t) { return t.NossoNumero.str(); }},
+    {"carteira", [](TslTitulo& t, const std::string& v) { t.Carteira = v; },
+     [](const TslTitulo& t) { return t.Carteira.str(); }},
+    {"agência", [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().CodigoAgencia = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().CodigoAgencia.str(); }},
+    {"dígito da agência",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().DigitoAgencia = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().DigitoAgencia.str(); }},
+    {"conta", [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().NumeroConta = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().NumeroConta.str(); }},
+    {"dígito da conta",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().DigitoConta = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().DigitoConta.str(); }},
+    {"código do beneficiário", [](TslTitulo& t, const std::string& v) { t.Cedente().CodigoCedente = v; },
+     [](const TslTitulo& t) { return t.Cedente().CodigoCedente.str(); }},
+    {"dígito do código do beneficiário",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().DigitoCodigoCedente = v; },
+     [](const TslTitulo& t) { return t.Cedente().DigitoCodigoCedente.str(); }},
+    {"código do convênio",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().Convenio().CodigoConvenio = v; },
+     [](const TslTitulo& t) { return t.Cedente().Convenio().CodigoConvenio; }},
+    {"código da empresa no banco",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().Convenio().CodigoEmpresaBanco = v; },
+     [](const TslTitulo& t) { return t.Cedente().Convenio().CodigoEmpresaBanco; }},
+    {"posto da agência",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().Boleto().PostoAgencia = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().Boleto().PostoAgencia; }},
+    {"tipo do contrato",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().Boleto().TipoContrato = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().Boleto().TipoContrato; }},
+    {"número do contrato",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().Boleto().NumeroContrato = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().Boleto().NumeroContrato; }},
+    {"dígito do contrato",
+     [](TslTitulo& t, const std::string& v) { t.Cedente().ContaBancaria().Boleto().DigitoContrato = v; },
+     [](const TslTitulo& t) { return t.Cedente().ContaBancaria().Boleto().DigitoContrato; }},
+    {"parcela", [](TslTitulo& t, const std::string& v) { t.Boleto().Parcela = v; },
+     [](const TslTitulo& t) { return t.Boleto().Parcela; }},
+};
+
+// Bank 001 reads the length of the agreement code to choose its layout, so a longer code is another
+// layout rather than a longer field.
+bool escolheLayout(std::string_view banco, const Campo& campo)
+{
+    return banco == "001" && std::string_view(campo.nome) == "código do convênio";
+}
+
+// Wherever a field of the title goes into the bar code, a value that its positions cannot hold is
+// refused naming the field, the title and the bank; a field the bank does not use changes nothing,
+// nor do leading zeros beyond the positions.
+TEST(CodigoBarra, EveryFieldLongerThanItsPositionsIsRefused)
+{
+    int recusados = 0;
+    for (const TslBancoClasse* banco : BancosRegistrados()) {
+        const std::string codigo(banco->Codigo());
+        const std::string base(tituloQueCabe(codigo).CodigoBarra().Codigo());
+        for (const Campo& campo : kCampos) {
+            if (escolheLayout(codigo, campo)) continue;
+            SCOPED_TRACE(codigo + " " + campo.nome);
+            TslTitulo t = tituloQueCabe(codigo);
+            t.SeuNumero = "NF-7";
+            const std::string longo = "9" + std::string(22, '1');
+            campo.definir(t, longo);
+            std::string e;
+            try {
+                EXPECT_EQ(t.CodigoBarra().Codigo(), base);
+            } catch (const EslErro& erro) {
+                e = erro.what();
+            }
+            if (!e.empty()) {
+                ++recusados;
+                const std::string nn = t.NossoNumero.str();
+                EXPECT_EQ(
+                    e.substr(0, e.find(" posições")),
+                    std::string("O campo ") + campo.nome + " do título (Nosso número: " + nn +
+                        " / Seu número: NF-7) contém \"" + longo + "\", que não cabe nas " +
+                        e.substr(e.find("cabe nas ") + 9, e.find(" posições") - e.find("cabe nas ") - 9));
+                EXPECT_TRUE(e.ends_with(" posições do código de barras do banco " + codigo)) << e;
+            }
+            // Parcela is left-aligned; bank 021 puts account and digit together, so zeros before the
+            // digit stand between the account's digits.
+            if (std::string_view(campo.nome) == "parcela" ||
+                (codigo == "021" && std::string_view(campo.nome) == "dígito da conta"))
+                continue;
+            TslTitulo z = tituloQueCabe(codigo);
+            const std::string valor = campo.ler(z);
+            if (valor.empty()) continue;
+            campo.definir(z, std::string(20, '0') + valor);
+            EXPECT_EQ(z.CodigoBarra().Codigo(), base);
+        }
+    }
+    // The nosso número of every bank, and agency, wallet, account and codes of most.
+    EXPECT_GT(recusados, 27 + 40);
+}
+
+TEST(CodigoBarra, FieldsLongerThanTheirPositions)
+{
+    struct Caso
+    {
+        const char* banco;
+        const char* campo;
+        std::size_t indice;
+        const char* valor;
+        int posicoes;
+    };
+    const Caso casos[] = {
+        {"341", "agência", 2, "12345", 4},
+        {"341", "conta", 4, "123456", 5},
+        {"001", "carteira", 1, "118", 2},
+        {"237", "conta", 4, "12345678", 7},
+        {"422", "agência", 2, "123456", 5},
+        {"104", "código do beneficiário", 6, "1234567", 6},
+        {"212", "código do convênio", 8, "12345678", 7},
+        {"748", "código do beneficiário", 6, "123456", 5},
+        {"748", "nosso número", 0, "123456789", 8},
+        {"021", "conta", 4, "12345678901", 10},
+        {"021", "dígito da conta", 5, "123456789012", 11},
+        {"453", "número do contrato", 12, "12345678", 7},
+        {"653", "código da empresa no banco", 9, "123456789", 8},
+        {"756", "parcela", 14, "1234", 3},
+        {"409", "dígito da agência", 3, "12", 1},
+        {"479", "nosso número", 0, "123456789012345", 14},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.banco) + " " + c.campo);
+        ASSERT_EQ(std::string_view(kCampos[c.indice].nome), c.campo);
+        TslTitulo t = tituloQueCabe(c.banco);
+        kCampos[c.indice].definir(t, c.valor);
+        EXPECT_EQ(apoio::erro([&] { t.CodigoBarra(); }),
+                  std::string("O campo ") + c.campo + " do título (Nosso número: " + t.NossoNumero.str() +
+                      " / Seu número: ) contém \"" + c.valor + "\", que não cabe nas " +
+                      std::to_string(c.posicoes) + " posições do código de barras do banco " + c.banco);
+    }
+    // Agency 2345 of bank 341 with a leading zero is the same agency; 12345 is another.
+    const std::string codigo(apoio::titulo("341", {.Ag = "2345"}).CodigoBarra().Codigo());
+    EXPECT_EQ(apoio::titulo("341", {.Ag = "02345"}).CodigoBarra().Codigo(), codigo);
+}
+
+// Bank 479's free field holds a nosso número of 14 positions; its digit is computed over eight.
+TEST(CodigoBarra, Bank479TakesNossoNumerosOfUpToFourteenDigits)
+{
+    for (const char* nn : {"123456789", "12345678901234"}) {
+        TslTitulo t = apoio::titulo("479", {.NN = nn});
+        const std::string codigo(t.CodigoBarra().Codigo());
+        EXPECT_EQ(codigo.substr(19 + 9, 14), FormatarCampo(nn, 14, false, '0')) << nn;
+    }
+}
+
+// A free field that needs the nosso número or the wallet does not take them empty.
+TEST(CodigoBarra, EmptyNossoNumeroOrWalletIsRefused)
+{
+    int carteiras = 0;
+    for (const TslBancoClasse* banco : BancosRegistrados()) {
+        const std::string codigo(banco->Codigo());
+        TslTitulo t = tituloQueCabe(codigo);
+        const std::string base(t.CodigoBarra().Codigo());
+        t.NossoNumero = "";
+        EXPECT_EQ(apoio::erro([&] { t.CodigoBarra(); }),
+                  "O nosso número não foi informado para o boleto do banco " + codigo);
+        t = tituloQueCabe(codigo);
+        t.Carteira = " ";
+        try {
+            EXPECT_EQ(t.CodigoBarra().Codigo(), base) << codigo;
+        } catch (const EslErro& e) {
+            EXPECT_EQ(std::string(e.what()), "A carteira não foi informada para o boleto do banco " + codigo);
+            ++carteiras;
+        }
+    }
+    EXPECT_EQ(carteiras, 16);
+}
+
+// A value that a rule must read as a number is named with its field and bank.
+TEST(CodigoBarra, ConversionFailuresNameTheFieldAndTheBank)
+{
+    TslTitulo t = apoio::titulo("341", {.Ag = "307X6"});
+    t.SeuNumero = "NF-7";
+    const std::string esperado =
+        "O campo agência do título (Nosso número: 12345678 / Seu número: NF-7) contém "
+        "\"307X6\", que não é um valor inteiro válido para o boleto do banco 341";
+    try {
+        t.CodigoBarra();
+        ADD_FAILURE() << "nenhum erro";
+    } catch (const EslConversao& e) {
+        EXPECT_EQ(std::string(e.what()), esperado);
+    }
+    try {
+        t.DigitoNossoNumero();
+        ADD_FAILURE() << "nenhum erro";
+    } catch (const EslConversao& e) {
+        EXPECT_EQ(std::string(e.what()), esperado);
+    }
 }
 
 TEST(CodigoBarra, GeneralDigitIsNeverZero)
@@ -265,7 +482,10 @@ TEST_F(Propriedade, TypeableLineAndBarCodeAgreeForRandomTitlesOfEveryBank)
             try {
                 lido = t.CodigoBarra();
             } catch (const EslErro& e) {
-                ASSERT_TRUE(std::string_view(e.what()).starts_with("O campo nosso número")) << e.what();
+                ASSERT_TRUE(std::string_view(e.what()).starts_with("O campo ")) << e.what();
+                ASSERT_TRUE(std::string_view(e.what()).ends_with("do código de barras do banco " +
+                                                                 std::string(banco->Codigo())))
+                    << e.what();
                 continue;
             }
             const TslCobCodBar& cb = *lido;

@@ -8,10 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -194,36 +193,38 @@ TEST(TslLinhas, ReadsAFileAsItsBytes)
     EXPECT_EQ(apoio::linhasDe(l), (std::vector<std::string>{"a", "b", "c"}));
 }
 
-// A mapped file that another program cuts short while its lines are held: the lost part reads as
-// zeros and the lines say so, instead of the process ending on SIGBUS. A fault outside the mapped
-// files still ends the process as before.
-TEST(TslLinhas, AFileCutShortWhileMappedReadsAsZeros)
+// What is not a regular file is refused before it is opened: reading a pipe would wait for a writer.
+TEST(TslLinhas, OnlyRegularFilesAreRead)
 {
     apoio::PastaTemporaria pasta;
-    const std::string nome = pasta / "CORTADO.RET";
-    const std::string linha(400, 'A');
+    const std::string fila = pasta / "FILA.RET";
+    ASSERT_EQ(::mkfifo(fila.c_str(), 0600), 0);
+    EXPECT_EQ(apoio::erro([&] { TslLinhas::DoArquivo(fila); }),
+              "Não foi possível ler o arquivo " + fila + ": não é um arquivo comum");
+    EXPECT_EQ(apoio::erro([&] { TslLinhas::DoArquivo("/dev/zero"); }),
+              "Não foi possível ler o arquivo /dev/zero: não é um arquivo comum");
+}
+
+// A file whose first line holds control characters is refused at that line without the rest being read:
+// here the rest is a terabyte of holes, which no read would get through.
+TEST(TslLinhas, AFileOfOtherBytesIsRefusedAtItsFirstLine)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string nome = pasta / "LIXO.RET";
     {
         std::ofstream f(nome, std::ios::binary);
-        for (int i = 0; i < 100; ++i)
-            f << linha << "\r\n";
+        f << "\x8F\xC3x\x02\xFFy\r\n";
     }
-    const TslLinhas l = TslLinhas::DoArquivo(nome);
-    ASSERT_EQ(l.Count(), 100);
-    EXPECT_FALSE(l.ArquivoAlterado());
-    ASSERT_EQ(::truncate(nome.c_str(), 1000), 0);
-    EXPECT_EQ(l[0], linha);
-    EXPECT_EQ(l[99], std::string(400, '\0'));
-    EXPECT_TRUE(l.ArquivoAlterado());
-
-    // Mapped here, without the lines' guard.
-    EXPECT_EXIT(
-        {
-            const int fd = ::open(nome.c_str(), O_RDONLY);
-            void* p = ::mmap(nullptr, 40000, PROT_READ, MAP_PRIVATE, fd, 0);
-            std::fprintf(stderr, "%d", static_cast<const volatile char*>(p)[30000]);
-            std::exit(0);
-        },
-        ::testing::KilledBySignal(SIGBUS), "");
+    if (::truncate(nome.c_str(), std::int64_t{1} << 40) != 0) GTEST_SKIP() << "sem arquivos esparsos";
+    try {
+        TslLinhas::DoArquivo(nome);
+        ADD_FAILURE() << "nenhum erro";
+    } catch (const EslLinhaRetorno& e) {
+        EXPECT_EQ(e.Linha(), 1);
+        EXPECT_EQ(std::string(e.what()),
+                  "Arquivo retorno " + nome +
+                      ", linha 1: a posição 4 contém um caractere de controle (código 2)");
+    }
 }
 
 TEST(TslLinhas, HandsFullBuffersOnAndKeepsCounting)

@@ -182,6 +182,9 @@ TEST(Relatorio, TaxNumberMasks)
         {tiPessoaJuridica, "12345678000190", "12.345.678/0001-90"},
         {tiPessoaJuridica, "012345678000190", "12.345.678/0001-90"},
         {tiPessoaJuridica, "2345678000190", "02.345.678/0001-90"},
+        // The CNPJ of letters and digits in force since July 2026.
+        {tiPessoaJuridica, "12ABC34501DE35", "12.ABC.345/01DE-35"},
+        {tiPessoaJuridica, "12ABC34501DEXX", "12ABC34501DEXX"},
         {tiOutro, "00012345678909", "00012345678909"},
     };
     for (const auto& [tipo, numero, texto] : casos) {

@@ -25,8 +25,11 @@ TslCobranca cobranca(const std::string& banco, int titulos = 1, TLayoutArquivo l
     c.LayoutArquivo = layout;
     c.DataArquivo = apoio::dataArquivo();
     c.NumeroArquivo = 17;
-    for (int i = 0; i < titulos; ++i)
+    for (int i = 0; i < titulos; ++i) {
         acrescentar(c, tituloCompleto(banco));
+        // Segment P keeps the seu número in a numeric field.
+        if (layout == laCNAB240) c.Titulos[i].SeuNumero = "1234001";
+    }
     return c;
 }
 
@@ -384,7 +387,7 @@ TEST(GerarRemessa, NumericValuesLongerThanTheirFieldAreRefused)
          "conta", "123456789012", 11},
         {"104", laCNAB240, [](TslTitulo& t) { t.NossoNumero = "140000000000123"; }, "nosso número",
          "140000000000123", 11},
-        {"104", laCNAB240, [](TslTitulo& t) { t.SeuNumero = "NF-1234/1-AB"; }, "seu número", "NF-1234/1-AB",
+        {"104", laCNAB240, [](TslTitulo& t) { t.SeuNumero = "123456789012"; }, "seu número", "123456789012",
          11},
         {"104", laCNAB240, [](TslTitulo& t) { t.Cedente().NumeroCPFCGC = "112345678000190"; },
          "CPF/CNPJ do beneficiário", "112345678000190", 14},
@@ -422,10 +425,124 @@ TEST(GerarRemessa, NumericValuesLongerThanTheirFieldAreRefused)
     // What the field leaves out is zeros: the value is whole.
     TslCobranca c = cobranca("104", 1, laCNAB240);
     c.Titulos[0].NossoNumero = "00000012345678901";
-    c.Titulos[0].SeuNumero = "000NF-1234/1";
+    c.Titulos[0].SeuNumero = "0001234567890";
     const auto r = remessa(c);
     EXPECT_EQ(campo(r[2], 47, 11), "12345678901");
-    EXPECT_EQ(campo(r[2], 63, 11), "00NF-1234/1");
+    EXPECT_EQ(campo(r[2], 63, 11), "01234567890");
+}
+
+// The three layouts, as the tables below name them.
+struct Layout
+{
+    const char* banco;
+    TLayoutArquivo layout;
+};
+constexpr Layout kLayouts[] = {{"341", laCNAB400}, {"104", laCNAB400}, {"104", laCNAB240}};
+
+TslCobranca cobrancaDe(const Layout& l)
+{
+    TslCobranca c = cobranca(l.banco, 1, l.layout);
+    if (l.layout == laCNAB400 && std::string(l.banco) == "104") c.Titulos[0].Carteira = "01";
+    return c;
+}
+
+// A numeric field of every layout takes digits only: segment P once took "NF-1" as "0000000NF-1", and a
+// CNPJ of letters and digits, which the law allows since July 2026, would go out cut or zeroed where a
+// layout keeps the CNPJ in digits.
+TEST(GerarRemessa, NumericFieldsOfEveryLayoutRefuseOtherCharacters)
+{
+    struct Caso
+    {
+        Layout layout;
+        void (*mudar)(TslTitulo&);
+        const char* campo;
+        const char* valor;
+    };
+    const Caso casos[] = {
+        {kLayouts[2], [](TslTitulo& t) { t.SeuNumero = "NF-1"; }, "seu número", "NF-1"},
+        {kLayouts[0], [](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "12ABC34501DE35"; }, "CPF/CNPJ do sacado",
+         "12ABC34501DE35"},
+        {kLayouts[1], [](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "12ABC34501DE35"; }, "CPF/CNPJ do sacado",
+         "12ABC34501DE35"},
+        {kLayouts[2], [](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "12ABC34501DE35"; }, "CPF/CNPJ do sacado",
+         "12ABC34501DE35"},
+        {kLayouts[0], [](TslTitulo& t) { t.Cedente().NumeroCPFCGC = "12ABC34501DE35"; },
+         "CPF/CNPJ do beneficiário", "12ABC34501DE35"},
+        {kLayouts[2], [](TslTitulo& t) { t.Cedente().NumeroCPFCGC = "12ABC34501DE35"; },
+         "CPF/CNPJ do beneficiário", "12ABC34501DE35"},
+    };
+    for (const Caso& k : casos) {
+        SCOPED_TRACE(std::string(k.layout.banco) + " " + k.campo);
+        TslCobranca c = cobrancaDe(k.layout);
+        k.mudar(c.Titulos[0]);
+        TslLinhas l;
+        EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
+                  std::string("O campo ") + k.campo + " do título (Nosso número: 12345678 / Seu número: " +
+                      c.Titulos[0].SeuNumero.str() + ") contém \"" + k.valor +
+                      "\": o arquivo remessa do banco " + k.layout.banco + " só aceita dígitos nele");
+        EXPECT_TRUE(l.Vazia());
+    }
+}
+
+// A field the bank requires is not written as zeros or blanks when it is empty.
+TEST(GerarRemessa, RequiredFieldsLeftEmptyAreRefusedByName)
+{
+    struct Caso
+    {
+        void (*mudar)(TslTitulo&);
+        const char* campo;
+    };
+    const Caso casos[] = {
+        {[](TslTitulo& t) { t.Cedente().ContaBancaria().CodigoAgencia = " "; }, "agência"},
+        {[](TslTitulo& t) { t.Cedente().ContaBancaria().NumeroConta = ""; }, "conta"},
+        {[](TslTitulo& t) { t.Sacado.NumeroCPFCGC = ""; }, "CPF/CNPJ do sacado"},
+        {[](TslTitulo& t) { t.Sacado.Nome = "  "; }, "nome do sacado"},
+        {[](TslTitulo& t) { t.DataVencimento = 0; }, "data de vencimento"},
+        {[](TslTitulo& t) { t.DataDocumento = 0; }, "data do documento"},
+    };
+    for (const Layout& layout : kLayouts) {
+        for (const Caso& k : casos) {
+            SCOPED_TRACE(std::string(layout.banco) + " " + k.campo);
+            TslCobranca c = cobrancaDe(layout);
+            k.mudar(c.Titulos[0]);
+            TslLinhas l;
+            EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
+                      std::string("O campo ") + k.campo +
+                          " do título (Nosso número: 12345678 / Seu número: " + c.Titulos[0].SeuNumero.str() +
+                          ") não foi informado: o arquivo remessa do banco " + layout.banco +
+                          " não o aceita vazio");
+            EXPECT_TRUE(l.Vazia());
+        }
+    }
+}
+
+// A two-digit year reads back from 1970 to 2069: 31/12/1899 written as "311299" would read as 2099.
+TEST(GerarRemessa, DatesWhoseTwoDigitYearReadsInAnotherCenturyAreRefused)
+{
+    for (const Layout& layout : {kLayouts[0], kLayouts[1]}) {
+        for (const TDateTime data :
+             {EncodeDate(1899, 12, 31), EncodeDate(1969, 12, 31), EncodeDate(2070, 1, 1)}) {
+            TslCobranca c = cobrancaDe(layout);
+            c.Titulos[0].DataDocumento = data;
+            TslLinhas l;
+            EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
+                      "O campo data do documento do título (Nosso número: 12345678 / Seu número: NF-1234/1) "
+                      "contém " +
+                          FormatarData(data) + ", que o ano de dois dígitos do arquivo remessa do banco " +
+                          layout.banco + " leria em outro século: ele vai de 1970 a 2069");
+        }
+        TslCobranca c = cobrancaDe(layout);
+        c.Titulos[0].DataDesconto = EncodeDate(2069, 12, 31);
+        c.Titulos[0].DataDocumento = EncodeDate(1970, 1, 1);
+        EXPECT_EQ(campo(remessa(c)[1], 151, 6), "010170");
+        c.DataArquivo = EncodeDate(2070, 5, 1);
+        TslLinhas l;
+        EXPECT_TRUE(apoio::erro([&] { c.GerarRemessa(l); }).starts_with("O campo data do arquivo"));
+    }
+    // Four digits hold any year.
+    TslCobranca c = cobrancaDe(kLayouts[2]);
+    c.Titulos[0].DataDocumento = EncodeDate(1899, 12, 31);
+    EXPECT_EQ(campo(remessa(c)[2], 110, 8), "31121899");
 }
 
 TEST(RemessaItau, OutsideRemittanceAgreesOnTheFraming)
@@ -523,7 +640,7 @@ TEST(RemessaCaixa240, RecordsAtTheirPositions)
               {47, 11, "00012345678"},
               {58, 3, "111"},
               {61, 2, "22"},
-              {63, 11, "00NF-1234/1"},
+              {63, 11, "00001234001"},
               {74, 4, b(4)},
               {78, 8, "15032025"},
               {86, 15, "000000000123456"},
@@ -540,7 +657,7 @@ TEST(RemessaCaixa240, RecordsAtTheirPositions)
               {151, 15, "000000000001234"},
               {166, 15, "000000000000007"},
               {181, 15, "000000000000500"},
-              {196, 25, "NF-1234/1" + b(16)},
+              {196, 25, "1234001" + b(18)},
               {221, 1, "3"},
               {222, 2, "00"},
               {224, 1, "2"},
@@ -667,7 +784,7 @@ TEST(RemessaCaixa240, ProtestAndWriteOffTerms)
     TslLinhas l;
     t.DataProtesto = t.DataVencimento + 120;
     EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
-              "O prazo de protesto de 120 dias do título (Nosso número: 12345678 / Seu número: NF-1234/1) "
+              "O prazo de protesto de 120 dias do título (Nosso número: 12345678 / Seu número: 1234001) "
               "não cabe no "
               "arquivo remessa do banco 104, que aceita até 99 dias");
     t.DataProtesto = t.DataVencimento + 100;
@@ -675,7 +792,7 @@ TEST(RemessaCaixa240, ProtestAndWriteOffTerms)
     t.DataProtesto = 0;
     t.DataBaixa = t.DataVencimento + 1000;
     EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
-              "O prazo de baixa de 1000 dias do título (Nosso número: 12345678 / Seu número: NF-1234/1) não "
+              "O prazo de baixa de 1000 dias do título (Nosso número: 12345678 / Seu número: 1234001) não "
               "cabe no "
               "arquivo remessa do banco 104, que aceita até 999 dias");
     EXPECT_TRUE(l.Vazia());
@@ -708,7 +825,7 @@ TEST(RemessaCaixa240, OccurrenceIssueAndSpeciesCodes)
         c.Titulos[0].TipoOcorrencia = o;
         TslLinhas l;
         EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
-                  "Ocorrência inválida em remessa - Nosso número: 12345678 / Seu número: NF-1234/1");
+                  "Ocorrência inválida em remessa - Nosso número: 12345678 / Seu número: 1234001");
     }
     const std::pair<TEmissaoBoleto, const char*> emissoes[] = {
         {ebBancoEmite, "11"}, {ebClienteEmite, "22"}, {ebBancoReemite, "41"}, {ebBancoNaoReemite, "52"}};

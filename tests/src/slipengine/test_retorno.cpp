@@ -752,6 +752,12 @@ TEST(RetornoInvalido, EachFaultNamesItsLine)
              "válida"},
         {"U sem T", caixa240, [](auto& l) { l.erase(l.begin() + 2); },
          p + "3: o registro tem o número 2 em vez de 1"},
+        {"segmento estragado", caixa240, [](auto& l) { l[3].replace(13, 1, "?"); },
+         p + "4: o código de segmento \"?\" (posição 14) não é uma letra"},
+        {"segmento em branco", caixa240, [](auto& l) { l[2].replace(13, 1, " "); },
+         p + "3: o código de segmento \" \" (posição 14) não é uma letra"},
+        {"número do arquivo com branco no fim", caixa400, [](auto& l) { l[0].replace(389, 5, "0017 "); },
+         p + "1: o campo número do arquivo (posições 390 a 394) contém \"0017 \", que não é um número"},
         {"U órfão", caixa240, [](auto& l) { l[2].replace(13, 1, "Y"); },
          p + "4: o segmento U não vem logo após um segmento T"},
         {"segundo lote", caixa240, [](auto& l) { l[4].replace(7, 1, "1"); },
@@ -871,9 +877,9 @@ TEST(LerRetorno, FromAFile)
     EXPECT_EQ(c.Titulos.Count(), 2);
 }
 
-// A return file cut short by another program while it is read is refused as such, not by what the
-// zeros standing for its lost part look like.
-TEST(LerRetorno, AFileCutShortWhileReadIsRefusedAsSuch)
+// The lines of a return file are the file as it was read: another program that cuts it short
+// afterwards changes nothing in them (they were once a mapping of the file, whose lost pages faulted).
+TEST(LerRetorno, AFileCutShortAfterItWasReadKeepsItsLines)
 {
     apoio::PastaTemporaria pasta;
     TslCobranca c;
@@ -884,11 +890,8 @@ TEST(LerRetorno, AFileCutShortWhileReadIsRefusedAsSuch)
     }
     const TslLinhas l = TslLinhas::DoArquivo(c.NomeArquivo);
     ASSERT_EQ(::truncate(c.NomeArquivo.c_str(), 402 * 50), 0);
-    EXPECT_EQ(
-        apoio::erro([&] { c.LerRetorno(l); }),
-        "O arquivo " + c.NomeArquivo +
-            " foi alterado por outro programa durante a leitura; leia-o de novo quando ele estiver completo");
-    EXPECT_EQ(c.Titulos.Count(), 0);
+    EXPECT_TRUE(c.LerRetorno(l));
+    EXPECT_EQ(c.Titulos.Count(), 200);
 }
 
 // The files other programs wrote: those of the banks and layouts the engine reads are read, the rest

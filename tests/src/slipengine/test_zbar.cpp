@@ -54,9 +54,17 @@ TEST_F(Zbar, PicturesOfSlipsOfSeveralBanksDecodeToTheirBarCodes)
 {
     QTemporaryDir pasta;
     ASSERT_TRUE(pasta.isValid());
-    for (const char* banco : {"341", "001", "237", "104", "756", "021"}) {
-        // Bank 756 numbers its titles in seven positions.
-        TslTitulo t = apoio::titulo(banco, {.NN = std::string_view(banco) == "756" ? "2345678" : "12345678"});
+    // Each with the wallet, beneficiary code and nosso número that its bar code holds.
+    const std::pair<const char*, apoio::Dados> casos[] = {
+        {"341", {}},
+        {"001", {.Cart = "09"}},
+        {"237", {.Cart = "09"}},
+        {"104", {.CC = "654321"}},
+        {"756", {.Cart = "9", .NN = "2345678", .CC = "654321"}},
+        {"021", {}},
+    };
+    for (const auto& [banco, dados] : casos) {
+        TslTitulo t = apoio::titulo(banco, dados);
         const TslCobCodBar cb = t.CodigoBarra();
         const QString arquivo = pasta.filePath(QString("boleto%1.png").arg(banco));
         ASSERT_TRUE(comZonaDeSilencio(cb.Imagem(), 2).save(arquivo));

@@ -30,9 +30,21 @@ inline void garantirAplicacao()
 }
 
 // A title of the given bank with a guarantor, addresses, dates and amounts in every box.
+// The sample wallet and beneficiary code are cut to the positions of the banks that hold fewer, whose
+// bar codes refuse longer ones.
 inline slip::TslTitulo tituloCompleto(const std::string& banco, const Dados& d = {})
 {
-    slip::TslTitulo t = titulo(banco, d);
+    Dados cabe = d;
+    const Dados amostra;
+    if (cabe.Cart == amostra.Cart &&
+        (banco == "001" || banco == "004" || banco == "237" || banco == "329" || banco == "457"))
+        cabe.Cart = "09";
+    if (cabe.Cart == amostra.Cart && (banco == "748" || banco == "756")) cabe.Cart = "9";
+    if (cabe.CC == amostra.CC && (banco == "104" || banco == "756")) cabe.CC = "654321";
+    if (cabe.CC == amostra.CC && banco == "748") cabe.CC = "54321";
+    if (cabe.Ag == amostra.Ag && banco == "453") cabe.Ag = "234";
+    if (cabe.NN == amostra.NN && (banco == "004" || banco == "453" || banco == "756")) cabe.NN = "2345678";
+    slip::TslTitulo t = titulo(banco, cabe);
     slip::TslCedente& c = t.Cedente();
     c.Nome = "Frigorífico Ébano Ltda";
     c.TipoInscricao = slip::tiPessoaJuridica;

@@ -185,6 +185,15 @@ TEST_F(Layouts, BankAndTitleRulesChangeSingleBoxes)
              t.Sacado.NumeroCPFCGC = "12345678000195";
          },
          {{"txtSacadoCPFCGC3", QStringLiteral("CNPJ: 12.345.678/0001-95")}}},
+        {"CNPJ of letters and digits, in force since July 2026",
+         "237",
+         [](TslTitulo& t) {
+             t.Sacado.TipoInscricao = tiPessoaJuridica;
+             t.Sacado.NumeroCPFCGC = "12ABC34501DE35";
+             t.SacadoAvalista().NumeroCPFCGC = "98ABC65401FG10";
+         },
+         {{"txtSacadoCPFCGC3", QStringLiteral("CNPJ: 12.ABC.345/01DE-35")},
+          {"txtSacadoAvalistaCPFCGC3", QStringLiteral("CNPJ: 98.ABC.654/01FG-10")}}},
         {"payer of another kind",
          "237",
          [](TslTitulo& t) {
