@@ -2,8 +2,8 @@
 
 #include "src/reports/U_Preview.h"
 
-#include "tests/platform/report/ReportFixture.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/report/ReportFixture.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QScrollBar>
 #include <QTest>
