@@ -43,6 +43,10 @@ function(_fv_compile_flags target)
   target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS)
   if(FV_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      # the sanitizers' instrumentation gives GCC's flow analysis false alarms (std::variant, std::string)
+      target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()
@@ -131,9 +135,13 @@ function(fv_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo"
-    TIMEOUT ${ARG_TIMEOUT})
+  set(_env "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;TZ=America/Sao_Paulo")
+  if(FV_SANITIZE)
+    # Undefined behaviour fails the test; leaks of the libraries under us are not ours to report.
+    list(APPEND _env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/lsan.supp:print_suppressions=0")
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # fv_screen_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds]): the test of a screen, on the

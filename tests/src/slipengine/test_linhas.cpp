@@ -216,6 +216,13 @@ TEST(TslLinhas, AFileCutShortWhileMappedReadsAsZeros)
     EXPECT_TRUE(l.ArquivoAlterado());
 
     // Mapped here, without the lines' guard.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer takes the signal before the death test can see it";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer takes the signal before the death test can see it";
+#endif
+#endif
     EXPECT_EXIT(
         {
             const int fd = ::open(nome.c_str(), O_RDONLY);
