@@ -68,7 +68,7 @@ TEST_F(PrintForm5, ASecondClickWhileTheReportIsProducedIsRefused)
 TEST_F(PrintForm5, TheBasesOwnHandlersDoNothing)
 {
     TF_Print_Form5* f = Create<TF_Print_Form5>(Application);
-    testing::ShowAndActivate(f);
+    vcl::testing::ShowAndActivate(f);
     const int forms = Screen->FormCount();
     for (TSpeedButton* b : {f->B_Visualiza, f->B_Imprime}) {
         SCOPED_TRACE(b->Name().toStdString());
