@@ -4,39 +4,58 @@
 FV_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 FV_BUILD=${FV_BUILD:-$FV_ROOT/build}
 
+# What the build needs.
 FV_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-serialport-dev libgl-dev
-  libsqlite3-dev sqlite3
+  libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libxlsxwriter-dev
-  zbar-tools fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
-  qpdf poppler-utils unzip
+  fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
 )
+# Tools that only some tests and gates call (reading a bar code, a PDF's text, an archive, a
+# database file; the format check): without them the tree still builds.
+FV_TEST_TOOLS=(sqlite3 zbar-tools qpdf poppler-utils unzip clang-format)
 
-fv_install_missing() {
-  local missing=()
+_fv_missing() {
   local p
-  for p in "${FV_PACKAGES[@]}"; do
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-      missing+=("$p")
+      echo "$p"
     fi
   done
-  if [ ${#missing[@]} -eq 0 ]; then
+}
+
+fv_install_missing() {
+  local missing tools
+  mapfile -t missing < <(_fv_missing "${FV_PACKAGES[@]}")
+  mapfile -t tools < <(_fv_missing "${FV_TEST_TOOLS[@]}")
+  if [ ${#missing[@]} -eq 0 ] && [ ${#tools[@]} -eq 0 ]; then
     return 0
   fi
-  echo "Installing: ${missing[*]}"
   local sudo=()
   if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1; then
       sudo=(sudo)
+    elif [ ${#missing[@]} -eq 0 ]; then
+      echo "Not installed, and this user cannot install them: ${tools[*]} (the tests that use them fail; the build goes on)." >&2
+      return 0
     else
-      echo "These packages are missing and this user cannot install them: ${missing[*]}" >&2
+      echo "Missing for the build, and this user cannot install them: ${missing[*]} ${tools[*]}" >&2
       return 1
     fi
   fi
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q || return 1
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  echo "Installing: ${missing[*]} ${tools[*]}"
+  if "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q &&
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+      "${missing[@]}" "${tools[@]}"; then
+    return 0
+  fi
+  if [ ${#missing[@]} -eq 0 ]; then
+    echo "Could not install: ${tools[*]} (the tests that use them fail; the build goes on)." >&2
+    return 0
+  fi
+  return 1
 }
 
 fv_build() {

@@ -3,7 +3,7 @@
 
 #include "platform/report/Render.h"
 #include "platform/report/Viewer.h"
-#include "tests/platform/report/ReportFixture.h"
+#include "tests/support/report/ReportFixture.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>

@@ -35,10 +35,11 @@ struct Fixture
         session = dbserver::Session::open(o);
         session->execute("CREATE TABLE NIMBO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR NUMBER PRIMARY KEY, "
                          "VALOR NUMBER(15,2), HISTORICO VARCHAR2(60))");
-        session->engine().exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
-                               std::to_string(kRows) +
-                               ") INSERT INTO \"NIMBO_FIN.TITULO_PAGAR\" SELECT x, (x * 7919) % 100003 * 0.25, "
-                               "'Título ' || ((x * 104729) % 1000003) FROM n");
+        session->engine().exec(
+            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+            std::to_string(kRows) +
+            ") INSERT INTO \"NIMBO_FIN.TITULO_PAGAR\" SELECT x, (x * 7919) % 100003 * 0.25, "
+            "'Título ' || ((x * 104729) % 1000003) FROM n");
         database = std::make_unique<db::TDatabase>(QStringLiteral("Data_Base"));
         database->SetHandle(session.get());
         query.SetSQLText(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO_PAGAR"));

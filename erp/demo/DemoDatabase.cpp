@@ -153,7 +153,7 @@ void addDemoData(Session& session)
     }
 }
 
-void buildDemoDatabase(const std::string& path)
+void buildDemoDatabase(const std::string& path, const std::function<double()>& clock)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -170,6 +170,7 @@ void buildDemoDatabase(const std::string& path)
             o.path = building;
             o.user = kDemoUsers[0];
             auto session = Session::open(o);
+            if (clock) session->setClock(clock);
             erp::packages::registerPackages(*session);
             erp::schema::loadSchema(*session);
             addDemoData(*session);

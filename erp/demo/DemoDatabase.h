@@ -1,6 +1,7 @@
 #pragma once
 // A demo database of the ERP: a meat-processing group with its own fleet, enough to walk the screens.
 
+#include <functional>
 #include <string>
 
 namespace dbserver {
@@ -12,7 +13,8 @@ namespace erp::demo {
 // Creates the demo database file at `path` when there is none: the schema, then the demo rows, and
 // the demo users known to the server. An existing file is left as it is. The file is built under a
 // temporary name and renamed when complete, so that a failure never leaves half a database behind.
-void buildDemoDatabase(const std::string& path);
+// The rows' dates follow `clock` (the server's day number) when one is given, the machine's otherwise.
+void buildDemoDatabase(const std::string& path, const std::function<double()>& clock = {});
 
 // The demo rows, on a session whose database has the schema and no rows of its own yet (an
 // in-memory database of a test, for instance).

@@ -4,7 +4,7 @@
 
 #include "platform/vcl/Application.h"
 #include "src/reports/Registro.h"
-#include "tests/src/slipengine/boleto/ApoioBoleto.h"
+#include "tests/support/slipengine/boleto/ApoioBoleto.h"
 
 #include <QApplication>
 

@@ -10,7 +10,7 @@
 #include "src/reports/C_Print_Form5.h"
 #include "src/reports/RelatorioInconsistencia.h"
 #include "src/reports/U_Listagem5.h"
-#include "tests/support/ErpSession.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
 #include <QDir>

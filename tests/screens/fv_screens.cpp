@@ -10,7 +10,7 @@
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/forms/base/U_Erro.h"
-#include "tests/support/ErpSession.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
 #include <QFormLayout>

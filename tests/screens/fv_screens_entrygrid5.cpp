@@ -9,7 +9,7 @@
 #include "src/forms/base/C_EntryGrid5.h"
 #include "src/forms/base/C_FiltroGlobal2.h"
 #include "src/forms/base/U_Erro.h"
-#include "tests/support/ErpSession.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
 #include <QTimer>

@@ -12,7 +12,7 @@
 #include "src/forms/base/C_EntryGrid2.h"
 #include "src/forms/base/C_FiltroGlobal.h"
 #include "src/forms/base/U_Erro.h"
-#include "tests/support/ErpSession.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Engine.h"
 

@@ -11,7 +11,7 @@
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/forms/search/C_PesquisaGlobal5Report.h"
-#include "tests/support/ErpSession.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
 

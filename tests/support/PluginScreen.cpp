@@ -1,52 +1,74 @@
 #include "tests/support/PluginScreen.h"
 
-#include "erp/demo/DemoDatabase.h"
-#include "erp/packages/Packages.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Format.h"
+#include "platform/vcl/Application.h"
+#include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
-#include "src/host/Library.h"
+#include "src/forms/base/U_Erro.h"
+#include "tests/support/erp/ErpSession.h"
 
-#include <QFile>
-#include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 namespace testsupport {
 
 namespace {
-// The demo database is built once per test program; each test opens a copy of its own.
-QTemporaryDir& folder()
+std::vector<std::pair<void (*)(), void (*)()>>& parts()
 {
-    static QTemporaryDir dir;
-    return dir;
+    static std::vector<std::pair<void (*)(), void (*)()>> p;
+    return p;
 }
 
-const QString& demoDatabase()
+// What DBSync does, over the libraries this test program links.
+void sync(dbserver::Session* session)
 {
-    static const QString path = [] {
-        const QString p = folder().filePath(QStringLiteral("demo.db"));
-        erp::demo::buildDemoDatabase(p.toStdString());
-        return p;
-    }();
-    return path;
+    for (const auto& part : parts())
+        part.first();
+    vcl::Application->CreateForm(F_Erro);
+    vcl::Application->CreateForm(DataModule_Library);
+    db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    vcl::Application->OnException = [](QObject* sender, const std::exception& e) {
+        F_Erro->Translate(sender, e);
+    };
+    db::TDatabase& d = DataModule_Library->Database1;
+    d.Close();
+    d.SetHandle(session);
+    const QString params = LeParametrosSessao();
+    d.Params = params.isEmpty() ? QStringList() : params.split(QStringLiteral("\r\n"));
+    bool ok = false;
+    const int language = d.param(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(ok ? language : 1);
+}
+
+// What LibExit does.
+void release()
+{
+    vcl::Application->OnException = nullptr;
+    for (auto part = parts().rbegin(); part != parts().rend(); ++part)
+        part->second();
+    vcl::FreeAndNil(F_Erro);
+    vcl::FreeAndNil(DataModule_Library);
 }
 } // namespace
 
 QDateTime defaultNow()
 {
-    return QDateTime(QDate(2026, 12, 15), QTime(9, 0));
+    return db::dateTimeFromDays(demoNow());
+}
+
+bool addPluginPart(void (*load)(), void (*release)())
+{
+    parts().emplace_back(load, release);
+    return true;
 }
 
 void PluginScreenTest::SetUp()
 {
     ScreenTest::SetUp();
-    static int copies = 0;
-    file_ = folder().filePath(QStringLiteral("teste%1.db").arg(++copies));
     try {
-        if (!QFile::copy(demoDatabase(), file_)) FAIL() << "could not copy the demo database";
-        dbserver::SessionOptions o;
-        o.path = file_.toStdString();
-        session = dbserver::Session::open(o);
-        erp::packages::registerPackages(*session);
+        copyDemoDatabase(file_);
+        session = openErp(file_.path, "NIMBO", false);
     } catch (const std::exception& e) {
         FAIL() << "no demo database: " << e.what();
     }
@@ -54,7 +76,7 @@ void PluginScreenTest::SetUp()
     // what the host does to its session before it hands it over
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
     try {
-        library::sync(session.get());
+        sync(session.get());
     } catch (const std::exception& e) {
         FAIL() << "DBSync failed: " << e.what();
     }
@@ -62,12 +84,11 @@ void PluginScreenTest::SetUp()
 
 void PluginScreenTest::TearDown()
 {
-    library::release();
+    release();
     ScreenTest::TearDown();
     db::SetClock(nullptr);
     session.reset();
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(file_ + QLatin1String(suffix));
+    file_.cleanup();
 }
 
 void PluginScreenTest::SetNow(const QDateTime& now)

@@ -1,14 +1,21 @@
 #pragma once
-// The fixture of every screen test: the plug-in as the host runs it. Each test gets a fresh demo
-// database (schema, server packages, demo rows), a copy of the one the test program builds once;
-// its session has the host's company (1); the data module adopts that session through the
-// library's own steps (DBSync), so the error form is installed as the application's exception
-// handler; the dialog script of ScreenTest expects the boxes; the server's and the workstation's
-// clocks read one time. Everything is released as LibExit releases it.
+// The fixture of every screen test: the plug-in as the host runs it, made of the libraries the test
+// links. Each test gets a fresh demo database (schema, server packages, demo rows), a copy of the one
+// the test program builds once on the fixture's clock; its session has the host's company (1); the
+// data module adopts that session as DBSync does, with the error form installed as the application's
+// exception handler; the dialog script of ScreenTest expects the boxes; the server's and the
+// workstation's clocks read one time. Everything is released as LibExit releases it.
+//
+// DBSync itself lives in src/host, which links every screen; the fixture takes its steps instead, so
+// that a screen's test links that screen's library and what it stands on, no more. A library over
+// the base forms whose shared objects the plug-in makes and frees (the search dialogs, the listings'
+// registry, the trip list) adds its steps through its part of the fixture, tests/support/<folder>,
+// which fv_screen_test links for each library a test names.
 
 #include "platform/db/Database.h"
 #include "platform/dbserver/Session.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/dbserver/TestDatabase.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QDateTime>
 
@@ -16,8 +23,12 @@
 
 namespace testsupport {
 
-// 15/12/2026 09:00: the time of a screen test unless it sets another.
+// 15/12/2026 09:00: the time of a screen test unless it sets another, and of its demo database.
 QDateTime defaultNow();
+
+// The steps a library adds to the plug-in's start (after the search dialogs' place, before the data
+// module adopts the session) and to its release. Returns true, for a part's static initializer.
+bool addPluginPart(void (*load)(), void (*release)());
 
 class PluginScreenTest : public vcl::testing::ScreenTest
 {
@@ -33,7 +44,7 @@ protected:
     std::unique_ptr<dbserver::Session> session;
 
 private:
-    QString file_;
+    TempDbFile file_;
 };
 
 } // namespace testsupport

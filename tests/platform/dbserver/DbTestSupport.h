@@ -3,23 +3,18 @@
 // a few server routines, for the dialect's tests.
 
 #include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace dbtest {
 
 using namespace dbserver;
 
-// 15/12/2026 10:30:00
-inline double fixedNow()
-{
-    return daysFromCivil(2026, 12, 15, 10, 30, 0);
-}
+using testsupport::fixedNow;
 
 inline std::string render(const Value& v)
 {
@@ -128,23 +123,6 @@ inline std::unique_ptr<Session> openFixture()
     return s;
 }
 
-// A file in the temporary folder, removed with its WAL companions at the end of the scope.
-struct TempDbFile
-{
-    std::string path;
-    explicit TempDbFile(const std::string& name)
-    {
-        path = (std::getenv("TMPDIR") ? std::string(std::getenv("TMPDIR")) : std::string("/tmp")) + "/fv_" +
-               std::to_string(::getpid()) + "_" + name + ".db";
-        cleanup();
-    }
-    ~TempDbFile() { cleanup(); }
-    void cleanup() const
-    {
-        std::remove(path.c_str());
-        std::remove((path + "-wal").c_str());
-        std::remove((path + "-shm").c_str());
-    }
-};
+using testsupport::TempDbFile;
 
 } // namespace dbtest

@@ -5,7 +5,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/TableView.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QFile>
 #include <QLineEdit>

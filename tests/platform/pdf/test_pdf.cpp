@@ -2,7 +2,7 @@
 
 #include "platform/pdf/PdfMerge.h"
 #include "platform/report/Render.h"
-#include "tests/platform/report/ReportFixture.h"
+#include "tests/support/report/ReportFixture.h"
 
 #include <QDir>
 #include <QProcess>

@@ -3,8 +3,8 @@
 
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"
-#include "tests/platform/report/Golden.h"
-#include "tests/platform/report/ReportFixture.h"
+#include "tests/support/report/Golden.h"
+#include "tests/support/report/ReportFixture.h"
 
 #include <QFile>
 #include <QProcess>

@@ -2,7 +2,7 @@
 
 #include "platform/report/QuickRep.h"
 #include "platform/report/Viewer.h"
-#include "tests/platform/report/ReportFixture.h"
+#include "tests/support/report/ReportFixture.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QBoxLayout>
 

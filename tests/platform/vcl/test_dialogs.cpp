@@ -3,7 +3,7 @@
 
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Guard.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <gtest/gtest-spi.h>
 

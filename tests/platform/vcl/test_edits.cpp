@@ -2,7 +2,7 @@
 // the Brazilian separators, spin edits and memos.
 
 #include "platform/vcl/StdCtrls.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

@@ -7,7 +7,7 @@
 #include "platform/pdf/PdfMerge.h"
 #include "platform/report/Render.h"
 #include "platform/shell/Shell.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QCoreApplication>
 #include <QDir>

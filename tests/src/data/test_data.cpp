@@ -5,8 +5,8 @@
 #include "src/data/Implantacao.h"
 
 #include "platform/vcl/Dialogs.h"
-#include "tests/support/ErpSession.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "src/host/Library.h"
 #include "src/trips/U_FechamentoViagem.h"
 
-#include "tests/support/ErpSession.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "src/reports/Exportacao.h"
 #include "src/reports/U_RelatorioExportar.h"
 
-#include "tests/platform/report/ReportFixture.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/report/ReportFixture.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QFileInfo>
 #include <QProcess>

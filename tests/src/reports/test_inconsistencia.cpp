@@ -3,8 +3,8 @@
 #include "src/forms/base/C_Listagens.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/reports/RelatorioInconsistencia.h"
-#include "tests/platform/report/Golden.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/report/Golden.h"
 
 using namespace vcl;
 

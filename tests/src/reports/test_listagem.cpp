@@ -8,8 +8,8 @@
 #include "src/reports/U_Listagem.h"
 #include "src/reports/U_Listagem5.h"
 #include "src/reports/U_Preview.h"
-#include "tests/platform/report/Golden.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/report/Golden.h"
 
 #include <QBuffer>
 #include <QProcess>

@@ -4,8 +4,8 @@
 
 #include "platform/report/QuickRep.h"
 
-#include "tests/platform/report/ReportFixture.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/report/ReportFixture.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QProcess>
 #include <QScrollBar>

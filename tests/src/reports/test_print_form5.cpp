@@ -1,9 +1,10 @@
 // The report-screen base: the descendant's view and print handlers run behind one guard, which
 // refuses a second click while either runs and is free again after a handler fails.
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Guard.h"
 #include "src/reports/C_Print_Form5.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -67,8 +68,17 @@ TEST_F(PrintForm5, ASecondClickWhileTheReportIsProducedIsRefused)
 TEST_F(PrintForm5, TheBasesOwnHandlersDoNothing)
 {
     TF_Print_Form5* f = Create<TF_Print_Form5>(Application);
-    f->B_Visualiza->Click();
-    f->B_Imprime->Click();
+    vcl::testing::ShowAndActivate(f);
+    const int forms = Screen->FormCount();
+    for (TSpeedButton* b : {f->B_Visualiza, f->B_Imprime}) {
+        SCOPED_TRACE(b->Name().toStdString());
+        // no box (the dialog script would fail the test), no report window, no exception, the
+        // screen stays open
+        EXPECT_NO_THROW(b->Click());
+        EXPECT_EQ(Screen->FormCount(), forms);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(f->ModalResult(), mrNone);
+    }
     f->Free();
 }
 

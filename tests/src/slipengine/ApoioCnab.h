@@ -2,7 +2,7 @@
 // Test support for remittance and return files: fields of a record by position, records built field
 // by field, sample titles with every field a layout writes, and a temporary folder.
 
-#include "Apoio.h"
+#include "tests/support/slipengine/Apoio.h"
 
 #include "src/slipengine/Linhas.h"
 #include "src/slipengine/Modelo.h"

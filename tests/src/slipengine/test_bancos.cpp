@@ -1,6 +1,6 @@
 // The 27 bank classes: names, nosso-número digits, free fields, bar codes and slip boxes, and the
 // checks that keep a bar code from being built on bad data.
-#include "Apoio.h"
+#include "tests/support/slipengine/Apoio.h"
 
 #include "src/slipengine/BancoClasse.h"
 #include "src/slipengine/Modelo.h"

@@ -1,6 +1,6 @@
 // The bar code, its typeable line, the element pattern and the picture, the checks of codes and
 // lines from outside, and a property over random titles of every bank.
-#include "Apoio.h"
+#include "tests/support/slipengine/Apoio.h"
 
 #include "src/slipengine/BancoClasse.h"
 #include "src/slipengine/CodigoBarra.h"

@@ -1,5 +1,5 @@
 // Check-digit routines, the bank code's digit and the due-date factor.
-#include "Apoio.h"
+#include "tests/support/slipengine/Apoio.h"
 
 #include "src/slipengine/Bancos.h"
 #include "src/slipengine/Modulos.h"

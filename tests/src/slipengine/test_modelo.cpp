@@ -1,5 +1,5 @@
 // The slip model: bank code normalisation, defaults, copying, the title list and the registry.
-#include "Apoio.h"
+#include "tests/support/slipengine/Apoio.h"
 
 #include "src/slipengine/BancoClasse.h"
 #include "src/slipengine/Modelo.h"

@@ -1,6 +1,6 @@
 // The picture of a bar code, written to PNG with a quiet zone, reads back through zbarimg (Debian's
 // zbar-tools) to the same 44 digits.
-#include "Apoio.h"
+#include "tests/support/slipengine/Apoio.h"
 
 #include "src/slipengine/CodigoBarra.h"
 #include "src/slipengine/Modelo.h"

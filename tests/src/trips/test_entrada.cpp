@@ -1,8 +1,6 @@
 // The export the host calls, loaded from the plug-in as the host loads it: the modal flag, the
 // comparison of the server's clock with the workstation's, and the list it opens.
 
-#include "erp/demo/DemoDatabase.h"
-#include "erp/packages/Packages.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Format.h"
 #include "platform/dbserver/Session.h"
@@ -10,11 +8,10 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TableView.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/erp/ErpSession.h"
+#include "tests/support/vcl/VclTesting.h"
 
-#include <QFile>
 #include <QPointer>
-#include <QTemporaryDir>
 
 #include <dlfcn.h>
 
@@ -55,22 +52,6 @@ const Plugin& plugin()
     return p;
 }
 
-QTemporaryDir& pasta()
-{
-    static QTemporaryDir d;
-    return d;
-}
-
-const QString& demo()
-{
-    static const QString path = [] {
-        const QString p = pasta().filePath(QStringLiteral("demo.db"));
-        erp::demo::buildDemoDatabase(p.toStdString());
-        return p;
-    }();
-    return path;
-}
-
 // 15/12/2026 09:00 on the workstation.
 const QDateTime kLocal(QDate(2026, 12, 15), QTime(9, 0));
 
@@ -80,13 +61,8 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        static int n = 0;
-        file_ = pasta().filePath(QStringLiteral("e%1.db").arg(++n));
-        ASSERT_TRUE(QFile::copy(demo(), file_));
-        dbserver::SessionOptions o;
-        o.path = file_.toStdString();
-        session = dbserver::Session::open(o);
-        erp::packages::registerPackages(*session);
+        ASSERT_NO_THROW(testsupport::copyDemoDatabase(file_));
+        session = testsupport::openErp(file_.path, "NIMBO", false);
         Relogios(0);
         session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
         ASSERT_TRUE(plugin().dbSync);
@@ -100,7 +76,6 @@ protected:
         ScreenTest::TearDown();
         db::SetClock(nullptr);
         session.reset();
-        QFile::remove(file_);
     }
 
     // The workstation at kLocal, the server `segundos` ahead of it (behind when negative).
@@ -114,7 +89,7 @@ protected:
     int Abre(int flag) { return plugin().open(nullptr, flag); }
 
     std::unique_ptr<dbserver::Session> session;
-    QString file_;
+    testsupport::TempDbFile file_;
 };
 
 TEST_F(Entrada, WithTheModalFlagTheClocksMayDifferByThreeHoursAtMost)

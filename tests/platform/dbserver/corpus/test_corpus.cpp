@@ -5,7 +5,7 @@
 // today are listed with their error in known_refused.txt: a refusal outside the list and a listed
 // entry that now runs both fail, so the list only shrinks.
 
-#include "tests/support/ErpSession.h"
+#include "tests/support/erp/ErpSession.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "src/forms/base/C_DetailGrid5.h"
 #include "src/forms/base/U_Erro.h"
 #include "tests/support/PluginScreen.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -4,7 +4,7 @@
 #include "platform/vcl/Guard.h"
 #include "src/forms/base/U_Erro.h"
 #include "tests/support/PluginScreen.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

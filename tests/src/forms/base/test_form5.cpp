@@ -8,7 +8,7 @@
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_Form5.h"
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QVBoxLayout>
 

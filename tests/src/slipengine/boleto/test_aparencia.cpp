@@ -1,7 +1,7 @@
 // The slip as printed: page 1 of filled layouts drawn to pictures, whose bar code reads back
 // through zbarimg (Debian's zbar-tools) to the title's 44 digits. With FV_BOLETO_PNG set to a folder,
 // the pictures are also kept there to be looked at.
-#include "ApoioBoleto.h"
+#include "tests/support/slipengine/boleto/ApoioBoleto.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,5 +1,5 @@
 // The slip layouts filled from titles, read through their components' names.
-#include "ApoioBoleto.h"
+#include "tests/support/slipengine/boleto/ApoioBoleto.h"
 
 #include "src/slipengine/boleto/Logotipos.h"
 #include "src/slipengine/boleto/slBoleto021.h"

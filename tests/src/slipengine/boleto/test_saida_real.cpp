@@ -1,6 +1,6 @@
 // The title's own output on the real layouts: the file in the temporary folder with one A4 page per
 // page of the slip, the instruction lines, and the pictures of the generic layout.
-#include "ApoioBoleto.h"
+#include "tests/support/slipengine/boleto/ApoioBoleto.h"
 
 #include "platform/pdf/PdfMerge.h"
 #include "src/slipengine/boleto/SaidaBoleto.h"

@@ -2,7 +2,7 @@
 // Test support for the slip layouts: a title with every box filled, a layout filled from a title,
 // and reading the layout's components by name.
 
-#include "tests/src/slipengine/Apoio.h"
+#include "tests/support/slipengine/Apoio.h"
 
 #include "platform/report/Render.h"
 #include "src/slipengine/boleto/LayoutBoleto.h"

@@ -1,4 +1,4 @@
-#include "tests/support/VclTesting.h"
+#include "tests/support/vcl/VclTesting.h"
 
 #include <QApplication>
 #include <QCheckBox>

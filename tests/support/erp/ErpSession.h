@@ -1,0 +1,31 @@
+#pragma once
+// Sessions over the ERP's database for tests: the schema, the server packages, the demo rows, each
+// on a clock the test chooses.
+
+#include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/TestDatabase.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace testsupport {
+
+// A session over the ERP's database at `path` with the server packages registered and the server's
+// clock at `clock` (the machine's when empty). The schema is loaded when `load` is set: the first
+// session of a new database, not the further sessions of one file nor a copy of the demo database.
+std::unique_ptr<dbserver::Session> openErp(const std::string& path = ":memory:",
+                                           const std::string& user = "NIMBO", bool load = true,
+                                           std::function<double()> clock = fixedNow);
+
+// A fresh in-memory ERP database with the demo rows, on the machine's clock.
+std::unique_ptr<dbserver::Session> openErpSession();
+
+// 15/12/2026 09:00: the time the demo database of a test program is built at, and the time of a
+// screen test unless it sets another.
+double demoNow();
+
+// Copies into `file` the demo database, built once per test program on the clock demoNow().
+void copyDemoDatabase(const TempDbFile& file);
+
+} // namespace testsupport
