@@ -128,7 +128,7 @@ inline std::unique_ptr<Session> openFixture()
     return s;
 }
 
-// A file in the temporary folder, removed with its WAL companions at the end of the scope.
+// A file in the temporary folder, removed with its WAL and sequence companions at the end of the scope.
 struct TempDbFile
 {
     std::string path;
@@ -144,6 +144,8 @@ struct TempDbFile
         std::remove(path.c_str());
         std::remove((path + "-wal").c_str());
         std::remove((path + "-shm").c_str());
+        for (const char* companion : {"-sequences", "-sequences-wal", "-sequences-shm"})
+            std::remove((path + companion).c_str());
     }
 };
 

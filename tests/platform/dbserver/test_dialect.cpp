@@ -8,7 +8,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <set>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace dbtest;
 
@@ -1051,8 +1055,9 @@ TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
     EXPECT_THROW(openTestSession(f.path), DatabaseError);
 }
 
-// Two programs on one database file: each waits for the other's write lock instead of failing.
-TEST(DialectTwoPrograms, NextvalAndReadForUpdateWaitForTheOtherProgram)
+// Two programs on one database file: a sequence never waits for the other's open transaction; a
+// write waits for the other's write lock instead of failing.
+TEST(DialectTwoPrograms, NextvalNeverWaitsAndReadForUpdateWaitsForTheOtherProgram)
 {
     TempDbFile f("two_programs");
     auto a = openTestSession(f.path);
@@ -1060,22 +1065,21 @@ TEST(DialectTwoPrograms, NextvalAndReadForUpdateWaitForTheOtherProgram)
     a->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (0);\n");
     auto b = openTestSession(f.path);
 
-    // NEXTVAL while the other program holds a write
+    // NEXTVAL, in SQL and through the session, while the other program holds a write it does not
+    // end: a wait could only end in ORA-00054
     a->startTransaction();
     a->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('a')");
-    std::atomic<std::int64_t> got{-1};
-    std::thread other(
-        [&] { got = b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    a->commit();
-    other.join();
-    EXPECT_EQ(got.load(), 10);
+    EXPECT_EQ(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 10);
+    EXPECT_EQ(b->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 11);
+    EXPECT_EQ(a->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 12);
+    a->rollback();
+    EXPECT_EQ(render(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.CURRVAL FROM DUAL")), "11");
 
     // a value taken in a transaction that was rolled back is not given again, to anyone
     a->startTransaction();
-    EXPECT_EQ(a->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 11);
+    EXPECT_EQ(a->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 13);
     a->rollback();
-    EXPECT_EQ(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 12);
+    EXPECT_EQ(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 14);
 
     // read-then-update numbering in transactions: the second program waits, then succeeds
     auto number = [](Session& s) {
@@ -1091,6 +1095,106 @@ TEST(DialectTwoPrograms, NextvalAndReadForUpdateWaitForTheOtherProgram)
     EXPECT_NO_THROW(number(*b));
     first.join();
     EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "40");
+}
+
+// Two processes draw 10,000 values each, through the session and through SQL, while a third holds
+// a write transaction open: no value twice, and no draw waits for the third (a wait would end in
+// ORA-00054 and a child's failure).
+TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
+{
+    TempDbFile f("draws");
+    openTestSession(f.path)->executeScript(kSchema);
+    constexpr int kDraws = 10000;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    std::vector<std::string> outputs;
+    for (int child = 0; child < 2; ++child) {
+        outputs.push_back(f.path + ".draws" + std::to_string(child));
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            char c;
+            int code = ::read(go[0], &c, 1) == 0 ? 0 : 2; // the third program is writing
+            try {
+                auto s = openTestSession(f.path);
+                std::FILE* out = std::fopen(outputs.back().c_str(), "w");
+                for (int i = 0; i < kDraws && out; ++i) {
+                    std::int64_t v =
+                        i % 2 ? s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER")
+                              : s->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer();
+                    std::fprintf(out, "%lld\n", static_cast<long long>(v));
+                }
+                if (!out || std::fclose(out) != 0) code = 3;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "child %d: %s\n", child, e.what());
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    auto third = openTestSession(f.path);
+    third->startTransaction();
+    third->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('aberta')");
+    ::close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    third->commit();
+    std::set<long long> seen;
+    std::size_t drawn = 0;
+    for (const auto& name : outputs) {
+        std::FILE* in = std::fopen(name.c_str(), "r");
+        ASSERT_NE(in, nullptr);
+        long long v;
+        while (std::fscanf(in, "%lld", &v) == 1) {
+            ++drawn;
+            seen.insert(v);
+        }
+        std::fclose(in);
+        std::remove(name.c_str());
+    }
+    EXPECT_EQ(drawn, std::size_t(2 * kDraws));
+    EXPECT_EQ(seen.size(), drawn) << "values given twice";
+}
+
+// The values live in a file beside the data's; the data's file records, with each commit, what was
+// drawn, so that a copy of it alone goes on past them, and a sequence made anew starts anew.
+TEST(DialectTwoPrograms, SequenceValuesSurviveACopyOfTheDataFileAlone)
+{
+    TempDbFile f("sequence_copy");
+    auto removeValuesFile = [&] {
+        for (const char* companion : {"-sequences", "-sequences-wal", "-sequences-shm"})
+            std::remove((f.path + companion).c_str());
+    };
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript(kSchema);
+        EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 10); // drawn outside a transaction
+        s->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL)");
+    }
+    removeValuesFile();
+    {
+        auto s = openTestSession(f.path);
+        EXPECT_EQ(render(s->scalar("SELECT TEXTO FROM NIMBO.LOG_TESTE")), "11");
+        EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 12);
+        s->execute("DROP SEQUENCE NIMBO_FIN.SQ_TITULO_RECEBER");
+        s->execute("CREATE SEQUENCE NIMBO_FIN.SQ_TITULO_RECEBER START WITH 5");
+        EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 5);
+    }
+    // a values file left behind by an earlier database of the same path
+    std::remove(f.path.c_str());
+    std::remove((f.path + "-wal").c_str());
+    std::remove((f.path + "-shm").c_str());
+    auto s = openTestSession(f.path);
+    s->executeScript(kSchema);
+    EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 10);
+    EXPECT_THROW(s->nextValue("NIMBO_FIN.SQ_NENHUMA"), DatabaseError);
 }
 
 // A read whose snapshot went stale before it could write reports the conflict as the server does.
