@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <regex>
 #include <set>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 
 namespace dbserver {
@@ -1136,10 +1138,23 @@ private:
         return fitNumber(a[0], int(a[1].toDouble()), int(a[2].toDouble()), session_.nls());
     }
 
-    // SUM and AVG, also as window functions, over an exact decimal sum.
+    // SUM and AVG, also as window functions, over an exact decimal sum. The engine's aggregate
+    // memory is zeroed and aligned to 8 bytes only: the sum is built in it at its own alignment
+    // the first time, its first byte telling that it was. (It needs no destructor.)
+    static_assert(std::is_trivially_destructible_v<DecimalSum>);
+    static constexpr std::size_t kSumBytes = sizeof(DecimalSum) + alignof(DecimalSum);
     static DecimalSum* sumState(sqlite3_context* ctx, bool create)
     {
-        return static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, create ? int(sizeof(DecimalSum)) : 0));
+        auto* raw = static_cast<unsigned char*>(sqlite3_aggregate_context(ctx, create ? int(kSumBytes) : 0));
+        if (!raw) return nullptr;
+        void* at = raw + 1;
+        std::size_t room = kSumBytes - 1;
+        at = std::align(alignof(DecimalSum), sizeof(DecimalSum), at, room);
+        if (!raw[0]) {
+            ::new (at) DecimalSum();
+            raw[0] = 1;
+        }
+        return std::launder(static_cast<DecimalSum*>(at));
     }
     template <bool Remove> static void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
     {

@@ -49,6 +49,11 @@ std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
 }
 
 const BlockCase kBlocks[] = {
+    {"an existence check by COUNT and ROWNUM = 1",
+     "DECLARE n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM NIMBO_FIN.BANCO WHERE ROWNUM = 1; :n := n; END;",
+     {},
+     {{"N", "1"}},
+     nullptr},
     {"a DATE variable and a loop record's date are dates in built-in functions",
      "DECLARE d DATE := TO_DATE('31/01/2026', 'DD/MM/YYYY'); BEGIN :m := TO_CHAR(ADD_MONTHS(d, 1), "
      "'DD/MM/YYYY'); "
