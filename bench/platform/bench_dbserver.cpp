@@ -309,8 +309,7 @@ void BM_SumOfAMillionAmountsRawSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_SumOfAMillionAmountsRawSqlite)->Unit(benchmark::kMillisecond);
 
-// A 10 MB statement that sums ones: refused at its first thousand operators, in time and memory
-// that do not grow with the rest of it.
+// A 10 MB statement that sums ones: refused by its size, before a token is read.
 void BM_RefusalOfATenMegabyteSumOfOnes(benchmark::State& state)
 {
     Session& s = *browse().session;

@@ -180,6 +180,34 @@ std::vector<Token> markDateBinds(const std::vector<Token>& toks, const Binds& bi
     return out;
 }
 
+// Only the server's dialect passes: SQLite's own constructs are refused by name, and the engine's
+// tables (SQLite's catalogue, the server's "SYS." tables) are neither read nor written through SQL.
+void refuseTheEngineDialect(const std::vector<Token>& toks, bool block)
+{
+    auto engineTable = [](std::string_view upper) {
+        return upper.rfind("SQLITE_", 0) == 0 || upper.rfind("SYS.", 0) == 0;
+    };
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+        const Token& t = toks[k];
+        const Token* next = k + 1 < toks.size() ? &toks[k + 1] : nullptr;
+        if ((t.kind == Tok::Ident && engineTable(t.upper)) ||
+            (t.kind == Tok::QuotedIdent && engineTable(asciiUpper(t.text))))
+            throw DatabaseError(942, "table or view does not exist (" + t.text + ")");
+        if (t.isWord("SYS") && next && next->is(".") && k + 2 < toks.size() &&
+            (toks[k + 2].isWord("SEQUENCES") || toks[k + 2].isWord("USERS") ||
+             toks[k + 2].isWord("TEMP_TABLES")))
+            throw DatabaseError(942, "table or view does not exist (SYS." + toks[k + 2].text + ")");
+        if (t.is("%") && !block) throw DatabaseError(911, "invalid character (%)"); // a block's SQL%ROWCOUNT
+        if (t.isWord("LIMIT") && next && (next->kind == Tok::Number || next->kind == Tok::Bind))
+            throw DatabaseError(0, "not supported by this server: LIMIT (the server limits rows by ROWNUM)");
+        if ((t.isWord("INSERT") || t.isWord("UPDATE")) && next && next->isWord("OR"))
+            throw DatabaseError(0, "not supported by this server: " + t.upper + " OR " +
+                                       (k + 2 < toks.size() ? toks[k + 2].upper : std::string()));
+        if (t.isWord("ON") && next && next->isWord("CONFLICT"))
+            throw DatabaseError(0, "not supported by this server: ON CONFLICT");
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::vector<Token>* tokens,
@@ -194,6 +222,7 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
     auto p = std::make_shared<Prepared>();
     p->key = key;
     p->kind = classify(toks);
+    refuseTheEngineDialect(toks, p->kind == StatementKind::Block);
     switch (p->kind) {
     case StatementKind::Block:
         p->block = parseBlock(toks);
@@ -520,7 +549,10 @@ std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
     if (!held) {
         std::vector<Token> toks = tokenize(sql);
         StatementKind kind = classify(toks);
-        if (kind == StatementKind::Ddl) return executeDdl(toks);
+        if (kind == StatementKind::Ddl) {
+            refuseTheEngineDialect(toks, false);
+            return executeDdl(toks);
+        }
         if (kind == StatementKind::Transaction) return executeTransactionStatement(toks);
         if (kind == StatementKind::Other)
             throw DatabaseError(900, "invalid SQL statement (" +

@@ -3,6 +3,7 @@
 #include "DbTestSupport.h"
 
 #include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Lexer.h"
 
 #include <gtest/gtest.h>
 
@@ -667,18 +668,53 @@ const Case kCases[] = {
      {},
      {},
      "ORA-00904: \"PKG_NADA.FUNCAO\": invalid identifier"},
-    {"TO_NUMBER reads the session's decimal character only; a bound text reads either",
+    {"TO_NUMBER reads the session's decimal character only",
      nullptr,
      "SELECT TO_NUMBER('1.500') FROM DUAL",
      {},
      {},
      "ORA-01722"},
-    {"a text bound to a number column with a point still converts",
+    {"a text bound to a number column reads the session's decimal character only",
      nullptr,
      "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :V",
      {{"V", Value("100.5")}},
+     {},
+     "ORA-01722"},
+    {"a text bound to a number column with the session's decimal character",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :V",
+     {{"V", Value("100,5")}},
      {{"1"}},
      nullptr},
+    {"a text with a point into a NUMBER column is no number", // never one and a half
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR + 0 = '1.500'",
+     {},
+     {},
+     "ORA-01722"},
+    // only the server's dialect passes
+    {"SQLite's catalogue is no table", nullptr, "SELECT name FROM sqlite_master", {}, {}, "ORA-00942"},
+    {"SQLite's catalogue is no table in a sub-query either",
+     nullptr,
+     "SELECT COUNT(*) FROM (SELECT * FROM \"sqlite_schema\")",
+     {},
+     {},
+     "ORA-00942"},
+    {"the server's own tables are not read", nullptr, "SELECT * FROM \"SYS.SEQUENCES\"", {}, {}, "ORA-00942"},
+    {"LIMIT is SQLite's", nullptr, "SELECT NOME FROM NIMBO_FIN.BANCO LIMIT 1", {}, {}, "LIMIT"},
+    {"% is no operator", nullptr, "SELECT 7 % 2 FROM DUAL", {}, {}, "ORA-00911"},
+    {"TO_NUMBER beyond the server's numbers overflows",
+     nullptr,
+     "SELECT TO_NUMBER('1E400') FROM DUAL",
+     {},
+     {},
+     "ORA-01426"},
+    {"a literal beyond the server's numbers overflows",
+     nullptr,
+     "SELECT 1e99999 FROM DUAL",
+     {},
+     {},
+     "ORA-01426"},
     // CHAR(n)
     {"CHAR(n) is stored blank-padded on every path",
      "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4), K6 CHAR(6), D CHAR(3) DEFAULT 'S');\n"
@@ -810,6 +846,48 @@ const char* kFamily = "SELECT (SELECT COUNT(*) FROM NIMBO.PAI), (SELECT COUNT(*)
                       "(SELECT COUNT(*) FROM NIMBO.NOTA) FROM DUAL";
 
 const DmlCase kWrites[] = {
+    {"the server's own tables are not written",
+     nullptr,
+     "UPDATE \"SYS.SEQUENCES\" SET LAST_VALUE = 1",
+     "ORA-00942",
+     "SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL",
+     {{"10"}}},
+    {"nor deleted from",
+     nullptr,
+     "DELETE FROM \"SYS.SEQUENCES\"",
+     "ORA-00942",
+     "SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL",
+     {{"10"}}},
+    {"nor dropped",
+     nullptr,
+     "DROP TABLE \"SYS.USERS\"",
+     "ORA-00942",
+     "SELECT COUNT(*) FROM ALL_USERS",
+     {{"1"}}},
+    {"INSERT OR REPLACE is SQLite's",
+     nullptr,
+     "INSERT OR REPLACE INTO NIMBO_FIN.BANCO VALUES (1, 'X')",
+     "INSERT OR REPLACE",
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {{"BANCO UM"}}},
+    {"ON CONFLICT is SQLite's",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.BANCO VALUES (1, 'X') ON CONFLICT DO NOTHING",
+     "ON CONFLICT",
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {{"BANCO UM"}}},
+    {"a text with a point into a NUMBER column under ',.'",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (9, '1.500')",
+     "ORA-01722",
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER",
+     {{"2"}}},
+    {"no infinity is stored",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (9, 1e99999)",
+     "ORA-01426",
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER",
+     {{"2"}}},
     {"DELETE of the first row that the conditions pass",
      nullptr,
      "DELETE FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO > 1 AND ROWNUM = 1",
@@ -1101,13 +1179,20 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
         SCOPED_TRACE(sql.substr(0, 80));
         EXPECT_THROW(s->execute(sql), DatabaseError);
     }
-    // a 10 MB sum of ones is refused from its first thousand operators, before anything is built
+    // a sum of ones within the statement's size is refused from its first thousand operators,
+    // before anything is built; a 10 MB one by its size, at once
     try {
-        s->execute("SELECT 1" + repeat("+1", 5'000'000) + " FROM DUAL");
+        s->execute("SELECT 1" + repeat("+1", 500'000) + " FROM DUAL");
         ADD_FAILURE();
     } catch (const DatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("more than 1000 operators in one expression"), std::string::npos)
             << e.what();
+    }
+    try {
+        s->execute("SELECT 1" + repeat("+1", 5'000'000) + " FROM DUAL");
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("a statement of more than 1 MB"), std::string::npos) << e.what();
     }
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
     EXPECT_THROW(s->scalar("SELECT COUNT(*) FROM NIMBO.X"), DatabaseError);
@@ -1121,6 +1206,28 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
         render(s->scalar(
             "SELECT TO_CHAR(SYSDATE - 30 + 1 - 1, 'DD/MM') || '-' || (SYSDATE - SYSDATE + 2) FROM DUAL")),
         "15/11-2");
+}
+
+// Hostile statements are refused at once, by a clear error of ours.
+TEST(DialectHostile, ANulByteAndAStatementBeyondOneMegabyteAreRefused)
+{
+    auto s = openFixture();
+    const std::string nul("SELECT 'a\0b' FROM DUAL", 23);
+    try {
+        s->query(nul);
+        ADD_FAILURE() << "a NUL byte passed";
+    } catch (const DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "ORA-00911: invalid character (a NUL byte at offset 9)");
+    }
+    std::string big = "SELECT 1 FROM DUAL WHERE 'x' = '" + std::string(kMaxStatementBytes, 'x') + "'";
+    try {
+        s->query(big);
+        ADD_FAILURE() << "a statement of more than 1 MB passed";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("a statement of more than 1 MB"), std::string::npos) << e.what();
+    }
+    Binds none;
+    EXPECT_THROW(s->execute(big, none), DatabaseError);
 }
 
 // A temporary table's stored definition runs at every session's start: only one of ours runs.
