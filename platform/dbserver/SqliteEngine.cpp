@@ -363,6 +363,15 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
                                       afterColon(msg, "ambiguous column name: ") + ")");
     if (startsWith(msg, "table ") && msg.find(" already exists") != std::string::npos)
         return DatabaseError(955, "name is already used by an existing object (" + msg + ")");
+    // "table T has 3 columns but 2 values were supplied", "2 values for 3 columns"
+    static const std::regex counts(
+        R"((?:has (\d+) columns but (\d+) values were supplied)|(?:^(\d+) values for (\d+) columns))");
+    if (std::smatch m; std::regex_search(msg, m, counts)) {
+        long columns = std::stol(m[1].matched ? m[1].str() : m[4].str());
+        long values = std::stol(m[1].matched ? m[2].str() : m[3].str());
+        return values < columns ? DatabaseError(947, "not enough values")
+                                : DatabaseError(913, "too many values");
+    }
     return DatabaseError(0, "ORA-00600: internal error (" + msg + ")");
 }
 
