@@ -26,6 +26,8 @@ void removeDb(const std::string& p)
     std::remove(p.c_str());
     std::remove((p + "-wal").c_str());
     std::remove((p + "-shm").c_str());
+    for (const char* companion : {"-sequences", "-sequences-wal", "-sequences-shm"})
+        std::remove((p + companion).c_str());
 }
 
 // Banks, accounts and 10,000 titles.
@@ -107,12 +109,28 @@ void BM_BrowseThroughSession(benchmark::State& state)
 }
 BENCHMARK(BM_BrowseThroughSession)->Unit(benchmark::kMillisecond);
 
+// A screen opens the browse and shows its first 50 rows.
+void BM_BrowseFirst50ThroughSession(benchmark::State& state)
+{
+    Session& s = *browse().session;
+    Binds b{{"MINIMO", Value(0)}};
+    for (auto _ : state) {
+        auto c = s.query(kBrowse, b);
+        for (int n = 0; n < 50 && c->next(); ++n)
+            for (int i = 0; i < c->columnCount(); ++i)
+                benchmark::DoNotOptimize(c->value(i));
+    }
+    state.SetItemsProcessed(state.iterations() * 50);
+}
+BENCHMARK(BM_BrowseFirst50ThroughSession)->Unit(benchmark::kMicrosecond);
+
 void saldo(sqlite3_context* ctx, int, sqlite3_value** v)
 {
     sqlite3_result_double(ctx, sqlite3_value_double(v[0]) - sqlite3_value_double(v[1]));
 }
 
-void BM_BrowseHandWrittenForSqlite(benchmark::State& state)
+// The browse by hand on SQLite, reusing one prepared statement; `rows` 0 reads them all.
+void browseByHand(benchmark::State& state, int rows)
 {
     browse();
     sqlite3* db = nullptr;
@@ -149,16 +167,27 @@ void BM_BrowseHandWrittenForSqlite(benchmark::State& state)
                     break;
                 }
             }
-            ++n;
+            if (++n == rows) break;
         }
         sqlite3_reset(st);
-        if (n != 10000) state.SkipWithError("wrong row count");
+        if (n != (rows ? rows : 10000)) state.SkipWithError("wrong row count");
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * 10000);
+    state.SetItemsProcessed(state.iterations() * (rows ? rows : 10000));
+}
+
+void BM_BrowseHandWrittenForSqlite(benchmark::State& state)
+{
+    browseByHand(state, 0);
 }
 BENCHMARK(BM_BrowseHandWrittenForSqlite)->Unit(benchmark::kMillisecond);
+
+void BM_BrowseFirst50HandWrittenForSqlite(benchmark::State& state)
+{
+    browseByHand(state, 50);
+}
+BENCHMARK(BM_BrowseFirst50HandWrittenForSqlite)->Unit(benchmark::kMicrosecond);
 
 // The cost of a statement's text the second time: the translation and the prepared statement are
 // kept, so a lookup by key costs what the engine's own lookup costs.
@@ -280,8 +309,7 @@ void BM_SumOfAMillionAmountsRawSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_SumOfAMillionAmountsRawSqlite)->Unit(benchmark::kMillisecond);
 
-// A 10 MB statement that sums ones: refused at its first thousand operators, in time and memory
-// that do not grow with the rest of it.
+// A 10 MB statement that sums ones: refused by its size, before a token is read.
 void BM_RefusalOfATenMegabyteSumOfOnes(benchmark::State& state)
 {
     Session& s = *browse().session;

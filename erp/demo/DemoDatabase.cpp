@@ -160,7 +160,8 @@ void buildDemoDatabase(const std::string& path, const std::function<double()>& c
     if (fs::exists(path, ec)) return;
     const std::string building = path + ".criando";
     auto removeBuilding = [&] {
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        for (const char* suffix :
+             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
             fs::remove(building + suffix, ec);
     };
     removeBuilding();
@@ -183,8 +184,8 @@ void buildDemoDatabase(const std::string& path, const std::function<double()>& c
             auto login = Session::open(o);
         }
         // The last connection's close normally folds the write-ahead log back into the file; should
-        // it stay, it moves with the file it belongs to.
-        for (const char* suffix : {"-wal", "-shm"})
+        // it stay, it moves with the file it belongs to, as the sequences' own file does.
+        for (const char* suffix : {"-wal", "-shm", "-sequences", "-sequences-wal", "-sequences-shm"})
             if (fs::exists(building + suffix, ec)) fs::rename(building + suffix, path + suffix);
         fs::rename(building, path);
     } catch (...) {

@@ -645,13 +645,14 @@ public:
         } catch (const DatabaseError& e) {
             h = match(b, e.code(), "");
             if (!h) throw;
-            code = e.code();
+            // SQLCODE: the error's number negated, +100 for no data found
+            code = e.code() == 1403 || e.code() == 100 ? 100 : -e.code();
             msg = e.what();
             raised = std::current_exception();
         } catch (const UserException& u) {
             h = match(b, 1, u.name);
             if (!h) throw;
-            code = 1;
+            code = 1; // SQLCODE of a user-defined exception
             msg = "User-Defined Exception";
             raised = std::current_exception();
         }
@@ -1057,7 +1058,7 @@ private:
                 if ((t.upper == "SQLCODE" || t.upper == "SQLERRM") && current_) {
                     std::string bn = "PLSQL_" + t.upper;
                     if (t.upper == "SQLCODE")
-                        b.set(bn, Value(std::int64_t(-current_->first)));
+                        b.set(bn, Value(std::int64_t(current_->first)));
                     else
                         b.set(bn, Value(current_->second));
                     put(":" + bn, space);
@@ -1130,9 +1131,17 @@ private:
         }
         Binds b;
         std::string sql = "SELECT " + substitute(expr, b) + " FROM DUAL";
-        auto c = s_.query(sql, b);
-        if (!c->next()) return Value();
-        return c->value(0);
+        try {
+            auto c = s_.query(sql, b);
+            if (!c->next()) return Value();
+            return c->value(0);
+        } catch (const DatabaseError& e) {
+            // a conversion in a block's own expression is PL/SQL's VALUE_ERROR, as in SQL it is ORA-01722
+            if (e.code() == 1722)
+                throw DatabaseError(6502,
+                                    "PL/SQL: numeric or value error: character to number conversion error");
+            throw;
+        }
     }
 
     bool test(const Toks& cond)
@@ -1263,7 +1272,7 @@ private:
     Binds& binds_;
     std::vector<Frame> frames_;
     std::int64_t lastRows_ = 0;
-    std::optional<std::pair<int, std::string>> current_;
+    std::optional<std::pair<int, std::string>> current_; // SQLCODE and SQLERRM of the error handled
 };
 
 } // namespace

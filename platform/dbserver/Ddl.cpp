@@ -3,6 +3,7 @@
 // (tables, indexes, drops, ALTER TABLE) with names and types spelt the engine's way.
 
 #include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Sequences.h"
 #include "platform/dbserver/Session.h"
 
 #include <charconv>
@@ -25,7 +26,8 @@ std::string quoteName(const std::string& n)
 class DdlRunner
 {
 public:
-    DdlRunner(Engine& e, const std::vector<Token>& t) : e_(e), t_(t)
+    DdlRunner(Engine& e, SequenceStore& sequences, const std::vector<Token>& t)
+        : e_(e), sequences_(sequences), t_(t)
     {
         end_ = t.size() - 1; // the End token
         while (end_ > 0 && t[end_ - 1].is(";"))
@@ -154,6 +156,13 @@ private:
         if (inc == 0) throw DatabaseError(4002, "INCREMENT must be a nonzero integer");
         if (inc < 0 && !minGiven) minV = INT64_MIN;
         if (!startGiven) start = inc > 0 ? minV : maxV;
+        auto known = e_.prepare("SELECT 1 FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
+        known->bind(1, Value(name));
+        if (known->step())
+            throw DatabaseError(955, "name is already used by an existing object (" + name + ")");
+        // the values' file first: a program that meets the definition finds the values ready
+        SequenceDefinition d{name, start, inc, minV, maxV, cycle, false};
+        sequences_.create(d);
         auto st = e_.prepare("INSERT INTO \"SYS.SEQUENCES\"(NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE,"
                              " MAX_VALUE, CYCLE_FLAG, STARTED) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
         st->bind(1, Value(name));
@@ -219,6 +228,7 @@ private:
             st->bind(1, Value(name));
             st->step();
             if (e_.changes() == 0) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
+            sequences_.drop(name);
             droppedSequence = name;
             return;
         }
@@ -270,6 +280,7 @@ private:
     }
 
     Engine& e_;
+    SequenceStore& sequences_;
     const std::vector<Token>& t_;
     std::size_t end_ = 0, i_ = 1;
 };
@@ -278,7 +289,7 @@ private:
 
 std::int64_t Session::executeDdl(const std::vector<Token>& t)
 {
-    DdlRunner ddl(*engine_, t);
+    DdlRunner ddl(*engine_, *sequences_, t);
     // DDL ends the open transaction first, as on the server.
     commitEngine();
     struct Restart

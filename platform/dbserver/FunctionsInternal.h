@@ -12,6 +12,9 @@
 
 namespace dbserver::fn {
 
+// The server's numbers stay below 10^126; beyond is ORA-01426, never an infinity.
+inline constexpr double kNumberLimit = 1e126;
+
 // ---- UTF-8 ----
 
 // Byte length of the character that starts at s[i]; a malformed byte counts as one character.

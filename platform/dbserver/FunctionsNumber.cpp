@@ -644,16 +644,20 @@ static Value makeNumber(bool negative, std::string_view intDigits, std::string_v
     double v = 0;
     auto r = std::from_chars(buf.data(), buf.data() + buf.size(), v);
     if (r.ec == std::errc::result_out_of_range) {
-        if (std::fabs(v) > 1) throw DatabaseError(1426, "numeric overflow");
+        // the value is left as it was: strtod tells an overflow from an underflow, which is zero
+        if (std::fabs(std::strtod(buf.c_str(), nullptr)) > 1) throw DatabaseError(1426, "numeric overflow");
         return Value(std::int64_t(0));
     }
+    if (std::fabs(v) >= kNumberLimit) throw DatabaseError(1426, "numeric overflow");
     if (std::fabs(v) < 1e15 && v == std::trunc(v)) return Value(std::int64_t(v));
     return Value(v);
 }
 
+// Text meets a number by the session's decimal character only: under ",." the text "1.500" is no
+// number, never one and a half.
 Value parseNumber(std::string_view text, char decimalSeparator)
 {
-    return parseNumber(text, decimalSeparator, '.');
+    return parseNumber(text, decimalSeparator, decimalSeparator);
 }
 
 Value parseNumber(std::string_view text, char decimalSeparator, char alsoDecimal)

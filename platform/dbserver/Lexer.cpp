@@ -2,6 +2,9 @@
 
 #include "platform/dbserver/Error.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace dbserver {
 
 std::string asciiUpper(std::string_view s)
@@ -99,6 +102,11 @@ private:
 
 std::vector<Token> tokenize(std::string_view sql)
 {
+    if (sql.size() > kMaxStatementBytes)
+        throw DatabaseError(0, "not supported by this server: a statement of more than 1 MB (" +
+                                   std::to_string(sql.size()) + " bytes)");
+    if (std::size_t nul = sql.find('\0'); nul != std::string_view::npos)
+        throw DatabaseError(911, "invalid character (a NUL byte at offset " + std::to_string(nul) + ")");
     OperatorRuns runs;
     std::vector<Token> out;
     std::size_t i = 0, n = sql.size();
@@ -157,6 +165,10 @@ std::vector<Token> tokenize(std::string_view sql)
             t.kind = Tok::Number;
             t.text = std::string(sql.substr(s, i - s));
             t.upper = t.text;
+            // a literal beyond the server's numbers is refused, never stored as an infinity
+            if ((t.text.size() > 126 || t.text.find_first_of("eE") != std::string::npos) &&
+                !(std::fabs(std::strtod(t.text.c_str(), nullptr)) < 1e126))
+                throw DatabaseError(1426, "numeric overflow");
         } else if (c == '\'') {
             std::string v;
             ++i;

@@ -36,7 +36,11 @@ constexpr int kMaxOperatorChain = 1000;
 // The error for a run longer than that.
 [[noreturn]] void operatorChainTooLong();
 
-// Splits a statement into tokens, dropping comments. Throws DatabaseError on an unterminated
+// The longest statement read: no program writes more; a longer one is refused at once.
+constexpr std::size_t kMaxStatementBytes = std::size_t(1) << 20;
+
+// Splits a statement into tokens, dropping comments. A statement longer than kMaxStatementBytes or
+// holding a NUL byte is refused. Throws DatabaseError on an unterminated
 // string, quoted name or comment, and on a run of operators longer than kMaxOperatorChain, which
 // is refused as the tokens come, before anything is built for it.
 std::vector<Token> tokenize(std::string_view sql);

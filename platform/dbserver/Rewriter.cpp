@@ -347,6 +347,9 @@ private:
     void processNestedQueries(Seq& arm);
     Clauses findClauses(Seq& arm) const;
     static Seq takeRownumLimit(std::vector<Seq>& conj);
+    static void limitBeforeTheRest(Seq& arm, Seq limit, const Scope& scope, bool outerJoined);
+    static void appendLimit(Seq& q, Seq limit);
+    static void limitRowsOfDml(Seq& cond, const Seq& table);
     OuterJoins takeOuterJoins(std::vector<Seq>& conj, const Scope& scope) const;
     std::string outerJoinedAlias(const Seq& x, std::size_t k, const Scope& scope) const;
     void rebuildFromWhere(Seq& arm, const Clauses& at, OuterJoins& outer, std::vector<Seq>& conj,
@@ -1151,6 +1154,8 @@ DerivedColumns Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
     return columns;
 }
 
+bool hasAggregate(const Seq& s);
+
 DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr)
 {
     if (!isWord(arm[0], "SELECT")) {
@@ -1173,9 +1178,16 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         conj = splitAnd(Seq(std::make_move_iterator(arm.begin() + long(at.where) + 1),
                             std::make_move_iterator(arm.begin() + long(at.whereEnd))));
     Seq limit = takeRownumLimit(conj);
-    if (!limit.empty() && at.order != npos)
-        throw DatabaseError(0, "not supported by this server: ROWNUM limit and ORDER BY in one query block");
+    bool numberedFirst = false;
+    {
+        std::size_t selEnd = at.from != npos ? at.from : std::min(at.where, arm.size());
+        Seq items(arm.begin() + 1, arm.begin() + long(selEnd));
+        numberedFirst =
+            !limit.empty() && (at.order != npos || at.group != npos || at.having != npos ||
+                               hasAggregate(items) || (!items.empty() && isWord(items[0], "DISTINCT")));
+    }
     OuterJoins outer = takeOuterJoins(conj, scope);
+    const bool outerJoined = !outer.empty();
     auto isPlus = [](const Node& n) { return isOp(n, "(+)"); };
     if (contains(Seq(arm.begin(), arm.begin() + long(std::min(at.where, arm.size()))), isPlus, false))
         throw DatabaseError(0, "not supported by this server: (+) outside the WHERE clause");
@@ -1185,6 +1197,10 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
     for (auto& c : conj)
         coerceConditions(c, scope);
     rebuildFromWhere(arm, at, outer, conj, scope);
+    if (numberedFirst) {
+        limitBeforeTheRest(arm, std::move(limit), scope, outerJoined);
+        limit.clear();
+    }
 
     std::size_t selEnd = findWord(arm, 1, arm.size(), "FROM");
     if (selEnd == npos) selEnd = arm.size();
@@ -1203,9 +1219,7 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
     orderNulls(arm, findWord(arm, 1, arm.size(), "ORDER"));
 
     if (!limit.empty()) {
-        arm.push_back(ident("LIMIT"));
-        for (auto& n : limit)
-            arm.push_back(std::move(n));
+        appendLimit(arm, std::move(limit));
         if (compound) {
             Seq wrapped{ident("SELECT"), op("*"), ident("FROM"), group(std::move(arm))};
             arm = std::move(wrapped);
@@ -1474,24 +1488,37 @@ void Rewriter::Clauses::shift(std::size_t grown)
     end += grown;
 }
 
-// ROWNUM <= n, ROWNUM < n and ROWNUM = 1 among the conjuncts become a LIMIT.
+// ROWNUM <= n, ROWNUM < n, ROWNUM = n, ROWNUM > n and ROWNUM >= n among the conjuncts become a
+// LIMIT: rows are numbered as they pass the other conditions, so ROWNUM = n (n > 1) and ROWNUM > n
+// (n >= 1) keep none. A negative count keeps none too, where the engine's would keep all.
 Seq Rewriter::takeRownumLimit(std::vector<Seq>& conj)
 {
     Seq limit;
     for (std::size_t c = 0; c < conj.size(); ++c) {
         Seq& x = conj[c];
+        if (x.size() == 4 && isOp(x[2], "-") && x[3].tok.kind == Tok::Number) { // a negative count
+            x[2] = group({x[2], x[3]});
+            x.pop_back();
+        }
         if (x.size() != 3 || !isWord(x[0], "ROWNUM") ||
-            (x[2].tok.kind != Tok::Number && x[2].tok.kind != Tok::Bind))
+            (x[2].tok.kind != Tok::Number && x[2].tok.kind != Tok::Bind && !x[2].group))
             continue;
         std::string o = x[1].tok.upper;
-        Seq n{x[2]};
+        auto when = [&](std::string_view cmp, std::string_view than, std::string_view yes,
+                        std::string_view no) {
+            return Seq{ident("CASE"), ident("WHEN"), x[2],          op(cmp),    number(than),
+                       ident("THEN"), number(yes),   ident("ELSE"), number(no), ident("END")};
+        };
         if (o == "<=") {
-            limit = n;
+            limit = {ident("MAX"), group({number("0"), op(","), x[2]})};
         } else if (o == "<") {
-            limit = {group(n), op("-"), number("1")};
+            limit = {ident("MAX"), group({number("0"), op(","), x[2], op("-"), number("1")})};
         } else if (o == "=") {
-            limit = {ident("CASE"), ident("WHEN"), x[2],          op("="),     number("1"),
-                     ident("THEN"), number("1"),   ident("ELSE"), number("0"), ident("END")};
+            limit = when("=", "1", "1", "0");
+        } else if (o == ">") {
+            limit = when("<", "1", "-1", "0");
+        } else if (o == ">=") {
+            limit = when("<=", "1", "-1", "0");
         } else {
             throw DatabaseError(0, "not supported by this server: ROWNUM " + o);
         }
@@ -1503,6 +1530,98 @@ Seq Rewriter::takeRownumLimit(std::vector<Seq>& conj)
                 x, [](const Node& n) { return isWord(n, "ROWNUM"); }, false))
             throw DatabaseError(0, "not supported by this server: ROWNUM in this condition");
     return limit;
+}
+
+// A ROWNUM limit in a query block that also aggregates, groups, sorts or takes distinct rows: the
+// rows are numbered as read, before any of that, so the limit applies to the rows of FROM and
+// WHERE first. One table is read through a query of its own under its alias; the rows of a join
+// are picked by the engine's row ids.
+void Rewriter::limitBeforeTheRest(Seq& arm, Seq limit, const Scope& scope, bool outerJoined)
+{
+    auto refuse = [] {
+        throw DatabaseError(0, "not supported by this server: a ROWNUM limit with ORDER BY, GROUP BY, "
+                               "DISTINCT or an aggregate over an outer join or a query in FROM");
+    };
+    std::size_t from = findWord(arm, 1, arm.size(), "FROM");
+    if (from == npos) return appendLimit(arm, std::move(limit));
+    std::size_t tail = arm.size();
+    for (const char* w : {"GROUP", "HAVING", "ORDER"})
+        tail = std::min(tail, findWord(arm, from + 1, arm.size(), w));
+    std::size_t where = findWord(arm, from + 1, tail, "WHERE");
+    Seq items(arm.begin() + long(from) + 1, arm.begin() + long(where == npos ? tail : where));
+    Seq cond;
+    if (where != npos) cond.assign(arm.begin() + long(where) + 1, arm.begin() + long(tail));
+    bool single = true;
+    for (const Node& n : items)
+        if (isOp(n, ",") || isWord(n, "JOIN")) single = false;
+    Seq replaced;
+    if (single && items.size() >= 2 && isName(items.back())) {
+        Node alias = items.back();
+        Seq inner{ident("SELECT"), op("*"), ident("FROM")};
+        inner.insert(inner.end(), items.begin(), items.end());
+        if (!cond.empty()) {
+            inner.push_back(ident("WHERE"));
+            inner.insert(inner.end(), cond.begin(), cond.end());
+        }
+        appendLimit(inner, std::move(limit));
+        replaced = {group(std::move(inner)), alias};
+    } else {
+        if (outerJoined || !scope.derived.empty()) refuse();
+        Seq keys;
+        for (const auto& entry : scope.aliases) {
+            if (!keys.empty()) keys.push_back(op(","));
+            keys.push_back(ident(entry.first));
+            keys.push_back(op("."));
+            keys.push_back(ident("ROWID"));
+        }
+        if (keys.empty()) refuse();
+        Seq inner{ident("SELECT")};
+        inner.insert(inner.end(), keys.begin(), keys.end());
+        inner.push_back(ident("FROM"));
+        inner.insert(inner.end(), items.begin(), items.end());
+        if (!cond.empty()) {
+            inner.push_back(ident("WHERE"));
+            inner.insert(inner.end(), cond.begin(), cond.end());
+        }
+        appendLimit(inner, std::move(limit));
+        replaced = items;
+        replaced.push_back(ident("WHERE"));
+        if (!cond.empty()) {
+            replaced.push_back(group(std::move(cond)));
+            replaced.push_back(ident("AND"));
+        }
+        replaced.push_back(group(std::move(keys)));
+        replaced.push_back(ident("IN"));
+        replaced.push_back(group(std::move(inner)));
+    }
+    arm.erase(arm.begin() + long(from) + 1, arm.begin() + long(tail));
+    arm.insert(arm.begin() + long(from) + 1, replaced.begin(), replaced.end());
+}
+
+void Rewriter::appendLimit(Seq& q, Seq limit)
+{
+    q.push_back(ident("LIMIT"));
+    for (auto& n : limit)
+        q.push_back(std::move(n));
+}
+
+// UPDATE and DELETE with a ROWNUM limit: the rows are the first that the other conditions pass.
+void Rewriter::limitRowsOfDml(Seq& cond, const Seq& table)
+{
+    if (!contains(
+            cond, [](const Node& n) { return isWord(n, "ROWNUM"); }, false))
+        return;
+    std::vector<Seq> conj = splitAnd(cond);
+    Seq limit = takeRownumLimit(conj);
+    Seq inner{ident("SELECT"), ident("ROWID"), ident("FROM")};
+    inner.insert(inner.end(), table.begin(), table.end());
+    if (!conj.empty()) {
+        inner.push_back(ident("WHERE"));
+        Seq w = joinAnd(conj, conj.size() > 1);
+        inner.insert(inner.end(), w.begin(), w.end());
+    }
+    appendLimit(inner, std::move(limit));
+    cond = {ident("ROWID"), ident("IN"), group(std::move(inner))};
 }
 
 // Conditions written with (+), taken out of the conjuncts by the alias of the outer-joined table.
@@ -2184,6 +2303,7 @@ void Rewriter::processUpdate(Seq& s)
         s.push_back(std::move(rest[0])); // WHERE
         Seq cond(std::make_move_iterator(rest.begin() + 1), std::make_move_iterator(rest.end()));
         coerceConditions(cond, scope);
+        limitRowsOfDml(cond, Seq(s.begin() + 1, s.begin() + long(setAt)));
         for (auto& n : cond)
             s.push_back(std::move(n));
     }
@@ -2203,6 +2323,7 @@ void Rewriter::processDelete(Seq& s)
         Seq cond(std::make_move_iterator(s.begin() + long(whereAt) + 1), std::make_move_iterator(s.end()));
         s.erase(s.begin() + long(whereAt) + 1, s.end());
         coerceConditions(cond, scope);
+        limitRowsOfDml(cond, Seq(s.begin() + 2, s.begin() + long(whereAt)));
         for (auto& n : cond)
             s.push_back(std::move(n));
     }

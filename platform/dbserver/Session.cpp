@@ -3,6 +3,7 @@
 #include "platform/dbserver/Block.h"
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Lexer.h"
+#include "platform/dbserver/Sequences.h"
 
 #include <algorithm>
 #include <chrono>
@@ -179,6 +180,34 @@ std::vector<Token> markDateBinds(const std::vector<Token>& toks, const Binds& bi
     return out;
 }
 
+// Only the server's dialect passes: SQLite's own constructs are refused by name, and the engine's
+// tables (SQLite's catalogue, the server's "SYS." tables) are neither read nor written through SQL.
+void refuseTheEngineDialect(const std::vector<Token>& toks, bool block)
+{
+    auto engineTable = [](std::string_view upper) {
+        return upper.rfind("SQLITE_", 0) == 0 || upper.rfind("SYS.", 0) == 0;
+    };
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+        const Token& t = toks[k];
+        const Token* next = k + 1 < toks.size() ? &toks[k + 1] : nullptr;
+        if ((t.kind == Tok::Ident && engineTable(t.upper)) ||
+            (t.kind == Tok::QuotedIdent && engineTable(asciiUpper(t.text))))
+            throw DatabaseError(942, "table or view does not exist (" + t.text + ")");
+        if (t.isWord("SYS") && next && next->is(".") && k + 2 < toks.size() &&
+            (toks[k + 2].isWord("SEQUENCES") || toks[k + 2].isWord("USERS") ||
+             toks[k + 2].isWord("TEMP_TABLES")))
+            throw DatabaseError(942, "table or view does not exist (SYS." + toks[k + 2].text + ")");
+        if (t.is("%") && !block) throw DatabaseError(911, "invalid character (%)"); // a block's SQL%ROWCOUNT
+        if (t.isWord("LIMIT") && next && (next->kind == Tok::Number || next->kind == Tok::Bind))
+            throw DatabaseError(0, "not supported by this server: LIMIT (the server limits rows by ROWNUM)");
+        if ((t.isWord("INSERT") || t.isWord("UPDATE")) && next && next->isWord("OR"))
+            throw DatabaseError(0, "not supported by this server: " + t.upper + " OR " +
+                                       (k + 2 < toks.size() ? toks[k + 2].upper : std::string()));
+        if (t.isWord("ON") && next && next->isWord("CONFLICT"))
+            throw DatabaseError(0, "not supported by this server: ON CONFLICT");
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::vector<Token>* tokens,
@@ -193,6 +222,7 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
     auto p = std::make_shared<Prepared>();
     p->key = key;
     p->kind = classify(toks);
+    refuseTheEngineDialect(toks, p->kind == StatementKind::Block);
     switch (p->kind) {
     case StatementKind::Block:
         p->block = parseBlock(toks);
@@ -256,13 +286,6 @@ Cursor::Cursor(Session& s, const std::string& key, std::unique_ptr<EngineStateme
 Cursor::~Cursor()
 {
     if (st_) session_.giveBack(key_, std::move(st_));
-    if (ownsTransaction_) {
-        try {
-            session_.endStatementTransaction();
-        } catch (const DatabaseError&) {
-            // a destructor does not throw; the transaction ends with the session's next one
-        }
-    }
 }
 
 int Cursor::columnIndex(std::string_view name) const
@@ -278,10 +301,6 @@ bool Cursor::next()
     if (done_) return false;
     if (asDatabaseError([&] { return st_->step(); })) return true;
     done_ = true;
-    if (ownsTransaction_) {
-        ownsTransaction_ = false;
-        asDatabaseError([&] { session_.endStatementTransaction(); });
-    }
     return false;
 }
 
@@ -327,6 +346,7 @@ Session::~Session()
 {
     cache_.clear();
     engine_.reset();
+    sequences_.reset();
 }
 
 std::unique_ptr<Session> Session::open(const SessionOptions& options)
@@ -336,6 +356,7 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options)
     if (options.user.empty()) throw DatabaseError(1017, "invalid username/password; logon denied");
     std::unique_ptr<Session> s(new Session(options));
     s->engine_ = openSqliteEngine(*s, options);
+    s->sequences_ = std::make_unique<SequenceStore>(options.path, options.readOnly);
     s->engine_->setSchemas(erpSchemas());
     s->bootstrap(options);
     Session* raw = s.get();
@@ -403,6 +424,18 @@ void Session::bootstrap(const SessionOptions& o)
         " AND m.name NOT IN ('DUAL', 'NIMBO.DUAL', 'ALL_USERS', 'ALL_TAB_COLUMNS')");
     if (!o.masterPath.empty()) e.attach(o.masterPath, "MASTER");
     createTemporaryTables();
+    // The sequences this file defines, with the values it last recorded.
+    std::vector<SequenceDefinition> defined;
+    {
+        auto st = e.prepare("SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
+                            " FROM \"SYS.SEQUENCES\" WHERE EXISTS (SELECT 1 FROM sqlite_schema WHERE name ="
+                            " 'SYS.SEQUENCES')");
+        while (st->step())
+            defined.push_back({std::string(st->columnText(0)), st->columnInteger(1), st->columnInteger(2),
+                               st->columnInteger(3), st->columnInteger(4), st->columnInteger(5) != 0,
+                               st->columnInteger(6) != 0});
+    }
+    sequences_->define(defined);
 }
 
 void Session::createTemporaryTables()
@@ -460,9 +493,10 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
         st = engine_->prepare(p.tr.sql);
     }
     bindAll(*st, binds);
-    // A NEXTVAL writes: outside a transaction the statement takes the write lock first, waiting
-    // for another program's, instead of failing when its read turns into a write.
-    const bool ownTransaction = p.tr.usesSequence && engine_->autocommit();
+    // A statement that writes what was drawn from a sequence is its own transaction, so that the
+    // values drawn are recorded in the data's file with it.
+    const bool ownTransaction = (p.tr.usesSequence || !takenSequences_.empty()) &&
+                                p.kind != StatementKind::Query && engine_->autocommit();
     if (ownTransaction) beginTransaction();
     if (cursor) {
         if (!p.columns) {
@@ -480,7 +514,6 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
             p.columns = std::move(cols);
         }
         cursor->reset(new Cursor(*this, p.key, std::move(st), p.columns));
-        (*cursor)->ownsTransaction_ = ownTransaction;
         return 0;
     }
     std::int64_t rows = 0;
@@ -490,13 +523,11 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
     } catch (...) {
         giveBack(p.key, std::move(st));
         if (ownTransaction) rollbackEngine();
-        keepTakenSequences();
         throw;
     }
     if (p.kind != StatementKind::Query) rows = engine_->changes();
     giveBack(p.key, std::move(st));
     if (ownTransaction) commitEngine();
-    if (engine_->autocommit()) takenSequences_.clear();
     return rows;
 }
 
@@ -518,7 +549,10 @@ std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
     if (!held) {
         std::vector<Token> toks = tokenize(sql);
         StatementKind kind = classify(toks);
-        if (kind == StatementKind::Ddl) return executeDdl(toks);
+        if (kind == StatementKind::Ddl) {
+            refuseTheEngineDialect(toks, false);
+            return executeDdl(toks);
+        }
         if (kind == StatementKind::Transaction) return executeTransactionStatement(toks);
         if (kind == StatementKind::Other)
             throw DatabaseError(900, "invalid SQL statement (" +
@@ -579,10 +613,7 @@ std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
 
 void Session::undoBlock(bool ownTransaction, const std::string& savepoint)
 {
-    if (engine_->autocommit()) { // the engine already ended the transaction
-        keepTakenSequences();
-        return;
-    }
+    if (engine_->autocommit()) return; // the engine already ended the transaction
     if (!ownTransaction) {
         try {
             engine_->exec("ROLLBACK TO " + savepoint);
@@ -639,12 +670,6 @@ void Session::rollback()
 // A transaction takes the write lock when it starts, waiting for another program's to be released:
 // its reads then never go stale before its writes, and a row read FOR UPDATE stays as read until the
 // commit, as the server's row lock keeps it.
-// The transaction a statement took for itself ends with it.
-void Session::endStatementTransaction()
-{
-    if (!explicit_ && blockDepth_ == 0 && !engine_->autocommit()) commitEngine();
-}
-
 void Session::beginTransaction()
 {
     engine_->exec(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
@@ -652,64 +677,65 @@ void Session::beginTransaction()
 
 void Session::commitEngine()
 {
-    if (!engine_->autocommit()) engine_->exec("COMMIT");
-    takenSequences_.clear();
+    if (engine_->autocommit()) return;
+    recordTakenSequences();
+    engine_->exec("COMMIT");
 }
 
 void Session::rollbackEngine()
 {
+    // the values drawn stay drawn: they are recorded at the next commit
     if (!engine_->autocommit()) engine_->exec("ROLLBACK");
-    keepTakenSequences();
 }
 
-// The server never gives a sequence value twice: a value taken in a transaction that was rolled back
-// stays taken for every program, so the sequence is moved past it again, outside any transaction.
-void Session::keepTakenSequences()
+// Inside the transaction that commits, which holds the data's write lock already.
+void Session::recordTakenSequences()
 {
-    if (takenSequences_.empty() || !engine_->autocommit()) return;
-    auto taken = std::move(takenSequences_);
-    takenSequences_.clear();
+    if (takenSequences_.empty() || readOnly_) return;
     auto upd =
         engine_->prepare("UPDATE \"SYS.SEQUENCES\" SET LAST_VALUE = ?2, STARTED = 1 WHERE NAME = ?1 AND"
                          " (STARTED = 0 OR (INCREMENT_BY > 0 AND LAST_VALUE < ?2) OR"
                          " (INCREMENT_BY < 0 AND LAST_VALUE > ?2))");
-    for (auto& [name, value] : taken) {
+    for (auto& [name, value] : takenSequences_) {
         upd->bind(1, Value(name));
         upd->bind(2, Value(value));
         upd->step();
         upd->reset();
     }
+    takenSequences_.clear();
 }
 
 // ---- sequences ---------------------------------------------------------------------------------
 
-std::int64_t Session::nextValue(std::string_view sequence)
+bool Session::definitionOf(const std::string& name, SequenceDefinition& d)
 {
-    std::string name = asciiUpper(sequence);
     auto sel = engine_->prepare("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
                                 " FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
     sel->bind(1, Value(name));
-    if (!sel->step()) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
-    std::int64_t last = sel->columnInteger(0), inc = sel->columnInteger(1), minV = sel->columnInteger(2),
-                 maxV = sel->columnInteger(3);
-    bool cycle = sel->columnInteger(4) != 0, started = sel->columnInteger(5) != 0;
-    sel->reset();
-    std::int64_t next = started ? last + inc : last;
-    // The server never gives a value twice: one this session took in a transaction that was rolled
-    // back since is passed over.
-    if (auto mine = currval_.find(name);
-        started && mine != currval_.end() && (inc > 0 ? mine->second >= next : mine->second <= next))
-        next = mine->second + inc;
-    if ((inc > 0 && next > maxV) || (inc < 0 && next < minV)) {
-        if (!cycle)
-            throw DatabaseError(8004,
-                                "sequence " + name + ".NEXTVAL exceeds MAXVALUE and cannot be instantiated");
-        next = inc > 0 ? minV : maxV;
+    if (!sel->step()) return false;
+    d = {name,
+         sel->columnInteger(0),
+         sel->columnInteger(1),
+         sel->columnInteger(2),
+         sel->columnInteger(3),
+         sel->columnInteger(4) != 0,
+         sel->columnInteger(5) != 0};
+    return true;
+}
+
+// Drawn from the sequences' own file and committed there at once, whatever transaction is open.
+std::int64_t Session::nextValue(std::string_view sequence)
+{
+    std::string name = asciiUpper(sequence);
+    std::int64_t next = 0;
+    if (!sequences_->next(name, next)) {
+        // defined by another program since this session started
+        SequenceDefinition d;
+        if (!definitionOf(name, d)) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
+        sequences_->define({d});
+        if (!sequences_->next(name, next))
+            throw DatabaseError(2289, "sequence does not exist (" + name + ")");
     }
-    auto upd = engine_->prepare("UPDATE \"SYS.SEQUENCES\" SET LAST_VALUE = ?2, STARTED = 1 WHERE NAME = ?1");
-    upd->bind(1, Value(name));
-    upd->bind(2, Value(next));
-    upd->step();
     currval_[name] = next;
     takenSequences_[name] = next;
     return next;

@@ -21,6 +21,8 @@ namespace dbserver {
 
 class Engine;
 class EngineStatement;
+class SequenceStore;
+struct SequenceDefinition;
 struct BlockProgram;
 
 struct SessionOptions
@@ -101,7 +103,6 @@ private:
     std::unique_ptr<EngineStatement> st_;
     std::shared_ptr<const std::vector<ColumnInfo>> columns_;
     bool done_ = false;
-    bool ownsTransaction_ = false; // the statement took the write lock for itself (NEXTVAL)
 };
 
 class Session
@@ -173,13 +174,14 @@ private:
     void beginTransaction();
     void commitEngine();
     void rollbackEngine();
-    void keepTakenSequences();
-    void endStatementTransaction();
+    void recordTakenSequences();
+    bool definitionOf(const std::string& sequence, SequenceDefinition& d);
     void createTemporaryTables();
     void bindAll(EngineStatement& st, const Binds& binds) const;
     void dropCached();
 
     std::unique_ptr<Engine> engine_;
+    std::unique_ptr<SequenceStore> sequences_;
     Routines routines_;
     Nls nls_;
     std::string user_;
@@ -189,7 +191,9 @@ private:
     std::function<double()> clock_;
     std::map<std::string, Value> packageState_;
     std::map<std::string, std::int64_t, std::less<>> currval_;
-    std::map<std::string, std::int64_t> takenSequences_; // since the last commit
+    // drawn since the last commit, written at the next into the data's file as well, so that a copy
+    // of that file alone goes on past them
+    std::map<std::string, std::int64_t> takenSequences_;
     std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
     int blockDepth_ = 0;
 

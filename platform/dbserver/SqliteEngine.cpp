@@ -12,10 +12,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <new>
 #include <regex>
 #include <set>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 
 namespace dbserver {
@@ -361,6 +363,15 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
                                       afterColon(msg, "ambiguous column name: ") + ")");
     if (startsWith(msg, "table ") && msg.find(" already exists") != std::string::npos)
         return DatabaseError(955, "name is already used by an existing object (" + msg + ")");
+    // "table T has 3 columns but 2 values were supplied", "2 values for 3 columns"
+    static const std::regex counts(
+        R"((?:has (\d+) columns but (\d+) values were supplied)|(?:^(\d+) values for (\d+) columns))");
+    if (std::smatch m; std::regex_search(msg, m, counts)) {
+        long columns = std::stol(m[1].matched ? m[1].str() : m[4].str());
+        long values = std::stol(m[1].matched ? m[2].str() : m[3].str());
+        return values < columns ? DatabaseError(947, "not enough values")
+                                : DatabaseError(913, "too many values");
+    }
     return DatabaseError(0, "ORA-00600: internal error (" + msg + ")");
 }
 
@@ -1136,10 +1147,23 @@ private:
         return fitNumber(a[0], int(a[1].toDouble()), int(a[2].toDouble()), session_.nls());
     }
 
-    // SUM and AVG, also as window functions, over an exact decimal sum.
+    // SUM and AVG, also as window functions, over an exact decimal sum. The engine's aggregate
+    // memory is zeroed and aligned to 8 bytes only: the sum is built in it at its own alignment
+    // the first time, its first byte telling that it was. (It needs no destructor.)
+    static_assert(std::is_trivially_destructible_v<DecimalSum>);
+    static constexpr std::size_t kSumBytes = sizeof(DecimalSum) + alignof(DecimalSum);
     static DecimalSum* sumState(sqlite3_context* ctx, bool create)
     {
-        return static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, create ? int(sizeof(DecimalSum)) : 0));
+        auto* raw = static_cast<unsigned char*>(sqlite3_aggregate_context(ctx, create ? int(kSumBytes) : 0));
+        if (!raw) return nullptr;
+        void* at = raw + 1;
+        std::size_t room = kSumBytes - 1;
+        at = std::align(alignof(DecimalSum), sizeof(DecimalSum), at, room);
+        if (!raw[0]) {
+            ::new (at) DecimalSum();
+            raw[0] = 1;
+        }
+        return std::launder(static_cast<DecimalSum*>(at));
     }
     template <bool Remove> static void sumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
     {

@@ -49,6 +49,11 @@ std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
 }
 
 const BlockCase kBlocks[] = {
+    {"an existence check by COUNT and ROWNUM = 1",
+     "DECLARE n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM NIMBO_FIN.BANCO WHERE ROWNUM = 1; :n := n; END;",
+     {},
+     {{"N", "1"}},
+     nullptr},
     {"a DATE variable and a loop record's date are dates in built-in functions",
      "DECLARE d DATE := TO_DATE('31/01/2026', 'DD/MM/YYYY'); BEGIN :m := TO_CHAR(ADD_MONTHS(d, 1), "
      "'DD/MM/YYYY'); "
@@ -175,6 +180,22 @@ const BlockCase kBlocks[] = {
      "END;",
      {},
      {{"MSG", "ORA-20002: Divisão por zero"}, {"CODE", "-20002"}},
+     nullptr},
+    {"SQLCODE is +100 after NO_DATA_FOUND, +1 for a user exception, the negated number otherwise",
+     "DECLARE n NUMBER; e EXCEPTION; BEGIN "
+     "BEGIN SELECT CODIGO_BANCO INTO n FROM NIMBO_FIN.BANCO WHERE 1 = 0; EXCEPTION WHEN OTHERS THEN :a := "
+     "SQLCODE; "
+     "END; "
+     "BEGIN RAISE e; EXCEPTION WHEN OTHERS THEN :b := SQLCODE; END; "
+     "BEGIN INSERT INTO NIMBO_FIN.BANCO VALUES (1, 'X'); EXCEPTION WHEN OTHERS THEN :c := SQLCODE; END; END;",
+     {},
+     {{"A", "100"}, {"B", "1"}, {"C", "-1"}},
+     nullptr},
+    {"TO_NUMBER of a text that is no number raises VALUE_ERROR in a block",
+     "DECLARE n NUMBER; BEGIN n := TO_NUMBER('abc'); EXCEPTION WHEN VALUE_ERROR THEN :seen := 'VALUE_ERROR'; "
+     "END;",
+     {},
+     {{"SEEN", "VALUE_ERROR"}},
      nullptr},
     {"handler re-raises",
      "BEGIN NIMBO.PKG_TESTE.DIVIDE(1, 0, :q); EXCEPTION WHEN NO_DATA_FOUND THEN NULL; WHEN OTHERS THEN :seen "

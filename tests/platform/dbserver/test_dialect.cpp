@@ -3,12 +3,17 @@
 #include "DbTestSupport.h"
 
 #include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Lexer.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <set>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 using namespace dbtest;
 
@@ -415,6 +420,68 @@ const Case kCases[] = {
      {{"D", Value("15/12/2026")}},
      {{"1"}},
      nullptr},
+    {"ROWNUM under COUNT counts the rows it lets through",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE ROWNUM = 1",
+     {},
+     {{"1"}},
+     nullptr},
+    {"ROWNUM under SUM sums the rows it lets through",
+     nullptr,
+     "SELECT SUM(CODIGO_BANCO), COUNT(*) FROM NIMBO_FIN.BANCO B WHERE B.CODIGO_BANCO > 1 AND ROWNUM <= 2",
+     {},
+     {{"5", "2"}},
+     nullptr},
+    {"ROWNUM under an aggregate of a join",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO B, NIMBO_FIN.TITULO_RECEBER T WHERE ROWNUM < :n",
+     {{"N", Value(3)}},
+     {{"2"}},
+     nullptr},
+    {"ROWNUM with GROUP BY groups the rows it lets through",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE ROWNUM <= 2 GROUP BY SUBSTR(NOME, 1, 5)",
+     {},
+     {{"2"}},
+     nullptr},
+    {"ROWNUM with ORDER BY: the rows are numbered as read, then sorted",
+     nullptr,
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE ROWNUM <= 2 ORDER BY NOME",
+     {},
+     {{"BANCO DOIS"}, {"BANCO UM"}},
+     nullptr},
+    {"ROWNUM with DISTINCT",
+     nullptr,
+     "SELECT DISTINCT 'x' FROM NIMBO_FIN.BANCO WHERE ROWNUM <= 2",
+     {},
+     {{"x"}},
+     nullptr},
+    {"ROWNUM > 1 keeps no row",
+     nullptr,
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE ROWNUM > 1",
+     {},
+     {},
+     nullptr},
+    {"ROWNUM = 2 keeps no row",
+     nullptr,
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE ROWNUM = 2",
+     {},
+     {},
+     nullptr},
+    {"ROWNUM >= 1 and ROWNUM > 0 keep every row",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE ROWNUM >= 1 UNION ALL SELECT COUNT(*) FROM NIMBO_FIN.BANCO "
+     "WHERE ROWNUM > :z",
+     {{"Z", Value(0)}},
+     {{"3"}, {"3"}},
+     nullptr},
+    {"ROWNUM below 1 keeps no row",
+     nullptr,
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE ROWNUM <= -1 UNION ALL SELECT NOME FROM NIMBO_FIN.BANCO WHERE "
+     "ROWNUM < 0",
+     {},
+     {},
+     nullptr},
     {"ROWNUM in an arm of a UNION",
      nullptr,
      "SELECT NOME FROM NIMBO_FIN.BANCO WHERE ROWNUM = 1 UNION ALL SELECT 'fim' FROM DUAL",
@@ -601,18 +668,53 @@ const Case kCases[] = {
      {},
      {},
      "ORA-00904: \"PKG_NADA.FUNCAO\": invalid identifier"},
-    {"TO_NUMBER reads the session's decimal character only; a bound text reads either",
+    {"TO_NUMBER reads the session's decimal character only",
      nullptr,
      "SELECT TO_NUMBER('1.500') FROM DUAL",
      {},
      {},
      "ORA-01722"},
-    {"a text bound to a number column with a point still converts",
+    {"a text bound to a number column reads the session's decimal character only",
      nullptr,
      "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :V",
      {{"V", Value("100.5")}},
+     {},
+     "ORA-01722"},
+    {"a text bound to a number column with the session's decimal character",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR = :V",
+     {{"V", Value("100,5")}},
      {{"1"}},
      nullptr},
+    {"a text with a point into a NUMBER column is no number", // never one and a half
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR + 0 = '1.500'",
+     {},
+     {},
+     "ORA-01722"},
+    // only the server's dialect passes
+    {"SQLite's catalogue is no table", nullptr, "SELECT name FROM sqlite_master", {}, {}, "ORA-00942"},
+    {"SQLite's catalogue is no table in a sub-query either",
+     nullptr,
+     "SELECT COUNT(*) FROM (SELECT * FROM \"sqlite_schema\")",
+     {},
+     {},
+     "ORA-00942"},
+    {"the server's own tables are not read", nullptr, "SELECT * FROM \"SYS.SEQUENCES\"", {}, {}, "ORA-00942"},
+    {"LIMIT is SQLite's", nullptr, "SELECT NOME FROM NIMBO_FIN.BANCO LIMIT 1", {}, {}, "LIMIT"},
+    {"% is no operator", nullptr, "SELECT 7 % 2 FROM DUAL", {}, {}, "ORA-00911"},
+    {"TO_NUMBER beyond the server's numbers overflows",
+     nullptr,
+     "SELECT TO_NUMBER('1E400') FROM DUAL",
+     {},
+     {},
+     "ORA-01426"},
+    {"a literal beyond the server's numbers overflows",
+     nullptr,
+     "SELECT 1e99999 FROM DUAL",
+     {},
+     {},
+     "ORA-01426"},
     // CHAR(n)
     {"CHAR(n) is stored blank-padded on every path",
      "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4), K6 CHAR(6), D CHAR(3) DEFAULT 'S');\n"
@@ -744,6 +846,84 @@ const char* kFamily = "SELECT (SELECT COUNT(*) FROM NIMBO.PAI), (SELECT COUNT(*)
                       "(SELECT COUNT(*) FROM NIMBO.NOTA) FROM DUAL";
 
 const DmlCase kWrites[] = {
+    {"too few values in an INSERT",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.BANCO VALUES (9)",
+     "ORA-00947: not enough values",
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO",
+     {{"3"}}},
+    {"too few values for the columns named",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (9)",
+     "ORA-00947: not enough values",
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO",
+     {{"3"}}},
+    {"too many values in an INSERT",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO) VALUES (9, 'X')",
+     "ORA-00913: too many values",
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO",
+     {{"3"}}},
+    {"the server's own tables are not written",
+     nullptr,
+     "UPDATE \"SYS.SEQUENCES\" SET LAST_VALUE = 1",
+     "ORA-00942",
+     "SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL",
+     {{"10"}}},
+    {"nor deleted from",
+     nullptr,
+     "DELETE FROM \"SYS.SEQUENCES\"",
+     "ORA-00942",
+     "SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL",
+     {{"10"}}},
+    {"nor dropped",
+     nullptr,
+     "DROP TABLE \"SYS.USERS\"",
+     "ORA-00942",
+     "SELECT COUNT(*) FROM ALL_USERS",
+     {{"1"}}},
+    {"INSERT OR REPLACE is SQLite's",
+     nullptr,
+     "INSERT OR REPLACE INTO NIMBO_FIN.BANCO VALUES (1, 'X')",
+     "INSERT OR REPLACE",
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {{"BANCO UM"}}},
+    {"ON CONFLICT is SQLite's",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.BANCO VALUES (1, 'X') ON CONFLICT DO NOTHING",
+     "ON CONFLICT",
+     "SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {{"BANCO UM"}}},
+    {"a text with a point into a NUMBER column under ',.'",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (9, '1.500')",
+     "ORA-01722",
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER",
+     {{"2"}}},
+    {"no infinity is stored",
+     nullptr,
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (9, 1e99999)",
+     "ORA-01426",
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER",
+     {{"2"}}},
+    {"DELETE of the first row that the conditions pass",
+     nullptr,
+     "DELETE FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO > 1 AND ROWNUM = 1",
+     nullptr,
+     "SELECT COUNT(*), SUM(CODIGO_BANCO) FROM NIMBO_FIN.BANCO",
+     {{"2", "4"}}},
+    {"UPDATE of the first n rows",
+     nullptr,
+     "UPDATE NIMBO_FIN.BANCO B SET B.NOME = 'X' WHERE ROWNUM <= 2",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME = 'X'",
+     {{"2"}}},
+    {"UPDATE with ROWNUM > 1 changes nothing",
+     nullptr,
+     "UPDATE NIMBO_FIN.BANCO SET NOME = 'X' WHERE ROWNUM > 1",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME = 'X'",
+     {{"0"}}},
     {"deleting a referenced parent",
      kParentsAndChildren,
      "DELETE FROM NIMBO.PAI WHERE ID = 1",
@@ -1017,13 +1197,20 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
         SCOPED_TRACE(sql.substr(0, 80));
         EXPECT_THROW(s->execute(sql), DatabaseError);
     }
-    // a 10 MB sum of ones is refused from its first thousand operators, before anything is built
+    // a sum of ones within the statement's size is refused from its first thousand operators,
+    // before anything is built; a 10 MB one by its size, at once
     try {
-        s->execute("SELECT 1" + repeat("+1", 5'000'000) + " FROM DUAL");
+        s->execute("SELECT 1" + repeat("+1", 500'000) + " FROM DUAL");
         ADD_FAILURE();
     } catch (const DatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("more than 1000 operators in one expression"), std::string::npos)
             << e.what();
+    }
+    try {
+        s->execute("SELECT 1" + repeat("+1", 5'000'000) + " FROM DUAL");
+        ADD_FAILURE();
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("a statement of more than 1 MB"), std::string::npos) << e.what();
     }
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
     EXPECT_THROW(s->scalar("SELECT COUNT(*) FROM NIMBO.X"), DatabaseError);
@@ -1039,6 +1226,28 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
         "15/11-2");
 }
 
+// Hostile statements are refused at once, by a clear error of ours.
+TEST(DialectHostile, ANulByteAndAStatementBeyondOneMegabyteAreRefused)
+{
+    auto s = openFixture();
+    const std::string nul("SELECT 'a\0b' FROM DUAL", 23);
+    try {
+        s->query(nul);
+        ADD_FAILURE() << "a NUL byte passed";
+    } catch (const DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "ORA-00911: invalid character (a NUL byte at offset 9)");
+    }
+    std::string big = "SELECT 1 FROM DUAL WHERE 'x' = '" + std::string(kMaxStatementBytes, 'x') + "'";
+    try {
+        s->query(big);
+        ADD_FAILURE() << "a statement of more than 1 MB passed";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("a statement of more than 1 MB"), std::string::npos) << e.what();
+    }
+    Binds none;
+    EXPECT_THROW(s->execute(big, none), DatabaseError);
+}
+
 // A temporary table's stored definition runs at every session's start: only one of ours runs.
 TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
 {
@@ -1051,8 +1260,9 @@ TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
     EXPECT_THROW(openTestSession(f.path), DatabaseError);
 }
 
-// Two programs on one database file: each waits for the other's write lock instead of failing.
-TEST(DialectTwoPrograms, NextvalAndReadForUpdateWaitForTheOtherProgram)
+// Two programs on one database file: a sequence never waits for the other's open transaction; a
+// write waits for the other's write lock instead of failing.
+TEST(DialectTwoPrograms, NextvalNeverWaitsAndReadForUpdateWaitsForTheOtherProgram)
 {
     TempDbFile f("two_programs");
     auto a = openTestSession(f.path);
@@ -1060,22 +1270,21 @@ TEST(DialectTwoPrograms, NextvalAndReadForUpdateWaitForTheOtherProgram)
     a->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (0);\n");
     auto b = openTestSession(f.path);
 
-    // NEXTVAL while the other program holds a write
+    // NEXTVAL, in SQL and through the session, while the other program holds a write it does not
+    // end: a wait could only end in ORA-00054
     a->startTransaction();
     a->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('a')");
-    std::atomic<std::int64_t> got{-1};
-    std::thread other(
-        [&] { got = b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    a->commit();
-    other.join();
-    EXPECT_EQ(got.load(), 10);
+    EXPECT_EQ(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 10);
+    EXPECT_EQ(b->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 11);
+    EXPECT_EQ(a->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 12);
+    a->rollback();
+    EXPECT_EQ(render(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.CURRVAL FROM DUAL")), "11");
 
     // a value taken in a transaction that was rolled back is not given again, to anyone
     a->startTransaction();
-    EXPECT_EQ(a->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 11);
+    EXPECT_EQ(a->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 13);
     a->rollback();
-    EXPECT_EQ(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 12);
+    EXPECT_EQ(b->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer(), 14);
 
     // read-then-update numbering in transactions: the second program waits, then succeeds
     auto number = [](Session& s) {
@@ -1091,6 +1300,106 @@ TEST(DialectTwoPrograms, NextvalAndReadForUpdateWaitForTheOtherProgram)
     EXPECT_NO_THROW(number(*b));
     first.join();
     EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "40");
+}
+
+// Two processes draw 10,000 values each, through the session and through SQL, while a third holds
+// a write transaction open: no value twice, and no draw waits for the third (a wait would end in
+// ORA-00054 and a child's failure).
+TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
+{
+    TempDbFile f("draws");
+    openTestSession(f.path)->executeScript(kSchema);
+    constexpr int kDraws = 10000;
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    std::vector<std::string> outputs;
+    for (int child = 0; child < 2; ++child) {
+        outputs.push_back(f.path + ".draws" + std::to_string(child));
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            char c;
+            int code = ::read(go[0], &c, 1) == 0 ? 0 : 2; // the third program is writing
+            try {
+                auto s = openTestSession(f.path);
+                std::FILE* out = std::fopen(outputs.back().c_str(), "w");
+                for (int i = 0; i < kDraws && out; ++i) {
+                    std::int64_t v =
+                        i % 2 ? s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER")
+                              : s->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer();
+                    std::fprintf(out, "%lld\n", static_cast<long long>(v));
+                }
+                if (!out || std::fclose(out) != 0) code = 3;
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "child %d: %s\n", child, e.what());
+                code = 1;
+            }
+            ::_exit(code);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    auto third = openTestSession(f.path);
+    third->startTransaction();
+    third->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('aberta')");
+    ::close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+    third->commit();
+    std::set<long long> seen;
+    std::size_t drawn = 0;
+    for (const auto& name : outputs) {
+        std::FILE* in = std::fopen(name.c_str(), "r");
+        ASSERT_NE(in, nullptr);
+        long long v;
+        while (std::fscanf(in, "%lld", &v) == 1) {
+            ++drawn;
+            seen.insert(v);
+        }
+        std::fclose(in);
+        std::remove(name.c_str());
+    }
+    EXPECT_EQ(drawn, std::size_t(2 * kDraws));
+    EXPECT_EQ(seen.size(), drawn) << "values given twice";
+}
+
+// The values live in a file beside the data's; the data's file records, with each commit, what was
+// drawn, so that a copy of it alone goes on past them, and a sequence made anew starts anew.
+TEST(DialectTwoPrograms, SequenceValuesSurviveACopyOfTheDataFileAlone)
+{
+    TempDbFile f("sequence_copy");
+    auto removeValuesFile = [&] {
+        for (const char* companion : {"-sequences", "-sequences-wal", "-sequences-shm"})
+            std::remove((f.path + companion).c_str());
+    };
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript(kSchema);
+        EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 10); // drawn outside a transaction
+        s->execute("INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL)");
+    }
+    removeValuesFile();
+    {
+        auto s = openTestSession(f.path);
+        EXPECT_EQ(render(s->scalar("SELECT TEXTO FROM NIMBO.LOG_TESTE")), "11");
+        EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 12);
+        s->execute("DROP SEQUENCE NIMBO_FIN.SQ_TITULO_RECEBER");
+        s->execute("CREATE SEQUENCE NIMBO_FIN.SQ_TITULO_RECEBER START WITH 5");
+        EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 5);
+    }
+    // a values file left behind by an earlier database of the same path
+    std::remove(f.path.c_str());
+    std::remove((f.path + "-wal").c_str());
+    std::remove((f.path + "-shm").c_str());
+    auto s = openTestSession(f.path);
+    s->executeScript(kSchema);
+    EXPECT_EQ(s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER"), 10);
+    EXPECT_THROW(s->nextValue("NIMBO_FIN.SQ_NENHUMA"), DatabaseError);
 }
 
 // A read whose snapshot went stale before it could write reports the conflict as the server does.

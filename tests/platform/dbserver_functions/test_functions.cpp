@@ -395,6 +395,9 @@ TEST(Functions, ReadingNumbers)
         // decimal separator, so '12.5' and '1.500' are not numbers (never 12,5 or 1,5)
         {"TO_NUMBER", {"12.5"}, null, 1722},
         {"TO_NUMBER", {"1.500"}, null, 1722},
+        {"TO_NUMBER", {"1E400"}, null, 1426},
+        {"TO_NUMBER", {"-1e200"}, null, 1426},
+        {"TO_NUMBER", {"1e-400"}, 0},
         {"TO_NUMBER", {"  42  "}, 42},
         {"TO_NUMBER", {"-,5"}, -0.5},
         {"TO_NUMBER", {"+7"}, 7},
@@ -424,9 +427,8 @@ TEST(Functions, ReadingNumbers)
         {"TO_NUMBER", {"1,234", "9D99"}, null, 1722},
     });
     EXPECT_EQ(toNumber(Value("3,25"), brazil), Value(3.25));
-    // a text bound where a number stands is read by the implicit conversion, which takes either
-    // separator: the ERP's screens bind amounts typed with a comma and values written with a point
-    EXPECT_EQ(toNumber(Value("12.5"), brazil), Value(12.5));
+    // the implicit conversion reads the session's decimal character only, as TO_NUMBER does
+    EXPECT_THROW(toNumber(Value("12.5"), brazil), DatabaseError);
     EXPECT_EQ(toNumber(null, brazil), null);
     EXPECT_THROW(toNumber(Value("x"), brazil), DatabaseError);
 }

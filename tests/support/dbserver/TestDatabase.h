@@ -40,7 +40,9 @@ public:
     void cleanup() const
     {
         for (const char* suffix :
-             {"", "-wal", "-shm", "-journal", ".criando", ".criando-wal", ".criando-shm", ".criando-journal"})
+             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm", ".criando",
+              ".criando-wal", ".criando-shm", ".criando-journal", ".criando-sequences",
+              ".criando-sequences-wal", ".criando-sequences-shm"})
             std::remove((path + suffix).c_str());
     }
 
