@@ -32,7 +32,7 @@ fv_layer(erp/schema "the ERP's tables, views and sequences" LINKS platform/dbser
 # The plug-in (src/README.md).
 fv_layer(src "the plug-in's shared object, exporting the entry points only" LINKS src/host)
 fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, LibLastError"
-  LINKS src/trips src/forms/search src/forms/base src/reports src/data)
+  LINKS src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
 fv_layer(src/trips "the trip-closing screens" LINKS src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable")
 fv_layer(src/banking "bank accounts and their movements")
@@ -46,7 +46,7 @@ fv_layer(src/data "the data module, the database and text routines, deployment s
   LINKS platform/db platform/vcl platform/lang platform/shell platform/pdf)
 fv_layer(src/slipengine/boleto "the slips' page layouts" LINKS src/slipengine platform/report platform/shell)
 fv_layer(src/slipengine "the bank-slip engine: the standard library and POSIX only")
-fv_layer(src/webservices "the web services' clients")
+fv_layer(src/webservices "the outside SOAP services' contracts, registered at load" LINKS platform/soap)
 
 # What the system is built on (platform/README.md).
 fv_layer(platform/lang "translations and the language dispatcher, the grid localizer" LINKS platform/vcl)

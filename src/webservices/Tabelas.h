@@ -1,6 +1,6 @@
 #pragma once
 
-// The shape of the generated registration tables (gerado/Registro.cpp): per module its type
+// The shape of the generated registration tables (RegistroGerado.cpp): per module its type
 // descriptors, its interfaces with their operation tables, and the registrations in the order the
 // load makes them.
 

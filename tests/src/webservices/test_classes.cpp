@@ -1,6 +1,6 @@
 // The data classes: presence flags, defaults and ownership.
-#include "src/webservices/gerado/Contratos.h"
-#include "src/webservices/gerado/Modulos.h"
+#include "src/webservices/ContratosGerados.h"
+#include "src/webservices/ModulosGerados.h"
 
 #include <gtest/gtest.h>
 
