@@ -169,6 +169,12 @@ private:
             Guard(w, [&] { consumed = c->KeyDown(k, mods); });
             if (consumed || !target) return true;
         }
+        // Alt+F4 closes any window, as the window manager does for the framed ones; a window without
+        // a frame may get no such help from it.
+        if (k == Qt::Key_F4 && mods == Qt::AltModifier && f->BorderStyle == bsNone) {
+            Guard(f, [f] { f->Close(); });
+            return true;
+        }
 
         // Tab and Delete are keys only (keyboards send Delete with the character 127), never typed
         // characters for the handlers.

@@ -217,6 +217,18 @@ TEST_F(FormTest, ButtonWithModalResultEndsTheModalLoop)
     EXPECT_EQ(Screen->ModalForm(), nullptr);
 }
 
+TEST_F(FormTest, AltF4ClosesAFormWithoutAFrame)
+{
+    auto* f = Create<TF_Teste>(Application);
+    f->BorderStyle = bsNone;
+    Script.WhenModal("F_Teste", [](TForm& form) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_F4,
+                        Qt::AltModifier);
+    });
+    EXPECT_EQ(f->ShowModal(), mrCancel);
+    EXPECT_FALSE(f->isVisible());
+}
+
 TEST_F(FormTest, CloseActionDecidesWhetherAModalFormGoes)
 {
     struct Case
