@@ -300,6 +300,11 @@ std::span<const BuiltinFunction> builtinFunctions()
 
 // ---- implicit conversions ----
 
+double Nls::clockNow() const
+{
+    return clock ? clock() : std::nan("");
+}
+
 Value toNumber(const Value& v, const Nls& nls)
 {
     if (v.isNull()) return v;
@@ -320,12 +325,12 @@ Value toDate(const Value& v, const Nls& nls)
     const fn::DateLanguage& lang = fn::dateLanguage(nls.dateLanguage);
     // Bound texts come with or without the time of day.
     try {
-        return Value::date(fn::parseDate(v.text(), nls.dateFormat, lang, std::nan("")));
+        return Value::date(fn::parseDate(v.text(), nls.dateFormat, lang, nls.clockNow()));
     } catch (const DatabaseError& e) {
         if (e.code() != 1830) throw;
         std::string withTime = nls.dateFormat + " HH24:MI:SS";
         try {
-            return Value::date(fn::parseDate(v.text(), withTime, lang, std::nan("")));
+            return Value::date(fn::parseDate(v.text(), withTime, lang, nls.clockNow()));
         } catch (const DatabaseError&) {
             throw e;
         }

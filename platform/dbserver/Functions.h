@@ -5,6 +5,7 @@
 #include "platform/dbserver/Value.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ struct Nls
     char groupSeparator = '.';
     std::string dateFormat = "DD/MM/YYYY";
     std::string dateLanguage = "PORTUGUESE"; // PORTUGUESE, ENGLISH or SPANISH
+    // The session's clock when it is not the machine's: a date read without its year or month takes
+    // them from it, as SYSDATE does.
+    std::function<double()> clock;
+
+    double clockNow() const;
 };
 
 struct FunctionContext

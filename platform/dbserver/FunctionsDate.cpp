@@ -1254,7 +1254,7 @@ Value toDateFn(std::span<const Value> a, const FunctionContext& ctx)
     // A date or number is first written as text, as the server converts it.
     std::string buf;
     std::string_view text = v.isText() ? std::string_view(v.text()) : (buf = toText(v, ctx.nls));
-    return Value::date(parseDate(text, fmt, *nls.language, ctx.now != 0.0 ? ctx.now : std::nan("")));
+    return Value::date(parseDate(text, fmt, *nls.language, ctx.now != 0.0 ? ctx.now : ctx.nls.clockNow()));
 }
 
 const BuiltinFunction table[] = {

@@ -140,7 +140,11 @@ public:
 
     // Server time as a day number; a test may set the clock.
     double now() const;
-    void setClock(std::function<double()> clock) { clock_ = std::move(clock); }
+    void setClock(std::function<double()> clock)
+    {
+        clock_ = std::move(clock);
+        nls_.clock = clock_;
+    }
 
     // Package variables of this session (NIMBO.PKG_NIMBO's company, ...), by any name the package picks.
     std::map<std::string, Value>& packageState() { return packageState_; }

@@ -985,6 +985,20 @@ const DmlCase kWrites[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rules, DialectWrites, ::testing::ValuesIn(kWrites), writeName);
 
+// A date read without its year or month takes them from the session's clock, as SYSDATE does, not
+// from the machine's: here the clock stands in 2080, so a two-digit RR year of 26 is of the next
+// century.
+TEST(DialectDates, TextWithoutItsYearReadsTheSessionsClock)
+{
+    auto s = openFixture();
+    s->setClock([] { return dbserver::daysFromCivil(2080, 6, 10, 8, 0, 0); });
+    auto c =
+        s->query("SELECT TO_DATE('15/03', 'DD/MM'), TO_DATE('15', 'DD'), TO_DATE('05/03/26', 'DD/MM/RR'), "
+                 "TO_DATE('05/03/2026') FROM DUAL");
+    EXPECT_EQ(rowsOf(*c), (Rows{{"D:15/03/2080 00:00:00", "D:15/06/2080 00:00:00", "D:05/03/2126 00:00:00",
+                                 "D:05/03/2026 00:00:00"}}));
+}
+
 TEST(DialectDml, DeleteWithoutFromAndBoundValuesByDeclaredType)
 {
     auto s = openFixture();
