@@ -16,6 +16,7 @@ void registerPackages(Session& session)
     registerPkgInconsistenciaContabil(session);
     registerTripFunctions(session);
     registerPkgViagemTransportadora(session);
+    registerPkgFinanceiro(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)
