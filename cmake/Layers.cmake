@@ -34,8 +34,10 @@ fv_layer(src "the plug-in's shared object, exporting the entry points only" LINK
 fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, LibLastError"
   LINKS src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
 fv_layer(src/trips "the trip-closing screens" LINKS src/forms/base src/data)
-fv_layer(src/receivables "accounts receivable")
-fv_layer(src/banking "bank accounts and their movements")
+fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs"
+  LINKS src/forms/search src/forms/base src/data)
+fv_layer(src/banking "bank accounts and their movements, slip production's nosso-número range check"
+  LINKS src/forms/base src/data)
 fv_layer(src/payables "accounts payable")
 fv_layer(src/returns "the banks' return files")
 fv_layer(src/reports "the listings, the preview and the export of reports"
