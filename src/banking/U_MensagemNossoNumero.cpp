@@ -41,7 +41,8 @@ void TF_MensagemNossoNumero::build()
                                    }));
     lblMensagem->SetAlignment(taCenter);
     lblMensagem->setWordWrap(true);
-    lblMensagem->setMinimumWidth(460);
+    lblMensagem->setMinimumWidth(560);
+    resize(640, 300);
     lblMensagem->SetFontBold(true);
     Label1->SetAlignment(taCenter);
     Label1->SetCaption(u"Observação: Caso não deseje visualizar esta mensagem até que se atualize \n"

@@ -114,7 +114,7 @@ void TF_GerarParcelasContasReceber::build()
                                    }),
                            ui::Stretch(),
                        }));
-    resize(340, 300);
+    resize(340, 240);
     Label1->SetFocusControl(Edit1);
     Edit1->SetText(u"1"_s);
     AdrockRadioGroup1->SetItems({u"Fixo"_s, u"Projeção Dias"_s});
@@ -138,6 +138,12 @@ void TF_GerarParcelasContasReceber::FormShow(QObject* Sender)
 {
     TF_Single_Form::FormShow(Sender);
     v_new_sequencial = 0;
+    if (db::TDataSet* contrato = DS_Contrato->DataSet(); contrato && contrato->Active())
+        contrato->FieldByName(u"VALOR"_s).SetDisplayFormat(kFormatoValor);
+    bool numero = false;
+    const int parcelas = Edit1->Text().trimmed().toInt(&numero);
+    if (numero && Label8->Visible() && Q_Titulo_Receber && Q_Titulo_Receber->Active())
+        Label8->SetCaption(db::FormatFloat(kFormatoValor, double(centavos(ValorTitulo()) * parcelas) / 100));
 }
 
 void TF_GerarParcelasContasReceber::AdrockRadioGroup1Click(QObject*)

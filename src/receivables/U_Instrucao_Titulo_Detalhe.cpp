@@ -47,11 +47,11 @@ void TF_Instrucao_Titulo_Detalhe::build()
                                    }),
                            ui::Row({0, 0, 0, 0}, 8,
                                    {
-                                       ui::Make(Label2, u"Label2"_s, u"&Complemento"_s).Width(90),
+                                       ui::Make(Label2, u"Label2"_s, u"Co&mplemento"_s).Width(90),
                                        ui::Make(DBEdit1, u"DBEdit1"_s).Width(200),
                                        ui::Stretch(),
                                    }),
-                           ui::Make(Label3, u"Label3"_s, u"&Observação"_s),
+                           ui::Make(Label3, u"Label3"_s, u"Obse&rvação"_s),
                            ui::Make(DBMemo1, u"DBMemo1"_s).Stretch(1),
                        }));
     resize(480, 300);
