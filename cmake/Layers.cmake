@@ -36,6 +36,8 @@ fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, Lib
 fv_layer(src/trips "the trip-closing screens" LINKS src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable")
 fv_layer(src/banking "bank accounts and their movements")
+fv_layer(src/banking/json "the JSON model, its text helpers and the column-to-JSON mapping entry"
+  LINKS platform/vcl platform/db)
 fv_layer(src/payables "accounts payable")
 fv_layer(src/returns "the banks' return files")
 fv_layer(src/reports "the listings, the preview and the export of reports"
