@@ -35,7 +35,8 @@ fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, Lib
   LINKS src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
 fv_layer(src/trips "the trip-closing screens" LINKS src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable")
-fv_layer(src/banking "bank accounts and their movements")
+fv_layer(src/banking "bank accounts and their movements; the e-mail notifications' composer and queue"
+  LINKS src/forms/search src/forms/base src/data platform/vcl platform/db platform/shell)
 fv_layer(src/banking/json "the JSON model, its text helpers and the column-to-JSON mapping entry"
   LINKS platform/vcl platform/db)
 fv_layer(src/payables "accounts payable")

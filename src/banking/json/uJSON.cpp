@@ -158,6 +158,25 @@ int optInteiro(const TZAbstractObject* v, int defaultValue)
     return inteiroDecimal(apara(v->toString()), i) ? i : defaultValue;
 }
 
+// One more level of objects and arrays while it lives.
+class Nivel
+{
+public:
+    explicit Nivel(JSONTokener& x) : x_(x)
+    {
+        if (++x_.profundidade > JSONTokener::kProfundidadeMaxima) {
+            --x_.profundidade;
+            x_.syntaxError(u"Nesting too deep."_s);
+        }
+    }
+    ~Nivel() { --x_.profundidade; }
+    Nivel(const Nivel&) = delete;
+    Nivel& operator=(const Nivel&) = delete;
+
+private:
+    JSONTokener& x_;
+};
+
 QString brancos(int n)
 {
     return QString(qMax(0, n), u' ');
@@ -555,6 +574,7 @@ void TJSONObject::ler(JSONTokener& x)
 {
     // a failed read releases what it had read (the destructor does not run for a throwing constructor)
     try {
+        const Nivel nivel(x);
         if (x.nextClean() != u'{') x.syntaxError(u"A TJSONObject must begin with \"{\""_s);
         for (;;) {
             QChar c = x.nextClean();
@@ -921,6 +941,7 @@ TJSONArray::~TJSONArray()
 void TJSONArray::ler(JSONTokener& x)
 {
     try {
+        const Nivel nivel(x);
         if (x.nextClean() != u'[') x.syntaxError(u"A TJSONArray must start with \"[\""_s);
         if (x.nextClean() == u']') return;
         x.back();

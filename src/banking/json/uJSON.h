@@ -226,8 +226,13 @@ public:
 
     int position() const { return myIndex; }
 
+    // How deep objects and arrays may nest in a text: a deeper one is refused rather than read on
+    // the stack until it overflows.
+    static constexpr int kProfundidadeMaxima = 512;
+
     QString mySource;
     int myIndex = 1;
+    int profundidade = 0; // the objects and arrays being read
 };
 
 // ---- containers ----

@@ -368,3 +368,21 @@ TEST(TextoAuxiliar, HexadecimalAndAccents)
 }
 
 } // namespace
+
+namespace {
+
+TEST(JSONLeitura, RefusesNestingDeeperThanItReadsSafely)
+{
+    const int n = JSONTokener::kProfundidadeMaxima;
+    const QString fundo = QString(n, u'[') + QString(n, u']');
+    EXPECT_EQ(TJSONArray(fundo).toString(), fundo);
+    try {
+        TJSONArray a(QString(100000, u'['));
+        FAIL() << "read";
+    } catch (const ParseException& e) {
+        EXPECT_TRUE(e.Message().startsWith(u"Nesting too deep. at character "_s)) << e.Message().left(60).toStdString();
+    }
+    EXPECT_THROW(TJSONObject(u"{\"a\":"_s + QString(n, u'[')), ParseException);
+}
+
+} // namespace
