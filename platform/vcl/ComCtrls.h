@@ -24,7 +24,8 @@ public:
 
     TViewStyle ViewStyle = vsReport;
     // An auto-sized column takes the room the others leave.
-    void AddColumn(const QString& caption, int width, TAlignment alignment = taLeftJustify, bool autoSize = false);
+    void AddColumn(const QString& caption, int width, TAlignment alignment = taLeftJustify,
+                   bool autoSize = false);
     int ColumnCount() const { return columnCount(); }
     QString ColumnCaption(int column) const;
 

@@ -121,74 +121,76 @@ void TF_Notify::build()
 
     buildConsultas();
 
-    ui::Add(ToolBar1, {
-                          ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
-                          ui::Make(btnEnviar, u"btnEnviar"_s)
-                              .Hint(u"Enviar Notificação"_s)
-                              .Set([](TToolButton& b) { b.SetCaption(u"&Enviar"_s); }),
-                      });
+    ui::Add(ToolBar1,
+            {
+                ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
+                ui::Make(btnEnviar, u"btnEnviar"_s).Hint(u"Enviar Notificação"_s).Set([](TToolButton& b) {
+                    b.SetCaption(u"&Enviar"_s);
+                }),
+            });
 
-    ui::Lay(ClientArea,
-            ui::Column({8, 6, 8, 8}, 6,
-                       {
-                           ui::Row({0, 0, 0, 0}, 6,
-                                   {
-                                       ui::Make(lblRemetente, u"lblRemetente"_s, u"&Remetente"_s).Width(70),
-                                       ui::Make(cmbRemetente, u"cmbRemetente"_s).Stretch(1),
-                                   }),
-                           ui::Make(gbDestinatario, u"gbDestinatario"_s, u"Destinatários"_s)
-                               .Stretch(1)
-                               .Holds(ui::Row({6, 4, 6, 6}, 6,
-                                              {
-                                                  ui::Make(grdDestinatario, u"grdDestinatario"_s).Stretch(1),
-                                                  ui::Column({0, 0, 0, 0}, 4,
-                                                             {
-                                                                 ui::Make(btnEmailDestinatario,
-                                                                          u"btnEmailDestinatario"_s,
-                                                                          u"Adicionar E-mail"_s)
-                                                                     .Width(130)
-                                                                     .Hint(u"Adicionar um e-mail da entidade ao "
-                                                                           u"destinatário selecionado"_s),
-                                                                 ui::Gap(8),
-                                                                 ui::Make(b_SelecionarTodos, u"b_SelecionarTodos"_s,
-                                                                          u"Selecionar Todos"_s)
-                                                                     .Width(130),
-                                                                 ui::Make(b_DesmarcarTodos, u"b_DesmarcarTodos"_s,
-                                                                          u"Desmarcar Todos"_s)
-                                                                     .Width(130),
-                                                                 ui::Make(b_InverterSelecao, u"b_InverterSelecao"_s,
-                                                                          u"Inverter Seleção"_s)
-                                                                     .Width(130),
-                                                                 ui::Stretch(),
-                                                             }),
-                                              })),
-                           ui::Row({0, 0, 0, 0}, 6,
-                                   {
-                                       ui::Make(lblAssunto, u"lblAssunto"_s, u"&Assunto"_s).Width(70),
-                                       ui::Make(edtAssunto, u"edtAssunto"_s).Stretch(1),
-                                       ui::Make(btnLocalizarAssunto, u"btnLocalizarAssunto"_s, u"..."_s)
-                                           .Width(30)
-                                           .Hint(u"Selecionar o Assunto"_s),
-                                   }),
-                           ui::Make(lblMensagem, u"lblMensagem"_s, u"&Mensagem"_s),
-                           ui::Make(meMensagens, u"meMensagens"_s),
-                           ui::Make(pnlAnexo, u"pnlAnexo"_s, u"Anexo"_s)
-                               .Height(150)
-                               .Holds(ui::Row({6, 4, 6, 6}, 6,
-                                              {
-                                                  ui::Make(lvAnexos, u"lvAnexos"_s).Stretch(1),
-                                                  ui::Column({0, 0, 0, 0}, 4,
-                                                             {
-                                                                 ui::Make(btnAnexarArquivo, u"btnAnexarArquivo"_s,
-                                                                          u"Anexar Arquivo"_s)
-                                                                     .Width(130),
-                                                                 ui::Make(btnRemoverAnexo, u"btnRemoverAnexo"_s,
-                                                                          u"Remover Anexo"_s)
-                                                                     .Width(130),
-                                                                 ui::Stretch(),
-                                                             }),
-                                              })),
-                       }));
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {8, 6, 8, 8}, 6,
+            {
+                ui::Row({0, 0, 0, 0}, 6,
+                        {
+                            ui::Make(lblRemetente, u"lblRemetente"_s, u"&Remetente"_s).Width(70),
+                            ui::Make(cmbRemetente, u"cmbRemetente"_s).Stretch(1),
+                        }),
+                ui::Make(gbDestinatario, u"gbDestinatario"_s, u"Destinatários"_s)
+                    .Stretch(1)
+                    .Holds(ui::Row(
+                        {6, 4, 6, 6}, 6,
+                        {
+                            ui::Make(grdDestinatario, u"grdDestinatario"_s).Stretch(1),
+                            ui::Column(
+                                {0, 0, 0, 0},
+                                4,
+                                {
+                                    ui::Make(btnEmailDestinatario, u"btnEmailDestinatario"_s,
+                                             u"Adicionar E-mail"_s)
+                                        .Width(130)
+                                        .Hint(u"Adicionar um e-mail da entidade ao "
+                                              u"destinatário selecionado"_s),
+                                    ui::Gap(8),
+                                    ui::Make(b_SelecionarTodos, u"b_SelecionarTodos"_s, u"Selecionar Todos"_s)
+                                        .Width(130),
+                                    ui::Make(b_DesmarcarTodos, u"b_DesmarcarTodos"_s, u"Desmarcar Todos"_s)
+                                        .Width(130),
+                                    ui::Make(b_InverterSelecao, u"b_InverterSelecao"_s, u"Inverter Seleção"_s)
+                                        .Width(130),
+                                    ui::Stretch(),
+                                }),
+                        })),
+                ui::Row({0, 0, 0, 0}, 6,
+                        {
+                            ui::Make(lblAssunto, u"lblAssunto"_s, u"&Assunto"_s).Width(70),
+                            ui::Make(edtAssunto, u"edtAssunto"_s).Stretch(1),
+                            ui::Make(btnLocalizarAssunto, u"btnLocalizarAssunto"_s, u"..."_s)
+                                .Width(30)
+                                .Hint(u"Selecionar o Assunto"_s),
+                        }),
+                ui::Make(lblMensagem, u"lblMensagem"_s, u"&Mensagem"_s),
+                ui::Make(meMensagens, u"meMensagens"_s),
+                ui::Make(pnlAnexo, u"pnlAnexo"_s, u"Anexo"_s)
+                    .Height(150)
+                    .Holds(ui::Row(
+                        {6, 4, 6, 6}, 6,
+                        {
+                            ui::Make(lvAnexos, u"lvAnexos"_s).Stretch(1),
+                            ui::Column(
+                                {0, 0, 0, 0}, 4,
+                                {
+                                    ui::Make(btnAnexarArquivo, u"btnAnexarArquivo"_s, u"Anexar Arquivo"_s)
+                                        .Width(130),
+                                    ui::Make(btnRemoverAnexo, u"btnRemoverAnexo"_s, u"Remover Anexo"_s)
+                                        .Width(130),
+                                    ui::Stretch(),
+                                }),
+                        })),
+            }));
     lblRemetente->SetFocusControl(cmbRemetente);
     lblAssunto->SetFocusControl(edtAssunto);
     lblMensagem->SetFocusControl(meMensagens);
@@ -206,7 +208,8 @@ void TF_Notify::build()
     v->OptionsData.Deleting = false;
     v->OptionsCustomize.ColumnSorting = false;
     v->OptionsView.ColumnAutoWidth = true;
-    TcxGridDBColumn& sel = v->CreateColumn(u"grdDestinatarioDBTableView1SELECIONADO"_s, kSelecionado, u""_s, 28);
+    TcxGridDBColumn& sel =
+        v->CreateColumn(u"grdDestinatarioDBTableView1SELECIONADO"_s, kSelecionado, u""_s, 28);
     sel.Properties = TcxProperties::CheckBox;
     sel.ValueChecked = u"1"_s;
     sel.ValueUnchecked = u"0"_s;
@@ -215,8 +218,8 @@ void TF_Notify::build()
     TcxGridDBColumn& cod =
         v->CreateColumn(u"grdDestinatarioDBTableView1CODIGO_CLIENTE"_s, u"CODIGO_CLIENTE"_s, u"Código"_s, 70);
     cod.ReadOnly = true;
-    TcxGridDBColumn& razao =
-        v->CreateColumn(u"grdDestinatarioDBTableView1RAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s, u"Razão Social"_s, 260);
+    TcxGridDBColumn& razao = v->CreateColumn(u"grdDestinatarioDBTableView1RAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s,
+                                             u"Razão Social"_s, 260);
     razao.ReadOnly = true;
     TcxGridDBColumn& mail = v->CreateColumn(u"grdDestinatarioDBTableView1EMAIL"_s, kEmail, u"e-mail"_s, 300);
     mail.Properties = TcxProperties::Memo;
@@ -287,9 +290,8 @@ void TF_Notify::gerenciarNotificacoes(double idTipoProcesso, const QString& tabe
     qryRemetente->ParamByName(u"USUARIO"_s).SetAsString(UsuarioBanco().trimmed());
     qryRemetente->Open();
     qryRemetente->First();
-    cmbRemetente->SetKeyValue(qryRemetente->IsEmpty()
-                                  ? QVariant()
-                                  : qryRemetente->FieldByName(u"REMETENTE_DEFAULT"_s).Value());
+    cmbRemetente->SetKeyValue(
+        qryRemetente->IsEmpty() ? QVariant() : qryRemetente->FieldByName(u"REMETENTE_DEFAULT"_s).Value());
 
     alimentarGridDestinatario(ListaEntidade);
     ListaEntidades = ListaEntidade;
@@ -333,8 +335,8 @@ bool TF_Notify::adicionarAnexo(const TAnexo& anexo, double idEntidade)
 {
     const QString nome = nomeDoArquivo(anexo);
     if (listaAnexos.IndexOf(nome) >= 0) {
-        MessageDlg(u"ATENÇÃO: O Arquivo \" "_s + nome + u"\" já foi anexado. Por favor verifique."_s, mtWarning,
-                   {mbOK});
+        MessageDlg(u"ATENÇÃO: O Arquivo \" "_s + nome + u"\" já foi anexado. Por favor verifique."_s,
+                   mtWarning, {mbOK});
         return false;
     }
     auto copia = std::make_shared<TAnexo>();
@@ -440,16 +442,18 @@ void TF_Notify::btnEmailDestinatarioClick(QObject*)
          {u"TIPO_MAIL"_s, restricao}});
     if (escolhido.isNull()) return;
     db::TField& f = qryDestinatario->FieldByName(kEmail);
-    f.SetAsString(f.AsString().trimmed().isEmpty() ? escolhido.toString() : f.AsString() + u';' + escolhido.toString());
+    f.SetAsString(f.AsString().trimmed().isEmpty() ? escolhido.toString()
+                                                   : f.AsString() + u';' + escolhido.toString());
     qryDestinatario->Post();
 }
 
 void TF_Notify::btnLocalizarAssuntoClick(QObject*)
 {
-    const QVariant escolhido = F_PesquisaGlobal2->Open(uR"(SELECT ID_AUTO_TEXTO "Código", ASSUNTO "Assunto", MENSAGEM "Mensagem"
+    const QVariant escolhido =
+        F_PesquisaGlobal2->Open(uR"(SELECT ID_AUTO_TEXTO "Código", ASSUNTO "Assunto", MENSAGEM "Mensagem"
   FROM NIMBO.AUTO_TEXTO
  WHERE ID_PROCESSO_NOTIFICACAO = :ID_PROCESSO)"_s,
-                                                       1, 2, 3, pgWordSearch, {{u"ID_PROCESSO"_s, idProcesso}});
+                                1, 2, 3, pgWordSearch, {{u"ID_PROCESSO"_s, idProcesso}});
     if (escolhido.isNull()) return;
     const QString condicao = u"id_processo_notificacao = "_s + QString::number(qint64(idProcesso));
     edtAssunto->SetText(
@@ -549,7 +553,8 @@ bool TF_Notify::validarListaDeEmail(const TListaNotificacoes& pListaNotificacoes
         if (textoDe(n.assunto).trimmed().isEmpty())
             return recusa(u"É Necessário Informar o Assunto para a Entidade: "_s);
         const QString destinatario = textoDe(n.destinatario);
-        if (destinatario.trimmed().isEmpty()) return recusa(u"É Necessário informar o Email para a Entidade: "_s);
+        if (destinatario.trimmed().isEmpty())
+            return recusa(u"É Necessário informar o Email para a Entidade: "_s);
         // each piece as it stands between the separators, so a list ending in ";" fails on its
         // empty remainder
         for (const QString& parte : destinatario.split(u';'))
@@ -593,8 +598,8 @@ END;)"_s});
             } catch (const std::exception& e) {
                 // the e-mail is still queued; the address is only not kept for the next time
                 tudo = false;
-                MessageDlg(u"Não foi possível gravar o e-mail "_s + endereco + u" da entidade "_s + textoDe(n.chave) +
-                               u". Erro: "_s + ExceptionMessage(e),
+                MessageDlg(u"Não foi possível gravar o e-mail "_s + endereco + u" da entidade "_s +
+                               textoDe(n.chave) + u". Erro: "_s + ExceptionMessage(e),
                            mtWarning, {mbOK});
             }
         }
@@ -658,7 +663,8 @@ END;)"_s});
             if (!f.open(QIODevice::ReadOnly))
                 throw Exception(u"O arquivo \""_s + caminho + u"\" não pôde ser lido: "_s + f.errorString());
             const QByteArray conteudo = f.readAll();
-            auto q = NovaConsulta({uR"(INSERT INTO NIMBO.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)
+            auto q = NovaConsulta(
+                {uR"(INSERT INTO NIMBO.NOTIFICACAO_ANEXO (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)
 VALUES (NIMBO.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO))"_s});
             q->ParamByName(u"ID_NOTIFICACAO"_s).SetAsFloat(id);
             q->ParamByName(u"ANEXO"_s).SetAsBlob(conteudo);
@@ -707,8 +713,8 @@ void TF_Notify::btnEnviarClick(QObject*)
     if (MessageDlg(u"Deseja Enviar as Notificações?"_s, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
     qryDestinatario->CheckBrowseMode();
     if (!existeDestinatarioSelecionado()) {
-        MessageDlg(u"ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."_s, mtWarning,
-                   {mbOK});
+        MessageDlg(u"ATENÇÃO! Não existe(m) destinatário(s) selecionado(s). Por favor verifique."_s,
+                   mtWarning, {mbOK});
         return;
     }
     try {
@@ -719,12 +725,14 @@ void TF_Notify::btnEnviarClick(QObject*)
             if (fila && enderecos)
                 MessageDlg(u"Notificações Geradas com Sucesso!"_s, mtWarning, {mbOK});
             else if (fila)
-                MessageDlg(u"Notificações Geradas com Sucesso, mas nem todos os e-mails novos foram gravados na "
-                           u"entidade."_s,
-                           mtWarning, {mbOK});
+                MessageDlg(
+                    u"Notificações Geradas com Sucesso, mas nem todos os e-mails novos foram gravados na "
+                    u"entidade."_s,
+                    mtWarning, {mbOK});
             else
-                MessageDlg(u"ATENÇÃO! Nem todas as notificações foram geradas. Verifique as mensagens de erro."_s,
-                           mtWarning, {mbOK});
+                MessageDlg(
+                    u"ATENÇÃO! Nem todas as notificações foram geradas. Verifique as mensagens de erro."_s,
+                    mtWarning, {mbOK});
         }
         listaNotificacoes.Clear();
         Close();

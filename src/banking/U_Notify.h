@@ -145,8 +145,9 @@ public:
 
     // Prepares a session of the process for the caller's recipients (TEntidade objects under the text
     // of their idEntidade), with the attachment panel shown or hidden.
-    void gerenciarNotificacoes(double idTipoProcesso, const QString& tabela, const TListaEntidades& ListaEntidade,
-                               double vCodigoEmpresa, bool vExibiListaAnexos);
+    void gerenciarNotificacoes(double idTipoProcesso, const QString& tabela,
+                               const TListaEntidades& ListaEntidade, double vCodigoEmpresa,
+                               bool vExibiListaAnexos);
     // Adds a copy of the attachment for the entity; false, after a warning, when a file of that
     // name is attached already.
     bool adicionarAnexo(const TAnexo& anexo, double idEntidade);

@@ -380,7 +380,8 @@ TEST(JSONLeitura, RefusesNestingDeeperThanItReadsSafely)
         TJSONArray a(QString(100000, u'['));
         FAIL() << "read";
     } catch (const ParseException& e) {
-        EXPECT_TRUE(e.Message().startsWith(u"Nesting too deep. at character "_s)) << e.Message().left(60).toStdString();
+        EXPECT_TRUE(e.Message().startsWith(u"Nesting too deep. at character "_s))
+            << e.Message().left(60).toStdString();
     }
     EXPECT_THROW(TJSONObject(u"{\"a\":"_s + QString(n, u'[')), ParseException);
 }
