@@ -117,7 +117,7 @@ void TF_Notify::build()
 {
     setObjectName(u"F_Notify"_s);
     SetCaption(u"Notificação"_s);
-    resize(780, 740);
+    resize(860, 700);
 
     buildConsultas();
 
@@ -175,7 +175,7 @@ void TF_Notify::build()
                 ui::Make(lblMensagem, u"lblMensagem"_s, u"&Mensagem"_s),
                 ui::Make(meMensagens, u"meMensagens"_s),
                 ui::Make(pnlAnexo, u"pnlAnexo"_s, u"Anexo"_s)
-                    .Height(150)
+                    .Height(130)
                     .Holds(ui::Row(
                         {6, 4, 6, 6}, 6,
                         {
@@ -207,21 +207,20 @@ void TF_Notify::build()
     v->OptionsData.Inserting = false;
     v->OptionsData.Deleting = false;
     v->OptionsCustomize.ColumnSorting = false;
-    v->OptionsView.ColumnAutoWidth = true;
     TcxGridDBColumn& sel =
-        v->CreateColumn(u"grdDestinatarioDBTableView1SELECIONADO"_s, kSelecionado, u""_s, 28);
+        v->CreateColumn(u"grdDestinatarioDBTableView1SELECIONADO"_s, kSelecionado, u" "_s, 28);
     sel.Properties = TcxProperties::CheckBox;
     sel.ValueChecked = u"1"_s;
     sel.ValueUnchecked = u"0"_s;
     sel.ImmediatePost = true;
     sel.Sorting = false;
     TcxGridDBColumn& cod =
-        v->CreateColumn(u"grdDestinatarioDBTableView1CODIGO_CLIENTE"_s, u"CODIGO_CLIENTE"_s, u"Código"_s, 70);
+        v->CreateColumn(u"grdDestinatarioDBTableView1CODIGO_CLIENTE"_s, u"CODIGO_CLIENTE"_s, u"Código"_s, 60);
     cod.ReadOnly = true;
     TcxGridDBColumn& razao = v->CreateColumn(u"grdDestinatarioDBTableView1RAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s,
-                                             u"Razão Social"_s, 260);
+                                             u"Razão Social"_s, 290);
     razao.ReadOnly = true;
-    TcxGridDBColumn& mail = v->CreateColumn(u"grdDestinatarioDBTableView1EMAIL"_s, kEmail, u"e-mail"_s, 300);
+    TcxGridDBColumn& mail = v->CreateColumn(u"grdDestinatarioDBTableView1EMAIL"_s, kEmail, u"e-mail"_s, 280);
     mail.Properties = TcxProperties::Memo;
     v->LayoutChanged();
 
@@ -240,12 +239,23 @@ void TF_Notify::build()
     btnAnexarArquivo->OnClick = Method(this, &TF_Notify::btnAnexarArquivoClick);
     btnRemoverAnexo->OnClick = Method(this, &TF_Notify::btnRemoverAnexoClick);
     lvAnexos->OnDblClick = Method(this, &TF_Notify::lvAnexosDblClick);
+    // the searches' buttons take no focus: F3 opens them from the keyboard, as on every code field
+    edtAssunto->OnKeyDown = [this](QObject* s, int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F3) return;
+        key = 0;
+        btnLocalizarAssuntoClick(s);
+    };
+    grdDestinatarioDBTableView1->OnKeyDown = [this](QObject* s, int& key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_F3) return;
+        key = 0;
+        btnEmailDestinatarioClick(s);
+    };
 }
 
 void TF_Notify::FormCreate(QObject* Sender)
 {
+    // the attachments live from the construction on: a caller adds them before the form is shown
     TF_Single_Form5::FormCreate(Sender);
-    listaAnexos.Clear();
 }
 
 void TF_Notify::FormShow(QObject* Sender)

@@ -438,7 +438,9 @@ TEST_F(Notificacao, TheTemplateAndTheAddressSearchFillTheComposer)
         EXPECT_TRUE(p.Query->Locate(u"Código"_s, 2));
         Click(p.B_OK);
     });
-    Click(f->btnLocalizarAssunto);
+    // from the keyboard: F3 in the subject opens the template search, as its button does
+    f->edtAssunto->SetFocus();
+    Press(Qt::Key_F3);
     Script.Verify();
     EXPECT_EQ(titulos, QStringList({u"Código"_s, u"Assunto"_s, u"Mensagem"_s}));
     EXPECT_EQ(f->edtAssunto->Text(), u"Aviso de título vencido"_s);
