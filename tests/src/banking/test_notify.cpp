@@ -464,3 +464,73 @@ TEST_F(Notificacao, TheTemplateAndTheAddressSearchFillTheComposer)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Notificacao, AttachmentsAreListedAddedAndRemoved)
+{
+    // what the caller attached before showing the composer is listed when it shows
+    auto* f = new TF_Notify(Application);
+    TListaEntidades lista;
+    auto e = std::make_shared<TEntidade>();
+    e->idEntidade = u"101"_s;
+    lista.AddObject(u"101"_s, e);
+    f->gerenciarNotificacoes(1, u"NIMBO_VEN.ENTIDADE"_s, lista, 1, true);
+    EXPECT_TRUE(f->adicionarAnexo(*anexo(arquivo(u"boleto.pdf"_s, QByteArray(1536, 'b'))), 0));
+    ShowAndActivate(f);
+    EXPECT_TRUE(f->pnlAnexo->isVisible());
+    EXPECT_EQ(f->meMensagens->height(), 248);
+    ASSERT_EQ(f->lvAnexos->Count(), 1);
+    EXPECT_EQ(f->lvAnexos->Caption(0), u"boleto.pdf"_s);
+    EXPECT_EQ(f->lvAnexos->SubItems(0), QStringList{u"1,5 Kb"_s});
+
+    // the user attaches a file through the file dialog
+    const QString nota = arquivo(u"nota fiscal.xml"_s, "<nfe/>");
+    Script.ExpectFile(FileRequest::Open).Answer(nota);
+    Click(f->btnAnexarArquivo);
+    Script.Verify();
+    ASSERT_EQ(f->lvAnexos->Count(), 2);
+    EXPECT_EQ(f->lvAnexos->Caption(1), u"nota fiscal.xml"_s);
+    EXPECT_EQ(f->ListaAnexos().Count(), 2);
+
+    // nothing selected: nothing removed; then the first line goes, from the list too
+    f->lvAnexos->SetItemIndex(-1);
+    Click(f->btnRemoverAnexo);
+    EXPECT_EQ(f->lvAnexos->Count(), 2);
+    f->lvAnexos->SetItemIndex(0);
+    Click(f->btnRemoverAnexo);
+    ASSERT_EQ(f->lvAnexos->Count(), 1);
+    ASSERT_EQ(f->ListaAnexos().Count(), 1);
+    EXPECT_EQ(f->ListaAnexos().Strings(0), u"nota fiscal.xml"_s);
+    f->Free();
+}
+
+TEST_F(Notificacao, AnotherProcessRegistersTypedAddressesAsPersonal)
+{
+    TF_Notify* f = abre(3, {104});
+    EXPECT_EQ(enderecos(*f), QStringList{u"104=/1"_s});
+    // a line break typed after a separator is no part of the address kept
+    f->qryDestinatario->First();
+    f->qryDestinatario->Edit();
+    f->qryDestinatario->FieldByName(u"EMAIL"_s)
+        .SetAsString(u"joaquim@carnestriangulo.com.br;\r\nCompras@CarnesTriangulo.com.br"_s);
+    f->qryDestinatario->Post();
+    preenche(*f, u"Aviso"_s, u"Mensagem"_s);
+    QPointer<TF_Notify> vivo(f);
+    Script.Expect(mtConfirmation, u"Deseja Enviar as Notificações?"_s).Answer(mrYes);
+    Script.Expect(mtWarning, u"Notificações Geradas com Sucesso!"_s);
+    Click(f->btnEnviar);
+    Script.Verify();
+    if (vivo) vivo->Free();
+    // the personal address it had is not repeated; the new one is kept as personal, in lower case
+    QStringList guardados;
+    auto c = session->query(
+        "SELECT TIPO_MAIL || ' ' || EMAIL FROM NIMBO_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = 104 "
+        "ORDER BY ID_ENTIDADE_EMAIL");
+    while (c->next())
+        guardados << QString::fromStdString(c->asText(0));
+    EXPECT_EQ(guardados,
+              QStringList({u"PE joaquim@carnestriangulo.com.br"_s, u"PE compras@carnestriangulo.com.br"_s}));
+}
+
+} // namespace
