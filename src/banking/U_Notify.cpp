@@ -510,6 +510,7 @@ void TF_Notify::alimentarListaNotificacoes()
     const QString remetente = qryRemetente->Active() && !qryRemetente->IsEmpty()
                                   ? qryRemetente->FieldByName(u"REMETENTE_DEFAULT"_s).AsString()
                                   : QString();
+    const db::TBookmark atual = qryDestinatario->GetBookmark();
     qryDestinatario->DisableControls();
     for (qryDestinatario->First(); !qryDestinatario->Eof(); qryDestinatario->Next()) {
         if (qryDestinatario->FieldByName(kSelecionado).AsInteger() != 1) continue;
@@ -530,6 +531,7 @@ void TF_Notify::alimentarListaNotificacoes()
         listaNotificacoes.AddObject(textoDe(n->chave), n);
         notificacoes = n;
     }
+    qryDestinatario->GotoBookmark(atual);
     qryDestinatario->EnableControls();
 }
 

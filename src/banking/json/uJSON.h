@@ -207,6 +207,9 @@ public:
     QChar next();
     void back();
     QChar next(QChar c);
+    // A character literal names the character to expect, never a count.
+    QChar next(char16_t c) { return next(QChar(c)); }
+    QChar next(char c) { return next(QChar::fromLatin1(c)); }
     QString next(int n);
     // The next character that is neither blank nor in a comment.
     QChar nextClean();

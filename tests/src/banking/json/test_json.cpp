@@ -334,8 +334,8 @@ TEST(JSONAcesso, ObjectsMadeFromOthers)
 TEST(JSONTokenizador, StepsThroughTheText)
 {
     JSONTokener x(u"ab cd;ef"_s);
-    EXPECT_EQ(x.next(QChar(u'a')), u'a');
-    EXPECT_THROW(x.next(QChar(u'z')), ParseException);
+    EXPECT_EQ(x.next(u'a'), u'a');
+    EXPECT_THROW(x.next('z'), ParseException);
     EXPECT_EQ(x.nextTo(u';'), u"cd"_s);
     EXPECT_EQ(x.next(), u';');
     EXPECT_EQ(x.skipTo(u'q'), QChar(0));
