@@ -1,6 +1,7 @@
 #include "erp/demo/DemoDatabase.h"
 
 #include "erp/demo/DemoReceber.h"
+#include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoTrips.h"
 
 #include "erp/packages/Packages.h"
@@ -148,6 +149,7 @@ void addDemoData(Session& session)
     try {
         addDemoTrips(session);
         addDemoReceivables(session);
+        addDemoNotificacoes(session);
         session.commit();
     } catch (...) {
         session.rollback();
