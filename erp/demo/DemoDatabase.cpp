@@ -1,5 +1,6 @@
 #include "erp/demo/DemoDatabase.h"
 
+#include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoTrips.h"
 
 #include "erp/packages/Packages.h"
@@ -146,6 +147,7 @@ void addDemoData(Session& session)
     session.startTransaction();
     try {
         addDemoTrips(session);
+        addDemoFreight(session);
         session.commit();
     } catch (...) {
         session.rollback();
