@@ -416,6 +416,46 @@ SELECT FR.ID_FRETE_CTRC, FR.CODIGO_EMPRESA, FR.NUMERO_CTRC, FR.SERIE, TRUNC(FR.D
    AND CD.ID_CIDADE(+) = CP.ID_CIDADE
    AND PR.ID_PROPRIEDADE_RURAL = :Propriedade)"));
     Q_PropriedadeRural->ParamByName(QStringLiteral("Propriedade")).SetDataType(db::ftFloat);
+
+    Q_Verifica_Coligada = new db::TQuery(this);
+    Q_Verifica_Coligada->setObjectName(QStringLiteral("Q_Verifica_Coligada"));
+    Q_Verifica_Coligada->SetSQLText(QStringLiteral(R"(SELECT /*PRG# 14960*/ F.ID_FRETE_CTRC
+  FROM NIMBO_PEC.FRETE_CTRC F, NIMBO_VEN.ENTIDADE E
+ WHERE F.ID_FRETE_CTRC = :id_frete_ctrc
+   AND E.ID_ENTIDADE = DECODE(F.QUEMPAGA, 0, F.ID_ENTIDADE_REMETENTE, F.ID_ENTIDADE_DESTINATARIO)
+   AND EXISTS (SELECT 1 FROM NIMBO_FIS.EMPRESA EM
+                WHERE TRANSLATE(E.CPF_CNPJ, '0123456789./-', '0123456789') =
+                      TRANSLATE(EM.CGC, '0123456789./-', '0123456789'))
+   AND EXISTS (SELECT 1 FROM NIMBO_VEN.PARAMETROS P, NIMBO_MAT.FORNECEDOR FO, NIMBO_VEN.ENTIDADE EF,
+                             NIMBO_FIS.EMPRESA EM
+                WHERE P.CODIGO_EMPRESA = F.CODIGO_EMPRESA
+                  AND FO.CODIGO_FORNECEDOR = P.FORNECEDOR_TITULO_FRETE
+                  AND EF.ID_ENTIDADE = FO.ID_ENTIDADE
+                  AND TRANSLATE(EF.CPF_CNPJ, '0123456789./-', '0123456789') =
+                      TRANSLATE(EM.CGC, '0123456789./-', '0123456789')))"));
+    Q_Verifica_Coligada->ParamByName(QStringLiteral("id_frete_ctrc")).SetDataType(db::ftFloat);
+    Q_Terceiros = new db::TQuery(this);
+    Q_Terceiros->setObjectName(QStringLiteral("Q_Terceiros"));
+    Q_Terceiros->SetSQLText(QStringLiteral(R"(SELECT /*PRG# 14960*/ F.ID_FRETE_CTRC
+  FROM NIMBO_PEC.FRETE_CTRC F, NIMBO_VEN.ENTIDADE E, NIMBO_VEN.PARAMETROS P
+ WHERE F.ID_FRETE_CTRC = :id_frete_ctrc
+   AND P.CODIGO_EMPRESA = F.CODIGO_EMPRESA
+   AND P.GERAR_RECEBER_FRETE_TERCEIRO = 1
+   AND E.ID_ENTIDADE = DECODE(F.QUEMPAGA, 0, F.ID_ENTIDADE_REMETENTE, F.ID_ENTIDADE_DESTINATARIO)
+   AND NOT EXISTS (SELECT 1 FROM NIMBO_FIS.EMPRESA EM
+                    WHERE TRANSLATE(E.CPF_CNPJ, '0123456789./-', '0123456789') =
+                          TRANSLATE(EM.CGC, '0123456789./-', '0123456789')))"));
+    Q_Terceiros->ParamByName(QStringLiteral("id_frete_ctrc")).SetDataType(db::ftFloat);
+}
+
+void TF_Fretes_CTRC::VerificaPagador()
+{
+    for (db::TQuery* q : {Q_Verifica_Coligada, Q_Terceiros}) {
+        q->Close();
+        q->ParamByName(QStringLiteral("id_frete_ctrc"))
+            .SetValue(Q_Fretes->FieldByName(QStringLiteral("ID_FRETE_CTRC")).Value());
+        q->Open();
+    }
 }
 
 void TF_Fretes_CTRC::FormCreate(QObject* Sender)

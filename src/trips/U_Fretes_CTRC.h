@@ -29,6 +29,10 @@ public:
     db::TDataSource* DS_Empresa;
     db::TQuery* Q_Parametros;
     db::TQuery* Q_PropriedadeRural;
+    // The document's payer and the freight title supplier are companies of the group.
+    db::TQuery* Q_Verifica_Coligada;
+    // The company generates receivables of outside payers and the document's payer is one.
+    db::TQuery* Q_Terceiros;
 
     vcl::TSpeedButton* B_Visualiza;
     vcl::TSpeedButton* B_Cancela;
@@ -89,6 +93,8 @@ public:
                                vcl::TCellStyle& Style);
     // Reads the freight parameters of a company into Q_Parametros.
     void AbreParametros(const QVariant& codigoEmpresa);
+    // Reopens Q_Verifica_Coligada and Q_Terceiros for the current document.
+    void VerificaPagador();
     // The key of the company box.
     QVariant EmpresaLista() const;
     // A parameter of the company read, null when it has none.
