@@ -47,10 +47,10 @@ void TF_Frete_CTRC_Nota::build()
     auto* v = new QVBoxLayout(ClientArea);
     v->setContentsMargins(6, 4, 6, 4);
     cxRadioEspecie =
-        liga(new TcxDBRadioGroup(ClientArea, QStringLiteral("cxRadioEspecie"), QStringLiteral("  Espécie  ")),
-             ds, "MODELO_NF");
+        new TcxDBRadioGroup(ClientArea, QStringLiteral("cxRadioEspecie"), QStringLiteral("  Espécie  "));
     cxRadioEspecie->AddItem(QStringLiteral("NFe"), QStringLiteral("55"));
     cxRadioEspecie->AddItem(QStringLiteral("NF Modelo 1A"), QStringLiteral("1A"));
+    liga(cxRadioEspecie, ds, "MODELO_NF");
     cxRadioEspecie->SetColumns(2);
     cxRadioEspecie->OnClick = [this](QObject*) { cxRadioEspecieChange(); };
     v->addWidget(cxRadioEspecie);
@@ -101,11 +101,11 @@ void TF_Frete_CTRC_Nota::build()
     panelNFe = new TPanel(ClientArea, QStringLiteral("panelNFe"));
     {
         auto* l = new QVBoxLayout(panelNFe);
-        checkNotaPropria = liga(new TDBCheckBox(panelNFe, QStringLiteral("checkNotaPropria"),
-                                                QStringLiteral("Nota Fiscal Própria")),
-                                ds, "NOTA_FISCAL_PROPRIA");
+        checkNotaPropria = new TDBCheckBox(panelNFe, QStringLiteral("checkNotaPropria"),
+                                           QStringLiteral("Nota Fiscal Própria"));
         checkNotaPropria->ValueChecked = QStringLiteral("1");
         checkNotaPropria->ValueUnchecked = QStringLiteral("0");
+        liga(checkNotaPropria, ds, "NOTA_FISCAL_PROPRIA");
         checkNotaPropria->OnClick = [this](QObject*) { checkNotaPropriaClick(); };
         l->addWidget(checkNotaPropria);
         panelPropria = new TPanel(panelNFe, QStringLiteral("panelPropria"));

@@ -566,8 +566,9 @@ void TF_Fretes_CTRC::Q_FretesAfterScroll(db::TDataSet& DataSet)
 
 void TF_Fretes_CTRC::DBGrid1DrawColumnCell(TDBGrid& Sender, int Row, TColumn&, int, TCellStyle& Style)
 {
-    if (Sender.CurrentRow(Row) ||
-        Sender.SelectedRows.Contains(Sender.DataSet()->bookmarkAt(Sender.DataRow(Row)))) {
+    // the current row keeps the grid's own selection colours, chosen rows read white on theirs
+    if (Sender.CurrentRow(Row)) return;
+    if (Sender.SelectedRows.Contains(Sender.DataSet()->bookmarkAt(Sender.DataRow(Row)))) {
         Style.FontColor = Qt::white;
         return;
     }

@@ -308,10 +308,12 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina1()
     auto* radios = new QHBoxLayout();
     auto radio = [&](TDBRadioGroup*& r, const char* nome, const QString& caption, const char* campo,
                      const QStringList& itens, const QStringList& valores) {
-        r = liga(new TDBRadioGroup(pagina, QString::fromLatin1(nome), caption), ds, campo);
+        // items and values first: binding shows the field's value among them
+        r = new TDBRadioGroup(pagina, QString::fromLatin1(nome), caption);
         r->SetItems(itens);
         r->Values = valores;
         r->SetColumns(int(itens.size()));
+        liga(r, ds, campo);
         radios->addWidget(r);
     };
     radio(DBRadioGroup1, "DBRadioGroup1", QStringLiteral("Frete"), "QUEMPAGA",
@@ -333,9 +335,11 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina1()
         Grade g(GroupBox1);
         DBNumEdit6 =
             liga(new TDBNumEdit(GroupBox1, QStringLiteral("DBNumEdit6")), ds, "ID_ENTIDADE_REMETENTE");
-        cb_PropRuralRemetente = liga(
-            new TDBCheckBox(GroupBox1, QStringLiteral("cb_PropRuralRemetente"), QStringLiteral("Pr. Rural")),
-            ds, "PROPRIEDADE_RURAL_REMETENTE");
+        cb_PropRuralRemetente =
+            new TDBCheckBox(GroupBox1, QStringLiteral("cb_PropRuralRemetente"), QStringLiteral("Pr. Rural"));
+        cb_PropRuralRemetente->ValueChecked = QStringLiteral("1");
+        cb_PropRuralRemetente->ValueUnchecked = QStringLiteral("0");
+        liga(cb_PropRuralRemetente, ds, "PROPRIEDADE_RURAL_REMETENTE");
         DBEdit3 = liga(new TDBEdit(GroupBox1, QStringLiteral("DBEdit3")), ds, "ID_PROPRIEDADE_REMETENTE");
         lb_NomeRemetente = new TLabel(GroupBox1, QStringLiteral("lb_NomeRemetente"));
         lb_EnderecoRemetente = new TLabel(GroupBox1, QStringLiteral("lb_EnderecoRemetente"));
@@ -354,9 +358,11 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina1()
         Grade g(GroupBox2);
         DBNumEdit8 =
             liga(new TDBNumEdit(GroupBox2, QStringLiteral("DBNumEdit8")), ds, "ID_ENTIDADE_DESTINATARIO");
-        cb_PropRuralDestinatario = liga(new TDBCheckBox(GroupBox2, QStringLiteral("cb_PropRuralDestinatario"),
-                                                        QStringLiteral("Pr. Rural")),
-                                        ds, "PROPRIEDADE_RURAL_DESTINATARIO");
+        cb_PropRuralDestinatario = new TDBCheckBox(GroupBox2, QStringLiteral("cb_PropRuralDestinatario"),
+                                                   QStringLiteral("Pr. Rural"));
+        cb_PropRuralDestinatario->ValueChecked = QStringLiteral("1");
+        cb_PropRuralDestinatario->ValueUnchecked = QStringLiteral("0");
+        liga(cb_PropRuralDestinatario, ds, "PROPRIEDADE_RURAL_DESTINATARIO");
         DBEdit4 = liga(new TDBEdit(GroupBox2, QStringLiteral("DBEdit4")), ds, "ID_PROPRIEDADE_DESTINATARIO");
         lb_NomeDestinatario = new TLabel(GroupBox2, QStringLiteral("lb_NomeDestinatario"));
         DBEdit14 = liga(new TDBEdit(GroupBox2, QStringLiteral("DBEdit14")), ds, "ENDERECO_DESTINATARIO");
@@ -371,11 +377,6 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina1()
         g(QStringLiteral("Cidade"), DBEdit15)(QStringLiteral("UF"), DBEdit17).linha();
         g(QStringLiteral("CNPJ"), lb_CNPJDestinatario)(QStringLiteral("Inscrição Estadual"),
                                                        lb_IEDestinatario);
-    }
-    for (TCheckBox* c : {static_cast<TCheckBox*>(cb_PropRuralRemetente),
-                         static_cast<TCheckBox*>(cb_PropRuralDestinatario)}) {
-        static_cast<TDBCheckBox*>(c)->ValueChecked = QStringLiteral("1");
-        static_cast<TDBCheckBox*>(c)->ValueUnchecked = QStringLiteral("0");
     }
     partes->addWidget(GroupBox1, 1);
     partes->addWidget(GroupBox2, 1);
@@ -578,21 +579,28 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina3()
     cxGridNotasDBTableView1 = new TcxGridDBTableView(cxGridNotas, QStringLiteral("cxGridNotasDBTableView1"));
     cxGridNotasDBTableView1->SetDataSource(DS_Frete_CTRC_Nota);
     cxGridNotasDBTableView1->SetReadOnly(true);
-    const std::pair<const char*, const char*> colunas[] = {
-        {"NF_PROPRIA_DESCRICAO", "Tipo Nota"},
-        {"CHAVE_ACESSO_NFE", "Chave de Acesso"},
-        {"SERIE", "Série"},
-        {"MODELO_DESCRICAO", "Espécie"},
-        {"NUMERO_DOCUMENTO", "Documento"},
-        {"DATA_EMISSAO", "Data Emissão"},
-        {"VALOR_TOTAL_NF", "Total Produtos"},
-        {"BASE_CALCULO_ICMS", "Total Nota"},
-        {"CODIGO_NATUREZA_OPERACAO", "CFOP"},
+    struct Coluna
+    {
+        const char* campo;
+        const char* caption;
+        int largura;
     };
-    for (const auto& [campo, caption] : colunas)
-        cxGridNotasDBTableView1->CreateColumn(QStringLiteral("cxGridNotasDBTableView1") +
-                                                  QString::fromLatin1(campo),
-                                              QString::fromLatin1(campo), QString::fromUtf8(caption));
+    const Coluna colunas[] = {
+        {"NF_PROPRIA_DESCRICAO", "Tipo Nota", 80},
+        {"CHAVE_ACESSO_NFE", "Chave de Acesso", 300},
+        {"SERIE", "Série", 45},
+        {"MODELO_DESCRICAO", "Espécie", 95},
+        {"NUMERO_DOCUMENTO", "Documento", 80},
+        {"DATA_EMISSAO", "Data Emissão", 90},
+        {"VALOR_TOTAL_NF", "Total Produtos", 100},
+        {"BASE_CALCULO_ICMS", "Total Nota", 100},
+        {"CODIGO_NATUREZA_OPERACAO", "CFOP", 55},
+    };
+    for (const Coluna& c : colunas)
+        cxGridNotasDBTableView1
+            ->CreateColumn(QStringLiteral("cxGridNotasDBTableView1") + QString::fromLatin1(c.campo),
+                           QString::fromLatin1(c.campo), QString::fromUtf8(c.caption))
+            .Width = c.largura;
     v->addWidget(cxGridNotas, 1);
     return pagina;
 }

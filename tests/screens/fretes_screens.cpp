@@ -1,7 +1,8 @@
 // Shows the freight documents on a fresh demo database, for looking at them as a user does under a
 // real X server: "lista" (the list of the session's company, pending and printed documents of the
 // last month), "detalhe" (a printed document opened from it), "novo" (a new document) or "nota" (the
-// detail on its invoices, with the first invoice opened).
+// detail on its invoices, with the first invoice opened) or "titulo" (the title data of a printed
+// document).
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Guard.h"
@@ -9,6 +10,7 @@
 #include "src/trips/U_Frete_CTRC_Nota.h"
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
+#include "src/trips/U_Fretes_CTRC_Titulo.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -46,9 +48,17 @@ int main(int argc, char** argv)
                     QTimer::singleShot(300, d, [d] { Guard(d, [d] { d->B_Altera->Click(); }); });
                 });
             Guard(lista, [lista, mode] {
-                if (mode == QLatin1String("novo"))
+                if (mode == QLatin1String("novo")) {
                     lista->B_Novo->Click();
-                else {
+                } else if (mode == QLatin1String("titulo")) {
+                    lista->Q_Fretes->Locate(QStringLiteral("SITUACAO"), QStringLiteral("I"));
+                    lista->VerificaPagador();
+                    lista->vencimento_pagar = QDate::currentDate().addDays(28);
+                    lista->vencimento_receber = QDate::currentDate().addDays(28);
+                    auto* t = new TF_Fretes_CTRC_Titulo(lista);
+                    t->ShowModal();
+                    t->Free();
+                } else {
                     lista->Q_Fretes->Locate(QStringLiteral("SITUACAO"), QStringLiteral("I"));
                     lista->B_Altera->Click();
                 }
