@@ -5,6 +5,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/CalculoFrete.h"
 #include "src/trips/U_Frete_CTRC_Nota.h"
 #include "src/trips/U_Fretes_CTRC.h"
@@ -138,6 +139,7 @@ void TF_Fretes_CTRC_Detalhe::build()
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(PageControl1);
     FirstTabField = DBEdit1;
+    buildPesquisas();
 
     B_Adiciona->OnClick = [this](QObject* s) { B_AdicionaClick(s); };
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
@@ -603,6 +605,112 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina3()
             .Width = c.largura;
     v->addWidget(cxGridNotas, 1);
     return pagina;
+}
+
+TSpeedButton* TF_Fretes_CTRC_Detalhe::Pesquisa(TCustomEdit* campo, const QString& nome, const QString& sql,
+                                               int chave, int inicio, bool focoAntes,
+                                               std::function<void()> depois)
+{
+    QWidget* w = campo->Widget();
+    QWidget* pai = w->parentWidget();
+    auto* caixa = new QWidget(pai);
+    auto* h = new QHBoxLayout(caixa);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(2);
+    if (pai->layout()) delete pai->layout()->replaceWidget(w, caixa);
+    h->addWidget(w, 1);
+    auto* botao = new TSpeedButton(caixa, nome, QStringLiteral("…"));
+    botao->SetHint(QStringLiteral("Pesquisa (F3)"));
+    botao->setFixedWidth(24);
+    h->addWidget(botao);
+    campo->SearchButton = botao;
+    auto* dados = dynamic_cast<TDataAware*>(campo);
+    botao->OnClick = [this, campo, dados, sql, chave, inicio, focoAntes, depois](QObject*) {
+        if (!F_PesquisaGlobal2) return;
+        if (focoAntes && campo->CanFocus()) campo->SetFocus();
+        QVariantMap valores;
+        if (sql.contains(QLatin1String(":USUARIO")))
+            valores.insert(QStringLiteral("USUARIO"), UsuarioBanco());
+        if (sql.contains(QLatin1String(":EMPRESA")))
+            valores.insert(QStringLiteral("EMPRESA"), F_Fretes_CTRC->EmpresaLista());
+        const QVariant v = F_PesquisaGlobal2->Open(sql, chave, inicio, 1, pgWordSearch, valores);
+        if (v.isNull() || !dados || !dados->Field()) return;
+        if (!Editando()) Frete().Edit();
+        dados->Field()->SetValue(v);
+        if (!focoAntes && campo->CanFocus()) campo->SetFocus();
+        if (depois) depois();
+    };
+    return botao;
+}
+
+void TF_Fretes_CTRC_Detalhe::buildPesquisas()
+{
+    const QString entidades = QStringLiteral(
+        R"(SELECT DISTINCT e.Id_Entidade "Entidade", e.nome "Razão Social", e.fantasia "Fantasia",
+       e.cpf_cnpj "CPF / CNPJ"
+  FROM NIMBO_VEN.entidade e, NIMBO_VEN.relacionamento_entidade re
+ WHERE re.id_entidade = e.id_entidade
+   AND re.id_tipo_entidade IN (SELECT i.id_tipo_entidade
+                                 FROM NIMBO_VEN.item_setup_entidade i, NIMBO_VEN.setup_entidade s
+                                WHERE s.id_setup_entidade = i.id_setup_entidade
+                                  AND s.username = :USUARIO)
+ ORDER BY "Razão Social")");
+    const QString cidades = QStringLiteral(
+        R"(SELECT c.id_cidade "Código", c.descricao "Cidade", c.uf "UF" FROM NIMBO_FIN.cidade c ORDER BY "Cidade")");
+    b_Entidade_Remetente = Pesquisa(DBNumEdit6, QStringLiteral("b_Entidade_Remetente"), entidades, 1, 2, true,
+                                    [this] { BuscaRemetente(); });
+    b_Entidade_Destinatario = Pesquisa(DBNumEdit8, QStringLiteral("b_Entidade_Destinatario"), entidades, 1, 2,
+                                       true, [this] { BuscaDestinatario(); });
+    b_entidadeConsignatario = Pesquisa(DBEdit28, QStringLiteral("b_entidadeConsignatario"), entidades, 1, 2,
+                                       true, [this] { BuscaConsignatario(); });
+    b_Cidade_Veiculo = Pesquisa(DBEdit8, QStringLiteral("b_Cidade_Veiculo"), cidades, 1, 2, false,
+                                [this] { DBEdit8->OnExit(DBEdit8); });
+    b_Cidade_Coleta = Pesquisa(DBNumEdit20, QStringLiteral("b_Cidade_Coleta"), cidades, 1, 2, false,
+                               [this] { BuscaCidade(DBNumEdit20, lb_CidadeColeta); });
+    b_Cidade_Entrega = Pesquisa(DBNumEdit21, QStringLiteral("b_Cidade_Entrega"), cidades, 1, 2, false,
+                                [this] { BuscaCidade(DBNumEdit21, lb_CidadeEntrega); });
+    B_NaturezaCarga = Pesquisa(DBNumEdit9, QStringLiteral("B_NaturezaCarga"),
+                               QStringLiteral(R"(SELECT N.Id_Natureza_Carga "Código", N.Descricao "Descrição"
+  FROM NIMBO_PEC.Natureza_Carga N
+ WHERE N.Situacao <> 'I'
+ ORDER BY "Código")"),
+                               1, 2, false, [this] { BuscaNaturezaCarga(); });
+    B_Cidade_Destino =
+        Pesquisa(DBNumEdit7, QStringLiteral("B_Cidade_Destino"),
+                 QStringLiteral(R"(SELECT ID_PRECO_FRETE "Código", COMPLEMENTO_CIDADE "Descrição",
+       DECODE(TIPO_FRETE, 1, 'CARNE', 2, 'FARINHA', 3, 'SEBO') "Tipo Frete"
+  FROM NIMBO_PEC.PRECO_FRETE
+ WHERE CODIGO_EMPRESA = :EMPRESA
+ ORDER BY COMPLEMENTO_CIDADE, TIPO_FRETE)"),
+                 1, 2, false, [this] {
+                     DBNumEdit7Enter();
+                     BuscaPrecoFrete();
+                 });
+    b_Motorista = Pesquisa(DBEdit12, QStringLiteral("b_Motorista"),
+                           QStringLiteral(R"(SELECT f.codigo_funcionario "Código", f.nome "Motorista"
+  FROM NIMBO_RH.funcionario f
+ ORDER BY "Motorista")"),
+                           1, 2, true, [this] { DBEdit12->OnExit(DBEdit12); });
+    b_veiculo = Pesquisa(
+        DBEdit22, QStringLiteral("b_veiculo"),
+        QStringLiteral(
+            R"(SELECT DISTINCT SUBSTR(NIMBO_FRO.DESCRICAO_EQUIPAMENTO(e.codigo_equipamento), 1, 30) "Descrição",
+       e.codigo_equipamento "Código", e.numero_placa "Placa"
+  FROM NIMBO_FRO.equipamento e
+ ORDER BY "Código")"),
+        2, 3, true, [this] { BuscaVeiculo(); });
+    b_buscaCFOP = Pesquisa(DBEdit10, QStringLiteral("b_buscaCFOP"),
+                           QStringLiteral(R"(SELECT NOME "Nome", CODIGO_NATUREZA_OPERACAO "Código"
+  FROM NIMBO_MAT.NATUREZA_OPERACAO
+ WHERE OPERACAO = 'S'
+ ORDER BY NOME)"),
+                           2, 1, true, {});
+    bPesquisaSituacao =
+        Pesquisa(DBEdit23, QStringLiteral("bPesquisaSituacao"),
+                 QStringLiteral(R"(SELECT descricao "descrição", codigo_situacao_tributaria "Código"
+  FROM NIMBO_FIS.situacao_tributaria
+ ORDER BY descricao)"),
+                 2, 1, true, [this] { BuscaSituacaoTributaria(); });
 }
 
 void TF_Fretes_CTRC_Detalhe::FormCreate(QObject* Sender)

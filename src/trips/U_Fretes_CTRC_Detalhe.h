@@ -11,6 +11,7 @@
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_DetailGrid2.h"
 
+#include <functional>
 #include <memory>
 
 class TF_Frete_CTRC_Nota;
@@ -170,12 +171,31 @@ public:
     void DBNumEdit16Exit();
     void Frete_Natureza_Operacao();
 
+    // Search buttons (F3 in their fields).
+    vcl::TSpeedButton* b_Entidade_Remetente = nullptr;
+    vcl::TSpeedButton* b_Entidade_Destinatario = nullptr;
+    vcl::TSpeedButton* b_entidadeConsignatario = nullptr;
+    vcl::TSpeedButton* b_Cidade_Veiculo = nullptr;
+    vcl::TSpeedButton* b_Cidade_Coleta = nullptr;
+    vcl::TSpeedButton* b_Cidade_Entrega = nullptr;
+    vcl::TSpeedButton* B_NaturezaCarga = nullptr;
+    vcl::TSpeedButton* B_Cidade_Destino = nullptr;
+    vcl::TSpeedButton* b_Motorista = nullptr;
+    vcl::TSpeedButton* b_veiculo = nullptr;
+    vcl::TSpeedButton* b_buscaCFOP = nullptr;
+    vcl::TSpeedButton* bPesquisaSituacao = nullptr;
+
     // Brings the page (1 to 3) to the front and focuses the control of the field.
     void MostraCampo(int pagina, const QString& campo);
 
 private:
     void build();
     void buildConsultas();
+    void buildPesquisas();
+    // A search button beside the field: the search dialog over the statement, its key written into
+    // the field, then what follows a choice.
+    vcl::TSpeedButton* Pesquisa(vcl::TCustomEdit* campo, const QString& nome, const QString& sql, int chave,
+                                int inicio, bool focoAntes, std::function<void()> depois);
     QWidget* buildPagina1();
     QWidget* buildPagina2();
     QWidget* buildPagina3();

@@ -7,6 +7,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Guard.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Frete_CTRC_Nota.h"
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     db::TDatabase database(QStringLiteral("Data_Base"));
     database.SetHandle(session.get());
     Application->CreateForm(F_Erro);
+    Application->CreateForm(F_PesquisaGlobal2);
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
 
     auto* lista = Create<TF_Fretes_CTRC>(Application);
@@ -68,6 +70,7 @@ int main(int argc, char** argv)
     QApplication::exec();
     lista->Free();
     Application->OnException = nullptr;
+    FreeAndNil(F_PesquisaGlobal2);
     FreeAndNil(F_Erro);
     return 0;
 }

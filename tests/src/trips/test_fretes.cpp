@@ -6,6 +6,7 @@
 
 #include "platform/dbserver/Functions.h"
 #include "platform/vcl/Application.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Frete_CTRC_Nota.h"
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
@@ -394,6 +395,36 @@ TEST_F(Fretes, ElectronicDocumentsAreCheckedFirstAndAStrangeTripIsAsked)
                         Binds{{"ID", Value(id)}}),
                   resposta == mrYes ? 1 : 0);
     }
+}
+
+TEST_F(Fretes, ACodeFieldsSearchWritesTheChoiceAndRunsItsLookup)
+{
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        // the sender's search offers the entities of the user's setup; the choice fills the labels
+        Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm&) {
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            ASSERT_TRUE(q.Locate(q.Fields(0).FieldName(), 201)) << q.FieldNames().join(u',').toStdString();
+            Click(F_PesquisaGlobal2->B_OK);
+        });
+        EXPECT_EQ(d.DBNumEdit6->SearchButton, d.b_Entidade_Remetente); // F3 in the field clicks it
+        Click(d.b_Entidade_Remetente);
+        EXPECT_EQ(campo(f, "ID_ENTIDADE_REMETENTE").AsInteger(), 201);
+        EXPECT_EQ(d.lb_NomeRemetente->Caption(), QStringLiteral("FRIGORÍFICO SERRA AZUL S.A."));
+        // the price search offers the prices of the list's company only, and leaving it changes nothing
+        Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm& p) {
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            EXPECT_EQ(q.RecordCount(), 1); // company 1 has one price
+            p.Close();
+        });
+        Click(d.B_Cidade_Destino);
+        EXPECT_TRUE(campo(f, "ID_PRECO_FRETE").IsNull());
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Novo);
 }
 
 TEST_F(Fretes, TheCfopFollowsTheStatesAndAPairWithoutOneKeepsIt)
