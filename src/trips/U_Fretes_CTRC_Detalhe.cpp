@@ -74,6 +74,13 @@ template <class T> T* liga(T* c, db::TDataSource* ds, const char* campo)
     return c;
 }
 
+// Writes a computed value only when it differs, so that showing a stored document whose values
+// already agree leaves it unchanged (and its close asks nothing).
+void Define(db::TField& f, double v)
+{
+    if (f.IsNull() || f.AsFloat() != v) f.SetAsFloat(v);
+}
+
 bool naoZero(db::TField& f)
 {
     // an empty field counts as not 0
@@ -1078,7 +1085,7 @@ void TF_Fretes_CTRC_Detalhe::BuscaPrecoFrete()
     if (SoVisualiza()) return;
     const int tipo = q->FieldByName(QStringLiteral("TIPO_FRETE")).AsInteger();
     const int item = DBRadioGroup2->Values.indexOf(QString::number(tipo));
-    if (item >= 0) DBRadioGroup2->SetItemIndex(item);
+    if (item >= 0 && item != DBRadioGroup2->ItemIndex()) DBRadioGroup2->SetItemIndex(item);
     if (!InicForm && codigo != v_old_id_preco_frete)
         Campo("VALOR_PEDAGIO").SetAsFloat(q->FieldByName(QStringLiteral("VALOR_PEDAGIO")).AsFloat());
     DBNumEdit11->SetFocus();
@@ -1092,7 +1099,7 @@ void TF_Fretes_CTRC_Detalhe::DBNumEdit11Enter()
     const db::TField& peso = Campo("PESO_FRETE");
     const auto subtotal =
         SubtotalFrete(peso.IsNull() ? std::nullopt : std::optional<double>(peso.AsFloat()), Valor_Frete);
-    if (subtotal) Campo("VALOR_SUBTOTAL").SetAsFloat(*subtotal);
+    if (subtotal) Define(Campo("VALOR_SUBTOTAL"), *subtotal);
 }
 
 void TF_Fretes_CTRC_Detalhe::Calcula_Total()
@@ -1115,7 +1122,7 @@ void TF_Fretes_CTRC_Detalhe::DBNumEdit16Exit()
     if (!Editando()) return;
     const auto icms = IcmsFrete(DBNumEdit17->Text(), Campo("BASE_CALCULO").AsFloat(), DBNumEdit16->Text(),
                                 Campo("ALIQUOTA").AsFloat());
-    if (icms) Campo("VALOR_ICMS").SetAsFloat(*icms);
+    if (icms) Define(Campo("VALOR_ICMS"), *icms);
 }
 
 void TF_Fretes_CTRC_Detalhe::B_InsereObservacaoClick(QObject*)

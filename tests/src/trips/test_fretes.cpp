@@ -427,6 +427,92 @@ TEST_F(Fretes, ACodeFieldsSearchWritesTheChoiceAndRunsItsLookup)
     Click(f.B_Novo);
 }
 
+TEST_F(Fretes, AStoredDocumentsPriceVehicleObservationAndRelease)
+{
+    const std::int64_t id = documento("P"), liberado = documento("P", 1, 1);
+    const std::int64_t veiculo =
+        conta("SELECT MIN(CODIGO_EQUIPAMENTO) FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_MARCA IS NOT NULL");
+    session->execute(
+        "INSERT INTO NIMBO_PEC.PRECO_FRETE (ID_PRECO_FRETE, CODIGO_EMPRESA, TIPO_PRECO, TIPO_FRETE, "
+        "VALOR_FRETE, VALOR_PEDAGIO, COMPLEMENTO_CIDADE) VALUES (90, 1, 3, 3, 210, 55.5, 'BRASÍLIA - DF')");
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm&) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        EXPECT_EQ(f.Q_Fretes->State(), db::dsEdit);
+        // showing a stored document changes none of its values
+        for (const QString& n : f.Q_Fretes->FieldNames()) {
+            const db::TField& x = f.Q_Fretes->FieldByName(n);
+            EXPECT_EQ(x.Value(), x.OldValue()) << n.toStdString();
+        }
+        // another price replaces the toll and picks its kind, "Sebo"
+        d.DBNumEdit7Enter();
+        campo(f, "ID_PRECO_FRETE").SetAsInteger(90);
+        d.BuscaPrecoFrete();
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_PEDAGIO").AsFloat(), 55.5);
+        EXPECT_EQ(d.DBRadioGroup2->Items().value(d.DBRadioGroup2->ItemIndex()), QStringLiteral("Sebo"));
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_SUBTOTAL").AsFloat(), 2100); // 10,000 kg at 210.00
+        EXPECT_DOUBLE_EQ(campo(f, "BASE_CALCULO").AsFloat(), 2155.5);
+        // an unknown price is refused, cleared and kept in focus
+        Script.Expect(mtError, QStringLiteral("Código preço frete inválido"));
+        campo(f, "ID_PRECO_FRETE").SetAsInteger(77);
+        EXPECT_THROW(d.BuscaPrecoFrete(), EAbort);
+        EXPECT_TRUE(campo(f, "ID_PRECO_FRETE").IsNull());
+        campo(f, "ID_PRECO_FRETE").SetAsInteger(90);
+        // a vehicle fills and locks make, plate, UF and trailer plate; clearing it unlocks them
+        campo(f, "CODIGO_VEICULO").SetAsInteger(veiculo);
+        d.BuscaVeiculo();
+        EXPECT_FALSE(campo(f, "PLACA").AsString().isEmpty());
+        EXPECT_LE(campo(f, "MARCA_VEICULO").AsString().size(), 15);
+        EXPECT_FALSE(campo(f, "MARCA_VEICULO").AsString().isEmpty());
+        EXPECT_EQ(campo(f, "UF_PLACA_V").AsString(), QStringLiteral("GO"));
+        EXPECT_FALSE(d.DBEdit5->isEnabled());
+        campo(f, "CODIGO_VEICULO").Clear();
+        d.BuscaVeiculo();
+        EXPECT_TRUE(d.DBEdit5->isEnabled());
+        Script.Expect(mtError,
+                      QStringLiteral("O veículo informado não existe cadastrado no módulo patrimonial!"));
+        campo(f, "CODIGO_VEICULO").SetAsInteger(999999);
+        d.BuscaVeiculo();
+        campo(f, "CODIGO_VEICULO").Clear();
+        // the standard observation goes in as a new line, not into a memo of 93 characters or more
+        campo(f, "OBSERVACAO").SetAsString(QStringLiteral("carga paletizada"));
+        Click(d.B_InsereObservacao);
+        EXPECT_TRUE(
+            campo(f, "OBSERVACAO").AsString().startsWith(QStringLiteral("carga paletizada\nMERCADORIA")));
+        campo(f, "OBSERVACAO").SetAsString(QString(93, u'x'));
+        Script.Expect(mtCustom, QStringLiteral("Não há espaço suficiente para colar a Observação padrão!!!"));
+        Click(d.B_InsereObservacao);
+        campo(f, "OBSERVACAO").SetAsString(QStringLiteral("paletizada"));
+        Click(d.B_Grava);
+    });
+    Click(f.B_Altera);
+    const Binds b{{"ID", Value(id)}};
+    EXPECT_EQ(
+        session->scalar("SELECT USUARIO_ALTERACAO FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", b)
+            .text(),
+        "NIMBO");
+    EXPECT_EQ(conta("SELECT ALTERADO FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", b), 1);
+    EXPECT_DOUBLE_EQ(
+        session->scalar("SELECT VALOR_PEDAGIO FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", b)
+            .toDouble(),
+        55.5);
+
+    // a released document is looked at, not changed; its invoices can still be browsed
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(liberado)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        EXPECT_FALSE(d.TabSheet1->isEnabled());
+        EXPECT_FALSE(d.TabSheet2->isEnabled());
+        EXPECT_FALSE(d.GroupBox4->isEnabled());
+        EXPECT_FALSE(d.PanelButton->isEnabled());
+        EXPECT_TRUE(d.cxGridNotas->isEnabled());
+        form.Close();
+    });
+    Click(f.B_Altera);
+}
+
 TEST_F(Fretes, TheCfopFollowsTheStatesAndAPairWithoutOneKeepsIt)
 {
     TF_Fretes_CTRC& f = abre();
