@@ -181,6 +181,7 @@ void TF_Fretes_CTRC_Detalhe::build()
                                  Campo("CODIGO_MOTORISTA").Value()));
     };
     DBEdit23->OnExit = [this](QObject*) { BuscaSituacaoTributaria(); };
+    DBEdit9->OnExit = [this](QObject*) { BuscaUFPlaca(); };
     DBEdit3->OnExit = [this](QObject*) { BuscaPropriedade(true); };
     DBEdit4->OnExit = [this](QObject*) { BuscaPropriedade(false); };
     AdrockDBDateTimeEdit1->OnExit = [this](QObject*) {
@@ -1027,6 +1028,20 @@ void TF_Fretes_CTRC_Detalhe::BuscaVeiculo()
     }
     if (DBEdit8->isEnabled() && DBEdit8->isVisible()) DBEdit8->SetFocus();
     HabilitaBotoesVeiculo(false);
+}
+
+void TF_Fretes_CTRC_Detalhe::BuscaUFPlaca()
+{
+    const QString uf = Campo("UF_PLACA_V").AsString().trimmed();
+    if (uf.isEmpty()) return;
+    if (BuscaCampo(QStringLiteral("NIMBO_MAT.ESTADO"), QStringLiteral("NOME"), QStringLiteral("UF"), {}, uf)
+            .isNull()) {
+        MessageDlg(
+            QStringLiteral("Unidade de Federação não localizada! Verifique se foi informada corretamente."),
+            mtInformation, {mbOK});
+        if (DBEdit9->CanFocus()) DBEdit9->SetFocus();
+        Abort();
+    }
 }
 
 void TF_Fretes_CTRC_Detalhe::BuscaSituacaoTributaria()

@@ -160,6 +160,7 @@ public:
     void BuscaCidade(vcl::TDBNumEdit* campo, vcl::TLabel* rotulo);
     void BuscaVeiculo();
     void BuscaSituacaoTributaria();
+    void BuscaUFPlaca();
     void BuscaPropriedade(bool remetente);
     void HabilitaBotoesVeiculo(bool habilita);
 

@@ -471,6 +471,14 @@ TEST_F(Fretes, AStoredDocumentsPriceVehicleObservationAndRelease)
         campo(f, "CODIGO_VEICULO").Clear();
         d.BuscaVeiculo();
         EXPECT_TRUE(d.DBEdit5->isEnabled());
+        // a plate UF that is no state is refused
+        campo(f, "UF_PLACA_V").SetAsString(QStringLiteral("XX"));
+        Script.Expect(
+            mtInformation,
+            QStringLiteral("Unidade de Federação não localizada! Verifique se foi informada corretamente."));
+        EXPECT_THROW(d.BuscaUFPlaca(), EAbort);
+        campo(f, "UF_PLACA_V").SetAsString(QStringLiteral("MT"));
+        d.BuscaUFPlaca();
         Script.Expect(mtError,
                       QStringLiteral("O veículo informado não existe cadastrado no módulo patrimonial!"));
         campo(f, "CODIGO_VEICULO").SetAsInteger(999999);
