@@ -2,6 +2,7 @@
 
 #include "erp/demo/DemoReceber.h"
 #include "erp/demo/DemoNotificacoes.h"
+#include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoTrips.h"
 
 #include "erp/packages/Packages.h"
@@ -150,6 +151,7 @@ void addDemoData(Session& session)
         addDemoTrips(session);
         addDemoReceivables(session);
         addDemoNotificacoes(session);
+        addDemoFreight(session);
         session.commit();
     } catch (...) {
         session.rollback();

@@ -565,7 +565,7 @@ void addTrip(Session& s, Rng& rng, Ids& ids, TripPlan& t, bool close)
                 {"PLACA", Value(t.truck->plate)},
                 {"MOTORISTA", Value(t.driver)},
                 {"VIAGEM", Value(trip)},
-                {"SITUACAO", Value(close ? "F" : "I")}};
+                {"SITUACAO", Value("I")}};
         s.execute(
             "INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, DATA_EMISSAO, "
             "TIPO_VIAGEM, ID_ENTIDADE_DESTINATARIO, ID_CIDADE_COLETA, ID_CIDADE_ENTREGA, TIPO_PRECO, "

@@ -1,6 +1,6 @@
 // The small server functions that the trip screens read in their statements:
-// NIMBO_FRO.DESCRICAO_EQUIPAMENTO, NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS, and the compensated
-// values of supplier advances (NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO,
+// NIMBO_FRO.DESCRICAO_EQUIPAMENTO, NIMBO_MAT.GERAR_NUMERO_CTE, NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS,
+// and the compensated values of supplier advances (NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO,
 // NIMBO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO).
 
 #include "erp/packages/PackagesInternal.h"
@@ -52,6 +52,15 @@ void registerTripFunctions(Session& session)
     r.addFunction("NIMBO_FRO.DESCRICAO_EQUIPAMENTO",
                   {{"P_CODIGO_EQUIPAMENTO", ParamMode::In, {}, ArgType::Number}},
                   [](Session& s, Args& a) { return descricaoEquipamento(s, a[0]); });
+
+    // The next number of a company's electronic freight documents: one past its highest.
+    r.addFunction("NIMBO_MAT.GERAR_NUMERO_CTE", {{"P_CODIGO_EMPRESA", ParamMode::In, {}, ArgType::Number}},
+                  [](Session& s, Args& a) {
+                      Binds b{{"EMPRESA", a[0]}};
+                      return s.scalar("SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM NIMBO_PEC.FRETE_CTRC "
+                                      "WHERE CODIGO_EMPRESA = :EMPRESA",
+                                      b);
+                  });
 
     // 1 when the account has accounts under it (it takes no postings), else 0.
     r.addFunction("NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS",

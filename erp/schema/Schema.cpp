@@ -34,7 +34,7 @@ const std::vector<Step>& steps()
         // and freight documents
         {2,
          {"nimbo_rh.sql", "nimbo_ger.sql", "nimbo_fis_2.sql", "nimbo_mat.sql", "nimbo_fin.sql",
-          "nimbo_fro.sql", "nimbo_ven.sql", "nimbo_pec.sql"}},
+          "nimbo_fro.sql", "nimbo_ven.sql", "nimbo_pec.sql", "nimbo_nfe.sql"}},
     };
     return s;
 }

@@ -23,6 +23,6 @@ CREATE INDEX NIMBO_RH.IX_FUNCIONARIO_USERNAME ON NIMBO_RH.FUNCIONARIO (USERNAME)
 
 CREATE SEQUENCE NIMBO_RH.SQ_FUNCIONARIO START WITH 1000;
 
-/* The business entity of an employee: its e-mail addresses are the senders the employee may choose
-   for notifications. */
+/* The business entity an employee is: its e-mail addresses are the senders the employee may choose
+   for notifications, and the freight documents read the driver from it. */
 ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ID_ENTIDADE NUMBER(10));

@@ -1,0 +1,413 @@
+#include "src/trips/U_Fretes_CTRC_Titulo.h"
+
+#include "platform/db/DataSet.h"
+#include "platform/vcl/Dialogs.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/trips/U_Fretes_CTRC.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+TF_Fretes_CTRC_Titulo* F_Fretes_CTRC_Titulo = nullptr;
+
+namespace {
+
+const QString kEmBreve = QStringLiteral(" (pesquisa ainda não disponível neste sistema)");
+
+db::TQuery* consulta(QObject* dono, const char* nome, const QString& sql)
+{
+    auto* q = new db::TQuery(dono);
+    q->setObjectName(QString::fromLatin1(nome));
+    q->SetSQLText(sql);
+    return q;
+}
+
+} // namespace
+
+TF_Fretes_CTRC_Titulo::TF_Fretes_CTRC_Titulo(TComponent* owner) : TFilter(owner)
+{
+    F_Fretes_CTRC_Titulo = this;
+    build();
+    OnShow = [this](QObject* s) { FormShow(s); };
+}
+
+TF_Fretes_CTRC_Titulo::~TF_Fretes_CTRC_Titulo()
+{
+    if (F_Fretes_CTRC_Titulo == this) F_Fretes_CTRC_Titulo = nullptr;
+}
+
+TF_Fretes_CTRC& TF_Fretes_CTRC_Titulo::Lista() const
+{
+    return *F_Fretes_CTRC;
+}
+
+void TF_Fretes_CTRC_Titulo::build()
+{
+    setObjectName(QStringLiteral("F_Fretes_CTRC_Titulo"));
+    SetCaption(QStringLiteral("Informações para o Título"));
+    resize(560, 399);
+    Position = poScreenCenter;
+    buildConsultas();
+
+    auto codigo = [](QWidget* pai, TEdit*& e, const char* nome, TLabel*& l, const char* rotulo,
+                     TSpeedButton*& b, const char* botao) {
+        e = new TEdit(pai, QString::fromLatin1(nome));
+        e->setMaximumWidth(90);
+        l = new TLabel(pai, QString::fromLatin1(rotulo));
+        b = new TSpeedButton(pai, QString::fromLatin1(botao), QStringLiteral("…"));
+        b->SetHint(QStringLiteral("Pesquisa (F3)") + kEmBreve);
+    };
+    auto linha = [](QGridLayout* g, int r, const QString& caption, QWidget* e, QWidget* b, QWidget* l) {
+        g->addWidget(new QLabel(caption, e->parentWidget()), r, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(e, r, 1);
+        if (b) g->addWidget(b, r, 2);
+        if (l) g->addWidget(l, r, 3);
+    };
+
+    Panel1 = new TPanel(ClientArea, QStringLiteral("Panel1"));
+    GroupBox1 = new TGroupBox(Panel1, QStringLiteral("GroupBox1"), QStringLiteral("Título a Pagar"));
+    {
+        auto* g = new QGridLayout(GroupBox1);
+        codigo(GroupBox1, Edit1, "Edit1", Label2, "Label2", SpeedButton17, "SpeedButton17");
+        codigo(GroupBox1, Edit5, "Edit5", Label13, "Label13", SpeedButton4, "SpeedButton4");
+        Memo1 = new TMemo(GroupBox1, QStringLiteral("Memo1"));
+        Memo1->SetMaxLength(1024);
+        Memo1->setMaximumHeight(48);
+        Label8 = new TLabel(GroupBox1, QStringLiteral("Label8"), QStringLiteral("Vencimento"));
+        Vencimento_Pagar = new TDateEdit(GroupBox1, QStringLiteral("Vencimento_Pagar"));
+        linha(g, 0, QStringLiteral("Objeto de Custo"), Edit1, SpeedButton17, Label2);
+        linha(g, 1, QStringLiteral("Conta Contábil"), Edit5, SpeedButton4, Label13);
+        g->addWidget(Label8, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(Vencimento_Pagar, 2, 1, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Observação"), GroupBox1), 3, 0,
+                     Qt::AlignRight | Qt::AlignTop);
+        g->addWidget(Memo1, 3, 1, 1, 3);
+        g->setColumnStretch(3, 1);
+    }
+    (new QVBoxLayout(Panel1))->addWidget(GroupBox1);
+
+    Panel2 = new TPanel(ClientArea, QStringLiteral("Panel2"));
+    GroupBox2 = new TGroupBox(Panel2, QStringLiteral("GroupBox2"), QStringLiteral("Título a Receber"));
+    {
+        auto* g = new QGridLayout(GroupBox2);
+        codigo(GroupBox2, Edit2, "Edit2", Label4, "Label4", SpeedButton1, "SpeedButton1");
+        codigo(GroupBox2, Edit3, "Edit3", Label6, "Label6", SpeedButton2, "SpeedButton2");
+        codigo(GroupBox2, Edit4, "Edit4", Label10, "Label10", SpeedButton3, "SpeedButton3");
+        Vencimento_Receber = new TDateEdit(GroupBox2, QStringLiteral("Vencimento_Receber"));
+        Memo2 = new TMemo(GroupBox2, QStringLiteral("Memo2"));
+        Memo2->SetMaxLength(1024);
+        Memo2->setMaximumHeight(48);
+        linha(g, 0, QStringLiteral("Objeto de Custo"), Edit2, SpeedButton1, Label4);
+        linha(g, 1, QStringLiteral("Espécie Cobrança"), Edit3, SpeedButton2, Label6);
+        Label11 = new TLabel(GroupBox2, QStringLiteral("Label11"), QStringLiteral("Empenho"));
+        g->addWidget(Label11, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(Edit4, 2, 1);
+        g->addWidget(SpeedButton3, 2, 2);
+        g->addWidget(Label10, 2, 3);
+        g->addWidget(new QLabel(QStringLiteral("Vencimento"), GroupBox2), 3, 0,
+                     Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(Vencimento_Receber, 3, 1, 1, 2);
+        g->addWidget(new QLabel(QStringLiteral("Observação"), GroupBox2), 4, 0,
+                     Qt::AlignRight | Qt::AlignTop);
+        g->addWidget(Memo2, 4, 1, 1, 3);
+        g->setColumnStretch(3, 1);
+    }
+    (new QVBoxLayout(Panel2))->addWidget(GroupBox2);
+
+    auto* l = new QVBoxLayout(ClientArea);
+    l->setContentsMargins(4, 0, 4, 0);
+    l->setSpacing(0);
+    // the dialog takes the heights its panels ask for, even where the content would ask for more
+    l->setSizeConstraint(QLayout::SetNoConstraint);
+    if (layout()) layout()->setSizeConstraint(QLayout::SetNoConstraint);
+    setMinimumSize(0, 0);
+    l->addWidget(Panel1);
+    l->addWidget(Panel2);
+    l->addStretch(1);
+
+    // the searches are not built yet: their buttons say so and stay off
+    for (TSpeedButton* b : {SpeedButton17, SpeedButton4, SpeedButton1, SpeedButton2, SpeedButton3})
+        b->SetEnabled(false);
+    Edit1->OnExit = [this](QObject*) { Edit1Exit(); };
+    Edit2->OnExit = [this](QObject*) { Edit2Exit(); };
+    Edit3->OnExit = [this](QObject*) { Edit3Exit(); };
+    Edit4->OnExit = [this](QObject*) { Edit4Exit(); };
+    Edit5->OnExit = [this](QObject*) { Edit5Exit(); };
+    Vencimento_Pagar->OnExit = [this](QObject*) { VencimentoExit(Vencimento_Pagar); };
+    Vencimento_Receber->OnExit = [this](QObject*) { VencimentoExit(Vencimento_Receber); };
+}
+
+void TF_Fretes_CTRC_Titulo::buildConsultas()
+{
+    Q_Parametro_Receber =
+        consulta(this, "Q_Parametro_Receber",
+                 QStringLiteral(R"(SELECT /*PRG# 6758*/ objeto_custo_receber_frete, especie_cobranca_frete,
+       empenho_receber_de_frete, empenho_receber_fe_frete, empenho_frete
+  FROM NIMBO_VEN.PARAMETROS
+ WHERE codigo_empresa = :codigo_empresa)"));
+    Q_FreteCTRC = consulta(this, "Q_FreteCTRC", QStringLiteral(R"(SELECT /*PRG# 6758*/ f.id_frete_ctrc,
+       er.codigo_regiao_uf regiao_uf_remetente, ed.codigo_regiao_uf regiao_uf_destinatario
+  FROM NIMBO_PEC.FRETE_CTRC f, NIMBO_VEN.ENTIDADE r, NIMBO_VEN.ENTIDADE d, NIMBO_MAT.ESTADO er,
+       NIMBO_MAT.ESTADO ed
+ WHERE r.id_entidade = f.id_entidade_remetente
+   AND d.id_entidade = f.id_entidade_destinatario
+   AND er.uf = r.uf
+   AND ed.uf = d.uf
+   AND f.id_frete_ctrc = :p_id_frete_ctrc)"));
+    Q_NaturezaCarga =
+        consulta(this, "Q_NaturezaCarga",
+                 QStringLiteral(R"(SELECT /*PRG# 6758*/ Inclui_Titulo_Pagar, codigo_empenho_pagar,
+       codigo_empenho_receber, objeto_custo_pagar, objeto_custo_receber
+  FROM NIMBO_PEC.NATUREZA_CARGA
+ WHERE Id_Natureza_Carga = :Id_Natureza_Carga)"));
+    Q_ContaContabil = consulta(this, "Q_ContaContabil",
+                               QStringLiteral(R"(SELECT /*PRG# 6758*/ e.codigo_empenho, c.possui_centro_custo,
+       (SELECT COUNT(*) FROM nimbo_fis.conta_contabil_objeto_custo o
+         WHERE o.codigo_conta_contabil = c.codigo_conta_contabil) possui_objeto_custo,
+       (SELECT MIN(o.codigo_objeto_custo) FROM nimbo_fis.conta_contabil_objeto_custo o
+         WHERE o.codigo_conta_contabil = c.codigo_conta_contabil
+        HAVING COUNT(*) = 1) codigo_objeto_custo,
+       c.codigo_conta_contabil, c.conta,
+       (SELECT oc.descricao FROM NIMBO_GER.OBJETO_CUSTO oc
+         WHERE oc.codigo_objeto_custo = (SELECT MIN(o.codigo_objeto_custo) FROM nimbo_fis.conta_contabil_objeto_custo o
+                                          WHERE o.codigo_conta_contabil = c.codigo_conta_contabil
+                                         HAVING COUNT(*) = 1)) descricao
+  FROM NIMBO_GER.EMPENHO e, NIMBO_FIS.CONTA_CONTABIL c
+ WHERE e.codigo_empenho = :codigo_empenho
+   AND c.conta = e.codigo_empenho
+   AND (c.codigo_empresa = :codigo_empresa
+        OR c.codigo_empresa IN (SELECT fi.codigo_empresa FROM NIMBO_FIS.FILIAL fi
+                                 WHERE fi.codigo_empresa_filial = :codigo_empresa)))"));
+    for (db::TQuery* q : {Q_Parametro_Receber, Q_FreteCTRC, Q_NaturezaCarga, Q_ContaContabil})
+        for (int i = 0; i < q->Params.Count(); ++i)
+            q->Params[i].SetDataType(db::ftFloat);
+}
+
+void TF_Fretes_CTRC_Titulo::Fixa(TEdit* edit, TSpeedButton* botao, const QVariant& valor)
+{
+    const bool fixo = !valor.isNull();
+    if (fixo) edit->SetText(valor.toString());
+    edit->SetEnabled(!fixo);
+    edit->SetColor(fixo ? clMenu : clWindow);
+    // the search stays off while it is not built
+    botao->SetEnabled(false);
+}
+
+void TF_Fretes_CTRC_Titulo::FormShow(QObject*)
+{
+    TF_Fretes_CTRC& lista = Lista();
+    plano_contas_unificado = BuscaConfiguracao(QStringLiteral("plano_contas_unificado")).toInt();
+    Label11->SetCaption(plano_contas_unificado == 1 ? QStringLiteral("Conta Contábil")
+                                                    : QStringLiteral("Empenho"));
+    const QVariant empresa = lista.Q_Empresa->FieldByName(QStringLiteral("codigo_empresa")).Value();
+    const QVariant frete = lista.Q_Fretes->FieldByName(QStringLiteral("id_frete_ctrc")).Value();
+
+    Q_Parametro_Receber->Close();
+    Q_Parametro_Receber->ParamByName(QStringLiteral("codigo_empresa")).SetValue(empresa);
+    Q_Parametro_Receber->Open();
+    if (!Q_Parametro_Receber->IsEmpty()) {
+        auto p = [this](const char* c) {
+            return Q_Parametro_Receber->FieldByName(QString::fromLatin1(c)).AsString();
+        };
+        Edit2->SetText(p("objeto_custo_receber_frete"));
+        Edit3->SetText(p("especie_cobranca_frete"));
+        Vencimento_Receber->SetDate(lista.vencimento_receber);
+        Edit5->SetText(p("empenho_frete"));
+        Q_FreteCTRC->Close();
+        Q_FreteCTRC->ParamByName(QStringLiteral("p_id_frete_ctrc")).SetValue(frete);
+        Q_FreteCTRC->Open();
+        if (!Q_FreteCTRC->IsEmpty())
+            Edit4->SetText(Q_FreteCTRC->FieldByName(QStringLiteral("regiao_uf_remetente")).AsString() ==
+                                   QLatin1String("DE")
+                               ? p("empenho_receber_de_frete")
+                               : p("empenho_receber_fe_frete"));
+    }
+
+    Q_NaturezaCarga->Close();
+    Q_NaturezaCarga->ParamByName(QStringLiteral("Id_Natureza_Carga"))
+        .SetValue(lista.MainTable->FieldByName(QStringLiteral("ID_NATUREZA_CARGA")).Value());
+    Q_NaturezaCarga->Open();
+    auto n = [this](const char* c) {
+        if (Q_NaturezaCarga->IsEmpty()) return QVariant();
+        db::TField& f = Q_NaturezaCarga->FieldByName(QString::fromLatin1(c));
+        return f.IsNull() ? QVariant() : QVariant(f.AsString());
+    };
+    Fixa(Edit5, SpeedButton4, n("codigo_empenho_pagar"));
+    Fixa(Edit1, SpeedButton17, n("objeto_custo_pagar"));
+    Fixa(Edit4, SpeedButton3, n("codigo_empenho_receber"));
+    Fixa(Edit2, SpeedButton1, n("objeto_custo_receber"));
+
+    Edit1Exit();
+    Edit2Exit();
+    Edit3Exit();
+    Edit4Exit();
+    Edit5Exit();
+
+    const bool gerar = BuscaConfiguracao(QStringLiteral("gerar_titulo_frete_ctrc")).toInt() == 1;
+    auto temLinhas = [](db::TQuery* q) { return q->Active() && !q->IsEmpty(); };
+    if (gerar || temLinhas(lista.Q_Verifica_Coligada)) {
+        const bool pagar = n("Inclui_Titulo_Pagar").toInt() == 1;
+        Panel1->SetVisible(pagar);
+        Altura(pagar ? 399 : 242);
+        if (gerar) {
+            for (QWidget* w : std::initializer_list<QWidget*>{Panel2, Label8, Vencimento_Pagar})
+                w->setVisible(true);
+            Vencimento_Pagar->SetDate(lista.vencimento_pagar);
+            GroupBox1->SetCaption(QStringLiteral("Título a Pagar"));
+        } else {
+            for (QWidget* w : std::initializer_list<QWidget*>{Panel2, Label8, Vencimento_Pagar})
+                w->setVisible(false);
+            GroupBox1->SetCaption(QStringLiteral("Nota de Entrada"));
+            Altura(242);
+        }
+    }
+    if (temLinhas(lista.Q_Terceiros)) {
+        Panel1->SetVisible(false);
+        Panel2->SetVisible(true);
+        Altura(239);
+    }
+}
+
+void TF_Fretes_CTRC_Titulo::Altura(int altura)
+{
+    // a dialog's frame is fixed: its height is set, not asked for
+    setFixedHeight(altura);
+}
+
+void TF_Fretes_CTRC_Titulo::Descricao(TEdit* edit, TLabel* rotulo, const QString& tabela,
+                                      const QString& chave)
+{
+    if (edit->Text().trimmed().isEmpty()) return;
+    const QVariant d = BuscaCampo(tabela, QStringLiteral("DESCRICAO"), chave, {}, edit->Text().trimmed());
+    if (d.isNull()) {
+        edit->SetText({});
+        rotulo->SetCaption({});
+    } else {
+        rotulo->SetCaption(d.toString());
+    }
+}
+
+void TF_Fretes_CTRC_Titulo::Edit1Exit()
+{
+    Descricao(Edit1, Label2, QStringLiteral("NIMBO_GER.OBJETO_CUSTO"), QStringLiteral("CODIGO_OBJETO_CUSTO"));
+}
+
+void TF_Fretes_CTRC_Titulo::Edit2Exit()
+{
+    Descricao(Edit2, Label4, QStringLiteral("NIMBO_GER.OBJETO_CUSTO"), QStringLiteral("CODIGO_OBJETO_CUSTO"));
+}
+
+void TF_Fretes_CTRC_Titulo::Edit3Exit()
+{
+    Descricao(Edit3, Label6, QStringLiteral("NIMBO_FIN.ESPECIE_COBRANCA"),
+              QStringLiteral("ID_ESPECIE_COBRANCA"));
+}
+
+void TF_Fretes_CTRC_Titulo::Edit4Exit()
+{
+    Empenho(Edit4, Label10, QStringLiteral("R"));
+}
+
+void TF_Fretes_CTRC_Titulo::Edit5Exit()
+{
+    Empenho(Edit5, Label13, QStringLiteral("P"));
+}
+
+void TF_Fretes_CTRC_Titulo::Empenho(TEdit* edit, TLabel* rotulo, const QString& tipo)
+{
+    if (edit->Text().trimmed().isEmpty()) return;
+    auto e = BuscaRegistro(QStringLiteral("NIMBO_GER.EMPENHO"),
+                           QStringLiteral("DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO"),
+                           QStringLiteral("CODIGO_EMPENHO"), {}, edit->Text().trimmed());
+    if (!e) {
+        edit->SetText({});
+        rotulo->SetCaption({});
+        return;
+    }
+    rotulo->SetCaption((*e)[0].AsString());
+    const bool unificado = plano_contas_unificado == 1;
+    if (unificado) verifica_conta_contabil(edit->Text().trimmed().toDouble(), tipo);
+    auto aviso = [&](const QString& texto) {
+        MessageDlg(texto, mtWarning, {mbOK});
+        if (edit != Edit5 || edit->CanFocus()) edit->SetFocus();
+    };
+    if ((*e)[1].AsInteger() == 0)
+        aviso(unificado ? QStringLiteral("Conta Contábil Desativada!!")
+                        : QStringLiteral("Empenho Desativado!!"));
+    else if ((*e)[2].AsInteger() == 0)
+        aviso(unificado ? QStringLiteral("Conta Contábil não ativada para Financeiro!!")
+                        : QStringLiteral("Empenho não ativado para Financeiro!!"));
+}
+
+void TF_Fretes_CTRC_Titulo::verifica_conta_contabil(double codigo_empenho, const QString& tipo)
+{
+    const bool pagar = tipo == QLatin1String("P");
+    TEdit* edit = pagar ? Edit1 : Edit2;
+    TLabel* rotulo = pagar ? Label2 : Label4;
+    TSpeedButton* botao = pagar ? SpeedButton17 : SpeedButton1;
+    const bool fixo =
+        !Q_NaturezaCarga->IsEmpty() && !Q_NaturezaCarga
+                                            ->FieldByName(pagar ? QStringLiteral("objeto_custo_pagar")
+                                                                : QStringLiteral("objeto_custo_receber"))
+                                            .IsNull();
+    Q_ContaContabil->Close();
+    Q_ContaContabil->ParamByName(QStringLiteral("codigo_empenho")).SetAsFloat(codigo_empenho);
+    Q_ContaContabil->ParamByName(QStringLiteral("codigo_empresa"))
+        .SetValue(Lista().Q_Empresa->FieldByName(QStringLiteral("codigo_empresa")).Value());
+    Q_ContaContabil->Open();
+    if (fixo) return;
+    const bool achou = !Q_ContaContabil->IsEmpty();
+    const int centro =
+        achou ? int(Q_ContaContabil->FieldByName(QStringLiteral("possui_centro_custo")).AsInteger()) : 0;
+    const int objetos =
+        achou ? int(Q_ContaContabil->FieldByName(QStringLiteral("possui_objeto_custo")).AsInteger()) : 0;
+    if (centro == 1 && objetos == 1) {
+        edit->SetText(Q_ContaContabil->FieldByName(QStringLiteral("codigo_objeto_custo")).AsString());
+        rotulo->SetCaption(Q_ContaContabil->FieldByName(QStringLiteral("descricao")).AsString());
+        edit->SetReadOnly(true);
+        botao->SetEnabled(false);
+    } else if (centro != 0) {
+        edit->SetReadOnly(false);
+    } else {
+        edit->SetText({});
+        rotulo->SetCaption({});
+        edit->SetReadOnly(true);
+        botao->SetEnabled(false);
+    }
+}
+
+void TF_Fretes_CTRC_Titulo::VencimentoExit(TDateEdit* vencimento)
+{
+    if (!vencimento->ValidDate()) return;
+    if (QDateTime(vencimento->Date(), QTime()) < DataHoraServidor()) {
+        MessageDlg(QStringLiteral("Data Inválida para o Vencimento"), mtInformation, {mbOK});
+        vencimento->SetFocus();
+    }
+}
+
+void TF_Fretes_CTRC_Titulo::B_OKClick(QObject* Sender)
+{
+    TF_Fretes_CTRC& lista = Lista();
+    lista.objeto_custo = Edit1->Text();
+    lista.observacao = Memo1->Text();
+    lista.observacao_receber = Memo2->Text();
+    lista.vencimento_pagar = Vencimento_Pagar->Date();
+    lista.objeto_custo_receber = Edit2->Text();
+    lista.especie_cobranca_receber = Edit3->Text();
+    lista.vencimento_receber = Vencimento_Receber->Date();
+    lista.empenho_receber = Edit4->Text();
+    lista.empenho_pagar = Edit5->Text();
+    SetActiveControl(nullptr);
+    SetModalResult(mrOk);
+    TFilter::B_OKClick(Sender);
+}
+
+void TF_Fretes_CTRC_Titulo::B_CancelaClick(QObject* Sender)
+{
+    SetActiveControl(nullptr);
+    SetModalResult(mrCancel);
+    TFilter::B_CancelaClick(Sender);
+}

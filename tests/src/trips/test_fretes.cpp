@@ -1,0 +1,721 @@
+// The freight documents as a user works them: the list by company, period and state with the
+// buttons that follow the document, a document entered, calculated and saved with two transported
+// invoices, the save refusals that leave it unsaved and editable, the CFOP from the states, the
+// numbering and series of new documents, the invoices of one species, and the list holding one
+// document for a view, as the trip detail drives it.
+
+#include "platform/dbserver/Functions.h"
+#include "platform/vcl/Application.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/trips/U_Frete_CTRC_Nota.h"
+#include "src/trips/U_Fretes_CTRC.h"
+#include "src/trips/U_Fretes_CTRC_Detalhe.h"
+#include "tests/support/PluginScreen.h"
+
+#include <QTest>
+
+#include <functional>
+#include <set>
+
+using namespace vcl;
+using namespace vcl::testing;
+using dbserver::Binds;
+using dbserver::Value;
+
+namespace {
+
+// Far from the demo's documents, which lie around the day the demo was built.
+const QDate kDia(2020, 3, 10);
+
+class Fretes : public testsupport::PluginScreenTest
+{
+protected:
+    void TearDown() override
+    {
+        if (lista) lista->Free();
+        PluginScreenTest::TearDown();
+    }
+
+    // A document of the company issued on kDia, with every party and city the list joins.
+    std::int64_t documento(const char* situacao, int empresa = 1, int liberado = 0, const char* cte = "D")
+    {
+        const std::int64_t id = session->nextValue("NIMBO_PEC.SQ_FRETE_CTRC");
+        const double d = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
+        Binds b{{"ID", Value(id)},       {"EMPRESA", Value(empresa)},   {"NUMERO", Value(900000 + id)},
+                {"DIA", Value::date(d)}, {"SITUACAO", Value(situacao)}, {"LIBERADO", Value(liberado)},
+                {"CTE", Value(cte)}};
+        session->execute("INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, "
+                         "SERIE, DATA_EMISSAO, "
+                         "TIPO_VIAGEM, ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, ID_NATUREZA_CARGA, "
+                         "ID_CIDADE_COLETA, "
+                         "ID_CIDADE_ENTREGA, UF_DESTINATARIO, QUEMPAGA, TIPO_PRECO, ID_PRECO_FRETE, "
+                         "PESO_FRETE, VALOR_SUBTOTAL, "
+                         "VALOR_PEDAGIO, BASE_CALCULO, VALOR_TOTAL, CODIGO_NATUREZA_OPERACAO, SITUACAO, "
+                         "LIBERADO, SITUACAO_CTE) "
+                         "VALUES (:ID, :EMPRESA, :NUMERO, '1', :DIA, 'I', 201, 101, 1, 1, 6, 'DF', 0, 1, 5, "
+                         "10000, 1200, 48.1, "
+                         "1248.1, 1248.1, 6353, :SITUACAO, :LIBERADO, :CTE)",
+                         b);
+        return id;
+    }
+
+    TF_Fretes_CTRC& abre()
+    {
+        lista = Create<TF_Fretes_CTRC>(Application);
+        ShowAndActivate(lista);
+        return *lista;
+    }
+
+    void periodo(TF_Fretes_CTRC& f, QDate dia, int empresa = 1)
+    {
+        f.DBLookupComboBox1->SetKeyValue(empresa);
+        f.AbreParametros(empresa);
+        f.AdrockDateTimeEdit1->SetDate(dia);
+        f.AdrockDateTimeEdit2->SetDate(dia);
+        f.FiltrarTipo();
+    }
+
+    static std::set<std::int64_t> mostrados(TF_Fretes_CTRC& f)
+    {
+        std::set<std::int64_t> ids;
+        for (int r = 0; r < f.DBGrid1->RowCount(); ++r)
+            ids.insert(f.DBGrid1->RowValue(r, QStringLiteral("ID_FRETE_CTRC")).toLongLong());
+        return ids;
+    }
+
+    std::int64_t conta(const char* sql, const Binds& b = {}) { return session->scalar(sql, b).integer(); }
+
+    static db::TField& campo(TF_Fretes_CTRC& f, const char* nome)
+    {
+        return f.Q_Fretes->FieldByName(QString::fromLatin1(nome));
+    }
+
+    // What a user fills in for a document that every rule accepts, with the lookups the fields run.
+    static void preenche(TF_Fretes_CTRC& f, TF_Fretes_CTRC_Detalhe& d)
+    {
+        campo(f, "ID_ENTIDADE_REMETENTE").SetAsInteger(201);
+        d.BuscaRemetente();
+        campo(f, "ID_ENTIDADE_DESTINATARIO").SetAsInteger(101); // Brasília, DF
+        d.BuscaDestinatario();
+        campo(f, "ID_NATUREZA_CARGA").SetAsInteger(1);
+        d.BuscaNaturezaCarga();
+        campo(f, "ID_CIDADE_COLETA").SetAsInteger(1);
+        campo(f, "ID_CIDADE_ENTREGA").SetAsInteger(6);
+    }
+
+    // A save refused: what spoils the document, the message and the page (0-based) shown.
+    struct Recusa
+    {
+        const char* nome;
+        std::function<void(TF_Fretes_CTRC&)> estraga;
+        TMsgDlgType tipo;
+        const char* mensagem;
+        int pagina;
+    };
+
+    TF_Fretes_CTRC* lista = nullptr;
+};
+
+TEST_F(Fretes, TheListShowsTheCompanysDocumentsOfThePeriodByState)
+{
+    const std::int64_t p = documento("P"), i = documento("I"), c = documento("C"), outra = documento("P", 3);
+    TF_Fretes_CTRC& f = abre();
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Conhecimento de Transportes Rodoviário de Cargas"));
+    EXPECT_EQ(f.DBLookupComboBox1->KeyValue().toInt(), 1);
+    EXPECT_EQ(f.AdrockDateTimeEdit1->Date(), testsupport::defaultNow().date());
+    EXPECT_TRUE(f.cbPendentes->Checked());
+    periodo(f, kDia);
+    EXPECT_EQ(mostrados(f), (std::set<std::int64_t>{p}));
+
+    struct Passo
+    {
+        TCheckBox* caixa;
+        std::set<std::int64_t> esperados;
+    };
+    const Passo passos[] = {
+        {f.cbImpressos, {p, i}}, {f.cbCancelados, {p, i, c}},
+        {f.cbPendentes, {i, c}}, {f.cbImpressos, {c}}, // only the cancelled ones
+        {f.cbCancelados, {}},                          // no state ticked: nothing
+    };
+    for (const Passo& passo : passos) {
+        Click(passo.caixa);
+        EXPECT_EQ(mostrados(f), passo.esperados) << passo.caixa->Name().toStdString();
+    }
+    EXPECT_FALSE(mostrados(f).count(outra));
+    // the grid's texts and colours: blue pending, black printed, red cancelled
+    Click(f.cbPendentes);
+    Click(f.cbImpressos);
+    Click(f.cbCancelados);
+    ASSERT_EQ(f.DBGrid1->RowCount(), 3);
+    f.DBGrid1->SelectedRows.Clear();
+    std::map<std::int64_t, QColor> cores;
+    for (int r = 0; r < 3; ++r) {
+        TCellStyle estilo;
+        f.DBGrid1DrawColumnCell(*f.DBGrid1, r, f.DBGrid1->Columns(0), 0, estilo);
+        if (!f.DBGrid1->CurrentRow(r))
+            cores[f.DBGrid1->RowValue(r, QStringLiteral("ID_FRETE_CTRC")).toLongLong()] = estilo.FontColor;
+    }
+    if (cores.count(i)) {
+        EXPECT_EQ(cores[i], QColor(Qt::black));
+    }
+    if (cores.count(c)) {
+        EXPECT_EQ(cores[c], QColor(Qt::red));
+    }
+    EXPECT_EQ(campo(f, "PAGO_PAGAR").AsString(), QStringLiteral("Pago"));
+    EXPECT_EQ(campo(f, "VALOR_TOTAL").DisplayText(), QStringLiteral("1.248,10"));
+}
+
+TEST_F(Fretes, TheButtonsFollowTheDocumentAndWhatIsNotBuiltStaysOff)
+{
+    const std::int64_t p = documento("P"), i = documento("I");
+    TF_Fretes_CTRC& f = abre();
+    Click(f.cbImpressos);
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(p)));
+    EXPECT_TRUE(f.B_Exclui->isEnabled());
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(i)));
+    EXPECT_FALSE(f.B_Exclui->isEnabled()); // only a pending document is deleted
+    for (TSpeedButton* b : {f.B_Print, f.B_Visualiza, f.B_Cancela, f.B_Libera, f.SpeedButton1, f.SpeedButton2,
+                            f.b_liberar_emissao}) {
+        EXPECT_FALSE(b->isEnabled()) << b->Name().toStdString();
+        EXPECT_TRUE(b->Hint().contains(QStringLiteral("ainda não disponível"))) << b->Name().toStdString();
+    }
+    // the release button shows for the company that issues electronic documents only
+    EXPECT_FALSE(f.b_liberar_emissao->isVisibleTo(&f));
+    f.DBLookupComboBox1->SetKeyValue(3);
+    f.AbreParametros(3);
+    EXPECT_EQ(f.Parametro(QStringLiteral("UTILIZA_CTE")).toInt(), 1);
+    // a company without a freight supplier has no parameters
+    f.AbreParametros(4);
+    EXPECT_TRUE(f.Parametro(QStringLiteral("UTILIZA_CTE")).isNull());
+}
+
+TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithTwoInvoicesReadsBack)
+{
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    std::int64_t id = 0;
+    auto nota = [&](const char* numero, double total) {
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&, numero, total](TForm&) {
+            db::TQuery& n = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
+            EXPECT_EQ(n.State(), db::dsInsert);
+            EXPECT_EQ(n.FieldByName(QStringLiteral("MODELO_NF")).AsString(), QStringLiteral("55"));
+            EXPECT_EQ(n.FieldByName(QStringLiteral("NOTA_FISCAL_PROPRIA")).AsInteger(), 1);
+            EXPECT_TRUE(F_Frete_CTRC_Nota->panelNFe->isVisible());
+            EXPECT_FALSE(F_Frete_CTRC_Nota->panelNF->isVisible());
+            n.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).SetAsString(QString::fromLatin1(numero));
+            n.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("1"));
+            n.FieldByName(QStringLiteral("VALOR_TOTAL_NF")).SetAsFloat(total);
+            Click(F_Frete_CTRC_Nota->B_Grava);
+        });
+        Click(F_Fretes_CTRC_Detalhe->B_Adiciona);
+    };
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm&) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Detalhes Fretes"));
+        EXPECT_EQ(f.Q_Fretes->State(), db::dsInsert);
+        id = campo(f, "ID_FRETE_CTRC").AsInteger();
+        EXPECT_GT(id, 0);
+        // a new document starts as "Pago", "Sebo", "Ida", "Normal", own invoice
+        EXPECT_EQ(d.DBRadioGroup1->ItemIndex(), 0);
+        EXPECT_EQ(d.DBRadioGroup2->Items().value(d.DBRadioGroup2->ItemIndex()), QStringLiteral("Sebo"));
+        EXPECT_EQ(d.DBRadioGroup3->Items().value(d.DBRadioGroup3->ItemIndex()), QStringLiteral("Ida"));
+        EXPECT_EQ(d.DBRadioGroup4->Items().value(d.DBRadioGroup4->ItemIndex()), QStringLiteral("Normal"));
+        EXPECT_EQ(campo(f, "NOTA_PROPRIA").AsInteger(), 1);
+        EXPECT_EQ(campo(f, "SERIE").AsString(), QStringLiteral("1")); // the freight order category's
+        EXPECT_EQ(campo(f, "DATA_EMISSAO").AsDateTime().date(), testsupport::defaultNow().date());
+        preenche(f, d);
+        EXPECT_EQ(campo(f, "UF_DESTINATARIO").AsString(), QStringLiteral("DF"));
+        EXPECT_EQ(campo(f, "CODIGO_NATUREZA_OPERACAO").AsString(), QStringLiteral("6353")); // GO to DF
+        // 12,345 kg at the price of 120.00 a ton, to the cent
+        campo(f, "PESO_FRETE").SetAsFloat(12345);
+        d.DBNumEdit7Enter();
+        campo(f, "ID_PRECO_FRETE").SetAsInteger(5);
+        d.BuscaPrecoFrete();
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_SUBTOTAL").AsFloat(), 1481.4);
+        EXPECT_EQ(d.lb_ValorTonelada->Caption(), QStringLiteral("120,00"));
+        EXPECT_EQ(d.lb_DescricaoPreco->Caption(), QStringLiteral("GOIÂNIA - GO"));
+        EXPECT_EQ(campo(f, "TIPO_PRECO").AsInteger(), 1);         // the price's kind: "Carne"
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_PEDAGIO").AsFloat(), 0); // the first price of a new document
+        campo(f, "VALOR_SEC_CAT").SetAsFloat(18.6);
+        d.Calcula_Total();
+        EXPECT_DOUBLE_EQ(campo(f, "BASE_CALCULO").AsFloat(), 1500);
+        campo(f, "ALIQUOTA").SetAsFloat(12);
+        d.DBNumEdit17->SetText(QStringLiteral("1.500,00"));
+        d.DBNumEdit16Exit();
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_ICMS").AsFloat(), 180);
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_TOTAL").AsFloat(), 1500); // the company does not add the ICMS
+        campo(f, "OBSERVACAO").SetAsString(QStringLiteral("entregar pela manhã"));
+        nota("4711", 25400.5);
+        nota("4712", 13000);
+        EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 2);
+        Click(d.B_Grava);
+    });
+    Click(f.B_Novo);
+    Binds b{{"ID", Value(id)}};
+    auto coluna = [&](const char* c) {
+        return session->scalar(
+            "SELECT " + std::string(c) + " FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", b);
+    };
+    EXPECT_DOUBLE_EQ(coluna("VALOR_SUBTOTAL").toDouble(), 1481.4);
+    EXPECT_DOUBLE_EQ(coluna("BASE_CALCULO").toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(coluna("VALOR_ICMS").toDouble(), 180);
+    EXPECT_DOUBLE_EQ(coluna("VALOR_TOTAL").toDouble(), 1500);
+    EXPECT_DOUBLE_EQ(coluna("CODIGO_NATUREZA_OPERACAO").toDouble(), 6353);
+    EXPECT_EQ(coluna("OBSERVACAO").text(), "ENTREGAR PELA MANHÃ");
+    EXPECT_EQ(coluna("CODIGO_EMPRESA").integer(), 1);
+    EXPECT_EQ(coluna("ALTERADO").integer(),
+              1); // saved again after the first invoice: a change of a stored one
+    EXPECT_EQ(coluna("UF_DESTINATARIO").text(), "DF");
+    EXPECT_EQ(coluna("TIPO_PRECO").integer(), 1);
+    EXPECT_EQ(coluna("SITUACAO").text(), "P");
+    EXPECT_FALSE(coluna("DATA_RETORNO").isNull());
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :ID AND MODELO_NF = '55' "
+              "AND NOTA_FISCAL_PROPRIA = 1",
+              b),
+        2);
+    EXPECT_DOUBLE_EQ(
+        session
+            ->scalar("SELECT SUM(VALOR_TOTAL_NF) FROM NIMBO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :ID", b)
+            .toDouble(),
+        38400.5);
+}
+
+TEST_F(Fretes, EachSaveRefusalLeavesTheDocumentUnsavedAndEditableOnItsPage)
+{
+    const Recusa casos[] = {
+        {"sem número", [](TF_Fretes_CTRC& f) { campo(f, "NUMERO_CTRC").Clear(); }, mtInformation,
+         "É necessário Informar o número CTRC!", 0},
+        {"sem emissão", [](TF_Fretes_CTRC& f) { campo(f, "DATA_EMISSAO").Clear(); }, mtInformation,
+         "É necessário Informar a data de Emissão!", 0},
+        {"remetente 0", [](TF_Fretes_CTRC& f) { campo(f, "ID_ENTIDADE_REMETENTE").SetAsInteger(0); },
+         mtInformation, "O campo Entidade do Remetente não foi informado!", 0},
+        {"sem natureza", [](TF_Fretes_CTRC& f) { campo(f, "ID_NATUREZA_CARGA").Clear(); }, mtInformation,
+         "O campo Natureza Carga não foi informado!", 2},
+        {"sem coleta", [](TF_Fretes_CTRC& f) { campo(f, "ID_CIDADE_COLETA").Clear(); }, mtInformation,
+         "O campo Local de Coleta não foi informado!", 1},
+        {"sem entrega", [](TF_Fretes_CTRC& f) { campo(f, "ID_CIDADE_ENTREGA").Clear(); }, mtInformation,
+         "O campo Local de Entrega não foi informado!", 1},
+        {"sem CFOP", [](TF_Fretes_CTRC& f) { campo(f, "CODIGO_NATUREZA_OPERACAO").Clear(); }, mtInformation,
+         "O campo CFOP não foi informado!", 0},
+        {"CFOP de entrada",
+         [](TF_Fretes_CTRC& f) { campo(f, "CODIGO_NATUREZA_OPERACAO").SetAsString(QStringLiteral("1352")); },
+         mtError, "Natureza de Operação inexistente !", 0},
+    };
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    for (const Recusa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::int64_t antes = conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC");
+        Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+            TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+            preenche(f, d);
+            campo(f, "OBSERVACAO").SetAsString(QStringLiteral("minúsculas"));
+            c.estraga(f);
+            Script.Expect(c.tipo, QString::fromUtf8(c.mensagem));
+            Click(d.B_Grava);
+            Application->ProcessMessages();
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(f.Q_Fretes->State(), db::dsInsert);
+            EXPECT_EQ(d.PageControl1->ActivePageIndex(), c.pagina);
+            EXPECT_TRUE(d.B_Grava->isEnabled());
+            f.Q_Fretes->Cancel();
+            form.Close();
+        });
+        Click(f.B_Novo);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC"), antes);
+    }
+}
+
+TEST_F(Fretes, ElectronicDocumentsAreCheckedFirstAndAStrangeTripIsAsked)
+{
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia, 3);
+    const Recusa casos[] = {
+        {"sem valor da fatura", [](TF_Fretes_CTRC& l) { campo(l, "TOTAL_FATURA").Clear(); }, mtInformation,
+         "É necessário Informar o Valor da Fatura!", 2},
+        {"sem situação", [](TF_Fretes_CTRC& l) { campo(l, "SITUACAO_TRIBUTACAO_ICMS").Clear(); },
+         mtInformation, "É necessário Informar a Situação Tributária do ICMS!", 0},
+        {"redução sem alíquota",
+         [](TF_Fretes_CTRC& l) { campo(l, "SITUACAO_TRIBUTACAO_ICMS").SetAsString(QStringLiteral("20")); },
+         mtInformation, "É necessário informar o campo Alíquota de Redução!", 0},
+        {"sem veículo", [](TF_Fretes_CTRC& l) { campo(l, "CODIGO_VEICULO").Clear(); }, mtInformation,
+         "É necessário Informar o campo Código Veículo!", 0},
+        {"situação inexistente",
+         [](TF_Fretes_CTRC& l) { campo(l, "SITUACAO_TRIBUTACAO_ICMS").SetAsString(QStringLiteral("77")); },
+         mtError, "Situação Tributária ICMS inexistente !", 0},
+    };
+    const std::int64_t veiculo =
+        conta("SELECT MIN(CODIGO_EQUIPAMENTO) FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_EMPRESA = 3");
+    for (const Recusa& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+            preenche(f, *F_Fretes_CTRC_Detalhe);
+            campo(f, "TOTAL_FATURA").SetAsFloat(25000);
+            campo(f, "SITUACAO_TRIBUTACAO_ICMS").SetAsString(QStringLiteral("00"));
+            campo(f, "CODIGO_VEICULO").SetAsInteger(veiculo);
+            c.estraga(f);
+            Script.Expect(c.tipo, QString::fromUtf8(c.mensagem));
+            Click(F_Fretes_CTRC_Detalhe->B_Grava);
+            Application->ProcessMessages();
+            EXPECT_EQ(f.Q_Fretes->State(), db::dsInsert);
+            EXPECT_EQ(F_Fretes_CTRC_Detalhe->PageControl1->ActivePageIndex(), c.pagina);
+            f.Q_Fretes->Cancel();
+            form.Close();
+        });
+        Click(f.B_Novo);
+    }
+
+    // a trip of another driver and plate is asked about; Yes saves
+    const std::int64_t viagem =
+        conta("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA");
+    std::int64_t id = 0;
+    for (TModalResult resposta : {mrNo, mrYes}) {
+        Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+            preenche(f, *F_Fretes_CTRC_Detalhe);
+            id = campo(f, "ID_FRETE_CTRC").AsInteger();
+            campo(f, "TOTAL_FATURA").SetAsFloat(25000);
+            campo(f, "SITUACAO_TRIBUTACAO_ICMS").SetAsString(QStringLiteral("00"));
+            campo(f, "CODIGO_VEICULO").SetAsInteger(veiculo);
+            campo(f, "ID_VIAGEM_TRANSPORTADORA").SetAsInteger(viagem);
+            campo(f, "PLACA").SetAsString(QStringLiteral("ZZZ9Z99"));
+            Script.ExpectContaining(mtConfirmation, QStringLiteral("Esta viagem não possui a mesma placa"))
+                .Answer(resposta);
+            Click(F_Fretes_CTRC_Detalhe->B_Grava);
+            Application->ProcessMessages();
+            if (resposta == mrNo) {
+                EXPECT_EQ(f.Q_Fretes->State(), db::dsInsert);
+                f.Q_Fretes->Cancel();
+                form.Close();
+            }
+        });
+        Click(f.B_Novo);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID",
+                        Binds{{"ID", Value(id)}}),
+                  resposta == mrYes ? 1 : 0);
+    }
+}
+
+TEST_F(Fretes, ACodeFieldsSearchWritesTheChoiceAndRunsItsLookup)
+{
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        // the sender's search offers the entities of the user's setup; the choice fills the labels
+        Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm&) {
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            ASSERT_TRUE(q.Locate(q.Fields(0).FieldName(), 201)) << q.FieldNames().join(u',').toStdString();
+            Click(F_PesquisaGlobal2->B_OK);
+        });
+        EXPECT_EQ(d.DBNumEdit6->SearchButton, d.b_Entidade_Remetente); // F3 in the field clicks it
+        Click(d.b_Entidade_Remetente);
+        EXPECT_EQ(campo(f, "ID_ENTIDADE_REMETENTE").AsInteger(), 201);
+        EXPECT_EQ(d.lb_NomeRemetente->Caption(), QStringLiteral("FRIGORÍFICO SERRA AZUL S.A."));
+        // the price search offers the prices of the list's company only, and leaving it changes nothing
+        Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm& p) {
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            EXPECT_EQ(q.RecordCount(), 1); // company 1 has one price
+            p.Close();
+        });
+        Click(d.B_Cidade_Destino);
+        EXPECT_TRUE(campo(f, "ID_PRECO_FRETE").IsNull());
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Novo);
+}
+
+TEST_F(Fretes, AStoredDocumentsPriceVehicleObservationAndRelease)
+{
+    const std::int64_t id = documento("P"), liberado = documento("P", 1, 1);
+    const std::int64_t veiculo =
+        conta("SELECT MIN(CODIGO_EQUIPAMENTO) FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_MARCA IS NOT NULL");
+    session->execute(
+        "INSERT INTO NIMBO_PEC.PRECO_FRETE (ID_PRECO_FRETE, CODIGO_EMPRESA, TIPO_PRECO, TIPO_FRETE, "
+        "VALOR_FRETE, VALOR_PEDAGIO, COMPLEMENTO_CIDADE) VALUES (90, 1, 3, 3, 210, 55.5, 'BRASÍLIA - DF')");
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm&) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        EXPECT_EQ(f.Q_Fretes->State(), db::dsEdit);
+        // showing a stored document changes none of its values
+        for (const QString& n : f.Q_Fretes->FieldNames()) {
+            const db::TField& x = f.Q_Fretes->FieldByName(n);
+            EXPECT_EQ(x.Value(), x.OldValue()) << n.toStdString();
+        }
+        // another price replaces the toll and picks its kind, "Sebo"
+        d.DBNumEdit7Enter();
+        campo(f, "ID_PRECO_FRETE").SetAsInteger(90);
+        d.BuscaPrecoFrete();
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_PEDAGIO").AsFloat(), 55.5);
+        EXPECT_EQ(d.DBRadioGroup2->Items().value(d.DBRadioGroup2->ItemIndex()), QStringLiteral("Sebo"));
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_SUBTOTAL").AsFloat(), 2100); // 10,000 kg at 210.00
+        EXPECT_DOUBLE_EQ(campo(f, "BASE_CALCULO").AsFloat(), 2155.5);
+        // an unknown price is refused, cleared and kept in focus
+        Script.Expect(mtError, QStringLiteral("Código preço frete inválido"));
+        campo(f, "ID_PRECO_FRETE").SetAsInteger(77);
+        EXPECT_THROW(d.BuscaPrecoFrete(), EAbort);
+        EXPECT_TRUE(campo(f, "ID_PRECO_FRETE").IsNull());
+        campo(f, "ID_PRECO_FRETE").SetAsInteger(90);
+        // a vehicle fills and locks make, plate, UF and trailer plate; clearing it unlocks them
+        campo(f, "CODIGO_VEICULO").SetAsInteger(veiculo);
+        d.BuscaVeiculo();
+        EXPECT_FALSE(campo(f, "PLACA").AsString().isEmpty());
+        EXPECT_LE(campo(f, "MARCA_VEICULO").AsString().size(), 15);
+        EXPECT_FALSE(campo(f, "MARCA_VEICULO").AsString().isEmpty());
+        EXPECT_EQ(campo(f, "UF_PLACA_V").AsString(), QStringLiteral("GO"));
+        EXPECT_FALSE(d.DBEdit5->isEnabled());
+        campo(f, "CODIGO_VEICULO").Clear();
+        d.BuscaVeiculo();
+        EXPECT_TRUE(d.DBEdit5->isEnabled());
+        // a plate UF that is no state is refused
+        campo(f, "UF_PLACA_V").SetAsString(QStringLiteral("XX"));
+        Script.Expect(
+            mtInformation,
+            QStringLiteral("Unidade de Federação não localizada! Verifique se foi informada corretamente."));
+        EXPECT_THROW(d.BuscaUFPlaca(), EAbort);
+        campo(f, "UF_PLACA_V").SetAsString(QStringLiteral("MT"));
+        d.BuscaUFPlaca();
+        Script.Expect(mtError,
+                      QStringLiteral("O veículo informado não existe cadastrado no módulo patrimonial!"));
+        campo(f, "CODIGO_VEICULO").SetAsInteger(999999);
+        d.BuscaVeiculo();
+        campo(f, "CODIGO_VEICULO").Clear();
+        // the standard observation goes in as a new line, not into a memo of 93 characters or more
+        campo(f, "OBSERVACAO").SetAsString(QStringLiteral("carga paletizada"));
+        Click(d.B_InsereObservacao);
+        EXPECT_TRUE(
+            campo(f, "OBSERVACAO").AsString().startsWith(QStringLiteral("carga paletizada\nMERCADORIA")));
+        campo(f, "OBSERVACAO").SetAsString(QString(93, u'x'));
+        Script.Expect(mtCustom, QStringLiteral("Não há espaço suficiente para colar a Observação padrão!!!"));
+        Click(d.B_InsereObservacao);
+        campo(f, "OBSERVACAO").SetAsString(QStringLiteral("paletizada"));
+        Click(d.B_Grava);
+    });
+    Click(f.B_Altera);
+    const Binds b{{"ID", Value(id)}};
+    EXPECT_EQ(
+        session->scalar("SELECT USUARIO_ALTERACAO FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", b)
+            .text(),
+        "NIMBO");
+    EXPECT_EQ(conta("SELECT ALTERADO FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", b), 1);
+    EXPECT_DOUBLE_EQ(
+        session->scalar("SELECT VALOR_PEDAGIO FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", b)
+            .toDouble(),
+        55.5);
+
+    // a released document is looked at, not changed; its invoices can still be browsed
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(liberado)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        EXPECT_FALSE(d.TabSheet1->isEnabled());
+        EXPECT_FALSE(d.TabSheet2->isEnabled());
+        EXPECT_FALSE(d.GroupBox4->isEnabled());
+        EXPECT_FALSE(d.PanelButton->isEnabled());
+        EXPECT_TRUE(d.cxGridNotas->isEnabled());
+        form.Close();
+    });
+    Click(f.B_Altera);
+}
+
+TEST_F(Fretes, TheCfopFollowsTheStatesAndAPairWithoutOneKeepsIt)
+{
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    struct Caso
+    {
+        int destinatario;
+        const char* cfop;
+    };
+    const Caso casos[] = {
+        {103, "5353"}, // Goiânia: within the state
+        {102, "6353"}, // São Paulo: between states
+        {109, "6352"}, // Cuiabá
+    };
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        campo(f, "ID_ENTIDADE_REMETENTE").SetAsInteger(201);
+        d.BuscaRemetente();
+        EXPECT_EQ(d.lb_UFRemetente->Caption(), QStringLiteral("GO"));
+        for (const Caso& c : casos) {
+            campo(f, "ID_ENTIDADE_DESTINATARIO").SetAsInteger(c.destinatario);
+            d.BuscaDestinatario();
+            d.v_old_natureza_carga = 0;
+            campo(f, "ID_NATUREZA_CARGA").SetAsInteger(1);
+            d.BuscaNaturezaCarga();
+            EXPECT_EQ(campo(f, "CODIGO_NATUREZA_OPERACAO").AsString(), QString::fromLatin1(c.cfop))
+                << c.destinatario;
+        }
+        // a pair of states without a CFOP keeps the one there
+        campo(f, "UF_DESTINATARIO").SetAsString(QStringLiteral("RS"));
+        d.Frete_Natureza_Operacao();
+        EXPECT_EQ(campo(f, "CODIGO_NATUREZA_OPERACAO").AsString(), QStringLiteral("6352"));
+        // without the recipient's state the rule stops with its message
+        campo(f, "UF_DESTINATARIO").Clear();
+        Script.Expect(mtCustom, QStringLiteral("U.F. do Destinatário inexistente ou não Informado!"));
+        EXPECT_THROW(d.Frete_Natureza_Operacao(), EAbort);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Novo);
+}
+
+TEST_F(Fretes, NewDocumentsAreNumberedInARowAndTakeTheirSeries)
+{
+    // company 3 numbers its own documents in homologation; company 1 shares one numbering; company 4
+    // has no freight parameters: number 1 and series "U"
+    struct Caso
+    {
+        int empresa;
+        const char* serie;
+    };
+    const Caso casos[] = {{3, "U"}, {1, "1"}, {4, "U"}}; // only company 1 has a freight order category
+    TF_Fretes_CTRC& f = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.empresa);
+        periodo(f, kDia, c.empresa);
+        const Binds e{{"E", Value(c.empresa)}};
+        const std::int64_t proprio = conta(
+            "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :E", e);
+        const std::int64_t compartilhado = conta(
+            "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA IN (SELECT "
+            "CODIGO_EMPRESA FROM NIMBO_VEN.PARAMETROS WHERE NVL(CONTROLA_CTRC_EMPRESA, 0) = 0)");
+        const std::int64_t esperado = c.empresa == 3 ? proprio : c.empresa == 1 ? compartilhado : 1;
+        for (int n = 0; n < 2; ++n) {
+            Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm&) {
+                EXPECT_EQ(campo(f, "NUMERO_CTRC").AsInteger(), c.empresa == 4 ? 1 : esperado + n);
+                EXPECT_EQ(campo(f, "SERIE").AsString(), QString::fromLatin1(c.serie));
+                preenche(f, *F_Fretes_CTRC_Detalhe);
+                campo(f, "TOTAL_FATURA").SetAsFloat(1000);
+                campo(f, "SITUACAO_TRIBUTACAO_ICMS").SetAsString(QStringLiteral("00"));
+                campo(f, "CODIGO_VEICULO")
+                    .SetAsInteger(conta(
+                        "SELECT MIN(CODIGO_EQUIPAMENTO) FROM NIMBO_FRO.EQUIPAMENTO WHERE RNTRC IS NOT NULL"));
+                Click(F_Fretes_CTRC_Detalhe->B_Grava);
+            });
+            Click(f.B_Novo);
+        }
+    }
+    // company 4's two documents both hold number 1: nothing forbids it
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = 4 AND NUMERO_CTRC = 1"),
+              2);
+}
+
+TEST_F(Fretes, InvoicesOfADocumentShareOneSpeciesAndSwitchingClearsTheRow)
+{
+    const std::int64_t id = documento("P");
+    Binds b{{"ID", Value(id)}};
+    session->execute(
+        "INSERT INTO NIMBO_PEC.FRETE_CTRC_NOTA (ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, NOTA_FISCAL_PROPRIA, "
+        "MODELO_NF, NUMERO_DOCUMENTO) VALUES (NIMBO_PEC.SQ_FRETE_CTRC_NOTA.NEXTVAL, :ID, 1, '55', 10)",
+        b);
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 1);
+        EXPECT_EQ(d.lb_NomeRemetente->Caption(), QStringLiteral("FRIGORÍFICO SERRA AZUL S.A."));
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm& nota) {
+            db::TQuery& n = *d.Q_FreteCTRCNota;
+            n.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).SetAsInteger(77);
+            n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).SetAsInteger(5);
+            F_Frete_CTRC_Nota->cxRadioEspecie->SetItemIndex(1); // "NF Modelo 1A"
+            EXPECT_TRUE(F_Frete_CTRC_Nota->panelNF->isVisible());
+            EXPECT_FALSE(F_Frete_CTRC_Nota->panelNFe->isVisible());
+            EXPECT_TRUE(n.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).IsNull()); // cleared by the switch
+            EXPECT_EQ(n.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).AsInteger(), 5); // kept
+            EXPECT_EQ(n.FieldByName(QStringLiteral("NOTA_FISCAL_PROPRIA")).AsInteger(), 1);   // kept
+            Script.Expect(mtError,
+                          QStringLiteral("Não é possível inserir a nota com a espécie informada, pois já "
+                                         "existe(m) nota(s) cadastras com a espécie NFe!\rSomente é "
+                                         "possível inserir notas com a mesma espécie."));
+            Click(F_Frete_CTRC_Nota->B_Grava);
+            Application->ProcessMessages();
+            EXPECT_EQ(n.State(), db::dsInsert);
+            n.Cancel();
+            nota.Close();
+        });
+        Click(d.B_Adiciona);
+        EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 1);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Altera);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :ID", b), 1);
+}
+
+TEST_F(Fretes, DeletingSelectedPendingDocuments)
+{
+    const std::int64_t a = documento("P"), b = documento("P");
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(a)));
+    Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrNo);
+    Click(f.B_Exclui);
+    EXPECT_EQ(mostrados(f), (std::set<std::int64_t>{a, b}));
+    Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
+    Click(f.B_Exclui);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC IN (:A, :B)",
+                    Binds{{"A", Value(a)}, {"B", Value(b)}}),
+              1);
+    EXPECT_FALSE(database().InTransaction());
+}
+
+TEST_F(Fretes, TheListHoldsOneDocumentUnshownForAView)
+{
+    const std::int64_t id = documento("I");
+    // as the trip detail drives it: the list never shown, its statement narrowed to one document
+    lista = Create<TF_Fretes_CTRC>(Application);
+    TF_Fretes_CTRC& f = *lista;
+    EXPECT_EQ(f.MainTable, f.Q_Fretes);
+    EXPECT_FALSE(f.Faturamento);
+    EXPECT_FALSE(f.editar_frete);
+    f.Q_Fretes->SetSQLText(f.Q_Fretes->SQLText() + QStringLiteral("\nWHERE ID_FRETE_CTRC = :ID_FRETE_CTRC "));
+    f.Q_Fretes->ParamByName(QStringLiteral("ID_FRETE_CTRC")).SetAsFloat(double(id));
+    for (const char* p : {"Pendentes", "Impressos", "Cancelados"})
+        f.Q_Fretes->ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("I"));
+    f.Q_Fretes->ParamByName(QStringLiteral("EMPRESA")).SetAsInteger(1);
+    f.Q_Fretes->ParamByName(QStringLiteral("DATA_INICIAL")).SetAsDate(kDia);
+    f.Q_Fretes->ParamByName(QStringLiteral("DATA_FINAL")).SetAsDate(kDia);
+    f.Q_Fretes->Open();
+    ASSERT_EQ(f.Q_Fretes->RecordCount(), 1);
+    // the buttons followed the document with its company's parameters, read for it
+    EXPECT_TRUE(f.Q_Parametros->Active());
+    f.Q_Empresa->Close();
+    f.Q_Empresa->Open();
+    f.DBLookupComboBox1->SetKeyValue(1);
+    f.AdrockDateTimeEdit1->SetDate(kDia);
+    f.AdrockDateTimeEdit2->SetDate(kDia);
+
+    auto* d = new TF_Fretes_CTRC_Detalhe(&f);
+    d->MainTable = f.Q_Fretes;
+    f.Q_Fretes->Edit();
+    for (QWidget* w : d->ClientArea->findChildren<QWidget*>())
+        if (dynamic_cast<TDataAware*>(w)) w->setEnabled(false);
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        EXPECT_EQ(d->lb_NomeRemetente->Caption(), QStringLiteral("FRIGORÍFICO SERRA AZUL S.A."));
+        EXPECT_EQ(d->lb_ValorTonelada->Caption(), QStringLiteral("120,00"));
+        EXPECT_EQ(d->lb_CidadeColeta->Caption(), QStringLiteral("RIO VERDE - GO"));
+        EXPECT_EQ(d->lb_NaturezaCarga->Caption(), QStringLiteral("CARNE BOVINA RESFRIADA"));
+        // the stored document is shown as stored
+        EXPECT_FALSE(f.Q_Fretes->Modified());
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_SUBTOTAL").AsFloat(), 1200);
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_PEDAGIO").AsFloat(), 48.1);
+        EXPECT_EQ(campo(f, "TIPO_PRECO").AsInteger(), 1);
+        form.Close();
+    });
+    d->ShowModal();
+    d->Free();
+    if (f.Q_Fretes->State() != db::dsBrowse) f.Q_Fretes->Cancel();
+    EXPECT_DOUBLE_EQ(session
+                         ->scalar("SELECT VALOR_SUBTOTAL FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID",
+                                  Binds{{"ID", Value(id)}})
+                         .toDouble(),
+                     1200);
+}
+
+} // namespace
