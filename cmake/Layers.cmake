@@ -35,7 +35,8 @@ fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, Lib
   LINKS src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
 fv_layer(src/trips "the trip-closing screens" LINKS src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable")
-fv_layer(src/banking "bank accounts and their movements")
+fv_layer(src/banking "bank accounts and their movements, the bank register"
+  LINKS src/forms/base src/data)
 fv_layer(src/payables "accounts payable: payment modalities, their PIX keys and value lists, the cost line"
   LINKS src/data)
 fv_layer(src/returns "the banks' return files")
