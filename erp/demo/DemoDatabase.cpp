@@ -1,6 +1,7 @@
 #include "erp/demo/DemoDatabase.h"
 
 #include "erp/demo/DemoTrips.h"
+#include "erp/demo/DemoBancos.h"
 
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
@@ -146,6 +147,7 @@ void addDemoData(Session& session)
     session.startTransaction();
     try {
         addDemoTrips(session);
+        addDemoBanks(session);
         session.commit();
     } catch (...) {
         session.rollback();

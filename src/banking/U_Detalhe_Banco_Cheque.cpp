@@ -58,6 +58,14 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSou
     l->addStretch(1);
     l->addLayout(botoes);
     resize(320, 170);
+    Position = poOwnerFormCenter;
+    // Esc leaves as "Sair" does, writing what is typed.
+    KeyPreview = true;
+    OnKeyPress = [this](QObject* s, QChar& k) {
+        if (k != QChar(27)) return;
+        k = QChar();
+        B_SairClick(s);
+    };
     OnShow = [this](QObject* s) { FormShow(s); };
 }
 

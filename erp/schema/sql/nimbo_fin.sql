@@ -313,17 +313,16 @@ ALTER TABLE NIMBO_FIN.BANCO ADD (
 /* An account whose slips another bank's account registers as correspondent. */
 ALTER TABLE NIMBO_FIN.CONTA_CORRENTE ADD (SEQ_CONTA_CORRESPONDENTE NUMBER(8));
 
-/* The approval of slip configurations: one row per collection species and account. SITUACAO: 'H' in
-   approval, 'A' approved. A bank with rows on its accounts keeps its code, name and correspondent
-   flag. */
+/* The approval of slip configurations: one row per collection species and account, approved when
+   HOMOLOGADO is 1 (CHAVE_BOLETO is the configuration the slips are compared with). A bank with rows
+   on its accounts keeps its code, name and correspondent flag. */
 CREATE TABLE NIMBO_FIN.HOMOLOGACAO_BOLETO (
-  ID_HOMOLOGACAO_BOLETO     NUMBER(10)  NOT NULL,
-  SEQUENCIAL_CONTA_CORRENTE NUMBER(8)   NOT NULL,
-  ID_ESPECIE_COBRANCA       NUMBER(6),
-  SITUACAO                  VARCHAR2(1) DEFAULT 'H' NOT NULL,
-  CONSTRAINT PK_HOMOLOGACAO_BOLETO PRIMARY KEY (ID_HOMOLOGACAO_BOLETO),
-  CONSTRAINT FK_HOMOLOGACAO_BOLETO_CONTA FOREIGN KEY (SEQUENCIAL_CONTA_CORRENTE) REFERENCES NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE)
+  ID_ESPECIE_COBRANCA       NUMBER(6)     NOT NULL,
+  SEQUENCIAL_CONTA_CORRENTE NUMBER(8)     NOT NULL,
+  HOMOLOGADO                NUMBER(1)     DEFAULT 0 NOT NULL,
+  CHAVE_BOLETO              VARCHAR2(200),
+  VERSAO_PATCH              VARCHAR2(20),
+  CONSTRAINT PK_HOMOLOGACAO_BOLETO PRIMARY KEY (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE)
 );
 
 CREATE INDEX NIMBO_FIN.IX_HOMOLOGACAO_BOLETO_CONTA ON NIMBO_FIN.HOMOLOGACAO_BOLETO (SEQUENCIAL_CONTA_CORRENTE);
-CREATE SEQUENCE NIMBO_FIN.SQ_HOMOLOGACAO_BOLETO;

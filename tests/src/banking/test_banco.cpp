@@ -130,7 +130,7 @@ TEST_F(BankRegister, SlipConfigurationsOfTheBanksAccountsLockItsIdentification)
     // 901's own account has a configuration; 902's account is the correspondent of 903's account,
     // which has one; so 901 and 902 are locked and 903 too (its own account has the row).
     session->executeScript(R"(
-INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE, SITUACAO) VALUES (1, 99901, 'A');
+INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) VALUES (1, 99901, 1);
 )");
     const struct
     {
@@ -161,7 +161,7 @@ INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONT
         confere(c.banco, c.travado);
     session->executeScript(R"(
 UPDATE NIMBO_FIN.CONTA_CORRENTE SET SEQ_CONTA_CORRESPONDENTE = 99902 WHERE SEQUENCIAL_CONTA_CORRENTE = 99903;
-INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, SEQUENCIAL_CONTA_CORRENTE, SITUACAO) VALUES (2, 99903, 'H');
+INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) VALUES (1, 99903, 0);
 )");
     for (const auto& c : depois)
         confere(c.banco, c.travado);
