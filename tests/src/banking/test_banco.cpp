@@ -303,3 +303,43 @@ TEST_F(BankRegister, DeletingAsksAndRemovesABankWithoutAgencies)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BankRegister, TheDemosPayingBanksAreSetUpForElectronicPayment)
+{
+    const struct
+    {
+        const char* codigo;
+        const char* leiaute;
+    } pagadores[] = {{"1", "CNAB 240"},   {"33", "CNAB 240"},  {"41", "CNAB 240"},  {"237", "CNAB 240"},
+                     {"341", "CNAB 240"}, {"356", "CNAB 240"}, {"399", "CNAB 500"}, {"409", "CNAB 240"},
+                     {"422", "CNAB 240"}, {"637", "CNAB 240"}, {"745", "CNAB 240"}, {"756", "CNAB 240"}};
+    for (const auto& p : pagadores)
+        EXPECT_EQ(texto((std::string(
+                             "SELECT LEIAUTE_PAGFOR FROM NIMBO_FIN.BANCO WHERE REMESSA_PAGAMENTO_ELETRONICO "
+                             "IS NOT NULL AND CODIGO_BANCO = ") +
+                         p.codigo)
+                            .c_str()),
+                  QString::fromLatin1(p.leiaute))
+            << p.codigo;
+    // the slips' banks are all registered, the others pay nothing
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (1, 4, 21, 33, 104, 212, 224, "
+              "237, 246, 275, 329, 341, 347, 356, 399, 409, 422, 453, 457, 479, 604, 643, 653, 707, 745, "
+              "748, 756)"),
+        u"27"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 104 AND "
+                    "REMESSA_PAGAMENTO_ELETRONICO IS NULL"),
+              u"1"_s);
+    EXPECT_EQ(
+        texto("SELECT CODIGO_BANCO_MODALIDADE || '/' || MODALIDADE_PAGAMENTO || '/' || NVL(CHAVE_PIX, '-') "
+              "FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE ORDER BY ID_TITULO_PAGAR_MODALIDADE"),
+        u"237/01/-"_s);
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.TITULO_PAGAR T WHERE "
+              "T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR AND M.VALOR = T.VALOR"),
+        u"2"_s);
+}
+
+} // namespace
