@@ -38,7 +38,7 @@ fv_layer(src/receivables "accounts receivable")
 fv_layer(src/banking "bank accounts and their movements, the bank register"
   LINKS src/forms/base src/data)
 fv_layer(src/payables "accounts payable: payment modalities, their PIX keys and value lists, the cost line"
-  LINKS src/data)
+  LINKS src/forms/search src/forms/base src/data)
 fv_layer(src/returns "the banks' return files")
 fv_layer(src/reports "the listings, the preview and the export of reports"
   LINKS platform/report platform/vcl platform/xls src/forms/base platform/shell)

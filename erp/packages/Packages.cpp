@@ -16,6 +16,7 @@ void registerPackages(Session& session)
     registerPkgInconsistenciaContabil(session);
     registerTripFunctions(session);
     registerPkgViagemTransportadora(session);
+    registerPayablesFunctions(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)
