@@ -134,7 +134,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::build()
 {
     setObjectName(u"F_Titulo_Pagar_Detalhe_Custo"_s);
     SetCaption(u"Distribuição Financeira"_s);
-    resize(620, 420);
+    resize(620, 340);
     DS_Custo_Titulo_Pagar = new db::TDataSource(this);
     DS_Custo_Titulo_Pagar->setObjectName(u"DS_Custo_Titulo_Pagar"_s);
     DS_Total_Custo = new db::TDataSource(this);
