@@ -1,6 +1,7 @@
 // A batch of slips as one PDF: 1,000 one-page files written by the report engine (each with its
 // own numbers, in a regular and a bold font, with a bar code of bars) merged into one file. The
-// counters give the pages merged per second and the merged file's size.
+// counters give the pages merged per second and the merged file's size; a merged file without
+// every page is an error.
 
 #include "platform/pdf/PdfMerge.h"
 #include "platform/report/Render.h"
@@ -92,6 +93,9 @@ void BM_MergeThousandSlips(benchmark::State& state)
     const QString out = b.dir.filePath(QStringLiteral("junto.pdf"));
     for (auto _ : state) {
         pdf::mergeFiles(b.files, out);
+    }
+    if (pdf::pageCount(out) != kSlips) {
+        state.SkipWithError("the merged file does not hold every page");
     }
     state.counters["pages_per_s"] =
         benchmark::Counter(double(kSlips) * double(state.iterations()), benchmark::Counter::kIsRate);

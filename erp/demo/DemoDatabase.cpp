@@ -1,5 +1,7 @@
 #include "erp/demo/DemoDatabase.h"
 
+#include "erp/demo/DemoReceber.h"
+#include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoTrips.h"
 #include "erp/demo/DemoBancos.h"
 
@@ -147,6 +149,8 @@ void addDemoData(Session& session)
     session.startTransaction();
     try {
         addDemoTrips(session);
+        addDemoReceivables(session);
+        addDemoNotificacoes(session);
         addDemoBanks(session);
         session.commit();
     } catch (...) {

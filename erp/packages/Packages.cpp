@@ -16,6 +16,7 @@ void registerPackages(Session& session)
     registerPkgInconsistenciaContabil(session);
     registerTripFunctions(session);
     registerPkgViagemTransportadora(session);
+    registerPkgFinanceiro(session);
     registerPayablesFunctions(session);
 }
 

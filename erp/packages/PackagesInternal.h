@@ -13,6 +13,7 @@ void registerPkgErro(dbserver::Session& session);
 void registerPkgInconsistenciaContabil(dbserver::Session& session);
 void registerTripFunctions(dbserver::Session& session);
 void registerPkgViagemTransportadora(dbserver::Session& session);
+void registerPkgFinanceiro(dbserver::Session& session);
 void registerPayablesFunctions(dbserver::Session& session);
 
 // A whole number from an argument as the server converts it (a text under the session's conventions);

@@ -1,6 +1,8 @@
 #include "platform/pdf/PdfMerge.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -10,13 +12,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace pdf {
@@ -28,16 +29,48 @@ std::unique_ptr<QPDF> open(const QString& file)
     if (!QFileInfo(file).isFile()) {
         throw EPdfError(QStringLiteral("Arquivo PDF não encontrado: %1").arg(file));
     }
+    // The file is read whole and parsed from memory: parsing a file in place seeks and reads the
+    // file again for every object, a system call each time, which costs more than the parsing.
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw EPdfError(
+            QStringLiteral("Não foi possível ler o arquivo PDF %1: %2").arg(file, f.errorString()));
+    }
+    auto bytes = std::make_unique<Buffer>(std::size_t(f.size()));
+    if (f.read(reinterpret_cast<char*>(bytes->getBuffer()), f.size()) != f.size()) {
+        throw EPdfError(
+            QStringLiteral("Não foi possível ler o arquivo PDF %1: %2").arg(file, f.errorString()));
+    }
+    f.close();
     auto q = std::make_unique<QPDF>();
     q->setSuppressWarnings(true);
     try {
-        q->processFile(QFile::encodeName(file).constData());
+        const QByteArray name = QFile::encodeName(file);
+        q->processInputSource(std::make_shared<BufferInputSource>(name.toStdString(), bytes.release(), true));
     } catch (const std::exception& e) {
         throw EPdfError(
             QStringLiteral("O arquivo %1 não é um PDF válido: %2").arg(file, QString::fromUtf8(e.what())));
     }
     return q;
 }
+
+// A stream's bytes as they stand in the file, hashed as they are read (FNV-1a), not gathered first.
+class StreamHash : public Pipeline
+{
+public:
+    StreamHash() : Pipeline("font signature", nullptr) {}
+    void write(unsigned char const* data, size_t len) override
+    {
+        for (size_t i = 0; i < len; ++i) {
+            value = (value ^ data[i]) * 0x100000001b3ULL;
+        }
+        size += len;
+    }
+    void finish() override {}
+
+    std::uint64_t value = 0xcbf29ce484222325ULL;
+    std::size_t size = 0;
+};
 
 // What makes a font the font it is: its objects with the streams' bytes, the subset tag of its
 // names left out (two files name one subset differently).
@@ -48,10 +81,9 @@ void signature(QPDFObjectHandle h, std::string& out, int depth = 0)
         return;
     }
     if (h.isStream()) {
-        const std::shared_ptr<Buffer> data = h.getRawStreamData();
-        const std::string_view bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-        out += "stream" + std::to_string(bytes.size()) + ":" +
-               std::to_string(std::hash<std::string_view>{}(bytes));
+        StreamHash hash;
+        h.pipeStreamData(&hash, nullptr, 0, qpdf_dl_none, true);
+        out += "stream" + std::to_string(hash.size) + ":" + std::to_string(hash.value);
         signature(h.getDict(), out, depth + 1);
     } else if (h.isDictionary()) {
         out += "<<";
@@ -81,34 +113,84 @@ void signature(QPDFObjectHandle h, std::string& out, int depth = 0)
     }
 }
 
-// The pages' fonts that are the same font share one copy: every page of a batch of slips brings
-// its own, which would make the merged file many times the size of its pages.
-void shareFonts(QPDFPageDocumentHelper& pages)
+// Pages go into the merged file with their fonts shared: the pages' fonts that are the same font
+// keep one copy, as every page of a batch of slips brings its own, which would make the merged file
+// many times the size of its pages. A font already in the merged file is not copied again at all
+// (copying a font's objects costs more than the rest of its page): it is taken off the page's font
+// list while the page is copied, and the copy's list names the font the merged file holds.
+class FontSharingCopier
 {
-    std::map<std::string, QPDFObjectHandle> seen;
-    for (QPDFPageObjectHelper& page : pages.getAllPages()) {
-        QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
-        if (!resources.isDictionary()) {
-            continue;
-        }
-        QPDFObjectHandle fonts = resources.getKey("/Font");
-        if (!fonts.isDictionary()) {
-            continue;
-        }
-        for (const std::string& key : fonts.getKeys()) {
-            QPDFObjectHandle font = fonts.getKey(key);
-            if (!font.isIndirect()) {
-                continue;
+public:
+    explicit FontSharingCopier(QPDF& out) : target_(out) {}
+
+    // The page's attributes inherited from its page tree must have been pushed to it (the source's
+    // pushInheritedAttributesToPage), so that its font list is its own.
+    void addPage(QPDFObjectHandle page)
+    {
+        QPDFObjectHandle fonts = fontsOf(page);
+        std::vector<std::pair<std::string, QPDFObjectHandle>> shared;  // key, font of the merged file
+        std::vector<std::pair<std::string, QPDFObjectHandle>> removed; // key, the page's own font
+        std::vector<std::pair<std::string, std::string>> fresh;        // signature, key
+        if (fonts.isDictionary()) {
+            for (const std::string& key : fonts.getKeys()) {
+                QPDFObjectHandle font = fonts.getKey(key);
+                if (!font.isIndirect()) {
+                    continue;
+                }
+                std::string sig;
+                signature(font, sig);
+                const auto it = seen_.find(sig);
+                if (it == seen_.end()) {
+                    fresh.emplace_back(std::move(sig), key);
+                    continue;
+                }
+                shared.emplace_back(key, it->second);
+                removed.emplace_back(key, font);
             }
-            std::string sig;
-            signature(font, sig);
-            const auto [it, fresh] = seen.emplace(sig, font);
-            if (!fresh) {
-                fonts.replaceKey(key, it->second);
+            for (const auto& [key, font] : removed) {
+                fonts.removeKey(key);
+            }
+        }
+        try {
+            target_.addPage(page, false);
+        } catch (...) {
+            restore(fonts, removed);
+            throw;
+        }
+        restore(fonts, removed);
+        QPDFObjectHandle copiedFonts = fontsOf(target_.getAllPages().back());
+        if (!copiedFonts.isDictionary()) {
+            return;
+        }
+        for (const auto& [key, font] : shared) {
+            copiedFonts.replaceKey(key, font);
+        }
+        // the fonts this page brought first are the ones later pages share
+        for (auto& [sig, key] : fresh) {
+            QPDFObjectHandle font = copiedFonts.getKey(key);
+            if (font.isIndirect()) {
+                seen_.emplace(std::move(sig), font);
             }
         }
     }
-}
+
+private:
+    static QPDFObjectHandle fontsOf(QPDFObjectHandle page)
+    {
+        QPDFObjectHandle resources = page.getKey("/Resources");
+        return resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+    }
+    static void restore(QPDFObjectHandle& fonts,
+                        const std::vector<std::pair<std::string, QPDFObjectHandle>>& removed)
+    {
+        for (const auto& [key, font] : removed) {
+            fonts.replaceKey(key, font);
+        }
+    }
+
+    QPDF& target_;
+    std::map<std::string, QPDFObjectHandle> seen_;
+};
 
 } // namespace
 
@@ -117,19 +199,21 @@ void mergeFiles(const QStringList& inputs, const QString& output)
     if (inputs.isEmpty()) {
         throw EPdfError(QStringLiteral("Nenhum arquivo PDF para juntar"));
     }
-    std::vector<std::unique_ptr<QPDF>> sources; // pages are copied from these when written
     QPDF out;
     out.emptyPDF();
-    QPDFPageDocumentHelper target(out);
+    FontSharingCopier target(out);
     for (const QString& in : inputs) {
-        sources.push_back(open(in));
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*sources.back()).getAllPages()) {
-            target.addPage(page, false);
+        // Each input's streams are copied as its pages are, so that the input is let go before the
+        // next is read: a batch of a thousand slips never holds a thousand parsed files.
+        const std::unique_ptr<QPDF> source = open(in);
+        source->setImmediateCopyFrom(true);
+        source->pushInheritedAttributesToPage();
+        for (const QPDFObjectHandle& page : source->getAllPages()) {
+            target.addPage(page);
         }
     }
-    shareFonts(target);
-    // The inputs are read lazily, while the pages are written: an output named like one of them
-    // goes to a new file beside it first, and takes the name only once it is whole.
+    // An output named like an input goes to a new file beside it first, and takes the name only
+    // once it is whole.
     const QFileInfo dest(output);
     QTemporaryFile temp(dest.absolutePath() + QStringLiteral("/.") + dest.fileName() +
                         QStringLiteral(".XXXXXX"));

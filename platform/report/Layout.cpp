@@ -289,6 +289,9 @@ Document Layouter::run()
     now_ = rep_.PrintDateTime.isValid() ? rep_.PrintDateTime : QDateTime::currentDateTime();
     doc_ = Document{};
     doc_.title = rep_.Title;
+    for (TppBand* b : rep_.allBands()) {
+        b->printed_ = {};
+    }
     pageW_ = rep_.pageWidth();
     pageH_ = rep_.pageHeight();
     const TppPrinterSetup& ps = rep_.PrinterSetup;
@@ -436,6 +439,7 @@ void Layouter::printBand(TppBand& b, Flow& f)
     BandImage img = render(b, f.width);
     if (img.height > kEps || !img.items.empty()) {
         place(img, f, &b);
+        b.printed_ = {f.page, f.y - img.height, img.height};
     } else if (f.page < 0) {
         ensurePage(0);
         f.page = 0;
@@ -657,6 +661,7 @@ void Layouter::createPage()
             it.y += hf.y;
             p.items.push_back(std::move(it));
         }
+        b.printed_ = {k, hf.y, img.height};
         hf.y += img.height;
         if (b.AfterPrint) {
             b.AfterPrint();
@@ -696,6 +701,7 @@ void Layouter::finishFooter(int k, bool last)
         it.y += top;
         p.items.push_back(std::move(it));
     }
+    b.printed_ = {k, top, img.height};
     if (b.AfterPrint) {
         b.AfterPrint();
     }

@@ -308,8 +308,20 @@ public:
     int ObjectCount() const { return int(components_.size()); }
     TppComponent* FindComponent(const QString& name) const;
 
+    // Where the band printed last in the latest layout: the page (from 0) and its top and height in
+    // millimetres from the page's top edge. The page is -1 when the band did not print in it
+    // (hidden, or empty), so that a caller never reads an earlier layout's place.
+    struct Placement
+    {
+        int page = -1;
+        double top = 0, height = 0;
+    };
+    const Placement& Printed() const { return printed_; }
+
 private:
     friend class TppGroup;
+    friend class Layouter;
+    Placement printed_;
     BandKind kind_;
     TppCustomReport* report_;
     TppGroup* group_ = nullptr;

@@ -3,8 +3,11 @@
 #include "platform/report/Render.h"
 #include "platform/shell/Shell.h"
 
+#include <QPainter>
 #include <QPrinterInfo>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace slip {
@@ -14,10 +17,12 @@ namespace {
 // The pictures are drawn one pixel per design unit of the layouts.
 constexpr double kResolucaoDesenho = 96;
 
-// Where the compensation sheet starts on the page picture, and how far right it reaches.
+// The strip of the page picture that the compensation sheet's picture holds, stretched to the page's
+// width: from a little left of the page's left margin to a little right of its right margin, and
+// from the sheet's top, wherever the parts above leave it, 404 pixels down (more for a higher sheet).
 constexpr int kFichaEsquerda = 35;
-constexpr int kFichaTopo = 720;
 constexpr int kFichaDireita = 762;
+constexpr int kFichaAltura = 404;
 
 // One bit per pixel, black where the drawing is darker than a light grey. The page is drawn with
 // smoothed edges, so the strokes of 6 and 7 point captions and a rule on a pixel boundary are
@@ -135,11 +140,28 @@ QImage ImagemBoleto(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)
 
 QImage ImagemFichaCompensacao(const TslTitulo& ATitulo, const TslCriarLayout& ACriar)
 {
-    const QImage pagina = ImagemBoleto(ATitulo, ACriar);
-    const int w = pagina.width();
-    const int h = pagina.height();
-    const QRect faixa(QPoint(kFichaEsquerda, kFichaTopo), QPoint(kFichaDireita - 1, h - 1));
-    return pagina.copy(faixa).scaled(w, h - (kFichaTopo - 1), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const std::unique_ptr<TslLayoutBoleto> layout = criarPreenchido(ATitulo, ACriar, mbBoleto);
+    const rpt::Document documento = layout->Prepare();
+    // The parts above the sheet move it down the page, or to the next page when they fill the
+    // first; the picture is cut where the sheet printed, so that the sheet always starts at its top.
+    const rpt::TppBand* ficha = layout->FindBand(QStringLiteral("bandDetalhe"));
+    if (ficha == nullptr || ficha->Printed().page < 0)
+        throw rpt::EReportError(QStringLiteral("O boleto não imprimiu a ficha de compensação"));
+    const rpt::TppBand::Placement& onde = ficha->Printed();
+    const QImage pagina = rpt::renderPage(documento, onde.page, kResolucaoDesenho);
+    const double pixelsPorMm = kResolucaoDesenho / 25.4;
+    const int altura = std::max(kFichaAltura, int(std::ceil(onde.height * pixelsPorMm)) + 1);
+    const int topo = int(std::floor(onde.top * pixelsPorMm));
+    // Below the page's edge the strip is blank paper.
+    QImage faixa(kFichaDireita - kFichaEsquerda, altura, QImage::Format_RGB32);
+    faixa.setDotsPerMeterX(pagina.dotsPerMeterX());
+    faixa.setDotsPerMeterY(pagina.dotsPerMeterY());
+    faixa.fill(Qt::white);
+    {
+        QPainter p(&faixa);
+        p.drawImage(QPoint(0, 0), pagina, QRect(kFichaEsquerda, topo, faixa.width(), altura));
+    }
+    return monocromatico(faixa.scaled(pagina.width(), altura, Qt::IgnoreAspectRatio, Qt::FastTransformation));
 }
 
 } // namespace slip

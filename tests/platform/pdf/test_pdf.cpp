@@ -5,9 +5,12 @@
 #include "tests/support/report/ReportFixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace {
 
@@ -36,6 +39,16 @@ QString textOf(const QString& pdf)
     p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
     p.waitForFinished();
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The file's objects written out one by one, as text where they are text (qpdf's QDF form).
+QByteArray expandedObjects(const QString& pdf)
+{
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                          pdf, QStringLiteral("-")});
+    expand.waitForFinished(30000);
+    return expand.readAllStandardOutput();
 }
 
 TEST(PdfMerge, ThreeFilesGiveAllTheirPagesInOrder)
@@ -108,15 +121,73 @@ TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
     EXPECT_EQ(textOf(files.front()).trimmed(), QStringLiteral("Boleto 123 página 1"));
     const QString out = dir.filePath(QStringLiteral("junto.pdf"));
     pdf::mergeFiles(files, out);
-    const QString qdf = dir.filePath(QStringLiteral("junto.qdf"));
-    QProcess expand;
-    expand.start(QStringLiteral("qpdf"),
-                 {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"), out, qdf});
-    ASSERT_TRUE(expand.waitForFinished(30000));
-    QFile f(qdf);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll().count("/FontFile2"), 1);
+    EXPECT_EQ(expandedObjects(out).count("/FontFile2"), 1);
     EXPECT_TRUE(textOf(out).contains(QStringLiteral("Pagador Açougue página 1")));
+}
+
+// A PDF of two pages that take their resources, one font, from the page tree, as other programs
+// write them; the pages show `first` and `second`.
+QByteArray inheritedFontsPdf(const QByteArray& first, const QByteArray& second)
+{
+    const QByteArray c1 = "BT /F1 12 Tf 72 720 Td (" + first + ") Tj ET";
+    const QByteArray c2 = "BT /F1 12 Tf 72 720 Td (" + second + ") Tj ET";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /Resources << /Font << /F1 5 0 R >> >> "
+        "/MediaBox [0 0 595 842] >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+        "<< /Length " + QByteArray::number(c1.size()) + " >>\nstream\n" + c1 + "\nendstream",
+        "<< /Length " + QByteArray::number(c2.size()) + " >>\nstream\n" + c2 + "\nendstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype o : offsets) {
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    }
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+// Pages whose font comes from their page tree keep it, and the same font of two files is kept once:
+// every page shows its own text, in order, and the file passes qpdf's check.
+TEST(PdfMerge, PagesThatTakeTheirFontFromThePageTreeKeepIt)
+{
+    QTemporaryDir dir;
+    const QString a = dir.filePath(QStringLiteral("a.pdf")), b = dir.filePath(QStringLiteral("b.pdf")),
+                  out = dir.filePath(QStringLiteral("junto.pdf"));
+    for (const auto& [file, texts] :
+         {std::pair{a, std::pair{"Primeira", "Segunda"}}, std::pair{b, std::pair{"Terceira", "Quarta"}}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(inheritedFontsPdf(texts.first, texts.second));
+    }
+    pdf::mergeFiles({a, b, a}, out);
+    ASSERT_EQ(pdf::pageCount(out), 6);
+    const char* expected[] = {"Primeira", "Segunda", "Terceira", "Quarta", "Primeira", "Segunda"};
+    for (int page = 1; page <= 6; ++page) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page),
+                 out, QStringLiteral("-")});
+        p.waitForFinished();
+        EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+                  QString::fromLatin1(expected[page - 1]))
+            << "page " << page;
+    }
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), out});
+    check.waitForFinished();
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    EXPECT_EQ(expandedObjects(out).count("/BaseFont /Helvetica"), 1);
 }
 
 TEST(PdfMerge, FailuresNameTheFile)

@@ -292,6 +292,46 @@ TEST_F(ReportTest, SubReportsSideBySideStartTogetherAndTheBandEndsUnderTheLonger
     EXPECT_NEAR(texts[4]->y, texts[2]->y + 5, 0.01);
 }
 
+TEST_F(ReportTest, ABandKnowsWherePrintedInTheLatestLayout)
+{
+    TppReport r;
+    r.PrinterSetup.MarginTop = 10;
+    r.PrinterSetup.MarginBottom = 10;
+    auto& title = r.TitleBand();
+    title.Add<TppLabel>().Caption = QStringLiteral("título");
+    r.DetailBand().Height = 0;
+    auto& summary = r.SummaryBand();
+    summary.Height = 150;
+    summary.Add<TppLabel>().Caption = QStringLiteral("fim");
+    auto& footer = r.FooterBand();
+    footer.Height = 6;
+    footer.Add<TppLabel>().Caption = QStringLiteral("rodapé");
+    struct Case
+    {
+        double titleHeight;
+        bool summaryVisible;
+        int page;
+        double top;
+    };
+    // 10 + 200 + 150 passes the body's foot (297 - 10 - 6): the summary starts page 2
+    for (const Case c : {Case{100, true, 0, 110}, Case{200, true, 1, 10}, Case{100, false, -1, 0}}) {
+        title.Height = c.titleHeight;
+        summary.Visible = c.summaryVisible;
+        const Document d = r.Layout();
+        SCOPED_TRACE(c.titleHeight);
+        EXPECT_EQ(title.Printed().page, 0);
+        EXPECT_DOUBLE_EQ(title.Printed().top, 10);
+        EXPECT_DOUBLE_EQ(title.Printed().height, c.titleHeight);
+        EXPECT_EQ(summary.Printed().page, c.page);
+        if (c.page >= 0) {
+            EXPECT_NEAR(summary.Printed().top, c.top, 0.01);
+            EXPECT_DOUBLE_EQ(summary.Printed().height, 150);
+        }
+        EXPECT_EQ(footer.Printed().page, d.pageCount() - 1);
+        EXPECT_NEAR(footer.Printed().top, 281, 0.01);
+    }
+}
+
 TEST_F(ReportTest, EventsAndRunTimeChangesShapeWhatPrints)
 {
     TitleData data(6);

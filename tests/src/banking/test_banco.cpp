@@ -84,6 +84,7 @@ TEST_F(BankRegister, ANewBankStartsWithItsDefaultsAndStoresRemittanceFromOne)
         EXPECT_EQ(q.FieldByName(u"NUMERO_INICIAL_REMESSA_PAGFOR"_s).AsInteger(), 1);
         EXPECT_EQ(q.FieldByName(u"BANCO_CORRESPONDENTE"_s).AsInteger(), 0);
         EXPECT_EQ(q.FieldByName(u"NUMERO_DOCUMENTO_BOLETO"_s).AsString(), u"T"_s);
+        EXPECT_EQ(q.FieldByName(u"TIPO_NUMERACAO_BOLETO"_s).AsString(), u"B"_s);
         for (const char* c :
              {"LINHA_VALOR", "COLUNA_ANO_CHEQUE3", "QUANTIDADE_CHEQUES", "IMPRESSAO_OITAVOS"}) {
             EXPECT_FALSE(q.FieldByName(QString::fromLatin1(c)).IsNull()) << c;
@@ -105,9 +106,10 @@ TEST_F(BankRegister, ANewBankStartsWithItsDefaultsAndStoresRemittanceFromOne)
     lista->B_Novo->Click();
     Script.Verify();
     EXPECT_EQ(texto("SELECT NOME || '/' || NUMERO_INICIAL_REMESSA_PAGFOR || '/' || LEIAUTE_PAGFOR || '/' || "
-                    "ANO_QUANTIDADE_CASAS || '/' || DESCRICAO_VENCIMENTO || '.' FROM NIMBO_FIN.BANCO "
+                    "ANO_QUANTIDADE_CASAS || '/' || DESCRICAO_VENCIMENTO || '.' || TIPO_NUMERACAO_BOLETO "
+                    "FROM NIMBO_FIN.BANCO "
                     "WHERE CODIGO_BANCO = 904"),
-              u"BANCO NOVO/1/CNAB 240/4/BOM PARA ."_s);
+              u"BANCO NOVO/1/CNAB 240/4/BOM PARA .B"_s);
 }
 
 TEST_F(BankRegister, ANullRemittanceNumberIsStoredAsOne)

@@ -146,18 +146,20 @@ TEST_F(Listagem, ColumnsAndAlignmentByListingAndGrid)
         bool nova;
         Fonte fonte;
         QStringList titulos;
-        QString alinhamentos; // of the data texts: L or R
+        QString alinhamentos;     // of the data texts: L or R
+        QString titulosAlinhados; // of the header labels
     };
     const Caso casos[] = {
         // the older listing: visible columns; the data as the column aligns it (the field's own
-        // alignment unless the column sets one)
-        {false, Grade, {"Código", "Nome", "Valor"}, "LLR"},
+        // alignment unless the column sets one); the labels as the titles align, which for a data
+        // grid's columns is left-justified whatever the column's own alignment
+        {false, Grade, {"Código", "Nome", "Valor"}, "LLR", "LLL"},
         // the newer one: every column of a data grid or a table view; numeric ones right
-        {true, Grade, {"Código", "CNPJ", "Nome", "Valor"}, "RLLR"},
+        {true, Grade, {"Código", "CNPJ", "Nome", "Valor"}, "RLLR", "RLLR"},
         // the grid library's views count text as numeric too
-        {true, Tabela, {"Código", "CNPJ", "Nome", "Valor"}, "RRRR"},
+        {true, Tabela, {"Código", "CNPJ", "Nome", "Valor"}, "RRRR", "RRRR"},
         // a banded view gives its visible columns only
-        {true, Bandas, {"Código", "Nome", "Valor"}, "RRR"},
+        {true, Bandas, {"Código", "Nome", "Valor"}, "RRR", "RRR"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.titulos.join(' ').toStdString() + (c.nova ? " (nova)" : " (antiga)"));
@@ -186,9 +188,11 @@ TEST_F(Listagem, ColumnsAndAlignmentByListingAndGrid)
         alvo->LayoutChanged();
 
         QStringList titulosImpressos;
-        QString alinhamentos;
+        QString alinhamentos, titulosAlinhados;
         auto le = [&](rpt::TppBand& cab, rpt::TppBand& det) {
             titulosImpressos = titulos(cab);
+            for (const auto& t : cab.Components())
+                titulosAlinhados += t->Alignment == rpt::HAlign::Right ? 'R' : 'L';
             for (const auto& d : det.Components())
                 alinhamentos += d->Alignment == rpt::HAlign::Right ? 'R' : 'L';
         };
@@ -208,6 +212,7 @@ TEST_F(Listagem, ColumnsAndAlignmentByListingAndGrid)
         }
         EXPECT_EQ(titulosImpressos, c.titulos);
         EXPECT_EQ(alinhamentos, c.alinhamentos);
+        EXPECT_EQ(titulosAlinhados, c.titulosAlinhados);
     }
 }
 

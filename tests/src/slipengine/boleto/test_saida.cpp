@@ -27,9 +27,10 @@ namespace {
 
 int g_layoutsVivos = 0;
 
-// A page with the nosso número in a label and two black blocks, one just above where the
-// compensation sheet starts on the page picture (720 pixels down), one inside it; a title that
-// asks for the registration sheet gets a second page.
+// A page with the nosso número in a label and a black block at the foot of its first part, then
+// the compensation sheet (the summary band, as on the slips) with a block inside it, 720 pixels
+// down; a title that asks for the registration sheet gets it between the two, which moves the
+// compensation sheet to a second page, 600 pixels down.
 class LayoutTeste : public TslLayoutBoleto
 {
 public:
@@ -39,12 +40,15 @@ public:
         PrinterSetup.MarginTop = PrinterSetup.MarginBottom = 0;
         PrinterSetup.MarginLeft = PrinterSetup.MarginRight = 0;
         rpt::TQRBand& pagina = TitleBand();
-        pagina.Height = rpt::px(1100);
+        pagina.Height = rpt::px(720);
         nossoNumero_ = &pagina.Add<rpt::TQRLabel>(QStringLiteral("txtNossoNumero"));
         posicionar(*nossoNumero_, 40, 40, 300, 20);
         nossoNumero_->Font.size = 12;
         bloco(pagina, 35, 700, 65, 19);
-        bloco(pagina, 400, 900, 50, 50);
+        rpt::TQRBand& ficha = SummaryBand();
+        ficha.Name = QStringLiteral("bandDetalhe");
+        ficha.Height = rpt::px(400);
+        bloco(ficha, 400, 180, 50, 50);
         rpt::TQRBand& registro = DetailBand();
         registro.Height = rpt::px(600);
         auto& titulo = registro.Add<rpt::TQRLabel>(QStringLiteral("lblFichaCaixa"));
@@ -364,14 +368,21 @@ TEST_F(SaidaBoleto, FigurasDaPaginaEDaFichaDeCompensacao)
     EXPECT_EQ(pagina.pixelColor(425, 925), QColor(Qt::black));
     EXPECT_EQ(pagina.pixelColor(300, 500), QColor(Qt::white));
 
-    const QImage ficha = ImagemFichaCompensacao(tituloSimples(), criar());
-    EXPECT_EQ(ficha.size(), QSize(794, 404));
-    EXPECT_EQ(ficha.format(), QImage::Format_Mono);
-    // the sheet starts below the first block and is stretched from 727 to 794 pixels across
-    EXPECT_EQ(ficha.pixelColor(20, 2), QColor(Qt::white));
-    EXPECT_EQ(ficha.pixelColor(425, 205), QColor(Qt::black));
-    EXPECT_EQ(ficha.pixelColor(395, 205), QColor(Qt::white));
-    EXPECT_EQ(ficha.pixelColor(425, 240), QColor(Qt::white));
+    // The sheet's picture starts at the sheet, on page 1 or, under the registration sheet, on
+    // page 2, and is stretched from 727 to 794 pixels across.
+    for (const TImprimeFichaRegistro registro : {tNao, tSim}) {
+        SCOPED_TRACE(registro == tSim ? "with the registration sheet" : "without it");
+        TslTitulo t = tituloSimples();
+        t.ImprimeFichaRegistro = registro;
+        const QImage ficha = ImagemFichaCompensacao(t, criar());
+        EXPECT_EQ(ficha.size(), QSize(794, 404));
+        EXPECT_EQ(ficha.format(), QImage::Format_Mono);
+        EXPECT_EQ(ficha.pixelColor(20, 2), QColor(Qt::white)); // nothing of the part above
+        EXPECT_EQ(ficha.pixelColor(425, 205), QColor(Qt::black));
+        EXPECT_EQ(ficha.pixelColor(395, 205), QColor(Qt::white));
+        EXPECT_EQ(ficha.pixelColor(425, 240), QColor(Qt::white));
+        EXPECT_EQ(ficha.pixelColor(425, 395), QColor(Qt::white));
+    }
 }
 
 } // namespace

@@ -46,4 +46,65 @@ TEST(SaidaReal, GerarPDFEFigurasDoTituloNosLayoutsDeVerdade)
     qputenv("TMPDIR", anterior);
 }
 
+// The black stretches of a row of a one-bit picture.
+int tracosPretos(const QImage& figura, int y)
+{
+    int tracos = 0;
+    bool antes = false;
+    for (int x = 0; x < figura.width(); ++x) {
+        const bool preto = figura.pixelIndex(x, y) == 0;
+        tracos += preto && !antes ? 1 : 0;
+        antes = preto;
+    }
+    return tracos;
+}
+
+// Wherever the parts above it leave the compensation sheet (high on page 1, lower down, or on
+// page 2 when the delivery receipt and the registration sheet fill page 1), its picture is the
+// same: the sheet's bank header a few rows under its top, with nothing of the part above, and the
+// bar code's rows whole, with blank paper under them.
+TEST(SaidaReal, AFiguraDaFichaDeCompensacaoTemAFichaInteiraOndeElaEstiver)
+{
+    apoio::garantirAplicacao();
+    struct Caso
+    {
+        bool entrega, registro;
+    };
+    QImage primeira;
+    for (const Caso c : {Caso{false, false}, Caso{true, false}, Caso{false, true}, Caso{true, true}}) {
+        SCOPED_TRACE(std::string(c.entrega ? "com" : "sem") + " entrega, " + (c.registro ? "com" : "sem") +
+                     " registro");
+        slip::TslTitulo t = apoio::tituloCompleto("341");
+        t.ImprimeComprovanteEntrega = c.entrega ? slip::aSim : slip::aNao;
+        t.ImprimeFichaRegistro = c.registro ? slip::tSim : slip::tNao;
+        const QImage ficha = t.ImagemFichaCompensacao();
+        ASSERT_EQ(ficha.size(), QSize(794, 404));
+        EXPECT_EQ(ficha.format(), QImage::Format_Mono);
+
+        int topo = 0;
+        while (topo < ficha.height() && tracosPretos(ficha, topo) == 0)
+            ++topo;
+        EXPECT_GE(topo, 1);
+        EXPECT_LE(topo, 8);
+        // the bars: every row of them crosses some ninety black stretches (at this resolution the
+        // narrowest gaps close up)
+        int barras = 0, ultimaBarra = -1;
+        for (int y = 0; y < ficha.height(); ++y) {
+            if (tracosPretos(ficha, y) >= 80) {
+                ++barras;
+                ultimaBarra = y;
+            }
+        }
+        EXPECT_GE(barras, 40);
+        EXPECT_LT(ultimaBarra, ficha.height() - 10);
+        for (int y = ultimaBarra + 1; y < ficha.height(); ++y)
+            EXPECT_EQ(tracosPretos(ficha, y), 0) << "row " << y;
+
+        if (primeira.isNull())
+            primeira = ficha;
+        else
+            EXPECT_TRUE(ficha == primeira) << "the sheet's picture depends on where the sheet is";
+    }
+}
+
 } // namespace
