@@ -4,6 +4,7 @@
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoTrips.h"
+#include "erp/demo/DemoBancos.h"
 
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
@@ -152,6 +153,7 @@ void addDemoData(Session& session)
         addDemoReceivables(session);
         addDemoNotificacoes(session);
         addDemoFreight(session);
+        addDemoBanks(session);
         session.commit();
     } catch (...) {
         session.rollback();

@@ -17,6 +17,7 @@ void registerPackages(Session& session)
     registerTripFunctions(session);
     registerPkgViagemTransportadora(session);
     registerPkgFinanceiro(session);
+    registerPayablesFunctions(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

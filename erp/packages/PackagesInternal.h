@@ -14,6 +14,7 @@ void registerPkgInconsistenciaContabil(dbserver::Session& session);
 void registerTripFunctions(dbserver::Session& session);
 void registerPkgViagemTransportadora(dbserver::Session& session);
 void registerPkgFinanceiro(dbserver::Session& session);
+void registerPayablesFunctions(dbserver::Session& session);
 
 // A whole number from an argument as the server converts it (a text under the session's conventions);
 // empty for NULL. Raises ORA-20001 with `what` named when the value is no whole number.

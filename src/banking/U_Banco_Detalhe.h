@@ -1,0 +1,90 @@
+#pragma once
+// The record dialog of one bank: code, name and correspondent flag (locked once the bank's accounts
+// have slip configurations in approval), the electronic-payment settings, and the cheque layout,
+// whose seven printed items each have a small dialog of line and column.
+
+#include "platform/db/DataSource.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "src/forms/base/C_DetailGrid2.h"
+
+class TF_Banco_Detalhe : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    // The owner is the bank list, whose DS_Banco the controls show.
+    explicit TF_Banco_Detalhe(vcl::TComponent* owner);
+
+    db::TDataSource* DS_Banco = nullptr;
+
+    vcl::TLabel* Label1;
+    vcl::TDBEdit* DBEdit1; // code
+    vcl::TLabel* Label2;
+    vcl::TDBEdit* DBEdit2; // name
+    vcl::TLabel* Label3;
+    vcl::TDBEdit* DBEdit3; // home page
+    vcl::TLabel* Label4;
+    vcl::TDBEdit* DBEdit4; // ISPB
+    vcl::TDBCheckBox* DBCheckBox1;
+    vcl::TPageControl* PageControl1;
+
+    vcl::TTabSheet* TabPagamentoEletronico;
+    vcl::TLabel* Label5;
+    vcl::TDBEdit* DBEdit5;
+    vcl::TLabel* Label6;
+    vcl::TDBEdit* DBEdit6;
+    vcl::TLabel* Label7;
+    vcl::TDBComboBox* DBComboBox1;
+    vcl::TLabel* Label8;
+    vcl::TDBEdit* DBEdit7;
+    vcl::TLabel* Label9;
+    vcl::TDBEdit* DBEdit8;
+    vcl::TLabel* Label10;
+    vcl::TDBEdit* DBEdit9;
+
+    vcl::TTabSheet* TabCheque;
+    vcl::TLabel* Label11;
+    vcl::TDBEdit* DBEdit10;
+    vcl::TLabel* Label12;
+    vcl::TDBEdit* DBEdit11;
+    vcl::TLabel* Label13;
+    vcl::TDBEdit* DBEdit12;
+    vcl::TLabel* Label14;
+    vcl::TDBEdit* DBEdit13;
+    vcl::TDBCheckBox* DBCheckBox2;
+    vcl::TPanel* pnlCheque;
+    vcl::TSpeedButton* b_valor;
+    vcl::TSpeedButton* b_extenso1;
+    vcl::TSpeedButton* b_extenso2;
+    vcl::TSpeedButton* b_nominal;
+    vcl::TSpeedButton* b_cidade;
+    vcl::TSpeedButton* b_ano;
+    vcl::TSpeedButton* btVencimento;
+    vcl::TGroupBox* GroupBox1; // columns of the second and third cheque
+
+    void FormCreate(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void DBEdit1Exit(QObject* Sender);
+    void DBEdit4KeyPress(QObject* Sender, QChar& Key);
+    void b_valorClick(QObject* Sender);
+    void b_extenso1Click(QObject* Sender);
+    void b_extenso2Click(QObject* Sender);
+    void b_nominalClick(QObject* Sender);
+    void b_cidadeClick(QObject* Sender);
+    void b_anoClick(QObject* Sender);
+    void btVencimentoClick(QObject* Sender);
+
+    // Whether an account of an agency of the bank has slip configurations, or is the correspondent
+    // account of one that has.
+    static bool BancoPossuiHomologacao(double codigoBanco);
+    void HabilitaIdentificacaoBanco(bool habilita);
+
+private:
+    void build();
+    template <class Dialogo> void MostraDialogoCheque(Dialogo*& instancia);
+};
+
+extern TF_Banco_Detalhe* F_Banco_Detalhe;

@@ -1,0 +1,156 @@
+#include "src/banking/U_Detalhe_Banco_Cheque.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using namespace vcl;
+using namespace Qt::Literals::StringLiterals;
+
+TF_Detalhe_Banco_Cheque_Valores* F_Detalhe_Banco_Cheque_Valores = nullptr;
+TF_Detalhe_Banco_Cheque_Extenso* F_Detalhe_Banco_Cheque_Extenso = nullptr;
+TF_Detalhe_Banco_Cheque_Extenso2* F_Detalhe_Banco_Cheque_Extenso2 = nullptr;
+TF_Detalhe_Banco_Cheque_Nominal* F_Detalhe_Banco_Cheque_Nominal = nullptr;
+TF_Detalhe_Banco_Cheque_Data* F_Detalhe_Banco_Cheque_Data = nullptr;
+TF_Detalhe_Banco_Cheque_Ano* F_Detalhe_Banco_Cheque_Ano = nullptr;
+TF_Detalhe_Banco_Cheque_Vencimento* F_Detalhe_Banco_Cheque_Vencimento = nullptr;
+
+namespace {
+
+TDBEdit* campo(QWidget* pai, const QString& nome, db::TDataSource* fonte, const QString& coluna)
+{
+    auto* e = new TDBEdit(pai, nome);
+    e->SetDataSource(fonte);
+    e->SetDataField(coluna);
+    e->setFixedWidth(70);
+    return e;
+}
+
+} // namespace
+
+TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSource* fonte,
+                                                 const QString& nome, const QString& titulo,
+                                                 const QString& campoLinha, const QString& campoColuna)
+    : TForm(owner), Fonte(fonte)
+{
+    setObjectName(nome);
+    SetCaption(titulo);
+    auto* grade = new QGridLayout();
+    Label1 = new TLabel(this, u"Label1"_s, u"Linha"_s);
+    DBEdit_Linha = campo(this, u"DBEdit_Linha"_s, fonte, campoLinha);
+    Label2 = new TLabel(this, u"Label2"_s, u"Coluna"_s);
+    DBEdit_Coluna = campo(this, u"DBEdit_Coluna"_s, fonte, campoColuna);
+    grade->addWidget(Label1, 0, 0);
+    grade->addWidget(DBEdit_Linha, 0, 1);
+    grade->addWidget(Label2, 1, 0);
+    grade->addWidget(DBEdit_Coluna, 1, 1);
+    grade->setColumnStretch(2, 1);
+    Extras = new QWidget(this);
+    Extras->setObjectName(u"Extras"_s);
+    B_Sair = new TBitBtn(this, u"B_Sair"_s, u"&Sair"_s);
+    B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+    auto* botoes = new QHBoxLayout();
+    botoes->addStretch(1);
+    botoes->addWidget(B_Sair);
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(grade);
+    l->addWidget(Extras);
+    l->addStretch(1);
+    l->addLayout(botoes);
+    resize(320, 170);
+    Position = poOwnerFormCenter;
+    // Esc leaves as "Sair" does, writing what is typed.
+    KeyPreview = true;
+    OnKeyPress = [this](QObject* s, QChar& k) {
+        if (k != QChar(27)) return;
+        k = QChar();
+        B_SairClick(s);
+    };
+    OnShow = [this](QObject* s) { FormShow(s); };
+}
+
+void TF_Detalhe_Banco_Cheque::FormShow(QObject*)
+{
+    if (DBEdit_Linha->CanFocus()) DBEdit_Linha->SetFocus();
+}
+
+void TF_Detalhe_Banco_Cheque::B_SairClick(QObject*)
+{
+    B_Sair->setFocus();
+    if (Fonte && Fonte->DataSet()) vcl::UpdateRecord(*Fonte->DataSet());
+    Close();
+}
+
+TF_Detalhe_Banco_Cheque_Valores::TF_Detalhe_Banco_Cheque_Valores(TComponent* owner, db::TDataSource* fonte)
+    : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Valores"_s, u"Detalhes do Valor..."_s,
+                              u"LINHA_VALOR"_s, u"COLUNA_VALOR"_s)
+{
+}
+
+TF_Detalhe_Banco_Cheque_Extenso::TF_Detalhe_Banco_Cheque_Extenso(TComponent* owner, db::TDataSource* fonte)
+    : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Extenso"_s,
+                              u"Detalhes do Extenso 1..."_s, u"LINHA_EXTENSO1"_s, u"COLUNA_EXTENSO1"_s)
+{
+}
+
+TF_Detalhe_Banco_Cheque_Extenso2::TF_Detalhe_Banco_Cheque_Extenso2(TComponent* owner, db::TDataSource* fonte)
+    : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Extenso2"_s,
+                              u"Detalhes do Extenso 2..."_s, u"LINHA_EXTENSO2"_s, u"COLUNA_EXTENSO2"_s)
+{
+}
+
+TF_Detalhe_Banco_Cheque_Nominal::TF_Detalhe_Banco_Cheque_Nominal(TComponent* owner, db::TDataSource* fonte)
+    : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Nominal"_s, u"Detalhes do Nominal..."_s,
+                              u"LINHA_NOMINAL"_s, u"COLUNA_NOMINAL"_s)
+{
+}
+
+TF_Detalhe_Banco_Cheque_Data::TF_Detalhe_Banco_Cheque_Data(TComponent* owner, db::TDataSource* fonte)
+    : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Data"_s,
+                              u"Detalhes da Cidade e Data..."_s, u"LINHA_DATA"_s, u"COLUNA_DATA"_s)
+{
+}
+
+TF_Detalhe_Banco_Cheque_Ano::TF_Detalhe_Banco_Cheque_Ano(TComponent* owner, db::TDataSource* fonte)
+    : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Ano"_s, u"Detalhes do Ano..."_s,
+                              u"LINHA_ANO"_s, u"COLUNA_ANO"_s)
+{
+    Q_Casas = new db::TQuery(this);
+    Q_Casas->setObjectName(u"Q_Casas"_s);
+    Q_Casas->SetSQLText(QStringLiteral(R"(SELECT 4 CODIGO, '4 - AAAA' DESCRICAO FROM DUAL
+UNION ALL
+SELECT 2 CODIGO, '2 - AA' DESCRICAO FROM DUAL)"));
+    DS_Casas = new db::TDataSource(this);
+    DS_Casas->SetDataSet(Q_Casas);
+    Label3 = new TLabel(Extras, u"Label3"_s, u"Qtd. Caracteres"_s);
+    DBLookupComboBox1 = new TDBLookupComboBox(Extras, u"DBLookupComboBox1"_s);
+    DBLookupComboBox1->KeyField = u"CODIGO"_s;
+    DBLookupComboBox1->ListField = u"DESCRICAO"_s;
+    DBLookupComboBox1->SetListSource(DS_Casas);
+    DBLookupComboBox1->SetDataSource(fonte);
+    DBLookupComboBox1->SetDataField(u"ANO_QUANTIDADE_CASAS"_s);
+    auto* l = new QHBoxLayout(Extras);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Label3);
+    l->addWidget(DBLookupComboBox1, 1);
+    OnShow = [this](QObject* s) {
+        Q_Casas->Close();
+        Q_Casas->Open();
+        FormShow(s);
+    };
+}
+
+TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(TComponent* owner,
+                                                                       db::TDataSource* fonte)
+    : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Vencimento"_s, u"Detalhes Vencimento"_s,
+                              u"LINHA_VENCIMENTO"_s, u"COLUNA_VENCIMENTO"_s)
+{
+    Label3 = new TLabel(Extras, u"Label3"_s, u"Descrição"_s);
+    DBEdit_Descricao = new TDBEdit(Extras, u"DBEdit_Descricao"_s);
+    DBEdit_Descricao->SetDataSource(fonte);
+    DBEdit_Descricao->SetDataField(u"DESCRICAO_VENCIMENTO"_s);
+    auto* l = new QHBoxLayout(Extras);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(Label3);
+    l->addWidget(DBEdit_Descricao, 1);
+}

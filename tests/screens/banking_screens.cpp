@@ -1,0 +1,50 @@
+// Shows the bank register on a fresh demo database, for looking at it as a user does under a real X
+// server: "lista" (the list of banks), "detalhe" (the detail of Bradesco, 237), "novo" (the detail
+// of a new bank) or "cheque" (the detail on its cheque page).
+
+#include "platform/db/Database.h"
+#include "platform/vcl/Application.h"
+#include "src/banking/U_Banco.h"
+#include "src/banking/U_Banco_Detalhe.h"
+#include "src/forms/base/U_Erro.h"
+#include "tests/support/erp/ErpSession.h"
+
+#include "platform/dbserver/Session.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace vcl;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lista");
+    auto session = testsupport::openErpSession();
+    db::TDatabase database(QStringLiteral("Data_Base"));
+    database.SetHandle(session.get());
+    Application->CreateForm(F_Erro);
+    Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
+
+    F_Banco = Create<TF_Banco>(Application);
+    F_Banco->OnHide = [](QObject*) { QApplication::quit(); };
+    F_Banco->Show();
+    F_Banco->DBGrid1->SetFocus();
+    if (mode != QLatin1String("lista")) {
+        QTimer::singleShot(300, [mode] {
+            if (mode == QLatin1String("novo")) {
+                F_Banco->B_Novo->Click();
+                return;
+            }
+            db::TQuery& q = *F_Banco->Q_Banco;
+            q.First();
+            while (!q.Eof() && q.FieldByName(QStringLiteral("CODIGO_BANCO")).AsInteger() != 237)
+                q.Next();
+            if (mode == QLatin1String("cheque"))
+                QTimer::singleShot(
+                    300, [] { F_Banco_Detalhe->PageControl1->SetActivePage(F_Banco_Detalhe->TabCheque); });
+            F_Banco->B_Altera->Click();
+        });
+    }
+    return app.exec();
+}

@@ -1,0 +1,79 @@
+// Shows the cost-distribution line of a demo payable on a fresh demo database, for looking at it as
+// a user does under a real X server: "custo" (a new line, unified chart of accounts) or "empenho"
+// (the same line without the unified chart, where the ledger account the line leads to shows).
+
+#include "platform/db/Database.h"
+#include "platform/vcl/Application.h"
+#include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "tests/support/erp/ErpSession.h"
+
+#include "platform/dbserver/Session.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace vcl;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("custo");
+    auto session = testsupport::openErpSession();
+    db::TDatabase database(QStringLiteral("Data_Base"));
+    database.SetHandle(session.get());
+    Application->CreateForm(F_Erro);
+    Application->CreateForm(F_PesquisaGlobal2);
+    Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (1, 501, 'PAGAMENTO DE PEDÁGIO');
+INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (2, 502, 'PAGAMENTO DE FRETE');
+INSERT INTO NIMBO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES ('p$_visualiza_historico_titulo_pagar', 1);
+)");
+    if (mode == QLatin1String("empenho"))
+        session->execute("UPDATE NIMBO.CONFIG_NIMBO SET PLANO_CONTAS_UNIFICADO = 0");
+
+    const double titulo =
+        session->scalar("SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR").toDouble();
+    const double empresa =
+        session
+            ->scalar("SELECT MAX(CODIGO_EMPRESA) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = "
+                     "(SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR)")
+            .toDouble();
+    db::TQuery custo, total;
+    custo.SetSQLText(
+        QStringLiteral(R"(SELECT C.SEQUENCIAL_TITULO_PAGAR, C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO,
+       C.VALOR, C.OBSERVACAO, C.ID_HISTORICO, T.ORIGEM, O.DESCRICAO DESCRICAO_OBJETO_CUSTO,
+       E.DESCRICAO DESCRICAO_EMPENHO, H.CODIGO_HISTORICO, H.DESCRICAO DESCRICAO_HISTORICO
+  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_GER.OBJETO_CUSTO O,
+       NIMBO_GER.EMPENHO E, NIMBO_FIS.HISTORICO H
+ WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR
+   AND O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO
+   AND E.CODIGO_EMPENHO(+) = C.CODIGO_EMPENHO
+   AND H.ID_HISTORICO(+) = C.ID_HISTORICO
+   AND 1 = 0)"));
+    custo.CachedUpdates = true;
+    custo.Open();
+    total.SetSQLText(QStringLiteral(R"(SELECT NVL(SUM(C.VALOR), 0) VALOR_DISTRIBUIDO,
+       MAX(T.VALOR) - NVL(SUM(C.VALOR), 0) A_DISTRIBUIR
+  FROM NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIN.CUSTO_TITULO_PAGAR C
+ WHERE C.SEQUENCIAL_TITULO_PAGAR(+) = T.SEQUENCIAL_TITULO_PAGAR
+   AND T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    total.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetAsFloat(titulo);
+    total.Open();
+    total.FieldByName(QStringLiteral("VALOR_DISTRIBUIDO")).SetDisplayFormat(QStringLiteral(",0.00"));
+    total.FieldByName(QStringLiteral("A_DISTRIBUIR")).SetDisplayFormat(QStringLiteral(",0.00"));
+    custo.AfterInsert = [titulo](db::TDataSet& d) {
+        d.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetAsFloat(titulo);
+        d.FieldByName(QStringLiteral("ORIGEM")).SetAsString(QStringLiteral("D"));
+    };
+
+    F_Titulo_Pagar_Detalhe_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(Application);
+    F_Titulo_Pagar_Detalhe_Custo->Titulo = TTituloPagarCusto{&custo, &total, empresa, titulo, 0, false};
+    QTimer::singleShot(200, [&] {
+        F_Titulo_Pagar_Detalhe_Custo->NovoRegistro(custo);
+        QApplication::quit();
+    });
+    return app.exec();
+}

@@ -1,0 +1,347 @@
+// The bank register driven as a user drives it: a new bank with its defaults, the remittance number
+// that cannot be below 1, the identification locked by the slip configurations of the bank's
+// accounts, the code that brings a registered bank's name, the cheque items' dialogs and deleting.
+
+#include "platform/vcl/Types.h"
+#include "src/banking/U_Banco.h"
+#include "src/banking/U_Banco_Detalhe.h"
+#include "src/banking/U_Detalhe_Banco_Cheque.h"
+#include "tests/support/PluginScreen.h"
+#include "tests/support/vcl/VclTesting.h"
+
+#include <QTest>
+
+using namespace vcl;
+using vcl::testing::Click;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class BankRegister : public testsupport::PluginScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginScreenTest::SetUp();
+        session->executeScript(R"(
+INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME, HOME_PAGE, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)
+  VALUES (901, 'BANCO TESTE UM', 'www.testeum.com.br', 'CNAB 240', 'REM901');
+INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (902, 'BANCO TESTE DOIS');
+INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (903, 'BANCO TESTE TRES');
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (9901, 901, '1', 'AG UM');
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (9902, 902, '2', 'AG DOIS');
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (9903, 903, '3', 'AG TRES');
+)");
+        const dbserver::Value empresa = session->scalar("SELECT MIN(CODIGO_EMPRESA) FROM NIMBO_FIS.EMPRESA");
+        dbserver::Binds b{{"E", dbserver::Value(static_cast<std::int64_t>(empresa.toDouble()))}};
+        session->execute(R"(INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
+  SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (99901, :E, 9901, '901-1', 'CONTA UM'))",
+                         b);
+        session->execute(R"(INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
+  SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (99902, :E, 9902, '902-1', 'CONTA DOIS'))",
+                         b);
+        session->execute(R"(INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
+  SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (99903, :E, 9903, '903-1', 'CONTA TRES'))",
+                         b);
+        lista = Create<TF_Banco>(Application);
+        F_Banco = lista;
+        lista->Q_Banco->Open(); // the list's own show is not needed to drive its buttons
+    }
+    void TearDown() override
+    {
+        FreeAndNil(lista);
+        PluginScreenTest::TearDown();
+    }
+
+    // Puts the list on the bank with this code.
+    void vaiPara(int codigo)
+    {
+        lista->Q_Banco->First();
+        while (!lista->Q_Banco->Eof() && lista->Q_Banco->FieldByName(u"CODIGO_BANCO"_s).AsInteger() != codigo)
+            lista->Q_Banco->Next();
+        ASSERT_FALSE(lista->Q_Banco->Eof()) << codigo;
+    }
+    QString texto(const char* sql)
+    {
+        dbserver::Value v = session->scalar(sql);
+        if (v.isNull()) return u"<nulo>"_s;
+        return v.isNumber() ? QString::number(v.toDouble()) : QString::fromStdString(v.text());
+    }
+
+    TF_Banco* lista = nullptr;
+};
+
+TEST_F(BankRegister, ANewBankStartsWithItsDefaultsAndStoresRemittanceFromOne)
+{
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm& f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        db::TQuery& q = *lista->Q_Banco;
+
+        EXPECT_EQ(q.State(), db::dsInsert);
+        EXPECT_EQ(q.FieldByName(u"LEIAUTE_PAGFOR"_s).AsString(), u"CNAB 240"_s);
+        EXPECT_EQ(q.FieldByName(u"ANO_QUANTIDADE_CASAS"_s).AsInteger(), 4);
+        EXPECT_EQ(q.FieldByName(u"DESCRICAO_VENCIMENTO"_s).AsString(), u"BOM PARA "_s);
+        EXPECT_EQ(q.FieldByName(u"NUMERO_INICIAL_REMESSA_PAGFOR"_s).AsInteger(), 1);
+        EXPECT_EQ(q.FieldByName(u"BANCO_CORRESPONDENTE"_s).AsInteger(), 0);
+        EXPECT_EQ(q.FieldByName(u"NUMERO_DOCUMENTO_BOLETO"_s).AsString(), u"T"_s);
+        EXPECT_EQ(q.FieldByName(u"TIPO_NUMERACAO_BOLETO"_s).AsString(), u"B"_s);
+        for (const char* c :
+             {"LINHA_VALOR", "COLUNA_ANO_CHEQUE3", "QUANTIDADE_CHEQUES", "IMPRESSAO_OITAVOS"}) {
+            EXPECT_FALSE(q.FieldByName(QString::fromLatin1(c)).IsNull()) << c;
+            EXPECT_EQ(q.FieldByName(QString::fromLatin1(c)).AsInteger(), 0) << c;
+        }
+        EXPECT_FALSE(F_Banco_Detalhe->DBEdit1->ReadOnly());
+        EXPECT_TRUE(F_Banco_Detalhe->DBCheckBox1->Enabled());
+        EXPECT_EQ(F_Banco_Detalhe->FirstTabField, F_Banco_Detalhe->DBEdit1);
+        F_Banco_Detalhe->DBEdit1->SetFocus();
+        vcl::testing::Type(u"904"_s);
+        F_Banco_Detalhe->DBEdit2->SetFocus(); // leaving the code finds no bank: the name stays empty
+        EXPECT_TRUE(q.FieldByName(u"NOME"_s).IsNull());
+        vcl::testing::Type(u"BANCO NOVO"_s);
+        F_Banco_Detalhe->DBEdit9->SetFocus();
+        F_Banco_Detalhe->DBEdit9->selectAll();
+        vcl::testing::Type(u"0"_s);
+        Click(F_Banco_Detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT NOME || '/' || NUMERO_INICIAL_REMESSA_PAGFOR || '/' || LEIAUTE_PAGFOR || '/' || "
+                    "ANO_QUANTIDADE_CASAS || '/' || DESCRICAO_VENCIMENTO || '.' || TIPO_NUMERACAO_BOLETO "
+                    "FROM NIMBO_FIN.BANCO "
+                    "WHERE CODIGO_BANCO = 904"),
+              u"BANCO NOVO/1/CNAB 240/4/BOM PARA .B"_s);
+}
+
+TEST_F(BankRegister, ANullRemittanceNumberIsStoredAsOne)
+{
+    vaiPara(903);
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        lista->Q_Banco->FieldByName(u"NUMERO_INICIAL_REMESSA_PAGFOR"_s).Clear();
+        lista->Q_Banco->FieldByName(u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s).SetAsString(u"089"_s);
+        Click(F_Banco_Detalhe->B_Grava);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT NUMERO_INICIAL_REMESSA_PAGFOR || '/' || VERSAO_LEIAUTE_ARQUIVO_PAGFOR FROM "
+                    "NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 903"),
+              u"1/089"_s);
+}
+
+TEST_F(BankRegister, SlipConfigurationsOfTheBanksAccountsLockItsIdentification)
+{
+    // 901's own account has a configuration; 902's account is the correspondent of 903's account,
+    // which has one; so 901 and 902 are locked and 903 too (its own account has the row).
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) VALUES (1, 99901, 1);
+)");
+    const struct
+    {
+        int banco;
+        bool travado;
+    } antes[] = {{901, true}, {902, false}, {903, false}};
+    const struct
+    {
+        int banco;
+        bool travado;
+    } depois[] = {{901, true}, {902, true}, {903, true}};
+    auto confere = [&](int banco, bool travado) {
+        EXPECT_EQ(TF_Banco_Detalhe::BancoPossuiHomologacao(banco), travado) << banco;
+        vaiPara(banco);
+        Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+            TF_Banco_Detalhe* d = F_Banco_Detalhe;
+            EXPECT_EQ(d->DBEdit1->ReadOnly(), travado) << banco;
+            EXPECT_EQ(d->DBEdit2->ReadOnly(), travado) << banco;
+            EXPECT_EQ(d->DBCheckBox1->Enabled(), !travado) << banco;
+            EXPECT_EQ(d->DBEdit2->Color(), QColor(travado ? clMenu : clWindow)) << banco;
+            EXPECT_FALSE(d->DBEdit3->ReadOnly()); // the home page stays editable
+            Click(d->B_Sair);
+        });
+        lista->B_Altera->Click();
+        Script.Verify();
+    };
+    for (const auto& c : antes)
+        confere(c.banco, c.travado);
+    session->executeScript(R"(
+UPDATE NIMBO_FIN.CONTA_CORRENTE SET SEQ_CONTA_CORRESPONDENTE = 99902 WHERE SEQUENCIAL_CONTA_CORRENTE = 99903;
+INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) VALUES (1, 99903, 0);
+)");
+    for (const auto& c : depois)
+        confere(c.banco, c.travado);
+}
+
+TEST_F(BankRegister, LeavingTheCodeBringsARegisteredBanksNameAndHomePage)
+{
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        db::TQuery& q = *lista->Q_Banco;
+        const struct
+        {
+            int codigo;
+            QString nome, home;
+        } casos[] = {{901, u"BANCO TESTE UM"_s, u"www.testeum.com.br"_s},
+                     {902, u"BANCO TESTE DOIS"_s, QString()},
+                     {999, QString(), QString()}};
+        for (const auto& c : casos) {
+            q.FieldByName(u"NOME"_s).SetAsString(u"DIGITADO"_s);
+            q.FieldByName(u"CODIGO_BANCO"_s).SetAsInteger(c.codigo);
+            F_Banco_Detalhe->DBEdit1Exit(F_Banco_Detalhe->DBEdit1);
+            EXPECT_EQ(q.FieldByName(u"NOME"_s).AsString(), c.nome) << c.codigo;
+            EXPECT_EQ(q.FieldByName(u"NOME"_s).IsNull(), c.nome.isEmpty()) << c.codigo;
+            EXPECT_EQ(q.FieldByName(u"HOME_PAGE"_s).AsString(), c.home) << c.codigo;
+        }
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(F_Banco_Detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 999"), u"0"_s);
+}
+
+TEST_F(BankRegister, TheIspbCodeTakesDigitsOnly)
+{
+    const struct
+    {
+        QChar tecla;
+        QChar fica;
+    } casos[] = {{u'7', u'7'}, {u'a', QChar()}, {u'-', QChar()}, {QChar(8), QChar(8)}};
+    for (const auto& c : casos) {
+        QChar k = c.tecla;
+        F_Banco_Detalhe->DBEdit4KeyPress(F_Banco_Detalhe->DBEdit4, k);
+        EXPECT_EQ(k, c.fica);
+    }
+    EXPECT_EQ(F_Banco_Detalhe->DBEdit4->MaxLength(), 8);
+}
+
+TEST_F(BankRegister, EachChequeItemsDialogWritesItsLineAndColumn)
+{
+    vaiPara(902);
+    const struct
+    {
+        TSpeedButton* TF_Banco_Detalhe::*botao;
+        const char16_t* dialogo;
+        const char16_t* titulo;
+        const char* linha;
+        const char* coluna;
+    } casos[] = {
+        {&TF_Banco_Detalhe::b_valor, u"F_Detalhe_Banco_Cheque_Valores", u"Detalhes do Valor...",
+         "LINHA_VALOR", "COLUNA_VALOR"},
+        {&TF_Banco_Detalhe::b_extenso1, u"F_Detalhe_Banco_Cheque_Extenso", u"Detalhes do Extenso 1...",
+         "LINHA_EXTENSO1", "COLUNA_EXTENSO1"},
+        {&TF_Banco_Detalhe::b_extenso2, u"F_Detalhe_Banco_Cheque_Extenso2", u"Detalhes do Extenso 2...",
+         "LINHA_EXTENSO2", "COLUNA_EXTENSO2"},
+        {&TF_Banco_Detalhe::b_nominal, u"F_Detalhe_Banco_Cheque_Nominal", u"Detalhes do Nominal...",
+         "LINHA_NOMINAL", "COLUNA_NOMINAL"},
+        {&TF_Banco_Detalhe::b_cidade, u"F_Detalhe_Banco_Cheque_Data", u"Detalhes da Cidade e Data...",
+         "LINHA_DATA", "COLUNA_DATA"},
+        {&TF_Banco_Detalhe::b_ano, u"F_Detalhe_Banco_Cheque_Ano", u"Detalhes do Ano...", "LINHA_ANO",
+         "COLUNA_ANO"},
+        {&TF_Banco_Detalhe::btVencimento, u"F_Detalhe_Banco_Cheque_Vencimento", u"Detalhes Vencimento",
+         "LINHA_VENCIMENTO", "COLUNA_VENCIMENTO"},
+    };
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm& detalhe) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&detalhe));
+        int n = 0;
+        for (const auto& c : casos) {
+            ++n;
+            Script.WhenModal(QString::fromUtf16(c.dialogo), [&](TForm& f) {
+                auto& d = static_cast<TF_Detalhe_Banco_Cheque&>(f);
+                EXPECT_EQ(d.Caption(), QString::fromUtf16(c.titulo));
+                // keys sent to each box, as typing into it
+                QTest::keyClicks(d.DBEdit_Linha, QString::number(n));
+                QTest::keyClicks(d.DBEdit_Coluna, QString::number(10 + n));
+                if (auto* ano = qobject_cast<TF_Detalhe_Banco_Cheque_Ano*>(&f)) {
+                    EXPECT_EQ(ano->DBLookupComboBox1->count(), 2);
+                    EXPECT_EQ(ano->DBLookupComboBox1->Text(), u"4 - AAAA"_s);
+                    QTest::keyClick(ano->DBLookupComboBox1, Qt::Key_Down);
+                }
+                if (auto* venc = qobject_cast<TF_Detalhe_Banco_Cheque_Vencimento*>(&f))
+                    QTest::keyClicks(venc->DBEdit_Descricao, u"VENCE EM"_s);
+                Click(d.B_Sair); // nothing was left: Sair writes what the boxes hold
+            });
+            Click(F_Banco_Detalhe->*c.botao);
+        }
+        // every dialog is released after it closes
+        EXPECT_EQ(F_Detalhe_Banco_Cheque_Valores, nullptr);
+        EXPECT_EQ(F_Detalhe_Banco_Cheque_Vencimento, nullptr);
+        Click(F_Banco_Detalhe->B_Grava);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    int n = 0;
+    for (const auto& c : casos) {
+        ++n;
+        const QString sql = u"SELECT "_s + QString::fromLatin1(c.linha) + u" || '/' || "_s +
+                            QString::fromLatin1(c.coluna) +
+                            u" FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 902"_s;
+        EXPECT_EQ(texto(sql.toUtf8().constData()), QString::number(n) + u"/"_s + QString::number(10 + n));
+    }
+    EXPECT_EQ(texto("SELECT ANO_QUANTIDADE_CASAS || '/' || DESCRICAO_VENCIMENTO FROM NIMBO_FIN.BANCO "
+                    "WHERE CODIGO_BANCO = 902"),
+              u"2/VENCE EM"_s);
+}
+
+TEST_F(BankRegister, DeletingAsksAndRemovesABankWithoutAgencies)
+{
+    session->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (905, 'BANCO SEM AGENCIA')");
+    lista->Q_Banco->Close();
+    lista->Q_Banco->Open();
+    // a bank with agencies stays: the server refuses, and the rows are as they were
+    vaiPara(903);
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    try {
+        lista->B_Exclui->Click();
+        ADD_FAILURE() << "deleted a bank that has agencies";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("FK_AGENCIA_BANCO"), std::string::npos) << e.what();
+    }
+    Script.Verify();
+    vaiPara(905);
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrNo);
+    lista->B_Exclui->Click();
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    lista->B_Exclui->Click();
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (903, 905)"), u"1"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 903"), u"1"_s);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BankRegister, TheDemosPayingBanksAreSetUpForElectronicPayment)
+{
+    const struct
+    {
+        const char* codigo;
+        const char* leiaute;
+    } pagadores[] = {{"1", "CNAB 240"},   {"33", "CNAB 240"},  {"41", "CNAB 240"},  {"237", "CNAB 240"},
+                     {"341", "CNAB 240"}, {"356", "CNAB 240"}, {"399", "CNAB 500"}, {"409", "CNAB 240"},
+                     {"422", "CNAB 240"}, {"637", "CNAB 240"}, {"745", "CNAB 240"}, {"756", "CNAB 240"}};
+    for (const auto& p : pagadores)
+        EXPECT_EQ(texto((std::string(
+                             "SELECT LEIAUTE_PAGFOR FROM NIMBO_FIN.BANCO WHERE REMESSA_PAGAMENTO_ELETRONICO "
+                             "IS NOT NULL AND CODIGO_BANCO = ") +
+                         p.codigo)
+                            .c_str()),
+                  QString::fromLatin1(p.leiaute))
+            << p.codigo;
+    // the slips' banks are all registered, the others pay nothing
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (1, 4, 21, 33, 104, 212, 224, "
+              "237, 246, 275, 329, 341, 347, 356, 399, 409, 422, 453, 457, 479, 604, 643, 653, 707, 745, "
+              "748, 756)"),
+        u"27"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 104 AND "
+                    "REMESSA_PAGAMENTO_ELETRONICO IS NULL"),
+              u"1"_s);
+    EXPECT_EQ(
+        texto("SELECT CODIGO_BANCO_MODALIDADE || '/' || MODALIDADE_PAGAMENTO || '/' || NVL(CHAVE_PIX, '-') "
+              "FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE ORDER BY ID_TITULO_PAGAR_MODALIDADE"),
+        u"237/01/-"_s);
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.TITULO_PAGAR T WHERE "
+              "T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR AND M.VALOR = T.VALOR"),
+        u"2"_s);
+}
+
+} // namespace
