@@ -262,7 +262,12 @@ Value dateArithmetic(Arith op, const Value& a, const Value& b, const Nls& nls)
     if (b.isDate() && op == Arith::Sub) throw inconsistent("DATE", a);
     double days = a.isDate() ? a.days() : b.days();
     double n = doubleArg(a.isDate() ? b : a, nls);
-    return Value::date(op == Arith::Add ? days + n : days - n);
+    // the server's dates run from 1 January 4712 BC to 31 December 9999
+    static const double first = daysFromCivil(-4711, 1, 1), afterLast = daysFromCivil(10000, 1, 1);
+    double r = op == Arith::Add ? days + n : days - n;
+    if (!(r >= first && r < afterLast))
+        throw DatabaseError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    return Value::date(r);
 }
 
 } // namespace

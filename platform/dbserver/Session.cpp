@@ -506,6 +506,9 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
                 auto& c = (*cols)[std::size_t(i)];
                 std::string name = st->columnName(i);
                 c.name = p.tr.quotedLabels.count(name) ? name : asciiUpper(name);
+                if (!p.tr.hasStar && std::size_t(i) < p.tr.labels.size() &&
+                    !p.tr.labels[std::size_t(i)].empty())
+                    c.name = p.tr.labels[std::size_t(i)];
                 ColumnKind hint = !p.tr.hasStar && std::size_t(i) < p.tr.columnHints.size()
                                       ? p.tr.columnHints[std::size_t(i)]
                                       : ColumnKind::Unknown;

@@ -785,6 +785,83 @@ const Case kCases[] = {
      {},
      {{"20.26", "-1.01", "101", "5"}},
      nullptr},
+    // labels and types as the server has them
+    {"an expression is labelled as written, in capitals and without blanks",
+     nullptr,
+     "SELECT NVL(CODIGO_BANCO, 0), codigo_banco + 1, nvl ( nome , 'x' ) x, substr(nome, 1, 5), B.NOME, "
+     "SYSDATE - SYSDATE FROM NIMBO_FIN.BANCO B WHERE CODIGO_BANCO = 1",
+     {},
+     {{"1", "2", "BANCO UM", "BANCO", "BANCO UM", "0"}},
+     nullptr,
+     {"NVL(CODIGO_BANCO,0)", "CODIGO_BANCO+1", "X", "SUBSTR(NOME,1,5)", "NOME", "SYSDATE-SYSDATE"}},
+    {"a CASE mixing number and text results is ORA-00932",
+     nullptr,
+     "SELECT CASE WHEN CODIGO_BANCO = 1 THEN CODIGO_BANCO ELSE 'nenhum' END FROM NIMBO_FIN.BANCO",
+     {},
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+    {"a CASE whose results are one kind, NULL among them, passes",
+     nullptr,
+     "SELECT CASE CODIGO_BANCO WHEN 1 THEN 'um' WHEN 2 THEN NULL ELSE NOME END, CASE WHEN 1 = 1 THEN "
+     "CASE WHEN 2 = 2 THEN 1 END ELSE 2 END FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {},
+     {{"um", "1"}},
+     nullptr},
+    {"NVL of a number column and a text that is no number is ORA-01722",
+     nullptr,
+     "SELECT NVL(CODIGO_BANCO, 'x') FROM NIMBO_FIN.BANCO",
+     {},
+     {},
+     "ORA-01722"},
+    {"DISTINCT ordered by a column it does not select is ORA-01791",
+     nullptr,
+     "SELECT DISTINCT NOME FROM NIMBO_FIN.BANCO ORDER BY CODIGO_BANCO",
+     {},
+     {},
+     "ORA-01791: not a SELECTed expression"},
+    {"DISTINCT ordered by what it selects, by alias, qualified or by position",
+     nullptr,
+     "SELECT DISTINCT B.NOME, CODIGO_BANCO C FROM NIMBO_FIN.BANCO B WHERE CODIGO_BANCO < 3 ORDER BY NOME, C, "
+     "2",
+     {},
+     {{"BANCO DOIS", "2"}, {"BANCO UM", "1"}},
+     nullptr},
+    {"a select-list alias in WHERE is ORA-00904",
+     nullptr,
+     "SELECT CODIGO_BANCO C FROM NIMBO_FIN.BANCO WHERE C = 1",
+     {},
+     {},
+     "ORA-00904: \"C\": invalid identifier"},
+    {"a select-list alias in GROUP BY is ORA-00904",
+     nullptr,
+     "SELECT NOME N, COUNT(*) FROM NIMBO_FIN.BANCO GROUP BY N",
+     {},
+     {},
+     "ORA-00904: \"N\": invalid identifier"},
+    {"an alias that is also a column of FROM reads the column",
+     nullptr,
+     "SELECT CODIGO_BANCO + 10 CODIGO_BANCO FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {},
+     {{"11"}},
+     nullptr},
+    {"a date beyond the year 9999 is ORA-01841",
+     nullptr,
+     "SELECT SYSDATE + 1e100 FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
+    {"a date before 4712 BC is ORA-01841",
+     nullptr,
+     "SELECT SYSDATE - 3000000 FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
+    {"a year with a minus sign is ORA-01841, never a year of our era",
+     nullptr,
+     "SELECT TO_DATE('01/01/-4713', 'DD/MM/YYYY') FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Dialect, ::testing::ValuesIn(kCases), caseName);
@@ -1234,6 +1311,18 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM DUAL WHERE 'x' IN ('x'" + repeat(", 'y'", 999) + ")")),
               "1");
     EXPECT_EQ(render(s->scalar("SELECT 1" + repeat(" + 1 - 2 + 1", 300) + " FROM DUAL")), "1");
+    // a 400-character record of a bank file, built of 130 fields, and nestings as deep as the server's
+    std::string record = "SELECT '0000000000'";
+    for (int i = 0; i < 130; ++i)
+        record += " || LPAD(" + std::to_string(i) + ", 3, '0')";
+    EXPECT_EQ(render(s->scalar("SELECT LENGTH(X) FROM (" + record + " X FROM DUAL)")), "400");
+    EXPECT_EQ(render(s->scalar("SELECT " + repeat("NVL(", 255) + "NULL" + repeat(", NULL)", 254) +
+                               ", 7) FROM DUAL")),
+              "7");
+    EXPECT_EQ(render(s->scalar("SELECT " + repeat("(", 255) + "2" + repeat(")", 255) + " FROM DUAL")), "2");
+    EXPECT_EQ(render(s->scalar("SELECT " + repeat("CASE WHEN 1 = 2 THEN 0 ELSE ", 18) + "3" +
+                               repeat(" END", 18) + " FROM DUAL")),
+              "3");
     EXPECT_EQ(
         render(s->scalar(
             "SELECT TO_CHAR(SYSDATE - 30 + 1 - 1, 'DD/MM') || '-' || (SYSDATE - SYSDATE + 2) FROM DUAL")),
