@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -1327,6 +1328,56 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
         render(s->scalar(
             "SELECT TO_CHAR(SYSDATE - 30 + 1 - 1, 'DD/MM') || '-' || (SYSDATE - SYSDATE + 2) FROM DUAL")),
         "15/11-2");
+}
+
+// Statements of almost a megabyte, each a list or a chain a thousand times longer than a program
+// writes, are refused as they are read: a child process runs them within 256 MB of address space
+// (unless a sanitizer reserves its own) and must end by itself.
+TEST(DialectHostile, AMegabyteListOrChainIsRefusedWithinBoundedMemory)
+{
+    auto repeat = [](const std::string& piece, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += piece;
+        return r;
+    };
+    struct Big
+    {
+        std::string sql;
+        int code;
+    };
+    const std::vector<Big> cases = {
+        {"SELECT COUNT(*) FROM DUAL WHERE 'x' IN ('x'" + repeat(", 'y'", 180000) + ")", 1795},
+        {"SELECT 1" + repeat(", 1", 300000) + " FROM DUAL", 1792},
+        {"SELECT COUNT(*) FROM DUAL WHERE 1 = 2" + repeat(" OR 1 = 2", 100000), 0},
+        {"SELECT COUNT(*) FROM DUAL WHERE 1 = 1" + repeat(" AND 1 = 1", 80000), 0},
+    };
+    auto s = openFixture();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        rlimit limit{rlim_t(256) << 20, rlim_t(256) << 20};
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        alarm(120); // a guard against a hang, not a measure
+        int failed = 0;
+        for (const Big& b : cases) {
+            try {
+                s->query(b.sql);
+                ++failed;
+            } catch (const DatabaseError& e) {
+                if (e.code() != b.code) ++failed;
+            } catch (...) {
+                ++failed;
+            }
+        }
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "statements ran or failed otherwise";
 }
 
 // Hostile statements are refused at once, by a clear error of ours.
