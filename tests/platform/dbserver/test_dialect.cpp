@@ -1456,6 +1456,50 @@ TEST(DialectTwoPrograms, NextvalNeverWaitsAndReadForUpdateWaitsForTheOtherProgra
     EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "40");
 }
 
+// FOR UPDATE NOWAIT while another process holds a write open: ORA-00054 at once, where a plain read
+// goes on; once the other process ends its transaction the row comes.
+TEST(DialectTwoPrograms, ForUpdateNowaitIsBusyWhileAnotherProcessWrites)
+{
+    TempDbFile f("nowait");
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript(kSchema);
+        s->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (7);\n");
+    }
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c = 0;
+        auto holder = openTestSession(f.path);
+        holder->startTransaction();
+        holder->execute("UPDATE NIMBO.CONTADOR SET N = 8");
+        (void)!write(ready[1], "r", 1);
+        (void)!read(done[0], &c, 1);
+        holder->rollback();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    auto s = openTestSession(f.path);
+    try {
+        s->query("SELECT N FROM NIMBO.CONTADOR FOR UPDATE NOWAIT");
+        ADD_FAILURE() << "the row came while another process held the lock";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 54) << e.what();
+    }
+    EXPECT_EQ(render(s->scalar("SELECT N FROM NIMBO.CONTADOR")), "7");
+    ASSERT_EQ(write(done[1], "d", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(render(s->scalar("SELECT N FROM NIMBO.CONTADOR FOR UPDATE NOWAIT")), "7");
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
+}
+
 // Two processes draw 10,000 values each, through the session and through SQL, while a third holds
 // a write transaction open: no value twice, and no draw waits for the third (a wait would end in
 // ORA-00054 and a child's failure).
