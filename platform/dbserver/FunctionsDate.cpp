@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -950,6 +951,12 @@ private:
     {
         bool two = kind == El::Year2 || kind == El::RoundYear2;
         bool round = kind == El::RoundYear2 || kind == El::RoundYear4;
+        // a minus sign of its own before the year ("01/01/-4713") is a year before the era, outside
+        // our calendar, never a separator
+        if (i_ < n_ && asciiDigit(text_[i_]) && i_ > 0 && text_[i_ - 1] == '-' &&
+            (i_ < 2 || (static_cast<unsigned char>(text_[i_ - 2]) < 0x80 &&
+                        !std::isalnum(static_cast<unsigned char>(text_[i_ - 2])))))
+            throw yearOutOfRange();
         std::int64_t y = readNumber(exact_ && two ? 2 : 4);
         if (digits_ <= 2 && round) {
             int cur = currentYear(), century = cur / 100 * 100, last = cur % 100;

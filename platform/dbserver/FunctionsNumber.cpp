@@ -40,10 +40,14 @@ static Decimal integerDecimal(std::int64_t v)
 // Doubles up to 2^63 that hold an integer are exact; reading them to 15 digits would lose digits.
 constexpr double exactIntegerLimit = 9223372036854775807.0;
 
-Decimal toDecimal(double v)
+namespace {
+bool scaledOf(double x, std::int64_t& mantissa, int& scale);
+}
+
+// The value to 15 significant digits: what an inexact result (a quotient, a binary double from
+// outside) means.
+static Decimal fifteenDigits(double v)
 {
-    if (!std::isfinite(v)) throw DatabaseError(1426, "numeric overflow");
-    if (std::fabs(v) < exactIntegerLimit && v == std::trunc(v)) return integerDecimal(std::int64_t(v));
     char buf[40];
     auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14);
     Decimal d;
@@ -57,6 +61,22 @@ Decimal toDecimal(double v)
     d.exponent = e + 1;
     stripTrailingZeros(d);
     return d;
+}
+
+// A decimal of up to 16 digits that arithmetic or a column gave is read back whole (a total of
+// amounts above 10^13 keeps its cents); anything else to 15 significant digits.
+Decimal toDecimal(double v)
+{
+    if (!std::isfinite(v)) throw DatabaseError(1426, "numeric overflow");
+    if (std::fabs(v) < exactIntegerLimit && v == std::trunc(v)) return integerDecimal(std::int64_t(v));
+    std::int64_t m = 0;
+    int s = 0;
+    if (scaledOf(v, m, s)) {
+        Decimal d = integerDecimal(m);
+        d.exponent -= s;
+        return d;
+    }
+    return fifteenDigits(v);
 }
 
 Decimal toDecimal(const Value& number)
@@ -124,7 +144,10 @@ Value fromDecimal(const Decimal& d)
 
 Value cleanNumber(double v)
 {
-    return fromDecimal(toDecimal(v));
+    if (!std::isfinite(v)) throw DatabaseError(1426, "numeric overflow");
+    if (std::fabs(v) < exactIntegerLimit && v == std::trunc(v))
+        return fromDecimal(integerDecimal(std::int64_t(v)));
+    return fromDecimal(fifteenDigits(v));
 }
 
 // ---- exact arithmetic ----
@@ -136,8 +159,7 @@ using Wide = __int128;
 constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr int kMaxScale = 18;
-constexpr double kExactMantissa = 9.0e15;                 // below 2^53: every integer is a double
-constexpr Wide kFifteenDigits = Wide(1000000000000000LL); // 10^15
+constexpr double kExactMantissa = 9.0e15; // below 2^53: every integer is a double
 
 Wide pow10Wide(int n)
 {
@@ -155,7 +177,13 @@ bool scaledOf(double x, std::int64_t& mantissa, int& scale)
         double y = x * kPow10[s];
         if (std::fabs(y) >= kExactMantissa) break;
         double r = std::nearbyint(y);
-        if (r / kPow10[s] == x) {
+        // the product is rounded itself: near a half the mantissa may be the other neighbour
+        bool found = r / kPow10[s] == x;
+        if (!found && std::fabs(y - r) > 0.25) {
+            r += y > r ? 1 : -1;
+            found = r / kPow10[s] == x;
+        }
+        if (found) {
             mantissa = std::int64_t(r);
             scale = s;
             return true;
@@ -189,14 +217,15 @@ Wide dropDigits(Wide m, int n)
     return q;
 }
 
-// mantissa * 10^-scale as the server's NUMBER would hold it, to 15 significant digits.
+// mantissa * 10^-scale as the nearest double: exact while the mantissa stays below 2^53 (a total of
+// amounts keeps its cents up to 9 * 10^13), else rounded to the digits a double holds.
 Value fromScaled(Wide m, int scale)
 {
     while (scale > 0 && m % 10 == 0) {
         m /= 10;
         --scale;
     }
-    while (scale > 0 && (m >= kFifteenDigits || m <= -kFifteenDigits)) {
+    while (scale > 0 && (m >= Wide(kExactMantissa) || m <= -Wide(kExactMantissa))) {
         m = dropDigits(m, 1);
         --scale;
     }
@@ -233,7 +262,12 @@ Value dateArithmetic(Arith op, const Value& a, const Value& b, const Nls& nls)
     if (b.isDate() && op == Arith::Sub) throw inconsistent("DATE", a);
     double days = a.isDate() ? a.days() : b.days();
     double n = doubleArg(a.isDate() ? b : a, nls);
-    return Value::date(op == Arith::Add ? days + n : days - n);
+    // the server's dates run from 1 January 4712 BC to 31 December 9999
+    static const double first = daysFromCivil(-4711, 1, 1), afterLast = daysFromCivil(10000, 1, 1);
+    double r = op == Arith::Add ? days + n : days - n;
+    if (!(r >= first && r < afterLast))
+        throw DatabaseError(1841, "(full) year must be between -4713 and +9999, and not be 0");
+    return Value::date(r);
 }
 
 } // namespace

@@ -47,6 +47,7 @@ public:
     {
         bool dotted = dot_;
         dot_ = false;
+        countItems(t);
         switch (t.kind) {
         case Tok::Ident:
         case Tok::QuotedIdent:
@@ -88,6 +89,39 @@ public:
     }
 
 private:
+    // Lists and conditions are bounded as the server bounds them, counted per level of parentheses
+    // and statement, so that a statement of a megabyte is refused as its tokens come: 1000 values of
+    // an IN list or a select list, 1000 conditions joined by AND and OR.
+    void countItems(const Token& t)
+    {
+        if (items_.empty()) items_.emplace_back();
+        if (t.kind == Tok::Op && t.upper == ";") {
+            items_.assign(1, Items{});
+        } else if (t.kind == Tok::Op && t.upper == "(") {
+            items_.emplace_back();
+        } else if (t.kind == Tok::Op && t.upper == ")") {
+            if (items_.size() > 1) items_.pop_back();
+        } else if (t.kind == Tok::Op && t.upper == ",") {
+            if (++items_.back().commas >= 1000) {
+                if (items_.size() == 1)
+                    throw DatabaseError(1792, "maximum number of columns in a table or view is 1000");
+                throw DatabaseError(1795, "maximum number of expressions in a list is 1000");
+            }
+        } else if (t.kind == Tok::Ident && (t.upper == "AND" || t.upper == "OR")) {
+            if (++items_.back().conditions > 1000)
+                throw DatabaseError(0,
+                                    "not supported by this server: more than 1000 conditions joined by AND "
+                                    "or OR at one level");
+        }
+    }
+
+    struct Items
+    {
+        int commas = 0;
+        int conditions = 0;
+    };
+    std::vector<Items> items_;
+
     struct Level
     {
         int ops = 0;

@@ -1,6 +1,7 @@
 #include "platform/dbserver/Rewriter.h"
 
 #include "platform/dbserver/Error.h"
+#include "platform/dbserver/FunctionsInternal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -107,7 +108,7 @@ bool isName(const Node& n)
 
 // How deep parentheses and CASE may nest, and how long a chain of operators may be: within the
 // engine's own parser and well inside the stack of every pass over the tree.
-constexpr int kMaxDepth = 100;
+constexpr int kMaxDepth = 255;
 constexpr int kMaxChain = kMaxOperatorChain;
 
 [[noreturn]] void tooDeep()
@@ -362,6 +363,8 @@ private:
     void coerceConditions(Seq& cond, const Scope& scope);
     void coerceBetween(Seq& s, std::size_t from, std::size_t to, const Scope& scope);
     void checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope, bool compound) const;
+    void checkAsWritten(const Seq& arm, const Clauses& at, const Scope& scope, bool top) const;
+    void checkCaseResults(const Seq& s, const Scope& scope) const;
     void checkGrouped(const Seq& e, const std::set<std::string>& groups, const Scope& scope, int code) const;
     std::string canonical(const Seq& e, const Scope& scope) const;
     std::string ownerOf(const std::string& column, const Scope& scope) const;
@@ -773,6 +776,25 @@ private:
             std::size_t end = p;
             Seq built = additive(s, end);
             if (end == npos) continue;
+            if (ops_ == 0) {
+                // a lone operand: a CASE comes back rewritten inside, and nothing in it is read again,
+                // so that nested CASEs cost their length, not two to the power of their depth
+                bool signedCase = built.size() == 2 && built[1].group && !built[1].kids.empty() &&
+                                  isWord(built[1].kids[0], "CASE");
+                if (!built.empty() && (isWord(built[0], "CASE") || signedCase)) {
+                    std::size_t n = built.size();
+                    if (n == end - p) {
+                        std::move(built.begin(), built.end(), s.begin() + long(p));
+                    } else {
+                        s.erase(s.begin() + long(p), s.begin() + long(end));
+                        s.insert(s.begin() + long(p), std::make_move_iterator(built.begin()),
+                                 std::make_move_iterator(built.end()));
+                    }
+                    end = p + n;
+                }
+                p = end - 1;
+                continue;
+            }
             s.erase(s.begin() + long(p), s.begin() + long(end));
             s.insert(s.begin() + long(p), std::make_move_iterator(built.begin()),
                      std::make_move_iterator(built.end()));
@@ -848,10 +870,6 @@ private:
             ++at;
             terms.push_back(multiplicative(s, at));
         }
-        if (ops_ == 0) {
-            at = npos;
-            return {};
-        }
         if (ops.empty()) return std::move(terms[0]);
         if (std::none_of(ops.begin(), ops.end(), [](const std::string& o) { return o == "||"; })) {
             std::vector<bool> negative{false};
@@ -871,6 +889,9 @@ private:
         };
         for (std::size_t i = 0; i < ops.size(); ++i) {
             if (ops[i] == "||") {
+                // the engine takes at most 127 arguments a call: a longer run goes in calls of 100,
+                // each the first argument of the next
+                if (concat.size() == 100) closeConcat();
                 if (concat.empty()) concat.push_back(std::move(acc));
                 concat.push_back(std::move(terms[i + 1]));
                 continue;
@@ -1156,6 +1177,188 @@ DerivedColumns Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
 
 bool hasAggregate(const Seq& s);
 
+// An expression as the server labels it: as written, in capitals, without blanks.
+void appendWritten(const Seq& e, std::string& out)
+{
+    for (const Node& n : e) {
+        if (n.group) {
+            out += '(';
+            appendWritten(n.kids, out);
+            out += ')';
+        } else if (n.tok.kind == Tok::End) {
+            break;
+        } else {
+            out += fn::upperText(tokenText(n.tok));
+        }
+    }
+}
+
+// The labels of the select list's items that are neither a column nor aliased; empty for the others.
+std::vector<std::string> writtenLabels(const Seq& arm)
+{
+    std::size_t selEnd = findWord(arm, 1, arm.size(), "FROM");
+    Seq items(arm.begin() + 1, arm.begin() + long(std::min(selEnd, arm.size())));
+    if (!items.empty() &&
+        (isWord(items[0], "DISTINCT") || isWord(items[0], "ALL") || isWord(items[0], "UNIQUE")))
+        items.erase(items.begin());
+    std::vector<std::string> labels;
+    for (const Seq& item : splitItems(std::move(items))) {
+        std::string label;
+        if (item.empty()) {
+            labels.emplace_back();
+            continue;
+        }
+        std::size_t end = selectItemEnd(item, &label, nullptr);
+        // a qualified name (T.COLUMN, SEQ.NEXTVAL) is labelled by its last part, which the engine gives
+        bool qualified = end >= 3 && end % 2 == 1;
+        for (std::size_t k = 0; qualified && k < end; ++k)
+            qualified = k % 2 ? isOp(item[k], ".") : isName(item[k]);
+        if (label.empty() && !qualified && end > 0 && !isOp(item[end - 1], "*"))
+            appendWritten(Seq(item.begin(), item.begin() + long(end)), label);
+        else
+            label.clear();
+        labels.push_back(std::move(label));
+    }
+    return labels;
+}
+
+// A CASE whose results mix numbers and texts is refused, as the server types it.
+void Rewriter::checkCaseResults(const Seq& s, const Scope& scope) const
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i].group) {
+            if (!startsQuery(s[i].kids)) checkCaseResults(s[i].kids, scope);
+            continue;
+        }
+        if (!isWord(s[i], "CASE")) continue;
+        ColumnKind first = ColumnKind::Unknown;
+        int depth = 0;
+        std::size_t start = npos;
+        auto result = [&](std::size_t from, std::size_t to) {
+            if (from >= to) return;
+            ColumnKind k = inferKind(Seq(s.begin() + long(from), s.begin() + long(to)), scope);
+            if (k != ColumnKind::Number && k != ColumnKind::Text) return;
+            if (first == ColumnKind::Unknown)
+                first = k;
+            else if (k != first)
+                throw DatabaseError(
+                    932, std::string("inconsistent datatypes: expected ") +
+                             (first == ColumnKind::Number ? "NUMBER got CHAR" : "CHAR got NUMBER"));
+        };
+        std::size_t k = i + 1;
+        for (; k < s.size(); ++k) {
+            if (s[k].group) continue;
+            if (isWord(s[k], "CASE")) ++depth;
+            if (isWord(s[k], "END") && depth-- == 0) break;
+            if (depth != 0) continue;
+            if (isWord(s[k], "WHEN") || isWord(s[k], "ELSE")) {
+                if (start != npos) result(start, k);
+                start = isWord(s[k], "ELSE") ? k + 1 : npos;
+            } else if (isWord(s[k], "THEN")) {
+                start = k + 1;
+            }
+        }
+        if (start != npos) result(start, std::min(k, s.size()));
+    }
+}
+
+// What the server refuses where SQLite would go on: a CASE of mixed results, NVL of a number with a
+// text that is none, a select-list alias in WHERE or GROUP BY, and DISTINCT ordered by a column it
+// does not select.
+void Rewriter::checkAsWritten(const Seq& arm, const Clauses& at, const Scope& scope, bool top) const
+{
+    checkCaseResults(arm, scope);
+    std::function<void(const Seq&)> nvl = [&](const Seq& e) {
+        for (std::size_t i = 0; i < e.size(); ++i) {
+            if (e[i].group) {
+                if (!startsQuery(e[i].kids)) nvl(e[i].kids);
+                continue;
+            }
+            if (!(isWord(e[i], "NVL") || isWord(e[i], "COALESCE")) || i + 1 >= e.size() || !e[i + 1].group ||
+                (i > 0 && isOp(e[i - 1], ".")))
+                continue;
+            // only NVL(x, 'text') is looked at: nested NVLs are not copied level by level
+            const Seq& g = e[i + 1].kids;
+            if (g.size() < 3 || g.back().group || g.back().tok.kind != Tok::String ||
+                !isOp(g[g.size() - 2], ","))
+                continue;
+            std::vector<Seq> args = splitArgs(g);
+            if (args.size() != 2 || args[1].size() != 1 || inferKind(args[0], scope) != ColumnKind::Number)
+                continue;
+            const std::string& t = args[1][0].tok.text;
+            bool digit = false, number = true;
+            for (std::size_t c = 0; c < t.size() && number; ++c) {
+                char ch = t[c];
+                if (ch >= '0' && ch <= '9')
+                    digit = true;
+                else if (!(ch == ' ' || ch == '.' || ch == ',' || ch == '+' || ch == '-' || ch == 'e' ||
+                           ch == 'E'))
+                    number = false;
+            }
+            if (!number || !digit) throw DatabaseError(1722, "invalid number");
+        }
+    };
+    nvl(arm);
+    if (!top) return;
+
+    const std::size_t selEnd =
+        at.from != npos ? at.from : std::min({at.where, at.group, at.having, at.order, at.end});
+    Seq select(arm.begin() + 1, arm.begin() + long(std::min(selEnd, arm.size())));
+    const bool distinct = !select.empty() && (isWord(select[0], "DISTINCT") || isWord(select[0], "UNIQUE"));
+    if (distinct) select.erase(select.begin());
+    std::set<std::string> aliases, selected;
+    bool star = false;
+    for (const Seq& item : splitItems(select)) {
+        if (item.empty()) continue;
+        if (isOp(item.back(), "*")) star = true;
+        std::string label;
+        std::size_t end = selectItemEnd(item, &label, nullptr);
+        if (!label.empty() && end < item.size()) aliases.insert(label);
+        Seq expr(item.begin(), item.begin() + long(end));
+        if (distinct && at.order != npos) selected.insert(canonical(expr, scope));
+        if (!expr.empty() && isName(expr.back())) selected.insert(expr.back().tok.upper);
+    }
+    if (star) return;
+    // a name that no table of FROM has, but an alias of the select list
+    std::function<void(const Seq&)> noAlias = [&](const Seq& e) {
+        for (std::size_t k = 0; k < e.size(); ++k) {
+            const Node& n = e[k];
+            if (n.group) {
+                if (!startsQuery(n.kids)) noAlias(n.kids);
+                continue;
+            }
+            if (n.tok.kind != Tok::Ident || !aliases.count(n.tok.upper) || (k > 0 && isOp(e[k - 1], ".")) ||
+                (k + 1 < e.size() && (isOp(e[k + 1], ".") || e[k + 1].group)))
+                continue;
+            bool known = scope.aliases.empty() && scope.derived.empty();
+            for (const auto& [alias, table] : scope.aliases)
+                known = known || hasColumn(alias, n.tok.upper, scope) || cat_.columnNames(table).empty();
+            for (const auto& [alias, cols] : scope.derived)
+                known = known || hasColumn(alias, n.tok.upper, scope);
+            if (!known) throw DatabaseError(904, "\"" + n.tok.upper + "\": invalid identifier");
+        }
+    };
+    if (!aliases.empty()) {
+        if (at.where != npos) noAlias(Seq(arm.begin() + long(at.where) + 1, arm.begin() + long(at.whereEnd)));
+        if (at.group != npos)
+            noAlias(Seq(arm.begin() + long(at.group) + 1,
+                        arm.begin() + long(std::min({at.having, at.order, at.end}))));
+    }
+    if (!distinct || at.order == npos || at.order + 2 > at.end) return;
+    for (Seq item : splitItems(Seq(arm.begin() + long(at.order) + 2, arm.begin() + long(at.end)))) {
+        while (!item.empty() &&
+               (isWord(item.back(), "ASC") || isWord(item.back(), "DESC") || isWord(item.back(), "FIRST") ||
+                isWord(item.back(), "LAST") || isWord(item.back(), "NULLS")))
+            item.pop_back();
+        bool column = !item.empty() && isName(item.back()) &&
+                      (item.size() == 1 || (item.size() == 3 && isOp(item[1], ".")));
+        if (!column || aliases.count(item.back().tok.upper) || selected.count(canonical(item, scope)))
+            continue;
+        if (item.size() == 1 && selected.count(item[0].tok.upper)) continue;
+        throw DatabaseError(1791, "not a SELECTed expression");
+    }
+}
+
 DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Translation* tr)
 {
     if (!isWord(arm[0], "SELECT")) {
@@ -1171,6 +1374,7 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         at.shift(arm.size() - before);
         at.whereEnd = std::min({at.group, at.having, at.order, std::size_t(arm.size())});
     }
+    checkAsWritten(arm, at, scope, firstOfTop && !compound);
     checkGrouping(arm, at, scope, compound);
 
     std::vector<Seq> conj;
@@ -1299,7 +1503,7 @@ std::string Rewriter::canonical(const Seq& e, const Scope& scope) const
         if (n.group) {
             Node g = n;
             std::string inner = canonical(n.kids, scope);
-            g.kids = {str(inner)};
+            g.kids = {number(inner)}; // written as it stands: a quoted copy would double at each level
             copy.push_back(std::move(g));
         } else {
             copy.push_back(n);
@@ -2356,6 +2560,51 @@ StatementKind classify(const std::vector<Token>& t)
     return StatementKind::Other;
 }
 
+// The engine's parser keeps a small stack: parentheses around parentheses go, and NVLs nested in
+// their first argument become one COALESCE (of at most 100 arguments a call), so that what the
+// server reads 255 deep the engine reads too.
+void easeEngineParser(Seq& s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        Node& n = s[i];
+        if (n.group) {
+            while (n.tok.upper != "CALL" && n.kids.size() == 1 && n.kids[0].group &&
+                   n.kids[0].tok.upper != "CALL" && !startsQuery(n.kids[0].kids)) {
+                Seq inner = std::move(n.kids[0].kids);
+                n.kids = std::move(inner);
+            }
+            easeEngineParser(n.kids);
+        }
+        if (!isWord(n, "COALESCE") || i + 1 >= s.size() || !s[i + 1].group || (i > 0 && isOp(s[i - 1], ".")))
+            continue;
+        std::vector<Seq> args = splitArgs(s[i + 1].kids);
+        for (;;) {
+            if (args.empty()) break;
+            const Seq& first = args[0];
+            const Seq* innerGroup = nullptr;
+            if (first.size() == 2 && isWord(first[0], "COALESCE") && first[1].group)
+                innerGroup = &first[1].kids;
+            else if (first.size() == 1 && first[0].group && first[0].tok.upper == "CALL" &&
+                     first[0].kids.size() == 2 && isWord(first[0].kids[0], "COALESCE") &&
+                     first[0].kids[1].group)
+                innerGroup = &first[0].kids[1].kids;
+            if (!innerGroup) break;
+            std::vector<Seq> inner = splitArgs(*innerGroup);
+            if (inner.empty()) break;
+            args.erase(args.begin());
+            args.insert(args.begin(), std::make_move_iterator(inner.begin()),
+                        std::make_move_iterator(inner.end()));
+        }
+        while (args.size() > 100) {
+            std::vector<Seq> head(std::make_move_iterator(args.begin()),
+                                  std::make_move_iterator(args.begin() + 100));
+            args.erase(args.begin(), args.begin() + 100);
+            args.insert(args.begin(), Seq{ident("COALESCE"), group(joinItems(head))});
+        }
+        s[i + 1].kids = joinItems(args);
+    }
+}
+
 Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& catalog)
 {
     Translation tr;
@@ -2372,6 +2621,7 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
         if (isWord(n, "RETURNING") && tr.kind != StatementKind::Query)
             throw DatabaseError(0, "not supported by this server: RETURNING ... INTO");
     }
+    if (tr.kind == StatementKind::Query && isWord(s[0], "SELECT")) tr.labels = writtenLabels(s);
     Rewriter rw(catalog);
     rw.resolveNames(s);
     ArithmeticRewriter().rewrite(s);
@@ -2393,6 +2643,7 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
         throw DatabaseError(900, "invalid SQL statement (" +
                                      (tokens.empty() ? std::string() : tokens[0].text) + ")");
     }
+    easeEngineParser(s);
     emit(s, tr.sql);
     tr.usesSequence = tr.sql.find("ORA_NEXTVAL(") != std::string::npos;
     return tr;

@@ -69,6 +69,7 @@ struct Translation
     std::string sql;                     // the statement for the engine
     std::vector<ColumnKind> columnHints; // per result column, where the text says more than SQLite knows
     std::set<std::string> quotedLabels;  // result labels that were written quoted and keep their case
+    std::vector<std::string> labels;     // per select item: the expression as written, where it has no name
     bool hasStar = false;                // the select list has a *, so hints cannot be placed by position
     bool usesSequence = false;           // takes a NEXTVAL, which writes
 };

@@ -133,6 +133,7 @@ struct Session::Prepared
     std::shared_ptr<const BlockProgram> block;
     std::vector<std::unique_ptr<EngineStatement>> idle;
     std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
+    bool nowait = false;                                    // FOR UPDATE NOWAIT
 };
 
 namespace {
@@ -228,6 +229,10 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
         p->block = parseBlock(toks);
         break;
     case StatementKind::Query:
+        for (std::size_t k = 0; k + 2 < toks.size(); ++k)
+            if (toks[k].isWord("FOR") && toks[k + 1].isWord("UPDATE") && toks[k + 2].isWord("NOWAIT"))
+                p->nowait = true;
+        [[fallthrough]];
     case StatementKind::Insert:
     case StatementKind::Update:
     case StatementKind::Delete:
@@ -469,6 +474,29 @@ double Session::now() const
                          local.tm_sec + ms / 1000.0);
 }
 
+namespace {
+
+// FOR UPDATE NOWAIT outside a transaction: the write lock is tried without waiting, so that another
+// program's open write is ORA-00054 at once; a statement on its own cannot keep the lock past itself.
+// (A transaction holds the lock from its start.)
+void lockWithoutWaiting(Engine& engine)
+{
+    engine.exec("PRAGMA busy_timeout = 0");
+    bool taken = false;
+    try {
+        engine.exec("BEGIN IMMEDIATE");
+        taken = true;
+        engine.exec("COMMIT");
+    } catch (...) {
+        if (taken) engine.exec("ROLLBACK");
+        engine.exec("PRAGMA busy_timeout = 5000");
+        throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    }
+    engine.exec("PRAGMA busy_timeout = 5000");
+}
+
+} // namespace
+
 std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
 {
     return asDatabaseError([&] {
@@ -477,6 +505,7 @@ std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
         if (p.kind != StatementKind::Query)
             throw DatabaseError(0,
                                 "ORA-24374: define not done before fetch or execute and fetch (not a query)");
+        if (p.nowait && !readOnly_ && engine_->autocommit()) lockWithoutWaiting(*engine_);
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
         return c;
@@ -506,6 +535,9 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
                 auto& c = (*cols)[std::size_t(i)];
                 std::string name = st->columnName(i);
                 c.name = p.tr.quotedLabels.count(name) ? name : asciiUpper(name);
+                if (!p.tr.hasStar && std::size_t(i) < p.tr.labels.size() &&
+                    !p.tr.labels[std::size_t(i)].empty())
+                    c.name = p.tr.labels[std::size_t(i)];
                 ColumnKind hint = !p.tr.hasStar && std::size_t(i) < p.tr.columnHints.size()
                                       ? p.tr.columnHints[std::size_t(i)]
                                       : ColumnKind::Unknown;

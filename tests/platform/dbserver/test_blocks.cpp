@@ -2,6 +2,8 @@
 
 #include "DbTestSupport.h"
 
+#include "platform/dbserver/Engine.h"
+
 #include <gtest/gtest.h>
 
 using namespace dbtest;
@@ -351,3 +353,34 @@ TEST(BlockScripts, ScriptsRunStatementsAndSlashEndedBlocks)
 }
 
 } // namespace
+
+// A million amounts of up to a hundred million with cents, whose total passes 10^13: a block's
+// running total and SUM both end on the exact total, cent for cent.
+TEST(BlockArithmetic, AMillionAmountsTotalExactlyInALoopAndInSum)
+{
+    auto s = openFixture();
+    s->execute("CREATE TABLE NIMBO.MOVIMENTO (ID NUMBER PRIMARY KEY, VALOR NUMBER(15,2))");
+    s->engine().exec("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 1000000) "
+                     "INSERT INTO \"NIMBO.MOVIMENTO\" SELECT x, (x * 7919 % 100000000) + (x % 100) / 100.0 "
+                     "FROM n");
+    __int128 cents = 0;
+    for (std::int64_t x = 1; x <= 1000000; ++x)
+        cents += __int128(x * 7919 % 100000000) * 100 + x % 100;
+    ASSERT_GT(cents, __int128(1000000000000000LL)); // beyond 10^13
+    std::string whole = std::to_string(std::int64_t(cents / 100)),
+                fraction = std::to_string(std::int64_t(cents % 100));
+    std::string expected = whole + "," + (fraction.size() < 2 ? "0" : "") + fraction;
+    if (expected.ends_with("0")) expected.pop_back();
+    if (expected.ends_with(",0")) expected.resize(expected.size() - 2);
+
+    Binds b;
+    b.out("LOOP");
+    b.out("SOMA");
+    s->execute(
+        "DECLARE t NUMBER := 0; BEGIN FOR r IN (SELECT VALOR FROM NIMBO.MOVIMENTO) LOOP t := t + r.VALOR; "
+        "END LOOP; :LOOP := TO_CHAR(t); SELECT TO_CHAR(SUM(VALOR)) INTO :SOMA FROM NIMBO.MOVIMENTO; END;",
+        b);
+    EXPECT_EQ(render(b["LOOP"]), expected);
+    EXPECT_EQ(render(b["SOMA"]), expected);
+    EXPECT_EQ(s->scalar("SELECT SUM(VALOR) FROM NIMBO.MOVIMENTO").toDouble(), double(cents) / 100.0);
+}

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <set>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -785,6 +786,83 @@ const Case kCases[] = {
      {},
      {{"20.26", "-1.01", "101", "5"}},
      nullptr},
+    // labels and types as the server has them
+    {"an expression is labelled as written, in capitals and without blanks",
+     nullptr,
+     "SELECT NVL(CODIGO_BANCO, 0), codigo_banco + 1, nvl ( nome , 'x' ) x, substr(nome, 1, 5), B.NOME, "
+     "SYSDATE - SYSDATE FROM NIMBO_FIN.BANCO B WHERE CODIGO_BANCO = 1",
+     {},
+     {{"1", "2", "BANCO UM", "BANCO", "BANCO UM", "0"}},
+     nullptr,
+     {"NVL(CODIGO_BANCO,0)", "CODIGO_BANCO+1", "X", "SUBSTR(NOME,1,5)", "NOME", "SYSDATE-SYSDATE"}},
+    {"a CASE mixing number and text results is ORA-00932",
+     nullptr,
+     "SELECT CASE WHEN CODIGO_BANCO = 1 THEN CODIGO_BANCO ELSE 'nenhum' END FROM NIMBO_FIN.BANCO",
+     {},
+     {},
+     "ORA-00932: inconsistent datatypes: expected NUMBER got CHAR"},
+    {"a CASE whose results are one kind, NULL among them, passes",
+     nullptr,
+     "SELECT CASE CODIGO_BANCO WHEN 1 THEN 'um' WHEN 2 THEN NULL ELSE NOME END, CASE WHEN 1 = 1 THEN "
+     "CASE WHEN 2 = 2 THEN 1 END ELSE 2 END FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {},
+     {{"um", "1"}},
+     nullptr},
+    {"NVL of a number column and a text that is no number is ORA-01722",
+     nullptr,
+     "SELECT NVL(CODIGO_BANCO, 'x') FROM NIMBO_FIN.BANCO",
+     {},
+     {},
+     "ORA-01722"},
+    {"DISTINCT ordered by a column it does not select is ORA-01791",
+     nullptr,
+     "SELECT DISTINCT NOME FROM NIMBO_FIN.BANCO ORDER BY CODIGO_BANCO",
+     {},
+     {},
+     "ORA-01791: not a SELECTed expression"},
+    {"DISTINCT ordered by what it selects, by alias, qualified or by position",
+     nullptr,
+     "SELECT DISTINCT B.NOME, CODIGO_BANCO C FROM NIMBO_FIN.BANCO B WHERE CODIGO_BANCO < 3 ORDER BY NOME, C, "
+     "2",
+     {},
+     {{"BANCO DOIS", "2"}, {"BANCO UM", "1"}},
+     nullptr},
+    {"a select-list alias in WHERE is ORA-00904",
+     nullptr,
+     "SELECT CODIGO_BANCO C FROM NIMBO_FIN.BANCO WHERE C = 1",
+     {},
+     {},
+     "ORA-00904: \"C\": invalid identifier"},
+    {"a select-list alias in GROUP BY is ORA-00904",
+     nullptr,
+     "SELECT NOME N, COUNT(*) FROM NIMBO_FIN.BANCO GROUP BY N",
+     {},
+     {},
+     "ORA-00904: \"N\": invalid identifier"},
+    {"an alias that is also a column of FROM reads the column",
+     nullptr,
+     "SELECT CODIGO_BANCO + 10 CODIGO_BANCO FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1",
+     {},
+     {{"11"}},
+     nullptr},
+    {"a date beyond the year 9999 is ORA-01841",
+     nullptr,
+     "SELECT SYSDATE + 1e100 FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
+    {"a date before 4712 BC is ORA-01841",
+     nullptr,
+     "SELECT SYSDATE - 3000000 FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
+    {"a year with a minus sign is ORA-01841, never a year of our era",
+     nullptr,
+     "SELECT TO_DATE('01/01/-4713', 'DD/MM/YYYY') FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Dialect, ::testing::ValuesIn(kCases), caseName);
@@ -1234,10 +1312,72 @@ TEST(DialectHostile, OneStatementPerCallAndLimitsInsteadOfCrashes)
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM DUAL WHERE 'x' IN ('x'" + repeat(", 'y'", 999) + ")")),
               "1");
     EXPECT_EQ(render(s->scalar("SELECT 1" + repeat(" + 1 - 2 + 1", 300) + " FROM DUAL")), "1");
+    // a 400-character record of a bank file, built of 130 fields, and nestings as deep as the server's
+    std::string record = "SELECT '0000000000'";
+    for (int i = 0; i < 130; ++i)
+        record += " || LPAD(" + std::to_string(i) + ", 3, '0')";
+    EXPECT_EQ(render(s->scalar("SELECT LENGTH(X) FROM (" + record + " X FROM DUAL)")), "400");
+    EXPECT_EQ(render(s->scalar("SELECT " + repeat("NVL(", 255) + "NULL" + repeat(", NULL)", 254) +
+                               ", 7) FROM DUAL")),
+              "7");
+    EXPECT_EQ(render(s->scalar("SELECT " + repeat("(", 255) + "2" + repeat(")", 255) + " FROM DUAL")), "2");
+    EXPECT_EQ(render(s->scalar("SELECT " + repeat("CASE WHEN 1 = 2 THEN 0 ELSE ", 18) + "3" +
+                               repeat(" END", 18) + " FROM DUAL")),
+              "3");
     EXPECT_EQ(
         render(s->scalar(
             "SELECT TO_CHAR(SYSDATE - 30 + 1 - 1, 'DD/MM') || '-' || (SYSDATE - SYSDATE + 2) FROM DUAL")),
         "15/11-2");
+}
+
+// Statements of almost a megabyte, each a list or a chain a thousand times longer than a program
+// writes, are refused as they are read: a child process runs them within 256 MB of address space
+// (unless a sanitizer reserves its own) and must end by itself.
+TEST(DialectHostile, AMegabyteListOrChainIsRefusedWithinBoundedMemory)
+{
+    auto repeat = [](const std::string& piece, int n) {
+        std::string r;
+        for (int i = 0; i < n; ++i)
+            r += piece;
+        return r;
+    };
+    struct Big
+    {
+        std::string sql;
+        int code;
+    };
+    const std::vector<Big> cases = {
+        {"SELECT COUNT(*) FROM DUAL WHERE 'x' IN ('x'" + repeat(", 'y'", 180000) + ")", 1795},
+        {"SELECT 1" + repeat(", 1", 300000) + " FROM DUAL", 1792},
+        {"SELECT COUNT(*) FROM DUAL WHERE 1 = 2" + repeat(" OR 1 = 2", 100000), 0},
+        {"SELECT COUNT(*) FROM DUAL WHERE 1 = 1" + repeat(" AND 1 = 1", 80000), 0},
+    };
+    auto s = openFixture();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        rlimit limit{rlim_t(256) << 20, rlim_t(256) << 20};
+        setrlimit(RLIMIT_AS, &limit);
+#endif
+        alarm(120); // a guard against a hang, not a measure
+        int failed = 0;
+        for (const Big& b : cases) {
+            try {
+                s->query(b.sql);
+                ++failed;
+            } catch (const DatabaseError& e) {
+                if (e.code() != b.code) ++failed;
+            } catch (...) {
+                ++failed;
+            }
+        }
+        _exit(failed);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child was killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "statements ran or failed otherwise";
 }
 
 // Hostile statements are refused at once, by a clear error of ours.
@@ -1314,6 +1454,50 @@ TEST(DialectTwoPrograms, NextvalNeverWaitsAndReadForUpdateWaitsForTheOtherProgra
     EXPECT_NO_THROW(number(*b));
     first.join();
     EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "40");
+}
+
+// FOR UPDATE NOWAIT while another process holds a write open: ORA-00054 at once, where a plain read
+// goes on; once the other process ends its transaction the row comes.
+TEST(DialectTwoPrograms, ForUpdateNowaitIsBusyWhileAnotherProcessWrites)
+{
+    TempDbFile f("nowait");
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript(kSchema);
+        s->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (7);\n");
+    }
+    int ready[2], done[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(done), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        char c = 0;
+        auto holder = openTestSession(f.path);
+        holder->startTransaction();
+        holder->execute("UPDATE NIMBO.CONTADOR SET N = 8");
+        (void)!write(ready[1], "r", 1);
+        (void)!read(done[0], &c, 1);
+        holder->rollback();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    auto s = openTestSession(f.path);
+    try {
+        s->query("SELECT N FROM NIMBO.CONTADOR FOR UPDATE NOWAIT");
+        ADD_FAILURE() << "the row came while another process held the lock";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 54) << e.what();
+    }
+    EXPECT_EQ(render(s->scalar("SELECT N FROM NIMBO.CONTADOR")), "7");
+    ASSERT_EQ(write(done[1], "d", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(render(s->scalar("SELECT N FROM NIMBO.CONTADOR FOR UPDATE NOWAIT")), "7");
+    for (int fd : {ready[0], ready[1], done[0], done[1]})
+        close(fd);
 }
 
 // Two processes draw 10,000 values each, through the session and through SQL, while a third holds
