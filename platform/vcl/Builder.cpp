@@ -197,6 +197,12 @@ void Add(QWidget* host, std::initializer_list<Item> items)
         i.Place(host, nullptr);
 }
 
+void Add(QWidget* parent, QBoxLayout* into, std::initializer_list<Item> items)
+{
+    for (const Item& i : items)
+        i.Place(parent, into);
+}
+
 void Items(TPopupMenu* menu, std::initializer_list<MenuEntry> entries)
 {
     for (const MenuEntry& e : entries) {

@@ -204,6 +204,8 @@ QBoxLayout* Lay(QWidget* host, const Box& box);
 QGridLayout* Lay(QWidget* host, const Grid& grid);
 // Makes components on a widget made before that places them itself (a toolbar's buttons).
 void Add(QWidget* host, std::initializer_list<Item> items);
+// Makes components under parent at the end of a row or column made before (one a form kept).
+void Add(QWidget* parent, QBoxLayout* into, std::initializer_list<Item> items);
 
 // A component of class T made as new T(parent, name, args...) into member, then set up as the
 // calls below say, in this order: sizes, Set, then what it holds.

@@ -153,6 +153,15 @@ TEST_F(BuilderTest, APlainWidgetIsNamedAndANestedLayoutCanBeKeptToAddToLater)
     EXPECT_EQ(l->itemAt(1)->layout(), linha);
     EXPECT_EQ(l->stretch(1), 2);
     EXPECT_EQ(linha->itemAt(0)->widget(), Edit1);
+
+    // a form built on this one adds to the kept row later
+    TEdit* Edit2 = nullptr;
+    ui::Add(f, linha, {ui::Gap(5), ui::Make(Edit2, u"Edit2"_s).Stretch(3)});
+    ASSERT_EQ(linha->count(), 3);
+    EXPECT_EQ(linha->itemAt(1)->spacerItem()->sizeHint().width(), 5);
+    EXPECT_EQ(linha->itemAt(2)->widget(), Edit2);
+    EXPECT_EQ(linha->stretch(2), 3);
+    EXPECT_EQ(Edit2->parentWidget(), f);
 }
 
 TEST_F(BuilderTest, HoldsLaysOutInsideThePartOfTheComponentGiven)
