@@ -98,7 +98,7 @@ Item::Item(Grid grid) : kind_(kGrid), grid_(std::make_shared<const Grid>(std::mo
 {
 }
 
-Grid::Grid(int columns, std::initializer_list<Item> items)
+Grid::Grid(int columns, std::vector<Item> items)
 {
     int k = 0;
     for (const Item& i : items) {

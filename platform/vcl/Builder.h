@@ -141,7 +141,7 @@ struct Grid
 {
     Grid(std::initializer_list<Cell> cellList) : cells(cellList) {}
     // The items in rows of the number of columns given, filled row by row.
-    Grid(int columns, std::initializer_list<Item> items);
+    Grid(int columns, std::vector<Item> items);
 
     std::vector<Cell> cells;
     QMargins margins;

@@ -841,107 +841,91 @@ void TF_FiltroGlobal::build()
             c.setToolButtonStyle(Qt::ToolButtonTextOnly);
         });
     };
-    auto operador = [](TSpeedButton*& b, const QString& nome, const QString& texto, const QString& dica) {
-        return ui::Make(b, nome, texto).Hint(dica).MinWidth(52).Set([](TSpeedButton& c) {
-            c.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-            c.setToolButtonStyle(Qt::ToolButtonTextOnly);
-            c.SetFlat(false);
-        });
+    struct Operador
+    {
+        TSpeedButton*& botao;
+        const char* nome;
+        const char* texto;
+        const char* dica;
     };
-    ui::Lay(
-        ClientArea,
-        ui::Column(
-            {6, 6, 6, 6}, -1,
+    const Operador operadores[] = {
+        {B_Igual, "B_Igual", "=", "Igual"},
+        {B_Diferente, "B_Diferente", "<>", "Diferente"},
+        {B_Menor, "B_Menor", "<", "Menor"},
+        {B_Maior, "B_Maior", ">", "Maior"},
+        {B_MenorIgual, "B_MenorIgual", "<=", "Menor ou Igual"},
+        {B_MaiorIgual, "B_MaiorIgual", ">=", "Maior ou Igual"},
+        {B_Periodo, "B_Periodo", "Período", "Período"},
+        {B_IniciadoPor, "B_IniciadoPor", "Iniciado por", "Iniciado por"},
+        {B_Contendo, "B_Contendo", "Contendo", "Contendo"},
+        {B_FinalizadoPor, "B_FinalizadoPor", "Finalizado por", "Finalizado por"},
+        {B_E, "B_E", "E", "E"},
+        {B_OU, "B_OU", "OU", "OU"},
+        {B_AbreParenteses, "B_AbreParenteses", "(", "Abre Parênteses"},
+        {B_FechaParenteses, "B_FechaParenteses", ")", "Fecha Parênteses"},
+    };
+    std::vector<ui::Item> botoesOperadores;
+    for (const Operador& o : operadores)
+        botoesOperadores.push_back(ui::Make(o.botao, QString::fromLatin1(o.nome), QString::fromUtf8(o.texto))
+                                       .Hint(QString::fromUtf8(o.dica))
+                                       .MinWidth(52)
+                                       .Set([](TSpeedButton& c) {
+                                           c.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                                           c.setToolButtonStyle(Qt::ToolButtonTextOnly);
+                                           c.SetFlat(false);
+                                       }));
+
+    // the criterion: the fields, the criterion typed, and the operators that write into it
+    ui::Grid criterio =
+        ui::Grid({
+                     ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Campos disponíveis"_s)),
+                     ui::At(1, 0, 2, 1,
+                            ui::Make(ListFieldWhere, u"ListFieldWhere"_s).Width(190).LabelledBy(Label1)),
+                     ui::At(0, 1, ui::Make(Label2, u"Label2"_s, u"Critério"_s)),
+                     ui::At(1, 1, ui::Make(MemoWhere, u"MemoWhere"_s).LabelledBy(Label2)),
+                     ui::At(2, 1,
+                            ui::Row({
+                                ui::Stretch(),
+                                botaoDePagina(SpeedButton1, u"SpeedButton1"_s, u"&Limpar"_s, 80),
+                                botaoDePagina(SpeedButton2, u"SpeedButton2"_s, u"&Restaurar"_s, 80),
+                            })),
+                     ui::At(3, 0, 1, 2,
+                            ui::Make(GroupBox1, u"GroupBox1"_s, u"Operadores"_s)
+                                .Holds(ui::Grid(7, std::move(botoesOperadores)).Spacing(3))),
+                 })
+            .RowStretch(1, 1)
+            .ColumnStretch(1, 1);
+    // the order: the fields on the left, those chosen on the right, the buttons between them
+    ui::Grid ordem =
+        ui::Grid(
             {
-                ui::Make(PageControl1, u"PageControl1"_s)
-                    .Owns({
-                        ui::Make(TabSheet1, u"TabSheet1"_s, u"Critério de Seleção"_s)
-                            .Holds(
-                                ui::Grid(
-                                    {
-                                        ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Campos disponíveis"_s)),
-                                        ui::At(1, 0, 2, 1,
-                                               ui::Make(ListFieldWhere, u"ListFieldWhere"_s)
-                                                   .Width(190)
-                                                   .LabelledBy(Label1)),
-                                        ui::At(0, 1, ui::Make(Label2, u"Label2"_s, u"Critério"_s)),
-                                        ui::At(1, 1, ui::Make(MemoWhere, u"MemoWhere"_s).LabelledBy(Label2)),
-                                        ui::At(2, 1,
-                                               ui::Row({
-                                                   ui::Stretch(),
-                                                   botaoDePagina(SpeedButton1, u"SpeedButton1"_s,
-                                                                 u"&Limpar"_s, 80),
-                                                   botaoDePagina(SpeedButton2, u"SpeedButton2"_s,
-                                                                 u"&Restaurar"_s, 80),
-                                               })),
-                                        ui::At(3, 0, 1, 2,
-                                               ui::Make(GroupBox1, u"GroupBox1"_s, u"Operadores"_s)
-                                                   .Holds(
-                                                       ui::Grid(
-                                                           7,
-                                                           {
-                                                               operador(B_Igual, u"B_Igual"_s, u"="_s,
-                                                                        u"Igual"_s),
-                                                               operador(B_Diferente, u"B_Diferente"_s,
-                                                                        u"<>"_s, u"Diferente"_s),
-                                                               operador(B_Menor, u"B_Menor"_s, u"<"_s,
-                                                                        u"Menor"_s),
-                                                               operador(B_Maior, u"B_Maior"_s, u">"_s,
-                                                                        u"Maior"_s),
-                                                               operador(B_MenorIgual, u"B_MenorIgual"_s,
-                                                                        u"<="_s, u"Menor ou Igual"_s),
-                                                               operador(B_MaiorIgual, u"B_MaiorIgual"_s,
-                                                                        u">="_s, u"Maior ou Igual"_s),
-                                                               operador(B_Periodo, u"B_Periodo"_s,
-                                                                        u"Período"_s, u"Período"_s),
-                                                               operador(B_IniciadoPor, u"B_IniciadoPor"_s,
-                                                                        u"Iniciado por"_s, u"Iniciado por"_s),
-                                                               operador(B_Contendo, u"B_Contendo"_s,
-                                                                        u"Contendo"_s, u"Contendo"_s),
-                                                               operador(B_FinalizadoPor, u"B_FinalizadoPor"_s,
-                                                                        u"Finalizado por"_s,
-                                                                        u"Finalizado por"_s),
-                                                               operador(B_E, u"B_E"_s, u"E"_s, u"E"_s),
-                                                               operador(B_OU, u"B_OU"_s, u"OU"_s, u"OU"_s),
-                                                               operador(B_AbreParenteses,
-                                                                        u"B_AbreParenteses"_s, u"("_s,
-                                                                        u"Abre Parênteses"_s),
-                                                               operador(B_FechaParenteses,
-                                                                        u"B_FechaParenteses"_s, u")"_s,
-                                                                        u"Fecha Parênteses"_s),
-                                                           })
-                                                           .Spacing(3))),
-                                    })
-                                    .RowStretch(1, 1)
-                                    .ColumnStretch(1, 1)),
-                        ui::Make(TabSheet2, u"TabSheet2"_s, u"Classificação"_s)
-                            .Holds(
-                                ui::Grid(
-                                    {
-                                        ui::At(0, 0, ui::Make(Label3, u"Label3"_s, u"Campos disponíveis"_s)),
-                                        ui::At(1, 0,
-                                               ui::Make(ListFieldOrder, u"ListFieldOrder"_s)
-                                                   .LabelledBy(Label3)),
-                                        ui::At(0, 2, ui::Make(Label4, u"Label4"_s, u"Classificar por"_s)),
-                                        ui::At(1, 2,
-                                               ui::Make(ListFieldOrderSelect, u"ListFieldOrderSelect"_s)
-                                                   .LabelledBy(Label4)),
-                                        ui::At(1, 1,
-                                               ui::Column({
-                                                   ui::Stretch(),
-                                                   botaoDePagina(B_adiciona, u"B_adiciona"_s,
-                                                                 u"&Adiciona >>"_s, 110),
-                                                   botaoDePagina(B_Remove, u"B_Remove"_s, u"<< &Remove"_s,
-                                                                 110),
-                                                   ui::Gap(8),
-                                                   ui::Make(ckDesc, u"ckDesc"_s, u"Decrescente"_s),
-                                                   ui::Stretch(),
-                                               })),
-                                    })
-                                    .ColumnStretch(0, 1)
-                                    .ColumnStretch(2, 1)),
-                    }),
-            }));
+                ui::At(0, 0, ui::Make(Label3, u"Label3"_s, u"Campos disponíveis"_s)),
+                ui::At(1, 0, ui::Make(ListFieldOrder, u"ListFieldOrder"_s).LabelledBy(Label3)),
+                ui::At(0, 2, ui::Make(Label4, u"Label4"_s, u"Classificar por"_s)),
+                ui::At(1, 2, ui::Make(ListFieldOrderSelect, u"ListFieldOrderSelect"_s).LabelledBy(Label4)),
+                ui::At(1, 1,
+                       ui::Column({
+                           ui::Stretch(),
+                           botaoDePagina(B_adiciona, u"B_adiciona"_s, u"&Adiciona >>"_s, 110),
+                           botaoDePagina(B_Remove, u"B_Remove"_s, u"<< &Remove"_s, 110),
+                           ui::Gap(8),
+                           ui::Make(ckDesc, u"ckDesc"_s, u"Decrescente"_s),
+                           ui::Stretch(),
+                       })),
+            })
+            .ColumnStretch(0, 1)
+            .ColumnStretch(2, 1);
+    ui::Lay(ClientArea,
+            ui::Column(
+                {6, 6, 6, 6}, -1,
+                {
+                    ui::Make(PageControl1, u"PageControl1"_s)
+                        .Owns({
+                            ui::Make(TabSheet1, u"TabSheet1"_s, u"Critério de Seleção"_s)
+                                .Holds(std::move(criterio)),
+                            ui::Make(TabSheet2, u"TabSheet2"_s, u"Classificação"_s).Holds(std::move(ordem)),
+                        }),
+                }));
 
     Query1 = new db::TQuery(this);
     Query1->setObjectName(QStringLiteral("Query1"));
