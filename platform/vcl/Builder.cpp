@@ -38,6 +38,27 @@ void preenche(const Box& box, QWidget* parent, QBoxLayout* l)
         i.Place(parent, l);
 }
 
+QGridLayout* novaGrade(const Grid& grid, QWidget* host)
+{
+    auto* l = host ? new QGridLayout(host) : new QGridLayout;
+    if (grid.marginsSet) l->setContentsMargins(grid.margins);
+    if (grid.horizontalSpacing >= 0) l->setHorizontalSpacing(grid.horizontalSpacing);
+    if (grid.verticalSpacing >= 0) l->setVerticalSpacing(grid.verticalSpacing);
+    return l;
+}
+
+void preencheGrade(const Grid& grid, QWidget* parent, QGridLayout* l)
+{
+    for (const Cell& c : grid.cells)
+        c.item.Place(parent, l, c.row, c.column, c.rowSpan, c.columnSpan);
+    for (const auto& [linha, fator] : grid.rowStretches)
+        l->setRowStretch(linha, fator);
+    for (const auto& [coluna, fator] : grid.columnStretches)
+        l->setColumnStretch(coluna, fator);
+    for (const auto& [coluna, largura] : grid.columnMinimumWidths)
+        l->setColumnMinimumWidth(coluna, largura);
+}
+
 } // namespace
 
 Box Row(std::initializer_list<Item> items)
@@ -73,6 +94,19 @@ Item::Item(Box box) : kind_(kBox), box_(std::make_shared<const Box>(std::move(bo
 {
 }
 
+Item::Item(Grid grid) : kind_(kGrid), grid_(std::make_shared<const Grid>(std::move(grid)))
+{
+}
+
+Grid::Grid(int columns, std::vector<Item> items)
+{
+    int k = 0;
+    for (const Item& i : items) {
+        cells.push_back(At(k / columns, k % columns, i));
+        ++k;
+    }
+}
+
 Item Item::Gap(int size)
 {
     return Item(kGap, size);
@@ -98,11 +132,47 @@ void Item::Place(QWidget* parent, QBoxLayout* into) const
         if (!into) delete l;
         break;
     }
+    case kGrid: {
+        QGridLayout* l = novaGrade(*grid_, nullptr);
+        if (into) into->addLayout(l, grid_->stretch);
+        preencheGrade(*grid_, parent, l);
+        if (!into) delete l;
+        break;
+    }
     case kGap:
         if (into) into->addSpacing(n_);
         break;
     case kStretch:
         if (into) into->addStretch(n_);
+        break;
+    }
+}
+
+void Item::Place(QWidget* parent, QGridLayout* into, int row, int column, int rowSpan, int columnSpan) const
+{
+    switch (kind_) {
+    case kWidget:
+        into->addWidget(make_(parent), row, column, rowSpan, columnSpan, alignment_);
+        break;
+    case kBox: {
+        QBoxLayout* l = novoLayout(*box_, nullptr);
+        into->addLayout(l, row, column, rowSpan, columnSpan);
+        preenche(*box_, parent, l);
+        break;
+    }
+    case kGrid: {
+        QGridLayout* l = novaGrade(*grid_, nullptr);
+        into->addLayout(l, row, column, rowSpan, columnSpan);
+        preencheGrade(*grid_, parent, l);
+        break;
+    }
+    case kGap:
+        into->addItem(new QSpacerItem(n_, n_, QSizePolicy::Fixed, QSizePolicy::Fixed), row, column, rowSpan,
+                      columnSpan);
+        break;
+    case kStretch:
+        into->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding), row, column,
+                      rowSpan, columnSpan);
         break;
     }
 }
@@ -114,10 +184,23 @@ QBoxLayout* Lay(QWidget* host, const Box& box)
     return l;
 }
 
+QGridLayout* Lay(QWidget* host, const Grid& grid)
+{
+    QGridLayout* l = novaGrade(grid, host);
+    preencheGrade(grid, host, l);
+    return l;
+}
+
 void Add(QWidget* host, std::initializer_list<Item> items)
 {
     for (const Item& i : items)
         i.Place(host, nullptr);
+}
+
+void Add(QWidget* parent, QBoxLayout* into, std::initializer_list<Item> items)
+{
+    for (const Item& i : items)
+        i.Place(parent, into);
 }
 
 void Items(TPopupMenu* menu, std::initializer_list<MenuEntry> entries)

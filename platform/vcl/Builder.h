@@ -13,12 +13,20 @@
 //     }));
 //
 // Components are made in the order the description gives them, which is the order of their tab
-// chain and of the buttons on a toolbar.
+// chain and of the buttons on a toolbar. Where labels and boxes line up in columns, a grid places
+// each item in its cell:
+//
+//     ui::Lay(TabSheet1, ui::Grid({
+//         ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Campos"_s)),
+//         ui::At(1, 0, 2, 1, ui::Make(ListFieldWhere, u"ListFieldWhere"_s).LabelledBy(Label1)),
+//         ui::At(0, 1, ui::Make(MemoWhere, u"MemoWhere"_s)),
+//     }).RowStretch(1, 1).ColumnStretch(1, 1));
 
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Types.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QMargins>
 #include <QWidget>
 
@@ -31,6 +39,7 @@
 namespace vcl::ui {
 
 class Item;
+struct Grid;
 
 // A row or a column of items; without margins given, the layout's own (the style's), and with a
 // spacing of -1, the one of the layout that holds it.
@@ -75,18 +84,25 @@ public:
     Item(QWidget* existing);
     // A nested row or column.
     Item(Box box);
+    // A nested grid.
+    Item(Grid grid);
 
     static Item Gap(int size);
     static Item Stretch(int factor);
 
     // Makes the item under parent and adds it to into, when there is one.
     void Place(QWidget* parent, QBoxLayout* into) const;
+    // Makes the item under parent into the cell of into at row and column, spanning rowSpan rows
+    // and columnSpan columns; a gap there is a square of its size, a stretch a space that grows
+    // both ways.
+    void Place(QWidget* parent, QGridLayout* into, int row, int column, int rowSpan, int columnSpan) const;
 
 private:
     enum Kind
     {
         kWidget,
         kBox,
+        kGrid,
         kGap,
         kStretch
     };
@@ -95,8 +111,83 @@ private:
     Kind kind_ = kWidget;
     Maker make_;
     std::shared_ptr<const Box> box_;
+    std::shared_ptr<const Grid> grid_;
     int n_ = 0;
     Qt::Alignment alignment_;
+};
+
+// An item in the cell of a grid at row and column (counted from 0), spanning rows and columns.
+struct Cell
+{
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    Item item;
+};
+
+inline Cell At(int row, int column, Item item)
+{
+    return Cell{row, column, 1, 1, std::move(item)};
+}
+inline Cell At(int row, int column, int rowSpan, int columnSpan, Item item)
+{
+    return Cell{row, column, rowSpan, columnSpan, std::move(item)};
+}
+
+// Items in the cells of a grid, made in the order given; without margins or spacings given, the
+// layout's own (the style's).
+struct Grid
+{
+    Grid(std::initializer_list<Cell> cellList) : cells(cellList) {}
+    // The items in rows of the number of columns given, filled row by row.
+    Grid(int columns, std::vector<Item> items);
+
+    std::vector<Cell> cells;
+    QMargins margins;
+    bool marginsSet = false;
+    int horizontalSpacing = -1;
+    int verticalSpacing = -1;
+    int stretch = 0;
+    std::vector<std::pair<int, int>> rowStretches;
+    std::vector<std::pair<int, int>> columnStretches;
+    std::vector<std::pair<int, int>> columnMinimumWidths;
+
+    Grid&& Margins(QMargins m) &&
+    {
+        margins = m;
+        marginsSet = true;
+        return std::move(*this);
+    }
+    Grid&& Spacing(int both) && { return std::move(*this).Spacing(both, both); }
+    Grid&& Spacing(int horizontal, int vertical) &&
+    {
+        horizontalSpacing = horizontal;
+        verticalSpacing = vertical;
+        return std::move(*this);
+    }
+    // The share of the room left over that a row or a column of the grid takes.
+    Grid&& RowStretch(int row, int factor) &&
+    {
+        rowStretches.emplace_back(row, factor);
+        return std::move(*this);
+    }
+    Grid&& ColumnStretch(int column, int factor) &&
+    {
+        columnStretches.emplace_back(column, factor);
+        return std::move(*this);
+    }
+    Grid&& ColumnMinWidth(int column, int width) &&
+    {
+        columnMinimumWidths.emplace_back(column, width);
+        return std::move(*this);
+    }
+    // The share of the room left over that the grid takes in the row or column that holds it.
+    Grid&& Stretch(int factor) &&
+    {
+        stretch = factor;
+        return std::move(*this);
+    }
 };
 
 inline Item Gap(int size)
@@ -108,10 +199,13 @@ inline Item Stretch(int factor = 1)
     return Item::Stretch(factor);
 }
 
-// Installs the box as the layout of a widget made before (a form, a client area).
+// Installs the box or the grid as the layout of a widget made before (a form, a client area).
 QBoxLayout* Lay(QWidget* host, const Box& box);
+QGridLayout* Lay(QWidget* host, const Grid& grid);
 // Makes components on a widget made before that places them itself (a toolbar's buttons).
 void Add(QWidget* host, std::initializer_list<Item> items);
+// Makes components under parent at the end of a row or column made before (one a form kept).
+void Add(QWidget* parent, QBoxLayout* into, std::initializer_list<Item> items);
 
 // A component of class T made as new T(parent, name, args...) into member, then set up as the
 // calls below say, in this order: sizes, Set, then what it holds.
@@ -172,12 +266,23 @@ public:
         alignment_ = a;
         return std::move(*this);
     }
+    // The label, made before, whose accelerator moves the focus to this component.
+    template <class L> Make&& LabelledBy(L*& label) &&
+    {
+        return std::move(*this).Set([&label](T& c) { label->SetFocusControl(&c); });
+    }
     // A row or column laid out inside the component, or inside the part of it that where gives (a
     // grid's panel).
     Make&& Holds(Box box, std::function<QWidget*(T&)> where = {}) &&
     {
         auto b = std::make_shared<const Box>(std::move(box));
         holds_.push_back([b, where = std::move(where)](T& c) { Lay(where ? where(c) : &c, *b); });
+        return std::move(*this);
+    }
+    Make&& Holds(Grid grid, std::function<QWidget*(T&)> where = {}) &&
+    {
+        auto g = std::make_shared<const Grid>(std::move(grid));
+        holds_.push_back([g, where = std::move(where)](T& c) { Lay(where ? where(c) : &c, *g); });
         return std::move(*this);
     }
     // Components made on this one that place themselves: tab pages on a page control, buttons on

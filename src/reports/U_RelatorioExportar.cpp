@@ -3,9 +3,9 @@
 #include "platform/vcl/Application.h"
 
 #include <QFileInfo>
-#include <QGridLayout>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 
@@ -30,31 +30,30 @@ void TF_RelatorioExportar::build()
     b_detalhe->SetVisible(false);
     b_imprime->SetVisible(false);
 
-    Label1 = new TLabel(ClientArea, QStringLiteral("Label1"), QStringLiteral("Formato"));
-    cxComboFormaExportar = new TComboBox(ClientArea, QStringLiteral("cxComboFormaExportar"), csDropDownList);
-    cxComboFormaExportar->SetItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
-    Label11 = new TLabel(ClientArea, QStringLiteral("Label11"), QStringLiteral("Caminho"));
-    caminho = new TEdit(ClientArea, QStringLiteral("caminho"));
-    b_arquivo = new TSpeedButton(ClientArea, QStringLiteral("b_arquivo"), QStringLiteral("…"));
-    b_arquivo->SetFlat(true);
-    b_arquivo->SetHint(QStringLiteral("Escolher o arquivo"));
+    ui::Lay(ClientArea,
+            ui::Grid({
+                         ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Formato"_s)),
+                         ui::At(1, 0,
+                                ui::Make(cxComboFormaExportar, u"cxComboFormaExportar"_s, csDropDownList)
+                                    .Set([](TComboBox& c) {
+                                        c.SetItems({u"Excel"_s, u"PDF"_s});
+                                    })),
+                         ui::At(0, 1, ui::Make(Label11, u"Label11"_s, u"Caminho"_s)),
+                         ui::At(1, 1, ui::Make(caminho, u"caminho"_s)),
+                         ui::At(1, 2,
+                                ui::Make(b_arquivo, u"b_arquivo"_s, u"…"_s)
+                                    .Width(26)
+                                    .Hint(u"Escolher o arquivo"_s)
+                                    .Set([](TSpeedButton& b) { b.SetFlat(true); })),
+                     })
+                .Margins({12, 10, 12, 14})
+                .Spacing(8, 4)
+                .ColumnMinWidth(0, 110)
+                .ColumnMinWidth(1, 330)
+                .ColumnStretch(1, 1)
+                .RowStretch(2, 1));
     SaveDialog1 = new TSaveDialog(this, QStringLiteral("SaveDialog1"));
     SaveDialog1->DefaultExt = QStringLiteral("xlsx");
-
-    auto* g = new QGridLayout(ClientArea);
-    g->setContentsMargins(12, 10, 12, 14);
-    g->setHorizontalSpacing(8);
-    g->setVerticalSpacing(4);
-    g->addWidget(Label1, 0, 0);
-    g->addWidget(cxComboFormaExportar, 1, 0);
-    g->addWidget(Label11, 0, 1);
-    g->addWidget(caminho, 1, 1);
-    g->addWidget(b_arquivo, 1, 2);
-    g->setColumnMinimumWidth(0, 110);
-    g->setColumnMinimumWidth(1, 330);
-    g->setColumnStretch(1, 1);
-    g->setRowStretch(2, 1);
-    b_arquivo->setFixedWidth(26);
 
     B_Localiza->OnClick = Method(this, &TF_RelatorioExportar::B_LocalizaClick);
     b_arquivo->OnClick = Method(this, &TF_RelatorioExportar::b_arquivoClick);

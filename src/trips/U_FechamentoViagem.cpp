@@ -2,16 +2,15 @@
 
 #include "platform/db/Clock.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/trips/U_FechamentoViagemDetalhe.h"
 #include "src/trips/U_FechamentoViagemImprimir.h"
 
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_FechamentoViagem* F_FechamentoViagem = nullptr;
 
@@ -52,32 +51,77 @@ void TF_FechamentoViagem::build()
     B_Localiza->SetHint(QStringLiteral("Incluir uma viagem"));
     b_detalhe->SetHint(QStringLiteral("Exibir os detalhes da viagem selecionada"));
     b_imprime->SetHint(QStringLiteral("Imprimir o relatório de acerto da viagem"));
-    b_Exclui = new TSpeedButton(ToolBar1, QStringLiteral("b_Exclui"), QStringLiteral("&Exclui"));
-    b_Exclui->SetHint(QStringLiteral("Excluir a viagem pendente selecionada"));
-    b_Novo = new TSpeedButton(ToolBar1, QStringLiteral("b_Novo"), QStringLiteral("&Localiza"));
-    b_Novo->SetHint(QStringLiteral("Localizar as viagens do filtro"));
-
-    B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
-    b_detalhe->OnClick = [this](QObject* s) { b_detalheClick(s); };
-    b_imprime->OnClick = [this](QObject* s) { b_imprimeClick(s); };
-    b_Exclui->OnClick = [this](QObject* s) { b_ExcluiClick(s); };
-    b_Novo->OnClick = [this](QObject* s) { b_NovoClick(s); };
+    ui::Add(
+        ToolBar1,
+        {
+            ui::Make(b_Exclui, u"b_Exclui"_s, u"&Exclui"_s).Hint(u"Excluir a viagem pendente selecionada"_s),
+            ui::Make(b_Novo, u"b_Novo"_s, u"&Localiza"_s).Hint(u"Localizar as viagens do filtro"_s),
+        });
 
     buildConsultas();
-    buildFiltro();
-    buildGrade();
 
-    auto* l = new QVBoxLayout(ClientArea);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(Panel1);
-    l->addWidget(cxGrid1, 1);
+    ui::Lay(
+        ClientArea,
+        ui::Column({0, 0, 0, 0}, 0,
+                   {
+                       ui::Make(Panel1, u"Panel1"_s)
+                           .Height(44)
+                           .Holds(ui::Row(
+                               {10, 6, 10, 6}, 6,
+                               {
+                                   ui::Make(Label1, u"Label1"_s, u"E&mpresa"_s),
+                                   ui::Make(DBLookupComboBox2, u"DBLookupComboBox2"_s)
+                                       .MinWidth(330)
+                                       .Set([this](TDBLookupComboBox& c) {
+                                           c.SetListSource(DS_Empresa);
+                                           c.KeyField = u"CODIGO_EMPRESA"_s;
+                                           c.ListField = u"RAZAO_SOCIAL"_s;
+                                       })
+                                       .LabelledBy(Label1),
+                                   ui::Gap(14),
+                                   ui::Make(Label2, u"Label2"_s, u"Data &Acerto"_s),
+                                   ui::Make(AdrockDateTimeEdit1, u"AdrockDateTimeEdit1"_s)
+                                       .Width(110)
+                                       .LabelledBy(Label2),
+                                   ui::Make(Label3, u"Label3"_s, u"a"_s),
+                                   ui::Make(AdrockDateTimeEdit2, u"AdrockDateTimeEdit2"_s).Width(110),
+                                   ui::Gap(14),
+                                   ui::Make(CheckBox1, u"CheckBox1"_s, u"&Pendentes"_s).Set([](TCheckBox& c) {
+                                       c.SetChecked(true);
+                                   }),
+                                   ui::Make(CheckBox3, u"CheckBox3"_s, u"&Fechados"_s).Set([](TCheckBox& c) {
+                                       c.SetFontColor(clRed);
+                                   }),
+                                   ui::Stretch(),
+                               })),
+                       ui::Make(cxGrid1, u"cxGrid1"_s)
+                           .Stretch(1)
+                           .Owns({ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s)
+                                      .Set([this](TcxGridDBTableView& v) { colunasDaGrade(v); })}),
+                   }));
 
     // the filters in the order they are read, then the grid, which Ctrl+Tab leaves
     QWidget* ordem[] = {DBLookupComboBox2, AdrockDateTimeEdit1, AdrockDateTimeEdit2,
                         CheckBox1,         CheckBox3,           cxGrid1DBTableView1};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+
+    // set after the design state above, so that building runs no search
+    B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+    b_detalhe->OnClick = [this](QObject* s) { b_detalheClick(s); };
+    b_imprime->OnClick = [this](QObject* s) { b_imprimeClick(s); };
+    b_Exclui->OnClick = [this](QObject* s) { b_ExcluiClick(s); };
+    b_Novo->OnClick = [this](QObject* s) { b_NovoClick(s); };
+    CheckBox1->OnClick = [this](QObject* s) { b_NovoClick(s); };
+    CheckBox3->OnClick = [this](QObject* s) { b_NovoClick(s); };
+    DBLookupComboBox2->OnCloseUp = [this](QObject* s) { b_NovoClick(s); };
+    DBLookupComboBox2->OnSelect = [this](QObject* s) { DBLookupComboBox2Select(s); };
+    AdrockDateTimeEdit2->OnExit = [this](QObject* s) { b_NovoClick(s); };
+    cxGrid1DBTableView1->OnDrawColumnCell = [this](TDBGrid& g, int row, TColumn& c, int state,
+                                                   TCellStyle& st) {
+        cxGrid1DBTableView1CustomDrawCell(g, row, c, state, st);
+    };
+    cxGrid1DBTableView1->OnDblClick = [this](QObject* s) { b_detalheClick(s); };
     cxGrid1DBTableView1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) {
         cxGrid1DBTableView1KeyDown(s, k, m);
     };
@@ -197,65 +241,13 @@ void TF_FechamentoViagem::buildConsultas()
     };
 }
 
-void TF_FechamentoViagem::buildFiltro()
+void TF_FechamentoViagem::colunasDaGrade(TcxGridDBTableView& v)
 {
-    Panel1 = new TPanel(ClientArea, QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(44);
-    auto* l = new QHBoxLayout(Panel1);
-    l->setContentsMargins(10, 6, 10, 6);
-    l->setSpacing(6);
-
-    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("E&mpresa"));
-    DBLookupComboBox2 = new TDBLookupComboBox(Panel1, QStringLiteral("DBLookupComboBox2"));
-    DBLookupComboBox2->SetListSource(DS_Empresa);
-    DBLookupComboBox2->KeyField = QStringLiteral("CODIGO_EMPRESA");
-    DBLookupComboBox2->ListField = QStringLiteral("RAZAO_SOCIAL");
-    DBLookupComboBox2->setMinimumWidth(330);
-    Label1->SetFocusControl(DBLookupComboBox2);
-
-    Label2 = new TLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Data &Acerto"));
-    AdrockDateTimeEdit1 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit1"));
-    Label3 = new TLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("a"));
-    AdrockDateTimeEdit2 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit2"));
-    Label2->SetFocusControl(AdrockDateTimeEdit1);
-    for (TAdrockDateTimeEdit* e : {AdrockDateTimeEdit1, AdrockDateTimeEdit2})
-        e->setFixedWidth(110);
-
-    CheckBox1 = new TCheckBox(Panel1, QStringLiteral("CheckBox1"), QStringLiteral("&Pendentes"));
-    CheckBox1->SetChecked(true);
-    CheckBox3 = new TCheckBox(Panel1, QStringLiteral("CheckBox3"), QStringLiteral("&Fechados"));
-    CheckBox3->SetFontColor(clRed);
-
-    l->addWidget(Label1);
-    l->addWidget(DBLookupComboBox2);
-    l->addSpacing(14);
-    l->addWidget(Label2);
-    l->addWidget(AdrockDateTimeEdit1);
-    l->addWidget(Label3);
-    l->addWidget(AdrockDateTimeEdit2);
-    l->addSpacing(14);
-    l->addWidget(CheckBox1);
-    l->addWidget(CheckBox3);
-    l->addStretch(1);
-
-    // set after the design state above, so that building runs no search
-    CheckBox1->OnClick = [this](QObject* s) { b_NovoClick(s); };
-    CheckBox3->OnClick = [this](QObject* s) { b_NovoClick(s); };
-    DBLookupComboBox2->OnCloseUp = [this](QObject* s) { b_NovoClick(s); };
-    DBLookupComboBox2->OnSelect = [this](QObject* s) { DBLookupComboBox2Select(s); };
-    AdrockDateTimeEdit2->OnExit = [this](QObject* s) { b_NovoClick(s); };
-}
-
-void TF_FechamentoViagem::buildGrade()
-{
-    cxGrid1 = new TcxGrid(ClientArea, QStringLiteral("cxGrid1"));
-    cxGrid1DBTableView1 = new TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
-    TcxGridDBTableView* v = cxGrid1DBTableView1;
-    v->SetDataSource(DS_ViagemTransportadora);
-    v->OptionsData.Editing = false;
-    v->OptionsData.Inserting = false;
-    v->OptionsData.Deleting = false;
-    v->OptionsSelection.CellSelect = false;
+    v.SetDataSource(DS_ViagemTransportadora);
+    v.OptionsData.Editing = false;
+    v.OptionsData.Inserting = false;
+    v.OptionsData.Deleting = false;
+    v.OptionsSelection.CellSelect = false;
     struct Coluna
     {
         const char* campo;
@@ -275,19 +267,15 @@ void TF_FechamentoViagem::buildGrade()
     };
     for (const Coluna& c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
-        TcxGridDBColumn& col = v->CreateColumn(QStringLiteral("cxGrid1DBTableView1") + campo, campo,
-                                               QString::fromUtf8(c.titulo), c.largura);
+        TcxGridDBColumn& col = v.CreateColumn(QStringLiteral("cxGrid1DBTableView1") + campo, campo,
+                                              QString::fromUtf8(c.titulo), c.largura);
         col.ReadOnly = true;
         col.Alignment = c.alinhamento;
         col.AlignmentSet = true;
         col.HeaderAlignmentHorz = c.alinhamento;
         if (campo == kCampoFechamento) col.Visible = false;
     }
-    v->LayoutChanged();
-    v->OnDrawColumnCell = [this](TDBGrid& g, int row, TColumn& c, int state, TCellStyle& s) {
-        cxGrid1DBTableView1CustomDrawCell(g, row, c, state, s);
-    };
-    v->OnDblClick = [this](QObject* s) { b_detalheClick(s); };
+    v.LayoutChanged();
 }
 
 void TF_FechamentoViagem::FormCreate(QObject* Sender)

@@ -67,9 +67,9 @@ public:
 
 private:
     void build();
-    void buildFiltro();
-    void buildGrade();
     void buildConsultas();
+    // The list's columns, over the trips' query.
+    void colunasDaGrade(vcl::TcxGridDBTableView& v);
 
     // The list's own forms replace those of a list shown before it while it lives.
     TF_FechamentoViagemDetalhe* detalheAnterior_ = nullptr;

@@ -3,15 +3,13 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/TextoSQL.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QRegularExpression>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -831,35 +829,18 @@ void TF_FiltroGlobal::build()
     resize(640, 420);
 
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
-    B_OK = new TSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = new TSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    ui::Add(ToolBar1, {
+                          ui::Make(B_OK, u"B_OK"_s, u"&OK"_s),
+                          ui::Make(B_Cancela, u"B_Cancela"_s, u"&Cancela"_s),
+                      });
 
-    auto* cl = new QVBoxLayout(ClientArea);
-    cl->setContentsMargins(6, 6, 6, 6);
-    PageControl1 = new TPageControl(ClientArea, QStringLiteral("PageControl1"));
-    cl->addWidget(PageControl1);
-
-    // ---- the criterion ----
-    TabSheet1 =
-        new TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Critério de Seleção"));
-    auto* g1 = new QGridLayout(TabSheet1);
-    Label1 = new TLabel(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis"));
-    ListFieldWhere = new TListBox(TabSheet1, QStringLiteral("ListFieldWhere"));
-    ListFieldWhere->setFixedWidth(190);
-    Label1->SetFocusControl(ListFieldWhere);
-    Label2 = new TLabel(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério"));
-    MemoWhere = new TMemo(TabSheet1, QStringLiteral("MemoWhere"));
-    Label2->SetFocusControl(MemoWhere);
-    SpeedButton1 = new TSpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
-    SpeedButton2 = new TSpeedButton(TabSheet1, QStringLiteral("SpeedButton2"), QStringLiteral("&Restaurar"));
-    auto* memoBotoes = new QHBoxLayout;
-    memoBotoes->addStretch(1);
-    memoBotoes->addWidget(SpeedButton1);
-    memoBotoes->addWidget(SpeedButton2);
-
-    GroupBox1 = new TGroupBox(TabSheet1, QStringLiteral("GroupBox1"), QStringLiteral("Operadores"));
-    auto* go = new QGridLayout(GroupBox1);
-    go->setSpacing(3);
+    // Only the toolbar's buttons are flat; those on the pages look like buttons.
+    auto botaoDePagina = [](TSpeedButton*& b, const QString& nome, const QString& texto, int largura) {
+        return ui::Make(b, nome, texto).MinWidth(largura).Set([](TSpeedButton& c) {
+            c.SetFlat(false);
+            c.setToolButtonStyle(Qt::ToolButtonTextOnly);
+        });
+    };
     struct Operador
     {
         TSpeedButton*& botao;
@@ -883,59 +864,68 @@ void TF_FiltroGlobal::build()
         {B_AbreParenteses, "B_AbreParenteses", "(", "Abre Parênteses"},
         {B_FechaParenteses, "B_FechaParenteses", ")", "Fecha Parênteses"},
     };
-    int k = 0;
-    for (const Operador& o : operadores) {
-        o.botao = new TSpeedButton(GroupBox1, QString::fromLatin1(o.nome), QString::fromUtf8(o.texto));
-        o.botao->SetHint(QString::fromUtf8(o.dica));
-        o.botao->setMinimumWidth(52);
-        o.botao->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        o.botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-        o.botao->SetFlat(false);
-        go->addWidget(o.botao, k / 7, k % 7);
-        ++k;
-    }
+    std::vector<ui::Item> botoesOperadores;
+    for (const Operador& o : operadores)
+        botoesOperadores.push_back(ui::Make(o.botao, QString::fromLatin1(o.nome), QString::fromUtf8(o.texto))
+                                       .Hint(QString::fromUtf8(o.dica))
+                                       .MinWidth(52)
+                                       .Set([](TSpeedButton& c) {
+                                           c.setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+                                           c.setToolButtonStyle(Qt::ToolButtonTextOnly);
+                                           c.SetFlat(false);
+                                       }));
 
-    g1->addWidget(Label1, 0, 0);
-    g1->addWidget(ListFieldWhere, 1, 0, 2, 1);
-    g1->addWidget(Label2, 0, 1);
-    g1->addWidget(MemoWhere, 1, 1);
-    g1->addLayout(memoBotoes, 2, 1);
-    g1->addWidget(GroupBox1, 3, 0, 1, 2);
-    g1->setRowStretch(1, 1);
-    g1->setColumnStretch(1, 1);
-
-    // ---- the order ----
-    TabSheet2 = new TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Classificação"));
-    auto* g2 = new QGridLayout(TabSheet2);
-    Label3 = new TLabel(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis"));
-    ListFieldOrder = new TListBox(TabSheet2, QStringLiteral("ListFieldOrder"));
-    Label3->SetFocusControl(ListFieldOrder);
-    Label4 = new TLabel(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por"));
-    ListFieldOrderSelect = new TListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"));
-    Label4->SetFocusControl(ListFieldOrderSelect);
-    B_adiciona = new TSpeedButton(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
-    B_Remove = new TSpeedButton(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
-    ckDesc = new TCheckBox(TabSheet2, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
-    // Only the toolbar's buttons are flat; those on the pages look like buttons.
-    for (TSpeedButton* b : {SpeedButton1, SpeedButton2, B_adiciona, B_Remove}) {
-        b->SetFlat(false);
-        b->setMinimumWidth(b == SpeedButton1 || b == SpeedButton2 ? 80 : 110);
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
-    auto* meio = new QVBoxLayout;
-    meio->addStretch(1);
-    meio->addWidget(B_adiciona);
-    meio->addWidget(B_Remove);
-    meio->addSpacing(8);
-    meio->addWidget(ckDesc);
-    meio->addStretch(1);
-    g2->addWidget(Label3, 0, 0);
-    g2->addWidget(ListFieldOrder, 1, 0);
-    g2->addLayout(meio, 1, 1);
-    g2->addWidget(Label4, 0, 2);
-    g2->addWidget(ListFieldOrderSelect, 1, 2);
-    g2->setColumnStretch(0, 1);
-    g2->setColumnStretch(2, 1);
+    // the criterion: the fields, the criterion typed, and the operators that write into it
+    ui::Grid criterio =
+        ui::Grid({
+                     ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Campos disponíveis"_s)),
+                     ui::At(1, 0, 2, 1,
+                            ui::Make(ListFieldWhere, u"ListFieldWhere"_s).Width(190).LabelledBy(Label1)),
+                     ui::At(0, 1, ui::Make(Label2, u"Label2"_s, u"Critério"_s)),
+                     ui::At(1, 1, ui::Make(MemoWhere, u"MemoWhere"_s).LabelledBy(Label2)),
+                     ui::At(2, 1,
+                            ui::Row({
+                                ui::Stretch(),
+                                botaoDePagina(SpeedButton1, u"SpeedButton1"_s, u"&Limpar"_s, 80),
+                                botaoDePagina(SpeedButton2, u"SpeedButton2"_s, u"&Restaurar"_s, 80),
+                            })),
+                     ui::At(3, 0, 1, 2,
+                            ui::Make(GroupBox1, u"GroupBox1"_s, u"Operadores"_s)
+                                .Holds(ui::Grid(7, std::move(botoesOperadores)).Spacing(3))),
+                 })
+            .RowStretch(1, 1)
+            .ColumnStretch(1, 1);
+    // the order: the fields on the left, those chosen on the right, the buttons between them
+    ui::Grid ordem =
+        ui::Grid(
+            {
+                ui::At(0, 0, ui::Make(Label3, u"Label3"_s, u"Campos disponíveis"_s)),
+                ui::At(1, 0, ui::Make(ListFieldOrder, u"ListFieldOrder"_s).LabelledBy(Label3)),
+                ui::At(0, 2, ui::Make(Label4, u"Label4"_s, u"Classificar por"_s)),
+                ui::At(1, 2, ui::Make(ListFieldOrderSelect, u"ListFieldOrderSelect"_s).LabelledBy(Label4)),
+                ui::At(1, 1,
+                       ui::Column({
+                           ui::Stretch(),
+                           botaoDePagina(B_adiciona, u"B_adiciona"_s, u"&Adiciona >>"_s, 110),
+                           botaoDePagina(B_Remove, u"B_Remove"_s, u"<< &Remove"_s, 110),
+                           ui::Gap(8),
+                           ui::Make(ckDesc, u"ckDesc"_s, u"Decrescente"_s),
+                           ui::Stretch(),
+                       })),
+            })
+            .ColumnStretch(0, 1)
+            .ColumnStretch(2, 1);
+    ui::Lay(ClientArea,
+            ui::Column(
+                {6, 6, 6, 6}, -1,
+                {
+                    ui::Make(PageControl1, u"PageControl1"_s)
+                        .Owns({
+                            ui::Make(TabSheet1, u"TabSheet1"_s, u"Critério de Seleção"_s)
+                                .Holds(std::move(criterio)),
+                            ui::Make(TabSheet2, u"TabSheet2"_s, u"Classificação"_s).Holds(std::move(ordem)),
+                        }),
+                }));
 
     Query1 = new db::TQuery(this);
     Query1->setObjectName(QStringLiteral("Query1"));

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TCF_Global_Form7::TCF_Global_Form7(TComponent* owner) : TForm(owner)
 {
@@ -20,7 +21,7 @@ void TCF_Global_Form7::build()
     Position = poScreenCenter;
     KeyPreview = true;
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, true);
-    Template_Separator1 = new TToolButton(ToolBar1, QStringLiteral("Template_Separator1"), tbsSeparator);
+    ui::Add(ToolBar1, {ui::Make(Template_Separator1, u"Template_Separator1"_s, tbsSeparator)});
 }
 
 void TCF_Global_Form7::FormKeyPress(QObject*, QChar& Key)

@@ -57,21 +57,10 @@ void TF_PesquisaCampo::build(const QStringList& operadores)
                         })),
             }));
 
-    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
-             {
-                 ui::MenuEntry(Pesquisar1, u"Pesquisar1"_s, u"&Pesquisar"_s, u"F3"_s),
-                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
-                 ui::MenuEntry(OK1, u"OK1"_s, u"OK"_s, u"Enter"_s),
-                 ui::MenuEntry(Cancela1, u"Cancela1"_s, u"Cancela"_s, u"Esc"_s),
-             });
-    ui::Menu(PopupMenu2, this, u"PopupMenu2"_s,
-             {ui::MenuEntry(Localizar1, u"Localizar1"_s, u"&Localizar"_s, u"Enter"_s)});
-    SetPopupMenu(PopupMenu1);
+    pesquisa::CriaMenusPesquisa(this, *this, B_OK, B_Cancela);
 
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
-    OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
-    Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
 }
 
 void TF_PesquisaCampo::ColocaGrade(TDBGrid* grade, QWidget* controle)

@@ -20,7 +20,7 @@
 
 class QBoxLayout;
 
-class TF_PesquisaCampo : public vcl::TForm
+class TF_PesquisaCampo : public vcl::TForm, public pesquisa::TMenusPesquisa
 {
     Q_OBJECT
 public:
@@ -36,13 +36,6 @@ public:
     vcl::TRadioButton* RadioMaiuscula;
     vcl::TRadioButton* RadioMinuscula;
     vcl::TRadioButton* RadioIdentico;
-    vcl::TPopupMenu* PopupMenu1;
-    vcl::TMenuItem* Pesquisar1;
-    vcl::TMenuItem* N1;
-    vcl::TMenuItem* OK1;
-    vcl::TMenuItem* Cancela1;
-    vcl::TPopupMenu* PopupMenu2;
-    vcl::TMenuItem* Localizar1;
 
     // The comparison for an operator word and a value: the text compares with the bound value
     // parameter, never with the value itself.

@@ -61,29 +61,18 @@ void TF_PesquisaGlobal::build()
                         })),
                 ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1).Set([this](TDBGrid& g) {
                     g.SetDataSource(DataSource1);
-                    pesquisa::GradeSomenteLeitura(&g);
+                    pesquisa::GradeSomenteLeitura(g);
                 }),
             }));
 
-    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
-             {
-                 ui::MenuEntry(Pesquisar1, u"Pesquisar1"_s, u"&Pesquisar"_s, u"F3"_s),
-                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
-                 ui::MenuEntry(OK1, u"OK1"_s, u"OK"_s, u"Enter"_s),
-                 ui::MenuEntry(Cancela1, u"Cancela1"_s, u"Cancela"_s, u"Esc"_s),
-             });
-    ui::Menu(PopupMenu2, this, u"PopupMenu2"_s,
-             {ui::MenuEntry(Localizar1, u"Localizar1"_s, u"&Localizar"_s, u"Enter"_s)});
+    pesquisa::CriaMenusPesquisa(this, *this, B_OK, B_Cancela);
     DBGrid1->SetPopupMenu(PopupMenu1);
     Panel1->SetPopupMenu(PopupMenu2);
-    SetPopupMenu(PopupMenu1);
 
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
     B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Pesquisar1->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
-    OK1->OnClick = [this](QObject* s) { B_OKClick(s); };
-    Cancela1->OnClick = [this](QObject* s) { B_CancelaClick(s); };
     Localizar1->OnClick = [this](QObject* s) { Localizar1Click(s); };
     DBGrid1->OnDblClick = [this](QObject* s) { B_OKClick(s); };
     DBGrid1->OnTitleClick = [this](TColumn& c) { DBGrid1TitleClick(c); };

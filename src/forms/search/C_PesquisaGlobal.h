@@ -18,7 +18,7 @@
 #include <QVariant>
 #include <QVector>
 
-class TF_PesquisaGlobal : public vcl::TForm
+class TF_PesquisaGlobal : public vcl::TForm, public pesquisa::TMenusPesquisa
 {
     Q_OBJECT
 public:
@@ -37,13 +37,6 @@ public:
     vcl::TEdit* Word_Search;
     vcl::TSpeedButton* B_Pesquisa;
     vcl::TDBGrid* DBGrid1;
-    vcl::TPopupMenu* PopupMenu1;
-    vcl::TMenuItem* Pesquisar1;
-    vcl::TMenuItem* N1;
-    vcl::TMenuItem* OK1;
-    vcl::TMenuItem* Cancela1;
-    vcl::TPopupMenu* PopupMenu2;
-    vcl::TMenuItem* Localizar1;
 
     // 1-based position, in the SELECT list, of the column Open returns.
     int ResultField = 1;

@@ -2,9 +2,8 @@
 
 #include "platform/vcl/Application.h"
 
-#include <QBoxLayout>
-
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
@@ -20,14 +19,14 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* owner)
 
 void TF_PesquisaGlobal2::build()
 {
-    B_Pesquisa = new TSpeedButton(Panel1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"));
-    B_Pesquisa->SetFlat(true);
-    B_Pesquisa->SetFontBold(true);
-    LinhaPainel()->addWidget(B_Pesquisa);
+    ui::Add(Panel1, LinhaPainel(),
+            {ui::Make(B_Pesquisa, u"B_Pesquisa"_s, u"&Pesquisar"_s).Set([](TSpeedButton& b) {
+                b.SetFlat(true);
+                b.SetFontBold(true);
+            })});
     Panel1->SetPopupMenu(PopupMenu2);
 
-    DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
-    pesquisa::GradeSomenteLeitura(DBGrid1);
+    ui::Add(this, {ui::Make(DBGrid1, u"DBGrid1"_s).Set(pesquisa::GradeSomenteLeitura)});
     ColocaGrade(DBGrid1, DBGrid1);
 
     B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };

@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
@@ -18,14 +19,14 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* owner)
 
 void TF_PesquisaGlobal5::build()
 {
-    B_Localiza = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-    B_Localiza->SetHint(QStringLiteral("Localiza um registro"));
-    B_Localiza->SetEnabled(false);
+    ui::Add(ToolBar1, {ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localizar"_s)
+                           .Set(pesquisa::EstiloBarra)
+                           .Hint(u"Localiza um registro"_s)
+                           .Enabled(false)});
     Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
     Word_Search->SetPopupMenu(PopupMenu2);
 
-    DBGrid1 = new TDBGrid(this, QStringLiteral("DBGrid1"));
-    pesquisa::GradeSomenteLeitura(DBGrid1);
+    ui::Add(this, {ui::Make(DBGrid1, u"DBGrid1"_s).Set(pesquisa::GradeSomenteLeitura)});
     ColocaGrade(DBGrid1, DBGrid1);
 
     Query->AfterOpen = [this](db::TDataSet& d) { QueryAfterOpen(d); };

@@ -3,10 +3,10 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 
-#include <QBoxLayout>
-#include <QHBoxLayout>
+#include <QHeaderView>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
@@ -31,9 +31,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* owner)
 void TF_PesquisaGlobal5Report::build()
 {
     resize(820, 500);
-    B_Localiza = pesquisa::BotaoBarra(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"));
-    B_Localiza->SetHint(QStringLiteral("Localiza um registro"));
-    B_Localiza->SetEnabled(false);
+    ui::Add(ToolBar1, {ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localizar"_s)
+                           .Set(pesquisa::EstiloBarra)
+                           .Hint(u"Localiza um registro"_s)
+                           .Enabled(false)});
     Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
     Word_Search->SetPopupMenu(PopupMenu2);
 
@@ -43,69 +44,71 @@ void TF_PesquisaGlobal5Report::build()
     Query->UpdateObject = UpdateSQL1;
     connect(this, &QObject::destroyed, [u = UpdateSQL1] { delete u; });
 
-    pnlAtivo = new TPanel(Panel1, QStringLiteral("pnlAtivo"));
-    pnlAtivo->SetBevelOuter(bvNone);
-    chkAtivos = new TCheckBox(pnlAtivo, QStringLiteral("chkAtivos"), QStringLiteral("Ativos"));
-    chkAtivos->SetChecked(true);
-    chkInativos = new TCheckBox(pnlAtivo, QStringLiteral("chkInativos"), QStringLiteral("Inativos"));
-    auto* ativo = new QHBoxLayout(pnlAtivo);
-    ativo->setContentsMargins(8, 0, 0, 0);
-    ativo->addWidget(chkAtivos);
-    ativo->addWidget(chkInativos);
-    LinhaPainel()->addWidget(pnlAtivo);
+    auto semBorda = [](TPanel& p) { p.SetBevelOuter(bvNone); };
+    auto selecao = [](TSpeedButton*& b, const QString& nome, const QString& texto) {
+        return ui::Make(b, nome, texto).Hint(texto).Set([](TSpeedButton& c) { c.SetFlat(true); });
+    };
+    auto colunas = [this](TcxGridDBTableView& v) {
+        v.OptionsData.Inserting = false;
+        v.OptionsData.Deleting = false;
+        v.OptionsView.ColumnAutoWidth = true;
+        grdColunSelecionado =
+            &v.CreateColumn(QStringLiteral("grdColunSelecionado"), QString(), QString(), 28);
+        grdColunSelecionado->Properties = TcxProperties::CheckBox;
+        grdColunSelecionado->ValueChecked = QStringLiteral("1");
+        grdColunSelecionado->ValueUnchecked = QStringLiteral("0");
+        grdColunSelecionado->HeaderAlignmentHorz = taCenter;
+        colunas_ << grdColunSelecionado;
+        for (int i = 1; i <= kUltimaVisivel; ++i) {
+            TcxGridDBColumn& c =
+                v.CreateColumn(QStringLiteral("cxGrid1DBTableView1Column%1").arg(i), QString(), QString());
+            c.ReadOnly = true;
+            c.HeaderAlignmentHorz = taCenter;
+            colunas_ << &c;
+        }
+        grdAtivo = &v.CreateColumn(QStringLiteral("grdAtivo"), QString());
+        grdAtivo->ReadOnly = true;
+        grdAtivo->Visible = false;
+        colunas_ << grdAtivo;
+        QFont f = v.horizontalHeader()->font();
+        f.setBold(true);
+        v.horizontalHeader()->setFont(f);
+        v.LayoutChanged();
+    };
 
-    auto* grade = new QWidget(this);
-    cxGrid1 = new TcxGrid(grade, QStringLiteral("cxGrid1"));
-    cxGrid1DBTableView1 = new TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
+    ui::Add(Panel1, LinhaPainel(),
+            {ui::Make(pnlAtivo, u"pnlAtivo"_s)
+                 .Set(semBorda)
+                 .Holds(ui::Row({8, 0, 0, 0}, -1,
+                                {
+                                    ui::Make(chkAtivos, u"chkAtivos"_s, u"Ativos"_s).Set([](TCheckBox& c) {
+                                        c.SetChecked(true);
+                                    }),
+                                    ui::Make(chkInativos, u"chkInativos"_s, u"Inativos"_s),
+                                }))});
+
+    QWidget* grade = nullptr;
+    ui::Add(
+        this,
+        {ui::Make(grade, QString())
+             .Holds(ui::Column(
+                 {0, 0, 0, 0}, 0,
+                 {
+                     ui::Make(cxGrid1, u"cxGrid1"_s)
+                         .Stretch(1)
+                         .Owns({ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s).Set(colunas)}),
+                     ui::Make(pnlMultiplasSelecao, u"pnlMultiplasSelecao"_s)
+                         .Set(semBorda)
+                         .Holds(ui::Row(
+                             {6, 4, 6, 4}, -1,
+                             {
+                                 selecao(b_SelecionarTodos, u"b_SelecionarTodos"_s, u"Selecionar Todos"_s),
+                                 selecao(b_DesmarcarTodos, u"b_DesmarcarTodos"_s, u"Desmarcar Todos"_s),
+                                 selecao(b_InverterSelecao, u"b_InverterSelecao"_s, u"Inverter Seleção"_s),
+                                 ui::Stretch(),
+                             })),
+                 }))});
     TcxGridDBTableView* v = cxGrid1DBTableView1;
-    v->OptionsData.Inserting = false;
-    v->OptionsData.Deleting = false;
-    v->OptionsView.ColumnAutoWidth = true;
-    grdColunSelecionado = &v->CreateColumn(QStringLiteral("grdColunSelecionado"), QString(), QString(), 28);
-    grdColunSelecionado->Properties = TcxProperties::CheckBox;
-    grdColunSelecionado->ValueChecked = QStringLiteral("1");
-    grdColunSelecionado->ValueUnchecked = QStringLiteral("0");
-    grdColunSelecionado->HeaderAlignmentHorz = taCenter;
-    colunas_ << grdColunSelecionado;
-    for (int i = 1; i <= kUltimaVisivel; ++i) {
-        TcxGridDBColumn& c =
-            v->CreateColumn(QStringLiteral("cxGrid1DBTableView1Column%1").arg(i), QString(), QString());
-        c.ReadOnly = true;
-        c.HeaderAlignmentHorz = taCenter;
-        colunas_ << &c;
-    }
-    grdAtivo = &v->CreateColumn(QStringLiteral("grdAtivo"), QString());
-    grdAtivo->ReadOnly = true;
-    grdAtivo->Visible = false;
-    colunas_ << grdAtivo;
-    QFont f = v->horizontalHeader()->font();
-    f.setBold(true);
-    v->horizontalHeader()->setFont(f);
-    v->LayoutChanged();
-
-    pnlMultiplasSelecao = new TPanel(grade, QStringLiteral("pnlMultiplasSelecao"));
-    pnlMultiplasSelecao->SetBevelOuter(bvNone);
-    b_SelecionarTodos = new TSpeedButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
-                                         QStringLiteral("Selecionar Todos"));
-    b_SelecionarTodos->SetHint(QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = new TSpeedButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
-                                        QStringLiteral("Desmarcar Todos"));
-    b_DesmarcarTodos->SetHint(QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = new TSpeedButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
-                                         QStringLiteral("Inverter Seleção"));
-    b_InverterSelecao->SetHint(QStringLiteral("Inverter Seleção"));
-    auto* botoes = new QHBoxLayout(pnlMultiplasSelecao);
-    botoes->setContentsMargins(6, 4, 6, 4);
-    for (TSpeedButton* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) {
-        b->SetFlat(true);
-        botoes->addWidget(b);
-    }
-    botoes->addStretch(1);
-    auto* l = new QVBoxLayout(grade);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(cxGrid1, 1);
-    l->addWidget(pnlMultiplasSelecao);
     ColocaGrade(v, grade);
     v->OnDblClick = [this](QObject* s) { cxGrid1DBTableView1DblClick(s); };
     v->OnDrawColumnCell = [this](TDBGrid& g, int r, TColumn& c, int st, TCellStyle& s) {

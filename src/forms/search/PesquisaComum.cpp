@@ -4,6 +4,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Component.h"
 #include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/TableView.h"
 
 #include <QFontMetrics>
@@ -268,21 +269,26 @@ void AjustaGrade(db::TDataSet& ds, vcl::TDBGrid* grid)
 vcl::TSpeedButton* BotaoBarra(vcl::TToolBar* barra, const QString& nome, const QString& caption)
 {
     auto* b = new vcl::TSpeedButton(barra, nome, caption);
-    b->SetFlat(true);
-    b->SetFontColor(vcl::clNavy);
-    b->SetFontBold(true);
-    b->setMinimumWidth(78);
+    EstiloBarra(*b);
     return b;
 }
 
-void GradeSomenteLeitura(vcl::TDBGrid* g)
+void EstiloBarra(vcl::TSpeedButton& b)
 {
-    g->SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines | vcl::dgRowSelect |
-                  vcl::dgAlwaysShowSelection);
-    g->SetReadOnly(true);
-    QFont f = g->horizontalHeader()->font();
+    b.SetFlat(true);
+    b.SetFontColor(vcl::clNavy);
+    b.SetFontBold(true);
+    b.setMinimumWidth(78);
+}
+
+void GradeSomenteLeitura(vcl::TDBGrid& g)
+{
+    g.SetOptions(vcl::dgTitles | vcl::dgIndicator | vcl::dgColLines | vcl::dgRowLines | vcl::dgRowSelect |
+                 vcl::dgAlwaysShowSelection);
+    g.SetReadOnly(true);
+    QFont f = g.horizontalHeader()->font();
     f.setBold(true);
-    g->horizontalHeader()->setFont(f);
+    g.horizontalHeader()->setFont(f);
 }
 
 TPartesPesquisa CriaPartesPesquisa(vcl::TForm* form)
@@ -298,6 +304,23 @@ TPartesPesquisa CriaPartesPesquisa(vcl::TForm* form)
     p.B_OK = BotaoBarra(p.Base.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
     p.B_Cancela = BotaoBarra(p.Base.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
     return p;
+}
+
+void CriaMenusPesquisa(vcl::TForm* form, TMenusPesquisa& m, vcl::TSpeedButton*& ok,
+                       vcl::TSpeedButton*& cancela)
+{
+    using namespace vcl;
+    using namespace Qt::StringLiterals;
+    ui::Menu(m.PopupMenu1, form, u"PopupMenu1"_s,
+             {
+                 ui::MenuEntry(m.Pesquisar1, u"Pesquisar1"_s, u"&Pesquisar"_s, u"F3"_s),
+                 ui::MenuEntry(m.N1, u"N1"_s, u"-"_s),
+                 ui::MenuEntry(m.OK1, u"OK1"_s, u"OK"_s, u"Enter"_s).Clicks(ok),
+                 ui::MenuEntry(m.Cancela1, u"Cancela1"_s, u"Cancela"_s, u"Esc"_s).Clicks(cancela),
+             });
+    ui::Menu(m.PopupMenu2, form, u"PopupMenu2"_s,
+             {ui::MenuEntry(m.Localizar1, u"Localizar1"_s, u"&Localizar"_s, u"Enter"_s)});
+    form->SetPopupMenu(m.PopupMenu1);
 }
 
 } // namespace pesquisa

@@ -13,6 +13,8 @@
 
 namespace vcl {
 class TDBGrid;
+class TMenuItem;
+class TPopupMenu;
 class TSpeedButton;
 class TToolBar;
 } // namespace vcl
@@ -108,9 +110,10 @@ void AjustaGrade(db::TDataSet& ds, vcl::TDBGrid* grid);
 
 // A toolbar button of the dialogs ("&OK", "&Cancela", "&Localizar"): flat, in navy bold.
 vcl::TSpeedButton* BotaoBarra(vcl::TToolBar* barra, const QString& nome, const QString& caption);
+void EstiloBarra(vcl::TSpeedButton& b);
 
 // A grid that lists rows to choose from: read-only, whole rows selected, titles in bold.
-void GradeSomenteLeitura(vcl::TDBGrid* g);
+void GradeSomenteLeitura(vcl::TDBGrid& g);
 
 // What every search dialog starts with: its query on "Data_Base" bound to DataSource1, the
 // toolbar layout, and "&OK" and "&Cancela" on the toolbar.
@@ -123,5 +126,23 @@ struct TPartesPesquisa
     vcl::TSpeedButton* B_Cancela;
 };
 TPartesPesquisa CriaPartesPesquisa(vcl::TForm* form);
+
+// The dialogs' context menus: PopupMenu1, the list's and the form's, searches ("&Pesquisar", F3),
+// confirms ("OK", Enter) and cancels ("Cancela", Esc), its last two clicking the toolbar's "&OK"
+// and "&Cancela"; PopupMenu2, the search panel's, finds ("&Localizar", Enter).
+struct TMenusPesquisa
+{
+    vcl::TPopupMenu* PopupMenu1 = nullptr;
+    vcl::TMenuItem* Pesquisar1 = nullptr;
+    vcl::TMenuItem* N1 = nullptr;
+    vcl::TMenuItem* OK1 = nullptr;
+    vcl::TMenuItem* Cancela1 = nullptr;
+    vcl::TPopupMenu* PopupMenu2 = nullptr;
+    vcl::TMenuItem* Localizar1 = nullptr;
+};
+// Makes the menus on form, PopupMenu1 as the form's own; ok and cancela are the form's toolbar
+// buttons, read when an item is clicked.
+void CriaMenusPesquisa(vcl::TForm* form, TMenusPesquisa& menus, vcl::TSpeedButton*& ok,
+                       vcl::TSpeedButton*& cancela);
 
 } // namespace pesquisa

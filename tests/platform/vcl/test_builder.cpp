@@ -8,6 +8,9 @@
 #include "tests/support/vcl/VclTesting.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
+
+#include <array>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -150,6 +153,15 @@ TEST_F(BuilderTest, APlainWidgetIsNamedAndANestedLayoutCanBeKeptToAddToLater)
     EXPECT_EQ(l->itemAt(1)->layout(), linha);
     EXPECT_EQ(l->stretch(1), 2);
     EXPECT_EQ(linha->itemAt(0)->widget(), Edit1);
+
+    // a form built on this one adds to the kept row later
+    TEdit* Edit2 = nullptr;
+    ui::Add(f, linha, {ui::Gap(5), ui::Make(Edit2, u"Edit2"_s).Stretch(3)});
+    ASSERT_EQ(linha->count(), 3);
+    EXPECT_EQ(linha->itemAt(1)->spacerItem()->sizeHint().width(), 5);
+    EXPECT_EQ(linha->itemAt(2)->widget(), Edit2);
+    EXPECT_EQ(linha->stretch(2), 3);
+    EXPECT_EQ(Edit2->parentWidget(), f);
 }
 
 TEST_F(BuilderTest, HoldsLaysOutInsideThePartOfTheComponentGiven)
@@ -165,6 +177,85 @@ TEST_F(BuilderTest, HoldsLaysOutInsideThePartOfTheComponentGiven)
     EXPECT_EQ(Edit1->parentWidget(), Panel1);
     EXPECT_EQ(Panel1->layout()->itemAt(0)->widget(), Edit1);
     EXPECT_EQ(GroupBox1->layout(), nullptr);
+}
+
+TEST_F(BuilderTest, AGridPlacesEachItemInItsCellsAndKeepsItsStretchesSpacingsAndOrder)
+{
+    TLabel* Label1 = nullptr;
+    TListBox* ListBox1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TSpeedButton* B[5] = {};
+    QGridLayout* g = ui::Lay(
+        f,
+        ui::Grid(
+            {
+                ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"&Campos"_s)),
+                ui::At(1, 0, 2, 1, ui::Make(ListBox1, u"ListBox1"_s).LabelledBy(Label1)),
+                ui::At(0, 1, ui::Make(Label2, u"Label2"_s, u"C&ritério"_s)),
+                ui::At(1, 1, ui::Make(Edit1, u"Edit1"_s).LabelledBy(Label2).Align(Qt::AlignTop)),
+                ui::At(2, 1, ui::Row({ui::Stretch(), ui::Gap(3)})),
+                ui::At(3, 0, 1, 2,
+                       ui::Make(GroupBox1, u"GroupBox1"_s, u"Operadores"_s)
+                           .Holds(
+                               ui::Grid(2,
+                                        {
+                                            ui::Make(B[0], u"B0"_s, u"="_s),
+                                            ui::Make(B[1], u"B1"_s, u"<>"_s),
+                                            ui::Make(B[2], u"B2"_s, u"<"_s),
+                                            ui::Make(B[3], u"B3"_s, u">"_s),
+                                            ui::Make(B[4], u"B4"_s, u"E"_s),
+                                        })
+                                   .Spacing(3))),
+            })
+            .Margins({5, 6, 7, 8})
+            .Spacing(9, 4)
+            .RowStretch(1, 1)
+            .ColumnStretch(1, 2)
+            .ColumnMinWidth(0, 110));
+
+    EXPECT_EQ(f->layout(), g);
+    EXPECT_EQ(g->contentsMargins(), QMargins(5, 6, 7, 8));
+    EXPECT_EQ(g->horizontalSpacing(), 9);
+    EXPECT_EQ(g->verticalSpacing(), 4);
+    EXPECT_EQ(g->rowStretch(1), 1);
+    EXPECT_EQ(g->rowStretch(0), 0);
+    EXPECT_EQ(g->columnStretch(1), 2);
+    EXPECT_EQ(g->columnMinimumWidth(0), 110);
+    struct Caso
+    {
+        QWidget* widget;
+        int row, column, rowSpan, columnSpan;
+    };
+    for (const Caso& c : {Caso{Label1, 0, 0, 1, 1}, Caso{ListBox1, 1, 0, 2, 1}, Caso{Edit1, 1, 1, 1, 1},
+                          Caso{GroupBox1, 3, 0, 1, 2}}) {
+        int r = -1, k = -1, rs = -1, cs = -1;
+        g->getItemPosition(g->indexOf(c.widget), &r, &k, &rs, &cs);
+        EXPECT_EQ((std::array{r, k, rs, cs}), (std::array{c.row, c.column, c.rowSpan, c.columnSpan}))
+            << c.widget->objectName().toStdString();
+    }
+    EXPECT_EQ(g->itemAt(g->indexOf(Edit1))->alignment(), Qt::AlignTop);
+    EXPECT_EQ(Label1->FocusControl(), ListBox1);
+    EXPECT_EQ(Label2->FocusControl(), Edit1);
+    // the row in a cell is a layout of the grid's, its items on the form
+    int r = -1, k = -1, rs = -1, cs = -1;
+    g->getItemPosition(4, &r, &k, &rs, &cs);
+    EXPECT_EQ((std::array{r, k}), (std::array{2, 1}));
+    ASSERT_TRUE(qobject_cast<QBoxLayout*>(g->itemAt(4)->layout()));
+
+    // the buttons fill two columns row by row, on the group box
+    auto* ops = qobject_cast<QGridLayout*>(GroupBox1->layout());
+    ASSERT_TRUE(ops);
+    EXPECT_EQ(ops->horizontalSpacing(), 3);
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(B[i]);
+        EXPECT_EQ(B[i]->parentWidget(), GroupBox1);
+        ops->getItemPosition(ops->indexOf(B[i]), &r, &k, &rs, &cs);
+        EXPECT_EQ((std::array{r, k}), (std::array{i / 2, i % 2})) << i;
+    }
+    EXPECT_EQ(focusChain(f).filter(QRegularExpression(u"^(ListBox|Edit|B)\\d"_s)),
+              (QStringList{u"ListBox1"_s, u"Edit1"_s, u"B0"_s, u"B1"_s, u"B2"_s, u"B3"_s, u"B4"_s}));
 }
 
 TEST_F(BuilderTest, MenuItemsTakeTheirShortcutsAndClickTheButtonTheMemberHoldsWhenClicked)

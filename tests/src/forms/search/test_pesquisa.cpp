@@ -8,6 +8,7 @@
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Edits.h"
+#include "platform/vcl/Menus.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
@@ -360,6 +361,42 @@ TEST_F(Pesquisa, CancelOrAnEmptyConfirmationGiveNull)
         if (!c.formulario.isEmpty()) quando(c.formulario, [&](TForm& f) { semLinhas(f, c.vazia); });
         const QVariant v = c.abre();
         EXPECT_TRUE(v.isNull());
+    }
+}
+
+TEST_F(Pesquisa, TheListsMenuSearchesConfirmsAndCancelsAsTheToolbarDoes)
+{
+    struct Caso
+    {
+        TForm* form;
+        pesquisa::TMenusPesquisa* menus;
+    };
+    ASSERT_TRUE(F_PesquisaGlobal && F_PesquisaGlobal2 && F_PesquisaGlobal5 && F_PesquisaGlobal5Report);
+    const Caso casos[] = {
+        {F_PesquisaGlobal, F_PesquisaGlobal},
+        {F_PesquisaGlobal2, F_PesquisaGlobal2},
+        {F_PesquisaGlobal5, F_PesquisaGlobal5},
+        {F_PesquisaGlobal5Report, F_PesquisaGlobal5Report},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.form->Name().toStdString());
+        pesquisa::TMenusPesquisa& m = *c.menus;
+        EXPECT_EQ(c.form->PopupMenu(), m.PopupMenu1);
+        ASSERT_EQ(m.PopupMenu1->Count(), 4);
+        EXPECT_EQ(m.PopupMenu1->Items(0), m.Pesquisar1);
+        EXPECT_EQ(m.Pesquisar1->ShortCut(), TextToShortCut(QStringLiteral("F3")));
+        EXPECT_TRUE(m.N1->isSeparator());
+        EXPECT_EQ(m.OK1->ShortCut(), TextToShortCut(QStringLiteral("Enter")));
+        EXPECT_EQ(m.Cancela1->ShortCut(), TextToShortCut(QStringLiteral("Esc")));
+        ASSERT_EQ(m.PopupMenu2->Count(), 1);
+        EXPECT_EQ(m.PopupMenu2->Items(0), m.Localizar1);
+        EXPECT_EQ(m.Localizar1->ShortCut(), TextToShortCut(QStringLiteral("Enter")));
+
+        m.OK1->Click();
+        EXPECT_EQ(c.form->ModalResult(), mrOk);
+        m.Cancela1->Click();
+        EXPECT_EQ(c.form->ModalResult(), mrCancel);
+        c.form->SetModalResult(mrNone);
     }
 }
 
