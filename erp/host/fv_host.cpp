@@ -53,6 +53,10 @@ void describe(QCommandLineParser& cli, const QString& here)
          QStringLiteral("1")},
         {QStringLiteral("plugin"), QStringLiteral("The plug-in library."), QStringLiteral("path"),
          QDir(here).filePath(QStringLiteral("libFechamentoViagem.so"))},
+        {QStringLiteral("lock-wait"),
+         QStringLiteral(
+             "Seconds a save waits for another program's save on the same database file (0 to 3600)."),
+         QStringLiteral("seconds"), QStringLiteral("60")},
         {QStringLiteral("modeless"), QStringLiteral("Open the screen without the modal flag.")},
         {QStringLiteral("close"),
          QStringLiteral("Close the screen as soon as it is shown, as a user would (checks start and exit).")},
@@ -150,6 +154,11 @@ int main(int argc, char** argv)
         o.path = path.toStdString();
         o.user = cli.value(QStringLiteral("user")).toStdString();
         o.createUser = false;
+        bool whole = false;
+        o.lockWaitSeconds = cli.value(QStringLiteral("lock-wait")).toInt(&whole);
+        if (!whole || o.lockWaitSeconds < 0 || o.lockWaitSeconds > 3600)
+            return fail(QStringLiteral("--lock-wait takes whole seconds from 0 to 3600, not %1")
+                            .arg(cli.value(QStringLiteral("lock-wait"))));
         session = dbserver::Session::open(o);
         erp::packages::registerPackages(*session);
         // The company reaches the plug-in as the session's own state, which adopting the session

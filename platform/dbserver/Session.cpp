@@ -343,7 +343,8 @@ std::string Cursor::asText(int i) const
 
 // ---- the session -------------------------------------------------------------------------------
 
-Session::Session(const SessionOptions& o) : user_(asciiUpper(o.user)), readOnly_(o.readOnly)
+Session::Session(const SessionOptions& o)
+    : user_(asciiUpper(o.user)), readOnly_(o.readOnly), lockWaitMilliseconds_(o.lockWaitSeconds * 1000)
 {
 }
 
@@ -479,8 +480,9 @@ namespace {
 // FOR UPDATE NOWAIT outside a transaction: the write lock is tried without waiting, so that another
 // program's open write is ORA-00054 at once; a statement on its own cannot keep the lock past itself.
 // (A transaction holds the lock from its start.)
-void lockWithoutWaiting(Engine& engine)
+void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
 {
+    const std::string restore = "PRAGMA busy_timeout = " + std::to_string(waitMilliseconds);
     engine.exec("PRAGMA busy_timeout = 0");
     bool taken = false;
     try {
@@ -489,10 +491,10 @@ void lockWithoutWaiting(Engine& engine)
         engine.exec("COMMIT");
     } catch (...) {
         if (taken) engine.exec("ROLLBACK");
-        engine.exec("PRAGMA busy_timeout = 5000");
+        engine.exec(restore);
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     }
-    engine.exec("PRAGMA busy_timeout = 5000");
+    engine.exec(restore);
 }
 
 } // namespace
@@ -505,7 +507,8 @@ std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
         if (p.kind != StatementKind::Query)
             throw DatabaseError(0,
                                 "ORA-24374: define not done before fetch or execute and fetch (not a query)");
-        if (p.nowait && !readOnly_ && engine_->autocommit()) lockWithoutWaiting(*engine_);
+        if (p.nowait && !readOnly_ && engine_->autocommit())
+            lockWithoutWaiting(*engine_, lockWaitMilliseconds_);
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
         return c;

@@ -32,6 +32,9 @@ struct SessionOptions
     std::string masterPath; // file behind the @MASTER database link; none when empty
     bool readOnly = false;
     bool createUser = true; // a user missing from the dictionary is created at login
+    // How long a write waits for another program's open write before ORA-00054 (0 to 3600 s): long
+    // enough for a person's save in the other program.
+    int lockWaitSeconds = 60;
 };
 
 // The schemas of the ERP. A name SCHEMA.NAME of one of these is an object of that schema.
@@ -192,6 +195,7 @@ private:
     std::int64_t uid_ = 0;
     bool explicit_ = false;
     bool readOnly_ = false;
+    int lockWaitMilliseconds_ = 60000;
     std::function<double()> clock_;
     std::map<std::string, Value> packageState_;
     std::map<std::string, std::int64_t, std::less<>> currval_;

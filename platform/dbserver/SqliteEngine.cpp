@@ -293,6 +293,23 @@ DatabaseError foreignKeyError(sqlite3* db, const std::string& sql, const std::st
     return named(2291, outgoing);
 }
 
+// What a busy connection waited for before giving up, as its error names it.
+std::string waitedFor(sqlite3* db)
+{
+    if (!db) return {};
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+        const int ms = sqlite3_column_int(st, 0);
+        if (ms > 0)
+            out = ": another program's write held the database for more than " +
+                  std::to_string((ms + 999) / 1000) + " s";
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
 // SQLite's texts become the server's, so that the error translation and the callers recognise them.
 DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
                              const std::string& statementSql = {}, const std::string& expandedSql = {})
@@ -350,7 +367,7 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
         return DatabaseError(8177, "can't serialize access for this transaction (" + msg + ")");
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || (ext & 0xff) == SQLITE_BUSY)
         return DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired (" +
-                                     msg + ")");
+                                     msg + waitedFor(db) + ")");
     if (rc == SQLITE_CANTOPEN) return DatabaseError(1157, "cannot identify/lock data file (" + msg + ")");
     if (msg.find("syntax error") != std::string::npos || startsWith(msg, "incomplete input"))
         return DatabaseError(900, "invalid SQL statement (" + msg + ")");
@@ -746,7 +763,14 @@ public:
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-        sqlite3_busy_timeout(db_, 5000);
+        if (o.lockWaitSeconds < 0 || o.lockWaitSeconds > 3600) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DatabaseError(
+                0, "the wait for another program's write must lie between 0 and 3600 seconds, not " +
+                       std::to_string(o.lockWaitSeconds));
+        }
+        sqlite3_busy_timeout(db_, o.lockWaitSeconds * 1000);
         try {
             // Reading the schema tells a database from any other file.
             exec("PRAGMA schema_version");

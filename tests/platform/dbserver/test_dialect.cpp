@@ -1456,6 +1456,37 @@ TEST(DialectTwoPrograms, NextvalNeverWaitsAndReadForUpdateWaitsForTheOtherProgra
     EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "40");
 }
 
+// A write waits for another program's write as long as the session's setting says, then answers
+// ORA-00054 naming the wait; a setting outside 0 to 3600 seconds opens no session.
+TEST(DialectTwoPrograms, AWriteWaitsAsLongAsTheSettingThenNamesTheWait)
+{
+    TempDbFile f("lock_wait");
+    auto a = openTestSession(f.path);
+    a->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (1);\n");
+    SessionOptions o;
+    o.path = f.path;
+    o.lockWaitSeconds = 1;
+    auto b = Session::open(o);
+    a->startTransaction();
+    a->execute("UPDATE NIMBO.CONTADOR SET N = 2");
+    try {
+        b->execute("UPDATE NIMBO.CONTADOR SET N = 3");
+        ADD_FAILURE() << "the write went through another program's open write";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 54) << e.what();
+        EXPECT_NE(std::string(e.what()).find("for more than 1 s"), std::string::npos) << e.what();
+    }
+    a->commit();
+    b->execute("UPDATE NIMBO.CONTADOR SET N = 3");
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "3");
+
+    for (int wrong : {-1, 3601}) {
+        o.lockWaitSeconds = wrong;
+        EXPECT_THROW(Session::open(o), DatabaseError) << wrong;
+    }
+    EXPECT_EQ(SessionOptions{}.lockWaitSeconds, 60);
+}
+
 // FOR UPDATE NOWAIT while another process holds a write open: ORA-00054 at once, where a plain read
 // goes on; once the other process ends its transaction the row comes.
 TEST(DialectTwoPrograms, ForUpdateNowaitIsBusyWhileAnotherProcessWrites)
