@@ -17,6 +17,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace vcl;
 using namespace payables;
 using namespace Qt::Literals::StringLiterals;
@@ -94,7 +96,10 @@ TDBRadioGroup* grupo(QWidget* pai, const QString& nome, const QString& legenda, 
     auto* g = new TDBRadioGroup(pai, nome, legenda);
     g->SetItems(itens);
     g->Values = valores;
-    g->SetColumns(itens.size() > 4 ? 2 : 1);
+    int maior = 0;
+    for (const QString& i : itens)
+        maior = std::max(maior, int(i.size()));
+    g->SetColumns(itens.size() > 3 && maior <= 24 ? 2 : 1);
     g->SetDataSource(ds);
     g->SetDataField(campo);
     return g;
@@ -108,6 +113,7 @@ QWidget* conteudoRolavel(QWidget* pagina)
     auto* rolagem = new QScrollArea(pagina);
     rolagem->setWidgetResizable(true);
     rolagem->setFrameShape(QFrame::NoFrame);
+    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* conteudo = new QWidget(rolagem);
     rolagem->setWidget(conteudo);
     l->addWidget(rolagem);
@@ -188,7 +194,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
                              &TabItau,   &TabReal,      &TabHSBC,     &TabUnibanco, &tabSafra,
                              &tabSofisa, &TabCitibank,  &TbSSicoob};
     QHash<QString, QWidget*> conteudos;
-    QHash<QString, QGridLayout*> grades;
+    QHash<QString, QGridLayout*> campos, grades;
     int i = 0;
     for (const AbaBanco& a : Abas) {
         auto* aba = new TTabSheet(PageControl1, QString::fromUtf16(a.nome), QString::fromUtf16(a.legenda));
@@ -214,7 +220,14 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
             }
         }
         QWidget* c = conteudoRolavel(pagina);
-        auto* g = new QGridLayout(c);
+        auto* coluna = new QVBoxLayout(c);
+        auto* g = new QGridLayout();
+        auto* grupos = new QGridLayout();
+        grupos->setColumnStretch(0, 1);
+        grupos->setColumnStretch(1, 1);
+        coluna->addLayout(g);
+        coluna->addLayout(grupos);
+        coluna->addStretch(1);
         const QString s = QString::fromUtf16(a.sufixo);
         auto* lValor = new TLabel(c, u"lbl"_s + s + u"Valor"_s, u"Valor"_s);
         auto* eValor = edita(c, u"edt"_s + s + u"Valor"_s, ds, u"VALOR"_s, 120);
@@ -265,11 +278,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         g->addWidget(eNome, 1, 1, 1, 4);
         g->addWidget(lDoc, 2, 0);
         g->addWidget(eDoc, 2, 1, 1, 2);
-        g->addWidget(gPessoa, 2, 3, 1, 2);
+        g->addWidget(gPessoa, 2, 3, 2, 1, Qt::AlignLeft);
+        gPessoa->setMinimumWidth(200);
         g->addWidget(lBanco, 3, 0);
         g->addWidget(eBanco, 3, 1);
         g->addWidget(bBanco, 3, 2);
-        g->addWidget(tBanco, 3, 3, 1, 2);
+        g->addWidget(tBanco, 4, 3, 1, 2);
         g->addWidget(lAg, 4, 0);
         g->addWidget(eAg, 4, 1);
         g->addWidget(eAgD, 4, 2);
@@ -279,14 +293,15 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         g->setColumnStretch(4, 1);
         bBanco->setObjectName(QString::fromUtf16(a.pesquisa));
         conteudos.insert(aba->objectName(), c);
-        grades.insert(aba->objectName(), g);
+        campos.insert(aba->objectName(), g);
+        grades.insert(aba->objectName(), grupos);
     }
     pnlPagadorItau = new TPanel(conteudos.value(u"TabItau"_s), u"pnlPagadorItau"_s);
-    grades.value(u"TabItau"_s)->addWidget(pnlPagadorItau, 6, 0, 1, 5);
+    campos.value(u"TabItau"_s)->addWidget(pnlPagadorItau, 6, 0, 1, 5);
     edtObservacaoPagFor = edita(conteudos.value(u"TabSantander"_s), u"edtObservacaoPagFor"_s, nullptr,
                                 u"OBSERVACAO_PAGFOR"_s, 0);
     {
-        QGridLayout* g = grades.value(u"TabSantander"_s);
+        QGridLayout* g = campos.value(u"TabSantander"_s);
         auto* l = new TLabel(conteudos.value(u"TabSantander"_s), u"lblObservacaoPagFor"_s, u"Observação"_s);
         l->SetFocusControl(edtObservacaoPagFor);
         g->addWidget(l, 6, 0);
@@ -311,7 +326,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
             auto* gr = grupo(c, lista.controles[k], legendaDaColuna(lista.coluna), fonte, lista.coluna, itens,
                              valores);
             const int n = posicao[aba]++;
-            grades.value(aba)->addWidget(gr, 7 + n / 2, n % 2 == 0 ? 0 : 3, 1, n % 2 == 0 ? 3 : 2);
+            grades.value(aba)->addWidget(gr, n / 2, n % 2);
         }
     }
     for (const CaixaMarcacao& cx : CaixasPagamentoFgts()) {
@@ -323,7 +338,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         b->SetDataSource(ds);
         b->SetDataField(u"PAGAMENTO_FGTS"_s);
         const int n = posicao[cx.aba]++;
-        grades.value(cx.aba)->addWidget(b, 7 + n / 2, n % 2 == 0 ? 0 : 3, 1, n % 2 == 0 ? 3 : 2);
+        grades.value(cx.aba)->addWidget(b, n / 2, n % 2);
     }
 
     // PIX pages: the key type, the key and, where the bank reads one, the QR code.
@@ -345,7 +360,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         const int quantos = QuantidadeTiposChave(banrisul);
         auto* tipo = grupo(c, nTipo, u"Tipo Chave"_s, ds, u"TIPO_CHAVE"_s, tipos.mid(0, quantos),
                            codigos.mid(0, quantos));
-        tipo->SetColumns(quantos);
+        tipo->SetColumns(3);
         auto* lChave = new TLabel(c, u"lbl_"_s + nChave, u"Chave PIX"_s);
         auto* chave = new TDBMemo(c, nChave);
         chave->SetDataSource(ds);
@@ -379,7 +394,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         paginaPix(tabSofisaPIX, u"ckb_Sofisa_tipo_chave_pix"_s, u"edt_Sofisa_chave_pix"_s,
                   u"edt_sofisa_pix_qrcode"_s, false);
     pnlBanrisulPix = new TPanel(conteudos.value(u"tabBanrisul"_s), u"pnlBanrisulPix"_s);
-    grades.value(u"tabBanrisul"_s)->addWidget(pnlBanrisulPix, 40, 0, 1, 5);
+    grades.value(u"tabBanrisul"_s)->addWidget(pnlBanrisulPix, 40, 0, 1, 2);
     TDBMemo* semQr = nullptr;
     std::tie(ckb_Banrisul_tipo_chave_pix, edt_Banrisul_chave_pix, semQr) = paginaPix(
         pnlBanrisulPix, u"ckb_Banrisul_tipo_chave_pix"_s, u"edt_Banrisul_chave_pix"_s, QString(), true);
