@@ -287,6 +287,43 @@ TEST_F(PaymentModality, APayableOfAClosedInvoiceOnlyCloses)
     });
 }
 
+TEST_F(PaymentModality, PixKeysAreTypedAndCheckedOnEveryPage)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        const std::pair<TDBRadioGroup*, TDBMemo*> paginas[] = {
+            {d.cxTipoChave, d.memoChave},
+            {d.cxDBRG_tipo_chave_pix, d.DBM_chave_pix},
+            {d.ckb_Sofisa_tipo_chave_pix, d.edt_Sofisa_chave_pix},
+            {d.ckb_Banrisul_tipo_chave_pix, d.edt_Banrisul_chave_pix}};
+        for (const auto& [tipo, chave] : paginas) {
+            const std::string nome = chave->objectName().toStdString();
+            campo("TIPO_CHAVE").SetAsString(u"01"_s);
+            campo("CHAVE_PIX").SetAsString(u"6"_s);
+            ASSERT_EQ(tipo->ItemIndex(), 0) << nome;
+            tipo->OnClick(tipo);
+            EXPECT_EQ(chave->MaxLength(), 14) << nome;
+            QChar tecla(u'2');
+            chave->OnKeyPress(chave, tecla);
+            EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"+556"_s) << nome;
+            EXPECT_EQ(tecla, QChar(u'2')) << nome;
+            tecla = QChar(u'x');
+            chave->OnKeyPress(chave, tecla);
+            EXPECT_TRUE(tecla.isNull()) << nome;
+
+            campo("TIPO_CHAVE").SetAsString(u"02"_s);
+            tipo->OnClick(tipo);
+            EXPECT_EQ(chave->MaxLength(), 77) << nome;
+            campo("CHAVE_PIX").SetAsString(u"fin.transp.com.br"_s);
+            Script.Expect(mtError, u"O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."_s);
+            EXPECT_THROW(chave->OnExit(chave), EAbort) << nome;
+            campo("CHAVE_PIX").SetAsString(u"fin@transp.com.br"_s);
+            chave->OnExit(chave);
+            EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"FIN@TRANSP.COM.BR"_s) << nome;
+            Script.Verify();
+        }
+    });
+}
+
 TEST_F(PaymentModality, ARowIsSavedThroughTheRecordProtocol)
 {
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
