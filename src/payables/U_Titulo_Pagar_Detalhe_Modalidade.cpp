@@ -68,6 +68,31 @@ const AbaBanco Abas[] = {
     {u"TbSSicoob", u"SICOOB", 756, u"Sicoob", u"SpeedButton8"},
 };
 
+// The slip entry of each bank page: its bar-code edit (none where the page reads only the line) and
+// the layout groups that choose between the bar code and the typeable line.
+struct EntradaBoleto
+{
+    const char16_t* aba;
+    const char16_t* edicao;
+    const char16_t* grupo;
+};
+
+const EntradaBoleto Boletos[] = {
+    {u"TabBradesco", u"ed_Codigo_Barra", u"rg_Linha_Barra"},
+    {u"TabHSBC", u"edtCodBarHSBC", u"rgTipoLayoutHSBC"},
+    {u"TabBrasil", u"edtCodBarBB", u"rgTipoLayoutBB"},
+    {u"TabReal", u"edtCodBarReal", u"rgTipoLayoutReal"},
+    {u"TabUnibanco", u"edtCodBarUnb", u"rgTipoLayoutUnb"},
+    {u"TabCitibank", u"edtCodBarCtb", u"rgTipoLayoutCtb"},
+    {u"TabItau", u"edtCodBarItau", u"rgTipoLayoutItau"},
+    {u"TabSantander", u"edtCodBarSantander", u"rgTipoLayoutSantander"},
+    {u"TabBradescoCNAB240", u"edtCodBarBradesco", u"rgTipoLayoutBradesco"},
+    {u"TbSSicoob", nullptr, u"RdGTipoLayoutSicoob"},
+    {u"TbSSicoob", nullptr, u"RdGTipoLayoutTributosSicoob"},
+    {u"TabSantander", nullptr, u"rgTipoLayoutSantanderCtaTriComCodigoBarra"},
+    {u"TabBradescoCNAB240", nullptr, u"rgTipoLayoutBradescoCtaTriComCodigoBarra"},
+};
+
 bool vazio(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
@@ -308,8 +333,28 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         g->addWidget(edtObservacaoPagFor, 6, 1, 1, 4);
     }
 
-    // The coded columns' groups, each on its bank's first page, two to a row.
     QHash<QString, int> posicao;
+    for (const EntradaBoleto& b : Boletos) {
+        const QString aba = QString::fromUtf16(b.aba);
+        QWidget* c = conteudos.value(aba);
+        auto* caixa = new TGroupBox(c, u"gb_"_s + QString::fromUtf16(b.grupo), u"Boleto"_s);
+        auto* h = new QHBoxLayout(caixa);
+        auto* g = new TRadioGroup(caixa, QString::fromUtf16(b.grupo), u"Leiaute"_s);
+        g->SetItems({u"Código de Barra"_s, u"Linha Digitável"_s});
+        g->SetColumns(2);
+        h->addWidget(g);
+        if (b.edicao) {
+            auto* e = new TEdit(caixa, QString::fromUtf16(b.edicao));
+            e->SetMaxLength(48);
+            h->addWidget(e, 1);
+            codigosBarra_.push_back(e);
+        }
+        gruposLeiaute_.push_back(g);
+        const int n = posicao[aba]++;
+        grades.value(aba)->addWidget(caixa, n / 2, n % 2);
+    }
+
+    // The coded columns' groups, each on its bank's first page, two to a row.
     for (const ListaValores& lista : ListasValoresModalidade()) {
         if (lista.valores.empty()) continue;
         QStringList itens, valores;
@@ -484,6 +529,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     const QString modalidade = Campo(u"MODALIDADE_PAGAMENTO"_s).AsString();
     const bool pix = modalidade == u"45"_s || modalidade == u"47"_s;
     if (!pix && !DBEdit19->text().isEmpty()) DBEdit19Exit(DBEdit19);
+    for (TEdit* e : codigosBarra_)
+        e->SetText(QString());
+    for (TRadioGroup* g : gruposLeiaute_)
+        g->SetItemIndex(0);
     PageControlBradescoCNAB240->SetActivePage(PageControlBradescoCNAB240->Pages(0));
     TabPix->SetTabVisible(false);
 

@@ -7,6 +7,7 @@
 #include "platform/db/DataSource.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Edits.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_DetailGrid2.h"
@@ -133,6 +134,8 @@ private:
     QString SQL_Boleto;
     std::vector<vcl::TTabSheet*> abas_;
     std::vector<PaginaPix> paginasPix_;
+    std::vector<vcl::TEdit*> codigosBarra_;
+    std::vector<vcl::TRadioGroup*> gruposLeiaute_;
 };
 
 extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

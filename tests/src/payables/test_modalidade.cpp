@@ -9,6 +9,7 @@
 #include "tests/support/vcl/VclTesting.h"
 
 #include <QApplication>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -322,6 +323,31 @@ TEST_F(PaymentModality, PixKeysAreTypedAndCheckedOnEveryPage)
             Script.Verify();
         }
     });
+}
+
+TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
+{
+    const char* edicoes[] = {"ed_Codigo_Barra", "edtCodBarHSBC",      "edtCodBarBB",
+                             "edtCodBarReal",   "edtCodBarUnb",       "edtCodBarCtb",
+                             "edtCodBarItau",   "edtCodBarSantander", "edtCodBarBradesco"};
+    for (int abertura = 0; abertura < 2; ++abertura) {
+        novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            for (const char* n : edicoes) {
+                auto* e = d.findChild<TEdit*>(QString::fromLatin1(n));
+                ASSERT_TRUE(e) << n;
+                EXPECT_TRUE(e->Text().isEmpty()) << n;
+                e->SetText(u"23793381286000000000000000000000000000000000"_s);
+            }
+            const QList<TRadioGroup*> grupos = d.findChildren<TRadioGroup*>(
+                QRegularExpression(u"^(rg_Linha_Barra|rgTipoLayout.*|RdGTipoLayout.*)$"_s));
+            EXPECT_EQ(grupos.size(), 13);
+            for (TRadioGroup* g : grupos) {
+                EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
+                EXPECT_EQ(g->Items().value(0), u"Código de Barra"_s);
+                g->SetItemIndex(1);
+            }
+        });
+    }
 }
 
 TEST_F(PaymentModality, ARowIsSavedThroughTheRecordProtocol)
