@@ -36,12 +36,12 @@ fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, Lib
 fv_layer(src/trips "the trip-closing screens" LINKS src/forms/search src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs"
   LINKS src/forms/search src/forms/base src/data)
+fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line"
+  LINKS src/banking src/forms/search src/forms/base src/data)
 fv_layer(src/banking "bank accounts and their movements, the bank register, slip production's nosso-número range check; the e-mail notifications' composer and queue"
   LINKS src/forms/search src/forms/base src/data platform/vcl platform/db platform/shell)
 fv_layer(src/banking/json "the JSON model, its text helpers and the column-to-JSON mapping entry"
   LINKS platform/vcl platform/db)
-fv_layer(src/payables "accounts payable: payment modalities, their PIX keys and value lists, the cost line"
-  LINKS src/forms/search src/forms/base src/data)
 fv_layer(src/returns "the banks' return files")
 fv_layer(src/reports "the listings, the preview and the export of reports"
   LINKS platform/report platform/vcl platform/xls src/forms/base platform/shell)

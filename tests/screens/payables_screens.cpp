@@ -1,12 +1,16 @@
 // Shows the cost-distribution line of a demo payable on a fresh demo database, for looking at it as
 // a user does under a real X server: "custo" (a new line, unified chart of accounts) or "empenho"
 // (the same line without the unified chart, where the ledger account the line leads to shows).
+// The payment-modality dialog: "modalidade" (a new modality of the newest payable, no paying bank
+// yet) or "modalidade-pix" (the demo's PIX transfer through Itaú, opened for a change).
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Session.h"
@@ -15,6 +19,53 @@
 #include <QTimer>
 
 using namespace vcl;
+
+namespace {
+
+int modalidade(const QString& mode, dbserver::Session& session)
+{
+    const bool pix = mode == QLatin1String("modalidade-pix");
+    const double titulo =
+        session
+            .scalar(pix ? "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+                          "MODALIDADE_PAGAMENTO = '45'"
+                        : "SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR")
+            .toDouble();
+    dbserver::Binds b{{"T", dbserver::Value(titulo)}};
+    const double fornecedor =
+        session
+            .scalar("SELECT CODIGO_FORNECEDOR FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                    b)
+            .toDouble();
+    db::TQuery q;
+    q.SetSQLText(
+        QStringLiteral(R"(SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR
+  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM
+ WHERE B.CODIGO_BANCO(+) = M.CODIGO_BANCO_FORNECEDOR
+   AND BM.CODIGO_BANCO(+) = M.CODIGO_BANCO_MODALIDADE
+   AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    q.CachedUpdates = true;
+    q.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetAsFloat(titulo);
+    q.Open();
+    q.AfterInsert = [titulo](db::TDataSet& d) {
+        d.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetAsFloat(titulo);
+        d.FieldByName(QStringLiteral("CODIGO_INDICE")).SetAsInteger(1);
+    };
+    F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(Application);
+    F_Titulo_Pagar_Detalhe_Modalidade->Titulo.Q_Titulo_Modalidade = &q;
+    F_Titulo_Pagar_Detalhe_Modalidade->Titulo.sequencial_titulo_pagar = titulo;
+    F_Titulo_Pagar_Detalhe_Modalidade->Titulo.codigo_fornecedor = fornecedor;
+    QTimer::singleShot(200, [&] {
+        if (pix)
+            F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(q);
+        else
+            F_Titulo_Pagar_Detalhe_Modalidade->NovoRegistro(q);
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,7 +76,9 @@ int main(int argc, char** argv)
     database.SetHandle(session.get());
     Application->CreateForm(F_Erro);
     Application->CreateForm(F_PesquisaGlobal2);
+    Application->CreateForm(F_PesquisaGlobal);
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
+    if (mode.startsWith(QLatin1String("modalidade"))) return modalidade(mode, *session);
     session->executeScript(R"(
 INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (1, 501, 'PAGAMENTO DE PEDÁGIO');
 INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (2, 502, 'PAGAMENTO DE FRETE');

@@ -1,0 +1,141 @@
+#pragma once
+// How the paying bank pays a payable, or a part of it: one row of the payable's modalities, edited
+// with one tab per paying bank. The payable detail creates the dialog once and opens it on its
+// modalities' query, through the record protocol or, in returns mode, on a row it put into insert or
+// edit itself; before posting a row it calls SetaValorCampoBoleto and reads leiaute_pagfor.
+
+#include "platform/db/DataSource.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Edits.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "src/forms/base/C_DetailGrid2.h"
+
+#include <vector>
+
+// What the dialog reads of the payable whose modality it edits, which the payable detail and the
+// payables list keep.
+struct TTituloPagarModalidade
+{
+    db::TQuery* Q_Titulo_Modalidade = nullptr;
+    // The payables list's current payable; two controls write its own columns.
+    db::TDataSource* DS_TituloPagar = nullptr;
+    double sequencial_titulo_pagar = 0;
+    double codigo_fornecedor = 0;
+    // Greater than 0 when the favoured party comes from its own register.
+    double codigo_favorecido = 0;
+    // The payables list works for the returns screens (1): the dialog posts and applies itself.
+    int utiliza_devolucao = 0;
+    // The payable comes from a closed entry invoice: nothing may change.
+    bool v_nota_entrada_fechado = false;
+};
+
+class TF_Titulo_Pagar_Detalhe_Modalidade : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Pagar_Detalhe_Modalidade(vcl::TComponent* owner);
+
+    TTituloPagarModalidade Titulo;
+    // The paying bank's remittance layout: "CNAB 240" selects the Bradesco CNAB 240 tab.
+    QString leiaute_pagfor;
+    // The favoured bank last seen.
+    double NovoCodBanco = 0;
+
+    db::TDataSource* DS_Titulo_Modalidade;
+    // The slip's fields as the user corrects them; kept in memory, never applied.
+    db::TQuery* Q_Grid;
+    db::TDataSource* DS_Grid;
+
+    vcl::TSpeedButton* B_AtualizaCadForn;
+    vcl::TSpeedButton* B_Leitor;
+    vcl::TLabel* Label1;
+    vcl::TDBEdit* DBEdit2;
+    vcl::TSpeedButton* SpeedButton6;
+    vcl::TSpeedButton* SpeedButton7;
+    vcl::TDBText* DBText1;
+
+    vcl::TPageControl* PageControl1;
+    vcl::TTabSheet* TabBrasil;
+    vcl::TTabSheet* TabSantander;
+    vcl::TTabSheet* tabBanrisul;
+    vcl::TTabSheet* TabBradesco;
+    vcl::TTabSheet* TabBradescoCNAB240;
+    vcl::TTabSheet* TabItau;
+    vcl::TTabSheet* TabReal;
+    vcl::TTabSheet* TabHSBC;
+    vcl::TTabSheet* TabUnibanco;
+    vcl::TTabSheet* tabSafra;
+    vcl::TTabSheet* tabSofisa;
+    vcl::TTabSheet* TabCitibank;
+    vcl::TTabSheet* TbSSicoob;
+
+    vcl::TPageControl* PageControlBradescoCNAB240;
+    vcl::TTabSheet* TabPix;
+    vcl::TPageControl* PageControlItau;
+    vcl::TTabSheet* tbPIX;
+    vcl::TPageControl* PageControlSofisa;
+    vcl::TTabSheet* tabSofisaPIX;
+    vcl::TPanel* pnlBanrisulPix;
+    vcl::TPanel* pnlPagadorItau;
+    vcl::TDBEdit* DBEdit19;
+    vcl::TDBEdit* edtObservacaoPagFor;
+
+    // The PIX pages: key type, key, QR code.
+    vcl::TDBRadioGroup* cxTipoChave;
+    vcl::TDBMemo* memoChave;
+    vcl::TDBMemo* memoQRCode;
+    vcl::TDBRadioGroup* cxDBRG_tipo_chave_pix;
+    vcl::TDBMemo* DBM_chave_pix;
+    vcl::TDBMemo* DBM_pix_qrcode;
+    vcl::TDBRadioGroup* ckb_Sofisa_tipo_chave_pix;
+    vcl::TDBMemo* edt_Sofisa_chave_pix;
+    vcl::TDBMemo* edt_sofisa_pix_qrcode;
+    vcl::TDBRadioGroup* ckb_Banrisul_tipo_chave_pix;
+    vcl::TDBMemo* edt_Banrisul_chave_pix;
+
+    void FormShow(QObject* Sender);
+    void Grava() override;
+    void B_GravaClick(QObject* Sender);
+    void DBEdit2Exit(QObject* Sender);
+    void DBEdit2KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void SpeedButton6Click(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
+    void SpeedButton11Click(QObject* Sender);
+    void SpeedButton31Click(QObject* Sender);
+    void SpeedButton36Click(QObject* Sender);
+    void DBEdit19Exit(QObject* Sender);
+    void DBM_chave_pixExit(QObject* Sender);
+
+    // Writes the slip field list's values into their columns: every row, or only the current one.
+    void SetaValorCampoBoleto(bool todosCampos);
+    // Only the paying bank's tab shows.
+    void MostraTabBanco();
+
+private:
+    struct PaginaPix
+    {
+        vcl::TDBRadioGroup* tipo;
+        vcl::TDBMemo* chave;
+        bool limpaAoTrocar; // the Itaú page empties the key when the type changes
+    };
+
+    void build();
+    void FormCreate(QObject* Sender);
+    db::TField& Campo(const QString& nome) const;
+    void PoeEmEdicao();
+    vcl::TTabSheet* AbaDoBanco(int banco) const;
+    void MostraBancoCredito();
+    void ChecaChavePix(const PaginaPix& pagina);
+    void AbreCadastroBancos();
+
+    // The template of one row of the slip field list.
+    QString SQL_Boleto;
+    std::vector<vcl::TTabSheet*> abas_;
+    std::vector<PaginaPix> paginasPix_;
+    std::vector<vcl::TEdit*> codigosBarra_;
+    std::vector<vcl::TRadioGroup*> gruposLeiaute_;
+};
+
+extern TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade;

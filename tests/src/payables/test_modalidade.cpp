@@ -1,0 +1,454 @@
+// The payment-modality dialog driven as the payable detail opens it: the paying bank and its tab,
+// the favoured account's defaults, the PIX rows, the locks, the save through the record protocol and
+// in returns mode, refused saves, and the slip field list's write-back.
+
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Component.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "tests/support/PluginScreen.h"
+#include "tests/support/vcl/VclTesting.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+
+#include <functional>
+
+using namespace vcl;
+using vcl::testing::Click;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString BancoNaoLocalizado = u"Banco não Localizado! Por favor, verifique!"_s;
+
+class PaymentModality : public testsupport::PluginScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginScreenTest::SetUp();
+        titulo =
+            session->scalar("SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR").toDouble();
+        fornecedor = session
+                         ->scalar("SELECT CODIGO_FORNECEDOR FROM NIMBO_FIN.TITULO_PAGAR WHERE "
+                                  "SEQUENCIAL_TITULO_PAGAR = (SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM "
+                                  "NIMBO_FIN.TITULO_PAGAR)")
+                         .toDouble();
+        dbserver::Binds b{{"F", dbserver::Value(fornecedor)}};
+        session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET ID_ENTIDADE = 7001, CODIGO_BANCO = NULL, "
+                         "CODIGO_AGENCIA = 1234, DIGITO_AGENCIA = '5', CONTA_CORRENTE_FORNECEDOR = 98765, "
+                         "DIGITO_CONTA_CORRENTE = 'X' WHERE CODIGO_FORNECEDOR = :F",
+                         b);
+        session->executeScript(R"(
+DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE;
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, ATIVA) VALUES (9001, 7001, 104, 0);
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, ATIVA) VALUES (9002, 7001, 341, 1);
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, ATIVA) VALUES (9003, 7001, 1, 1);
+)");
+        upd.InsertSQL << QStringLiteral(
+            R"(INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,
+  SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, RAZAO_SOCIAL_FAVORECIDO,
+  TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO, CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR,
+  DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, CODIGO_COMPENSACAO,
+  TIPO_CHAVE, CHAVE_PIX, PIX_QRCODE, CODIGO_INDICE)
+VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, :SEQUENCIAL_TITULO_PAGAR, :VALOR,
+  :CODIGO_BANCO_MODALIDADE, :MODALIDADE_PAGAMENTO, :RAZAO_SOCIAL_FAVORECIDO, :TIPO_PESSOA_FAVORECIDO,
+  :CNPJ_CPF_FAVORECIDO, :CODIGO_BANCO_FORNECEDOR, :CODIGO_AGENCIA_FORNECEDOR, :DIGITO_AGENCIA_FORNECEDOR,
+  :CONTA_CORRENTE_FORNECEDOR, :DIGITO_CONTA_FORNECEDOR, :CODIGO_COMPENSACAO, :TIPO_CHAVE, :CHAVE_PIX,
+  :PIX_QRCODE, :CODIGO_INDICE))");
+        upd.ModifySQL << QStringLiteral(
+            R"(UPDATE NIMBO_FIN.TITULO_PAGAR_MODALIDADE SET VALOR = :VALOR,
+  CODIGO_BANCO_MODALIDADE = :CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO,
+  CODIGO_BANCO_FORNECEDOR = :CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR = :CODIGO_AGENCIA_FORNECEDOR,
+  DIGITO_AGENCIA_FORNECEDOR = :DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR = :CONTA_CORRENTE_FORNECEDOR,
+  DIGITO_CONTA_FORNECEDOR = :DIGITO_CONTA_FORNECEDOR, CODIGO_COMPENSACAO = :CODIGO_COMPENSACAO,
+  TIPO_CHAVE = :TIPO_CHAVE, CHAVE_PIX = :CHAVE_PIX, PIX_QRCODE = :PIX_QRCODE
+ WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)");
+        modalidade.SetSQLText(QStringLiteral(R"(SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE,
+       BM.LEIAUTE_PAGFOR
+  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM
+ WHERE B.CODIGO_BANCO(+) = M.CODIGO_BANCO_FORNECEDOR
+   AND BM.CODIGO_BANCO(+) = M.CODIGO_BANCO_MODALIDADE
+   AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+        modalidade.CachedUpdates = true;
+        modalidade.UpdateObject = &upd;
+        modalidade.AfterInsert = [this](db::TDataSet& d) {
+            d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(titulo);
+            d.FieldByName(u"CODIGO_INDICE"_s).SetAsInteger(1);
+            if (aoInserir) aoInserir(d);
+        };
+        reabre();
+        dialogo = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(Application);
+        dialogo->Titulo.Q_Titulo_Modalidade = &modalidade;
+        dialogo->Titulo.sequencial_titulo_pagar = titulo;
+        dialogo->Titulo.codigo_fornecedor = fornecedor;
+    }
+    void TearDown() override
+    {
+        FreeAndNil(dialogo);
+        PluginScreenTest::TearDown();
+    }
+    void reabre()
+    {
+        modalidade.Close();
+        modalidade.ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(titulo);
+        modalidade.Open();
+    }
+    // Runs `f` in the dialog, which is then closed without saving unless f closed it.
+    void noDialogo(const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& f)
+    {
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Modalidade"_s, [&](TForm&) {
+            f(*dialogo);
+            Application->ProcessMessages();
+            if (dialogo->isVisible()) dialogo->EndModal(mrCancel);
+        });
+    }
+    void novo(const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& f)
+    {
+        noDialogo(f);
+        dialogo->NovoRegistro(modalidade);
+        Script.Verify();
+    }
+    void altera(const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& f)
+    {
+        noDialogo(f);
+        dialogo->AlteraRegistro(modalidade);
+        Script.Verify();
+    }
+    // A stored row of this payable, as the list shows it.
+    void guarda(const char* valores)
+    {
+        session->execute(
+            QStringLiteral("INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+                           "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, "
+                           "CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, DIGITO_AGENCIA_FORNECEDOR, "
+                           "CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, TIPO_CHAVE, CHAVE_PIX, "
+                           "PIX_QRCODE, VALOR) VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, %1, %2)")
+                .arg(titulo, 0, 'f', 0)
+                .arg(QString::fromUtf8(valores))
+                .toStdString());
+        reabre();
+    }
+    QString guardado(const char* expressao)
+    {
+        return QString::fromStdString(
+            session
+                ->scalar(QStringLiteral("SELECT (%1) || '' FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE")
+                             .arg(QString::fromUtf8(expressao))
+                             .toStdString())
+                .text());
+    }
+    void pagador(TF_Titulo_Pagar_Detalhe_Modalidade& d, int banco)
+    {
+        campo("CODIGO_BANCO_MODALIDADE").SetAsInteger(banco);
+        d.DBEdit2Exit(d.DBEdit2);
+    }
+    QStringList abasVisiveis(TF_Titulo_Pagar_Detalhe_Modalidade& d)
+    {
+        QStringList v;
+        for (int i = 0; i < d.PageControl1->PageCount(); ++i)
+            if (d.PageControl1->Pages(i)->TabVisible()) v << d.PageControl1->Pages(i)->objectName();
+        return v;
+    }
+    db::TField& campo(const char* nome) { return modalidade.FieldByName(QString::fromLatin1(nome)); }
+
+    db::TUpdateSQL upd;
+    db::TQuery modalidade;
+    TF_Titulo_Pagar_Detalhe_Modalidade* dialogo = nullptr;
+    std::function<void(db::TDataSet&)> aoInserir;
+    double titulo = 0, fornecedor = 0;
+};
+
+TEST_F(PaymentModality, ThePayingBankChoosesItsTab)
+{
+    session->execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 341");
+    const struct
+    {
+        int banco;
+        const char* aba;
+    } casos[] = {
+        {237, "TabBradescoCNAB240"}, {1, "TabBrasil"}, {41, "tabBanrisul"},  {399, "TabHSBC"},
+        {756, "TbSSicoob"},          {341, "TabItau"}, {745, "TabCitibank"}, {0, ""},
+    };
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_TRUE(abasVisiveis(d).isEmpty()); // no paying bank yet
+        EXPECT_EQ(d.FirstTabField, d.DBEdit2);
+        for (const auto& c : casos) {
+            pagador(d, c.banco);
+            EXPECT_EQ(abasVisiveis(d).join(u','), QString::fromLatin1(c.aba)) << c.banco;
+        }
+        pagador(d, 237);
+        EXPECT_EQ(d.leiaute_pagfor, u"CNAB 240"_s);
+        EXPECT_EQ(campo("BANCO_MODALIDADE").AsString(), u"BANCO BRADESCO S.A."_s);
+        session->execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237");
+        pagador(d, 237);
+        EXPECT_EQ(abasVisiveis(d), QStringList{u"TabBradesco"_s});
+    });
+}
+
+TEST_F(PaymentModality, ABankThatCannotPayIsRefused)
+{
+    // 104 is in the register without electronic payment; 999 is in no register
+    for (int banco : {104, 999}) {
+        novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            pagador(d, 1);
+            Script.Expect(mtError, BancoNaoLocalizado);
+            EXPECT_THROW(pagador(d, banco), EAbort);
+            EXPECT_TRUE(abasVisiveis(d).isEmpty()) << banco;
+            EXPECT_TRUE(d.leiaute_pagfor.isEmpty());
+        });
+    }
+}
+
+TEST_F(PaymentModality, ANewRowStartsFromTheSuppliersAccount)
+{
+    // the agency the caller already put in stays; the register has no bank, so the first active
+    // account's bank is the favoured bank
+    aoInserir = [](db::TDataSet& d) { d.FieldByName(u"CODIGO_AGENCIA_FORNECEDOR"_s).SetAsInteger(42); };
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_EQ(campo("CODIGO_AGENCIA_FORNECEDOR").AsInteger(), 42);
+        EXPECT_EQ(campo("DIGITO_AGENCIA_FORNECEDOR").AsString(), u"5"_s);
+        EXPECT_EQ(campo("CONTA_CORRENTE_FORNECEDOR").AsInteger(), 98765);
+        EXPECT_EQ(campo("DIGITO_CONTA_FORNECEDOR").AsString(), u"X"_s);
+        EXPECT_TRUE(campo("CODIGO_BANCO_FORNECEDOR").IsNull());
+        pagador(d, 1);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString(), u"ITAÚ UNIBANCO S.A."_s);
+        // the register's own bank comes before its accounts; a new row keeps a bank it holds
+        dbserver::Binds b{{"F", dbserver::Value(fornecedor)}};
+        session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET CODIGO_BANCO = 237 WHERE CODIGO_FORNECEDOR = :F",
+                         b);
+        pagador(d, 1);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        EXPECT_EQ(d.NovoCodBanco, 0);
+    });
+}
+
+TEST_F(PaymentModality, AnOpenedPixRowCarriesNoAccount)
+{
+    const struct
+    {
+        const char* modalidade;
+        const char* resto; // bank/agency/digit/account/digit/key type/key/QR code afterwards
+    } casos[] = {
+        {"45", "/////02/PAGAMENTOS@TRANSP.COM.BR/"},
+        {"47", "///////00020101021226"},
+        {"01", "1/312/7/45210/3/02/PAGAMENTOS@TRANSP.COM.BR/00020101021226"},
+    };
+    for (const auto& c : casos) {
+        session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE");
+        guarda(QStringLiteral("341, '%1', 1, 312, '7', 45210, '3', '02', 'PAGAMENTOS@TRANSP.COM.BR', "
+                              "'00020101021226', 10")
+                   .arg(QString::fromLatin1(c.modalidade))
+                   .toUtf8()
+                   .constData());
+        altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            QStringList v;
+            for (const char* n : {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR",
+                                  "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE_FORNECEDOR",
+                                  "DIGITO_CONTA_FORNECEDOR", "TIPO_CHAVE", "CHAVE_PIX", "PIX_QRCODE"})
+                v << campo(n).AsString();
+            EXPECT_EQ(v.join(u'/'), QString::fromLatin1(c.resto)) << c.modalidade;
+            EXPECT_EQ(abasVisiveis(d), QStringList{u"TabItau"_s});
+            EXPECT_EQ(d.leiaute_pagfor, u"CNAB 240"_s);
+        });
+    }
+}
+
+TEST_F(PaymentModality, AFavouredPartyOfItsOwnRegisterIsLocked)
+{
+    dialogo->Titulo.codigo_favorecido = 12;
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_FALSE(d.B_AtualizaCadForn->Enabled());
+        EXPECT_TRUE(d.B_Grava->Enabled());
+        for (const char* n :
+             {"edtItauFavorecido", "edtItauCnpjCpfFavorecido", "edtItauBancoFornecedor",
+              "edtItauAgenciaFornecedor", "DBEdit19", "edtBanrisulDigitoContaCorrenteFornecedor"}) {
+            auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(n));
+            ASSERT_TRUE(e) << n;
+            EXPECT_TRUE(e->ReadOnly()) << n;
+        }
+        EXPECT_FALSE(d.findChild<TDBEdit*>(u"edtItauValor"_s)->ReadOnly());
+        EXPECT_TRUE(d.findChild<TDBRadioGroup*>(u"rgItauTipoPessoa"_s)->ReadOnly());
+        for (const char* n : {"psqBancoItau1", "SpeedButton29", "psqBancoBradesco", "SpeedButton8"})
+            EXPECT_FALSE(d.findChild<TSpeedButton*>(QString::fromLatin1(n))->Enabled()) << n;
+    });
+}
+
+TEST_F(PaymentModality, APayableOfAClosedInvoiceOnlyCloses)
+{
+    dialogo->Titulo.v_nota_entrada_fechado = true;
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (QWidget* w : std::initializer_list<QWidget*>{d.DBEdit2, d.SpeedButton6, d.SpeedButton7, d.B_Novo,
+                                                          d.B_Grava, d.B_AtualizaCadForn, d.B_Leitor})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(d.B_Sair->isEnabled());
+        EXPECT_TRUE(d.findChild<TDBEdit*>(u"edtItauValor"_s)->ReadOnly());
+        EXPECT_FALSE(d.cxDBRG_tipo_chave_pix->isEnabled());
+    });
+}
+
+TEST_F(PaymentModality, PixKeysAreTypedAndCheckedOnEveryPage)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        const std::pair<TDBRadioGroup*, TDBMemo*> paginas[] = {
+            {d.cxTipoChave, d.memoChave},
+            {d.cxDBRG_tipo_chave_pix, d.DBM_chave_pix},
+            {d.ckb_Sofisa_tipo_chave_pix, d.edt_Sofisa_chave_pix},
+            {d.ckb_Banrisul_tipo_chave_pix, d.edt_Banrisul_chave_pix}};
+        for (const auto& [tipo, chave] : paginas) {
+            const std::string nome = chave->objectName().toStdString();
+            campo("TIPO_CHAVE").SetAsString(u"01"_s);
+            campo("CHAVE_PIX").SetAsString(u"6"_s);
+            ASSERT_EQ(tipo->ItemIndex(), 0) << nome;
+            tipo->OnClick(tipo);
+            EXPECT_EQ(chave->MaxLength(), 14) << nome;
+            QChar tecla(u'2');
+            chave->OnKeyPress(chave, tecla);
+            EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"+556"_s) << nome;
+            EXPECT_EQ(tecla, QChar(u'2')) << nome;
+            tecla = QChar(u'x');
+            chave->OnKeyPress(chave, tecla);
+            EXPECT_TRUE(tecla.isNull()) << nome;
+
+            campo("TIPO_CHAVE").SetAsString(u"02"_s);
+            tipo->OnClick(tipo);
+            EXPECT_EQ(chave->MaxLength(), 77) << nome;
+            campo("CHAVE_PIX").SetAsString(u"fin.transp.com.br"_s);
+            Script.Expect(mtError, u"O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."_s);
+            EXPECT_THROW(chave->OnExit(chave), EAbort) << nome;
+            campo("CHAVE_PIX").SetAsString(u"fin@transp.com.br"_s);
+            chave->OnExit(chave);
+            EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"FIN@TRANSP.COM.BR"_s) << nome;
+            Script.Verify();
+        }
+    });
+}
+
+TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
+{
+    const char* edicoes[] = {"ed_Codigo_Barra", "edtCodBarHSBC",      "edtCodBarBB",
+                             "edtCodBarReal",   "edtCodBarUnb",       "edtCodBarCtb",
+                             "edtCodBarItau",   "edtCodBarSantander", "edtCodBarBradesco"};
+    for (int abertura = 0; abertura < 2; ++abertura) {
+        novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            for (const char* n : edicoes) {
+                auto* e = d.findChild<TEdit*>(QString::fromLatin1(n));
+                ASSERT_TRUE(e) << n;
+                EXPECT_TRUE(e->Text().isEmpty()) << n;
+                e->SetText(u"23793381286000000000000000000000000000000000"_s);
+            }
+            const QList<TRadioGroup*> grupos = d.findChildren<TRadioGroup*>(
+                QRegularExpression(u"^(rg_Linha_Barra|rgTipoLayout.*|RdGTipoLayout.*)$"_s));
+            EXPECT_EQ(grupos.size(), 13);
+            for (TRadioGroup* g : grupos) {
+                EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
+                EXPECT_EQ(g->Items().value(0), u"Código de Barra"_s);
+                g->SetItemIndex(1);
+            }
+        });
+    }
+}
+
+TEST_F(PaymentModality, ARowIsSavedThroughTheRecordProtocol)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_TRUE(d.B_Novo->Enabled());
+        pagador(d, 237);
+        campo("VALOR").SetAsFloat(150.25);
+        campo("MODALIDADE_PAGAMENTO").SetAsString(u"45"_s);
+        campo("TIPO_CHAVE").SetAsString(u"02"_s);
+        campo("CHAVE_PIX").SetAsString(u"financeiro@transp.com.br"_s);
+        Click(d.B_Grava);
+    });
+    EXPECT_EQ(guardado("CODIGO_BANCO_MODALIDADE || '/' || MODALIDADE_PAGAMENTO || '/' || VALOR || '/' || "
+                       "TIPO_CHAVE || '/' || CHAVE_PIX || '/' || CODIGO_BANCO_FORNECEDOR || '/' || "
+                       "CODIGO_INDICE"),
+              u"237/45/150,25/02/FINANCEIRO@TRANSP.COM.BR/341/1"_s);
+    reabre();
+    altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_EQ(d.leiaute_pagfor, u"CNAB 240"_s);
+        EXPECT_EQ(abasVisiveis(d), QStringList{u"TabBradescoCNAB240"_s});
+        EXPECT_EQ(d.cxDBRG_tipo_chave_pix->ItemIndex(), 1);
+        campo("VALOR").SetAsFloat(99);
+        Click(d.B_Grava);
+    });
+    EXPECT_EQ(guardado("VALOR"), u"99"_s);
+}
+
+TEST_F(PaymentModality, ARefusedSaveKeepsTheDialogAndItsInput)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 237);
+        campo("MODALIDADE_PAGAMENTO").SetAsString(u"45"_s);
+        campo("TIPO_CHAVE").SetAsString(u"02"_s);
+        campo("CHAVE_PIX").SetAsString(u"financeiro.transp.com.br"_s);
+        Script.Expect(mtError, u"O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."_s);
+        Click(d.B_Grava);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(modalidade.State(), db::dsInsert);
+        EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"financeiro.transp.com.br"_s);
+        // Banrisul: the PIX clearing house only with a PIX transfer
+        pagador(d, 41);
+        campo("MODALIDADE_PAGAMENTO").SetAsString(u"01"_s);
+        campo("CHAVE_PIX").Clear();
+        campo("CODIGO_COMPENSACAO").SetAsString(u"009"_s);
+        Script.ExpectContaining(mtInformation, u"Somente é permitido PIX"_s);
+        Click(d.B_Grava);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(campo("CODIGO_COMPENSACAO").AsString(), u"009"_s);
+    });
+    EXPECT_EQ(guardado("COUNT(*)"), u"0"_s);
+}
+
+TEST_F(PaymentModality, ReturnsModePostsAndAppliesWithoutTheBanrisulRules)
+{
+    dialogo->Titulo.utiliza_devolucao = 1;
+    modalidade.Insert();
+    campo("CODIGO_BANCO_MODALIDADE").SetAsInteger(41);
+    campo("MODALIDADE_PAGAMENTO").SetAsString(u"01"_s);
+    campo("CODIGO_COMPENSACAO").SetAsString(u"009"_s);
+    campo("VALOR").SetAsFloat(80);
+    noDialogo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_FALSE(d.B_Novo->Enabled());
+        EXPECT_EQ(abasVisiveis(d), QStringList{u"tabBanrisul"_s});
+        // the key check runs whatever the form of launching
+        campo("TIPO_CHAVE").SetAsString(u"03"_s);
+        campo("CHAVE_PIX").SetAsString(u"123"_s);
+        Script.ExpectContaining(mtError, u"11 ou 14 caracteres"_s);
+        Click(d.B_Grava);
+        EXPECT_TRUE(d.isVisible());
+        campo("TIPO_CHAVE").Clear();
+        campo("CHAVE_PIX").Clear();
+        Click(d.B_Grava);
+    });
+    dialogo->ShowModal();
+    Script.Verify();
+    EXPECT_EQ(modalidade.State(), db::dsBrowse);
+    EXPECT_EQ(guardado("CODIGO_BANCO_MODALIDADE || '/' || CODIGO_COMPENSACAO || '/' || VALOR"),
+              u"41/009/80"_s);
+}
+
+TEST_F(PaymentModality, TheSlipFieldListReachesTheRecord)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        d.SetaValorCampoBoleto(true); // closed list: nothing
+        d.Q_Grid->SetSQLText(QStringLiteral(
+            R"(SELECT 'Nosso Número' DESCRICAO_CAMPO, '000123' VALOR_CAMPO, 'NOSSO_NUMERO' NOME_CAMPO FROM DUAL
+UNION ALL SELECT 'Valor', '1234.56', 'VALOR_DOCUMENTO' FROM DUAL
+UNION ALL SELECT 'Livre', 'x', NULL FROM DUAL
+UNION ALL SELECT 'Carteira', ' ', 'CARTEIRA' FROM DUAL)"));
+        d.Q_Grid->Open();
+        d.SetaValorCampoBoleto(false);
+        EXPECT_EQ(campo("NOSSO_NUMERO").AsString(), u"000123"_s);
+        EXPECT_TRUE(campo("VALOR_DOCUMENTO").IsNull());
+        d.SetaValorCampoBoleto(true);
+        EXPECT_EQ(campo("VALOR_DOCUMENTO").AsFloat(), 1234.56);
+        EXPECT_EQ(campo("CARTEIRA").AsString(), u" "_s);
+        EXPECT_TRUE(d.Q_Grid->Eof());
+        // the list cannot grow
+        EXPECT_THROW(d.Q_Grid->Append(), EAbort);
+    });
+}
+
+} // namespace
