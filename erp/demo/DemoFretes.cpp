@@ -117,12 +117,20 @@ INSERT INTO NIMBO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, SEQUENCIAL_NOTA
    WHERE F.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA;
 )";
 
+// The freight revenue as an account of the unified chart of the companies that issue freight
+// documents, so that the title data's ledger searches offer it.
+const char* const kFreightRevenueAccounts = R"(
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (190, 1, 41101, '4.1.1.01', 'RECEITA DE FRETES', NULL, 0);
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (390, 3, 41101, '4.1.1.01', 'RECEITA DE FRETES', NULL, 0);
+)";
+
 } // namespace
 
 void addDemoFreight(dbserver::Session& session)
 {
     session.executeScript(kFreightRegisters);
     session.executeScript(kGoodsKept);
+    session.executeScript(kFreightRevenueAccounts);
     // the invoice rows took the documents' keys: the sequence moves past them
     const double last =
         session.scalar("SELECT NVL(MAX(ID_FRETE_CTRC_NOTA), 0) FROM NIMBO_PEC.FRETE_CTRC_NOTA").toDouble();
