@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 
 #include <QGridLayout>
@@ -116,9 +117,9 @@ void TF_Frete_CTRC_Nota::build()
         DBEditNotaSaida->OnExit = [this](QObject*) { DBEditNotaSaidaExit(); };
         p->addWidget(DBEditNotaSaida);
         b_nota_saida = new TSpeedButton(panelPropria, QStringLiteral("b_nota_saida"), QStringLiteral("…"));
-        b_nota_saida->SetHint(
-            QStringLiteral("Pesquisa as notas de saída eletrônicas (ainda não disponível neste sistema)"));
-        b_nota_saida->SetEnabled(false);
+        b_nota_saida->SetHint(QStringLiteral("Pesquisa as notas de saída eletrônicas (F3)"));
+        b_nota_saida->OnClick = [this](QObject*) { b_nota_saidaClick(); };
+        DBEditNotaSaida->SearchButton = b_nota_saida;
         p->addWidget(b_nota_saida);
         Label46 = new TLabel(panelPropria, QStringLiteral("Label46"));
         p->addWidget(Label46, 1);
@@ -185,6 +186,29 @@ void TF_Frete_CTRC_Nota::checkNotaPropriaClick()
     const bool propria = checkNotaPropria->Checked();
     panelPropria->SetVisible(propria);
     panelTerceiro->SetVisible(!propria);
+}
+
+void TF_Frete_CTRC_Nota::b_nota_saidaClick()
+{
+    if (!F_PesquisaGlobal2) return;
+    const QVariant v =
+        F_PesquisaGlobal2->Open(QStringLiteral(R"(SELECT N.NUMERO_DOCUMENTO "Nota Saida", N.SERIE "Série",
+       N.DATA_EMISSAO "Data Emissão", N.CHAVE_ACESSO "Chave de Acesso",
+       S.SEQUENCIAL_NOTA_SAIDA "Sequencial"
+  FROM NIMBO_NFE.NOTA_FISCAL N, NIMBO_MAT.NOTA_SAIDA S
+ WHERE S.ID_NOTA_FISCAL = N.ID_NOTA_FISCAL
+   AND (N.SITUACAO = 'A' OR N.FORMA_EMISSAO = 2)
+ ORDER BY N.DATA_EMISSAO DESC, N.NUMERO_DOCUMENTO DESC)"),
+                                5, 2, 1, pgWordSearch);
+    if (v.isNull()) return;
+    db::TDataSet& q = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
+    if (q.State() != db::dsEdit && q.State() != db::dsInsert) q.Edit();
+    q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).SetValue(v);
+    q.FieldByName(QStringLiteral("NUMERO_DOCUMENTO"))
+        .SetValue(BuscaCampo(QStringLiteral("NIMBO_MAT.NOTA_SAIDA"), QStringLiteral("NOTA_SAIDA"),
+                             QStringLiteral("SEQUENCIAL_NOTA_SAIDA"), {}, v));
+    if (DBEditNotaSaida->CanFocus()) DBEditNotaSaida->SetFocus();
+    DBEditNotaSaidaExit();
 }
 
 void TF_Frete_CTRC_Nota::DBEditNotaSaidaExit()

@@ -43,6 +43,8 @@ public:
     void cxRadioEspecieChange();
     void checkNotaPropriaClick();
     void DBEditNotaSaidaExit();
+    // Own electronic invoices: the chosen one becomes the row's outgoing invoice and number.
+    void b_nota_saidaClick();
 
 private:
     void build();

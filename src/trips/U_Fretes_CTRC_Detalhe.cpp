@@ -74,11 +74,12 @@ template <class T> T* liga(T* c, db::TDataSource* ds, const char* campo)
     return c;
 }
 
-// Writes a computed value only when it differs, so that showing a stored document whose values
-// already agree leaves it unchanged (and its close asks nothing).
+// Writes a computed amount only when it differs in the cents its box shows, so that a stored
+// document whose values already agree stays unchanged (and its close asks nothing): the tax worked
+// out again from the stored base and rate carries decimals that a tax stored in cents has not.
 void Define(db::TField& f, double v)
 {
-    if (f.IsNull() || f.AsFloat() != v) f.SetAsFloat(v);
+    if (f.IsNull() || QString::number(f.AsFloat(), 'f', 2) != QString::number(v, 'f', 2)) f.SetAsFloat(v);
 }
 
 bool naoZero(db::TField& f)
@@ -152,6 +153,7 @@ void TF_Fretes_CTRC_Detalhe::build()
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
     B_InsereObservacao->OnClick = [this](QObject* s) { B_InsereObservacaoClick(s); };
+    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
 
     DBNumEdit6->OnExit = [this](QObject*) { BuscaRemetente(); };
     DBNumEdit8->OnExit = [this](QObject*) { BuscaDestinatario(); };
@@ -191,12 +193,14 @@ void TF_Fretes_CTRC_Detalhe::build()
     cb_PropRuralRemetente->OnClick = [this](QObject*) {
         const bool v = cb_PropRuralRemetente->Checked();
         DBEdit3->SetVisible(v);
+        B_PropriedadeRemet->SetVisible(v);
         if (!v && Editando() && !Campo("ID_PROPRIEDADE_REMETENTE").IsNull())
             Campo("ID_PROPRIEDADE_REMETENTE").Clear();
     };
     cb_PropRuralDestinatario->OnClick = [this](QObject*) {
         const bool v = cb_PropRuralDestinatario->Checked();
         DBEdit4->SetVisible(v);
+        B_PropriedadeDest->SetVisible(v);
         if (!v && Editando() && !Campo("ID_PROPRIEDADE_DESTINATARIO").IsNull())
             Campo("ID_PROPRIEDADE_DESTINATARIO").Clear();
     };
@@ -231,6 +235,20 @@ void TF_Fretes_CTRC_Detalhe::buildConsultas()
    AND T.ID_FRETE_CTRC = :ID_FRETE_CTRC
  ORDER BY T.ID_FRETE_CTRC_NOTA)"));
     Q_FreteCTRCNota->ParamByName(QStringLiteral("ID_FRETE_CTRC")).SetDataType(db::ftFloat);
+
+    Q_ProdutosTransportados = new db::TQuery(this);
+    Q_ProdutosTransportados->setObjectName(QStringLiteral("Q_ProdutosTransportados"));
+    Q_ProdutosTransportados->SetSQLText(
+        QStringLiteral(R"(SELECT /*PRG# 5129*/ DISTINCT TRIM(TC.DESCRICAO) DESCRICAO
+  FROM NIMBO_MAT.NOTA_SAIDA NS, NIMBO_VEN.ITEM_SAIDA_PRODUTO I, NIMBO_VEN.PRODUTO P,
+       NIMBO_VEN.TIPO_CONSERVACAO TC
+ WHERE NS.NOTA_SAIDA = :NOTA_SAIDA
+   AND I.SEQUENCIAL_NOTA_SAIDA = NS.SEQUENCIAL_NOTA_SAIDA
+   AND P.CODIGO_PRODUTO = I.CODIGO_PRODUTO
+   AND TC.ID_TIPO_CONSERVACAO = P.ID_TIPO_CONSERVACAO
+   AND TRIM(TC.DESCRICAO) IN ('RESFRIADO', 'CONGELADO')
+ ORDER BY 1)"));
+    Q_ProdutosTransportados->ParamByName(QStringLiteral("NOTA_SAIDA")).SetDataType(db::ftFloat);
     UpdFreteCTRCNota = std::make_unique<db::TUpdateSQL>();
     UpdFreteCTRCNota->InsertSQL = {QStringLiteral(R"(INSERT /*PRG# 5129*/ INTO NIMBO_PEC.FRETE_CTRC_NOTA
   (ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, SEQUENCIAL_NOTA_SAIDA, NOTA_FISCAL_PROPRIA, SERIE, NUMERO_DOCUMENTO,
@@ -506,9 +524,7 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina2()
             new TSpeedButton(obs, QStringLiteral("B_InsereObservacao"), QStringLiteral("Padrão"));
         B_InsereObservacao->SetHint(QStringLiteral("Insere Observação Padrão (F8)"));
         SpeedButton2 = new TSpeedButton(obs, QStringLiteral("SpeedButton2"), QStringLiteral("Condições"));
-        SpeedButton2->SetHint(
-            QStringLiteral("Condições Especiais de Transpoortes (ainda não disponível neste sistema)"));
-        SpeedButton2->SetEnabled(false);
+        SpeedButton2->SetHint(QStringLiteral("Condições Especiais de Transpoortes"));
         botoes->addWidget(B_InsereObservacao);
         botoes->addWidget(SpeedButton2);
         botoes->addStretch(1);
@@ -617,7 +633,8 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina3()
 
 TSpeedButton* TF_Fretes_CTRC_Detalhe::Pesquisa(TCustomEdit* campo, const QString& nome, const QString& sql,
                                                int chave, int inicio, bool focoAntes,
-                                               std::function<void()> depois)
+                                               std::function<void()> depois,
+                                               std::function<void(QVariantMap&)> parametros)
 {
     QWidget* w = campo->Widget();
     QWidget* pai = w->parentWidget();
@@ -633,7 +650,7 @@ TSpeedButton* TF_Fretes_CTRC_Detalhe::Pesquisa(TCustomEdit* campo, const QString
     h->addWidget(botao);
     campo->SearchButton = botao;
     auto* dados = dynamic_cast<TDataAware*>(campo);
-    botao->OnClick = [this, campo, dados, sql, chave, inicio, focoAntes, depois](QObject*) {
+    botao->OnClick = [this, campo, dados, sql, chave, inicio, focoAntes, depois, parametros](QObject*) {
         if (!F_PesquisaGlobal2) return;
         if (focoAntes && campo->CanFocus()) campo->SetFocus();
         QVariantMap valores;
@@ -641,6 +658,7 @@ TSpeedButton* TF_Fretes_CTRC_Detalhe::Pesquisa(TCustomEdit* campo, const QString
             valores.insert(QStringLiteral("USUARIO"), UsuarioBanco());
         if (sql.contains(QLatin1String(":EMPRESA")))
             valores.insert(QStringLiteral("EMPRESA"), F_Fretes_CTRC->EmpresaLista());
+        if (parametros) parametros(valores);
         const QVariant v = F_PesquisaGlobal2->Open(sql, chave, inicio, 1, pgWordSearch, valores);
         if (v.isNull() || !dados || !dados->Field()) return;
         if (!Editando()) Frete().Edit();
@@ -719,6 +737,44 @@ void TF_Fretes_CTRC_Detalhe::buildPesquisas()
   FROM NIMBO_FIS.situacao_tributaria
  ORDER BY descricao)"),
                  2, 1, true, [this] { BuscaSituacaoTributaria(); });
+    b_transportadora =
+        Pesquisa(DBEdit7, QStringLiteral("b_transportadora"),
+                 QStringLiteral(R"(SELECT Razao_Social "Razão Social", Sequencial_Transportadora "Código"
+  FROM NIMBO_VEN.Transportadora
+ ORDER BY "Razão Social")"),
+                 2, 1, true, [this] { DBEdit7->OnExit(DBEdit7); });
+    SpeedButton3 =
+        Pesquisa(DBEdit9, QStringLiteral("SpeedButton3"), QStringLiteral(R"(SELECT E.UF "UF", NOME "Estado"
+  FROM NIMBO_MAT.ESTADO E
+ ORDER BY "Estado")"),
+                 1, 2, true, {});
+    SpeedButton6 =
+        Pesquisa(DBEdit13, QStringLiteral("SpeedButton6"),
+                 QStringLiteral(R"(SELECT v.id_viagem_transportadora "Código", v.codigo_empresa "Empresa",
+       v.DATA "Data", v.placa_veiculo "Placa Veículo", v.codigo_motorista "Motorista"
+  FROM NIMBO_VEN.viagem_transportadora v
+ ORDER BY "Código" DESC)"),
+                 1, 1, true, {});
+    const QString propriedades = QStringLiteral(
+        R"(SELECT pr.descricao "Propriedade", cd.descricao "Cidade", cd.uf "UF",
+       pr.id_propriedade_rural "Código"
+  FROM NIMBO_FIN.cidade cd, NIMBO_FIN.cep cp, NIMBO_PEC.propriedade_rural pr, NIMBO_VEN.Entidade en
+ WHERE en.id_entidade = pr.id_entidade
+   AND cp.cep = pr.cep
+   AND cd.id_cidade = cp.id_cidade
+   AND en.id_entidade = :ID_ENTIDADE
+ ORDER BY "Propriedade", "Cidade")");
+    auto entidade = [this](const char* campo) {
+        return [this, campo](QVariantMap& valores) {
+            valores.insert(QStringLiteral("ID_ENTIDADE"), Campo(campo).Value());
+        };
+    };
+    B_PropriedadeRemet = Pesquisa(
+        DBEdit3, QStringLiteral("B_PropriedadeRemet"), propriedades, 4, 1, true,
+        [this] { BuscaPropriedade(true); }, entidade("ID_ENTIDADE_REMETENTE"));
+    B_PropriedadeDest = Pesquisa(
+        DBEdit4, QStringLiteral("B_PropriedadeDest"), propriedades, 4, 1, true,
+        [this] { BuscaPropriedade(false); }, entidade("ID_ENTIDADE_DESTINATARIO"));
 }
 
 void TF_Fretes_CTRC_Detalhe::FormCreate(QObject* Sender)
@@ -828,7 +884,9 @@ SELECT NIMBO_MAT.GERAR_NUMERO_CTE(:CODIGO_EMPRESA) FROM DUAL
             BuscaPropriedade(false);
     }
     DBEdit3->SetVisible(cb_PropRuralRemetente->Checked());
+    B_PropriedadeRemet->SetVisible(cb_PropRuralRemetente->Checked());
     DBEdit4->SetVisible(cb_PropRuralDestinatario->Checked());
+    B_PropriedadeDest->SetVisible(cb_PropRuralDestinatario->Checked());
     if (!SoVisualiza() || Campo("CODIGO_VEICULO").IsNull())
         HabilitaBotoesVeiculo(Campo("CODIGO_VEICULO").IsNull());
 
@@ -989,7 +1047,10 @@ void TF_Fretes_CTRC_Detalhe::HabilitaBotoesVeiculo(bool habilita)
         e->SetEnabled(habilita);
         e->SetColor(habilita ? kCorJanela : kCorInativa);
     }
+    // a document only looked at keeps its searches off
+    SpeedButton3->SetEnabled(habilita && !SoVisualiza());
     if (habilita) {
+        b_Cidade_Veiculo->SetEnabled(!SoVisualiza());
         DBEdit8->SetEnabled(true);
         DBEdit8->SetColor(kCorJanela);
     }
@@ -1138,6 +1199,26 @@ void TF_Fretes_CTRC_Detalhe::DBNumEdit16Exit()
     const auto icms = IcmsFrete(DBNumEdit17->Text(), Campo("BASE_CALCULO").AsFloat(), DBNumEdit16->Text(),
                                 Campo("ALIQUOTA").AsFloat());
     if (icms) Define(Campo("VALOR_ICMS"), *icms);
+}
+
+void TF_Fretes_CTRC_Detalhe::SpeedButton2Click(QObject*)
+{
+    Q_ProdutosTransportados->Close();
+    Q_ProdutosTransportados->ParamByName(QStringLiteral("NOTA_SAIDA"))
+        .SetValue(Campo("NOTA_SAIDA_TRANSPORTADA").Value());
+    Q_ProdutosTransportados->Open();
+    QString condicao;
+    if (!Q_ProdutosTransportados->IsEmpty() && Campo("NOTA_PROPRIA").AsInteger() == 1) {
+        const QString tipo = Q_ProdutosTransportados->Fields(0).AsString();
+        if (tipo == QLatin1String("CONGELADO"))
+            condicao = QStringLiteral("MANTER CONGELADO DE -25C A -15C ");
+        else if (tipo == QLatin1String("RESFRIADO"))
+            condicao = QStringLiteral("MANTER RESFRIADO DE 0C A 5C ");
+    }
+    if (!Frete().CanModify()) return;
+    if (!Editando()) Frete().Edit();
+    const QString texto = DBMemo1->Text();
+    Campo("OBSERVACAO").SetAsString(texto.isEmpty() ? condicao : texto + u'\n' + condicao);
 }
 
 void TF_Fretes_CTRC_Detalhe::B_InsereObservacaoClick(QObject*)

@@ -140,6 +140,7 @@ public:
     db::TQuery* Q_ResponsavelSeguro;
     db::TDataSource* DS_ResponsavelSeguro;
     db::TQuery* Q_UnidadeMedida;
+    db::TQuery* Q_ProdutosTransportados;
     db::TDataSource* DS_UnidadeMedida;
 
     double v_old_natureza_carga = 0;
@@ -151,6 +152,8 @@ public:
     void B_AlteraClick(QObject* Sender);
     void B_ExcluiClick(QObject* Sender);
     void B_InsereObservacaoClick(QObject* Sender);
+    // The keeping condition of the goods of the own invoice carried, as a new line of the observation.
+    void SpeedButton2Click(QObject* Sender);
 
     // Exit lookups.
     void BuscaRemetente();
@@ -185,6 +188,11 @@ public:
     vcl::TSpeedButton* b_veiculo = nullptr;
     vcl::TSpeedButton* b_buscaCFOP = nullptr;
     vcl::TSpeedButton* bPesquisaSituacao = nullptr;
+    vcl::TSpeedButton* b_transportadora = nullptr;
+    vcl::TSpeedButton* SpeedButton3 = nullptr; // plate UF
+    vcl::TSpeedButton* SpeedButton6 = nullptr; // trip
+    vcl::TSpeedButton* B_PropriedadeRemet = nullptr;
+    vcl::TSpeedButton* B_PropriedadeDest = nullptr;
 
     // Brings the page (1 to 3) to the front and focuses the control of the field.
     void MostraCampo(int pagina, const QString& campo);
@@ -196,7 +204,8 @@ private:
     // A search button beside the field: the search dialog over the statement, its key written into
     // the field, then what follows a choice.
     vcl::TSpeedButton* Pesquisa(vcl::TCustomEdit* campo, const QString& nome, const QString& sql, int chave,
-                                int inicio, bool focoAntes, std::function<void()> depois);
+                                int inicio, bool focoAntes, std::function<void()> depois,
+                                std::function<void(QVariantMap&)> parametros = {});
     QWidget* buildPagina1();
     QWidget* buildPagina2();
     QWidget* buildPagina3();

@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Fretes_CTRC.h"
 
 #include <QGridLayout>
@@ -14,8 +15,6 @@ using namespace vcl;
 TF_Fretes_CTRC_Titulo* F_Fretes_CTRC_Titulo = nullptr;
 
 namespace {
-
-const QString kEmBreve = QStringLiteral(" (pesquisa ainda não disponível neste sistema)");
 
 db::TQuery* consulta(QObject* dono, const char* nome, const QString& sql)
 {
@@ -58,7 +57,8 @@ void TF_Fretes_CTRC_Titulo::build()
         e->setMaximumWidth(90);
         l = new TLabel(pai, QString::fromLatin1(rotulo));
         b = new TSpeedButton(pai, QString::fromLatin1(botao), QStringLiteral("…"));
-        b->SetHint(QStringLiteral("Pesquisa (F3)") + kEmBreve);
+        b->SetHint(QStringLiteral("Pesquisa (F3)"));
+        e->SearchButton = b;
     };
     auto linha = [](QGridLayout* g, int r, const QString& caption, QWidget* e, QWidget* b, QWidget* l) {
         g->addWidget(new QLabel(caption, e->parentWidget()), r, 0, Qt::AlignRight | Qt::AlignVCenter);
@@ -128,9 +128,17 @@ void TF_Fretes_CTRC_Titulo::build()
     l->addWidget(Panel2);
     l->addStretch(1);
 
-    // the searches are not built yet: their buttons say so and stay off
-    for (TSpeedButton* b : {SpeedButton17, SpeedButton4, SpeedButton1, SpeedButton2, SpeedButton3})
-        b->SetEnabled(false);
+    SpeedButton17->OnClick = [this](QObject*) { PesquisaObjetoCusto(QStringLiteral("P")); };
+    SpeedButton1->OnClick = [this](QObject*) { PesquisaObjetoCusto(QStringLiteral("R")); };
+    SpeedButton2->OnClick = [this](QObject*) {
+        Pesquisa(Edit3,
+                 QStringLiteral(R"(SELECT /*PRG# 6758*/ ID_ESPECIE_COBRANCA "Código", DESCRICAO "Descrição"
+  FROM NIMBO_FIN.ESPECIE_COBRANCA
+ ORDER BY "Código")"),
+                 1, 2, {});
+    };
+    SpeedButton3->OnClick = [this](QObject*) { PesquisaEmpenho(Edit4); };
+    SpeedButton4->OnClick = [this](QObject*) { PesquisaEmpenho(Edit5); };
     Edit1->OnExit = [this](QObject*) { Edit1Exit(); };
     Edit2->OnExit = [this](QObject*) { Edit2Exit(); };
     Edit3->OnExit = [this](QObject*) { Edit3Exit(); };
@@ -192,8 +200,79 @@ void TF_Fretes_CTRC_Titulo::Fixa(TEdit* edit, TSpeedButton* botao, const QVarian
     if (fixo) edit->SetText(valor.toString());
     edit->SetEnabled(!fixo);
     edit->SetColor(fixo ? clMenu : clWindow);
-    // the search stays off while it is not built
-    botao->SetEnabled(false);
+    botao->SetEnabled(!fixo);
+}
+
+void TF_Fretes_CTRC_Titulo::Pesquisa(TEdit* edit, const QString& sql, int chave, int inicio,
+                                     const QVariantMap& valores)
+{
+    if (!F_PesquisaGlobal2) return;
+    if (edit->CanFocus()) edit->SetFocus();
+    const QVariant v = F_PesquisaGlobal2->Open(sql, chave, inicio, 2, pgWordSearch, valores);
+    if (v.isNull()) return;
+    edit->SetText(v.toString());
+    if (edit->OnExit) edit->OnExit(edit);
+}
+
+void TF_Fretes_CTRC_Titulo::PesquisaObjetoCusto(const QString& tipo)
+{
+    const bool pagar = tipo == QLatin1String("P");
+    QString sql =
+        QStringLiteral(R"(SELECT /*PRG# 6758*/ O.CODIGO_OBJETO_CUSTO "Código", O.DESCRICAO "Descrição"
+  FROM NIMBO_GER.OBJETO_CUSTO O
+ WHERE O.ATIVO = 1)");
+    QVariantMap valores;
+    if (plano_contas_unificado == 1) {
+        const QString texto = (pagar ? Edit5 : Edit4)->Text().trimmed();
+        bool ok = false;
+        const double empenho = texto.toDouble(&ok);
+        if (!ok)
+            throw EConvertError(QStringLiteral("'") + texto +
+                                QStringLiteral("' is not a valid floating point value"));
+        verifica_conta_contabil(empenho, tipo);
+        // an account with several cost objects offers only its own
+        if (!Q_ContaContabil->IsEmpty() &&
+            Q_ContaContabil->FieldByName(QStringLiteral("possui_objeto_custo")).AsInteger() > 1) {
+            sql += QStringLiteral(R"(
+   AND EXISTS (SELECT 1 FROM NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, NIMBO_FIS.CONTA_CONTABIL C
+                WHERE CO.CODIGO_CONTA_CONTABIL = :CODIGO_CONTA
+                  AND CO.CODIGO_OBJETO_CUSTO = O.CODIGO_OBJETO_CUSTO
+                  AND C.CODIGO_CONTA_CONTABIL = CO.CODIGO_CONTA_CONTABIL
+                  AND C.CONTA = :CODIGO_EMPENHO))");
+            valores.insert(QStringLiteral("CODIGO_CONTA"),
+                           Q_ContaContabil->FieldByName(QStringLiteral("codigo_conta_contabil")).Value());
+            valores.insert(QStringLiteral("CODIGO_EMPENHO"), empenho);
+        }
+    }
+    sql += QStringLiteral(R"(
+ ORDER BY "Descrição")");
+    Pesquisa(pagar ? Edit1 : Edit2, sql, 1, 2, valores);
+}
+
+void TF_Fretes_CTRC_Titulo::PesquisaEmpenho(TEdit* edit)
+{
+    QString sql = QStringLiteral(R"(SELECT /*PRG# 6758*/ E.DESCRICAO "Descrição", E.CODIGO_EMPENHO "Código"
+  FROM NIMBO_GER.EMPENHO E, NIMBO_GER.GRUPO_EMPENHO G
+ WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO
+   AND G.TIPO IN ('R', 'I')
+   AND E.ATIVO = 1
+   AND E.TIPO_EMPENHO_FINANCEIRO = 1)");
+    QVariantMap valores;
+    if (plano_contas_unificado == 1) {
+        // only commitments whose account of the company takes postings
+        sql += QStringLiteral(R"(
+   AND EXISTS (SELECT 1 FROM NIMBO_FIS.CONTA_CONTABIL C
+                WHERE C.CONTA = E.CODIGO_EMPENHO
+                  AND (C.CODIGO_EMPRESA = :EMPRESA
+                       OR C.CODIGO_EMPRESA IN (SELECT FI.CODIGO_EMPRESA FROM NIMBO_FIS.FILIAL FI
+                                                WHERE FI.CODIGO_EMPRESA_FILIAL = :EMPRESA))
+                  AND NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0))");
+        valores.insert(QStringLiteral("EMPRESA"),
+                       Lista().Q_Empresa->FieldByName(QStringLiteral("codigo_empresa")).Value());
+    }
+    sql += QStringLiteral(R"(
+ ORDER BY "Código")");
+    Pesquisa(edit, sql, 2, 1, valores);
 }
 
 void TF_Fretes_CTRC_Titulo::FormShow(QObject*)
@@ -371,6 +450,7 @@ void TF_Fretes_CTRC_Titulo::verifica_conta_contabil(double codigo_empenho, const
         botao->SetEnabled(false);
     } else if (centro != 0) {
         edit->SetReadOnly(false);
+        botao->SetEnabled(true);
     } else {
         edit->SetText({});
         rotulo->SetCaption({});

@@ -9,6 +9,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_Filter.h"
 
+#include <QVariantMap>
+
 class TF_Fretes_CTRC;
 namespace db {
 class TQuery;
@@ -77,6 +79,10 @@ private:
     void Empenho(vcl::TEdit* edit, vcl::TLabel* rotulo, const QString& tipo);
     // A value the cargo nature fixes goes into its edit, locked with its search button.
     void Fixa(vcl::TEdit* edit, vcl::TSpeedButton* botao, const QVariant& valor);
+    // The search dialog over the statement; a choice goes into the edit and its exit runs.
+    void Pesquisa(vcl::TEdit* edit, const QString& sql, int chave, int inicio, const QVariantMap& valores);
+    void PesquisaObjetoCusto(const QString& tipo);
+    void PesquisaEmpenho(vcl::TEdit* edit);
     void Altura(int altura);
 };
 

@@ -1,6 +1,7 @@
 // Shows the freight documents on a fresh demo database, for looking at them as a user does under a
 // real X server: "lista" (the list of the session's company, pending and printed documents of the
-// last month), "detalhe" (a printed document opened from it), "novo" (a new document) or "nota" (the
+// last month), "detalhe" (a printed document opened from it), "pendente" (a pending document opened
+// from it to be altered), "novo" (a new document) or "nota" (the
 // detail on its invoices, with the first invoice opened) or "titulo" (the title data of a printed
 // document).
 
@@ -60,6 +61,9 @@ int main(int argc, char** argv)
                     auto* t = new TF_Fretes_CTRC_Titulo(lista);
                     t->ShowModal();
                     t->Free();
+                } else if (mode == QLatin1String("pendente")) {
+                    lista->Q_Fretes->Locate(QStringLiteral("SITUACAO"), QStringLiteral("P"));
+                    lista->B_Altera->Click();
                 } else {
                     lista->Q_Fretes->Locate(QStringLiteral("SITUACAO"), QStringLiteral("I"));
                     lista->B_Altera->Click();

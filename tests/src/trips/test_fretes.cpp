@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <set>
+#include <vector>
 
 using namespace vcl;
 using namespace vcl::testing;
@@ -425,6 +426,223 @@ TEST_F(Fretes, ACodeFieldsSearchWritesTheChoiceAndRunsItsLookup)
         form.Close();
     });
     Click(f.B_Novo);
+}
+
+TEST_F(Fretes, TheCarrierPlateUfTripAndRuralPropertySearchesWriteTheirChoice)
+{
+    const std::int64_t id = documento("P");
+    Binds b{{"ID", Value(id)}};
+    session->execute("UPDATE NIMBO_PEC.FRETE_CTRC SET ID_ENTIDADE_REMETENTE = 107, "
+                     "PROPRIEDADE_RURAL_REMETENTE = 1, ID_ENTIDADE_DESTINATARIO = 107, "
+                     "PROPRIEDADE_RURAL_DESTINATARIO = 1 WHERE ID_FRETE_CTRC = :ID",
+                     b);
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        struct Caso
+        {
+            TSpeedButton* botao;
+            TCustomEdit* edit;
+            const char* campo;
+            int chave;        // the column the search returns
+            const char* rows; // how many rows it offers, or every row of the table
+            std::function<void()> depois;
+        };
+        const Caso casos[] = {
+            {d.b_transportadora, d.DBEdit7, "TRANSPORTADORA", 2,
+             "SELECT COUNT(*) FROM NIMBO_VEN.TRANSPORTADORA",
+             [&] { EXPECT_FALSE(campo(f, "RAZAO_SOCIAL_TRANSPORTADORA").AsString().isEmpty()); }},
+            {d.SpeedButton3, d.DBEdit9, "UF_PLACA_V", 1, "SELECT COUNT(*) FROM NIMBO_MAT.ESTADO", {}},
+            {d.SpeedButton6,
+             d.DBEdit13,
+             "ID_VIAGEM_TRANSPORTADORA",
+             1,
+             "SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA",
+             {}},
+            // the properties of the party in the field only, the chosen one shown in its labels
+            {d.B_PropriedadeRemet, d.DBEdit3, "ID_PROPRIEDADE_REMETENTE", 4,
+             "SELECT COUNT(*) FROM NIMBO_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = 107",
+             [&] { EXPECT_FALSE(d.lb_EnderecoRemetente->Caption().isEmpty()); }},
+            {d.B_PropriedadeDest, d.DBEdit4, "ID_PROPRIEDADE_DESTINATARIO", 4,
+             "SELECT COUNT(*) FROM NIMBO_PEC.PROPRIEDADE_RURAL WHERE ID_ENTIDADE = 107",
+             [&] { EXPECT_FALSE(campo(f, "ENDERECO_DESTINATARIO").AsString().isEmpty()); }},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.campo);
+            ASSERT_TRUE(c.botao->isEnabled());
+            EXPECT_EQ(c.edit->SearchButton, c.botao); // F3 in the field clicks it
+            QVariant escolhido;
+            Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [&](TForm&) {
+                db::TQuery& q = *F_PesquisaGlobal2->Query;
+                EXPECT_EQ(q.RecordCount(), conta(c.rows));
+                q.Last();
+                escolhido = q.Fields(c.chave - 1).Value();
+                Click(F_PesquisaGlobal2->B_OK);
+            });
+            Click(c.botao);
+            ASSERT_FALSE(escolhido.isNull());
+            EXPECT_EQ(campo(f, c.campo).AsString(), escolhido.toString());
+            if (c.depois) c.depois();
+        }
+        // unticking the rural property hides its field and its search
+        Click(d.cb_PropRuralRemetente);
+        EXPECT_FALSE(d.B_PropriedadeRemet->isVisible());
+        // leaving a search without a choice changes nothing
+        const QString uf = campo(f, "UF_PLACA_V").AsString();
+        Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm& p) { p.Close(); });
+        Click(d.SpeedButton3);
+        EXPECT_EQ(campo(f, "UF_PLACA_V").AsString(), uf);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Altera);
+}
+
+TEST_F(Fretes, AStoredDocumentWalkedThroughAndClosedAsksNothing)
+{
+    // the tax stored in cents, as the amount boxes show it; worked out again it has more decimals
+    const std::int64_t id = documento("P");
+    Binds b{{"ID", Value(id)}};
+    session->execute(
+        "UPDATE NIMBO_PEC.FRETE_CTRC SET ALIQUOTA = 12, VALOR_ICMS = 149.77, DATA_RETORNO = DATA_EMISSAO "
+        "WHERE ID_FRETE_CTRC = :ID",
+        b);
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        // every control that takes the focus gets it and leaves it, page by page
+        int focados = 0;
+        for (int pagina = 0; pagina < 3; ++pagina) {
+            d.PageControl1->SetActivePageIndex(pagina);
+            for (QWidget* w : d.PageControl1->widget(pagina)->findChildren<QWidget*>()) {
+                if (!dynamic_cast<TDataAware*>(w) || !w->isVisible() || !w->isEnabled() ||
+                    w->focusPolicy() == Qt::NoFocus)
+                    continue;
+                w->setFocus();
+                Application->ProcessMessages();
+                if (w->hasFocus()) ++focados;
+            }
+        }
+        EXPECT_GT(focados, 30);
+        for (const QString& n : f.Q_Fretes->FieldNames()) {
+            const db::TField& x = f.Q_Fretes->FieldByName(n);
+            EXPECT_EQ(x.Value(), x.OldValue()) << n.toStdString();
+        }
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_ICMS").AsFloat(), 149.77);
+        form.Close(); // an unexpected question fails the script
+    });
+    Click(f.B_Altera);
+
+    // another rate works the tax out again, unrounded
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        campo(f, "ALIQUOTA").SetAsFloat(7);
+        d.DBNumEdit16Exit();
+        EXPECT_DOUBLE_EQ(campo(f, "VALOR_ICMS").AsFloat(), 1248.1 * 0.07);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Altera);
+}
+
+TEST_F(Fretes, TheSpecialConditionsFollowHowTheGoodsOfTheOwnInvoiceAreKept)
+{
+    const std::int64_t id = documento("P");
+    session->execute("INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
+                     "SERIE, DATA_EMISSAO, VALOR_TOTAL) VALUES (990001, 1, 880001, '1', SYSDATE, 100)");
+    struct Caso
+    {
+        std::vector<int> produtos; // 1 chilled, 2 frozen, 3 and 4 room temperature
+        int propria;
+        const char* linha;
+    };
+    const Caso casos[] = {
+        {{1}, 1, "MANTER RESFRIADO DE 0C A 5C "},
+        {{1, 2}, 1, "MANTER CONGELADO DE -25C A -15C "}, // the first in the alphabet decides
+        {{3}, 1, ""},
+        {{2}, 0, ""}, // another issuer's invoice
+    };
+    TF_Fretes_CTRC& f = abre();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.linha);
+        session->execute("DELETE FROM NIMBO_VEN.ITEM_SAIDA_PRODUTO WHERE SEQUENCIAL_NOTA_SAIDA = 990001");
+        int item = 990001;
+        for (int p : c.produtos) {
+            Binds i{{"ITEM", Value(item++)}, {"P", Value(p)}};
+            session->execute("INSERT INTO NIMBO_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_ITEM_SAIDA, "
+                             "SEQUENCIAL_NOTA_SAIDA, CODIGO_PRODUTO) VALUES (:ITEM, 990001, :P)",
+                             i);
+        }
+        Binds doc{{"P", Value(c.propria)}, {"ID", Value(id)}};
+        session->execute(
+            "UPDATE NIMBO_PEC.FRETE_CTRC SET NOTA_SAIDA_TRANSPORTADA = 880001, NOTA_PROPRIA = :P, "
+            "OBSERVACAO = 'CARGA PALETIZADA' WHERE ID_FRETE_CTRC = :ID",
+            doc);
+        periodo(f, kDia);
+        ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+        Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+            TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+            ASSERT_TRUE(d.SpeedButton2->isEnabled());
+            Click(d.SpeedButton2);
+            EXPECT_EQ(campo(f, "OBSERVACAO").AsString(),
+                      QStringLiteral("CARGA PALETIZADA\n") + QString::fromLatin1(c.linha));
+            f.Q_Fretes->Cancel();
+            form.Close();
+        });
+        Click(f.B_Altera);
+    }
+}
+
+TEST_F(Fretes, TheOwnInvoiceSearchLinksTheOutgoingInvoiceWithItsNumberAndKey)
+{
+    const std::int64_t id = documento("P");
+    const std::int64_t sequencial =
+        conta("SELECT MIN(S.SEQUENCIAL_NOTA_SAIDA) FROM NIMBO_MAT.NOTA_SAIDA S, NIMBO_NFE.NOTA_FISCAL N "
+              "WHERE N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL AND N.SITUACAO = 'A'");
+    const Binds s{{"S", Value(sequencial)}};
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm& nota) {
+            TF_Frete_CTRC_Nota& n = *F_Frete_CTRC_Nota;
+            db::TQuery& q = *d.Q_FreteCTRCNota;
+            ASSERT_TRUE(n.b_nota_saida->isEnabled());
+            EXPECT_EQ(n.DBEditNotaSaida->SearchButton, n.b_nota_saida);
+            Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [&](TForm&) {
+                db::TQuery& p = *F_PesquisaGlobal2->Query;
+                // electronic invoices that were authorised or issued in contingency
+                EXPECT_EQ(p.RecordCount(),
+                          conta("SELECT COUNT(*) FROM NIMBO_MAT.NOTA_SAIDA S, NIMBO_NFE.NOTA_FISCAL N "
+                                "WHERE N.ID_NOTA_FISCAL = S.ID_NOTA_FISCAL "
+                                "AND (N.SITUACAO = 'A' OR N.FORMA_EMISSAO = 2)"));
+                ASSERT_TRUE(p.Locate(p.Fields(4).FieldName(), qlonglong(sequencial)));
+                Click(F_PesquisaGlobal2->B_OK);
+            });
+            Click(n.b_nota_saida);
+            EXPECT_EQ(q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).AsInteger(), sequencial);
+            EXPECT_EQ(
+                q.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).AsInteger(),
+                conta("SELECT NOTA_SAIDA FROM NIMBO_MAT.NOTA_SAIDA WHERE SEQUENCIAL_NOTA_SAIDA = :S", s));
+            EXPECT_FALSE(n.Label46->Caption().isEmpty());
+            EXPECT_EQ(n.Label46->Caption(), q.FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString());
+            // leaving the search without a choice keeps the link
+            Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm& p) { p.Close(); });
+            Click(n.b_nota_saida);
+            EXPECT_EQ(q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).AsInteger(), sequencial);
+            q.Cancel();
+            nota.Close();
+        });
+        Click(d.B_Adiciona);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Altera);
 }
 
 TEST_F(Fretes, AStoredDocumentsPriceVehicleObservationAndRelease)

@@ -5,6 +5,7 @@
 
 #include "platform/dbserver/Functions.h"
 #include "platform/vcl/Application.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Titulo.h"
 #include "tests/support/PluginScreen.h"
@@ -215,6 +216,72 @@ TEST_F(Titulo, TheUnifiedChartFixesTheOnlyCostObjectOfAnAccountAndWarnsOfInactiv
         d.VencimentoExit(d.Vencimento_Receber);
         d.Vencimento_Receber->SetDate(testsupport::defaultNow().date().addDays(1));
         d.VencimentoExit(d.Vencimento_Receber);
+        Click(d.B_Cancela);
+    });
+}
+
+TEST_F(Titulo, EachCodeSearchWritesItsChoiceAndDescribesIt)
+{
+    lista_em(201, 2); // a nature that fixes nothing
+    mostra([this](TF_Fretes_CTRC_Titulo& d) {
+        struct Caso
+        {
+            TSpeedButton* botao;
+            TEdit* edit;
+            TLabel* rotulo;
+            int chave; // the column the search returns
+            const char* rows;
+        };
+        const Caso casos[] = {
+            {d.SpeedButton17, d.Edit1, d.Label2, 1,
+             "SELECT COUNT(*) FROM NIMBO_GER.OBJETO_CUSTO WHERE ATIVO = 1"},
+            {d.SpeedButton1, d.Edit2, d.Label4, 1,
+             "SELECT COUNT(*) FROM NIMBO_GER.OBJETO_CUSTO WHERE ATIVO = 1"},
+            {d.SpeedButton2, d.Edit3, d.Label6, 1, "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_COBRANCA"},
+            // active financial commitments of revenue and investment groups
+            {d.SpeedButton3, d.Edit4, d.Label10, 2,
+             "SELECT COUNT(*) FROM NIMBO_GER.EMPENHO E, NIMBO_GER.GRUPO_EMPENHO G WHERE "
+             "G.CODIGO_GRUPO_EMPENHO = "
+             "E.CODIGO_GRUPO_EMPENHO AND G.TIPO IN ('R', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO "
+             "= 1"},
+            {d.SpeedButton4, d.Edit5, d.Label13, 2,
+             "SELECT COUNT(*) FROM NIMBO_GER.EMPENHO E, NIMBO_GER.GRUPO_EMPENHO G WHERE "
+             "G.CODIGO_GRUPO_EMPENHO = "
+             "E.CODIGO_GRUPO_EMPENHO AND G.TIPO IN ('R', 'I') AND E.ATIVO = 1 AND E.TIPO_EMPENHO_FINANCEIRO "
+             "= 1"},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.botao->Name().toStdString());
+            ASSERT_TRUE(c.botao->isEnabled());
+            EXPECT_EQ(c.edit->SearchButton, c.botao); // F3 in the edit clicks it
+            QVariant escolhido;
+            Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [&](TForm&) {
+                db::TQuery& q = *F_PesquisaGlobal2->Query;
+                EXPECT_EQ(q.RecordCount(), session->scalar(c.rows).integer());
+                q.Last();
+                escolhido = q.Fields(c.chave - 1).Value();
+                Click(F_PesquisaGlobal2->B_OK);
+            });
+            Click(c.botao);
+            ASSERT_FALSE(escolhido.isNull());
+            EXPECT_EQ(c.edit->Text(), escolhido.toString());
+            EXPECT_FALSE(c.rotulo->Caption().isEmpty());
+        }
+        // leaving a search without a choice keeps the edit
+        const QString especie = d.Edit3->Text();
+        Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm& p) { p.Close(); });
+        Click(d.SpeedButton2);
+        EXPECT_EQ(d.Edit3->Text(), especie);
+        Click(d.B_Cancela);
+    });
+    // a value the cargo nature fixes has its search off
+    lista->Free();
+    lista = nullptr;
+    lista_em(104, 1);
+    mostra([](TF_Fretes_CTRC_Titulo& d) {
+        EXPECT_FALSE(d.Edit4->isEnabled());
+        EXPECT_FALSE(d.SpeedButton3->isEnabled());
+        EXPECT_TRUE(d.SpeedButton4->isEnabled());
         Click(d.B_Cancela);
     });
 }
