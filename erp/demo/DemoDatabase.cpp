@@ -1,10 +1,10 @@
 #include "erp/demo/DemoDatabase.h"
 
-#include "erp/demo/DemoReceber.h"
-#include "erp/demo/DemoNotificacoes.h"
-#include "erp/demo/DemoFretes.h"
-#include "erp/demo/DemoTrips.h"
 #include "erp/demo/DemoBancos.h"
+#include "erp/demo/DemoFretes.h"
+#include "erp/demo/DemoNotificacoes.h"
+#include "erp/demo/DemoReceber.h"
+#include "erp/demo/DemoTrips.h"
 
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
