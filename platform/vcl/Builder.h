@@ -266,6 +266,14 @@ public:
         alignment_ = a;
         return std::move(*this);
     }
+    // The data-aware component shows and edits field of the record that source stands on.
+    template <class S> Make&& Data(S* source, const QString& field) &&
+    {
+        return std::move(*this).Set([source, field](T& c) {
+            c.SetDataSource(source);
+            c.SetDataField(field);
+        });
+    }
     // The label, made before, whose accelerator moves the focus to this component.
     template <class L> Make&& LabelledBy(L*& label) &&
     {

@@ -3,6 +3,7 @@
 
 #include "DataFixture.h"
 
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/DBCtrls.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 using namespace vcl;
+using namespace Qt::StringLiterals;
 using vcl::testing::Press;
 using vcl::testing::Type;
 
@@ -470,4 +472,16 @@ TEST_F(DBControlTest, AMaskedBoxThatTakesTheFocusSelectsItsTextSoTypingReplacesI
     vcl::testing::Click(venc);
     Type("02052025");
     EXPECT_EQ(venc->Text(), "02/05/2025");
+}
+
+TEST_F(DBControlTest, AControlDescribedWithItsFieldIsBoundAsItIsMade)
+{
+    TDBEdit* DBEdit1 = nullptr;
+    auto* host = add(new QWidget(f));
+    ui::Lay(host, ui::Column({ui::Make(DBEdit1, u"DBEdit1"_s).Data(DS_Titulo, u"OBS"_s)}));
+    ASSERT_NE(DBEdit1, nullptr);
+    EXPECT_EQ(DBEdit1->DataSource(), DS_Titulo);
+    EXPECT_EQ(DBEdit1->DataField(), u"OBS"_s);
+    Q_Titulo->Open();
+    EXPECT_EQ(DBEdit1->Text(), "primeiro");
 }
