@@ -1,5 +1,7 @@
 #include "platform/vcl/Builder.h"
 
+#include <QLabel>
+
 namespace vcl::ui {
 
 namespace {
@@ -175,6 +177,11 @@ void Item::Place(QWidget* parent, QGridLayout* into, int row, int column, int ro
                       rowSpan, columnSpan);
         break;
     }
+}
+
+Item Text(const QString& caption, Qt::Alignment alignment)
+{
+    return Item([caption](QWidget* parent) -> QWidget* { return new QLabel(caption, parent); }, 0, alignment);
 }
 
 QBoxLayout* Lay(QWidget* host, const Box& box)

@@ -28,6 +28,7 @@
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QMargins>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -190,6 +191,10 @@ struct Grid
     }
 };
 
+// A caption that nothing refers to (a plain label without a member or a name), placed in its row
+// or cell as alignment says.
+Item Text(const QString& caption, Qt::Alignment alignment = {});
+
 inline Item Gap(int size)
 {
     return Item::Gap(size);
@@ -265,6 +270,23 @@ public:
     {
         alignment_ = a;
         return std::move(*this);
+    }
+    // What a data-aware check box writes to its field when checked and when not; given before
+    // Data, so that the field's value is shown against them.
+    Make&& Values(const QString& checked, const QString& unchecked) &&
+    {
+        return std::move(*this).Set([checked, unchecked](T& c) {
+            c.ValueChecked = checked;
+            c.ValueUnchecked = unchecked;
+        });
+    }
+    // The captions of a data-aware radio group and the value each writes to its field.
+    Make&& Items(const QStringList& captions, const QStringList& values) &&
+    {
+        return std::move(*this).Set([captions, values](T& c) {
+            c.SetItems(captions);
+            c.Values = values;
+        });
     }
     // The data-aware component shows and edits field of the record that source stands on.
     template <class S> Make&& Data(S* source, const QString& field) &&

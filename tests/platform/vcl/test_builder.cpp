@@ -9,6 +9,7 @@
 
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QLabel>
 
 #include <array>
 
@@ -256,6 +257,27 @@ TEST_F(BuilderTest, AGridPlacesEachItemInItsCellsAndKeepsItsStretchesSpacingsAnd
     }
     EXPECT_EQ(focusChain(f).filter(QRegularExpression(u"^(ListBox|Edit|B)\\d"_s)),
               (QStringList{u"ListBox1"_s, u"Edit1"_s, u"B0"_s, u"B1"_s, u"B2"_s, u"B3"_s, u"B4"_s}));
+}
+
+TEST_F(BuilderTest, ACaptionThatNothingRefersToIsAPlainLabelPlacedAsItsAlignmentSays)
+{
+    TEdit* Edit1 = nullptr;
+    QGridLayout* g = ui::Lay(f, ui::Grid({
+                                    ui::At(0, 0, ui::Text(u"Chave"_s, Qt::AlignRight | Qt::AlignVCenter)),
+                                    ui::At(0, 1, ui::Make(Edit1, u"Edit1"_s)),
+                                    ui::At(1, 0, ui::Row({ui::Text(u"Série"_s), ui::Stretch()})),
+                                }));
+
+    QList<QLabel*> labels = f->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_EQ(labels[0]->text(), u"Chave"_s);
+    EXPECT_TRUE(labels[0]->objectName().isEmpty());
+    EXPECT_EQ(labels[0]->parentWidget(), f);
+    EXPECT_EQ(g->itemAt(g->indexOf(labels[0]))->alignment(), Qt::AlignRight | Qt::AlignVCenter);
+    auto* row = qobject_cast<QBoxLayout*>(g->itemAtPosition(1, 0)->layout());
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->itemAt(0)->widget(), labels[1]);
+    EXPECT_EQ(labels[1]->text(), u"Série"_s);
 }
 
 TEST_F(BuilderTest, MenuItemsTakeTheirShortcutsAndClickTheButtonTheMemberHoldsWhenClicked)

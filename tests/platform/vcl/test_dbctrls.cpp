@@ -485,3 +485,33 @@ TEST_F(DBControlTest, AControlDescribedWithItsFieldIsBoundAsItIsMade)
     Q_Titulo->Open();
     EXPECT_EQ(DBEdit1->Text(), "primeiro");
 }
+
+TEST_F(DBControlTest, ACheckBoxAndARadioGroupDescribedWithTheirValuesShowTheFieldAgainstThem)
+{
+    TDBCheckBox* DBCheckBox1 = nullptr;
+    TDBRadioGroup* DBRadioGroup1 = nullptr;
+    auto* host = add(new QWidget(f));
+    ui::Lay(host, ui::Column({
+                      ui::Make(DBCheckBox1, u"DBCheckBox1"_s, u"Ativo"_s)
+                          .Values(u"1"_s, u"0"_s)
+                          .Data(DS_Titulo, u"ATIVO"_s),
+                      ui::Make(DBRadioGroup1, u"DBRadioGroup1"_s, u"Situação"_s)
+                          .Items({u"Aberto"_s, u"Fechado"_s, u"Pendente"_s}, {u"A"_s, u"F"_s, u"P"_s})
+                          .Data(DS_Titulo, u"SITUACAO"_s),
+                  }));
+    ASSERT_TRUE(DBCheckBox1 && DBRadioGroup1);
+    EXPECT_EQ(DBCheckBox1->ValueChecked, u"1"_s);
+    EXPECT_EQ(DBCheckBox1->ValueUnchecked, u"0"_s);
+    EXPECT_EQ(DBRadioGroup1->Values, (QStringList{u"A"_s, u"F"_s, u"P"_s}));
+    Q_Titulo->Open();
+    show();
+    EXPECT_TRUE(DBCheckBox1->Checked());
+    EXPECT_EQ(DBRadioGroup1->ItemIndex(), 0);
+    Q_Titulo->Next();
+    EXPECT_FALSE(DBCheckBox1->Checked());
+    EXPECT_EQ(DBRadioGroup1->ItemIndex(), 1);
+
+    vcl::testing::Click(DBCheckBox1);
+    EXPECT_EQ(Q_Titulo->FieldByName(u"ATIVO"_s).AsString(), u"1"_s);
+    Q_Titulo->Cancel();
+}
