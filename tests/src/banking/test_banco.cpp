@@ -7,6 +7,7 @@
 #include "src/banking/U_Banco_Detalhe.h"
 #include "src/banking/U_Detalhe_Banco_Cheque.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/vcl/TabOrder.h"
 #include "tests/support/vcl/VclTesting.h"
 
 #include <QTest>
@@ -342,6 +343,86 @@ TEST_F(BankRegister, TheDemosPayingBanksAreSetUpForElectronicPayment)
         texto("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.TITULO_PAGAR T WHERE "
               "T.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR AND M.VALOR = T.VALOR"),
         u"2"_s);
+}
+
+// The controls Tab walks, in order, and the field each control shows.
+TEST_F(BankRegister, TheDetailAndTheChequeDialogsAreWalkedInTheOrderTheyAreRead)
+{
+    using vcl::testing::DataFields;
+    using vcl::testing::TabOrder;
+    EXPECT_EQ(TabOrder(F_Banco_Detalhe),
+              (QStringList{u"DBEdit1=CODIGO_BANCO"_s,
+                           u"DBEdit2=NOME"_s,
+                           u"DBEdit3=HOME_PAGE"_s,
+                           u"DBEdit4=CODIGO_ISPB"_s,
+                           u"DBCheckBox1=BANCO_CORRESPONDENTE"_s,
+                           u"PageControl1"_s,
+                           u"DBEdit5=REMESSA_PAGAMENTO_ELETRONICO"_s,
+                           u"DBEdit6=RETORNO_PAGAMENTO_ELETRONICO"_s,
+                           u"DBComboBox1=LEIAUTE_PAGFOR"_s,
+                           u"DBEdit7=VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s,
+                           u"DBEdit8=DENSIDADE_GRAVACAO_PAGFOR"_s,
+                           u"DBEdit9=NUMERO_INICIAL_REMESSA_PAGFOR"_s,
+                           u"DBEdit10=QUANTIDADE_LINHAS"_s,
+                           u"DBEdit11=LARGURA"_s,
+                           u"DBEdit12=DIGITO_IMPRESSORA_CHEQUE"_s,
+                           u"DBEdit13=QUANTIDADE_CHEQUES"_s,
+                           u"DBCheckBox2=IMPRESSAO_OITAVOS"_s,
+                           u"DBEdit_COLUNA_VALOR_CHEQUE2=COLUNA_VALOR_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_VALOR_CHEQUE3=COLUNA_VALOR_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_EXTENSO1_CHEQUE2=COLUNA_EXTENSO1_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_EXTENSO1_CHEQUE3=COLUNA_EXTENSO1_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_EXTENSO2_CHEQUE2=COLUNA_EXTENSO2_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_EXTENSO2_CHEQUE3=COLUNA_EXTENSO2_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_NOMINAL_CHEQUE2=COLUNA_NOMINAL_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_NOMINAL_CHEQUE3=COLUNA_NOMINAL_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_DATA_CHEQUE2=COLUNA_DATA_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_DATA_CHEQUE3=COLUNA_DATA_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_ANO_CHEQUE2=COLUNA_ANO_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_ANO_CHEQUE3=COLUNA_ANO_CHEQUE3"_s}));
+    EXPECT_EQ(DataFields(F_Banco_Detalhe),
+              (QStringList{u"DBCheckBox1=BANCO_CORRESPONDENTE"_s,
+                           u"DBCheckBox2=IMPRESSAO_OITAVOS"_s,
+                           u"DBComboBox1=LEIAUTE_PAGFOR"_s,
+                           u"DBEdit10=QUANTIDADE_LINHAS"_s,
+                           u"DBEdit11=LARGURA"_s,
+                           u"DBEdit12=DIGITO_IMPRESSORA_CHEQUE"_s,
+                           u"DBEdit13=QUANTIDADE_CHEQUES"_s,
+                           u"DBEdit1=CODIGO_BANCO"_s,
+                           u"DBEdit2=NOME"_s,
+                           u"DBEdit3=HOME_PAGE"_s,
+                           u"DBEdit4=CODIGO_ISPB"_s,
+                           u"DBEdit5=REMESSA_PAGAMENTO_ELETRONICO"_s,
+                           u"DBEdit6=RETORNO_PAGAMENTO_ELETRONICO"_s,
+                           u"DBEdit7=VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s,
+                           u"DBEdit8=DENSIDADE_GRAVACAO_PAGFOR"_s,
+                           u"DBEdit9=NUMERO_INICIAL_REMESSA_PAGFOR"_s,
+                           u"DBEdit_COLUNA_ANO_CHEQUE2=COLUNA_ANO_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_ANO_CHEQUE3=COLUNA_ANO_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_DATA_CHEQUE2=COLUNA_DATA_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_DATA_CHEQUE3=COLUNA_DATA_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_EXTENSO1_CHEQUE2=COLUNA_EXTENSO1_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_EXTENSO1_CHEQUE3=COLUNA_EXTENSO1_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_EXTENSO2_CHEQUE2=COLUNA_EXTENSO2_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_EXTENSO2_CHEQUE3=COLUNA_EXTENSO2_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_NOMINAL_CHEQUE2=COLUNA_NOMINAL_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_NOMINAL_CHEQUE3=COLUNA_NOMINAL_CHEQUE3"_s,
+                           u"DBEdit_COLUNA_VALOR_CHEQUE2=COLUNA_VALOR_CHEQUE2"_s,
+                           u"DBEdit_COLUNA_VALOR_CHEQUE3=COLUNA_VALOR_CHEQUE3"_s}));
+    auto* ano = Create<TF_Detalhe_Banco_Cheque_Ano>(F_Banco_Detalhe, lista->DS_Banco);
+    EXPECT_EQ(TabOrder(ano), (QStringList{u"DBEdit_Linha=LINHA_ANO"_s, u"DBEdit_Coluna=COLUNA_ANO"_s,
+                                          u"B_Sair"_s, u"DBLookupComboBox1=ANO_QUANTIDADE_CASAS"_s}));
+    EXPECT_EQ(DataFields(ano), (QStringList{u"DBEdit_Coluna=COLUNA_ANO"_s, u"DBEdit_Linha=LINHA_ANO"_s,
+                                            u"DBLookupComboBox1=ANO_QUANTIDADE_CASAS"_s}));
+    FreeAndNil(ano);
+    auto* vencimento = Create<TF_Detalhe_Banco_Cheque_Vencimento>(F_Banco_Detalhe, lista->DS_Banco);
+    EXPECT_EQ(TabOrder(vencimento),
+              (QStringList{u"DBEdit_Linha=LINHA_VENCIMENTO"_s, u"DBEdit_Coluna=COLUNA_VENCIMENTO"_s,
+                           u"B_Sair"_s, u"DBEdit_Descricao=DESCRICAO_VENCIMENTO"_s}));
+    EXPECT_EQ(DataFields(vencimento),
+              (QStringList{u"DBEdit_Coluna=COLUNA_VENCIMENTO"_s, u"DBEdit_Descricao=DESCRICAO_VENCIMENTO"_s,
+                           u"DBEdit_Linha=LINHA_VENCIMENTO"_s}));
+    FreeAndNil(vencimento);
 }
 
 } // namespace

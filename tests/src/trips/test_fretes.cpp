@@ -10,7 +10,9 @@
 #include "src/trips/U_Frete_CTRC_Nota.h"
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
+#include "src/trips/U_Fretes_CTRC_Titulo.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/vcl/TabOrder.h"
 
 #include <QTest>
 
@@ -20,6 +22,7 @@
 
 using namespace vcl;
 using namespace vcl::testing;
+using namespace Qt::StringLiterals;
 using dbserver::Binds;
 using dbserver::Value;
 
@@ -934,6 +937,171 @@ TEST_F(Fretes, TheListHoldsOneDocumentUnshownForAView)
                                   Binds{{"ID", Value(id)}})
                          .toDouble(),
                      1200);
+}
+
+// The list, the detail with its invoice dialog and the title data: the controls Tab walks, in order,
+// and the field each control shows.
+TEST_F(Fretes, EachScreenIsWalkedInTheOrderItIsRead)
+{
+    TF_Fretes_CTRC& f = abre();
+    EXPECT_EQ(TabOrder(&f),
+              (QStringList{u"DBLookupComboBox1"_s, u"AdrockDateTimeEdit1"_s, u"AdrockDateTimeEdit2"_s,
+                           u"cbPendentes"_s, u"cbImpressos"_s, u"cbCancelados"_s, u"DBGrid1"_s}));
+    EXPECT_EQ(DataFields(&f), (QStringList{u"DBLookupComboBox1="_s}));
+    auto* detalhe = Create<TF_Fretes_CTRC_Detalhe>(&f);
+    EXPECT_EQ(TabOrder(detalhe), (QStringList{u"PageControl1"_s,
+                                              u"DBEdit1=NUMERO_CTRC"_s,
+                                              u"DBEdit6=SERIE"_s,
+                                              u"AdrockDBDateTimeEdit1=DATA_EMISSAO"_s,
+                                              u"cxDBDateEdit1=DATA_RETORNO"_s,
+                                              u"cxDBDateEdit3=DATA_PREVISAO_ENTREGA"_s,
+                                              u"DBRadioGroup1=QUEMPAGA"_s,
+                                              u"DBRadioGroup2=TIPO_PRECO"_s,
+                                              u"DBRadioGroup3=TIPO_VIAGEM"_s,
+                                              u"DBRadioGroup4=TIPO_SERVICO"_s,
+                                              u"DBNumEdit6=ID_ENTIDADE_REMETENTE"_s,
+                                              u"cb_PropRuralRemetente=PROPRIEDADE_RURAL_REMETENTE"_s,
+                                              u"DBEdit3=ID_PROPRIEDADE_REMETENTE"_s,
+                                              u"DBNumEdit8=ID_ENTIDADE_DESTINATARIO"_s,
+                                              u"cb_PropRuralDestinatario=PROPRIEDADE_RURAL_DESTINATARIO"_s,
+                                              u"DBEdit4=ID_PROPRIEDADE_DESTINATARIO"_s,
+                                              u"DBEdit14=ENDERECO_DESTINATARIO"_s,
+                                              u"DBEdit15=CIDADE_DESTINATARIO"_s,
+                                              u"DBEdit17=UF_DESTINATARIO"_s,
+                                              u"DBEdit22=CODIGO_VEICULO"_s,
+                                              u"DBEdit2=MARCA_VEICULO"_s,
+                                              u"DBEdit5=PLACA"_s,
+                                              u"DBEdit9=UF_PLACA_V"_s,
+                                              u"DBEdit11=PLACA_CARRETA"_s,
+                                              u"DBEdit8=ID_CIDADE_PLACA"_s,
+                                              u"DBEdit7=TRANSPORTADORA"_s,
+                                              u"DBEdit12=CODIGO_MOTORISTA"_s,
+                                              u"DBEdit13=ID_VIAGEM_TRANSPORTADORA"_s,
+                                              u"DBNumEdit7=ID_PRECO_FRETE"_s,
+                                              u"DBNumEdit10=PESO_FRETE"_s,
+                                              u"DBNumEdit11=VALOR_SUBTOTAL"_s,
+                                              u"DBNumEdit12=VALOR_SEC_CAT"_s,
+                                              u"DBNumEdit13=VALOR_DESPESAS"_s,
+                                              u"DBNumEdit14=VALOR_PEDAGIO"_s,
+                                              u"DBNumEdit19=VALOR_OUTROS"_s,
+                                              u"DBNumEdit17=BASE_CALCULO"_s,
+                                              u"DBNumEdit16=ALIQUOTA"_s,
+                                              u"DBNumEdit15=VALOR_ICMS"_s,
+                                              u"DBEdit23=SITUACAO_TRIBUTACAO_ICMS"_s,
+                                              u"DBNumEdit3=ALIQUOTA_REDUCAO"_s,
+                                              u"DBNumEdit18=VALOR_TOTAL"_s,
+                                              u"DBEdit10=CODIGO_NATUREZA_OPERACAO"_s,
+                                              u"DBEdit28=ID_ENTIDADE_CONSIGNATARIO"_s,
+                                              u"DBEdit29=ENDERECO_CONSIGNATARIO"_s,
+                                              u"DBEdit30=CIDADE_CONSIGNATARIO"_s,
+                                              u"DBEdit31=UF_CONSIGNATARIO"_s,
+                                              u"DBNumEdit20=ID_CIDADE_COLETA"_s,
+                                              u"DBNumEdit21=ID_CIDADE_ENTREGA"_s,
+                                              u"DBMemo1=OBSERVACAO"_s,
+                                              u"DBEdit24=NUMERO_RNTRC"_s,
+                                              u"DBEdit25=SEGURADORA"_s,
+                                              u"DBEdit26=NUMERO_APOLICE"_s,
+                                              u"DBEdit27=AVERBACAO"_s,
+                                              u"DBLookupComboBox1=RESPONSAVEL_SEGURO"_s,
+                                              u"DBNumEdit9=ID_NATUREZA_CARGA"_s,
+                                              u"DBNumEdit1=QTDE_VOLUMES"_s,
+                                              u"DBEdit16=ESPECIE"_s,
+                                              u"DBNumEdit2=PESO_FATURA"_s,
+                                              u"DBEdit18=M3_LITROS"_s,
+                                              u"DBNumEdit4=TOTAL_FATURA"_s,
+                                              u"DBLookupComboBox2=UNIDADE_MEDIDA"_s,
+                                              u"cxGridNotasDBTableView1"_s}));
+    EXPECT_EQ(DataFields(detalhe), (QStringList{u"AdrockDBDateTimeEdit1=DATA_EMISSAO"_s,
+                                                u"DBEdit10=CODIGO_NATUREZA_OPERACAO"_s,
+                                                u"DBEdit11=PLACA_CARRETA"_s,
+                                                u"DBEdit12=CODIGO_MOTORISTA"_s,
+                                                u"DBEdit13=ID_VIAGEM_TRANSPORTADORA"_s,
+                                                u"DBEdit14=ENDERECO_DESTINATARIO"_s,
+                                                u"DBEdit15=CIDADE_DESTINATARIO"_s,
+                                                u"DBEdit16=ESPECIE"_s,
+                                                u"DBEdit17=UF_DESTINATARIO"_s,
+                                                u"DBEdit18=M3_LITROS"_s,
+                                                u"DBEdit1=NUMERO_CTRC"_s,
+                                                u"DBEdit22=CODIGO_VEICULO"_s,
+                                                u"DBEdit23=SITUACAO_TRIBUTACAO_ICMS"_s,
+                                                u"DBEdit24=NUMERO_RNTRC"_s,
+                                                u"DBEdit25=SEGURADORA"_s,
+                                                u"DBEdit26=NUMERO_APOLICE"_s,
+                                                u"DBEdit27=AVERBACAO"_s,
+                                                u"DBEdit28=ID_ENTIDADE_CONSIGNATARIO"_s,
+                                                u"DBEdit29=ENDERECO_CONSIGNATARIO"_s,
+                                                u"DBEdit2=MARCA_VEICULO"_s,
+                                                u"DBEdit30=CIDADE_CONSIGNATARIO"_s,
+                                                u"DBEdit31=UF_CONSIGNATARIO"_s,
+                                                u"DBEdit3=ID_PROPRIEDADE_REMETENTE"_s,
+                                                u"DBEdit4=ID_PROPRIEDADE_DESTINATARIO"_s,
+                                                u"DBEdit5=PLACA"_s,
+                                                u"DBEdit6=SERIE"_s,
+                                                u"DBEdit7=TRANSPORTADORA"_s,
+                                                u"DBEdit8=ID_CIDADE_PLACA"_s,
+                                                u"DBEdit9=UF_PLACA_V"_s,
+                                                u"DBLookupComboBox1=RESPONSAVEL_SEGURO"_s,
+                                                u"DBLookupComboBox2=UNIDADE_MEDIDA"_s,
+                                                u"DBMemo1=OBSERVACAO"_s,
+                                                u"DBNumEdit10=PESO_FRETE"_s,
+                                                u"DBNumEdit11=VALOR_SUBTOTAL"_s,
+                                                u"DBNumEdit12=VALOR_SEC_CAT"_s,
+                                                u"DBNumEdit13=VALOR_DESPESAS"_s,
+                                                u"DBNumEdit14=VALOR_PEDAGIO"_s,
+                                                u"DBNumEdit15=VALOR_ICMS"_s,
+                                                u"DBNumEdit16=ALIQUOTA"_s,
+                                                u"DBNumEdit17=BASE_CALCULO"_s,
+                                                u"DBNumEdit18=VALOR_TOTAL"_s,
+                                                u"DBNumEdit19=VALOR_OUTROS"_s,
+                                                u"DBNumEdit1=QTDE_VOLUMES"_s,
+                                                u"DBNumEdit20=ID_CIDADE_COLETA"_s,
+                                                u"DBNumEdit21=ID_CIDADE_ENTREGA"_s,
+                                                u"DBNumEdit2=PESO_FATURA"_s,
+                                                u"DBNumEdit3=ALIQUOTA_REDUCAO"_s,
+                                                u"DBNumEdit4=TOTAL_FATURA"_s,
+                                                u"DBNumEdit6=ID_ENTIDADE_REMETENTE"_s,
+                                                u"DBNumEdit7=ID_PRECO_FRETE"_s,
+                                                u"DBNumEdit8=ID_ENTIDADE_DESTINATARIO"_s,
+                                                u"DBNumEdit9=ID_NATUREZA_CARGA"_s,
+                                                u"DBRadioGroup1=QUEMPAGA"_s,
+                                                u"DBRadioGroup2=TIPO_PRECO"_s,
+                                                u"DBRadioGroup3=TIPO_VIAGEM"_s,
+                                                u"DBRadioGroup4=TIPO_SERVICO"_s,
+                                                u"DBText1=ID_FRETE_CTRC"_s,
+                                                u"DBText2=NOME_MOTORISTA"_s,
+                                                u"DBText3=NUMERO_CTRC"_s,
+                                                u"DBText4=DESCRICAO_VEICULO"_s,
+                                                u"DBText5=RAZAO_SOCIAL_TRANSPORTADORA"_s,
+                                                u"DBText6=NOME_CONSIGNATARIO"_s,
+                                                u"DBText7=CPF_CNPJ_CONSIGNATARIO"_s,
+                                                u"DBText8=RG_INSC_CONSIGNATARIO"_s,
+                                                u"cb_PropRuralDestinatario=PROPRIEDADE_RURAL_DESTINATARIO"_s,
+                                                u"cb_PropRuralRemetente=PROPRIEDADE_RURAL_REMETENTE"_s,
+                                                u"cxDBDateEdit1=DATA_RETORNO"_s,
+                                                u"cxDBDateEdit3=DATA_PREVISAO_ENTREGA"_s}));
+    ASSERT_TRUE(F_Frete_CTRC_Nota);
+    EXPECT_EQ(TabOrder(F_Frete_CTRC_Nota),
+              (QStringList{u"cxRadioEspecie=MODELO_NF"_s, u"cxDBDataEmissao=DATA_EMISSAO"_s,
+                           u"DBEditCFOP=CODIGO_NATUREZA_OPERACAO"_s, u"DBEditSerie=SERIE"_s,
+                           u"DBEditDocumento=NUMERO_DOCUMENTO"_s, u"DBEditBaseICMS=BASE_CALCULO_ICMS"_s,
+                           u"DBEditICMS=VALOR_ICMS"_s, u"DBEditBaseICMSST=BASE_CALCULO_ICMS_ST"_s,
+                           u"DBEditICMSST=VALOR_ICMS_ST"_s, u"DBEditTotalProdutos=VALOR_PRODUTOS"_s,
+                           u"DBEditTotalNF=VALOR_TOTAL_NF"_s, u"checkNotaPropria=NOTA_FISCAL_PROPRIA"_s,
+                           u"DBEditNotaSaida=NUMERO_DOCUMENTO"_s, u"DBEditChaveAcesso=CHAVE_ACESSO_NFE"_s}));
+    EXPECT_EQ(DataFields(F_Frete_CTRC_Nota),
+              (QStringList{u"DBEditBaseICMS=BASE_CALCULO_ICMS"_s, u"DBEditBaseICMSST=BASE_CALCULO_ICMS_ST"_s,
+                           u"DBEditCFOP=CODIGO_NATUREZA_OPERACAO"_s, u"DBEditChaveAcesso=CHAVE_ACESSO_NFE"_s,
+                           u"DBEditDocumento=NUMERO_DOCUMENTO"_s, u"DBEditICMS=VALOR_ICMS"_s,
+                           u"DBEditICMSST=VALOR_ICMS_ST"_s, u"DBEditNotaSaida=NUMERO_DOCUMENTO"_s,
+                           u"DBEditSerie=SERIE"_s, u"DBEditTotalNF=VALOR_TOTAL_NF"_s,
+                           u"DBEditTotalProdutos=VALOR_PRODUTOS"_s, u"checkNotaPropria=NOTA_FISCAL_PROPRIA"_s,
+                           u"cxDBDataEmissao=DATA_EMISSAO"_s, u"cxRadioEspecie=MODELO_NF"_s}));
+    detalhe->Free();
+    auto* titulo = Create<TF_Fretes_CTRC_Titulo>(&f);
+    EXPECT_EQ(TabOrder(titulo),
+              (QStringList{u"Edit1"_s, u"Edit5"_s, u"Memo1"_s, u"Vencimento_Pagar"_s, u"Edit2"_s, u"Edit3"_s,
+                           u"Edit4"_s, u"Vencimento_Receber"_s, u"Memo2"_s}));
+    titulo->Free();
 }
 
 } // namespace
