@@ -1,9 +1,8 @@
 #include "src/banking/U_Banco.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "src/banking/U_Banco_Detalhe.h"
-
-#include <QVBoxLayout>
 
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
@@ -140,19 +139,20 @@ ORDER BY CODIGO_BANCO)"));
     DS_Banco->setObjectName(u"DS_Banco"_s);
     DS_Banco->SetDataSet(Q_Banco);
 
-    DBGrid1 = new TDBGrid(ClientArea, u"DBGrid1"_s);
-    DBGrid1->SetDataSource(DS_Banco);
-    DBGrid1->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgRowSelect |
-                        dgAlwaysShowSelection);
-    DBGrid1->AddColumn(u"CODIGO_BANCO"_s, u"Código"_s, 60);
-    DBGrid1->AddColumn(u"NOME"_s, u"Nome"_s, 300);
-    DBGrid1->AddColumn(u"HOME_PAGE"_s, u"Home Page"_s, 220);
-    DBGrid1->LayoutChanged();
+    ui::Lay(ClientArea, ui::Column({4, 4, 4, 4}, -1,
+                                   {
+                                       ui::Make(DBGrid1, u"DBGrid1"_s).Set([this](TDBGrid& g) {
+                                           g.SetDataSource(DS_Banco);
+                                           g.SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines |
+                                                        dgRowSelect | dgAlwaysShowSelection);
+                                           g.AddColumn(u"CODIGO_BANCO"_s, u"Código"_s, 60);
+                                           g.AddColumn(u"NOME"_s, u"Nome"_s, 300);
+                                           g.AddColumn(u"HOME_PAGE"_s, u"Home Page"_s, 220);
+                                           g.LayoutChanged();
+                                       }),
+                                   }));
     DBGrid1->OnTitleClick = [this](TColumn& c) { OnCliqueTitulo(c); };
     DBGrid1->OnDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
-    auto* l = new QVBoxLayout(ClientArea);
-    l->setContentsMargins(4, 4, 4, 4);
-    l->addWidget(DBGrid1);
     Grid = DBGrid1;
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };

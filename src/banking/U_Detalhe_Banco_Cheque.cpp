@@ -1,8 +1,6 @@
 #include "src/banking/U_Detalhe_Banco_Cheque.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include "platform/vcl/Builder.h"
 
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
@@ -15,19 +13,6 @@ TF_Detalhe_Banco_Cheque_Data* F_Detalhe_Banco_Cheque_Data = nullptr;
 TF_Detalhe_Banco_Cheque_Ano* F_Detalhe_Banco_Cheque_Ano = nullptr;
 TF_Detalhe_Banco_Cheque_Vencimento* F_Detalhe_Banco_Cheque_Vencimento = nullptr;
 
-namespace {
-
-TDBEdit* campo(QWidget* pai, const QString& nome, db::TDataSource* fonte, const QString& coluna)
-{
-    auto* e = new TDBEdit(pai, nome);
-    e->SetDataSource(fonte);
-    e->SetDataField(coluna);
-    e->setFixedWidth(70);
-    return e;
-}
-
-} // namespace
-
 TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSource* fonte,
                                                  const QString& nome, const QString& titulo,
                                                  const QString& campoLinha, const QString& campoColuna)
@@ -35,28 +20,23 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSou
 {
     setObjectName(nome);
     SetCaption(titulo);
-    auto* grade = new QGridLayout();
-    Label1 = new TLabel(this, u"Label1"_s, u"Linha"_s);
-    DBEdit_Linha = campo(this, u"DBEdit_Linha"_s, fonte, campoLinha);
-    Label2 = new TLabel(this, u"Label2"_s, u"Coluna"_s);
-    DBEdit_Coluna = campo(this, u"DBEdit_Coluna"_s, fonte, campoColuna);
-    grade->addWidget(Label1, 0, 0);
-    grade->addWidget(DBEdit_Linha, 0, 1);
-    grade->addWidget(Label2, 1, 0);
-    grade->addWidget(DBEdit_Coluna, 1, 1);
-    grade->setColumnStretch(2, 1);
-    Extras = new QWidget(this);
-    Extras->setObjectName(u"Extras"_s);
-    B_Sair = new TBitBtn(this, u"B_Sair"_s, u"&Sair"_s);
+    ui::Lay(
+        this,
+        ui::Column({
+            ui::Grid(
+                {
+                    ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Linha"_s)),
+                    ui::At(0, 1, ui::Make(DBEdit_Linha, u"DBEdit_Linha"_s).Width(70).Data(fonte, campoLinha)),
+                    ui::At(1, 0, ui::Make(Label2, u"Label2"_s, u"Coluna"_s)),
+                    ui::At(1, 1,
+                           ui::Make(DBEdit_Coluna, u"DBEdit_Coluna"_s).Width(70).Data(fonte, campoColuna)),
+                })
+                .ColumnStretch(2, 1),
+            ui::Make(Extras, u"Extras"_s),
+            ui::Stretch(),
+            ui::Row({ui::Stretch(), ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s)}),
+        }));
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
-    auto* botoes = new QHBoxLayout();
-    botoes->addStretch(1);
-    botoes->addWidget(B_Sair);
-    auto* l = new QVBoxLayout(this);
-    l->addLayout(grade);
-    l->addWidget(Extras);
-    l->addStretch(1);
-    l->addLayout(botoes);
     resize(320, 170);
     Position = poOwnerFormCenter;
     // Esc leaves as "Sair" does, writing what is typed.
@@ -122,17 +102,18 @@ UNION ALL
 SELECT 2 CODIGO, '2 - AA' DESCRICAO FROM DUAL)"));
     DS_Casas = new db::TDataSource(this);
     DS_Casas->SetDataSet(Q_Casas);
-    Label3 = new TLabel(Extras, u"Label3"_s, u"Qtd. Caracteres"_s);
-    DBLookupComboBox1 = new TDBLookupComboBox(Extras, u"DBLookupComboBox1"_s);
-    DBLookupComboBox1->KeyField = u"CODIGO"_s;
-    DBLookupComboBox1->ListField = u"DESCRICAO"_s;
-    DBLookupComboBox1->SetListSource(DS_Casas);
-    DBLookupComboBox1->SetDataSource(fonte);
-    DBLookupComboBox1->SetDataField(u"ANO_QUANTIDADE_CASAS"_s);
-    auto* l = new QHBoxLayout(Extras);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(Label3);
-    l->addWidget(DBLookupComboBox1, 1);
+    ui::Lay(Extras, ui::Row({0, 0, 0, 0}, -1,
+                            {
+                                ui::Make(Label3, u"Label3"_s, u"Qtd. Caracteres"_s),
+                                ui::Make(DBLookupComboBox1, u"DBLookupComboBox1"_s)
+                                    .Stretch(1)
+                                    .Set([this](TDBLookupComboBox& c) {
+                                        c.KeyField = u"CODIGO"_s;
+                                        c.ListField = u"DESCRICAO"_s;
+                                        c.SetListSource(DS_Casas);
+                                    })
+                                    .Data(fonte, u"ANO_QUANTIDADE_CASAS"_s),
+                            }));
     OnShow = [this](QObject* s) {
         Q_Casas->Close();
         Q_Casas->Open();
@@ -145,12 +126,11 @@ TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(TComponen
     : TF_Detalhe_Banco_Cheque(owner, fonte, u"F_Detalhe_Banco_Cheque_Vencimento"_s, u"Detalhes Vencimento"_s,
                               u"LINHA_VENCIMENTO"_s, u"COLUNA_VENCIMENTO"_s)
 {
-    Label3 = new TLabel(Extras, u"Label3"_s, u"Descrição"_s);
-    DBEdit_Descricao = new TDBEdit(Extras, u"DBEdit_Descricao"_s);
-    DBEdit_Descricao->SetDataSource(fonte);
-    DBEdit_Descricao->SetDataField(u"DESCRICAO_VENCIMENTO"_s);
-    auto* l = new QHBoxLayout(Extras);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(Label3);
-    l->addWidget(DBEdit_Descricao, 1);
+    ui::Lay(Extras, ui::Row({0, 0, 0, 0}, -1,
+                            {
+                                ui::Make(Label3, u"Label3"_s, u"Descrição"_s),
+                                ui::Make(DBEdit_Descricao, u"DBEdit_Descricao"_s)
+                                    .Stretch(1)
+                                    .Data(fonte, u"DESCRICAO_VENCIMENTO"_s),
+                            }));
 }
