@@ -1,44 +1,16 @@
 #include "src/banking/U_Banco_Detalhe.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Types.h"
 #include "src/banking/U_Banco.h"
 #include "src/banking/U_Detalhe_Banco_Cheque.h"
 #include "src/data/FuncoesBanco.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
-
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
 
 TF_Banco_Detalhe* F_Banco_Detalhe = nullptr;
-
-namespace {
-
-template <class T>
-T* rotulado(QGridLayout* g, int linha, int coluna, TLabel*& rotulo, const QString& nomeRotulo,
-            const QString& texto, T* controle)
-{
-    rotulo = new TLabel(g->parentWidget(), nomeRotulo, texto);
-    g->addWidget(rotulo, linha, coluna);
-    g->addWidget(controle, linha, coluna + 1);
-    return controle;
-}
-
-TDBEdit* edita(QWidget* pai, const QString& nome, db::TDataSource* fonte, const QString& coluna, int largura,
-               int tamanho = 0)
-{
-    auto* e = new TDBEdit(pai, nome);
-    e->SetDataSource(fonte);
-    e->SetDataField(coluna);
-    if (largura > 0) e->setFixedWidth(largura);
-    if (tamanho > 0) e->SetMaxLength(tamanho);
-    return e;
-}
-
-} // namespace
 
 TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* owner) : TF_DetailGrid2(owner)
 {
@@ -54,138 +26,213 @@ void TF_Banco_Detalhe::build()
     setObjectName(u"F_Banco_Detalhe"_s);
     SetCaption(u"Detalhes do Banco"_s);
     resize(700, 520);
-    QWidget* area = ClientArea;
     db::TDataSource* ds = DS_Banco;
+    const auto esquerda = Qt::AlignLeft;
 
-    auto* topo = new QGridLayout();
-    auto* ident = new QWidget(area);
-    ident->setObjectName(u"pnlIdentificacao"_s);
-    ident->setLayout(topo);
-    DBEdit1 = rotulado(topo, 0, 0, Label1, u"Label1"_s, u"&Código"_s,
-                       edita(ident, u"DBEdit1"_s, ds, u"CODIGO_BANCO"_s, 60, 3));
-    DBEdit2 = rotulado(topo, 0, 2, Label2, u"Label2"_s, u"&Nome"_s,
-                       edita(ident, u"DBEdit2"_s, ds, u"NOME"_s, 0, 60));
-    DBEdit3 = rotulado(topo, 1, 0, Label3, u"Label3"_s, u"&Home Page"_s,
-                       edita(ident, u"DBEdit3"_s, ds, u"HOME_PAGE"_s, 0, 100));
-    topo->removeWidget(DBEdit3);
-    topo->addWidget(DBEdit3, 1, 1, 1, 3);
-    DBEdit4 = rotulado(topo, 2, 0, Label4, u"Label4"_s, u"Código &ISPB"_s,
-                       edita(ident, u"DBEdit4"_s, ds, u"CODIGO_ISPB"_s, 90, 8));
-    DBCheckBox1 = new TDBCheckBox(ident, u"DBCheckBox1"_s, u"Banco C&orrespondente"_s);
-    DBCheckBox1->SetDataSource(ds);
-    DBCheckBox1->SetDataField(u"BANCO_CORRESPONDENTE"_s);
-    DBCheckBox1->ValueChecked = u"1"_s;
-    DBCheckBox1->ValueUnchecked = u"0"_s;
-    topo->addWidget(DBCheckBox1, 2, 2, 1, 2);
-    topo->setColumnStretch(3, 1);
-    Label1->SetFocusControl(DBEdit1);
-    Label2->SetFocusControl(DBEdit2);
-    Label3->SetFocusControl(DBEdit3);
-    Label4->SetFocusControl(DBEdit4);
-
-    PageControl1 = new TPageControl(area, u"PageControl1"_s);
-
-    TabPagamentoEletronico =
-        new TTabSheet(PageControl1, u"TabPagamentoEletronico"_s, u"Pagamento Eletrônico"_s);
-    {
-        QWidget* p = TabPagamentoEletronico;
-        auto* g = new QGridLayout(p);
-        DBEdit5 = rotulado(g, 0, 0, Label5, u"Label5"_s, u"Gera Remessa"_s,
-                           edita(p, u"DBEdit5"_s, ds, u"REMESSA_PAGAMENTO_ELETRONICO"_s, 0, 60));
-        DBEdit6 = rotulado(g, 1, 0, Label6, u"Label6"_s, u"Processa Retorno"_s,
-                           edita(p, u"DBEdit6"_s, ds, u"RETORNO_PAGAMENTO_ELETRONICO"_s, 0, 60));
-        DBComboBox1 = new TDBComboBox(p, u"DBComboBox1"_s, csDropDownList);
-        DBComboBox1->SetItems({u"CNAB 240"_s, u"CNAB 320"_s, u"CNAB 400"_s, u"CNAB 500"_s, u"CNAB 600"_s});
-        DBComboBox1->SetDataSource(ds);
-        DBComboBox1->SetDataField(u"LEIAUTE_PAGFOR"_s);
-        DBComboBox1->setFixedWidth(120);
-        rotulado(g, 2, 0, Label7, u"Label7"_s, u"Leiaute"_s, DBComboBox1);
-        DBEdit7 = rotulado(g, 3, 0, Label8, u"Label8"_s, u"Versão Leiaute Arquivo"_s,
-                           edita(p, u"DBEdit7"_s, ds, u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s, 60, 3));
-        DBEdit8 = rotulado(g, 4, 0, Label9, u"Label9"_s, u"Densidade Gravação"_s,
-                           edita(p, u"DBEdit8"_s, ds, u"DENSIDADE_GRAVACAO_PAGFOR"_s, 70, 5));
-        DBEdit9 = rotulado(g, 5, 0, Label10, u"Label10"_s, u"Número Inícial Remessa"_s,
-                           edita(p, u"DBEdit9"_s, ds, u"NUMERO_INICIAL_REMESSA_PAGFOR"_s, 70, 5));
-        for (TDBEdit* e : {DBEdit7, DBEdit8, DBEdit9})
-            g->setAlignment(e, Qt::AlignLeft);
-        g->setAlignment(DBComboBox1, Qt::AlignLeft);
-        g->setColumnStretch(1, 1);
-        g->setRowStretch(6, 1);
-    }
-
-    TabCheque = new TTabSheet(PageControl1, u"TabCheque"_s, u"Cheque"_s);
-    {
-        QWidget* p = TabCheque;
-        auto* v = new QVBoxLayout(p);
-        auto* g = new QGridLayout();
-        DBEdit10 = rotulado(g, 0, 0, Label11, u"Label11"_s, u"Qtd. Linhas"_s,
-                            edita(p, u"DBEdit10"_s, ds, u"QUANTIDADE_LINHAS"_s, 60));
-        DBEdit11 = rotulado(g, 0, 2, Label12, u"Label12"_s, u"Largura"_s,
-                            edita(p, u"DBEdit11"_s, ds, u"LARGURA"_s, 60));
-        DBEdit12 = rotulado(g, 1, 0, Label13, u"Label13"_s, u"Dígito Impressora"_s,
-                            edita(p, u"DBEdit12"_s, ds, u"DIGITO_IMPRESSORA_CHEQUE"_s, 60));
-        DBEdit13 = rotulado(g, 1, 2, Label14, u"Label14"_s, u"Cheques por Folha"_s,
-                            edita(p, u"DBEdit13"_s, ds, u"QUANTIDADE_CHEQUES"_s, 60));
-        DBCheckBox2 = new TDBCheckBox(p, u"DBCheckBox2"_s, u"Impressão em Oitavos"_s);
-        DBCheckBox2->SetDataSource(ds);
-        DBCheckBox2->SetDataField(u"IMPRESSAO_OITAVOS"_s);
-        DBCheckBox2->ValueChecked = u"1"_s;
-        DBCheckBox2->ValueUnchecked = u"0"_s;
-        g->addWidget(DBCheckBox2, 0, 4);
-        g->setColumnStretch(5, 1);
-        v->addLayout(g);
-
-        // The cheque as it lies on the form: each button sits where its item is printed.
-        pnlCheque = new TPanel(p, u"pnlCheque"_s);
-        pnlCheque->setMinimumHeight(170);
-        pnlCheque->setStyleSheet(u"#pnlCheque { background: #f3f0e2; border: 1px solid #9a9378; }"_s);
-        auto* c = new QGridLayout(pnlCheque);
-        b_valor = new TSpeedButton(pnlCheque, u"b_valor"_s, u"&R$ 1.234,78"_s);
-        b_extenso1 =
-            new TSpeedButton(pnlCheque, u"b_extenso1"_s,
-                             u"Um mil, duzentos e trinta e quatro reais e setenta e oito centavos"_s);
-        b_extenso2 =
-            new TSpeedButton(pnlCheque, u"b_extenso2"_s, u"(continuação do extenso) ***************"_s);
-        b_nominal = new TSpeedButton(pnlCheque, u"b_nominal"_s, u"No&me da Empresa"_s);
-        b_cidade = new TSpeedButton(pnlCheque, u"b_cidade"_s, u"C&idade, Dia de Mês "_s);
-        b_ano = new TSpeedButton(pnlCheque, u"b_ano"_s, u"&Ano"_s);
-        btVencimento = new TSpeedButton(pnlCheque, u"btVencimento"_s, u"&Vencimento"_s);
-        b_extenso1->SetHint(u"Primeira linha do valor por extenso"_s);
-        b_extenso2->SetHint(u"Segunda linha do valor por extenso"_s);
-        c->addWidget(b_valor, 0, 3, Qt::AlignRight);
-        c->addWidget(b_extenso1, 1, 0, 1, 4, Qt::AlignLeft);
-        c->addWidget(b_extenso2, 2, 0, 1, 4, Qt::AlignLeft);
-        c->addWidget(b_nominal, 3, 0, 1, 3, Qt::AlignLeft);
-        c->addWidget(b_cidade, 4, 1, Qt::AlignRight);
-        c->addWidget(b_ano, 4, 2, Qt::AlignLeft);
-        c->addWidget(btVencimento, 5, 0, Qt::AlignLeft);
-        c->setColumnStretch(0, 1);
-        c->setColumnStretch(1, 1);
-        v->addWidget(pnlCheque);
-
-        GroupBox1 = new TGroupBox(p, u"GroupBox1"_s, u"Colunas do 2º e do 3º Cheque da Folha"_s);
-        auto* k = new QGridLayout(GroupBox1);
-        const QString itens[] = {u"VALOR"_s, u"EXTENSO1"_s, u"EXTENSO2"_s, u"NOMINAL"_s, u"DATA"_s, u"ANO"_s};
-        const QString titulos[] = {u"Valor"_s,   u"Extenso 1"_s, u"Extenso 2"_s,
-                                   u"Nominal"_s, u"Data"_s,      u"Ano"_s};
-        k->addWidget(new TLabel(GroupBox1, u"Label15"_s, u"2º Cheque"_s), 1, 0);
-        k->addWidget(new TLabel(GroupBox1, u"Label16"_s, u"3º Cheque"_s), 2, 0);
-        for (int i = 0; i < 6; ++i) {
-            k->addWidget(new TLabel(GroupBox1, u"LabelColuna"_s + itens[i], titulos[i]), 0, i + 1);
-            for (int cheque = 2; cheque <= 3; ++cheque) {
-                const QString coluna = u"COLUNA_"_s + itens[i] + u"_CHEQUE"_s + QString::number(cheque);
-                k->addWidget(edita(GroupBox1, u"DBEdit_"_s + coluna, ds, coluna, 60), cheque - 1, i + 1);
-            }
+    QWidget* pnlIdentificacao = nullptr;
+    // The columns of the second and third cheque of the sheet, item by item: its title, then the
+    // box of each cheque.
+    const QString itens[] = {u"VALOR"_s, u"EXTENSO1"_s, u"EXTENSO2"_s, u"NOMINAL"_s, u"DATA"_s, u"ANO"_s};
+    const QString titulos[] = {u"Valor"_s, u"Extenso 1"_s, u"Extenso 2"_s, u"Nominal"_s, u"Data"_s, u"Ano"_s};
+    TLabel* Label15 = nullptr;
+    TLabel* Label16 = nullptr;
+    TLabel* rotulosColunas[6] = {};
+    TDBEdit* colunasCheques[6][2] = {};
+    ui::Grid colunas({
+        ui::At(1, 0, ui::Make(Label15, u"Label15"_s, u"2º Cheque"_s)),
+        ui::At(2, 0, ui::Make(Label16, u"Label16"_s, u"3º Cheque"_s)),
+    });
+    for (int i = 0; i < 6; ++i) {
+        colunas.cells.push_back(
+            ui::At(0, i + 1, ui::Make(rotulosColunas[i], u"LabelColuna"_s + itens[i], titulos[i])));
+        for (int cheque = 2; cheque <= 3; ++cheque) {
+            const QString coluna = u"COLUNA_"_s + itens[i] + u"_CHEQUE"_s + QString::number(cheque);
+            colunas.cells.push_back(ui::At(
+                cheque - 1, i + 1,
+                ui::Make(colunasCheques[i][cheque - 2], u"DBEdit_"_s + coluna).Width(60).Data(ds, coluna)));
         }
-        k->setColumnStretch(7, 1);
-        v->addWidget(GroupBox1);
-        v->addStretch(1);
     }
 
-    auto* l = new QVBoxLayout(area);
-    l->setContentsMargins(6, 6, 6, 6);
-    l->addWidget(ident);
-    l->addWidget(PageControl1, 1);
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {6, 6, 6, 6}, -1,
+            {
+                ui::Make(pnlIdentificacao, u"pnlIdentificacao"_s)
+                    .Holds(ui::Grid(
+                               {
+                                   ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"&Código"_s)),
+                                   ui::At(0, 1,
+                                          ui::Make(DBEdit1, u"DBEdit1"_s)
+                                              .Width(60)
+                                              .Set([](TDBEdit& e) { e.SetMaxLength(3); })
+                                              .Data(ds, u"CODIGO_BANCO"_s)
+                                              .LabelledBy(Label1)),
+                                   ui::At(0, 2, ui::Make(Label2, u"Label2"_s, u"&Nome"_s)),
+                                   ui::At(0, 3,
+                                          ui::Make(DBEdit2, u"DBEdit2"_s)
+                                              .Set([](TDBEdit& e) { e.SetMaxLength(60); })
+                                              .Data(ds, u"NOME"_s)
+                                              .LabelledBy(Label2)),
+                                   ui::At(1, 0, ui::Make(Label3, u"Label3"_s, u"&Home Page"_s)),
+                                   ui::At(1, 1, 1, 3,
+                                          ui::Make(DBEdit3, u"DBEdit3"_s)
+                                              .Set([](TDBEdit& e) { e.SetMaxLength(100); })
+                                              .Data(ds, u"HOME_PAGE"_s)
+                                              .LabelledBy(Label3)),
+                                   ui::At(2, 0, ui::Make(Label4, u"Label4"_s, u"Código &ISPB"_s)),
+                                   ui::At(2, 1,
+                                          ui::Make(DBEdit4, u"DBEdit4"_s)
+                                              .Width(90)
+                                              .Set([](TDBEdit& e) { e.SetMaxLength(8); })
+                                              .Data(ds, u"CODIGO_ISPB"_s)
+                                              .LabelledBy(Label4)),
+                                   ui::At(2, 2, 1, 2,
+                                          ui::Make(DBCheckBox1, u"DBCheckBox1"_s, u"Banco C&orrespondente"_s)
+                                              .Values(u"1"_s, u"0"_s)
+                                              .Data(ds, u"BANCO_CORRESPONDENTE"_s)),
+                               })
+                               .ColumnStretch(3, 1)),
+                ui::Make(PageControl1, u"PageControl1"_s)
+                    .Stretch(1)
+                    .Owns({
+                        ui::Make(TabPagamentoEletronico, u"TabPagamentoEletronico"_s,
+                                 u"Pagamento Eletrônico"_s)
+                            .Holds(
+                                ui::Grid(
+                                    {
+                                        ui::At(0, 0, ui::Make(Label5, u"Label5"_s, u"Gera Remessa"_s)),
+                                        ui::At(0, 1,
+                                               ui::Make(DBEdit5, u"DBEdit5"_s)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(60); })
+                                                   .Data(ds, u"REMESSA_PAGAMENTO_ELETRONICO"_s)),
+                                        ui::At(1, 0, ui::Make(Label6, u"Label6"_s, u"Processa Retorno"_s)),
+                                        ui::At(1, 1,
+                                               ui::Make(DBEdit6, u"DBEdit6"_s)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(60); })
+                                                   .Data(ds, u"RETORNO_PAGAMENTO_ELETRONICO"_s)),
+                                        ui::At(2, 0, ui::Make(Label7, u"Label7"_s, u"Leiaute"_s)),
+                                        ui::At(2, 1,
+                                               ui::Make(DBComboBox1, u"DBComboBox1"_s, csDropDownList)
+                                                   .Width(120)
+                                                   .Align(esquerda)
+                                                   .Set([](TDBComboBox& c) {
+                                                       c.SetItems({u"CNAB 240"_s, u"CNAB 320"_s,
+                                                                   u"CNAB 400"_s, u"CNAB 500"_s,
+                                                                   u"CNAB 600"_s});
+                                                   })
+                                                   .Data(ds, u"LEIAUTE_PAGFOR"_s)),
+                                        ui::At(3, 0,
+                                               ui::Make(Label8, u"Label8"_s, u"Versão Leiaute Arquivo"_s)),
+                                        ui::At(3, 1,
+                                               ui::Make(DBEdit7, u"DBEdit7"_s)
+                                                   .Width(60)
+                                                   .Align(esquerda)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(3); })
+                                                   .Data(ds, u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s)),
+                                        ui::At(4, 0, ui::Make(Label9, u"Label9"_s, u"Densidade Gravação"_s)),
+                                        ui::At(4, 1,
+                                               ui::Make(DBEdit8, u"DBEdit8"_s)
+                                                   .Width(70)
+                                                   .Align(esquerda)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(5); })
+                                                   .Data(ds, u"DENSIDADE_GRAVACAO_PAGFOR"_s)),
+                                        ui::At(5, 0,
+                                               ui::Make(Label10, u"Label10"_s, u"Número Inícial Remessa"_s)),
+                                        ui::At(5, 1,
+                                               ui::Make(DBEdit9, u"DBEdit9"_s)
+                                                   .Width(70)
+                                                   .Align(esquerda)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(5); })
+                                                   .Data(ds, u"NUMERO_INICIAL_REMESSA_PAGFOR"_s)),
+                                    })
+                                    .ColumnStretch(1, 1)
+                                    .RowStretch(6, 1)),
+                        ui::Make(TabCheque, u"TabCheque"_s, u"Cheque"_s)
+                            .Holds(ui::Column({
+                                ui::Grid(
+                                    {
+                                        ui::At(0, 0, ui::Make(Label11, u"Label11"_s, u"Qtd. Linhas"_s)),
+                                        ui::At(0, 1,
+                                               ui::Make(DBEdit10, u"DBEdit10"_s)
+                                                   .Width(60)
+                                                   .Data(ds, u"QUANTIDADE_LINHAS"_s)),
+                                        ui::At(0, 2, ui::Make(Label12, u"Label12"_s, u"Largura"_s)),
+                                        ui::At(0, 3,
+                                               ui::Make(DBEdit11, u"DBEdit11"_s)
+                                                   .Width(60)
+                                                   .Data(ds, u"LARGURA"_s)),
+                                        ui::At(1, 0, ui::Make(Label13, u"Label13"_s, u"Dígito Impressora"_s)),
+                                        ui::At(1, 1,
+                                               ui::Make(DBEdit12, u"DBEdit12"_s)
+                                                   .Width(60)
+                                                   .Data(ds, u"DIGITO_IMPRESSORA_CHEQUE"_s)),
+                                        ui::At(1, 2, ui::Make(Label14, u"Label14"_s, u"Cheques por Folha"_s)),
+                                        ui::At(1, 3,
+                                               ui::Make(DBEdit13, u"DBEdit13"_s)
+                                                   .Width(60)
+                                                   .Data(ds, u"QUANTIDADE_CHEQUES"_s)),
+                                        ui::At(0, 4,
+                                               ui::Make(DBCheckBox2, u"DBCheckBox2"_s,
+                                                        u"Impressão em Oitavos"_s)
+                                                   .Values(u"1"_s, u"0"_s)
+                                                   .Data(ds, u"IMPRESSAO_OITAVOS"_s)),
+                                    })
+                                    .ColumnStretch(5, 1),
+                                // The cheque as it lies on the form: each button sits where its item is
+                                // printed.
+                                ui::Make(pnlCheque, u"pnlCheque"_s)
+                                    .Set([](TPanel& p) {
+                                        p.setMinimumHeight(170);
+                                        p.setStyleSheet(
+                                            u"#pnlCheque { background: #f3f0e2; border: 1px solid #9a9378; }"_s);
+                                    })
+                                    .Holds(
+                                        ui::Grid(
+                                            {
+                                                ui::At(0, 3,
+                                                       ui::Make(b_valor, u"b_valor"_s, u"&R$ 1.234,78"_s)
+                                                           .Align(Qt::AlignRight)),
+                                                ui::At(
+                                                    1,
+                                                    0,
+                                                    1,
+                                                    4,
+                                                    ui::Make(
+                                                        b_extenso1, u"b_extenso1"_s,
+                                                        u"Um mil, duzentos e trinta e quatro reais e setenta e oito centavos"_s)
+                                                        .Hint(u"Primeira linha do valor por extenso"_s)
+                                                        .Align(esquerda)),
+                                                ui::At(2, 0, 1, 4,
+                                                       ui::Make(b_extenso2, u"b_extenso2"_s,
+                                                                u"(continuação do extenso) ***************"_s)
+                                                           .Hint(u"Segunda linha do valor por extenso"_s)
+                                                           .Align(esquerda)),
+                                                ui::At(3, 0, 1, 3,
+                                                       ui::Make(b_nominal, u"b_nominal"_s,
+                                                                u"No&me da Empresa"_s)
+                                                           .Align(esquerda)),
+                                                ui::At(4, 1,
+                                                       ui::Make(b_cidade, u"b_cidade"_s,
+                                                                u"C&idade, Dia de Mês "_s)
+                                                           .Align(Qt::AlignRight)),
+                                                ui::At(4, 2,
+                                                       ui::Make(b_ano, u"b_ano"_s, u"&Ano"_s)
+                                                           .Align(esquerda)),
+                                                ui::At(5, 0,
+                                                       ui::Make(btVencimento, u"btVencimento"_s,
+                                                                u"&Vencimento"_s)
+                                                           .Align(esquerda)),
+                                            })
+                                            .ColumnStretch(0, 1)
+                                            .ColumnStretch(1, 1)),
+                                ui::Make(GroupBox1, u"GroupBox1"_s,
+                                         u"Colunas do 2º e do 3º Cheque da Folha"_s)
+                                    .Holds(std::move(colunas).ColumnStretch(7, 1)),
+                                ui::Stretch(),
+                            })),
+                    }),
+            }));
 
     DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
     DBEdit4->OnKeyPress = [this](QObject* s, QChar& k) { DBEdit4KeyPress(s, k); };
