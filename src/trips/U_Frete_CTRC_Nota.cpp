@@ -1,29 +1,14 @@
 #include "src/trips/U_Frete_CTRC_Nota.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QVBoxLayout>
-
 using namespace vcl;
 
 TF_Frete_CTRC_Nota* F_Frete_CTRC_Nota = nullptr;
-
-namespace {
-
-template <class T> T* liga(T* c, db::TDataSource* ds, const char* campo)
-{
-    c->SetDataSource(ds);
-    c->SetDataField(QString::fromLatin1(campo));
-    return c;
-}
-
-} // namespace
 
 TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(TComponent* owner) : TF_DetailGrid2(owner)
 {
@@ -45,96 +30,96 @@ void TF_Frete_CTRC_Nota::build()
     resize(560, 214);
     db::TDataSource* ds = F_Fretes_CTRC_Detalhe->DS_Frete_CTRC_Nota;
 
-    auto* v = new QVBoxLayout(ClientArea);
-    v->setContentsMargins(6, 4, 6, 4);
-    cxRadioEspecie =
-        new TcxDBRadioGroup(ClientArea, QStringLiteral("cxRadioEspecie"), QStringLiteral("  Espécie  "));
-    cxRadioEspecie->AddItem(QStringLiteral("NFe"), QStringLiteral("55"));
-    cxRadioEspecie->AddItem(QStringLiteral("NF Modelo 1A"), QStringLiteral("1A"));
-    liga(cxRadioEspecie, ds, "MODELO_NF");
-    cxRadioEspecie->SetColumns(2);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    const auto valor = [](TDBNumEdit& e) {
+        e.SetDecimalPlaces(2);
+        e.SetDisplayFormat(QStringLiteral(",0.00"));
+    };
+
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {6, 4, 6, 4}, -1,
+            {
+                ui::Make(cxRadioEspecie, QStringLiteral("cxRadioEspecie"), QStringLiteral("  Espécie  "))
+                    .Set([](TcxDBRadioGroup& r) {
+                        r.AddItem(QStringLiteral("NFe"), QStringLiteral("55"));
+                        r.AddItem(QStringLiteral("NF Modelo 1A"), QStringLiteral("1A"));
+                    })
+                    .Data(ds, QStringLiteral("MODELO_NF"))
+                    .Set([](TcxDBRadioGroup& r) { r.SetColumns(2); }),
+                ui::Make(panelNF, QStringLiteral("panelNF"))
+                    .Holds(
+                        ui::Grid(4,
+                                 {
+                                     ui::Text(QStringLiteral("Data Emissão"), direita),
+                                     ui::Make(cxDBDataEmissao, QStringLiteral("cxDBDataEmissao"))
+                                         .Data(ds, QStringLiteral("DATA_EMISSAO")),
+                                     ui::Text(QStringLiteral("CFOP"), direita),
+                                     ui::Make(DBEditCFOP, QStringLiteral("DBEditCFOP"))
+                                         .Data(ds, QStringLiteral("CODIGO_NATUREZA_OPERACAO")),
+                                     ui::Text(QStringLiteral("Série"), direita),
+                                     ui::Make(DBEditSerie, QStringLiteral("DBEditSerie"))
+                                         .Data(ds, QStringLiteral("SERIE")),
+                                     ui::Text(QStringLiteral("Documento"), direita),
+                                     ui::Make(DBEditDocumento, QStringLiteral("DBEditDocumento"))
+                                         .Data(ds, QStringLiteral("NUMERO_DOCUMENTO")),
+                                     ui::Text(QStringLiteral("BC Cálculo ICMS"), direita),
+                                     ui::Make(DBEditBaseICMS, QStringLiteral("DBEditBaseICMS"))
+                                         .Data(ds, QStringLiteral("BASE_CALCULO_ICMS"))
+                                         .Set(valor),
+                                     ui::Text(QStringLiteral("ICMS"), direita),
+                                     ui::Make(DBEditICMS, QStringLiteral("DBEditICMS"))
+                                         .Data(ds, QStringLiteral("VALOR_ICMS"))
+                                         .Set(valor),
+                                     ui::Text(QStringLiteral("BC Cálculo ICMS ST"), direita),
+                                     ui::Make(DBEditBaseICMSST, QStringLiteral("DBEditBaseICMSST"))
+                                         .Data(ds, QStringLiteral("BASE_CALCULO_ICMS_ST"))
+                                         .Set(valor),
+                                     ui::Text(QStringLiteral("ICMS ST"), direita),
+                                     ui::Make(DBEditICMSST, QStringLiteral("DBEditICMSST"))
+                                         .Data(ds, QStringLiteral("VALOR_ICMS_ST"))
+                                         .Set(valor),
+                                     ui::Text(QStringLiteral("Total Produtos"), direita),
+                                     ui::Make(DBEditTotalProdutos, QStringLiteral("DBEditTotalProdutos"))
+                                         .Data(ds, QStringLiteral("VALOR_PRODUTOS"))
+                                         .Set(valor),
+                                     ui::Text(QStringLiteral("Total NF"), direita),
+                                     ui::Make(DBEditTotalNF, QStringLiteral("DBEditTotalNF"))
+                                         .Data(ds, QStringLiteral("VALOR_TOTAL_NF"))
+                                         .Set(valor),
+                                 })),
+                ui::Make(panelNFe, QStringLiteral("panelNFe"))
+                    .Holds(ui::Column({
+                        ui::Make(checkNotaPropria, QStringLiteral("checkNotaPropria"),
+                                 QStringLiteral("Nota Fiscal Própria"))
+                            .Values(QStringLiteral("1"), QStringLiteral("0"))
+                            .Data(ds, QStringLiteral("NOTA_FISCAL_PROPRIA")),
+                        ui::Make(panelPropria, QStringLiteral("panelPropria"))
+                            .Holds(ui::Row({
+                                ui::Text(QStringLiteral("Nota Saída")),
+                                ui::Make(DBEditNotaSaida, QStringLiteral("DBEditNotaSaida"))
+                                    .Data(ds, QStringLiteral("NUMERO_DOCUMENTO")),
+                                ui::Make(b_nota_saida, QStringLiteral("b_nota_saida"), QStringLiteral("…"))
+                                    .Hint(QStringLiteral("Pesquisa as notas de saída eletrônicas (F3)")),
+                                ui::Make(Label46, QStringLiteral("Label46")).Stretch(1),
+                            })),
+                        ui::Make(panelTerceiro, QStringLiteral("panelTerceiro"))
+                            .Holds(ui::Row({
+                                ui::Text(QStringLiteral("Chave Acesso NFe")),
+                                ui::Make(DBEditChaveAcesso, QStringLiteral("DBEditChaveAcesso"))
+                                    .Stretch(1)
+                                    .Set([](TDBEdit& e) { e.SetMaxLength(44); })
+                                    .Data(ds, QStringLiteral("CHAVE_ACESSO_NFE")),
+                            })),
+                    })),
+                ui::Stretch(),
+            }));
     cxRadioEspecie->OnClick = [this](QObject*) { cxRadioEspecieChange(); };
-    v->addWidget(cxRadioEspecie);
-
-    panelNF = new TPanel(ClientArea, QStringLiteral("panelNF"));
-    {
-        auto* g = new QGridLayout(panelNF);
-        int linha = 0, coluna = 0;
-        auto poe = [&](const QString& caption, QWidget* w) {
-            g->addWidget(new QLabel(caption, panelNF), linha, coluna, Qt::AlignRight | Qt::AlignVCenter);
-            g->addWidget(w, linha, coluna + 1);
-            coluna += 2;
-            if (coluna == 4) {
-                coluna = 0;
-                ++linha;
-            }
-        };
-        auto num = [&](TDBNumEdit*& e, const char* nome, const char* campo) {
-            e = liga(new TDBNumEdit(panelNF, QString::fromLatin1(nome)), ds, campo);
-            e->SetDecimalPlaces(2);
-            e->SetDisplayFormat(QStringLiteral(",0.00"));
-        };
-        cxDBDataEmissao =
-            liga(new TcxDBDateEdit(panelNF, QStringLiteral("cxDBDataEmissao")), ds, "DATA_EMISSAO");
-        DBEditCFOP = liga(new TDBEdit(panelNF, QStringLiteral("DBEditCFOP")), ds, "CODIGO_NATUREZA_OPERACAO");
-        DBEditSerie = liga(new TDBEdit(panelNF, QStringLiteral("DBEditSerie")), ds, "SERIE");
-        DBEditDocumento =
-            liga(new TDBEdit(panelNF, QStringLiteral("DBEditDocumento")), ds, "NUMERO_DOCUMENTO");
-        num(DBEditBaseICMS, "DBEditBaseICMS", "BASE_CALCULO_ICMS");
-        num(DBEditICMS, "DBEditICMS", "VALOR_ICMS");
-        num(DBEditBaseICMSST, "DBEditBaseICMSST", "BASE_CALCULO_ICMS_ST");
-        num(DBEditICMSST, "DBEditICMSST", "VALOR_ICMS_ST");
-        num(DBEditTotalProdutos, "DBEditTotalProdutos", "VALOR_PRODUTOS");
-        num(DBEditTotalNF, "DBEditTotalNF", "VALOR_TOTAL_NF");
-        poe(QStringLiteral("Data Emissão"), cxDBDataEmissao);
-        poe(QStringLiteral("CFOP"), DBEditCFOP);
-        poe(QStringLiteral("Série"), DBEditSerie);
-        poe(QStringLiteral("Documento"), DBEditDocumento);
-        poe(QStringLiteral("BC Cálculo ICMS"), DBEditBaseICMS);
-        poe(QStringLiteral("ICMS"), DBEditICMS);
-        poe(QStringLiteral("BC Cálculo ICMS ST"), DBEditBaseICMSST);
-        poe(QStringLiteral("ICMS ST"), DBEditICMSST);
-        poe(QStringLiteral("Total Produtos"), DBEditTotalProdutos);
-        poe(QStringLiteral("Total NF"), DBEditTotalNF);
-    }
-    v->addWidget(panelNF);
-
-    panelNFe = new TPanel(ClientArea, QStringLiteral("panelNFe"));
-    {
-        auto* l = new QVBoxLayout(panelNFe);
-        checkNotaPropria = new TDBCheckBox(panelNFe, QStringLiteral("checkNotaPropria"),
-                                           QStringLiteral("Nota Fiscal Própria"));
-        checkNotaPropria->ValueChecked = QStringLiteral("1");
-        checkNotaPropria->ValueUnchecked = QStringLiteral("0");
-        liga(checkNotaPropria, ds, "NOTA_FISCAL_PROPRIA");
-        checkNotaPropria->OnClick = [this](QObject*) { checkNotaPropriaClick(); };
-        l->addWidget(checkNotaPropria);
-        panelPropria = new TPanel(panelNFe, QStringLiteral("panelPropria"));
-        auto* p = new QHBoxLayout(panelPropria);
-        p->addWidget(new QLabel(QStringLiteral("Nota Saída"), panelPropria));
-        DBEditNotaSaida =
-            liga(new TDBEdit(panelPropria, QStringLiteral("DBEditNotaSaida")), ds, "NUMERO_DOCUMENTO");
-        DBEditNotaSaida->OnExit = [this](QObject*) { DBEditNotaSaidaExit(); };
-        p->addWidget(DBEditNotaSaida);
-        b_nota_saida = new TSpeedButton(panelPropria, QStringLiteral("b_nota_saida"), QStringLiteral("…"));
-        b_nota_saida->SetHint(QStringLiteral("Pesquisa as notas de saída eletrônicas (F3)"));
-        b_nota_saida->OnClick = [this](QObject*) { b_nota_saidaClick(); };
-        DBEditNotaSaida->SearchButton = b_nota_saida;
-        p->addWidget(b_nota_saida);
-        Label46 = new TLabel(panelPropria, QStringLiteral("Label46"));
-        p->addWidget(Label46, 1);
-        l->addWidget(panelPropria);
-        panelTerceiro = new TPanel(panelNFe, QStringLiteral("panelTerceiro"));
-        auto* t = new QHBoxLayout(panelTerceiro);
-        t->addWidget(new QLabel(QStringLiteral("Chave Acesso NFe"), panelTerceiro));
-        DBEditChaveAcesso =
-            liga(new TDBEdit(panelTerceiro, QStringLiteral("DBEditChaveAcesso")), ds, "CHAVE_ACESSO_NFE");
-        DBEditChaveAcesso->SetMaxLength(44);
-        t->addWidget(DBEditChaveAcesso, 1);
-        l->addWidget(panelTerceiro);
-    }
-    v->addWidget(panelNFe);
-    v->addStretch(1);
+    checkNotaPropria->OnClick = [this](QObject*) { checkNotaPropriaClick(); };
+    DBEditNotaSaida->OnExit = [this](QObject*) { DBEditNotaSaidaExit(); };
+    b_nota_saida->OnClick = [this](QObject*) { b_nota_saidaClick(); };
+    DBEditNotaSaida->SearchButton = b_nota_saida;
     FirstTabField = cxRadioEspecie;
 }
 
