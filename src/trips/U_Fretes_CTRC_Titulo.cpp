@@ -1,14 +1,13 @@
 #include "src/trips/U_Fretes_CTRC_Titulo.h"
 
 #include "platform/db/DataSet.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Fretes_CTRC.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <utility>
 
 using namespace vcl;
 
@@ -22,6 +21,12 @@ db::TQuery* consulta(QObject* dono, const char* nome, const QString& sql)
     q->setObjectName(QString::fromLatin1(nome));
     q->SetSQLText(sql);
     return q;
+}
+
+// The search button beside a code edit, which F3 in the edit clicks.
+ui::Make<TSpeedButton> botaoPesquisa(TSpeedButton*& botao, const QString& nome)
+{
+    return ui::Make(botao, nome, QStringLiteral("…")).Hint(QStringLiteral("Pesquisa (F3)"));
 }
 
 } // namespace
@@ -51,82 +56,93 @@ void TF_Fretes_CTRC_Titulo::build()
     Position = poScreenCenter;
     buildConsultas();
 
-    auto codigo = [](QWidget* pai, TEdit*& e, const char* nome, TLabel*& l, const char* rotulo,
-                     TSpeedButton*& b, const char* botao) {
-        e = new TEdit(pai, QString::fromLatin1(nome));
-        e->setMaximumWidth(90);
-        l = new TLabel(pai, QString::fromLatin1(rotulo));
-        b = new TSpeedButton(pai, QString::fromLatin1(botao), QStringLiteral("…"));
-        b->SetHint(QStringLiteral("Pesquisa (F3)"));
-        e->SearchButton = b;
-    };
-    auto linha = [](QGridLayout* g, int r, const QString& caption, QWidget* e, QWidget* b, QWidget* l) {
-        g->addWidget(new QLabel(caption, e->parentWidget()), r, 0, Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(e, r, 1);
-        if (b) g->addWidget(b, r, 2);
-        if (l) g->addWidget(l, r, 3);
+    const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment acima = Qt::AlignRight | Qt::AlignTop;
+    const auto codigo = [](TEdit& e) { e.setMaximumWidth(90); };
+    const auto observacao = [](TMemo& m) {
+        m.SetMaxLength(1024);
+        m.setMaximumHeight(48);
     };
 
-    Panel1 = new TPanel(ClientArea, QStringLiteral("Panel1"));
-    GroupBox1 = new TGroupBox(Panel1, QStringLiteral("GroupBox1"), QStringLiteral("Título a Pagar"));
-    {
-        auto* g = new QGridLayout(GroupBox1);
-        codigo(GroupBox1, Edit1, "Edit1", Label2, "Label2", SpeedButton17, "SpeedButton17");
-        codigo(GroupBox1, Edit5, "Edit5", Label13, "Label13", SpeedButton4, "SpeedButton4");
-        Memo1 = new TMemo(GroupBox1, QStringLiteral("Memo1"));
-        Memo1->SetMaxLength(1024);
-        Memo1->setMaximumHeight(48);
-        Label8 = new TLabel(GroupBox1, QStringLiteral("Label8"), QStringLiteral("Vencimento"));
-        Vencimento_Pagar = new TDateEdit(GroupBox1, QStringLiteral("Vencimento_Pagar"));
-        linha(g, 0, QStringLiteral("Objeto de Custo"), Edit1, SpeedButton17, Label2);
-        linha(g, 1, QStringLiteral("Conta Contábil"), Edit5, SpeedButton4, Label13);
-        g->addWidget(Label8, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(Vencimento_Pagar, 2, 1, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Observação"), GroupBox1), 3, 0,
-                     Qt::AlignRight | Qt::AlignTop);
-        g->addWidget(Memo1, 3, 1, 1, 3);
-        g->setColumnStretch(3, 1);
-    }
-    (new QVBoxLayout(Panel1))->addWidget(GroupBox1);
-
-    Panel2 = new TPanel(ClientArea, QStringLiteral("Panel2"));
-    GroupBox2 = new TGroupBox(Panel2, QStringLiteral("GroupBox2"), QStringLiteral("Título a Receber"));
-    {
-        auto* g = new QGridLayout(GroupBox2);
-        codigo(GroupBox2, Edit2, "Edit2", Label4, "Label4", SpeedButton1, "SpeedButton1");
-        codigo(GroupBox2, Edit3, "Edit3", Label6, "Label6", SpeedButton2, "SpeedButton2");
-        codigo(GroupBox2, Edit4, "Edit4", Label10, "Label10", SpeedButton3, "SpeedButton3");
-        Vencimento_Receber = new TDateEdit(GroupBox2, QStringLiteral("Vencimento_Receber"));
-        Memo2 = new TMemo(GroupBox2, QStringLiteral("Memo2"));
-        Memo2->SetMaxLength(1024);
-        Memo2->setMaximumHeight(48);
-        linha(g, 0, QStringLiteral("Objeto de Custo"), Edit2, SpeedButton1, Label4);
-        linha(g, 1, QStringLiteral("Espécie Cobrança"), Edit3, SpeedButton2, Label6);
-        Label11 = new TLabel(GroupBox2, QStringLiteral("Label11"), QStringLiteral("Empenho"));
-        g->addWidget(Label11, 2, 0, Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(Edit4, 2, 1);
-        g->addWidget(SpeedButton3, 2, 2);
-        g->addWidget(Label10, 2, 3);
-        g->addWidget(new QLabel(QStringLiteral("Vencimento"), GroupBox2), 3, 0,
-                     Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(Vencimento_Receber, 3, 1, 1, 2);
-        g->addWidget(new QLabel(QStringLiteral("Observação"), GroupBox2), 4, 0,
-                     Qt::AlignRight | Qt::AlignTop);
-        g->addWidget(Memo2, 4, 1, 1, 3);
-        g->setColumnStretch(3, 1);
-    }
-    (new QVBoxLayout(Panel2))->addWidget(GroupBox2);
-
-    auto* l = new QVBoxLayout(ClientArea);
-    l->setContentsMargins(4, 0, 4, 0);
-    l->setSpacing(0);
+    QBoxLayout* l = ui::Lay(
+        ClientArea,
+        ui::Column(
+            {4, 0, 4, 0}, 0,
+            {
+                ui::Make(Panel1, QStringLiteral("Panel1"))
+                    .Holds(ui::Column({
+                        ui::Make(GroupBox1, QStringLiteral("GroupBox1"), QStringLiteral("Título a Pagar"))
+                            .Holds(
+                                ui::Grid(
+                                    {
+                                        ui::At(0, 0, ui::Text(QStringLiteral("Objeto de Custo"), direita)),
+                                        ui::At(0, 1, ui::Make(Edit1, QStringLiteral("Edit1")).Set(codigo)),
+                                        ui::At(0, 2,
+                                               botaoPesquisa(SpeedButton17, QStringLiteral("SpeedButton17"))),
+                                        ui::At(0, 3, ui::Make(Label2, QStringLiteral("Label2"))),
+                                        ui::At(1, 0, ui::Text(QStringLiteral("Conta Contábil"), direita)),
+                                        ui::At(1, 1, ui::Make(Edit5, QStringLiteral("Edit5")).Set(codigo)),
+                                        ui::At(1, 2,
+                                               botaoPesquisa(SpeedButton4, QStringLiteral("SpeedButton4"))),
+                                        ui::At(1, 3, ui::Make(Label13, QStringLiteral("Label13"))),
+                                        // the observation is typed before the due date below it
+                                        ui::At(3, 0, ui::Text(QStringLiteral("Observação"), acima)),
+                                        ui::At(3, 1, 1, 3,
+                                               ui::Make(Memo1, QStringLiteral("Memo1")).Set(observacao)),
+                                        ui::At(2, 0,
+                                               ui::Make(Label8, QStringLiteral("Label8"),
+                                                        QStringLiteral("Vencimento"))
+                                                   .Align(direita)),
+                                        ui::At(2, 1, 1, 2,
+                                               ui::Make(Vencimento_Pagar,
+                                                        QStringLiteral("Vencimento_Pagar"))),
+                                    })
+                                    .ColumnStretch(3, 1)),
+                    })),
+                ui::Make(Panel2, QStringLiteral("Panel2"))
+                    .Holds(ui::Column({
+                        ui::Make(GroupBox2, QStringLiteral("GroupBox2"), QStringLiteral("Título a Receber"))
+                            .Holds(
+                                ui::Grid(
+                                    {
+                                        ui::At(0, 0, ui::Text(QStringLiteral("Objeto de Custo"), direita)),
+                                        ui::At(0, 1, ui::Make(Edit2, QStringLiteral("Edit2")).Set(codigo)),
+                                        ui::At(0, 2,
+                                               botaoPesquisa(SpeedButton1, QStringLiteral("SpeedButton1"))),
+                                        ui::At(0, 3, ui::Make(Label4, QStringLiteral("Label4"))),
+                                        ui::At(1, 0, ui::Text(QStringLiteral("Espécie Cobrança"), direita)),
+                                        ui::At(1, 1, ui::Make(Edit3, QStringLiteral("Edit3")).Set(codigo)),
+                                        ui::At(1, 2,
+                                               botaoPesquisa(SpeedButton2, QStringLiteral("SpeedButton2"))),
+                                        ui::At(1, 3, ui::Make(Label6, QStringLiteral("Label6"))),
+                                        ui::At(2, 0,
+                                               ui::Make(Label11, QStringLiteral("Label11"),
+                                                        QStringLiteral("Empenho"))
+                                                   .Align(direita)),
+                                        ui::At(2, 1, ui::Make(Edit4, QStringLiteral("Edit4")).Set(codigo)),
+                                        ui::At(2, 2,
+                                               botaoPesquisa(SpeedButton3, QStringLiteral("SpeedButton3"))),
+                                        ui::At(2, 3, ui::Make(Label10, QStringLiteral("Label10"))),
+                                        ui::At(3, 0, ui::Text(QStringLiteral("Vencimento"), direita)),
+                                        ui::At(3, 1, 1, 2,
+                                               ui::Make(Vencimento_Receber,
+                                                        QStringLiteral("Vencimento_Receber"))),
+                                        ui::At(4, 0, ui::Text(QStringLiteral("Observação"), acima)),
+                                        ui::At(4, 1, 1, 3,
+                                               ui::Make(Memo2, QStringLiteral("Memo2")).Set(observacao)),
+                                    })
+                                    .ColumnStretch(3, 1)),
+                    })),
+                ui::Stretch(),
+            }));
     // the dialog takes the heights its panels ask for, even where the content would ask for more
     l->setSizeConstraint(QLayout::SetNoConstraint);
     if (layout()) layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setMinimumSize(0, 0);
-    l->addWidget(Panel1);
-    l->addWidget(Panel2);
-    l->addStretch(1);
+    for (auto [edit, botao] :
+         {std::pair{Edit1, SpeedButton17}, std::pair{Edit5, SpeedButton4}, std::pair{Edit2, SpeedButton1},
+          std::pair{Edit3, SpeedButton2}, std::pair{Edit4, SpeedButton3}})
+        edit->SearchButton = botao;
 
     SpeedButton17->OnClick = [this](QObject*) { PesquisaObjetoCusto(QStringLiteral("P")); };
     SpeedButton1->OnClick = [this](QObject*) { PesquisaObjetoCusto(QStringLiteral("R")); };
