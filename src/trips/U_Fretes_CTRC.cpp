@@ -2,14 +2,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using namespace vcl;
 
@@ -208,72 +205,88 @@ void TF_Fretes_CTRC::build()
     F_Fretes_CTRC = this;
 
     B_Print->SetHint(QStringLiteral("Imprime o Frete") + kEmBreve);
-    auto botao = [this](TSpeedButton*& b, const QString& nome, const QString& caption, const QString& hint) {
-        b = new TSpeedButton(ToolBar1, nome, caption);
-        b->SetHint(hint + kEmBreve);
-        b->SetEnabled(false);
-    };
-    botao(B_Visualiza, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-          QStringLiteral("Visualiza o frete"));
-    botao(B_Cancela, QStringLiteral("B_Cancela"), QStringLiteral("&Cancelar"),
-          QStringLiteral("Cancela o frete"));
-    botao(B_Libera, QStringLiteral("B_Libera"), QStringLiteral("&Liberar"),
-          QStringLiteral("Volta o frete para pendente"));
-    botao(SpeedButton1, QStringLiteral("SpeedButton1"), QStringLiteral("&Manifesto"),
-          QStringLiteral("Novo manifesto de carga"));
-    botao(SpeedButton2, QStringLiteral("SpeedButton2"), QStringLiteral("&Imprime Manifesto"),
-          QStringLiteral("Imprime relatório de conferência"));
-    botao(b_liberar_emissao, QStringLiteral("b_liberar_emissao"), QStringLiteral("Libera&r p/ Emissão"),
-          QStringLiteral("Libera o frete para a emissão eletrônica"));
-    b_liberar_emissao->SetVisible(false);
+    ui::Add(ToolBar1,
+            {
+                ui::Make(B_Visualiza, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"))
+                    .Hint(QStringLiteral("Visualiza o frete") + kEmBreve)
+                    .Enabled(false),
+                ui::Make(B_Cancela, QStringLiteral("B_Cancela"), QStringLiteral("&Cancelar"))
+                    .Hint(QStringLiteral("Cancela o frete") + kEmBreve)
+                    .Enabled(false),
+                ui::Make(B_Libera, QStringLiteral("B_Libera"), QStringLiteral("&Liberar"))
+                    .Hint(QStringLiteral("Volta o frete para pendente") + kEmBreve)
+                    .Enabled(false),
+                ui::Make(SpeedButton1, QStringLiteral("SpeedButton1"), QStringLiteral("&Manifesto"))
+                    .Hint(QStringLiteral("Novo manifesto de carga") + kEmBreve)
+                    .Enabled(false),
+                ui::Make(SpeedButton2, QStringLiteral("SpeedButton2"), QStringLiteral("&Imprime Manifesto"))
+                    .Hint(QStringLiteral("Imprime relatório de conferência") + kEmBreve)
+                    .Enabled(false),
+                ui::Make(b_liberar_emissao, QStringLiteral("b_liberar_emissao"),
+                         QStringLiteral("Libera&r p/ Emissão"))
+                    .Hint(QStringLiteral("Libera o frete para a emissão eletrônica") + kEmBreve)
+                    .Enabled(false)
+                    .Visible(false),
+            });
 
     buildConsultas();
 
-    Panel1 = new TPanel(ClientArea, QStringLiteral("Panel1"));
-    auto* filtro = new QHBoxLayout(Panel1);
-    filtro->setContentsMargins(8, 6, 8, 6);
-    Label1 = new TLabel(Panel1, QStringLiteral("Label1"), QStringLiteral("Empresa"));
-    DBLookupComboBox1 = new TDBLookupComboBox(Panel1, QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->KeyField = QStringLiteral("CODIGO_EMPRESA");
-    DBLookupComboBox1->ListField = QStringLiteral("RAZAO_SOCIAL");
-    DBLookupComboBox1->SetListSource(DS_Empresa);
-    DBLookupComboBox1->setMinimumWidth(300);
-    Label2 = new TLabel(Panel1, QStringLiteral("Label2"), QStringLiteral("Periodo"));
-    AdrockDateTimeEdit1 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit1"));
-    Label3 = new TLabel(Panel1, QStringLiteral("Label3"), QStringLiteral("a"));
-    AdrockDateTimeEdit2 = new TAdrockDateTimeEdit(Panel1, QStringLiteral("AdrockDateTimeEdit2"));
-    GroupBox1 = new TGroupBox(Panel1, QStringLiteral("GroupBox1"), QStringLiteral("Situação"));
-    auto* estados = new QHBoxLayout(GroupBox1);
-    cbPendentes = new TCheckBox(GroupBox1, QStringLiteral("cbPendentes"), QStringLiteral("Pendentes"));
-    cbPendentes->SetChecked(true);
-    cbPendentes->SetFontColor(Qt::blue);
-    cbImpressos = new TCheckBox(GroupBox1, QStringLiteral("cbImpressos"), QStringLiteral("Impressos"));
-    cbCancelados = new TCheckBox(GroupBox1, QStringLiteral("cbCancelados"), QStringLiteral("Cancelados"));
-    cbCancelados->SetFontColor(Qt::red);
-    for (TCheckBox* c : {cbPendentes, cbImpressos, cbCancelados}) {
-        estados->addWidget(c);
+    ui::Lay(ClientArea,
+            ui::Column(
+                {0, 0, 0, 0}, 0,
+                {
+                    ui::Make(Panel1, QStringLiteral("Panel1"))
+                        .Holds(ui::Row(
+                            {8, 6, 8, 6}, -1,
+                            {
+                                ui::Make(Label1, QStringLiteral("Label1"), QStringLiteral("Empresa")),
+                                ui::Make(DBLookupComboBox1, QStringLiteral("DBLookupComboBox1"))
+                                    .MinWidth(300)
+                                    .Set([this](TDBLookupComboBox& c) {
+                                        c.KeyField = QStringLiteral("CODIGO_EMPRESA");
+                                        c.ListField = QStringLiteral("RAZAO_SOCIAL");
+                                        c.SetListSource(DS_Empresa);
+                                    }),
+                                ui::Make(Label2, QStringLiteral("Label2"), QStringLiteral("Periodo")),
+                                ui::Make(AdrockDateTimeEdit1, QStringLiteral("AdrockDateTimeEdit1")),
+                                ui::Make(Label3, QStringLiteral("Label3"), QStringLiteral("a")),
+                                ui::Make(AdrockDateTimeEdit2, QStringLiteral("AdrockDateTimeEdit2")),
+                                ui::Make(GroupBox1, QStringLiteral("GroupBox1"), QStringLiteral("Situação"))
+                                    .Holds(ui::Row({
+                                        ui::Make(cbPendentes, QStringLiteral("cbPendentes"),
+                                                 QStringLiteral("Pendentes"))
+                                            .Set([](TCheckBox& c) {
+                                                c.SetChecked(true);
+                                                c.SetFontColor(Qt::blue);
+                                            }),
+                                        ui::Make(cbImpressos, QStringLiteral("cbImpressos"),
+                                                 QStringLiteral("Impressos")),
+                                        ui::Make(cbCancelados, QStringLiteral("cbCancelados"),
+                                                 QStringLiteral("Cancelados"))
+                                            .Set([](TCheckBox& c) { c.SetFontColor(Qt::red); }),
+                                    })),
+                                ui::Stretch(),
+                            })),
+                    ui::Make(DBGrid1, QStringLiteral("DBGrid1")).Stretch(1).Set([this](TDBGrid& g) {
+                        g.SetDataSource(DS_Fretes);
+                        g.SetReadOnly(true);
+                        g.SetOptions(g.Options | dgMultiSelect);
+                        g.AddColumn(QStringLiteral("NUMERO_CTRC"), QStringLiteral("Número"), 80);
+                        g.AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 90);
+                        g.AddColumn(QStringLiteral("NOME_REMETENTE"), QStringLiteral("Remetente"), 230);
+                        g.AddColumn(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("Destinatário"), 230);
+                        g.AddColumn(QStringLiteral("PESO_FRETE"), QStringLiteral("Peso Frete"), 90);
+                        g.AddColumn(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 95);
+                        g.AddColumn(QStringLiteral("PAGO_PAGAR"), QStringLiteral("Tipo"), 70);
+                        g.AddColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Romaneio"), 80);
+                    }),
+                }));
+
+    for (TCheckBox* c : {cbPendentes, cbImpressos, cbCancelados})
         c->OnClick = [this](QObject*) { FiltrarTipo(); };
-    }
-    for (QWidget* w : std::initializer_list<QWidget*>{Label1, DBLookupComboBox1, Label2, AdrockDateTimeEdit1,
-                                                      Label3, AdrockDateTimeEdit2, GroupBox1})
-        filtro->addWidget(w);
-    filtro->addStretch(1);
     DBLookupComboBox1->OnCloseUp = [this](QObject*) { FiltrarTipo(); };
     DBLookupComboBox1->OnExit = [this](QObject*) { AbreParametros(EmpresaLista()); };
     AdrockDateTimeEdit2->OnExit = [this](QObject*) { FiltrarTipo(); };
-
-    DBGrid1 = new TDBGrid(ClientArea, QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(DS_Fretes);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->SetOptions(DBGrid1->Options | dgMultiSelect);
-    DBGrid1->AddColumn(QStringLiteral("NUMERO_CTRC"), QStringLiteral("Número"), 80);
-    DBGrid1->AddColumn(QStringLiteral("DATA_EMISSAO"), QStringLiteral("Emissão"), 90);
-    DBGrid1->AddColumn(QStringLiteral("NOME_REMETENTE"), QStringLiteral("Remetente"), 230);
-    DBGrid1->AddColumn(QStringLiteral("NOME_DESTINATARIO"), QStringLiteral("Destinatário"), 230);
-    DBGrid1->AddColumn(QStringLiteral("PESO_FRETE"), QStringLiteral("Peso Frete"), 90);
-    DBGrid1->AddColumn(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 95);
-    DBGrid1->AddColumn(QStringLiteral("PAGO_PAGAR"), QStringLiteral("Tipo"), 70);
-    DBGrid1->AddColumn(QStringLiteral("SEQUENCIAL_ROMANEIO"), QStringLiteral("Romaneio"), 80);
     DBGrid1->OnDrawColumnCell = [this](TDBGrid& g, int r, TColumn& c, int st, TCellStyle& s) {
         DBGrid1DrawColumnCell(g, r, c, st, s);
     };
@@ -281,12 +294,6 @@ void TF_Fretes_CTRC::build()
         if (B_Altera->Enabled()) B_NovoClick(s == DBGrid1 ? B_Altera : s);
     };
     Grid = DBGrid1;
-
-    auto* l = new QVBoxLayout(ClientArea);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->setSpacing(0);
-    l->addWidget(Panel1);
-    l->addWidget(DBGrid1, 1);
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Altera->OnClick = [this](QObject* s) { B_NovoClick(s); };
