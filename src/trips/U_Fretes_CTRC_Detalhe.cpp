@@ -3,16 +3,13 @@
 #include "platform/db/Clock.h"
 #include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/CalculoFrete.h"
 #include "src/trips/U_Frete_CTRC_Nota.h"
 #include "src/trips/U_Fretes_CTRC.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using namespace vcl;
 
@@ -32,46 +29,45 @@ std::unique_ptr<db::TParams> Entidade(const QVariant& id)
 const QColor kCorJanela(Qt::white);
 const QColor kCorInativa(0xd4, 0xd0, 0xc8);
 
-// Lays out captioned controls on a grid: each call puts the caption and the control in the next two
-// columns of the current row.
-class Grade
-{
-public:
-    explicit Grade(QWidget* w) : g_(new QGridLayout(w))
-    {
-        g_->setContentsMargins(6, 4, 6, 4);
-        g_->setHorizontalSpacing(6);
-        g_->setVerticalSpacing(3);
-    }
-    Grade& operator()(const QString& caption, QWidget* w, int span = 1)
-    {
-        if (!caption.isEmpty()) {
-            auto* l = new QLabel(caption, g_->parentWidget());
-            g_->addWidget(l, row_, col_, Qt::AlignRight | Qt::AlignVCenter);
-        }
-        g_->addWidget(w, row_, col_ + 1, 1, span);
-        col_ += 1 + span;
-        return *this;
-    }
-    Grade& linha()
-    {
-        ++row_;
-        col_ = 0;
-        return *this;
-    }
-    QGridLayout* layout() const { return g_; }
+const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 
-private:
-    QGridLayout* g_;
-    int row_ = 0;
-    int col_ = 0;
-};
-
-template <class T> T* liga(T* c, db::TDataSource* ds, const char* campo)
+// The layout of a group's captioned controls.
+ui::Grid campos(std::initializer_list<ui::Cell> cells)
 {
-    c->SetDataSource(ds);
-    c->SetDataField(QString::fromLatin1(campo));
-    return c;
+    return ui::Grid(cells).Margins({6, 4, 6, 4}).Spacing(6, 3);
+}
+
+// A code edit with its search button beside it, which F3 in the edit clicks. Hidden (a rural
+// property while the party has none), the pair keeps its room, so that the group does not move.
+template <class T> ui::Box comPesquisa(ui::Make<T>&& edit, TSpeedButton*& botao, const QString& nome)
+{
+    const auto guardaLugar = [](QWidget& w) {
+        QSizePolicy p = w.sizePolicy();
+        p.setRetainSizeWhenHidden(true);
+        w.setSizePolicy(p);
+    };
+    return ui::Row({0, 0, 0, 0}, 2,
+                   {std::move(edit).Stretch(1).Set(guardaLugar), ui::Make(botao, nome, QStringLiteral("…"))
+                                                                     .Hint(QStringLiteral("Pesquisa (F3)"))
+                                                                     .Width(24)
+                                                                     .Set(guardaLugar)});
+}
+
+void valor(TDBNumEdit& e)
+{
+    e.SetDecimalPlaces(2);
+    e.SetDisplayFormat(QStringLiteral(",0.00"));
+}
+
+void peso(TDBNumEdit& e)
+{
+    e.SetDecimalPlaces(3);
+    e.SetDisplayFormat(QStringLiteral(",0.000"));
+}
+
+void maiusculas(TDBEdit& e)
+{
+    e.SetCharCase(ecUpperCase);
 }
 
 // Writes a computed amount only when it differs in the cents its box shows, so that a stored
@@ -130,22 +126,22 @@ void TF_Fretes_CTRC_Detalhe::build()
     resize(960, 690);
     buildConsultas();
 
-    PageControl1 = new TPageControl(ClientArea, QStringLiteral("PageControl1"));
-    TabSheet1 = new TTabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("&CTRC"));
-    TabSheet2 = new TTabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Dados Adicionais"));
-    TabSheet3 =
-        new TTabSheet(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral("&Nota Fiscal Transportada"));
-    auto poe = [](TTabSheet* t, QWidget* w) {
-        auto* l = new QVBoxLayout(t);
-        l->setContentsMargins(4, 4, 4, 4);
-        l->addWidget(w);
-    };
-    poe(TabSheet1, buildPagina1());
-    poe(TabSheet2, buildPagina2());
-    poe(TabSheet3, buildPagina3());
-    auto* l = new QVBoxLayout(ClientArea);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(PageControl1);
+    db::TDataSource* ds = F_Fretes_CTRC->DS_Fretes;
+    ui::Lay(ClientArea,
+            ui::Column({0, 0, 0, 0}, -1,
+                       {
+                           ui::Make(PageControl1, QStringLiteral("PageControl1"))
+                               .Owns({
+                                   ui::Make(TabSheet1, QStringLiteral("TabSheet1"), QStringLiteral("&CTRC"))
+                                       .Holds(pagina1(ds)),
+                                   ui::Make(TabSheet2, QStringLiteral("TabSheet2"),
+                                            QStringLiteral("Dados Adicionais"))
+                                       .Holds(pagina2(ds)),
+                                   ui::Make(TabSheet3, QStringLiteral("TabSheet3"),
+                                            QStringLiteral("&Nota Fiscal Transportada"))
+                                       .Holds(pagina3(ds)),
+                               }),
+                       }));
     FirstTabField = DBEdit1;
     buildPesquisas();
 
@@ -304,307 +300,451 @@ SELECT 4, 'LITROS' FROM DUAL)"));
     DS_UnidadeMedida->SetDataSet(Q_UnidadeMedida);
 }
 
-QWidget* TF_Fretes_CTRC_Detalhe::buildPagina1()
+ui::Box TF_Fretes_CTRC_Detalhe::pagina1(db::TDataSource* ds)
 {
-    db::TDataSource* ds = F_Fretes_CTRC->DS_Fretes;
-    auto* pagina = new QWidget(TabSheet1);
-    auto* v = new QVBoxLayout(pagina);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->setSpacing(4);
-
-    auto* cab = new QWidget(pagina);
-    Grade h(cab);
-    DBText1 = liga(new TDBText(cab, QStringLiteral("DBText1")), ds, "ID_FRETE_CTRC");
-    DBEdit1 = liga(new TDBEdit(cab, QStringLiteral("DBEdit1")), ds, "NUMERO_CTRC");
-    DBEdit1->SetCharCase(ecUpperCase);
-    DBEdit6 = liga(new TDBEdit(cab, QStringLiteral("DBEdit6")), ds, "SERIE");
-    DBEdit6->setMaximumWidth(50);
-    AdrockDBDateTimeEdit1 =
-        liga(new TAdrockDBDateTimeEdit(cab, QStringLiteral("AdrockDBDateTimeEdit1")), ds, "DATA_EMISSAO");
-    cxDBDateEdit1 = liga(new TcxDBDateEdit(cab, QStringLiteral("cxDBDateEdit1")), ds, "DATA_RETORNO");
-    cxDBDateEdit3 =
-        liga(new TcxDBDateEdit(cab, QStringLiteral("cxDBDateEdit3")), ds, "DATA_PREVISAO_ENTREGA");
-    DBText3 = liga(new TDBText(cab, QStringLiteral("DBText3")), ds, "NUMERO_CTRC");
-    DBText3->SetFontColor(Qt::red);
-    DBText3->SetFontBold(true);
-    h(QStringLiteral("Chave"), DBText1)(QStringLiteral("N.° do CTRC"), DBEdit1)(
-        QStringLiteral("Série"), DBEdit6)(QStringLiteral("Data de Emissão"), AdrockDBDateTimeEdit1)(
-        QStringLiteral("Data de Retorno"), cxDBDateEdit1)(
-        QStringLiteral("Data Previsão Entrega"), cxDBDateEdit3)(QStringLiteral("Formulário"), DBText3);
-    v->addWidget(cab);
-
-    auto* radios = new QHBoxLayout();
-    auto radio = [&](TDBRadioGroup*& r, const char* nome, const QString& caption, const char* campo,
-                     const QStringList& itens, const QStringList& valores) {
-        // items and values first: binding shows the field's value among them
-        r = new TDBRadioGroup(pagina, QString::fromLatin1(nome), caption);
-        r->SetItems(itens);
-        r->Values = valores;
-        r->SetColumns(int(itens.size()));
-        liga(r, ds, campo);
-        radios->addWidget(r);
-    };
-    radio(DBRadioGroup1, "DBRadioGroup1", QStringLiteral("Frete"), "QUEMPAGA",
-          {QStringLiteral("Pago"), QStringLiteral("A Pagar"), QStringLiteral("Outros")},
-          {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3")});
-    radio(DBRadioGroup2, "DBRadioGroup2", QStringLiteral("Tipo de Frete "), "TIPO_PRECO",
-          {QStringLiteral("Carne"), QStringLiteral("Farinha"), QStringLiteral("Sebo")},
-          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    radio(DBRadioGroup3, "DBRadioGroup3", QStringLiteral("Tipo Viagem"), "TIPO_VIAGEM",
-          {QStringLiteral("Ida"), QStringLiteral("Volta")}, {QStringLiteral("I"), QStringLiteral("V")});
-    radio(DBRadioGroup4, "DBRadioGroup4", QStringLiteral("Tipo Serviço"), "TIPO_SERVICO",
-          {QStringLiteral("Normal"), QStringLiteral("Subcontratação")},
-          {QStringLiteral("0"), QStringLiteral("1")});
-    v->addLayout(radios);
-
-    auto* partes = new QHBoxLayout();
-    GroupBox1 = new TGroupBox(pagina, QStringLiteral("GroupBox1"), QStringLiteral(" Remetente "));
-    {
-        Grade g(GroupBox1);
-        DBNumEdit6 =
-            liga(new TDBNumEdit(GroupBox1, QStringLiteral("DBNumEdit6")), ds, "ID_ENTIDADE_REMETENTE");
-        cb_PropRuralRemetente =
-            new TDBCheckBox(GroupBox1, QStringLiteral("cb_PropRuralRemetente"), QStringLiteral("Pr. Rural"));
-        cb_PropRuralRemetente->ValueChecked = QStringLiteral("1");
-        cb_PropRuralRemetente->ValueUnchecked = QStringLiteral("0");
-        liga(cb_PropRuralRemetente, ds, "PROPRIEDADE_RURAL_REMETENTE");
-        DBEdit3 = liga(new TDBEdit(GroupBox1, QStringLiteral("DBEdit3")), ds, "ID_PROPRIEDADE_REMETENTE");
-        lb_NomeRemetente = new TLabel(GroupBox1, QStringLiteral("lb_NomeRemetente"));
-        lb_EnderecoRemetente = new TLabel(GroupBox1, QStringLiteral("lb_EnderecoRemetente"));
-        lb_CidadeRemetente = new TLabel(GroupBox1, QStringLiteral("lb_CidadeRemetente"));
-        lb_UFRemetente = new TLabel(GroupBox1, QStringLiteral("lb_UFRemetente"), QStringLiteral("-"));
-        lb_CNPJRemetente = new TLabel(GroupBox1, QStringLiteral("lb_CNPJRemetente"));
-        lb_IERemetente = new TLabel(GroupBox1, QStringLiteral("lb_IERemetente"));
-        g(QStringLiteral("Entidade"), DBNumEdit6)({}, cb_PropRuralRemetente)({}, DBEdit3).linha();
-        g({}, lb_NomeRemetente, 4).linha();
-        g(QStringLiteral("Endereço"), lb_EnderecoRemetente, 4).linha();
-        g(QStringLiteral("Cidade"), lb_CidadeRemetente)(QStringLiteral("UF"), lb_UFRemetente).linha();
-        g(QStringLiteral("CNPJ"), lb_CNPJRemetente)(QStringLiteral("Inscrição Estadual"), lb_IERemetente);
-    }
-    GroupBox2 = new TGroupBox(pagina, QStringLiteral("GroupBox2"), QStringLiteral(" Destinatário "));
-    {
-        Grade g(GroupBox2);
-        DBNumEdit8 =
-            liga(new TDBNumEdit(GroupBox2, QStringLiteral("DBNumEdit8")), ds, "ID_ENTIDADE_DESTINATARIO");
-        cb_PropRuralDestinatario = new TDBCheckBox(GroupBox2, QStringLiteral("cb_PropRuralDestinatario"),
-                                                   QStringLiteral("Pr. Rural"));
-        cb_PropRuralDestinatario->ValueChecked = QStringLiteral("1");
-        cb_PropRuralDestinatario->ValueUnchecked = QStringLiteral("0");
-        liga(cb_PropRuralDestinatario, ds, "PROPRIEDADE_RURAL_DESTINATARIO");
-        DBEdit4 = liga(new TDBEdit(GroupBox2, QStringLiteral("DBEdit4")), ds, "ID_PROPRIEDADE_DESTINATARIO");
-        lb_NomeDestinatario = new TLabel(GroupBox2, QStringLiteral("lb_NomeDestinatario"));
-        DBEdit14 = liga(new TDBEdit(GroupBox2, QStringLiteral("DBEdit14")), ds, "ENDERECO_DESTINATARIO");
-        DBEdit15 = liga(new TDBEdit(GroupBox2, QStringLiteral("DBEdit15")), ds, "CIDADE_DESTINATARIO");
-        DBEdit17 = liga(new TDBEdit(GroupBox2, QStringLiteral("DBEdit17")), ds, "UF_DESTINATARIO");
-        DBEdit17->setMaximumWidth(40);
-        lb_CNPJDestinatario = new TLabel(GroupBox2, QStringLiteral("lb_CNPJDestinatario"));
-        lb_IEDestinatario = new TLabel(GroupBox2, QStringLiteral("lb_IEDestinatario"));
-        g(QStringLiteral("Entidade"), DBNumEdit8)({}, cb_PropRuralDestinatario)({}, DBEdit4).linha();
-        g({}, lb_NomeDestinatario, 4).linha();
-        g(QStringLiteral("Endereço"), DBEdit14, 4).linha();
-        g(QStringLiteral("Cidade"), DBEdit15)(QStringLiteral("UF"), DBEdit17).linha();
-        g(QStringLiteral("CNPJ"), lb_CNPJDestinatario)(QStringLiteral("Inscrição Estadual"),
-                                                       lb_IEDestinatario);
-    }
-    partes->addWidget(GroupBox1, 1);
-    partes->addWidget(GroupBox2, 1);
-    v->addLayout(partes);
-
-    auto* meio = new QHBoxLayout();
-    GroupBox3 = new TGroupBox(pagina, QStringLiteral("GroupBox3"), QStringLiteral(" Veículo "));
-    {
-        Grade g(GroupBox3);
-        DBEdit22 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit22")), ds, "CODIGO_VEICULO");
-        DBText4 = liga(new TDBText(GroupBox3, QStringLiteral("DBText4")), ds, "DESCRICAO_VEICULO");
-        DBEdit2 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit2")), ds, "MARCA_VEICULO");
-        DBEdit5 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit5")), ds, "PLACA");
-        DBEdit9 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit9")), ds, "UF_PLACA_V");
-        DBEdit11 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit11")), ds, "PLACA_CARRETA");
-        for (TDBEdit* e : {DBEdit2, DBEdit5, DBEdit9, DBEdit11})
-            e->SetCharCase(ecUpperCase);
-        DBEdit8 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit8")), ds, "ID_CIDADE_PLACA");
-        lb_CidadePlaca = new TLabel(GroupBox3, QStringLiteral("lb_CidadePlaca"));
-        DBEdit7 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit7")), ds, "TRANSPORTADORA");
-        DBText5 = liga(new TDBText(GroupBox3, QStringLiteral("DBText5")), ds, "RAZAO_SOCIAL_TRANSPORTADORA");
-        DBEdit12 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit12")), ds, "CODIGO_MOTORISTA");
-        DBText2 = liga(new TDBText(GroupBox3, QStringLiteral("DBText2")), ds, "NOME_MOTORISTA");
-        DBEdit13 = liga(new TDBEdit(GroupBox3, QStringLiteral("DBEdit13")), ds, "ID_VIAGEM_TRANSPORTADORA");
-        g(QStringLiteral("Cód. Veículo"), DBEdit22)({}, DBText4, 3).linha();
-        g(QStringLiteral("Marca"), DBEdit2)(QStringLiteral("Placa"), DBEdit5).linha();
-        g(QStringLiteral("UF"), DBEdit9)(QStringLiteral("Placa Carreta"), DBEdit11).linha();
-        g(QStringLiteral("Cidade"), DBEdit8)({}, lb_CidadePlaca, 3).linha();
-        g(QStringLiteral("Transportadora"), DBEdit7)({}, DBText5, 3).linha();
-        g(QStringLiteral("Motorista"), DBEdit12)({}, DBText2, 3).linha();
-        g(QStringLiteral("Viagem"), DBEdit13);
-    }
-    GroupBox5 = new TGroupBox(pagina, QStringLiteral("GroupBox5"), QStringLiteral(" Composição do Frete "));
-    {
-        Grade g(GroupBox5);
-        auto num = [&](TDBNumEdit*& e, const char* nome, const char* campo, int casas) {
-            e = liga(new TDBNumEdit(GroupBox5, QString::fromLatin1(nome)), ds, campo);
-            e->SetDecimalPlaces(casas);
-            e->SetDisplayFormat(casas == 3 ? QStringLiteral(",0.000") : QStringLiteral(",0.00"));
-        };
-        DBNumEdit7 = liga(new TDBNumEdit(GroupBox5, QStringLiteral("DBNumEdit7")), ds, "ID_PRECO_FRETE");
-        lb_DescricaoPreco = new TLabel(GroupBox5, QStringLiteral("lb_DescricaoPreco"));
-        lb_ValorTonelada = new TLabel(GroupBox5, QStringLiteral("lb_ValorTonelada"));
-        num(DBNumEdit10, "DBNumEdit10", "PESO_FRETE", 3);
-        num(DBNumEdit11, "DBNumEdit11", "VALOR_SUBTOTAL", 2);
-        num(DBNumEdit12, "DBNumEdit12", "VALOR_SEC_CAT", 2);
-        num(DBNumEdit13, "DBNumEdit13", "VALOR_DESPESAS", 2);
-        num(DBNumEdit14, "DBNumEdit14", "VALOR_PEDAGIO", 2);
-        num(DBNumEdit19, "DBNumEdit19", "VALOR_OUTROS", 2);
-        num(DBNumEdit17, "DBNumEdit17", "BASE_CALCULO", 2);
-        num(DBNumEdit16, "DBNumEdit16", "ALIQUOTA", 2);
-        num(DBNumEdit15, "DBNumEdit15", "VALOR_ICMS", 2);
-        DBEdit23 = liga(new TDBEdit(GroupBox5, QStringLiteral("DBEdit23")), ds, "SITUACAO_TRIBUTACAO_ICMS");
-        num(DBNumEdit3, "DBNumEdit3", "ALIQUOTA_REDUCAO", 2);
-        num(DBNumEdit18, "DBNumEdit18", "VALOR_TOTAL", 2);
-        DBEdit10 = liga(new TDBEdit(GroupBox5, QStringLiteral("DBEdit10")), ds, "CODIGO_NATUREZA_OPERACAO");
-        g(QStringLiteral("Preço Frete"), DBNumEdit7)({}, lb_DescricaoPreco, 3).linha();
-        g(QStringLiteral("Valor / Tonelada"), lb_ValorTonelada)(QStringLiteral("Frete Peso/Vol"), DBNumEdit10)
-            .linha();
-        g(QStringLiteral("Valor do Frete"), DBNumEdit11)(QStringLiteral("Sec/Cat"), DBNumEdit12).linha();
-        g(QStringLiteral("Despesas"), DBNumEdit13)(QStringLiteral("Pedágio"), DBNumEdit14).linha();
-        g(QStringLiteral("Outros"), DBNumEdit19)(QStringLiteral("Base de Cálculo"), DBNumEdit17).linha();
-        g(QStringLiteral("Alíquota"), DBNumEdit16)(QStringLiteral("Valor do ICMS"), DBNumEdit15).linha();
-        g(QStringLiteral("Sit. Trib. ICMS"), DBEdit23)(QStringLiteral("Aliquota Red"), DBNumEdit3).linha();
-        g(QStringLiteral("Total Prestação"), DBNumEdit18)(QStringLiteral("CFOP"), DBEdit10);
-    }
-    meio->addWidget(GroupBox3, 1);
-    meio->addWidget(GroupBox5, 1);
-    v->addLayout(meio);
-
-    GroupBox6 = new TGroupBox(pagina, QStringLiteral("GroupBox6"), QStringLiteral("Consignatário"));
-    {
-        Grade g(GroupBox6);
-        DBEdit28 = liga(new TDBEdit(GroupBox6, QStringLiteral("DBEdit28")), ds, "ID_ENTIDADE_CONSIGNATARIO");
-        DBText6 = liga(new TDBText(GroupBox6, QStringLiteral("DBText6")), ds, "NOME_CONSIGNATARIO");
-        DBText7 = liga(new TDBText(GroupBox6, QStringLiteral("DBText7")), ds, "CPF_CNPJ_CONSIGNATARIO");
-        DBText8 = liga(new TDBText(GroupBox6, QStringLiteral("DBText8")), ds, "RG_INSC_CONSIGNATARIO");
-        DBEdit29 = liga(new TDBEdit(GroupBox6, QStringLiteral("DBEdit29")), ds, "ENDERECO_CONSIGNATARIO");
-        DBEdit30 = liga(new TDBEdit(GroupBox6, QStringLiteral("DBEdit30")), ds, "CIDADE_CONSIGNATARIO");
-        DBEdit31 = liga(new TDBEdit(GroupBox6, QStringLiteral("DBEdit31")), ds, "UF_CONSIGNATARIO");
-        g(QStringLiteral("Entidade"), DBEdit28)({}, DBText6)(QStringLiteral("CNPJ"), DBText7)(
-            QStringLiteral("Inscrição Estadual"), DBText8)
-            .linha();
-        g(QStringLiteral("Endereço"), DBEdit29)(QStringLiteral("Cidade"), DBEdit30)(QStringLiteral("UF"),
-                                                                                    DBEdit31);
-    }
-    v->addWidget(GroupBox6);
-    v->addStretch(1);
-    return pagina;
+    return ui::Column(
+        {4, 4, 4, 4}, 4,
+        {
+            ui::Grid(
+                14,
+                {
+                    ui::Text(QStringLiteral("Chave"), kDireita),
+                    ui::Make(DBText1, QStringLiteral("DBText1")).Data(ds, QStringLiteral("ID_FRETE_CTRC")),
+                    ui::Text(QStringLiteral("N.° do CTRC"), kDireita),
+                    ui::Make(DBEdit1, QStringLiteral("DBEdit1"))
+                        .Data(ds, QStringLiteral("NUMERO_CTRC"))
+                        .Set(maiusculas),
+                    ui::Text(QStringLiteral("Série"), kDireita),
+                    ui::Make(DBEdit6, QStringLiteral("DBEdit6"))
+                        .Data(ds, QStringLiteral("SERIE"))
+                        .Set([](TDBEdit& e) { e.setMaximumWidth(50); }),
+                    ui::Text(QStringLiteral("Data de Emissão"), kDireita),
+                    ui::Make(AdrockDBDateTimeEdit1, QStringLiteral("AdrockDBDateTimeEdit1"))
+                        .Data(ds, QStringLiteral("DATA_EMISSAO")),
+                    ui::Text(QStringLiteral("Data de Retorno"), kDireita),
+                    ui::Make(cxDBDateEdit1, QStringLiteral("cxDBDateEdit1"))
+                        .Data(ds, QStringLiteral("DATA_RETORNO")),
+                    ui::Text(QStringLiteral("Data Previsão Entrega"), kDireita),
+                    ui::Make(cxDBDateEdit3, QStringLiteral("cxDBDateEdit3"))
+                        .Data(ds, QStringLiteral("DATA_PREVISAO_ENTREGA")),
+                    ui::Text(QStringLiteral("Formulário"), kDireita),
+                    ui::Make(DBText3, QStringLiteral("DBText3"))
+                        .Data(ds, QStringLiteral("NUMERO_CTRC"))
+                        .Set([](TDBText& t) {
+                            t.SetFontColor(Qt::red);
+                            t.SetFontBold(true);
+                        }),
+                })
+                .Margins({6, 4, 6, 4})
+                .Spacing(6, 3),
+            // items and values before the field: binding shows the field's value among them
+            ui::Row({
+                ui::Make(DBRadioGroup1, QStringLiteral("DBRadioGroup1"), QStringLiteral("Frete"))
+                    .Items({QStringLiteral("Pago"), QStringLiteral("A Pagar"), QStringLiteral("Outros")},
+                           {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3")})
+                    .Set([](TDBRadioGroup& r) { r.SetColumns(3); })
+                    .Data(ds, QStringLiteral("QUEMPAGA")),
+                ui::Make(DBRadioGroup2, QStringLiteral("DBRadioGroup2"), QStringLiteral("Tipo de Frete "))
+                    .Items({QStringLiteral("Carne"), QStringLiteral("Farinha"), QStringLiteral("Sebo")},
+                           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
+                    .Set([](TDBRadioGroup& r) { r.SetColumns(3); })
+                    .Data(ds, QStringLiteral("TIPO_PRECO")),
+                ui::Make(DBRadioGroup3, QStringLiteral("DBRadioGroup3"), QStringLiteral("Tipo Viagem"))
+                    .Items({QStringLiteral("Ida"), QStringLiteral("Volta")},
+                           {QStringLiteral("I"), QStringLiteral("V")})
+                    .Set([](TDBRadioGroup& r) { r.SetColumns(2); })
+                    .Data(ds, QStringLiteral("TIPO_VIAGEM")),
+                ui::Make(DBRadioGroup4, QStringLiteral("DBRadioGroup4"), QStringLiteral("Tipo Serviço"))
+                    .Items({QStringLiteral("Normal"), QStringLiteral("Subcontratação")},
+                           {QStringLiteral("0"), QStringLiteral("1")})
+                    .Set([](TDBRadioGroup& r) { r.SetColumns(2); })
+                    .Data(ds, QStringLiteral("TIPO_SERVICO")),
+            }),
+            ui::Row({
+                ui::Make(GroupBox1, QStringLiteral("GroupBox1"), QStringLiteral(" Remetente "))
+                    .Stretch(1)
+                    .Holds(campos({
+                        ui::At(0, 0, ui::Text(QStringLiteral("Entidade"), kDireita)),
+                        ui::At(0, 1,
+                               comPesquisa(ui::Make(DBNumEdit6, QStringLiteral("DBNumEdit6"))
+                                               .Data(ds, QStringLiteral("ID_ENTIDADE_REMETENTE")),
+                                           b_Entidade_Remetente, QStringLiteral("b_Entidade_Remetente"))),
+                        ui::At(0, 3,
+                               ui::Make(cb_PropRuralRemetente, QStringLiteral("cb_PropRuralRemetente"),
+                                        QStringLiteral("Pr. Rural"))
+                                   .Values(QStringLiteral("1"), QStringLiteral("0"))
+                                   .Data(ds, QStringLiteral("PROPRIEDADE_RURAL_REMETENTE"))),
+                        ui::At(0, 5,
+                               comPesquisa(ui::Make(DBEdit3, QStringLiteral("DBEdit3"))
+                                               .Data(ds, QStringLiteral("ID_PROPRIEDADE_REMETENTE")),
+                                           B_PropriedadeRemet, QStringLiteral("B_PropriedadeRemet"))),
+                        ui::At(1, 1, 1, 4, ui::Make(lb_NomeRemetente, QStringLiteral("lb_NomeRemetente"))),
+                        ui::At(2, 0, ui::Text(QStringLiteral("Endereço"), kDireita)),
+                        ui::At(2, 1, 1, 4,
+                               ui::Make(lb_EnderecoRemetente, QStringLiteral("lb_EnderecoRemetente"))),
+                        ui::At(3, 0, ui::Text(QStringLiteral("Cidade"), kDireita)),
+                        ui::At(3, 1, ui::Make(lb_CidadeRemetente, QStringLiteral("lb_CidadeRemetente"))),
+                        ui::At(3, 2, ui::Text(QStringLiteral("UF"), kDireita)),
+                        ui::At(3, 3,
+                               ui::Make(lb_UFRemetente, QStringLiteral("lb_UFRemetente"),
+                                        QStringLiteral("-"))),
+                        ui::At(4, 0, ui::Text(QStringLiteral("CNPJ"), kDireita)),
+                        ui::At(4, 1, ui::Make(lb_CNPJRemetente, QStringLiteral("lb_CNPJRemetente"))),
+                        ui::At(4, 2, ui::Text(QStringLiteral("Inscrição Estadual"), kDireita)),
+                        ui::At(4, 3, ui::Make(lb_IERemetente, QStringLiteral("lb_IERemetente"))),
+                    })),
+                ui::Make(GroupBox2, QStringLiteral("GroupBox2"), QStringLiteral(" Destinatário "))
+                    .Stretch(1)
+                    .Holds(campos({
+                        ui::At(0, 0, ui::Text(QStringLiteral("Entidade"), kDireita)),
+                        ui::At(0, 1,
+                               comPesquisa(ui::Make(DBNumEdit8, QStringLiteral("DBNumEdit8"))
+                                               .Data(ds, QStringLiteral("ID_ENTIDADE_DESTINATARIO")),
+                                           b_Entidade_Destinatario,
+                                           QStringLiteral("b_Entidade_Destinatario"))),
+                        ui::At(0, 3,
+                               ui::Make(cb_PropRuralDestinatario, QStringLiteral("cb_PropRuralDestinatario"),
+                                        QStringLiteral("Pr. Rural"))
+                                   .Values(QStringLiteral("1"), QStringLiteral("0"))
+                                   .Data(ds, QStringLiteral("PROPRIEDADE_RURAL_DESTINATARIO"))),
+                        ui::At(0, 5,
+                               comPesquisa(ui::Make(DBEdit4, QStringLiteral("DBEdit4"))
+                                               .Data(ds, QStringLiteral("ID_PROPRIEDADE_DESTINATARIO")),
+                                           B_PropriedadeDest, QStringLiteral("B_PropriedadeDest"))),
+                        ui::At(1, 1, 1, 4,
+                               ui::Make(lb_NomeDestinatario, QStringLiteral("lb_NomeDestinatario"))),
+                        ui::At(2, 0, ui::Text(QStringLiteral("Endereço"), kDireita)),
+                        ui::At(2, 1, 1, 4,
+                               ui::Make(DBEdit14, QStringLiteral("DBEdit14"))
+                                   .Data(ds, QStringLiteral("ENDERECO_DESTINATARIO"))),
+                        ui::At(3, 0, ui::Text(QStringLiteral("Cidade"), kDireita)),
+                        ui::At(3, 1,
+                               ui::Make(DBEdit15, QStringLiteral("DBEdit15"))
+                                   .Data(ds, QStringLiteral("CIDADE_DESTINATARIO"))),
+                        ui::At(3, 2, ui::Text(QStringLiteral("UF"), kDireita)),
+                        ui::At(3, 3,
+                               ui::Make(DBEdit17, QStringLiteral("DBEdit17"))
+                                   .Data(ds, QStringLiteral("UF_DESTINATARIO"))
+                                   .Set([](TDBEdit& e) { e.setMaximumWidth(40); })),
+                        ui::At(4, 0, ui::Text(QStringLiteral("CNPJ"), kDireita)),
+                        ui::At(4, 1, ui::Make(lb_CNPJDestinatario, QStringLiteral("lb_CNPJDestinatario"))),
+                        ui::At(4, 2, ui::Text(QStringLiteral("Inscrição Estadual"), kDireita)),
+                        ui::At(4, 3, ui::Make(lb_IEDestinatario, QStringLiteral("lb_IEDestinatario"))),
+                    })),
+            }),
+            ui::Row({
+                ui::Make(GroupBox3, QStringLiteral("GroupBox3"), QStringLiteral(" Veículo "))
+                    .Stretch(1)
+                    .Holds(campos({
+                        ui::At(0, 0, ui::Text(QStringLiteral("Cód. Veículo"), kDireita)),
+                        ui::At(0, 1,
+                               comPesquisa(ui::Make(DBEdit22, QStringLiteral("DBEdit22"))
+                                               .Data(ds, QStringLiteral("CODIGO_VEICULO")),
+                                           b_veiculo, QStringLiteral("b_veiculo"))),
+                        ui::At(0, 3, 1, 3,
+                               ui::Make(DBText4, QStringLiteral("DBText4"))
+                                   .Data(ds, QStringLiteral("DESCRICAO_VEICULO"))),
+                        ui::At(1, 0, ui::Text(QStringLiteral("Marca"), kDireita)),
+                        ui::At(1, 1,
+                               ui::Make(DBEdit2, QStringLiteral("DBEdit2"))
+                                   .Data(ds, QStringLiteral("MARCA_VEICULO"))
+                                   .Set(maiusculas)),
+                        ui::At(1, 2, ui::Text(QStringLiteral("Placa"), kDireita)),
+                        ui::At(1, 3,
+                               ui::Make(DBEdit5, QStringLiteral("DBEdit5"))
+                                   .Data(ds, QStringLiteral("PLACA"))
+                                   .Set(maiusculas)),
+                        ui::At(2, 0, ui::Text(QStringLiteral("UF"), kDireita)),
+                        ui::At(2, 1,
+                               comPesquisa(ui::Make(DBEdit9, QStringLiteral("DBEdit9"))
+                                               .Data(ds, QStringLiteral("UF_PLACA_V"))
+                                               .Set(maiusculas),
+                                           SpeedButton3, QStringLiteral("SpeedButton3"))),
+                        ui::At(2, 2, ui::Text(QStringLiteral("Placa Carreta"), kDireita)),
+                        ui::At(2, 3,
+                               ui::Make(DBEdit11, QStringLiteral("DBEdit11"))
+                                   .Data(ds, QStringLiteral("PLACA_CARRETA"))
+                                   .Set(maiusculas)),
+                        ui::At(3, 0, ui::Text(QStringLiteral("Cidade"), kDireita)),
+                        ui::At(3, 1,
+                               comPesquisa(ui::Make(DBEdit8, QStringLiteral("DBEdit8"))
+                                               .Data(ds, QStringLiteral("ID_CIDADE_PLACA")),
+                                           b_Cidade_Veiculo, QStringLiteral("b_Cidade_Veiculo"))),
+                        ui::At(3, 3, 1, 3, ui::Make(lb_CidadePlaca, QStringLiteral("lb_CidadePlaca"))),
+                        ui::At(4, 0, ui::Text(QStringLiteral("Transportadora"), kDireita)),
+                        ui::At(4, 1,
+                               comPesquisa(ui::Make(DBEdit7, QStringLiteral("DBEdit7"))
+                                               .Data(ds, QStringLiteral("TRANSPORTADORA")),
+                                           b_transportadora, QStringLiteral("b_transportadora"))),
+                        ui::At(4, 3, 1, 3,
+                               ui::Make(DBText5, QStringLiteral("DBText5"))
+                                   .Data(ds, QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"))),
+                        ui::At(5, 0, ui::Text(QStringLiteral("Motorista"), kDireita)),
+                        ui::At(5, 1,
+                               comPesquisa(ui::Make(DBEdit12, QStringLiteral("DBEdit12"))
+                                               .Data(ds, QStringLiteral("CODIGO_MOTORISTA")),
+                                           b_Motorista, QStringLiteral("b_Motorista"))),
+                        ui::At(5, 3, 1, 3,
+                               ui::Make(DBText2, QStringLiteral("DBText2"))
+                                   .Data(ds, QStringLiteral("NOME_MOTORISTA"))),
+                        ui::At(6, 0, ui::Text(QStringLiteral("Viagem"), kDireita)),
+                        ui::At(6, 1,
+                               comPesquisa(ui::Make(DBEdit13, QStringLiteral("DBEdit13"))
+                                               .Data(ds, QStringLiteral("ID_VIAGEM_TRANSPORTADORA")),
+                                           SpeedButton6, QStringLiteral("SpeedButton6"))),
+                    })),
+                ui::Make(GroupBox5, QStringLiteral("GroupBox5"), QStringLiteral(" Composição do Frete "))
+                    .Stretch(1)
+                    .Holds(campos({
+                        ui::At(0, 0, ui::Text(QStringLiteral("Preço Frete"), kDireita)),
+                        ui::At(0, 1,
+                               comPesquisa(ui::Make(DBNumEdit7, QStringLiteral("DBNumEdit7"))
+                                               .Data(ds, QStringLiteral("ID_PRECO_FRETE")),
+                                           B_Cidade_Destino, QStringLiteral("B_Cidade_Destino"))),
+                        ui::At(0, 3, 1, 3, ui::Make(lb_DescricaoPreco, QStringLiteral("lb_DescricaoPreco"))),
+                        ui::At(1, 0, ui::Text(QStringLiteral("Valor / Tonelada"), kDireita)),
+                        ui::At(1, 1, ui::Make(lb_ValorTonelada, QStringLiteral("lb_ValorTonelada"))),
+                        ui::At(1, 2, ui::Text(QStringLiteral("Frete Peso/Vol"), kDireita)),
+                        ui::At(1, 3,
+                               ui::Make(DBNumEdit10, QStringLiteral("DBNumEdit10"))
+                                   .Data(ds, QStringLiteral("PESO_FRETE"))
+                                   .Set(peso)),
+                        ui::At(2, 0, ui::Text(QStringLiteral("Valor do Frete"), kDireita)),
+                        ui::At(2, 1,
+                               ui::Make(DBNumEdit11, QStringLiteral("DBNumEdit11"))
+                                   .Data(ds, QStringLiteral("VALOR_SUBTOTAL"))
+                                   .Set(valor)),
+                        ui::At(2, 2, ui::Text(QStringLiteral("Sec/Cat"), kDireita)),
+                        ui::At(2, 3,
+                               ui::Make(DBNumEdit12, QStringLiteral("DBNumEdit12"))
+                                   .Data(ds, QStringLiteral("VALOR_SEC_CAT"))
+                                   .Set(valor)),
+                        ui::At(3, 0, ui::Text(QStringLiteral("Despesas"), kDireita)),
+                        ui::At(3, 1,
+                               ui::Make(DBNumEdit13, QStringLiteral("DBNumEdit13"))
+                                   .Data(ds, QStringLiteral("VALOR_DESPESAS"))
+                                   .Set(valor)),
+                        ui::At(3, 2, ui::Text(QStringLiteral("Pedágio"), kDireita)),
+                        ui::At(3, 3,
+                               ui::Make(DBNumEdit14, QStringLiteral("DBNumEdit14"))
+                                   .Data(ds, QStringLiteral("VALOR_PEDAGIO"))
+                                   .Set(valor)),
+                        ui::At(4, 0, ui::Text(QStringLiteral("Outros"), kDireita)),
+                        ui::At(4, 1,
+                               ui::Make(DBNumEdit19, QStringLiteral("DBNumEdit19"))
+                                   .Data(ds, QStringLiteral("VALOR_OUTROS"))
+                                   .Set(valor)),
+                        ui::At(4, 2, ui::Text(QStringLiteral("Base de Cálculo"), kDireita)),
+                        ui::At(4, 3,
+                               ui::Make(DBNumEdit17, QStringLiteral("DBNumEdit17"))
+                                   .Data(ds, QStringLiteral("BASE_CALCULO"))
+                                   .Set(valor)),
+                        ui::At(5, 0, ui::Text(QStringLiteral("Alíquota"), kDireita)),
+                        ui::At(5, 1,
+                               ui::Make(DBNumEdit16, QStringLiteral("DBNumEdit16"))
+                                   .Data(ds, QStringLiteral("ALIQUOTA"))
+                                   .Set(valor)),
+                        ui::At(5, 2, ui::Text(QStringLiteral("Valor do ICMS"), kDireita)),
+                        ui::At(5, 3,
+                               ui::Make(DBNumEdit15, QStringLiteral("DBNumEdit15"))
+                                   .Data(ds, QStringLiteral("VALOR_ICMS"))
+                                   .Set(valor)),
+                        ui::At(6, 0, ui::Text(QStringLiteral("Sit. Trib. ICMS"), kDireita)),
+                        ui::At(6, 1,
+                               comPesquisa(ui::Make(DBEdit23, QStringLiteral("DBEdit23"))
+                                               .Data(ds, QStringLiteral("SITUACAO_TRIBUTACAO_ICMS")),
+                                           bPesquisaSituacao, QStringLiteral("bPesquisaSituacao"))),
+                        ui::At(6, 2, ui::Text(QStringLiteral("Aliquota Red"), kDireita)),
+                        ui::At(6, 3,
+                               ui::Make(DBNumEdit3, QStringLiteral("DBNumEdit3"))
+                                   .Data(ds, QStringLiteral("ALIQUOTA_REDUCAO"))
+                                   .Set(valor)),
+                        ui::At(7, 0, ui::Text(QStringLiteral("Total Prestação"), kDireita)),
+                        ui::At(7, 1,
+                               ui::Make(DBNumEdit18, QStringLiteral("DBNumEdit18"))
+                                   .Data(ds, QStringLiteral("VALOR_TOTAL"))
+                                   .Set(valor)),
+                        ui::At(7, 2, ui::Text(QStringLiteral("CFOP"), kDireita)),
+                        ui::At(7, 3,
+                               comPesquisa(ui::Make(DBEdit10, QStringLiteral("DBEdit10"))
+                                               .Data(ds, QStringLiteral("CODIGO_NATUREZA_OPERACAO")),
+                                           b_buscaCFOP, QStringLiteral("b_buscaCFOP"))),
+                    })),
+            }),
+            ui::Make(GroupBox6, QStringLiteral("GroupBox6"), QStringLiteral("Consignatário"))
+                .Holds(campos({
+                    ui::At(0, 0, ui::Text(QStringLiteral("Entidade"), kDireita)),
+                    ui::At(0, 1,
+                           comPesquisa(ui::Make(DBEdit28, QStringLiteral("DBEdit28"))
+                                           .Data(ds, QStringLiteral("ID_ENTIDADE_CONSIGNATARIO")),
+                                       b_entidadeConsignatario, QStringLiteral("b_entidadeConsignatario"))),
+                    ui::At(0, 3,
+                           ui::Make(DBText6, QStringLiteral("DBText6"))
+                               .Data(ds, QStringLiteral("NOME_CONSIGNATARIO"))),
+                    ui::At(0, 4, ui::Text(QStringLiteral("CNPJ"), kDireita)),
+                    ui::At(0, 5,
+                           ui::Make(DBText7, QStringLiteral("DBText7"))
+                               .Data(ds, QStringLiteral("CPF_CNPJ_CONSIGNATARIO"))),
+                    ui::At(0, 6, ui::Text(QStringLiteral("Inscrição Estadual"), kDireita)),
+                    ui::At(0, 7,
+                           ui::Make(DBText8, QStringLiteral("DBText8"))
+                               .Data(ds, QStringLiteral("RG_INSC_CONSIGNATARIO"))),
+                    ui::At(1, 0, ui::Text(QStringLiteral("Endereço"), kDireita)),
+                    ui::At(1, 1,
+                           ui::Make(DBEdit29, QStringLiteral("DBEdit29"))
+                               .Data(ds, QStringLiteral("ENDERECO_CONSIGNATARIO"))),
+                    ui::At(1, 2, ui::Text(QStringLiteral("Cidade"), kDireita)),
+                    ui::At(1, 3,
+                           ui::Make(DBEdit30, QStringLiteral("DBEdit30"))
+                               .Data(ds, QStringLiteral("CIDADE_CONSIGNATARIO"))),
+                    ui::At(1, 4, ui::Text(QStringLiteral("UF"), kDireita)),
+                    ui::At(1, 5,
+                           ui::Make(DBEdit31, QStringLiteral("DBEdit31"))
+                               .Data(ds, QStringLiteral("UF_CONSIGNATARIO"))),
+                })),
+            ui::Stretch(),
+        });
 }
 
-QWidget* TF_Fretes_CTRC_Detalhe::buildPagina2()
+ui::Box TF_Fretes_CTRC_Detalhe::pagina2(db::TDataSource* ds)
 {
-    db::TDataSource* ds = F_Fretes_CTRC->DS_Fretes;
-    auto* pagina = new QWidget(TabSheet2);
-    auto* v = new QVBoxLayout(pagina);
-    auto* rota = new TGroupBox(pagina, QStringLiteral("GroupBox7"), QStringLiteral(" Rota "));
-    {
-        Grade g(rota);
-        DBNumEdit20 = liga(new TDBNumEdit(rota, QStringLiteral("DBNumEdit20")), ds, "ID_CIDADE_COLETA");
-        lb_CidadeColeta = new TLabel(rota, QStringLiteral("lb_CidadeColeta"));
-        DBNumEdit21 = liga(new TDBNumEdit(rota, QStringLiteral("DBNumEdit21")), ds, "ID_CIDADE_ENTREGA");
-        lb_CidadeEntrega = new TLabel(rota, QStringLiteral("lb_CidadeEntrega"));
-        g(QStringLiteral("Local de Coleta"), DBNumEdit20)({}, lb_CidadeColeta, 3).linha();
-        g(QStringLiteral("Local da Entrega"), DBNumEdit21)({}, lb_CidadeEntrega, 3);
-        g.layout()->setColumnStretch(3, 1);
-    }
-    v->addWidget(rota);
-    auto* obs = new TGroupBox(pagina, QStringLiteral("GroupBox8"), QStringLiteral(" Observações "));
-    {
-        auto* h = new QHBoxLayout(obs);
-        DBMemo1 = liga(new TDBMemo(obs, QStringLiteral("DBMemo1")), ds, "OBSERVACAO");
-        DBMemo1->SetMaxLength(200);
-        h->addWidget(DBMemo1, 1);
-        auto* botoes = new QVBoxLayout();
-        B_InsereObservacao =
-            new TSpeedButton(obs, QStringLiteral("B_InsereObservacao"), QStringLiteral("Padrão"));
-        B_InsereObservacao->SetHint(QStringLiteral("Insere Observação Padrão (F8)"));
-        SpeedButton2 = new TSpeedButton(obs, QStringLiteral("SpeedButton2"), QStringLiteral("Condições"));
-        SpeedButton2->SetHint(QStringLiteral("Condições Especiais de Transpoortes"));
-        botoes->addWidget(B_InsereObservacao);
-        botoes->addWidget(SpeedButton2);
-        botoes->addStretch(1);
-        h->addLayout(botoes);
-    }
-    v->addWidget(obs);
-    auto* seg = new TGroupBox(pagina, QStringLiteral("GroupBox9"), QStringLiteral("Seguradora"));
-    {
-        Grade g(seg);
-        DBEdit24 = liga(new TDBEdit(seg, QStringLiteral("DBEdit24")), ds, "NUMERO_RNTRC");
-        DBEdit25 = liga(new TDBEdit(seg, QStringLiteral("DBEdit25")), ds, "SEGURADORA");
-        DBEdit26 = liga(new TDBEdit(seg, QStringLiteral("DBEdit26")), ds, "NUMERO_APOLICE");
-        DBEdit27 = liga(new TDBEdit(seg, QStringLiteral("DBEdit27")), ds, "AVERBACAO");
-        DBLookupComboBox1 =
-            liga(new TDBLookupComboBox(seg, QStringLiteral("DBLookupComboBox1")), ds, "RESPONSAVEL_SEGURO");
-        DBLookupComboBox1->KeyField = QStringLiteral("Código");
-        DBLookupComboBox1->ListField = QStringLiteral("Descrição");
-        DBLookupComboBox1->SetListSource(DS_ResponsavelSeguro);
-        g(QStringLiteral("Nr. RNTRC"), DBEdit24)(QStringLiteral("Seguradora"), DBEdit25).linha();
-        g(QStringLiteral("Nr. Apólice"), DBEdit26)(QStringLiteral("Averbação"), DBEdit27).linha();
-        g(QStringLiteral("Responsável Seguro"), DBLookupComboBox1);
-    }
-    v->addWidget(seg);
-    v->addStretch(1);
-    return pagina;
+    return ui::Column(
+        {13, 13, 13, 13}, -1,
+        {
+            ui::Make(GroupBox7, QStringLiteral("GroupBox7"), QStringLiteral(" Rota "))
+                .Holds(campos({
+                                  ui::At(0, 0, ui::Text(QStringLiteral("Local de Coleta"), kDireita)),
+                                  ui::At(0, 1,
+                                         comPesquisa(ui::Make(DBNumEdit20, QStringLiteral("DBNumEdit20"))
+                                                         .Data(ds, QStringLiteral("ID_CIDADE_COLETA")),
+                                                     b_Cidade_Coleta, QStringLiteral("b_Cidade_Coleta"))),
+                                  ui::At(0, 3, 1, 3,
+                                         ui::Make(lb_CidadeColeta, QStringLiteral("lb_CidadeColeta"))),
+                                  ui::At(1, 0, ui::Text(QStringLiteral("Local da Entrega"), kDireita)),
+                                  ui::At(1, 1,
+                                         comPesquisa(ui::Make(DBNumEdit21, QStringLiteral("DBNumEdit21"))
+                                                         .Data(ds, QStringLiteral("ID_CIDADE_ENTREGA")),
+                                                     b_Cidade_Entrega, QStringLiteral("b_Cidade_Entrega"))),
+                                  ui::At(1, 3, 1, 3,
+                                         ui::Make(lb_CidadeEntrega, QStringLiteral("lb_CidadeEntrega"))),
+                              })
+                           .ColumnStretch(3, 1)),
+            ui::Make(GroupBox8, QStringLiteral("GroupBox8"), QStringLiteral(" Observações "))
+                .Holds(ui::Row({
+                    ui::Make(DBMemo1, QStringLiteral("DBMemo1"))
+                        .Stretch(1)
+                        .Data(ds, QStringLiteral("OBSERVACAO"))
+                        .Set([](TDBMemo& m) { m.SetMaxLength(200); }),
+                    ui::Column({
+                        ui::Make(B_InsereObservacao, QStringLiteral("B_InsereObservacao"),
+                                 QStringLiteral("Padrão"))
+                            .Hint(QStringLiteral("Insere Observação Padrão (F8)")),
+                        ui::Make(SpeedButton2, QStringLiteral("SpeedButton2"), QStringLiteral("Condições"))
+                            .Hint(QStringLiteral("Condições Especiais de Transpoortes")),
+                        ui::Stretch(),
+                    }),
+                })),
+            ui::Make(GroupBox9, QStringLiteral("GroupBox9"), QStringLiteral("Seguradora"))
+                .Holds(campos({
+                    ui::At(0, 0, ui::Text(QStringLiteral("Nr. RNTRC"), kDireita)),
+                    ui::At(0, 1,
+                           ui::Make(DBEdit24, QStringLiteral("DBEdit24"))
+                               .Data(ds, QStringLiteral("NUMERO_RNTRC"))),
+                    ui::At(0, 2, ui::Text(QStringLiteral("Seguradora"), kDireita)),
+                    ui::At(0, 3,
+                           ui::Make(DBEdit25, QStringLiteral("DBEdit25"))
+                               .Data(ds, QStringLiteral("SEGURADORA"))),
+                    ui::At(1, 0, ui::Text(QStringLiteral("Nr. Apólice"), kDireita)),
+                    ui::At(1, 1,
+                           ui::Make(DBEdit26, QStringLiteral("DBEdit26"))
+                               .Data(ds, QStringLiteral("NUMERO_APOLICE"))),
+                    ui::At(1, 2, ui::Text(QStringLiteral("Averbação"), kDireita)),
+                    ui::At(1, 3,
+                           ui::Make(DBEdit27, QStringLiteral("DBEdit27"))
+                               .Data(ds, QStringLiteral("AVERBACAO"))),
+                    ui::At(2, 0, ui::Text(QStringLiteral("Responsável Seguro"), kDireita)),
+                    ui::At(2, 1,
+                           ui::Make(DBLookupComboBox1, QStringLiteral("DBLookupComboBox1"))
+                               .Data(ds, QStringLiteral("RESPONSAVEL_SEGURO"))
+                               .Set([this](TDBLookupComboBox& c) {
+                                   c.KeyField = QStringLiteral("Código");
+                                   c.ListField = QStringLiteral("Descrição");
+                                   c.SetListSource(DS_ResponsavelSeguro);
+                               })),
+                })),
+            ui::Stretch(),
+        });
 }
 
-QWidget* TF_Fretes_CTRC_Detalhe::buildPagina3()
+ui::Box TF_Fretes_CTRC_Detalhe::pagina3(db::TDataSource* ds)
 {
-    db::TDataSource* ds = F_Fretes_CTRC->DS_Fretes;
-    auto* pagina = new QWidget(TabSheet3);
-    auto* v = new QVBoxLayout(pagina);
-    GroupBox4 =
-        new TGroupBox(pagina, QStringLiteral("GroupBox4"), QStringLiteral(" Mercadoria Transportada "));
-    {
-        Grade g(GroupBox4);
-        DBNumEdit9 = liga(new TDBNumEdit(GroupBox4, QStringLiteral("DBNumEdit9")), ds, "ID_NATUREZA_CARGA");
-        lb_NaturezaCarga = new TLabel(GroupBox4, QStringLiteral("lb_NaturezaCarga"));
-        DBNumEdit1 = liga(new TDBNumEdit(GroupBox4, QStringLiteral("DBNumEdit1")), ds, "QTDE_VOLUMES");
-        DBEdit16 = liga(new TDBEdit(GroupBox4, QStringLiteral("DBEdit16")), ds, "ESPECIE");
-        DBEdit16->SetCharCase(ecUpperCase);
-        DBNumEdit2 = liga(new TDBNumEdit(GroupBox4, QStringLiteral("DBNumEdit2")), ds, "PESO_FATURA");
-        DBNumEdit2->SetDecimalPlaces(3);
-        DBNumEdit2->SetDisplayFormat(QStringLiteral(",0.000"));
-        DBEdit18 = liga(new TDBEdit(GroupBox4, QStringLiteral("DBEdit18")), ds, "M3_LITROS");
-        DBNumEdit4 = liga(new TDBNumEdit(GroupBox4, QStringLiteral("DBNumEdit4")), ds, "TOTAL_FATURA");
-        DBNumEdit4->SetDecimalPlaces(2);
-        DBNumEdit4->SetDisplayFormat(QStringLiteral(",0.00"));
-        DBLookupComboBox2 =
-            liga(new TDBLookupComboBox(GroupBox4, QStringLiteral("DBLookupComboBox2")), ds, "UNIDADE_MEDIDA");
-        DBLookupComboBox2->KeyField = QStringLiteral("Código");
-        DBLookupComboBox2->ListField = QStringLiteral("Descrição");
-        DBLookupComboBox2->SetListSource(DS_UnidadeMedida);
-        g(QStringLiteral("Natureza da Carga"), DBNumEdit9)({}, lb_NaturezaCarga, 3).linha();
-        g(QStringLiteral("Quantidade"), DBNumEdit1)(QStringLiteral("Espécie"), DBEdit16).linha();
-        g(QStringLiteral("Peso (Kg)"), DBNumEdit2)(QStringLiteral("M³ / L"), DBEdit18).linha();
-        g(QStringLiteral("Valor da Mercadoria"), DBNumEdit4)(QStringLiteral("Unidade Medida"),
-                                                             DBLookupComboBox2);
-    }
-    v->addWidget(GroupBox4);
-    PanelButton = new TPanel(pagina, QStringLiteral("PanelButton"));
-    {
-        auto* h = new QHBoxLayout(PanelButton);
-        h->setContentsMargins(2, 2, 2, 2);
-        B_Adiciona = new TSpeedButton(PanelButton, QStringLiteral("B_Adiciona"), QStringLiteral("Adiciona"));
-        B_Adiciona->SetHint(QStringLiteral("Inclui Itens Pedido"));
-        B_Altera = new TSpeedButton(PanelButton, QStringLiteral("B_Altera"), QStringLiteral("Altera"));
-        B_Altera->SetHint(QStringLiteral("Altera Itens Pedido"));
-        B_Exclui = new TSpeedButton(PanelButton, QStringLiteral("B_Exclui"), QStringLiteral("Exclui"));
-        B_Exclui->SetHint(QStringLiteral("Exclui Itens Pedido"));
-        h->addWidget(B_Adiciona);
-        h->addWidget(B_Altera);
-        h->addWidget(B_Exclui);
-        h->addStretch(1);
-    }
-    v->addWidget(PanelButton);
-    cxGridNotas = new TcxGrid(pagina, QStringLiteral("cxGridNotas"));
-    cxGridNotasDBTableView1 = new TcxGridDBTableView(cxGridNotas, QStringLiteral("cxGridNotasDBTableView1"));
-    cxGridNotasDBTableView1->SetDataSource(DS_Frete_CTRC_Nota);
-    cxGridNotasDBTableView1->SetReadOnly(true);
+    return ui::Column(
+        {13, 13, 13, 13}, -1,
+        {
+            ui::Make(GroupBox4, QStringLiteral("GroupBox4"), QStringLiteral(" Mercadoria Transportada "))
+                .Holds(campos({
+                    ui::At(0, 0, ui::Text(QStringLiteral("Natureza da Carga"), kDireita)),
+                    ui::At(0, 1,
+                           comPesquisa(ui::Make(DBNumEdit9, QStringLiteral("DBNumEdit9"))
+                                           .Data(ds, QStringLiteral("ID_NATUREZA_CARGA")),
+                                       B_NaturezaCarga, QStringLiteral("B_NaturezaCarga"))),
+                    ui::At(0, 3, 1, 3, ui::Make(lb_NaturezaCarga, QStringLiteral("lb_NaturezaCarga"))),
+                    ui::At(1, 0, ui::Text(QStringLiteral("Quantidade"), kDireita)),
+                    ui::At(1, 1,
+                           ui::Make(DBNumEdit1, QStringLiteral("DBNumEdit1"))
+                               .Data(ds, QStringLiteral("QTDE_VOLUMES"))),
+                    ui::At(1, 2, ui::Text(QStringLiteral("Espécie"), kDireita)),
+                    ui::At(1, 3,
+                           ui::Make(DBEdit16, QStringLiteral("DBEdit16"))
+                               .Data(ds, QStringLiteral("ESPECIE"))
+                               .Set(maiusculas)),
+                    ui::At(2, 0, ui::Text(QStringLiteral("Peso (Kg)"), kDireita)),
+                    ui::At(2, 1,
+                           ui::Make(DBNumEdit2, QStringLiteral("DBNumEdit2"))
+                               .Data(ds, QStringLiteral("PESO_FATURA"))
+                               .Set(peso)),
+                    ui::At(2, 2, ui::Text(QStringLiteral("M³ / L"), kDireita)),
+                    ui::At(2, 3,
+                           ui::Make(DBEdit18, QStringLiteral("DBEdit18"))
+                               .Data(ds, QStringLiteral("M3_LITROS"))),
+                    ui::At(3, 0, ui::Text(QStringLiteral("Valor da Mercadoria"), kDireita)),
+                    ui::At(3, 1,
+                           ui::Make(DBNumEdit4, QStringLiteral("DBNumEdit4"))
+                               .Data(ds, QStringLiteral("TOTAL_FATURA"))
+                               .Set(valor)),
+                    ui::At(3, 2, ui::Text(QStringLiteral("Unidade Medida"), kDireita)),
+                    ui::At(3, 3,
+                           ui::Make(DBLookupComboBox2, QStringLiteral("DBLookupComboBox2"))
+                               .Data(ds, QStringLiteral("UNIDADE_MEDIDA"))
+                               .Set([this](TDBLookupComboBox& c) {
+                                   c.KeyField = QStringLiteral("Código");
+                                   c.ListField = QStringLiteral("Descrição");
+                                   c.SetListSource(DS_UnidadeMedida);
+                               })),
+                })),
+            ui::Make(PanelButton, QStringLiteral("PanelButton"))
+                .Holds(
+                    ui::Row({2, 2, 2, 2}, -1,
+                            {
+                                ui::Make(B_Adiciona, QStringLiteral("B_Adiciona"), QStringLiteral("Adiciona"))
+                                    .Hint(QStringLiteral("Inclui Itens Pedido")),
+                                ui::Make(B_Altera, QStringLiteral("B_Altera"), QStringLiteral("Altera"))
+                                    .Hint(QStringLiteral("Altera Itens Pedido")),
+                                ui::Make(B_Exclui, QStringLiteral("B_Exclui"), QStringLiteral("Exclui"))
+                                    .Hint(QStringLiteral("Exclui Itens Pedido")),
+                                ui::Stretch(),
+                            })),
+            ui::Make(cxGridNotas, QStringLiteral("cxGridNotas"))
+                .Stretch(1)
+                .Owns({ui::Make(cxGridNotasDBTableView1, QStringLiteral("cxGridNotasDBTableView1"))
+                           .Set([this](TcxGridDBTableView& v) { colunasDasNotas(v); })}),
+        });
+}
+
+void TF_Fretes_CTRC_Detalhe::colunasDasNotas(TcxGridDBTableView& v)
+{
+    v.SetDataSource(DS_Frete_CTRC_Nota);
+    v.SetReadOnly(true);
     struct Coluna
     {
         const char* campo;
@@ -623,31 +763,15 @@ QWidget* TF_Fretes_CTRC_Detalhe::buildPagina3()
         {"CODIGO_NATUREZA_OPERACAO", "CFOP", 55},
     };
     for (const Coluna& c : colunas)
-        cxGridNotasDBTableView1
-            ->CreateColumn(QStringLiteral("cxGridNotasDBTableView1") + QString::fromLatin1(c.campo),
-                           QString::fromLatin1(c.campo), QString::fromUtf8(c.caption))
+        v.CreateColumn(QStringLiteral("cxGridNotasDBTableView1") + QString::fromLatin1(c.campo),
+                       QString::fromLatin1(c.campo), QString::fromUtf8(c.caption))
             .Width = c.largura;
-    v->addWidget(cxGridNotas, 1);
-    return pagina;
 }
 
-TSpeedButton* TF_Fretes_CTRC_Detalhe::Pesquisa(TCustomEdit* campo, const QString& nome, const QString& sql,
-                                               int chave, int inicio, bool focoAntes,
-                                               std::function<void()> depois,
-                                               std::function<void(QVariantMap&)> parametros)
+void TF_Fretes_CTRC_Detalhe::Pesquisa(TSpeedButton* botao, TCustomEdit* campo, const QString& sql, int chave,
+                                      int inicio, bool focoAntes, std::function<void()> depois,
+                                      std::function<void(QVariantMap&)> parametros)
 {
-    QWidget* w = campo->Widget();
-    QWidget* pai = w->parentWidget();
-    auto* caixa = new QWidget(pai);
-    auto* h = new QHBoxLayout(caixa);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(2);
-    if (pai->layout()) delete pai->layout()->replaceWidget(w, caixa);
-    h->addWidget(w, 1);
-    auto* botao = new TSpeedButton(caixa, nome, QStringLiteral("…"));
-    botao->SetHint(QStringLiteral("Pesquisa (F3)"));
-    botao->setFixedWidth(24);
-    h->addWidget(botao);
     campo->SearchButton = botao;
     auto* dados = dynamic_cast<TDataAware*>(campo);
     botao->OnClick = [this, campo, dados, sql, chave, inicio, focoAntes, depois, parametros](QObject*) {
@@ -666,7 +790,6 @@ TSpeedButton* TF_Fretes_CTRC_Detalhe::Pesquisa(TCustomEdit* campo, const QString
         if (!focoAntes && campo->CanFocus()) campo->SetFocus();
         if (depois) depois();
     };
-    return botao;
 }
 
 void TF_Fretes_CTRC_Detalhe::buildPesquisas()
@@ -683,78 +806,67 @@ void TF_Fretes_CTRC_Detalhe::buildPesquisas()
  ORDER BY "Razão Social")");
     const QString cidades = QStringLiteral(
         R"(SELECT c.id_cidade "Código", c.descricao "Cidade", c.uf "UF" FROM NIMBO_FIN.cidade c ORDER BY "Cidade")");
-    b_Entidade_Remetente = Pesquisa(DBNumEdit6, QStringLiteral("b_Entidade_Remetente"), entidades, 1, 2, true,
-                                    [this] { BuscaRemetente(); });
-    b_Entidade_Destinatario = Pesquisa(DBNumEdit8, QStringLiteral("b_Entidade_Destinatario"), entidades, 1, 2,
-                                       true, [this] { BuscaDestinatario(); });
-    b_entidadeConsignatario = Pesquisa(DBEdit28, QStringLiteral("b_entidadeConsignatario"), entidades, 1, 2,
-                                       true, [this] { BuscaConsignatario(); });
-    b_Cidade_Veiculo = Pesquisa(DBEdit8, QStringLiteral("b_Cidade_Veiculo"), cidades, 1, 2, false,
-                                [this] { DBEdit8->OnExit(DBEdit8); });
-    b_Cidade_Coleta = Pesquisa(DBNumEdit20, QStringLiteral("b_Cidade_Coleta"), cidades, 1, 2, false,
-                               [this] { BuscaCidade(DBNumEdit20, lb_CidadeColeta); });
-    b_Cidade_Entrega = Pesquisa(DBNumEdit21, QStringLiteral("b_Cidade_Entrega"), cidades, 1, 2, false,
-                                [this] { BuscaCidade(DBNumEdit21, lb_CidadeEntrega); });
-    B_NaturezaCarga = Pesquisa(DBNumEdit9, QStringLiteral("B_NaturezaCarga"),
-                               QStringLiteral(R"(SELECT N.Id_Natureza_Carga "Código", N.Descricao "Descrição"
+    Pesquisa(b_Entidade_Remetente, DBNumEdit6, entidades, 1, 2, true, [this] { BuscaRemetente(); });
+    Pesquisa(b_Entidade_Destinatario, DBNumEdit8, entidades, 1, 2, true, [this] { BuscaDestinatario(); });
+    Pesquisa(b_entidadeConsignatario, DBEdit28, entidades, 1, 2, true, [this] { BuscaConsignatario(); });
+    Pesquisa(b_Cidade_Veiculo, DBEdit8, cidades, 1, 2, false, [this] { DBEdit8->OnExit(DBEdit8); });
+    Pesquisa(b_Cidade_Coleta, DBNumEdit20, cidades, 1, 2, false,
+             [this] { BuscaCidade(DBNumEdit20, lb_CidadeColeta); });
+    Pesquisa(b_Cidade_Entrega, DBNumEdit21, cidades, 1, 2, false,
+             [this] { BuscaCidade(DBNumEdit21, lb_CidadeEntrega); });
+    Pesquisa(B_NaturezaCarga, DBNumEdit9,
+             QStringLiteral(R"(SELECT N.Id_Natureza_Carga "Código", N.Descricao "Descrição"
   FROM NIMBO_PEC.Natureza_Carga N
  WHERE N.Situacao <> 'I'
  ORDER BY "Código")"),
-                               1, 2, false, [this] { BuscaNaturezaCarga(); });
-    B_Cidade_Destino =
-        Pesquisa(DBNumEdit7, QStringLiteral("B_Cidade_Destino"),
-                 QStringLiteral(R"(SELECT ID_PRECO_FRETE "Código", COMPLEMENTO_CIDADE "Descrição",
+             1, 2, false, [this] { BuscaNaturezaCarga(); });
+    Pesquisa(B_Cidade_Destino, DBNumEdit7,
+             QStringLiteral(R"(SELECT ID_PRECO_FRETE "Código", COMPLEMENTO_CIDADE "Descrição",
        DECODE(TIPO_FRETE, 1, 'CARNE', 2, 'FARINHA', 3, 'SEBO') "Tipo Frete"
   FROM NIMBO_PEC.PRECO_FRETE
  WHERE CODIGO_EMPRESA = :EMPRESA
  ORDER BY COMPLEMENTO_CIDADE, TIPO_FRETE)"),
-                 1, 2, false, [this] {
-                     DBNumEdit7Enter();
-                     BuscaPrecoFrete();
-                 });
-    b_Motorista = Pesquisa(DBEdit12, QStringLiteral("b_Motorista"),
-                           QStringLiteral(R"(SELECT f.codigo_funcionario "Código", f.nome "Motorista"
+             1, 2, false, [this] {
+                 DBNumEdit7Enter();
+                 BuscaPrecoFrete();
+             });
+    Pesquisa(b_Motorista, DBEdit12, QStringLiteral(R"(SELECT f.codigo_funcionario "Código", f.nome "Motorista"
   FROM NIMBO_RH.funcionario f
  ORDER BY "Motorista")"),
-                           1, 2, true, [this] { DBEdit12->OnExit(DBEdit12); });
-    b_veiculo = Pesquisa(
-        DBEdit22, QStringLiteral("b_veiculo"),
+             1, 2, true, [this] { DBEdit12->OnExit(DBEdit12); });
+    Pesquisa(
+        b_veiculo, DBEdit22,
         QStringLiteral(
             R"(SELECT DISTINCT SUBSTR(NIMBO_FRO.DESCRICAO_EQUIPAMENTO(e.codigo_equipamento), 1, 30) "Descrição",
        e.codigo_equipamento "Código", e.numero_placa "Placa"
   FROM NIMBO_FRO.equipamento e
  ORDER BY "Código")"),
         2, 3, true, [this] { BuscaVeiculo(); });
-    b_buscaCFOP = Pesquisa(DBEdit10, QStringLiteral("b_buscaCFOP"),
-                           QStringLiteral(R"(SELECT NOME "Nome", CODIGO_NATUREZA_OPERACAO "Código"
+    Pesquisa(b_buscaCFOP, DBEdit10, QStringLiteral(R"(SELECT NOME "Nome", CODIGO_NATUREZA_OPERACAO "Código"
   FROM NIMBO_MAT.NATUREZA_OPERACAO
  WHERE OPERACAO = 'S'
  ORDER BY NOME)"),
-                           2, 1, true, {});
-    bPesquisaSituacao =
-        Pesquisa(DBEdit23, QStringLiteral("bPesquisaSituacao"),
-                 QStringLiteral(R"(SELECT descricao "descrição", codigo_situacao_tributaria "Código"
+             2, 1, true, {});
+    Pesquisa(bPesquisaSituacao, DBEdit23,
+             QStringLiteral(R"(SELECT descricao "descrição", codigo_situacao_tributaria "Código"
   FROM NIMBO_FIS.situacao_tributaria
  ORDER BY descricao)"),
-                 2, 1, true, [this] { BuscaSituacaoTributaria(); });
-    b_transportadora =
-        Pesquisa(DBEdit7, QStringLiteral("b_transportadora"),
-                 QStringLiteral(R"(SELECT Razao_Social "Razão Social", Sequencial_Transportadora "Código"
+             2, 1, true, [this] { BuscaSituacaoTributaria(); });
+    Pesquisa(b_transportadora, DBEdit7,
+             QStringLiteral(R"(SELECT Razao_Social "Razão Social", Sequencial_Transportadora "Código"
   FROM NIMBO_VEN.Transportadora
  ORDER BY "Razão Social")"),
-                 2, 1, true, [this] { DBEdit7->OnExit(DBEdit7); });
-    SpeedButton3 =
-        Pesquisa(DBEdit9, QStringLiteral("SpeedButton3"), QStringLiteral(R"(SELECT E.UF "UF", NOME "Estado"
+             2, 1, true, [this] { DBEdit7->OnExit(DBEdit7); });
+    Pesquisa(SpeedButton3, DBEdit9, QStringLiteral(R"(SELECT E.UF "UF", NOME "Estado"
   FROM NIMBO_MAT.ESTADO E
  ORDER BY "Estado")"),
-                 1, 2, true, {});
-    SpeedButton6 =
-        Pesquisa(DBEdit13, QStringLiteral("SpeedButton6"),
-                 QStringLiteral(R"(SELECT v.id_viagem_transportadora "Código", v.codigo_empresa "Empresa",
+             1, 2, true, {});
+    Pesquisa(SpeedButton6, DBEdit13,
+             QStringLiteral(R"(SELECT v.id_viagem_transportadora "Código", v.codigo_empresa "Empresa",
        v.DATA "Data", v.placa_veiculo "Placa Veículo", v.codigo_motorista "Motorista"
   FROM NIMBO_VEN.viagem_transportadora v
  ORDER BY "Código" DESC)"),
-                 1, 1, true, {});
+             1, 1, true, {});
     const QString propriedades = QStringLiteral(
         R"(SELECT pr.descricao "Propriedade", cd.descricao "Cidade", cd.uf "UF",
        pr.id_propriedade_rural "Código"
@@ -769,12 +881,12 @@ void TF_Fretes_CTRC_Detalhe::buildPesquisas()
             valores.insert(QStringLiteral("ID_ENTIDADE"), Campo(campo).Value());
         };
     };
-    B_PropriedadeRemet = Pesquisa(
-        DBEdit3, QStringLiteral("B_PropriedadeRemet"), propriedades, 4, 1, true,
-        [this] { BuscaPropriedade(true); }, entidade("ID_ENTIDADE_REMETENTE"));
-    B_PropriedadeDest = Pesquisa(
-        DBEdit4, QStringLiteral("B_PropriedadeDest"), propriedades, 4, 1, true,
-        [this] { BuscaPropriedade(false); }, entidade("ID_ENTIDADE_DESTINATARIO"));
+    Pesquisa(
+        B_PropriedadeRemet, DBEdit3, propriedades, 4, 1, true, [this] { BuscaPropriedade(true); },
+        entidade("ID_ENTIDADE_REMETENTE"));
+    Pesquisa(
+        B_PropriedadeDest, DBEdit4, propriedades, 4, 1, true, [this] { BuscaPropriedade(false); },
+        entidade("ID_ENTIDADE_DESTINATARIO"));
 }
 
 void TF_Fretes_CTRC_Detalhe::FormCreate(QObject* Sender)

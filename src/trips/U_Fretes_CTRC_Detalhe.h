@@ -15,6 +15,9 @@
 #include <memory>
 
 class TF_Frete_CTRC_Nota;
+namespace vcl::ui {
+struct Box;
+}
 
 class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2
 {
@@ -105,13 +108,16 @@ public:
     vcl::TDBEdit* DBEdit30;
     vcl::TDBEdit* DBEdit31;
     // route, observation, insurance
+    vcl::TGroupBox* GroupBox7;
     vcl::TDBNumEdit* DBNumEdit20;
     vcl::TLabel* lb_CidadeColeta;
     vcl::TDBNumEdit* DBNumEdit21;
     vcl::TLabel* lb_CidadeEntrega;
+    vcl::TGroupBox* GroupBox8;
     vcl::TDBMemo* DBMemo1;
     vcl::TSpeedButton* B_InsereObservacao;
     vcl::TSpeedButton* SpeedButton2;
+    vcl::TGroupBox* GroupBox9;
     vcl::TDBEdit* DBEdit24;
     vcl::TDBEdit* DBEdit25;
     vcl::TDBEdit* DBEdit26;
@@ -201,14 +207,16 @@ private:
     void build();
     void buildConsultas();
     void buildPesquisas();
-    // A search button beside the field: the search dialog over the statement, its key written into
-    // the field, then what follows a choice.
-    vcl::TSpeedButton* Pesquisa(vcl::TCustomEdit* campo, const QString& nome, const QString& sql, int chave,
-                                int inicio, bool focoAntes, std::function<void()> depois,
-                                std::function<void(QVariantMap&)> parametros = {});
-    QWidget* buildPagina1();
-    QWidget* buildPagina2();
-    QWidget* buildPagina3();
+    // The search button beside the field: the search dialog over the statement, its key written
+    // into the field, then what follows a choice.
+    void Pesquisa(vcl::TSpeedButton* botao, vcl::TCustomEdit* campo, const QString& sql, int chave,
+                  int inicio, bool focoAntes, std::function<void()> depois,
+                  std::function<void(QVariantMap&)> parametros = {});
+    // The pages, their controls on the freight list's data source.
+    vcl::ui::Box pagina1(db::TDataSource* ds);
+    vcl::ui::Box pagina2(db::TDataSource* ds);
+    vcl::ui::Box pagina3(db::TDataSource* ds);
+    void colunasDasNotas(vcl::TcxGridDBTableView& v);
     db::TQuery& Frete() const;
     db::TField& Campo(const char* nome) const;
     bool Editando() const;
