@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 
 namespace dbserver {
@@ -201,11 +202,17 @@ void refuseTheEngineDialect(const std::vector<Token>& toks, bool block)
         if (t.is("%") && !block) throw DatabaseError(911, "invalid character (%)"); // a block's SQL%ROWCOUNT
         if (t.isWord("LIMIT") && next && (next->kind == Tok::Number || next->kind == Tok::Bind))
             throw DatabaseError(0, "not supported by this server: LIMIT (the server limits rows by ROWNUM)");
-        if ((t.isWord("INSERT") || t.isWord("UPDATE")) && next && next->isWord("OR"))
+        const Token* afterOr = k + 2 < toks.size() ? &toks[k + 2] : nullptr;
+        const bool triggerEvents =
+            afterOr && (afterOr->isWord("INSERT") || afterOr->isWord("UPDATE") || afterOr->isWord("DELETE"));
+        if ((t.isWord("INSERT") || t.isWord("UPDATE")) && next && next->isWord("OR") && !triggerEvents)
             throw DatabaseError(0, "not supported by this server: " + t.upper + " OR " +
                                        (k + 2 < toks.size() ? toks[k + 2].upper : std::string()));
         if (t.isWord("ON") && next && next->isWord("CONFLICT"))
             throw DatabaseError(0, "not supported by this server: ON CONFLICT");
+        // the engine's own functions, which the rewrite writes
+        if (t.kind == Tok::Ident && t.upper.rfind("ORA_", 0) == 0 && next && next->is("("))
+            throw DatabaseError(904, "\"" + t.upper + "\": invalid identifier");
     }
 }
 
@@ -785,6 +792,40 @@ std::int64_t Session::currentValue(std::string_view sequence) const
     return it->second;
 }
 
+namespace {
+
+// CREATE [OR REPLACE] TRIGGER: a statement with a block in it, ended by a line holding only '/'.
+bool startsTrigger(const std::string& line)
+{
+    std::istringstream words(asciiUpper(line));
+    std::string w[4];
+    for (auto& x : w)
+        words >> x;
+    return w[0] == "CREATE" &&
+           (w[1] == "TRIGGER" || (w[1] == "OR" && w[2] == "REPLACE" && w[3] == "TRIGGER"));
+}
+
+// Nothing but blanks and comments so far: the next line starts a statement.
+bool onlyComments(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (text.compare(i, 2, "/*") == 0) {
+            std::size_t e = text.find("*/", i + 2);
+            if (e == std::string::npos) return false;
+            i = e + 1;
+        } else if (text.compare(i, 2, "--") == 0) {
+            i = std::min(text.find('\n', i), text.size());
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void Session::executeScript(std::string_view script)
 {
     // Statements end with ';' at the end of a line; a block ends with a line holding only '/'.
@@ -809,8 +850,8 @@ void Session::executeScript(std::string_view script)
             trimmed.pop_back();
         std::size_t first = trimmed.find_first_not_of(" \t");
         std::string head = first == std::string::npos ? "" : asciiUpper(trimmed.substr(first, 8));
-        if (current.find_first_not_of(" \t\r\n") == std::string::npos &&
-            (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0))
+        if (onlyComments(current) &&
+            (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0 || startsTrigger(trimmed)))
             inBlock = true;
         if (inBlock) {
             if (trimmed == "/") {
