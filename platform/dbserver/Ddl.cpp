@@ -398,16 +398,15 @@ std::int64_t Session::executeDdl(const std::vector<Token>& t)
     };
     // DDL ends the open transaction first, as on the server.
     commitEngine();
-    struct Restart
+    struct Relearn
     {
         Session& s;
-        ~Restart()
+        ~Relearn()
         {
-            if ((s.explicit_ || s.blockDepth_ > 0) && s.engine_->autocommit()) s.beginTransaction();
             s.engine_->schemaChanged();
             s.dropCached();
         }
-    } restart{*this};
+    } relearn{*this};
     ddl.run();
     if (!ddl.droppedSequence.empty()) currval_.erase(ddl.droppedSequence);
     return 0;

@@ -135,6 +135,7 @@ struct Session::Prepared
     std::vector<std::unique_ptr<EngineStatement>> idle;
     std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
     bool nowait = false;                                    // FOR UPDATE NOWAIT
+    bool forUpdate = false;                                 // FOR UPDATE, with or without NOWAIT
 };
 
 namespace {
@@ -236,9 +237,11 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
         p->block = parseBlock(toks);
         break;
     case StatementKind::Query:
-        for (std::size_t k = 0; k + 2 < toks.size(); ++k)
-            if (toks[k].isWord("FOR") && toks[k + 1].isWord("UPDATE") && toks[k + 2].isWord("NOWAIT"))
-                p->nowait = true;
+        for (std::size_t k = 0; k + 1 < toks.size(); ++k)
+            if (toks[k].isWord("FOR") && toks[k + 1].isWord("UPDATE")) {
+                p->forUpdate = true;
+                if (k + 2 < toks.size() && toks[k + 2].isWord("NOWAIT")) p->nowait = true;
+            }
         [[fallthrough]];
     case StatementKind::Insert:
     case StatementKind::Update:
@@ -484,9 +487,28 @@ double Session::now() const
 
 namespace {
 
+// A transaction takes the file's write lock when it first writes or locks rows (FOR UPDATE), not at
+// its start: until then each of its statements reads what was committed when it began, as the
+// server's do, and other programs write meanwhile. NOWAIT tries the lock without waiting.
+void beginOnFirstWrite(Engine& engine, bool nowait, int waitMilliseconds)
+{
+    if (!engine.autocommit()) return;
+    if (!nowait) {
+        engine.exec("BEGIN IMMEDIATE");
+        return;
+    }
+    engine.exec("PRAGMA busy_timeout = 0");
+    try {
+        engine.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+        throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    }
+    engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+}
+
 // FOR UPDATE NOWAIT outside a transaction: the write lock is tried without waiting, so that another
 // program's open write is ORA-00054 at once; a statement on its own cannot keep the lock past itself.
-// (A transaction holds the lock from its start.)
 void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
 {
     const std::string restore = "PRAGMA busy_timeout = " + std::to_string(waitMilliseconds);
@@ -514,7 +536,10 @@ std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
         if (p.kind != StatementKind::Query)
             throw DatabaseError(0,
                                 "ORA-24374: define not done before fetch or execute and fetch (not a query)");
-        if (p.nowait && !readOnly_ && engine_->autocommit())
+        const bool inTransaction = explicit_ || blockDepth_ > 0;
+        if (p.forUpdate && inTransaction && !readOnly_)
+            beginOnFirstWrite(*engine_, p.nowait, lockWaitMilliseconds_);
+        else if (p.nowait && !readOnly_ && engine_->autocommit())
             lockWithoutWaiting(*engine_, lockWaitMilliseconds_);
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
@@ -532,6 +557,8 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
         st = engine_->prepare(p.tr.sql);
     }
     bindAll(*st, binds);
+    if (p.kind != StatementKind::Query && (explicit_ || blockDepth_ > 0) && !readOnly_)
+        beginOnFirstWrite(*engine_, false, lockWaitMilliseconds_);
     // A statement that writes what was drawn from a sequence is its own transaction, so that the
     // values drawn are recorded in the data's file with it.
     const bool ownTransaction = (p.tr.usesSequence || !takenSequences_.empty()) &&
@@ -624,12 +651,10 @@ std::int64_t Session::executeTransactionStatement(const std::vector<Token>& toks
 // A block is one statement: if it fails, what it did since its start (or its last COMMIT) is undone.
 std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
 {
+    // Without a write before it, the block's transaction starts with its first write.
     const bool own = engine_->autocommit();
     const std::string sp = "ORA_BLOCK_" + std::to_string(blockDepth_);
-    if (own)
-        beginTransaction();
-    else
-        engine_->exec("SAVEPOINT " + sp);
+    if (!own) engine_->exec("SAVEPOINT " + sp);
     ++blockDepth_;
     std::int64_t rows = 0;
     try {
@@ -666,7 +691,6 @@ void Session::undoBlock(bool ownTransaction, const std::string& savepoint)
         }
     }
     rollbackEngine();
-    if (explicit_) beginTransaction();
 }
 
 Value Session::scalar(std::string_view sql, const Binds& binds)
@@ -679,20 +703,17 @@ Value Session::scalar(std::string_view sql, const Binds& binds)
 void Session::blockCommit()
 {
     commitEngine();
-    beginTransaction();
 }
 
 void Session::blockRollback()
 {
     rollbackEngine();
-    beginTransaction();
 }
 
 void Session::startTransaction()
 {
     asDatabaseError([&] {
         if (explicit_) throw DatabaseError(0, "a transaction is already active");
-        if (engine_->autocommit()) beginTransaction();
         explicit_ = true;
     });
 }
@@ -709,9 +730,8 @@ void Session::rollback()
     asDatabaseError([&] { rollbackEngine(); });
 }
 
-// A transaction takes the write lock when it starts, waiting for another program's to be released:
-// its reads then never go stale before its writes, and a row read FOR UPDATE stays as read until the
-// commit, as the server's row lock keeps it.
+// The write lock, waiting for another program's to be released: a row read FOR UPDATE stays as read
+// until the commit, as the server's row lock keeps it.
 void Session::beginTransaction()
 {
     engine_->exec(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");

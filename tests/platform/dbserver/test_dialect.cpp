@@ -1723,6 +1723,70 @@ TEST(DialectTwoPrograms, ForUpdateNowaitIsBusyWhileAnotherProcessWrites)
         close(fd);
 }
 
+// A transaction that only reads holds no lock: another process writes and commits at once, each
+// later read sees what it committed, and the transaction then writes and commits. Its first FOR
+// UPDATE takes the lock, which the other process's write then waits for.
+TEST(DialectTwoPrograms, AReadOnlyTransactionDoesNotHoldWritersBack)
+{
+    TempDbFile f("reader");
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (1);\n");
+    }
+    // the other process's write, waiting 1 s at most: its exit status tells whether it went through
+    auto otherProgramWrites = [&](int n) {
+        pid_t child = fork();
+        if (child == 0) {
+            SessionOptions o;
+            o.path = f.path;
+            o.lockWaitSeconds = 1;
+            try {
+                auto b = Session::open(o);
+                b->execute("UPDATE NIMBO.CONTADOR SET N = " + std::to_string(n));
+            } catch (const DatabaseError&) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto a = openTestSession(f.path);
+    a->startTransaction();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "1");
+    EXPECT_EQ(otherProgramWrites(2), 0);
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "2");
+    a->execute("UPDATE NIMBO.CONTADOR SET N = N + 10");
+    a->commit();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "12");
+
+    // a block that reads, in a transaction, holds nothing either
+    a->startTransaction();
+    Binds out;
+    out.out("N");
+    a->execute("BEGIN SELECT N INTO :N FROM NIMBO.CONTADOR; END;", out);
+    EXPECT_EQ(render(out["N"]), "12");
+    EXPECT_EQ(otherProgramWrites(3), 0);
+    a->rollback();
+
+    // FOR UPDATE locks until the end of the transaction
+    a->startTransaction();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR FOR UPDATE")), "3");
+    EXPECT_EQ(otherProgramWrites(4), 1);
+    a->execute("UPDATE NIMBO.CONTADOR SET N = N + 1");
+    a->commit();
+    EXPECT_EQ(otherProgramWrites(5), 0);
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "5");
+
+    // and the first write of a transaction locks as well, until the rollback undoes it
+    a->startTransaction();
+    a->execute("UPDATE NIMBO.CONTADOR SET N = 6");
+    EXPECT_EQ(otherProgramWrites(7), 1);
+    a->rollback();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "5");
+}
+
 // Two processes draw 10,000 values each, through the session and through SQL, while a third holds
 // a write transaction open: no value twice, and no draw waits for the third (a wait would end in
 // ORA-00054 and a child's failure).
