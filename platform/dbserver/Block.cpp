@@ -1285,6 +1285,136 @@ std::shared_ptr<const BlockProgram> parseBlock(const std::vector<Token>& tokens)
     return prog;
 }
 
+namespace {
+
+class Outliner
+{
+public:
+    explicit Outliner(BlockOutline& out) : out_(out) {}
+
+    void block(const BlockNode& b)
+    {
+        for (const auto& d : b.decls)
+            if (!d.init.empty()) expression(d.init);
+        statements(b.body);
+        for (const auto& h : b.handlers)
+            statements(h.body);
+    }
+
+private:
+    static Token token(Tok kind, std::string text)
+    {
+        Token t;
+        t.kind = kind;
+        t.text = text;
+        t.upper = std::move(text);
+        t.spaceBefore = true;
+        return t;
+    }
+
+    // SQL%ROWCOUNT and its kin stand for values, as the interpreter binds them.
+    void add(const Toks& from, Toks head, const Toks& tail)
+    {
+        for (std::size_t k = 0; k < from.size() && from[k].kind != Tok::End; ++k) {
+            if (from[k].isWord("SQL") && k + 2 < from.size() && from[k + 1].is("%")) {
+                head.push_back(token(Tok::Bind, "PLSQL_" + from[k + 2].upper));
+                k += 2;
+                continue;
+            }
+            head.push_back(from[k]);
+        }
+        head.insert(head.end(), tail.begin(), tail.end());
+        head.push_back(Token{});
+        out_.statements.push_back(std::move(head));
+    }
+    void sql(const Toks& t) { add(t, {}, {}); }
+    void expression(const Toks& e)
+    {
+        add(e, {token(Tok::Ident, "SELECT")}, {token(Tok::Ident, "FROM"), token(Tok::Ident, "DUAL")});
+    }
+    void condition(const Toks& c)
+    {
+        add(c,
+            {token(Tok::Ident, "SELECT"), token(Tok::Number, "1"), token(Tok::Ident, "FROM"),
+             token(Tok::Ident, "DUAL"), token(Tok::Ident, "WHERE")},
+            {});
+    }
+
+    void statements(const Stmts& body)
+    {
+        for (const auto& st : body)
+            statement(st);
+    }
+
+    void statement(const Stmt& st)
+    {
+        switch (st.kind) {
+        case Stmt::Assign:
+            if (st.targetIsBind) out_.assignedBinds.push_back(st.target);
+            expression(st.expr);
+            break;
+        case Stmt::If:
+            for (const auto& c : st.conds)
+                condition(c);
+            for (const auto& b : st.branches)
+                statements(b);
+            break;
+        case Stmt::SelectInto:
+            for (const auto& [name, isBind] : st.into)
+                if (isBind) out_.assignedBinds.push_back(name);
+            sql(st.sql);
+            break;
+        case Stmt::Sql:
+            sql(st.sql);
+            break;
+        case Stmt::Call:
+            for (const auto& a : st.args)
+                expression(a.expr);
+            break;
+        case Stmt::Block:
+            block(*st.block);
+            break;
+        case Stmt::ForQuery:
+            sql(st.sql);
+            statements(st.body);
+            break;
+        case Stmt::ForRange:
+            expression(st.from);
+            expression(st.to);
+            statements(st.body);
+            break;
+        case Stmt::While:
+        case Stmt::Exit:
+            for (const auto& c : st.conds)
+                condition(c);
+            statements(st.body);
+            break;
+        case Stmt::Loop:
+            statements(st.body);
+            break;
+        case Stmt::Commit:
+        case Stmt::Rollback:
+            out_.endsTransactions = true;
+            break;
+        case Stmt::Null:
+        case Stmt::Raise:
+        case Stmt::Return:
+            break;
+        }
+    }
+
+    BlockOutline& out_;
+};
+
+} // namespace
+
+BlockOutline outlineBlock(const BlockProgram& program)
+{
+    BlockOutline out;
+    Outliner(out).block(*program.root);
+    return out;
+}
+
 std::int64_t runBlock(Session& session, const BlockProgram& program, Binds& binds)
 {
     Runner r(session, binds);

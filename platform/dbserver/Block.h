@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace dbserver {
@@ -18,6 +19,17 @@ struct BlockProgram;
 
 // Parses a block; throws DatabaseError (PLS-00103 style) for what it cannot read.
 std::shared_ptr<const BlockProgram> parseBlock(const std::vector<Token>& tokens);
+
+// What a parsed block holds, for checks before it is kept (a trigger's body): each SQL statement and
+// expression as a statement of its own (an expression as SELECT ... FROM DUAL, a condition in its
+// WHERE), the binds it assigns, and whether it commits or rolls back.
+struct BlockOutline
+{
+    std::vector<std::vector<Token>> statements;
+    std::vector<std::string> assignedBinds;
+    bool endsTransactions = false;
+};
+BlockOutline outlineBlock(const BlockProgram& program);
 
 // Runs a parsed block. Bind variables it assigns are written to `binds`. Returns the row count of
 // the last DML statement it ran.

@@ -2,12 +2,16 @@
 // definitions that every session creates for itself, views rewritten as queries, and the rest
 // (tables, indexes, drops, ALTER TABLE) with names and types spelt the engine's way.
 
+#include "platform/dbserver/Block.h"
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Sequences.h"
 #include "platform/dbserver/Session.h"
+#include "platform/dbserver/Trigger.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <functional>
 
 namespace dbserver {
 
@@ -33,11 +37,11 @@ public:
         while (end_ > 0 && t[end_ - 1].is(";"))
             --end_;
         // One statement per call: a ';' inside would let a second one ride along. A trigger's body is
-        // the one place for them, between its BEGIN and the END that closes the statement.
+        // the one place for them, from its DECLARE or BEGIN to the END that closes the statement.
         std::size_t bodyFrom = end_, bodyTo = end_;
-        if (isTrigger() && end_ > 0 && t[end_ - 1].isWord("END"))
+        if (isTrigger() && end_ > 0 && (t[end_ - 1].isWord("END") || (end_ > 1 && t[end_ - 2].isWord("END"))))
             for (std::size_t k = 0; k < end_; ++k)
-                if (t[k].isWord("BEGIN")) {
+                if (t[k].isWord("BEGIN") || t[k].isWord("DECLARE")) {
                     bodyFrom = k;
                     bodyTo = end_ - 1;
                     break;
@@ -49,6 +53,8 @@ public:
 
     // The name of a sequence that the statement dropped, for the session to forget its CURRVAL.
     std::string droppedSequence;
+    // Refuses, without running it, a statement that the server does not run (a trigger's).
+    std::function<void(const std::vector<Token>&)> checkStatement;
 
     void run()
     {
@@ -62,11 +68,12 @@ public:
     }
 
 private:
-    // CREATE [OR REPLACE] TRIGGER
+    // CREATE [OR REPLACE] TRIGGER (or SQLite's CREATE TEMP TRIGGER, to be refused by its name)
     bool isTrigger() const
     {
         std::size_t k = 1;
         if (k + 1 < end_ && t_[k].isWord("OR") && t_[k + 1].isWord("REPLACE")) k += 2;
+        if (k < end_ && (t_[k].isWord("TEMP") || t_[k].isWord("TEMPORARY"))) ++k;
         return t_[0].isWord("CREATE") && k < end_ && t_[k].isWord("TRIGGER");
     }
 
@@ -120,6 +127,10 @@ private:
         if (word("SEQUENCE")) return createSequence();
         if (word("GLOBAL")) return createTemporaryTable();
         if (word("VIEW") || (word("FORCE") && word("VIEW"))) return createView(orReplace);
+        if (i_ + 1 < end_ && (t_[i_].isWord("TEMP") || t_[i_].isWord("TEMPORARY")))
+            throw DatabaseError(0, "not supported by this server: CREATE " + t_[i_].upper + " " +
+                                       t_[i_ + 1].upper + " (SQLite's form)");
+        if (word("TRIGGER")) return createTrigger(orReplace);
         if (orReplace)
             throw DatabaseError(0, "not supported by this server: CREATE OR REPLACE of this object");
         // TABLE, [UNIQUE] INDEX: names and types only
@@ -220,8 +231,96 @@ private:
         e_.exec("CREATE VIEW " + quoteName(name) + (cols.empty() ? "" : " " + cols) + " AS " + tr.sql);
     }
 
+    // The engine's triggers of a trigger, one per event: the first under its name, the others under
+    // the name and the event.
+    static std::vector<std::string> engineTriggerNames(const std::string& name)
+    {
+        return {name, name + "#INSERT", name + "#UPDATE", name + "#DELETE"};
+    }
+
+    bool triggerExists(const std::string& name)
+    {
+        auto st = e_.prepare("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND name = ?1");
+        st->bind(1, Value(name));
+        return st->step();
+    }
+
+    void dropTrigger(const std::string& name)
+    {
+        for (const auto& n : engineTriggerNames(name))
+            e_.exec("DROP TRIGGER IF EXISTS " + quoteName(n));
+    }
+
+    // Checked whole before it is kept: the table and the columns it names, and every statement
+    // and expression of its body as the server runs them.
+    void createTrigger(bool orReplace)
+    {
+        TriggerDefinition d = readTrigger(t_, end_);
+        const std::vector<std::string> columns = e_.columnNames(d.table);
+        if (columns.empty()) throw DatabaseError(942, "table or view does not exist (" + d.table + ")");
+        auto has = [&](const std::string& c) {
+            return std::find(columns.begin(), columns.end(), c) != columns.end();
+        };
+        for (const auto& c : d.updateColumns)
+            if (!has(c)) throw DatabaseError(904, "\"" + c + "\": invalid identifier");
+        for (const auto& c : d.columns)
+            if (!has(c.name))
+                throw DatabaseError(6550, std::string("PLS-00049: bad bind variable '") +
+                                              (c.isNew ? "NEW." : "OLD.") + c.name + "'");
+        if (checkStatement) {
+            if (!d.when.empty()) {
+                std::vector<Token> when = tokenize("SELECT 1 FROM DUAL WHERE");
+                when.pop_back();
+                when.insert(when.end(), d.when.begin(), d.when.end());
+                when.emplace_back();
+                checkStatement(when);
+            }
+            for (const auto& st : outlineBlock(*d.program).statements)
+                checkStatement(st);
+        }
+        if (triggerExists(d.name)) {
+            if (!orReplace) throw DatabaseError(4081, "trigger '" + d.name + "' already exists");
+            dropTrigger(d.name);
+        }
+        // the definition as written goes with the engine's trigger, which hands it to the session
+        std::string source;
+        for (std::size_t k = 0; k < end_; ++k)
+            source += (k ? " " : "") + tokenText(t_[k]);
+        std::string literal = "'";
+        for (char c : source) {
+            if (c == '\'') literal += '\'';
+            literal += c;
+        }
+        literal += "'";
+        for (std::size_t n = 0; n < d.events.size(); ++n) {
+            const TriggerEvent ev = d.events[n];
+            const std::string word(eventWord(ev));
+            std::string sql = "CREATE TRIGGER " + quoteName(n == 0 ? d.name : d.name + "#" + word) +
+                              (d.before ? " BEFORE " : " AFTER ") + word;
+            if (ev == TriggerEvent::Update && !d.updateColumns.empty()) {
+                sql += " OF ";
+                for (std::size_t c = 0; c < d.updateColumns.size(); ++c)
+                    sql += (c ? ", " : "") + quoteName(d.updateColumns[c]);
+            }
+            sql += " ON " + quoteName(d.table) + " FOR EACH ROW BEGIN SELECT ORA_TRIGGER(" + literal + ", " +
+                   std::to_string(int(ev));
+            for (const auto& c : d.columns) {
+                const bool present = c.isNew ? ev != TriggerEvent::Delete : ev != TriggerEvent::Insert;
+                sql += present ? std::string(c.isNew ? ", NEW." : ", OLD.") + quoteName(c.name) : ", NULL";
+            }
+            e_.exec(sql + "); END");
+        }
+    }
+
     void drop()
     {
+        if (word("TRIGGER")) {
+            std::string name = objectName();
+            if (i_ < end_) throw DatabaseError(933, "SQL command not properly ended");
+            if (!triggerExists(name)) throw DatabaseError(4080, "trigger '" + name + "' does not exist");
+            dropTrigger(name);
+            return;
+        }
         if (word("SEQUENCE")) {
             std::string name = objectName();
             auto st = e_.prepare("DELETE FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
@@ -290,18 +389,24 @@ private:
 std::int64_t Session::executeDdl(const std::vector<Token>& t)
 {
     DdlRunner ddl(*engine_, *sequences_, t);
+    // read as any statement is, without running it
+    ddl.checkStatement = [this](const std::vector<Token>& toks) {
+        std::string sql;
+        for (const Token& k : toks)
+            sql += (sql.empty() ? "" : " ") + tokenText(k);
+        prepared(sql);
+    };
     // DDL ends the open transaction first, as on the server.
     commitEngine();
-    struct Restart
+    struct Relearn
     {
         Session& s;
-        ~Restart()
+        ~Relearn()
         {
-            if ((s.explicit_ || s.blockDepth_ > 0) && s.engine_->autocommit()) s.beginTransaction();
             s.engine_->schemaChanged();
             s.dropCached();
         }
-    } restart{*this};
+    } relearn{*this};
     ddl.run();
     if (!ddl.droppedSequence.empty()) currval_.erase(ddl.droppedSequence);
     return 0;

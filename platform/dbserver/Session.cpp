@@ -9,6 +9,7 @@
 #include <chrono>
 #include <ctime>
 #include <new>
+#include <sstream>
 #include <stdexcept>
 
 namespace dbserver {
@@ -134,6 +135,7 @@ struct Session::Prepared
     std::vector<std::unique_ptr<EngineStatement>> idle;
     std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
     bool nowait = false;                                    // FOR UPDATE NOWAIT
+    bool forUpdate = false;                                 // FOR UPDATE, with or without NOWAIT
 };
 
 namespace {
@@ -201,11 +203,17 @@ void refuseTheEngineDialect(const std::vector<Token>& toks, bool block)
         if (t.is("%") && !block) throw DatabaseError(911, "invalid character (%)"); // a block's SQL%ROWCOUNT
         if (t.isWord("LIMIT") && next && (next->kind == Tok::Number || next->kind == Tok::Bind))
             throw DatabaseError(0, "not supported by this server: LIMIT (the server limits rows by ROWNUM)");
-        if ((t.isWord("INSERT") || t.isWord("UPDATE")) && next && next->isWord("OR"))
+        const Token* afterOr = k + 2 < toks.size() ? &toks[k + 2] : nullptr;
+        const bool triggerEvents =
+            afterOr && (afterOr->isWord("INSERT") || afterOr->isWord("UPDATE") || afterOr->isWord("DELETE"));
+        if ((t.isWord("INSERT") || t.isWord("UPDATE")) && next && next->isWord("OR") && !triggerEvents)
             throw DatabaseError(0, "not supported by this server: " + t.upper + " OR " +
                                        (k + 2 < toks.size() ? toks[k + 2].upper : std::string()));
         if (t.isWord("ON") && next && next->isWord("CONFLICT"))
             throw DatabaseError(0, "not supported by this server: ON CONFLICT");
+        // the engine's own functions, which the rewrite writes
+        if (t.kind == Tok::Ident && t.upper.rfind("ORA_", 0) == 0 && next && next->is("("))
+            throw DatabaseError(904, "\"" + t.upper + "\": invalid identifier");
     }
 }
 
@@ -229,9 +237,11 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
         p->block = parseBlock(toks);
         break;
     case StatementKind::Query:
-        for (std::size_t k = 0; k + 2 < toks.size(); ++k)
-            if (toks[k].isWord("FOR") && toks[k + 1].isWord("UPDATE") && toks[k + 2].isWord("NOWAIT"))
-                p->nowait = true;
+        for (std::size_t k = 0; k + 1 < toks.size(); ++k)
+            if (toks[k].isWord("FOR") && toks[k + 1].isWord("UPDATE")) {
+                p->forUpdate = true;
+                if (k + 2 < toks.size() && toks[k + 2].isWord("NOWAIT")) p->nowait = true;
+            }
         [[fallthrough]];
     case StatementKind::Insert:
     case StatementKind::Update:
@@ -477,9 +487,28 @@ double Session::now() const
 
 namespace {
 
+// A transaction takes the file's write lock when it first writes or locks rows (FOR UPDATE), not at
+// its start: until then each of its statements reads what was committed when it began, as the
+// server's do, and other programs write meanwhile. NOWAIT tries the lock without waiting.
+void beginOnFirstWrite(Engine& engine, bool nowait, int waitMilliseconds)
+{
+    if (!engine.autocommit()) return;
+    if (!nowait) {
+        engine.exec("BEGIN IMMEDIATE");
+        return;
+    }
+    engine.exec("PRAGMA busy_timeout = 0");
+    try {
+        engine.exec("BEGIN IMMEDIATE");
+    } catch (...) {
+        engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+        throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
+    }
+    engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+}
+
 // FOR UPDATE NOWAIT outside a transaction: the write lock is tried without waiting, so that another
 // program's open write is ORA-00054 at once; a statement on its own cannot keep the lock past itself.
-// (A transaction holds the lock from its start.)
 void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
 {
     const std::string restore = "PRAGMA busy_timeout = " + std::to_string(waitMilliseconds);
@@ -507,7 +536,10 @@ std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
         if (p.kind != StatementKind::Query)
             throw DatabaseError(0,
                                 "ORA-24374: define not done before fetch or execute and fetch (not a query)");
-        if (p.nowait && !readOnly_ && engine_->autocommit())
+        const bool inTransaction = explicit_ || blockDepth_ > 0;
+        if (p.forUpdate && inTransaction && !readOnly_)
+            beginOnFirstWrite(*engine_, p.nowait, lockWaitMilliseconds_);
+        else if (p.nowait && !readOnly_ && engine_->autocommit())
             lockWithoutWaiting(*engine_, lockWaitMilliseconds_);
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
@@ -525,6 +557,8 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
         st = engine_->prepare(p.tr.sql);
     }
     bindAll(*st, binds);
+    if (p.kind != StatementKind::Query && (explicit_ || blockDepth_ > 0) && !readOnly_)
+        beginOnFirstWrite(*engine_, false, lockWaitMilliseconds_);
     // A statement that writes what was drawn from a sequence is its own transaction, so that the
     // values drawn are recorded in the data's file with it.
     const bool ownTransaction = (p.tr.usesSequence || !takenSequences_.empty()) &&
@@ -617,12 +651,10 @@ std::int64_t Session::executeTransactionStatement(const std::vector<Token>& toks
 // A block is one statement: if it fails, what it did since its start (or its last COMMIT) is undone.
 std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
 {
+    // Without a write before it, the block's transaction starts with its first write.
     const bool own = engine_->autocommit();
     const std::string sp = "ORA_BLOCK_" + std::to_string(blockDepth_);
-    if (own)
-        beginTransaction();
-    else
-        engine_->exec("SAVEPOINT " + sp);
+    if (!own) engine_->exec("SAVEPOINT " + sp);
     ++blockDepth_;
     std::int64_t rows = 0;
     try {
@@ -659,7 +691,6 @@ void Session::undoBlock(bool ownTransaction, const std::string& savepoint)
         }
     }
     rollbackEngine();
-    if (explicit_) beginTransaction();
 }
 
 Value Session::scalar(std::string_view sql, const Binds& binds)
@@ -672,20 +703,17 @@ Value Session::scalar(std::string_view sql, const Binds& binds)
 void Session::blockCommit()
 {
     commitEngine();
-    beginTransaction();
 }
 
 void Session::blockRollback()
 {
     rollbackEngine();
-    beginTransaction();
 }
 
 void Session::startTransaction()
 {
     asDatabaseError([&] {
         if (explicit_) throw DatabaseError(0, "a transaction is already active");
-        if (engine_->autocommit()) beginTransaction();
         explicit_ = true;
     });
 }
@@ -702,9 +730,8 @@ void Session::rollback()
     asDatabaseError([&] { rollbackEngine(); });
 }
 
-// A transaction takes the write lock when it starts, waiting for another program's to be released:
-// its reads then never go stale before its writes, and a row read FOR UPDATE stays as read until the
-// commit, as the server's row lock keeps it.
+// The write lock, waiting for another program's to be released: a row read FOR UPDATE stays as read
+// until the commit, as the server's row lock keeps it.
 void Session::beginTransaction()
 {
     engine_->exec(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
@@ -785,6 +812,40 @@ std::int64_t Session::currentValue(std::string_view sequence) const
     return it->second;
 }
 
+namespace {
+
+// CREATE [OR REPLACE] TRIGGER: a statement with a block in it, ended by a line holding only '/'.
+bool startsTrigger(const std::string& line)
+{
+    std::istringstream words(asciiUpper(line));
+    std::string w[4];
+    for (auto& x : w)
+        words >> x;
+    return w[0] == "CREATE" &&
+           (w[1] == "TRIGGER" || (w[1] == "OR" && w[2] == "REPLACE" && w[3] == "TRIGGER"));
+}
+
+// Nothing but blanks and comments so far: the next line starts a statement.
+bool onlyComments(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (text.compare(i, 2, "/*") == 0) {
+            std::size_t e = text.find("*/", i + 2);
+            if (e == std::string::npos) return false;
+            i = e + 1;
+        } else if (text.compare(i, 2, "--") == 0) {
+            i = std::min(text.find('\n', i), text.size());
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void Session::executeScript(std::string_view script)
 {
     // Statements end with ';' at the end of a line; a block ends with a line holding only '/'.
@@ -809,8 +870,8 @@ void Session::executeScript(std::string_view script)
             trimmed.pop_back();
         std::size_t first = trimmed.find_first_not_of(" \t");
         std::string head = first == std::string::npos ? "" : asciiUpper(trimmed.substr(first, 8));
-        if (current.find_first_not_of(" \t\r\n") == std::string::npos &&
-            (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0))
+        if (onlyComments(current) &&
+            (head.rfind("BEGIN", 0) == 0 || head.rfind("DECLARE", 0) == 0 || startsTrigger(trimmed)))
             inBlock = true;
         if (inBlock) {
             if (trimmed == "/") {

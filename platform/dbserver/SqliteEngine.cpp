@@ -3,6 +3,7 @@
 
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
+#include "platform/dbserver/Trigger.h"
 
 #include <sqlite3.h>
 
@@ -834,7 +835,8 @@ public:
     }
 
     std::int64_t changes() const override { return sqlite3_changes64(db_); }
-    bool autocommit() const override { return sqlite3_get_autocommit(db_) != 0; }
+    // While a trigger fires, its statements belong to the one that fired it, as to a transaction.
+    bool autocommit() const override { return sqlite3_get_autocommit(db_) != 0 && firing_ == 0; }
 
     void attach(const std::string& path, const std::string& name) override
     {
@@ -877,7 +879,11 @@ public:
         }
     }
 
-    void schemaChanged() override { kinds_.clear(); }
+    void schemaChanged() override
+    {
+        kinds_.clear();
+        triggers_.clear();
+    }
     void setSchemas(std::vector<std::string> names) override
     {
         schemas_.clear();
@@ -1130,6 +1136,41 @@ private:
         addSingleRow();
         addEngineFunction<&SqliteEngine::asNumber>("ORA_AS_NUMBER", 1, true);
         addEngineFunction<&SqliteEngine::asDate>("ORA_AS_DATE", 1, true);
+        addFunction("ORA_TRIGGER", -1, false, &SqliteEngine::triggerFires, this);
+    }
+
+    // The engine's trigger of a row trigger: its definition as written, the event, and the values of
+    // the row that the trigger reads.
+    static void triggerFires(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+        try {
+            if (argc < 2 || sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+                throw DatabaseError(0, "ORA-00600: internal error (a trigger without its definition)");
+            std::string_view source(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])),
+                                    std::size_t(sqlite3_value_bytes(argv[0])));
+            auto it = e->triggers_.find(std::string(source));
+            if (it == e->triggers_.end()) {
+                if (e->triggers_.size() > 200) e->triggers_.clear();
+                it = e->triggers_.emplace(std::string(source), prepareTrigger(source, *e)).first;
+            }
+            std::shared_ptr<const PreparedTrigger> t = it->second;
+            std::vector<Value> values;
+            values.reserve(std::size_t(argc - 2));
+            for (int i = 2; i < argc; ++i)
+                values.push_back(fromSqlite(argv[i]));
+            // the statement that fired it is the transaction its statements run in
+            struct Firing
+            {
+                int& depth;
+                explicit Firing(int& d) : depth(d) { ++depth; }
+                ~Firing() { --depth; }
+            } firing(e->firing_);
+            dbserver::fireTrigger(e->session_, *t, int(sqlite3_value_int(argv[1])), values);
+            sqlite3_result_null(ctx);
+        } catch (const std::exception& ex) {
+            sqlite3_result_error(ctx, ex.what(), -1);
+        }
     }
 
     // The engine's own functions, over Values: the arguments read, the result written back and a
@@ -1279,6 +1320,9 @@ private:
     std::vector<std::unique_ptr<BuiltinAux>> builtinAux_;
     std::map<std::string, std::unique_ptr<RoutineAux>> routineAux_;
     std::map<std::string, std::unique_ptr<PipeAux>> modules_;
+    // triggers read once, by their definition as written
+    std::unordered_map<std::string, std::shared_ptr<const PreparedTrigger>> triggers_;
+    int firing_ = 0; // triggers firing inside the statement running
 };
 
 } // namespace

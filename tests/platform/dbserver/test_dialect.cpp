@@ -857,6 +857,12 @@ const Case kCases[] = {
      {},
      {},
      "ORA-01841"},
+    {"the engine's own functions are no functions of the dialect",
+     nullptr,
+     "SELECT ORA_NEXTVAL('NIMBO_FIN.SQ_TITULO_RECEBER') FROM DUAL",
+     {},
+     {},
+     "ORA-00904: \"ORA_NEXTVAL\": invalid identifier"},
     {"a year with a minus sign is ORA-01841, never a year of our era",
      nullptr,
      "SELECT TO_DATE('01/01/-4713', 'DD/MM/YYYY') FROM DUAL",
@@ -1062,6 +1068,192 @@ const DmlCase kWrites[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, DialectWrites, ::testing::ValuesIn(kWrites), writeName);
+
+// Row triggers in the server's form: each is created by `setup` (a script, the trigger ended by a
+// line '/'), fired by `sql`, and what it wrote is read by `check`.
+const char* kLogOfTitles = R"(/* what each write did,
+   in the log */
+-- (a comment before a trigger is no statement of its own)
+CREATE TRIGGER NIMBO_FIN.TG_TITULO_LOG
+  AFTER INSERT OR UPDATE OR DELETE ON NIMBO_FIN.TITULO_RECEBER
+  FOR EACH ROW
+DECLARE
+  v_evento VARCHAR2(1);
+BEGIN
+  IF INSERTING THEN
+    v_evento := 'I';
+  ELSIF UPDATING THEN
+    v_evento := 'U';
+  ELSIF DELETING THEN
+    v_evento := 'D';
+  END IF;
+  INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (v_evento || ' ' || NVL(:NEW.HISTORICO, :OLD.HISTORICO));
+END;
+/
+)";
+
+const DmlCase kTriggers[] = {
+    {"an AFTER INSERT trigger reads :NEW and takes NEXTVAL, SYSDATE and USER",
+     "CREATE OR REPLACE TRIGGER NIMBO_FIN.TG_TITULO AFTER INSERT ON NIMBO_FIN.TITULO_RECEBER FOR EACH ROW\n"
+     "BEGIN\n"
+     "  INSERT INTO NIMBO.LOG_TESTE (TEXTO, DATA)\n"
+     "  VALUES (USER || ' ' || NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL || ' ' || :NEW.HISTORICO, SYSDATE);\n"
+     "END;\n/\n",
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, HISTORICO) VALUES (3, 'novo')",
+     nullptr,
+     "SELECT TEXTO, CASE WHEN DATA = SYSDATE THEN 'agora' END FROM NIMBO.LOG_TESTE",
+     {{"NIMBO 10 novo", "agora"}}},
+    {"UPDATE OF a column fires for that column only, with :OLD, :NEW and dates as dates",
+     "CREATE TRIGGER NIMBO_FIN.TG_VALOR AFTER UPDATE OF VALOR ON NIMBO_FIN.TITULO_RECEBER FOR EACH ROW\n"
+     "BEGIN\n"
+     "  INSERT INTO NIMBO.LOG_TESTE (TEXTO)\n"
+     "  VALUES (:OLD.VALOR || '>' || :NEW.VALOR || ' ' || TO_CHAR(:NEW.DATA_VENCIMENTO, 'DD/MM/YYYY'));\n"
+     "END;\n/\n"
+     "UPDATE NIMBO_FIN.TITULO_RECEBER SET HISTORICO = 'outro';\n",
+     "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 250 WHERE SEQUENCIAL_TITULO_RECEBER = 2",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE",
+     {{"200>250 20/12/2026"}}},
+    {"INSERTING, UPDATING and DELETING tell the event; :OLD is NULL on insert, :NEW on delete",
+     kLogOfTitles,
+     "DELETE FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE",
+     {{"D Frete"}}},
+    {"a trigger fires once per row written, also of INSERT ... SELECT",
+     kLogOfTitles,
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, HISTORICO) SELECT CODIGO_BANCO + 10, "
+     "NOME FROM NIMBO_FIN.BANCO",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE ORDER BY TEXTO",
+     {{"I BANCO DOIS"}, {"I BANCO UM"}, {"I CAIXA"}}},
+    {"WHEN reads NEW without its colon and picks the rows",
+     "CREATE TRIGGER NIMBO_FIN.TG_ALTO BEFORE UPDATE ON NIMBO_FIN.TITULO_RECEBER FOR EACH ROW\n"
+     "  WHEN (NEW.VALOR > 250)\n"
+     "BEGIN\n"
+     "  INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (:NEW.SEQUENCIAL_TITULO_RECEBER);\n"
+     "END;\n/\n",
+     "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = VALOR + 100",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE",
+     {{"2"}}},
+    {"REFERENCING names the rows otherwise",
+     "CREATE TRIGGER NIMBO_FIN.TG_NOMES AFTER UPDATE ON NIMBO_FIN.BANCO REFERENCING NEW AS N OLD AS O\n"
+     "  FOR EACH ROW\n"
+     "BEGIN\n"
+     "  INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (:O.NOME || '>' || :N.NOME);\n"
+     "END;\n/\n",
+     "UPDATE NIMBO_FIN.BANCO SET NOME = 'CAIXA GERAL' WHERE CODIGO_BANCO = 3",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE",
+     {{"CAIXA>CAIXA GERAL"}}},
+    {"an error raised in a trigger undoes the whole statement",
+     "CREATE TRIGGER NIMBO_FIN.TG_BANCO BEFORE DELETE ON NIMBO_FIN.BANCO FOR EACH ROW\n"
+     "BEGIN\n"
+     "  INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (:OLD.NOME);\n"
+     "  IF :OLD.CODIGO_BANCO = 3 THEN\n"
+     "    RAISE_APPLICATION_ERROR(-20001, 'Banco em uso');\n"
+     "  END IF;\n"
+     "END;\n/\n",
+     "DELETE FROM NIMBO_FIN.BANCO",
+     "ORA-20001: Banco em uso",
+     "SELECT (SELECT COUNT(*) FROM NIMBO_FIN.BANCO), (SELECT COUNT(*) FROM NIMBO.LOG_TESTE) FROM DUAL",
+     {{"3", "0"}}},
+    {"CREATE OR REPLACE replaces a trigger",
+     "CREATE TRIGGER NIMBO_FIN.TG_BANCO AFTER INSERT ON NIMBO_FIN.BANCO FOR EACH ROW\n"
+     "BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('primeiro'); END;\n/\n"
+     "CREATE OR REPLACE TRIGGER NIMBO_FIN.TG_BANCO AFTER INSERT OR DELETE ON NIMBO_FIN.BANCO FOR EACH ROW\n"
+     "BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('segundo'); END;\n/\n",
+     "INSERT INTO NIMBO_FIN.BANCO VALUES (4, 'QUATRO')",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE",
+     {{"segundo"}}},
+    {"a second trigger of the same name is ORA-04081",
+     "CREATE TRIGGER NIMBO_FIN.TG_BANCO AFTER INSERT ON NIMBO_FIN.BANCO FOR EACH ROW\n"
+     "BEGIN INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('primeiro'); END;\n/\n",
+     "CREATE TRIGGER NIMBO_FIN.TG_BANCO AFTER DELETE ON NIMBO_FIN.BANCO FOR EACH ROW BEGIN NULL; END;",
+     "ORA-04081",
+     "SELECT COUNT(*) FROM NIMBO.LOG_TESTE",
+     {{"0"}}},
+    {"DROP TRIGGER drops every event's trigger",
+     kLogOfTitles,
+     "DROP TRIGGER NIMBO_FIN.TG_TITULO_LOG",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     {{"1"}}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Triggers, DialectWrites, ::testing::ValuesIn(kTriggers), writeName);
+
+TEST(DialectTriggers, ADroppedTriggerFiresNoMore)
+{
+    auto s = openFixture();
+    s->executeScript(kLogOfTitles);
+    s->execute("DROP TRIGGER NIMBO_FIN.TG_TITULO_LOG");
+    s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET HISTORICO = 'x'");
+    s->execute("DELETE FROM NIMBO_FIN.TITULO_RECEBER");
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "0");
+    EXPECT_THROW(s->execute("DROP TRIGGER NIMBO_FIN.TG_TITULO_LOG"), DatabaseError);
+}
+
+// SQLite's form of a trigger, and a body with what the server does not run, are refused when the
+// trigger is created, by name; nothing of them fires afterwards.
+TEST(DialectTriggers, SqliteFormsAndBodiesTheServerRefusesAreRefusedAtCreate)
+{
+    const std::string on = " ON NIMBO_FIN.TITULO_RECEBER FOR EACH ROW ";
+    const std::string log = "INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ";
+    const std::pair<std::string, const char*> refused[] = {
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN " + log + "(NEW.HISTORICO); END;",
+         "NEW.HISTORICO without its colon"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN " + log +
+             "(ORA_NEXTVAL('NIMBO_FIN.SQ_TITULO_RECEBER')); END;",
+         "ORA-00904: \"ORA_NEXTVAL\""},
+        {"CREATE TEMP TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN NULL; END;", "CREATE TEMP TRIGGER"},
+        {"CREATE TRIGGER IF NOT EXISTS NIMBO.TG AFTER INSERT" + on + "BEGIN NULL; END;", "IF NOT EXISTS"},
+        {"CREATE TRIGGER NIMBO.TG INSTEAD OF INSERT" + on + "BEGIN NULL; END;", "INSTEAD OF"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT ON NIMBO_FIN.TITULO_RECEBER BEGIN " + log + "('x'); END;",
+         "statement triggers"},
+        {"CREATE TRIGGER NIMBO.TG INSERT" + on + "BEGIN NULL; END;", "ORA-04071"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN SELECT 1; END;", "INTO clause is expected"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + log + "('x');", "PLS-00103"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on +
+             "BEGIN INSERT OR REPLACE INTO NIMBO.LOG_TESTE (TEXTO) "
+             "VALUES ('x'); END;",
+         "INSERT OR REPLACE"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on +
+             "BEGIN DELETE FROM NIMBO.LOG_TESTE WHERE ROWID IN "
+             "(SELECT ROWID FROM NIMBO.LOG_TESTE LIMIT 1); END;",
+         "LIMIT"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN " + log +
+             "((SELECT MAX(name) FROM sqlite_master)); END;",
+         "ORA-00942"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN " + log + "(7 % 2); END;", "ORA-00911"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN " + log + "('x'); COMMIT; END;", "ORA-04092"},
+        {"CREATE TRIGGER NIMBO.TG BEFORE INSERT" + on + "BEGIN :NEW.HISTORICO := 'x'; END;",
+         "assigning :NEW"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN " + log + "(:NEW.NADA); END;",
+         "PLS-00049: bad bind variable 'NEW.NADA'"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "BEGIN " + log + "(:X); END;", "PLS-00049"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT ON NIMBO.NADA FOR EACH ROW BEGIN NULL; END;", "ORA-00942"},
+        {"CREATE TRIGGER NIMBO.TG AFTER UPDATE OF NADA" + on + "BEGIN NULL; END;", "ORA-00904"},
+        {"CREATE TRIGGER NIMBO.TG AFTER UPDATE" + on + "BEGIN IF UPDATING('VALOR') THEN NULL; END IF; END;",
+         "UPDATING(column)"},
+        {"CREATE TRIGGER NIMBO.TG AFTER INSERT" + on + "WHEN (:NEW.VALOR > 0) BEGIN NULL; END;", "ORA-25000"},
+    };
+    for (const auto& [sql, error] : refused) {
+        SCOPED_TRACE(sql);
+        auto s = openFixture();
+        try {
+            s->execute(sql);
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
+        }
+        s->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER) VALUES (3)");
+        s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 1");
+        EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO.LOG_TESTE")), "0");
+    }
+}
 
 // A date read without its year or month takes them from the session's clock, as SYSDATE does, not
 // from the machine's: here the clock stands in 2080, so a two-digit RR year of 26 is of the next
@@ -1529,6 +1721,70 @@ TEST(DialectTwoPrograms, ForUpdateNowaitIsBusyWhileAnotherProcessWrites)
     EXPECT_EQ(render(s->scalar("SELECT N FROM NIMBO.CONTADOR FOR UPDATE NOWAIT")), "7");
     for (int fd : {ready[0], ready[1], done[0], done[1]})
         close(fd);
+}
+
+// A transaction that only reads holds no lock: another process writes and commits at once, each
+// later read sees what it committed, and the transaction then writes and commits. Its first FOR
+// UPDATE takes the lock, which the other process's write then waits for.
+TEST(DialectTwoPrograms, AReadOnlyTransactionDoesNotHoldWritersBack)
+{
+    TempDbFile f("reader");
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\nINSERT INTO NIMBO.CONTADOR VALUES (1);\n");
+    }
+    // the other process's write, waiting 1 s at most: its exit status tells whether it went through
+    auto otherProgramWrites = [&](int n) {
+        pid_t child = fork();
+        if (child == 0) {
+            SessionOptions o;
+            o.path = f.path;
+            o.lockWaitSeconds = 1;
+            try {
+                auto b = Session::open(o);
+                b->execute("UPDATE NIMBO.CONTADOR SET N = " + std::to_string(n));
+            } catch (const DatabaseError&) {
+                _exit(1);
+            }
+            _exit(0);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    auto a = openTestSession(f.path);
+    a->startTransaction();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "1");
+    EXPECT_EQ(otherProgramWrites(2), 0);
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "2");
+    a->execute("UPDATE NIMBO.CONTADOR SET N = N + 10");
+    a->commit();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "12");
+
+    // a block that reads, in a transaction, holds nothing either
+    a->startTransaction();
+    Binds out;
+    out.out("N");
+    a->execute("BEGIN SELECT N INTO :N FROM NIMBO.CONTADOR; END;", out);
+    EXPECT_EQ(render(out["N"]), "12");
+    EXPECT_EQ(otherProgramWrites(3), 0);
+    a->rollback();
+
+    // FOR UPDATE locks until the end of the transaction
+    a->startTransaction();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR FOR UPDATE")), "3");
+    EXPECT_EQ(otherProgramWrites(4), 1);
+    a->execute("UPDATE NIMBO.CONTADOR SET N = N + 1");
+    a->commit();
+    EXPECT_EQ(otherProgramWrites(5), 0);
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "5");
+
+    // and the first write of a transaction locks as well, until the rollback undoes it
+    a->startTransaction();
+    a->execute("UPDATE NIMBO.CONTADOR SET N = 6");
+    EXPECT_EQ(otherProgramWrites(7), 1);
+    a->rollback();
+    EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "5");
 }
 
 // Two processes draw 10,000 values each, through the session and through SQL, while a third holds
