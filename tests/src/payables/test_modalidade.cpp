@@ -261,15 +261,14 @@ TEST_F(PaymentModality, AFavouredPartyOfItsOwnRegisterIsLocked)
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_FALSE(d.B_AtualizaCadForn->Enabled());
         EXPECT_TRUE(d.B_Grava->Enabled());
-        for (const char* n :
-             {"edtItauFavorecido", "edtItauCnpjCpfFavorecido", "edtItauBancoFornecedor",
-              "edtItauAgenciaFornecedor", "DBEdit19", "edtBanrisulDigitoContaCorrenteFornecedor"}) {
+        for (const char* n : {"edtItauFavorecido", "edtItauCnpjCpfFavorecido", "dbeCodBancoFornItau",
+                              "dbAgFornItau", "DBEdit19", "edtBanrisulDigitoContaCorrenteFornecedor"}) {
             auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(n));
             ASSERT_TRUE(e) << n;
             EXPECT_TRUE(e->ReadOnly()) << n;
         }
         EXPECT_FALSE(d.findChild<TDBEdit*>(u"edtItauValor"_s)->ReadOnly());
-        EXPECT_TRUE(d.findChild<TDBRadioGroup*>(u"rgItauTipoPessoa"_s)->ReadOnly());
+        EXPECT_TRUE(d.findChild<TDBRadioGroup*>(u"rgTipoPessoaItau"_s)->ReadOnly());
         for (const char* n : {"psqBancoItau1", "SpeedButton29", "psqBancoBradesco", "SpeedButton8"})
             EXPECT_FALSE(d.findChild<TSpeedButton*>(QString::fromLatin1(n))->Enabled()) << n;
     });
@@ -338,8 +337,9 @@ TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
                 EXPECT_TRUE(e->Text().isEmpty()) << n;
                 e->SetText(u"23793381286000000000000000000000000000000000"_s);
             }
-            const QList<TRadioGroup*> grupos = d.findChildren<TRadioGroup*>(
-                QRegularExpression(u"^(rg_Linha_Barra|rgTipoLayout.*|RdGTipoLayout.*)$"_s));
+            // the Banrisul and Sofisa bills pages keep their layout between openings
+            const QList<TRadioGroup*> grupos = d.findChildren<TRadioGroup*>(QRegularExpression(
+                u"^(rg_Linha_Barra|rgTipoLayout.*|RdGTipoLayout(Sicoob|TributosSicoob))$"_s));
             EXPECT_EQ(grupos.size(), 13);
             for (TRadioGroup* g : grupos) {
                 EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
