@@ -316,28 +316,41 @@ SecaoPagina grupos(Controles g)
 
 SubPagina credito(const QString& nome, std::vector<SecaoPagina> secoes, const QString& aviso = AvisoCredito)
 {
-    return {nome, u"Crédito em Conta Corrente"_s, 1, std::move(secoes), aviso};
+    if (nome.startsWith(u"tab"_s) || nome.startsWith(u"TbS"_s))
+        return {nome, u"Crédito em Conta Corrente"_s, 1, std::move(secoes), aviso};
+    return {nome, u"Crédito em Conta"_s, 1, std::move(secoes), aviso};
 }
 SubPagina liquidacao(const QString& nome, std::vector<SecaoPagina> secoes, const QString& aviso = AvisoBoleto)
 {
-    return {nome, u"Liquidação de Títulos em Carteira de Cobrança"_s, 1, std::move(secoes), aviso};
+    if (nome.startsWith(u"tab"_s) || nome.startsWith(u"TbS"_s))
+        return {nome, u"Liquidação de Títulos em Carteira de Cobrança"_s, 1, std::move(secoes), aviso};
+    return {nome, u"Liquidação de Títulos"_s, 1, std::move(secoes), aviso};
 }
 SubPagina tributos(const QString& nome, std::vector<SecaoPagina> secoes,
-                   const QString& legenda = u"Tributos e Impostos SEM código de barras"_s)
+                   const QString& legenda = u"Tributos sem Código de Barras"_s)
 {
     return {nome, legenda, 2, std::move(secoes), AvisoTributo};
 }
 SubPagina ipva(const QString& nome, std::vector<SecaoPagina> secoes)
 {
-    return {nome, u"IPVA / DPVAT / Licenciamento"_s, 2, std::move(secoes), AvisoTributo};
+    return {nome, u"IPVA / DPVAT"_s, 2, std::move(secoes), AvisoTributo};
 }
 SubPagina contasComCodigo(const QString& nome, std::vector<SecaoPagina> secoes)
 {
-    return {nome, u"Contas e Tributos com Código de Barras"_s, 1, std::move(secoes), AvisoContas};
+    if (nome.startsWith(u"tab"_s) || nome.startsWith(u"TbS"_s))
+        return {nome, u"Contas e Tributos com Código de Barras"_s, 1, std::move(secoes), AvisoContas};
+    return {nome, u"Contas com Código de Barras"_s, 1, std::move(secoes), AvisoContas};
+}
+
+// A page whose boxes stand two by two.
+SubPagina lado(SubPagina pagina)
+{
+    pagina.colunas = 2;
+    return pagina;
 }
 
 // A PIX page: the key type and key, the QR code where the bank reads one, and the groups beside.
-SecaoPagina pix(const QString& s, const ControlePagina& tipo, const QString& chave, const QString& qr,
+SecaoPagina pix(const QString& caixa, const ControlePagina& tipo, const QString& chave, const QString& qr,
                 Controles outros)
 {
     std::vector<LinhaPagina> l = {
@@ -346,7 +359,7 @@ SecaoPagina pix(const QString& s, const ControlePagina& tipo, const QString& cha
     if (!qr.isEmpty())
         l.push_back(linha(u"PIX QR Code"_s, {{T::Memo, qr, u"PIX_QRCODE"_s, 0, 500, {}}}, u"lbl_"_s + qr));
     if (!outros.empty()) l.push_back(linha({}, std::move(outros)));
-    return {u"gbPix"_s + s, u"PIX"_s, std::move(l)};
+    return {caixa, u"PIX"_s, std::move(l)};
 }
 
 // The look-up lists of the paying bank on the pages of the four newer banks.
@@ -490,8 +503,11 @@ std::vector<PaginaBanco> constroi()
                         {painel(u"pnlTipoContaSantander"_s, {},
                                 {grupo(u"cxDBRadioGroup21"_s, u"TIPO_CONTA"_s, TipoConta)}),
                          painel(u"pnlCamaraCompensacaoSantander"_s, {},
-                                {grupo(u"rgCamaraCompensacaoSantander"_s, u"CODIGO_COMPENSACAO"_s, Camara)}),
-                         painel(u"pnlTipoServicoSantander"_s, {},
+                                {grupo(u"rgCamaraCompensacaoSantander"_s, u"CODIGO_COMPENSACAO"_s, Camara)})},
+                        true},
+                       {{},
+                        {},
+                        {painel(u"pnlTipoServicoSantander"_s, {},
                                 {grupo(u"rgTipoServicoSantander"_s, u"FINALIDADE_DOC"_s, Servico)}),
                          painel(u"pnlObservacao"_s, u"Observação"_s,
                                 {edicao(u"edtObservacaoPagFor"_s, u"OBSERVACAO_PAGFOR"_s)})}}}),
@@ -539,14 +555,15 @@ std::vector<PaginaBanco> constroi()
               favorecido(u"PnlBanrisulFavorecido"_s, {}, u"edtBanrisulFavorecido"_s,
                          u"edtBanrisulCnpjCpfFavorecido"_s, u"rgTipoPessoaBanrisul"_s)},
              u"pgcBanrisulTipoDocumentos"_s,
-             {credito(u"tabBanrisulContaCorrente"_s,
-                      {conta(u"Banrisul"_s, c), credito1,
-                       pix(u"Banrisul"_s,
-                           {T::TipoChaveBanrisul, u"ckb_Banrisul_tipo_chave_pix"_s, u"TIPO_CHAVE"_s, 0, 0,
-                            u"Tipo Chave"_s},
-                           u"edt_Banrisul_chave_pix"_s, {},
-                           {grupo(u"ckb_Banrisul_tipo_conta_pix"_s, u"TIPO_CONTA"_s, TipoConta)})},
-                      AvisoListas),
+             {lado(credito(u"tabBanrisulContaCorrente"_s,
+                           {conta(u"Banrisul"_s, c),
+                            pix(u"pnlBanrisulPix"_s,
+                                {T::TipoChaveBanrisul, u"ckb_Banrisul_tipo_chave_pix"_s, u"TIPO_CHAVE"_s, 0,
+                                 0, u"Tipo Chave"_s},
+                                u"edt_Banrisul_chave_pix"_s, {},
+                                {grupo(u"ckb_Banrisul_tipo_conta_pix"_s, u"TIPO_CONTA"_s, TipoConta)}),
+                            credito1},
+                           AvisoListas)),
               liquidacao(u"tabBanrisulTT"_s,
                          {boleto(u"Banrisul"_s, b), {{}, {}, listas(u"BanrisulTT"_s, false)}}),
               contasComCodigo(
@@ -696,7 +713,7 @@ std::vector<PaginaBanco> constroi()
               {u"TabPix"_s,
                u"Pix"_s,
                1,
-               {pix(u"Bradesco"_s,
+               {pix(u"gbPixBradesco"_s,
                     {T::TipoChave, u"cxDBRG_tipo_chave_pix"_s, u"TIPO_CHAVE"_s, 0, 0, u"Tipo Chave"_s},
                     u"DBM_chave_pix"_s, u"DBM_pix_qrcode"_s,
                     {grupo(u"cxDBRG_tipo_do_pagamento"_s, u"FINALIDADE_DOC"_s, Servico),
@@ -748,7 +765,7 @@ std::vector<PaginaBanco> constroi()
               {u"tbPIX"_s,
                u"Pix"_s,
                1,
-               {pix(u"Itau"_s, {T::TipoChave, u"cxTipoChave"_s, u"TIPO_CHAVE"_s, 0, 0, u"Tipo Chave"_s},
+               {pix(u"gbPixItau"_s, {T::TipoChave, u"cxTipoChave"_s, u"TIPO_CHAVE"_s, 0, 0, u"Tipo Chave"_s},
                     u"memoChave"_s, u"memoQRCode"_s,
                     {grupo(u"cxDBRG_itau_pix"_s, u"FINALIDADE_DOC"_s, Servico),
                      grupo(u"rgTipoConta"_s, u"TIPO_CONTA"_s, TipoConta)})},
@@ -923,7 +940,7 @@ std::vector<PaginaBanco> constroi()
               {u"tabSofisaPIX"_s,
                u"PIX"_s,
                1,
-               {pix(u"Sofisa"_s,
+               {pix(u"gbPixSofisa"_s,
                     {T::TipoChave, u"ckb_Sofisa_tipo_chave_pix"_s, u"TIPO_CHAVE"_s, 0, 0, u"Tipo Chave"_s},
                     u"edt_Sofisa_chave_pix"_s, u"edt_sofisa_pix_qrcode"_s,
                     {grupo(u"ckb_sofisa_tipo_do_pagamento"_s, u"FINALIDADE_DOC"_s, Servico),

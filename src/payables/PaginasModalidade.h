@@ -57,6 +57,8 @@ struct SecaoPagina
     QString caixa;
     QString legenda;
     std::vector<LinhaPagina> linhas;
+    // The rows stand side by side (groups of choices that fit beside each other).
+    bool lado = false;
 };
 
 struct SubPagina

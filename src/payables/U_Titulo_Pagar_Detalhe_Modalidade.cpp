@@ -176,14 +176,18 @@ private:
 
     ui::Item secao(const SecaoPagina& s, int estica = 0)
     {
-        ui::Box linhas{Qt::Vertical};
-        linhas.spacing = 4;
+        ui::Box linhas{s.lado ? Qt::Horizontal : Qt::Vertical};
+        linhas.spacing = s.lado ? 8 : 4;
         linhas.stretch = estica;
+        // rows in a box and rows on the page itself start at the same place
+        linhas.marginsSet = true;
+        linhas.margins = s.caixa.isEmpty() ? QMargins(9, 0, 9, 0) : QMargins(9, 6, 9, 6);
         for (const LinhaPagina& l : s.linhas)
             linhas.items.push_back(linha(l));
+        if (s.lado) linhas.items.push_back(ui::Stretch());
         if (s.caixa.isEmpty()) return linhas;
         // a box beside a taller one keeps its rows at the top
-        linhas.items.push_back(ui::Stretch());
+        if (!s.lado) linhas.items.push_back(ui::Stretch());
         return ui::Make(slot<TGroupBox>(), s.caixa, s.legenda).Stretch(estica).Holds(std::move(linhas));
     }
 
@@ -196,7 +200,8 @@ private:
             TLabel*& r = slot<TLabel>();
             rotulo = &r;
             const QString nome = l.nomeRotulo.isEmpty() ? u"lbl"_s + l.controles.front().nome : l.nomeRotulo;
-            row.items.push_back(ui::Make(r, nome, l.rotulo).Width(LarguraRotulo));
+            row.items.push_back(
+                ui::Make(r, nome, l.rotulo).Width(LarguraRotulo).Set([](TLabel& t) { t.setWordWrap(true); }));
         }
         bool estica = false;
         for (const ControlePagina& c : l.controles) {
@@ -371,7 +376,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
 {
     setObjectName(u"F_Titulo_Pagar_Detalhe_Modalidade"_s);
     SetCaption(u"Modalidade de Pagamento"_s);
-    resize(960, 640);
+    resize(960, 700);
     DS_Titulo_Modalidade = new db::TDataSource(this);
     DS_Titulo_Modalidade->setObjectName(u"DS_Titulo_Modalidade"_s);
     Q_Grid = new db::TQuery(this);
@@ -486,6 +491,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         {u"SpeedButton36", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click},
         {u"SpeedButton35", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click},
         {u"btnCadastraBancoSafra", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click},
+        {u"cadBanco", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton15", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton17", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton19", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton21", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton14", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton25", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
     };
     for (const auto& [nome, handler] : cadastros)
         findChild<TSpeedButton*>(QString::fromUtf16(nome))->OnClick = [this, h = handler](QObject* s) {
@@ -780,6 +792,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton31Click(QObject*)
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click(QObject*)
+{
+    AbreCadastroBancos();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick(QObject*)
 {
     AbreCadastroBancos();
 }

@@ -105,6 +105,8 @@ public:
     void SpeedButton11Click(QObject* Sender);
     void SpeedButton31Click(QObject* Sender);
     void SpeedButton36Click(QObject* Sender);
+    // The slip pages' buttons of the bank register.
+    void cadBancoClick(QObject* Sender);
     void DBEdit19Exit(QObject* Sender);
     void DBM_chave_pixExit(QObject* Sender);
 
