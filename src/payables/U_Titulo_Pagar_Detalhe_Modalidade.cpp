@@ -1,6 +1,7 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Types.h"
 #include "src/banking/U_Banco.h"
@@ -8,16 +9,15 @@
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/payables/ChavePix.h"
+#include "src/payables/PaginasModalidade.h"
 #include "src/payables/ValoresModalidade.h"
 
 #include <QApplication>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QTextCursor>
-#include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 using namespace vcl;
 using namespace payables;
@@ -48,119 +48,313 @@ struct AbaBanco
     const char16_t* nome;
     const char16_t* legenda;
     int banco;
-    const char16_t* sufixo;   // of the favoured-account edits' names
-    const char16_t* pesquisa; // the favoured-bank search button
 };
 
 const AbaBanco Abas[] = {
-    {u"TabBrasil", u"Banco do Brasil", 1, u"BB", u"psqBancoBB1"},
-    {u"TabSantander", u"Santander", 33, u"Santander", u"psqBancoSantander1"},
-    {u"tabBanrisul", u"Banrisul", 41, u"Banrisul", u"btnBanrisulBancoFornecedor"},
-    {u"TabBradesco", u"Bradesco", 237, u"PagFor", u"SpeedButton29"},
-    {u"TabBradescoCNAB240", u"Bradesco", 237, u"Bradesco", u"psqBancoBradesco"},
-    {u"TabItau", u"Itaú", 341, u"Itau", u"psqBancoItau1"},
-    {u"TabReal", u"Banco Real", 356, u"Real", u"psqBancoReal1"},
-    {u"TabHSBC", u"HSBC", 399, u"HSBC", u"SpeedButton2"},
-    {u"TabUnibanco", u"Unibanco", 409, u"Unb", u"psqBancoUnb1"},
-    {u"tabSafra", u"Safra", 422, u"Safra", u"btnSafraBancoFornecedor"},
-    {u"tabSofisa", u"Sofisa", 637, u"Sofisa", u"btnSofisaBancoFornecedor"},
-    {u"TabCitibank", u"CitiBank", 745, u"Ctb", u"psqBancoCtb1"},
-    {u"TbSSicoob", u"SICOOB", 756, u"Sicoob", u"SpeedButton8"},
+    {u"TabBrasil", u"Banco do Brasil", 1},
+    {u"TabSantander", u"Santander", 33},
+    {u"tabBanrisul", u"Banrisul", 41},
+    {u"TabBradesco", u"Bradesco", 237},
+    {u"TabBradescoCNAB240", u"Bradesco", 237},
+    {u"TabItau", u"Itaú", 341},
+    {u"TabReal", u"Banco Real", 356},
+    {u"TabHSBC", u"HSBC", 399},
+    {u"TabUnibanco", u"Unibanco", 409},
+    {u"tabSafra", u"Safra", 422},
+    {u"tabSofisa", u"Sofisa", 637},
+    {u"TabCitibank", u"CitiBank", 745},
+    {u"TbSSicoob", u"SICOOB", 756},
 };
 
-// The slip entry of each bank page: its bar-code edit (none where the page reads only the line) and
-// the layout groups that choose between the bar code and the typeable line.
-struct EntradaBoleto
-{
-    const char16_t* aba;
-    const char16_t* edicao;
-    const char16_t* grupo;
-};
+// The favoured-bank search buttons that the favoured party's own register locks.
+const QStringList PesquisasFavorecido = {u"SpeedButton29"_s,   u"SpeedButton2"_s,  u"SpeedButton8"_s,
+                                         u"psqBancoBB1"_s,     u"psqBancoReal1"_s, u"psqBancoUnb1"_s,
+                                         u"psqBancoCtb1"_s,    u"psqBancoItau1"_s, u"psqBancoSantander1"_s,
+                                         u"psqBancoBradesco"_s};
 
-const EntradaBoleto Boletos[] = {
-    {u"TabBradesco", u"ed_Codigo_Barra", u"rg_Linha_Barra"},
-    {u"TabHSBC", u"edtCodBarHSBC", u"rgTipoLayoutHSBC"},
-    {u"TabBrasil", u"edtCodBarBB", u"rgTipoLayoutBB"},
-    {u"TabReal", u"edtCodBarReal", u"rgTipoLayoutReal"},
-    {u"TabUnibanco", u"edtCodBarUnb", u"rgTipoLayoutUnb"},
-    {u"TabCitibank", u"edtCodBarCtb", u"rgTipoLayoutCtb"},
-    {u"TabItau", u"edtCodBarItau", u"rgTipoLayoutItau"},
-    {u"TabSantander", u"edtCodBarSantander", u"rgTipoLayoutSantander"},
-    {u"TabBradescoCNAB240", u"edtCodBarBradesco", u"rgTipoLayoutBradesco"},
-    {u"TbSSicoob", nullptr, u"RdGTipoLayoutSicoob"},
-    {u"TbSSicoob", nullptr, u"RdGTipoLayoutTributosSicoob"},
-    {u"TabSantander", nullptr, u"rgTipoLayoutSantanderCtaTriComCodigoBarra"},
-    {u"TabBradescoCNAB240", nullptr, u"rgTipoLayoutBradescoCtaTriComCodigoBarra"},
-};
+// The slip entries that every opening starts afresh: the plain bar-code edits, and the layout groups
+// that go back to the bar code.
+const QStringList EdicoesCodigoBarra = {
+    u"ed_Codigo_Barra"_s, u"edtCodBarHSBC"_s,      u"edtCodBarBB"_s,
+    u"edtCodBarReal"_s,   u"edtCodBarUnb"_s,       u"edtCodBarCtb"_s,
+    u"edtCodBarItau"_s,   u"edtCodBarSantander"_s, u"edtCodBarBradesco"_s};
+const QStringList GruposLeiaute = {u"rg_Linha_Barra"_s,
+                                   u"rgTipoLayoutHSBC"_s,
+                                   u"rgTipoLayoutBB"_s,
+                                   u"rgTipoLayoutReal"_s,
+                                   u"rgTipoLayoutUnb"_s,
+                                   u"rgTipoLayoutCtb"_s,
+                                   u"rgTipoLayoutItau"_s,
+                                   u"rgTipoLayoutSantander"_s,
+                                   u"rgTipoLayoutBradesco"_s,
+                                   u"RdGTipoLayoutSicoob"_s,
+                                   u"RdGTipoLayoutTributosSicoob"_s,
+                                   u"rgTipoLayoutSantanderCtaTriComCodigoBarra"_s,
+                                   u"rgTipoLayoutBradescoCtaTriComCodigoBarra"_s};
+
+// The width of the labels in front of the rows, so that the controls of a tab line up.
+constexpr int LarguraRotulo = 150;
 
 bool vazio(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
 }
 
-TDBEdit* edita(QWidget* pai, const QString& nome, db::TDataSource* ds, const QString& campo, int largura)
+// Builds a bank tab from its description: each control made into a slot of its own, since the
+// description names more controls than the dialog keeps as members.
+class MontaAba
 {
-    auto* e = new TDBEdit(pai, nome);
-    e->SetDataSource(ds);
-    e->SetDataField(campo);
-    if (largura) e->setFixedWidth(largura);
-    return e;
-}
+public:
+    MontaAba(db::TDataSource* fonte) : ds_(fonte) {}
 
-TSpeedButton* botao(QWidget* pai, const QString& nome, const QString& dica)
-{
-    auto* b = new TSpeedButton(pai, nome, u"..."_s);
-    b->SetHint(dica);
-    b->SetTabStop(false);
-    return b;
-}
+    void monta(TTabSheet* aba, const PaginaBanco& p)
+    {
+        ui::Box topo{Qt::Vertical};
+        topo.items.push_back(secao(p.topo.front()));
+        topo.items.push_back(ui::Stretch());
+        ui::Box cima{Qt::Horizontal};
+        cima.items.push_back(std::move(topo));
+        for (std::size_t i = 1; i < p.topo.size(); ++i)
+            cima.items.push_back(secao(p.topo[i], 1));
+        TPageControl*& controle = slot<TPageControl>();
+        ui::Lay(aba,
+                ui::Column({4, 4, 4, 4}, 6, {std::move(cima), ui::Make(controle, p.controle).Stretch(1)}));
+        for (const SubPagina& sub : p.paginas)
+            ui::Add(controle, {pagina(sub)});
+        controle->SetActivePage(controle->Pages(0));
+    }
 
-TDBRadioGroup* grupo(QWidget* pai, const QString& nome, const QString& legenda, db::TDataSource* ds,
-                     const QString& campo, const QStringList& itens, const QStringList& valores)
-{
-    auto* g = new TDBRadioGroup(pai, nome, legenda);
-    g->SetItems(itens);
-    g->Values = valores;
-    int maior = 0;
-    for (const QString& i : itens)
-        maior = std::max(maior, int(i.size()));
-    g->SetColumns(itens.size() > 3 && maior <= 24 ? 2 : 1);
-    g->SetDataSource(ds);
-    g->SetDataField(campo);
-    return g;
-}
+private:
+    template <class T> T*& slot()
+    {
+        auto p = std::make_shared<T*>(nullptr);
+        slots_.push_back(p);
+        return *p;
+    }
 
-// A page's contents scroll, so that the tallest bank page fits a small screen.
-QWidget* conteudoRolavel(QWidget* pagina)
-{
-    auto* l = new QVBoxLayout(pagina);
-    l->setContentsMargins(2, 2, 2, 2);
-    auto* rolagem = new QScrollArea(pagina);
-    rolagem->setWidgetResizable(true);
-    rolagem->setFrameShape(QFrame::NoFrame);
-    rolagem->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* conteudo = new QWidget(rolagem);
-    rolagem->setWidget(conteudo);
-    l->addWidget(rolagem);
-    return conteudo;
-}
+    ui::Item pagina(const SubPagina& sub)
+    {
+        std::vector<ui::Item> secoes;
+        for (const SecaoPagina& s : sub.secoes)
+            secoes.push_back(secao(s));
+        ui::Box coluna{Qt::Vertical};
+        coluna.marginsSet = true;
+        coluna.margins = {6, 6, 6, 6};
+        if (sub.colunas > 1) {
+            ui::Grid g(sub.colunas, std::move(secoes));
+            for (int c = 0; c < sub.colunas; ++c)
+                g.columnStretches.emplace_back(c, 1);
+            coluna.items.push_back(std::move(g));
+        } else {
+            for (ui::Item& i : secoes)
+                coluna.items.push_back(std::move(i));
+        }
+        coluna.items.push_back(ui::Stretch());
+        if (!sub.aviso.isEmpty())
+            coluna.items.push_back(
+                ui::Make(slot<TLabel>(), u"lblAviso"_s + sub.nome, sub.aviso).Set([](TLabel& l) {
+                    l.setWordWrap(true);
+                    l.setEnabled(false);
+                }));
+        // a page taller than a small screen scrolls, rather than stretching the dialog
+        ui::Box rolagem{Qt::Vertical};
+        rolagem.marginsSet = true;
+        rolagem.items.push_back(ui::Make(slot<QScrollArea>(), u"scr"_s + sub.nome)
+                                    .Set([](QScrollArea& a) {
+                                        a.setWidgetResizable(true);
+                                        a.setFrameShape(QFrame::NoFrame);
+                                    })
+                                    .Holds(std::move(coluna),
+                                           [](QScrollArea& a) {
+                                               auto* conteudo = new QWidget(&a);
+                                               a.setWidget(conteudo);
+                                               return conteudo;
+                                           })
+                                    .Stretch(1));
+        return ui::Make(slot<TTabSheet>(), sub.nome, sub.legenda).Holds(std::move(rolagem));
+    }
 
-QString legendaDaColuna(const QString& coluna)
-{
-    static const QHash<QString, QString> legendas = {
-        {u"TIPO_CONTA"_s, u"Tipo de Conta"_s},
-        {u"TIPO_DOCUMENTO"_s, u"Tipo de Documento"_s},
-        {u"CAMPO_LIVRE"_s, u"DOC/TED"_s},
-        {u"FINALIDADE_DOC"_s, u"Finalidade"_s},
-        {u"CODIGO_COMPENSACAO"_s, u"Câmara de Compensação"_s},
-        {u"TIPO_CONTRIBUINTE"_s, u"Tipo Contribuinte"_s},
-        {u"NUMERO_PARCELA_NOTIFICACAO"_s, u"Parcela"_s},
-        {u"INDICATIVO_FORMA_PAGAMENTO"_s, u"Forma de Pagamento"_s},
-        {u"COMP_TIPO_SERVICO"_s, u"Tipo de Serviço"_s},
-        {u"FINALIDADE_TED"_s, u"Finalidade TED"_s},
-    };
-    return legendas.value(coluna, coluna);
-}
+    ui::Item secao(const SecaoPagina& s, int estica = 0)
+    {
+        ui::Box linhas{s.lado ? Qt::Horizontal : Qt::Vertical};
+        linhas.spacing = s.lado ? 8 : 4;
+        linhas.stretch = estica;
+        // rows in a box and rows on the page itself start at the same place
+        linhas.marginsSet = true;
+        linhas.margins = s.caixa.isEmpty() ? QMargins(9, 0, 9, 0) : QMargins(9, 6, 9, 6);
+        for (const LinhaPagina& l : s.linhas)
+            linhas.items.push_back(linha(l));
+        if (s.lado) linhas.items.push_back(ui::Stretch());
+        if (s.caixa.isEmpty()) return linhas;
+        // a box beside a taller one keeps its rows at the top
+        if (!s.lado) linhas.items.push_back(ui::Stretch());
+        return ui::Make(slot<TGroupBox>(), s.caixa, s.legenda).Stretch(estica).Holds(std::move(linhas));
+    }
+
+    ui::Item linha(const LinhaPagina& l)
+    {
+        ui::Box row{Qt::Horizontal};
+        row.spacing = 6;
+        TLabel** rotulo = nullptr;
+        if (!l.rotulo.isEmpty()) {
+            TLabel*& r = slot<TLabel>();
+            rotulo = &r;
+            const QString nome = l.nomeRotulo.isEmpty() ? u"lbl"_s + l.controles.front().nome : l.nomeRotulo;
+            row.items.push_back(
+                ui::Make(r, nome, l.rotulo).Width(LarguraRotulo).Set([](TLabel& t) { t.setWordWrap(true); }));
+        }
+        bool estica = false;
+        for (const ControlePagina& c : l.controles) {
+            row.items.push_back(controle(c, rotulo));
+            estica = estica ||
+                     (c.largura == 0 && (c.tipo == TipoControle::Edicao || c.tipo == TipoControle::Memo ||
+                                         c.tipo == TipoControle::CodigoBarra));
+        }
+        if (!estica) row.items.push_back(ui::Stretch());
+        if (l.painel.isEmpty()) return row;
+        row.marginsSet = true;
+        return ui::Make(slot<TPanel>(), l.painel)
+            .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
+            .Holds(std::move(row));
+    }
+
+    // The control, made on the spot; the row's label, when there is one, moves the focus to the
+    // first control that takes it.
+    ui::Item controle(const ControlePagina& c, TLabel** rotulo)
+    {
+        auto rotula = [rotulo](QWidget& w) {
+            if (rotulo && *rotulo && !(*rotulo)->buddy()) (*rotulo)->SetFocusControl(&w);
+        };
+        auto medidas = [c](QWidget& w) {
+            if (c.largura) w.setFixedWidth(c.largura);
+        };
+        // the payable's own columns are bound when the dialog is shown
+        db::TDataSource* fonte =
+            c.nome == u"AdrockRadioGroup4"_s || c.coluna == u"OBSERVACAO_PAGFOR"_s ? nullptr : ds_;
+        const int estica = c.largura == 0 ? 1 : 0;
+        switch (c.tipo) {
+        case TipoControle::Edicao:
+            return ui::Make(slot<TDBEdit>(), c.nome)
+                .Data(fonte, c.coluna)
+                .Set([=](TDBEdit& e) {
+                    medidas(e);
+                    if (c.limite) e.SetMaxLength(c.limite);
+                    if (!fonte) e.SetReadOnly(true);
+                    rotula(e);
+                })
+                .Stretch(estica);
+        case TipoControle::Data:
+            return ui::Make(slot<TDBDateEdit>(), c.nome).Data(fonte, c.coluna).Set([=](TDBDateEdit& e) {
+                medidas(e);
+                rotula(e);
+            });
+        case TipoControle::Memo:
+            return ui::Make(slot<TDBMemo>(), c.nome)
+                .Data(fonte, c.coluna)
+                .Height(c.coluna == u"PIX_QRCODE"_s ? 80 : 44)
+                .Set([=](TDBMemo& m) {
+                    if (c.limite) m.SetMaxLength(c.limite);
+                    rotula(m);
+                })
+                .Stretch(1);
+        case TipoControle::Texto:
+            return ui::Make(slot<TDBText>(), c.nome).Data(fonte, c.coluna).Stretch(1);
+        case TipoControle::Grupo: {
+            const ListaValores* lista =
+                c.coluna.startsWith(u"TIPO_PESSOA"_s) ? &ListaTipoPessoa() : ListaDoControle(c.nome);
+            QStringList itens, valores;
+            int maior = 0;
+            if (lista)
+                for (const ValorCodificado& v : lista->valores) {
+                    itens << v.legenda;
+                    valores << v.valor;
+                    maior = std::max(maior, int(v.legenda.size()));
+                }
+            const int n = int(itens.size());
+            const int colunas = n <= 3 ? (maior <= 12 ? std::max(n, 1) : 1) : (n > 12 && maior <= 32 ? 3 : 2);
+            return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda).Set([=](TDBRadioGroup& g) {
+                g.SetItems(itens);
+                g.Values = valores;
+                g.SetColumns(colunas);
+                g.SetDataSource(fonte);
+                g.SetDataField(c.coluna);
+            });
+        }
+        case TipoControle::TipoChave:
+        case TipoControle::TipoChaveBanrisul: {
+            QStringList itens, valores;
+            for (int k = 0; k < QuantidadeTiposChave(c.tipo == TipoControle::TipoChaveBanrisul); ++k) {
+                itens << TipoChaveDoIndice(k).legenda;
+                valores << TipoChaveDoIndice(k).valor;
+            }
+            return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda)
+                .Data(fonte, c.coluna)
+                .Set([=](TDBRadioGroup& g) {
+                    g.SetItems(itens);
+                    g.Values = valores;
+                    g.SetColumns(3);
+                });
+        }
+        case TipoControle::Caixa: {
+            QString marcado = u"1"_s, desmarcado;
+            for (const CaixaMarcacao& cx : CaixasPagamentoFgts())
+                if (cx.controle == c.nome) {
+                    marcado = cx.marcado;
+                    desmarcado = cx.desmarcado;
+                }
+            return ui::Make(slot<TDBCheckBox>(), c.nome, c.legenda).Set([=](TDBCheckBox& b) {
+                b.ValueChecked = marcado;
+                b.ValueUnchecked = desmarcado;
+                b.SetDataSource(fonte);
+                b.SetDataField(c.coluna);
+            });
+        }
+        case TipoControle::Forma:
+            // shows the stored form of launching; choosing one comes with the bank's rules
+            return ui::Make(slot<TDBComboBox>(), c.nome, csDropDown)
+                .Data(fonte, c.coluna)
+                .MinWidth(320)
+                .Enabled(false)
+                .Set([](TDBComboBox& b) { b.ReadOnly = true; });
+        case TipoControle::Lista:
+            return ui::Make(slot<TDBLookupComboBox>(), c.nome)
+                .Data(fonte, c.coluna)
+                .MinWidth(320)
+                .Enabled(false)
+                .Set([](TDBLookupComboBox& b) { b.ReadOnly = true; });
+        case TipoControle::Pesquisa:
+            return ui::Make(slot<TSpeedButton>(), c.nome, u"..."_s).Hint(c.legenda).Set([](TSpeedButton& b) {
+                b.SetTabStop(false);
+            });
+        case TipoControle::Cadastro:
+            return ui::Make(slot<TSpeedButton>(), c.nome, u"+"_s).Hint(c.legenda).Set([](TSpeedButton& b) {
+                b.SetTabStop(false);
+            });
+        case TipoControle::Limpa:
+            return ui::Make(slot<TSpeedButton>(), c.nome, u"Limpar"_s)
+                .Hint(c.legenda)
+                .Set([](TSpeedButton& b) { b.SetTabStop(false); });
+        case TipoControle::CodigoBarra:
+            return ui::Make(slot<TEdit>(), c.nome)
+                .Set([=](TEdit& e) {
+                    e.SetMaxLength(c.limite);
+                    rotula(e);
+                })
+                .Stretch(1);
+        case TipoControle::Leiaute:
+            return ui::Make(slot<TRadioGroup>(), c.nome, c.legenda).Set([](TRadioGroup& g) {
+                g.SetItems({u"Código de Barra"_s, u"Linha Digitável"_s});
+                g.SetColumns(2);
+            });
+        case TipoControle::Rotulo:
+            return ui::Make(slot<TLabel>(), c.nome, c.legenda);
+        }
+        return ui::Stretch();
+    }
+
+    db::TDataSource* ds_;
+    std::vector<std::shared_ptr<void>> slots_;
+};
 
 } // namespace
 
@@ -182,7 +376,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
 {
     setObjectName(u"F_Titulo_Pagar_Detalhe_Modalidade"_s);
     SetCaption(u"Modalidade de Pagamento"_s);
-    resize(900, 620);
+    resize(960, 700);
     DS_Titulo_Modalidade = new db::TDataSource(this);
     DS_Titulo_Modalidade->setObjectName(u"DS_Titulo_Modalidade"_s);
     Q_Grid = new db::TQuery(this);
@@ -193,256 +387,68 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
     DS_Grid->setObjectName(u"DS_Grid"_s);
     DS_Grid->SetDataSet(Q_Grid);
 
-    B_AtualizaCadForn = new TSpeedButton(ToolBar1, u"B_AtualizaCadForn"_s, u"&Atualizar Fornecedor"_s);
-    B_Leitor = new TSpeedButton(ToolBar1, u"B_Leitor"_s, u"&Leitor"_s);
+    ui::Add(ToolBar1, {ui::Make(B_AtualizaCadForn, u"B_AtualizaCadForn"_s, u"&Atualizar Fornecedor"_s),
+                       ui::Make(B_Leitor, u"B_Leitor"_s, u"&Leitor"_s)});
 
     db::TDataSource* ds = DS_Titulo_Modalidade;
-    QWidget* area = ClientArea;
-    auto* topo = new QHBoxLayout();
-    Label1 = new TLabel(area, u"Label1"_s, u"&Banco Pagador"_s);
-    DBEdit2 = edita(area, u"DBEdit2"_s, ds, u"CODIGO_BANCO_MODALIDADE"_s, 60);
-    Label1->SetFocusControl(DBEdit2);
-    SpeedButton6 = botao(area, u"SpeedButton6"_s, u"Pesquisa Banco"_s);
-    SpeedButton7 = botao(area, u"SpeedButton7"_s, u"Cadastrar Bancos"_s);
-    SpeedButton7->SetCaption(u"+"_s);
-    DBText1 = new TDBText(area, u"DBText1"_s);
-    DBText1->SetDataSource(ds);
-    DBText1->SetDataField(u"BANCO_MODALIDADE"_s);
-    topo->addWidget(Label1);
-    topo->addWidget(DBEdit2);
-    topo->addWidget(SpeedButton6);
-    topo->addWidget(SpeedButton7);
-    topo->addWidget(DBText1, 1);
+    ui::Lay(ClientArea,
+            ui::Column({8, 8, 8, 8}, 6,
+                       {ui::Row({0, 0, 0, 0}, 6,
+                                {ui::Make(Label1, u"Label1"_s, u"&Banco Pagador"_s).Width(LarguraRotulo - 4),
+                                 ui::Make(DBEdit2, u"DBEdit2"_s)
+                                     .Data(ds, u"CODIGO_BANCO_MODALIDADE"_s)
+                                     .Width(60)
+                                     .LabelledBy(Label1),
+                                 ui::Make(SpeedButton6, u"SpeedButton6"_s, u"..."_s)
+                                     .Hint(u"Pesquisa Banco"_s)
+                                     .Set([](TSpeedButton& b) { b.SetTabStop(false); }),
+                                 ui::Make(SpeedButton7, u"SpeedButton7"_s, u"+"_s)
+                                     .Hint(u"Cadastrar Bancos"_s)
+                                     .Set([](TSpeedButton& b) { b.SetTabStop(false); }),
+                                 ui::Make(DBText1, u"DBText1"_s).Data(ds, u"BANCO_MODALIDADE"_s).Stretch(1)}),
+                        ui::Make(PageControl1, u"PageControl1"_s).Stretch(1)}));
 
-    PageControl1 = new TPageControl(area, u"PageControl1"_s);
     TTabSheet** membros[] = {&TabBrasil, &TabSantander, &tabBanrisul, &TabBradesco, &TabBradescoCNAB240,
                              &TabItau,   &TabReal,      &TabHSBC,     &TabUnibanco, &tabSafra,
                              &tabSofisa, &TabCitibank,  &TbSSicoob};
-    QHash<QString, QWidget*> conteudos;
-    QHash<QString, QGridLayout*> campos, grades;
-    int i = 0;
-    for (const AbaBanco& a : Abas) {
-        auto* aba = new TTabSheet(PageControl1, QString::fromUtf16(a.nome), QString::fromUtf16(a.legenda));
-        *membros[i++] = aba;
+    MontaAba monta(ds);
+    const std::vector<PaginaBanco>& paginas = PaginasBancos();
+    for (std::size_t i = 0; i < std::size(Abas); ++i) {
+        auto* aba = new TTabSheet(PageControl1, QString::fromUtf16(Abas[i].nome),
+                                  QString::fromUtf16(Abas[i].legenda));
+        *membros[i] = aba;
         abas_.push_back(aba);
-        QWidget* pagina = aba;
-        // The tabs with sub-pages keep the favoured party's data on the first one.
-        if (aba == TabBradescoCNAB240 || aba == TabItau || aba == tabSofisa) {
-            auto* l = new QVBoxLayout(aba);
-            l->setContentsMargins(2, 2, 2, 2);
-            auto* sub = new TPageControl(aba, u"PageControl"_s + QString::fromUtf16(a.sufixo));
-            l->addWidget(sub);
-            pagina = new TTabSheet(sub, u"tabCredito"_s + QString::fromUtf16(a.sufixo), u"Crédito"_s);
-            if (aba == TabBradescoCNAB240) {
-                PageControlBradescoCNAB240 = sub;
-                TabPix = new TTabSheet(sub, u"TabPix"_s, u"Pix"_s);
-            } else if (aba == TabItau) {
-                PageControlItau = sub;
-                tbPIX = new TTabSheet(sub, u"tbPIX"_s, u"Pix"_s);
-            } else {
-                PageControlSofisa = sub;
-                tabSofisaPIX = new TTabSheet(sub, u"tabSofisaPIX"_s, u"PIX"_s);
-            }
-        }
-        QWidget* c = conteudoRolavel(pagina);
-        auto* coluna = new QVBoxLayout(c);
-        auto* g = new QGridLayout();
-        auto* grupos = new QGridLayout();
-        grupos->setColumnStretch(0, 1);
-        grupos->setColumnStretch(1, 1);
-        coluna->addLayout(g);
-        coluna->addLayout(grupos);
-        coluna->addStretch(1);
-        const QString s = QString::fromUtf16(a.sufixo);
-        auto* lValor = new TLabel(c, u"lbl"_s + s + u"Valor"_s, u"Valor"_s);
-        auto* eValor = edita(c, u"edt"_s + s + u"Valor"_s, ds, u"VALOR"_s, 120);
-        lValor->SetFocusControl(eValor);
-        auto* lNome = new TLabel(c, u"lbl"_s + s + u"Favorecido"_s, u"Favorecido"_s);
-        auto* eNome = edita(c, u"edt"_s + s + u"Favorecido"_s, ds, u"RAZAO_SOCIAL_FAVORECIDO"_s, 0);
-        eNome->SetMaxLength(60);
-        lNome->SetFocusControl(eNome);
-        const ListaValores& pessoa = ListaTipoPessoa();
-        QStringList itens, valores;
-        for (const ValorCodificado& v : pessoa.valores) {
-            itens << v.legenda;
-            valores << v.valor;
-        }
-        auto* gPessoa =
-            grupo(c, u"rg"_s + s + u"TipoPessoa"_s, u"Tipo Pessoa"_s, ds, pessoa.coluna, itens, valores);
-        gPessoa->SetColumns(2);
-        auto* lDoc = new TLabel(c, u"lbl"_s + s + u"CnpjCpf"_s, u"CNPJ/CPF"_s);
-        auto* eDoc = edita(c, u"edt"_s + s + u"CnpjCpfFavorecido"_s, ds, u"CNPJ_CPF_FAVORECIDO"_s, 140);
-        eDoc->SetMaxLength(14);
-        lDoc->SetFocusControl(eDoc);
-        auto* lBanco = new TLabel(c, u"lbl"_s + s + u"Banco"_s, u"Banco"_s);
-        auto* eBanco = edita(c, aba == TabBradesco ? u"DBEdit19"_s : u"edt"_s + s + u"BancoFornecedor"_s, ds,
-                             u"CODIGO_BANCO_FORNECEDOR"_s, 60);
-        if (aba == TabBradesco) DBEdit19 = eBanco;
-        lBanco->SetFocusControl(eBanco);
-        auto* bBanco = botao(c, QString::fromUtf16(a.pesquisa), u"Pesquisa Banco"_s);
-        auto* tBanco = new TDBText(c, u"txt"_s + s + u"BancoCredito"_s);
-        tBanco->SetDataSource(ds);
-        tBanco->SetDataField(u"BANCO_CREDITO"_s);
-        auto* lAg = new TLabel(c, u"lbl"_s + s + u"Agencia"_s, u"Agência"_s);
-        auto* eAg = edita(c, u"edt"_s + s + u"AgenciaFornecedor"_s, ds, u"CODIGO_AGENCIA_FORNECEDOR"_s, 80);
-        auto* eAgD =
-            edita(c, u"edt"_s + s + u"DigitoAgenciaFornecedor"_s, ds, u"DIGITO_AGENCIA_FORNECEDOR"_s, 30);
-        eAgD->SetMaxLength(2);
-        lAg->SetFocusControl(eAg);
-        auto* lCc = new TLabel(c, u"lbl"_s + s + u"Conta"_s, u"Conta Corrente"_s);
-        auto* eCc =
-            edita(c, u"edt"_s + s + u"ContaCorrenteFornecedor"_s, ds, u"CONTA_CORRENTE_FORNECEDOR"_s, 120);
-        auto* eCcD =
-            edita(c, u"edt"_s + s + u"DigitoContaCorrenteFornecedor"_s, ds, u"DIGITO_CONTA_FORNECEDOR"_s, 30);
-        eCcD->SetMaxLength(2);
-        lCc->SetFocusControl(eCc);
-
-        g->addWidget(lValor, 0, 0);
-        g->addWidget(eValor, 0, 1, 1, 2);
-        g->addWidget(lNome, 1, 0);
-        g->addWidget(eNome, 1, 1, 1, 4);
-        g->addWidget(lDoc, 2, 0);
-        g->addWidget(eDoc, 2, 1, 1, 2);
-        g->addWidget(gPessoa, 2, 3, 2, 1, Qt::AlignLeft);
-        gPessoa->setMinimumWidth(200);
-        g->addWidget(lBanco, 3, 0);
-        g->addWidget(eBanco, 3, 1);
-        g->addWidget(bBanco, 3, 2);
-        g->addWidget(tBanco, 4, 3, 1, 2);
-        g->addWidget(lAg, 4, 0);
-        g->addWidget(eAg, 4, 1);
-        g->addWidget(eAgD, 4, 2);
-        g->addWidget(lCc, 5, 0);
-        g->addWidget(eCc, 5, 1);
-        g->addWidget(eCcD, 5, 2);
-        g->setColumnStretch(4, 1);
-        bBanco->setObjectName(QString::fromUtf16(a.pesquisa));
-        conteudos.insert(aba->objectName(), c);
-        campos.insert(aba->objectName(), g);
-        grades.insert(aba->objectName(), grupos);
-    }
-    pnlPagadorItau = new TPanel(conteudos.value(u"TabItau"_s), u"pnlPagadorItau"_s);
-    campos.value(u"TabItau"_s)->addWidget(pnlPagadorItau, 6, 0, 1, 5);
-    edtObservacaoPagFor = edita(conteudos.value(u"TabSantander"_s), u"edtObservacaoPagFor"_s, nullptr,
-                                u"OBSERVACAO_PAGFOR"_s, 0);
-    {
-        QGridLayout* g = campos.value(u"TabSantander"_s);
-        auto* l = new TLabel(conteudos.value(u"TabSantander"_s), u"lblObservacaoPagFor"_s, u"Observação"_s);
-        l->SetFocusControl(edtObservacaoPagFor);
-        g->addWidget(l, 6, 0);
-        g->addWidget(edtObservacaoPagFor, 6, 1, 1, 4);
+        monta.monta(aba, paginas[i]);
     }
 
-    QHash<QString, int> posicao;
-    for (const EntradaBoleto& b : Boletos) {
-        const QString aba = QString::fromUtf16(b.aba);
-        QWidget* c = conteudos.value(aba);
-        auto* caixa = new TGroupBox(c, u"gb_"_s + QString::fromUtf16(b.grupo), u"Boleto"_s);
-        auto* h = new QHBoxLayout(caixa);
-        auto* g = new TRadioGroup(caixa, QString::fromUtf16(b.grupo), u"Leiaute"_s);
-        g->SetItems({u"Código de Barra"_s, u"Linha Digitável"_s});
-        g->SetColumns(2);
-        h->addWidget(g);
-        if (b.edicao) {
-            auto* e = new TEdit(caixa, QString::fromUtf16(b.edicao));
-            e->SetMaxLength(48);
-            h->addWidget(e, 1);
-            codigosBarra_.push_back(e);
-        }
-        gruposLeiaute_.push_back(g);
-        const int n = posicao[aba]++;
-        grades.value(aba)->addWidget(caixa, n / 2, n % 2);
-    }
+    pgFormaLancBradesco = findChild<TPageControl*>(u"pgFormaLancBradesco"_s);
+    pgFormaLancItau = findChild<TPageControl*>(u"pgFormaLancItau"_s);
+    pgcSofisaTipoDocumentos = findChild<TPageControl*>(u"pgcSofisaTipoDocumentos"_s);
+    TabPix = findChild<TTabSheet*>(u"TabPix"_s);
+    tbPIX = findChild<TTabSheet*>(u"tbPIX"_s);
+    tabSofisaPIX = findChild<TTabSheet*>(u"tabSofisaPIX"_s);
+    pnlBanrisulPix = findChild<TGroupBox*>(u"pnlBanrisulPix"_s);
+    pnlPagadorItau = findChild<TGroupBox*>(u"pnlPagadorItau"_s);
+    DBEdit19 = findChild<TDBEdit*>(u"DBEdit19"_s);
+    edtObservacaoPagFor = findChild<TDBEdit*>(u"edtObservacaoPagFor"_s);
+    for (const QString& n : EdicoesCodigoBarra)
+        codigosBarra_.push_back(findChild<TEdit*>(n));
+    for (const QString& n : GruposLeiaute)
+        gruposLeiaute_.push_back(findChild<TRadioGroup*>(n));
 
-    // The coded columns' groups, each on its bank's first page, two to a row.
-    for (const ListaValores& lista : ListasValoresModalidade()) {
-        if (lista.valores.empty()) continue;
-        QStringList itens, valores;
-        for (const ValorCodificado& v : lista.valores) {
-            itens << v.legenda;
-            valores << v.valor;
-        }
-        for (int k = 0; k < lista.controles.size(); ++k) {
-            const QString& aba = lista.abas[k];
-            QWidget* c = conteudos.value(aba);
-            if (!c || c->findChild<QWidget*>(lista.controles[k])) continue;
-            // The second purpose of the PagFor DOC page is the payable's own column, bound at show.
-            db::TDataSource* fonte = lista.controles[k] == u"AdrockRadioGroup4"_s ? nullptr : ds;
-            auto* gr = grupo(c, lista.controles[k], legendaDaColuna(lista.coluna), fonte, lista.coluna, itens,
-                             valores);
-            const int n = posicao[aba]++;
-            grades.value(aba)->addWidget(gr, n / 2, n % 2);
-        }
-    }
-    for (const CaixaMarcacao& cx : CaixasPagamentoFgts()) {
-        QWidget* c = conteudos.value(cx.aba);
-        if (!c) continue;
-        auto* b = new TDBCheckBox(c, cx.controle, u"Pagamento FGTS"_s);
-        b->ValueChecked = cx.marcado;
-        b->ValueUnchecked = cx.desmarcado;
-        b->SetDataSource(ds);
-        b->SetDataField(u"PAGAMENTO_FGTS"_s);
-        const int n = posicao[cx.aba]++;
-        grades.value(cx.aba)->addWidget(b, n / 2, n % 2);
-    }
-
-    // PIX pages: the key type, the key and, where the bank reads one, the QR code.
-    QStringList tipos, codigos;
-    for (int k = 0; k < QuantidadeTiposChave(true); ++k) {
-        tipos << TipoChaveDoIndice(k).legenda;
-        codigos << TipoChaveDoIndice(k).valor;
-    }
-    auto paginaPix = [&](QWidget* pagina, const QString& nTipo, const QString& nChave, const QString& nQr,
-                         bool banrisul) {
-        QWidget* c = pagina;
-        QGridLayout* g = nullptr;
-        if (banrisul) {
-            g = new QGridLayout(pagina);
-        } else {
-            c = conteudoRolavel(pagina);
-            g = new QGridLayout(c);
-        }
-        const int quantos = QuantidadeTiposChave(banrisul);
-        auto* tipo = grupo(c, nTipo, u"Tipo Chave"_s, ds, u"TIPO_CHAVE"_s, tipos.mid(0, quantos),
-                           codigos.mid(0, quantos));
-        tipo->SetColumns(3);
-        auto* lChave = new TLabel(c, u"lbl_"_s + nChave, u"Chave PIX"_s);
-        auto* chave = new TDBMemo(c, nChave);
-        chave->SetDataSource(ds);
-        chave->SetDataField(u"CHAVE_PIX"_s);
-        chave->setFixedHeight(44);
-        lChave->SetFocusControl(chave);
-        g->addWidget(tipo, 0, 0, 1, 2);
-        g->addWidget(lChave, 1, 0, Qt::AlignTop);
-        g->addWidget(chave, 1, 1);
-        TDBMemo* qr = nullptr;
-        if (!nQr.isEmpty()) {
-            auto* lQr = new TLabel(c, u"lbl_"_s + nQr, u"PIX QR Code"_s);
-            qr = new TDBMemo(c, nQr);
-            qr->SetDataSource(ds);
-            qr->SetDataField(u"PIX_QRCODE"_s);
-            qr->SetMaxLength(500);
-            qr->setFixedHeight(80);
-            lQr->SetFocusControl(qr);
-            g->addWidget(lQr, 2, 0, Qt::AlignTop);
-            g->addWidget(qr, 2, 1);
-        }
-        g->setRowStretch(3, 1);
-        g->setColumnStretch(1, 1);
-        return std::tuple{tipo, chave, qr};
-    };
-    std::tie(cxTipoChave, memoChave, memoQRCode) =
-        paginaPix(tbPIX, u"cxTipoChave"_s, u"memoChave"_s, u"memoQRCode"_s, false);
-    std::tie(cxDBRG_tipo_chave_pix, DBM_chave_pix, DBM_pix_qrcode) =
-        paginaPix(TabPix, u"cxDBRG_tipo_chave_pix"_s, u"DBM_chave_pix"_s, u"DBM_pix_qrcode"_s, false);
-    std::tie(ckb_Sofisa_tipo_chave_pix, edt_Sofisa_chave_pix, edt_sofisa_pix_qrcode) =
-        paginaPix(tabSofisaPIX, u"ckb_Sofisa_tipo_chave_pix"_s, u"edt_Sofisa_chave_pix"_s,
-                  u"edt_sofisa_pix_qrcode"_s, false);
-    pnlBanrisulPix = new TPanel(conteudos.value(u"tabBanrisul"_s), u"pnlBanrisulPix"_s);
-    grades.value(u"tabBanrisul"_s)->addWidget(pnlBanrisulPix, 40, 0, 1, 2);
-    TDBMemo* semQr = nullptr;
-    std::tie(ckb_Banrisul_tipo_chave_pix, edt_Banrisul_chave_pix, semQr) = paginaPix(
-        pnlBanrisulPix, u"ckb_Banrisul_tipo_chave_pix"_s, u"edt_Banrisul_chave_pix"_s, QString(), true);
+    // PIX pages: the key type limits the key and, on the Itaú page, a new type empties it.
+    auto membro = [this]<class T>(T*& m, const QString& nome) { m = findChild<T*>(nome); };
+    membro(cxTipoChave, u"cxTipoChave"_s);
+    membro(memoChave, u"memoChave"_s);
+    membro(memoQRCode, u"memoQRCode"_s);
+    membro(cxDBRG_tipo_chave_pix, u"cxDBRG_tipo_chave_pix"_s);
+    membro(DBM_chave_pix, u"DBM_chave_pix"_s);
+    membro(DBM_pix_qrcode, u"DBM_pix_qrcode"_s);
+    membro(ckb_Sofisa_tipo_chave_pix, u"ckb_Sofisa_tipo_chave_pix"_s);
+    membro(edt_Sofisa_chave_pix, u"edt_Sofisa_chave_pix"_s);
+    membro(edt_sofisa_pix_qrcode, u"edt_sofisa_pix_qrcode"_s);
+    membro(ckb_Banrisul_tipo_chave_pix, u"ckb_Banrisul_tipo_chave_pix"_s);
+    membro(edt_Banrisul_chave_pix, u"edt_Banrisul_chave_pix"_s);
     paginasPix_ = {{cxTipoChave, memoChave, true},
                    {cxDBRG_tipo_chave_pix, DBM_chave_pix, false},
                    {ckb_Sofisa_tipo_chave_pix, edt_Sofisa_chave_pix, false},
@@ -471,17 +477,32 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
             p.chave->OnExit = [this, p](QObject*) { ChecaChavePix(p); };
     }
 
-    auto* l = new QVBoxLayout(area);
-    l->setContentsMargins(8, 8, 8, 8);
-    l->addLayout(topo);
-    l->addWidget(PageControl1, 1);
-
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
     DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
     DBEdit2->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBEdit2KeyDown(s, k, m); };
     DBEdit19->OnExit = [this](QObject* s) { DBEdit19Exit(s); };
     SpeedButton6->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
-    SpeedButton7->OnClick = [this](QObject* s) { SpeedButton5Click(s); };
+    // the buttons that open the bank register
+    const std::pair<const char16_t*, void (TF_Titulo_Pagar_Detalhe_Modalidade::*)(QObject*)> cadastros[] = {
+        {u"SpeedButton5", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton5Click},
+        {u"SpeedButton7", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton5Click},
+        {u"SpeedButton11", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton11Click},
+        {u"SpeedButton31", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton31Click},
+        {u"SpeedButton36", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click},
+        {u"SpeedButton35", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click},
+        {u"btnCadastraBancoSafra", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click},
+        {u"cadBanco", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton15", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton17", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton19", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton21", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton14", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+        {u"SpeedButton25", &TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick},
+    };
+    for (const auto& [nome, handler] : cadastros)
+        findChild<TSpeedButton*>(QString::fromUtf16(nome))->OnClick = [this, h = handler](QObject* s) {
+            (this->*h)(s);
+        };
 }
 
 db::TField& TF_Titulo_Pagar_Detalhe_Modalidade::Campo(const QString& nome) const
@@ -533,7 +554,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
         e->SetText(QString());
     for (TRadioGroup* g : gruposLeiaute_)
         g->SetItemIndex(0);
-    PageControlBradescoCNAB240->SetActivePage(PageControlBradescoCNAB240->Pages(0));
+    pgFormaLancBradesco->SetActivePage(pgFormaLancBradesco->Pages(0));
     TabPix->SetTabVisible(false);
 
     if (MainTable->State() == db::dsInsert) {
@@ -573,8 +594,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     }
 
     if (Titulo.codigo_favorecido > 0) {
-        for (const AbaBanco& a : Abas)
-            if (auto* b = findChild<TSpeedButton*>(QString::fromUtf16(a.pesquisa))) b->SetEnabled(false);
+        for (const QString& n : PesquisasFavorecido)
+            if (auto* b = findChild<TSpeedButton*>(n)) b->SetEnabled(false);
         for (TDBEdit* e : findChildren<TDBEdit*>()) {
             if (ColunasFavorecido.contains(e->DataField(), Qt::CaseInsensitive)) e->SetReadOnly(true);
             if (e->ReadOnly()) e->SetColor(clBtnFace);
@@ -771,6 +792,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton31Click(QObject*)
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click(QObject*)
+{
+    AbreCadastroBancos();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick(QObject*)
 {
     AbreCadastroBancos();
 }

@@ -71,14 +71,14 @@ public:
     vcl::TTabSheet* TabCitibank;
     vcl::TTabSheet* TbSSicoob;
 
-    vcl::TPageControl* PageControlBradescoCNAB240;
+    vcl::TPageControl* pgFormaLancBradesco;
     vcl::TTabSheet* TabPix;
-    vcl::TPageControl* PageControlItau;
+    vcl::TPageControl* pgFormaLancItau;
     vcl::TTabSheet* tbPIX;
-    vcl::TPageControl* PageControlSofisa;
+    vcl::TPageControl* pgcSofisaTipoDocumentos;
     vcl::TTabSheet* tabSofisaPIX;
-    vcl::TPanel* pnlBanrisulPix;
-    vcl::TPanel* pnlPagadorItau;
+    vcl::TGroupBox* pnlBanrisulPix;
+    vcl::TGroupBox* pnlPagadorItau;
     vcl::TDBEdit* DBEdit19;
     vcl::TDBEdit* edtObservacaoPagFor;
 
@@ -105,6 +105,8 @@ public:
     void SpeedButton11Click(QObject* Sender);
     void SpeedButton31Click(QObject* Sender);
     void SpeedButton36Click(QObject* Sender);
+    // The slip pages' buttons of the bank register.
+    void cadBancoClick(QObject* Sender);
     void DBEdit19Exit(QObject* Sender);
     void DBM_chave_pixExit(QObject* Sender);
 

@@ -2,7 +2,8 @@
 // a user does under a real X server: "custo" (a new line, unified chart of accounts) or "empenho"
 // (the same line without the unified chart, where the ledger account the line leads to shows).
 // The payment-modality dialog: "modalidade" (a new modality of the newest payable, no paying bank
-// yet) or "modalidade-pix" (the demo's PIX transfer through Itaú, opened for a change).
+// yet), "modalidade-pix" (the demo's PIX transfer through Itaú, opened for a change) or
+// "modalidade-tab N [S]" (a new modality paid by the bank of tab N, from 0, showing its sub-page S).
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -22,7 +23,10 @@ using namespace vcl;
 
 namespace {
 
-int modalidade(const QString& mode, dbserver::Session& session)
+// The paying bank of each bank tab, in the tabs' order; the second Bradesco tab is its CNAB 240 layout.
+const int BancosDasAbas[] = {1, 33, 41, 237, 237, 341, 356, 399, 409, 422, 637, 745, 756};
+
+int modalidade(const QString& mode, int aba, int subPagina, dbserver::Session& session)
 {
     const bool pix = mode == QLatin1String("modalidade-pix");
     const double titulo =
@@ -55,6 +59,21 @@ int modalidade(const QString& mode, dbserver::Session& session)
     F_Titulo_Pagar_Detalhe_Modalidade->Titulo.Q_Titulo_Modalidade = &q;
     F_Titulo_Pagar_Detalhe_Modalidade->Titulo.sequencial_titulo_pagar = titulo;
     F_Titulo_Pagar_Detalhe_Modalidade->Titulo.codigo_fornecedor = fornecedor;
+    if (aba >= 0 && aba < int(std::size(BancosDasAbas))) {
+        if (aba == 3)
+            session.execute(
+                "UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237");
+        QTimer::singleShot(600, [&, aba, subPagina] {
+            TF_Titulo_Pagar_Detalhe_Modalidade* d = F_Titulo_Pagar_Detalhe_Modalidade;
+            d->MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE"))
+                .SetAsInteger(BancosDasAbas[aba]);
+            d->DBEdit2Exit(d->DBEdit2);
+            auto* sub = d->PageControl1->ActivePage()->findChild<TPageControl*>();
+            if (sub && subPagina >= 0 && subPagina < sub->PageCount())
+                sub->SetActivePage(sub->Pages(subPagina));
+            d->DBEdit2->SetFocus();
+        });
+    }
     QTimer::singleShot(200, [&] {
         if (pix)
             F_Titulo_Pagar_Detalhe_Modalidade->AlteraRegistro(q);
@@ -78,7 +97,9 @@ int main(int argc, char** argv)
     Application->CreateForm(F_PesquisaGlobal2);
     Application->CreateForm(F_PesquisaGlobal);
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
-    if (mode.startsWith(QLatin1String("modalidade"))) return modalidade(mode, *session);
+    if (mode.startsWith(QLatin1String("modalidade")))
+        return modalidade(mode, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : -1,
+                          argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0, *session);
     session->executeScript(R"(
 INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (1, 501, 'PAGAMENTO DE PEDÁGIO');
 INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (2, 502, 'PAGAMENTO DE FRETE');

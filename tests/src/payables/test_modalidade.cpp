@@ -4,6 +4,8 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "src/banking/U_Banco.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
@@ -200,6 +202,116 @@ TEST_F(PaymentModality, ABankThatCannotPayIsRefused)
     }
 }
 
+TEST_F(PaymentModality, ARefusedPayingBankKeepsTheFocus)
+{
+    // typed and left with the keyboard: the refused code stays in the edit, which keeps the focus
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        d.DBEdit2->SetFocus();
+        Application->ProcessMessages();
+        for (const char* banco : {"104", "999"}) {
+            d.DBEdit2->selectAll();
+            vcl::testing::Type(QString::fromLatin1(banco));
+            Script.Expect(mtError, BancoNaoLocalizado);
+            vcl::testing::Press(Qt::Key_Tab);
+            Application->ProcessMessages();
+            EXPECT_EQ(QApplication::focusWidget(), d.DBEdit2) << banco;
+            EXPECT_EQ(campo("CODIGO_BANCO_MODALIDADE").AsString(), QString::fromLatin1(banco));
+            EXPECT_TRUE(abasVisiveis(d).isEmpty()) << banco;
+        }
+        // a bank that pays is taken and the focus moves on
+        d.DBEdit2->selectAll();
+        vcl::testing::Type(u"341"_s);
+        vcl::testing::Press(Qt::Key_Tab);
+        Application->ProcessMessages();
+        EXPECT_NE(QApplication::focusWidget(), d.DBEdit2);
+        EXPECT_EQ(abasVisiveis(d), QStringList{u"TabItau"_s});
+    });
+}
+
+TEST_F(PaymentModality, ThePayingBankIsSearchedByF3AndByItsButton)
+{
+    const double pagadores =
+        session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL")
+            .toDouble();
+    ASSERT_GT(pagadores, 0);
+    // the search offers the banks that pay electronically and writes the chosen code, or nothing
+    auto escolhe = [&](const QVariant& codigo) {
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&, codigo](TForm& p) {
+            auto& pesquisa = static_cast<TF_PesquisaGlobal&>(p);
+            db::TQuery& q = *pesquisa.Query;
+            EXPECT_EQ(q.RecordCount(), pagadores);
+            if (codigo.isNull()) {
+                p.Close();
+                return;
+            }
+            ASSERT_TRUE(q.Locate(q.Fields(1).FieldName(), codigo));
+            Click(pesquisa.B_OK);
+        });
+    };
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        d.DBEdit2->SetFocus();
+        Application->ProcessMessages();
+        escolhe(341);
+        vcl::testing::Press(Qt::Key_F3);
+        EXPECT_EQ(campo("CODIGO_BANCO_MODALIDADE").AsInteger(), 341);
+        EXPECT_EQ(campo("BANCO_MODALIDADE").AsString(), u"ITAÚ UNIBANCO S.A."_s);
+        EXPECT_EQ(abasVisiveis(d), QStringList{u"TabItau"_s});
+        escolhe(QVariant());
+        Click(d.SpeedButton6);
+        EXPECT_EQ(campo("CODIGO_BANCO_MODALIDADE").AsInteger(), 341);
+        escolhe(1);
+        Click(d.SpeedButton6);
+        EXPECT_EQ(campo("CODIGO_BANCO_MODALIDADE").AsInteger(), 1);
+        EXPECT_EQ(abasVisiveis(d), QStringList{u"TabBrasil"_s});
+        // the search leaves the dialog on the paying bank
+        EXPECT_EQ(d.ActiveControl(), d.DBEdit2);
+    });
+}
+
+TEST_F(PaymentModality, TheBankRegisterButtonsOpenTheBankList)
+{
+    session->execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237");
+    const struct
+    {
+        int banco; // 0: the button beside the paying bank
+        const char* pagina;
+        const char* botao;
+    } casos[] = {
+        {0, "", "SpeedButton7"},
+        {237, "TabSheet_terceiro", "SpeedButton5"},
+        {399, "TabSheet2", "SpeedButton11"},
+        {756, "TbSDupBancariaSicoob", "SpeedButton31"},
+        {637, "tabSofisaTT", "SpeedButton36"},
+        {41, "tabBanrisulTT", "SpeedButton35"},
+        {422, "tabSafraTitulo", "btnCadastraBancoSafra"},
+        {1, "TabDupBancariaBB", "cadBanco"},
+        {356, "TabDupBancariaReal", "SpeedButton15"},
+        {33, "TabDupBancariaSantander", "SpeedButton14"},
+    };
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            if (c.banco) {
+                pagador(d, c.banco);
+                auto* pagina = d.findChild<TTabSheet*>(QString::fromLatin1(c.pagina));
+                ASSERT_TRUE(pagina) << c.pagina;
+                pagina->PageControl()->SetActivePage(pagina);
+            }
+            auto* botao = d.findChild<TSpeedButton*>(QString::fromLatin1(c.botao));
+            ASSERT_TRUE(botao) << c.botao;
+            EXPECT_EQ(botao->Hint(), u"Cadastrar Bancos"_s) << c.botao;
+            bool aberta = false;
+            Script.WhenModal(u"F_Banco"_s, [&](TForm& f) {
+                aberta = F_Banco == &f;
+                f.Close();
+            });
+            Click(botao);
+            Script.Verify();
+            EXPECT_TRUE(aberta) << c.botao;
+            EXPECT_EQ(F_Banco, nullptr) << c.botao;
+        }
+    });
+}
+
 TEST_F(PaymentModality, ANewRowStartsFromTheSuppliersAccount)
 {
     // the agency the caller already put in stays; the register has no bank, so the first active
@@ -261,15 +373,14 @@ TEST_F(PaymentModality, AFavouredPartyOfItsOwnRegisterIsLocked)
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_FALSE(d.B_AtualizaCadForn->Enabled());
         EXPECT_TRUE(d.B_Grava->Enabled());
-        for (const char* n :
-             {"edtItauFavorecido", "edtItauCnpjCpfFavorecido", "edtItauBancoFornecedor",
-              "edtItauAgenciaFornecedor", "DBEdit19", "edtBanrisulDigitoContaCorrenteFornecedor"}) {
+        for (const char* n : {"edtItauFavorecido", "edtItauCnpjCpfFavorecido", "dbeCodBancoFornItau",
+                              "dbAgFornItau", "DBEdit19", "edtBanrisulDigitoContaCorrenteFornecedor"}) {
             auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(n));
             ASSERT_TRUE(e) << n;
             EXPECT_TRUE(e->ReadOnly()) << n;
         }
         EXPECT_FALSE(d.findChild<TDBEdit*>(u"edtItauValor"_s)->ReadOnly());
-        EXPECT_TRUE(d.findChild<TDBRadioGroup*>(u"rgItauTipoPessoa"_s)->ReadOnly());
+        EXPECT_TRUE(d.findChild<TDBRadioGroup*>(u"rgTipoPessoaItau"_s)->ReadOnly());
         for (const char* n : {"psqBancoItau1", "SpeedButton29", "psqBancoBradesco", "SpeedButton8"})
             EXPECT_FALSE(d.findChild<TSpeedButton*>(QString::fromLatin1(n))->Enabled()) << n;
     });
@@ -338,8 +449,9 @@ TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
                 EXPECT_TRUE(e->Text().isEmpty()) << n;
                 e->SetText(u"23793381286000000000000000000000000000000000"_s);
             }
-            const QList<TRadioGroup*> grupos = d.findChildren<TRadioGroup*>(
-                QRegularExpression(u"^(rg_Linha_Barra|rgTipoLayout.*|RdGTipoLayout.*)$"_s));
+            // the Banrisul and Sofisa bills pages keep their layout between openings
+            const QList<TRadioGroup*> grupos = d.findChildren<TRadioGroup*>(QRegularExpression(
+                u"^(rg_Linha_Barra|rgTipoLayout.*|RdGTipoLayout(Sicoob|TributosSicoob))$"_s));
             EXPECT_EQ(grupos.size(), 13);
             for (TRadioGroup* g : grupos) {
                 EXPECT_EQ(g->ItemIndex(), 0) << g->objectName().toStdString();
