@@ -173,14 +173,11 @@ void registerPkgTituloReceber(Session& session)
         [](Session& s, Args& a) {
             if (a[0].isNull() || a[1].isNull()) return Value();
             Binds b{{"INDICE", a[0]}, {"DATA", Value::date(std::floor(a[1].toDouble()))}};
-            if (s.scalar("SELECT COUNT(*) FROM NIMBO.CONFIG_NIMBO WHERE MOEDA_NACIONAL = :INDICE", b)
-                    .toDouble() > 0)
-                return Value(1);
-            Value v =
-                s.scalar("SELECT MAX(VALOR) FROM NIMBO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = :INDICE "
-                         "AND DATA = :DATA",
-                         b);
-            return v.isNull() ? Value(0) : v;
+            return s.scalar(
+                "SELECT CASE WHEN EXISTS (SELECT 1 FROM NIMBO.CONFIG_NIMBO WHERE MOEDA_NACIONAL = :INDICE) "
+                "THEN 1 ELSE NVL((SELECT MAX(VALOR) FROM NIMBO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = "
+                ":INDICE AND DATA = :DATA), 0) END FROM DUAL",
+                b);
         });
     r.addFunction("NIMBO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
                   {{"P_CODIGO_EMPRESA", ParamMode::In, {}, ArgType::Number},

@@ -286,7 +286,7 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
     DBText_DESCRICAO_SITUACAO->SetFontColor(clNavy);
     DBTextDataCriacao->setMinimumWidth(80);
     DBTextDataAprova->setMinimumWidth(80);
-    resize(940, 680);
+    resize(960, 660);
 
     struct Codigo
     {
@@ -533,9 +533,13 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                                     ui::Make(DBEdit24, u"DBEdit24"_s)
                                         .Width(110)
                                         .Data(ds, u"NOSSO_NUMERO_BCOCORRESPONDENTE"_s)),
+                             ui::At(0, 6, ui::Stretch()),
                          })
-                         .Spacing(8, 4)
-                         .ColumnStretch(3, 1),
+                         .Spacing(10, 4)
+                         .ColumnMinWidth(0, 90)
+                         .ColumnMinWidth(2, 130)
+                         .ColumnMinWidth(4, 90)
+                         .ColumnStretch(6, 1),
                      ui::Row(
                          {0, 0, 0, 0}, 8,
                          {
@@ -578,6 +582,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                                                                 .Data(ds, u"NOME_CONTA_CORRES"_s)),
                                                  })
                                             .ColumnStretch(2, 1)),
+                             ui::Stretch(),
                          }),
                      ui::Make(lbObservacao, u"lbObservacao"_s, u"Obser&vação"_s),
                      ui::Make(DBMemo1, u"DBMemo1"_s)
@@ -590,6 +595,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
         e->SetColor(clMenu);
     }
     DBMemo1->SetMaxLength(500);
+    DBMemo1->setMinimumHeight(60);
     DBMemo1->SetScrollBars(ssVertical);
 }
 
