@@ -18,6 +18,7 @@ void registerPackages(Session& session)
     registerPkgViagemTransportadora(session);
     registerPkgFinanceiro(session);
     registerPayablesFunctions(session);
+    registerPkgTituloReceber(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

@@ -15,6 +15,7 @@ void registerTripFunctions(dbserver::Session& session);
 void registerPkgViagemTransportadora(dbserver::Session& session);
 void registerPkgFinanceiro(dbserver::Session& session);
 void registerPayablesFunctions(dbserver::Session& session);
+void registerPkgTituloReceber(dbserver::Session& session);
 
 // A whole number from an argument as the server converts it (a text under the session's conventions);
 // empty for NULL. Raises ORA-20001 with `what` named when the value is no whole number.

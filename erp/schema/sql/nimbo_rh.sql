@@ -26,3 +26,7 @@ CREATE SEQUENCE NIMBO_RH.SQ_FUNCIONARIO START WITH 1000;
 /* The business entity an employee is: its e-mail addresses are the senders the employee may choose
    for notifications, and the freight documents read the driver from it. */
 ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ID_ENTIDADE NUMBER(10));
+
+/* VISUALIZAR_TITULO_RECEBER 1: the employee's user sees every receivable title, else only those the
+   user created. */
+ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (VISUALIZAR_TITULO_RECEBER NUMBER(1) DEFAULT 0);

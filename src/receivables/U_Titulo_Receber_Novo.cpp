@@ -1,0 +1,1088 @@
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+
+#include "platform/db/Clock.h"
+#include "platform/db/Database.h"
+#include "platform/db/Format.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
+#include "platform/vcl/Dialogs.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/data/FuncoesSQL.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include <cmath>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+TF_Titulo_Receber_Novo* F_Titulo_Receber_Novo = nullptr;
+
+namespace {
+
+// The search fields of the screen, by the index of the field box: the parameter each binds and how.
+enum class Tipo
+{
+    Texto,
+    Numero,
+    NumeroOuZero,
+    Data
+};
+struct CampoPesquisa
+{
+    const char* parametro;
+    Tipo tipo;
+};
+const CampoPesquisa kCampos[] = {
+    {"NUMERO_TITULO", Tipo::Texto},  {"CHAVE", Tipo::Numero},
+    {"CODIGO_ESPECIE", Tipo::Texto}, {"NUMERO_TITULO_BANCO", Tipo::Texto},
+    {"FAVORECIDO", Tipo::Texto},     {"NOME_FANTAZIA", Tipo::Texto},
+    {"nota_saida", Tipo::Numero},    {"DATA_EMISSAO", Tipo::Data},
+    {"DATA_VENCIMENTO", Tipo::Data}, {"DATA_VENCIMENTO_ORIGINAL", Tipo::Data},
+    {"DATA_BAIXA", Tipo::Data},      {"VALOR", Tipo::Numero},
+    {"AGENTE", Tipo::Texto},         {"EMPENHO", Tipo::Texto},
+    {"BORDERO", Tipo::NumeroOuZero}, {"CODIGO_CLIENTE", Tipo::Texto},
+    {"NUMERO_INVOICE", Tipo::Texto}, {"NUMERO_ORDEM_VENDA", Tipo::NumeroOuZero},
+};
+
+QStringList blocos()
+{
+    QStringList b;
+    for (int i = 0; i <= 17; ++i)
+        b << u"CRITERIO-%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+    for (const char* c : {"A", "B", "C", "D", "U", "E", "F"})
+        b << u"CRITERIO-"_s + QLatin1String(c);
+    return b;
+}
+
+// The columns the insert statement writes, and those the modify statement leaves alone.
+const QStringList kColunas = {
+    u"SEQUENCIAL_COBRANCA"_s,
+    u"SEQUENCIAL_NOTA_SAIDA"_s,
+    u"SEQUENCIAL_TRANSPORTADORA"_s,
+    u"CODIGO_EMPENHO"_s,
+    u"CODIGO_CLIENTE"_s,
+    u"SEQUENCIAL_ESPECIE_TITULO"_s,
+    u"CODIGO_TIPO_BAIXA"_s,
+    u"CODIGO_REPRESENTANTE"_s,
+    u"CODIGO_EMPRESA"_s,
+    u"SEQUENCIAL_TITULO_ANTERIOR"_s,
+    u"SEQUENCIAL_BORDERO"_s,
+    u"DATA_EMISSAO"_s,
+    u"DATA_VENCIMENTO_ORIGINAL"_s,
+    u"DATA_VENCIMENTO"_s,
+    u"VALOR"_s,
+    u"NUMERO_TITULO"_s,
+    u"MULTA"_s,
+    u"MORA_DIARIA"_s,
+    u"DESCONTO"_s,
+    u"DATA_DESCONTO"_s,
+    u"DATA_BAIXA"_s,
+    u"VALOR_RECEBIDO"_s,
+    u"ORIGEM"_s,
+    u"JUSTIFICATIVA"_s,
+    u"USUARIO_BAIXA"_s,
+    u"COMISSAO"_s,
+    u"TERMO_RESPONSABILIDADE"_s,
+    u"USUARIO_REABERTURA"_s,
+    u"DATA_REABERTURA"_s,
+    u"DATA_COMISSAO"_s,
+    u"ABATIMENTO"_s,
+    u"DESPESAS"_s,
+    u"NUMERO_COBRANCA"_s,
+    u"NUMERO_RECNO_DATAFLEX"_s,
+    u"CODIGO_REPRESENTANTE_BAIXA"_s,
+    u"SEQUENCIAL_AD"_s,
+    u"CODIGO_INDICE"_s,
+    u"CODIGO_BANCO"_s,
+    u"DATA_LUCRO_PERDA"_s,
+    u"CODIGO_INDICE_LUCRO_PERDA"_s,
+    u"VALOR_LUCRO_PERDA"_s,
+    u"ID_CONTRATO"_s,
+    u"ID_ESPECIE_COBRANCA"_s,
+    u"CODIGO_EMPRESA_LOCAL"_s,
+    u"OBSERVACAO"_s,
+    u"CODIGO_CLIENTE_EMITENTE"_s,
+    u"CODIGO_OBJETO_CUSTO"_s,
+    u"SEQUENCIAL_CONTA_CORRENTE"_s,
+    u"SEQ_CONTA_CORRESPONDENTE"_s,
+    u"BANCO_CORRESPONDENTE"_s,
+    u"DATA_FECHAMENTO_CAMBIO"_s,
+    u"VALOR_FECHAMENTO_CAMBIO"_s,
+    u"SEQUENCIAL_ROMANEIO"_s,
+};
+const QStringList kForaDaAlteracao = {u"DATA_BAIXA"_s, u"ABATIMENTO"_s, u"ID_CONTRATO"_s,
+                                      u"SEQUENCIAL_ROMANEIO"_s};
+const QStringList kDatas = {u"DATA_EMISSAO"_s, u"DATA_VENCIMENTO_ORIGINAL"_s, u"DATA_VENCIMENTO"_s,
+                            u"DATA_DESCONTO"_s, u"DATA_LUCRO_PERDA"_s};
+const QStringList kZeroQuandoNulo = {u"VALOR"_s,
+                                     u"MULTA"_s,
+                                     u"MORA_DIARIA"_s,
+                                     u"DESCONTO"_s,
+                                     u"VALOR_RECEBIDO"_s,
+                                     u"COMISSAO"_s,
+                                     u"TERMO_RESPONSABILIDADE"_s,
+                                     u"DESPESAS"_s,
+                                     u"NUMERO_COBRANCA"_s,
+                                     u"VALOR_LUCRO_PERDA"_s,
+                                     u"VALOR_FECHAMENTO_CAMBIO"_s};
+
+QString valorDe(const QString& c, bool inclusao)
+{
+    if (kDatas.contains(c)) return u"TRUNC(:%1)"_s.arg(c);
+    if (kZeroQuandoNulo.contains(c) || (inclusao && c == u"ABATIMENTO"_s)) return u"NVL(:%1, 0)"_s.arg(c);
+    return u":"_s + c;
+}
+
+QStringList insercao()
+{
+    QStringList colunas{u"SEQUENCIAL_TITULO_RECEBER"_s}, valores{u":CHAVE"_s};
+    for (const QString& c : kColunas) {
+        colunas << c;
+        valores << valorDe(c, true);
+    }
+    colunas << u"MANUAL"_s;
+    valores << u"DECODE(:ORIGEM, 'D', 1, 0)"_s;
+    return {u"INSERT /*PRG #4049*/ INTO NIMBO_FIN.TITULO_RECEBER"_s,
+            u"  ("_s + colunas.join(u", "_s) + u")"_s, u"VALUES"_s,
+            u"  ("_s + valores.join(u", "_s) + u")"_s};
+}
+
+QStringList alteracao()
+{
+    QStringList sets;
+    for (const QString& c : kColunas)
+        if (!kForaDaAlteracao.contains(c)) sets << c + u" = "_s + valorDe(c, false);
+    return {u"UPDATE /*PRG #4049*/ NIMBO_FIN.TITULO_RECEBER SET"_s, u"  "_s + sets.join(u", "_s),
+            u" WHERE SEQUENCIAL_TITULO_RECEBER = :OLD_CHAVE"_s};
+}
+
+bool preenchido(db::TDataSet& d, const QString& campo)
+{
+    db::TField& f = d.FieldByName(campo);
+    return !f.IsNull() && !f.AsString().trimmed().isEmpty();
+}
+
+double duasCasas(double v)
+{
+    // halves to even, as the processor rounds
+    return std::nearbyint(v * 100.0) / 100.0;
+}
+
+} // namespace
+
+QString TextoTituloReceber()
+{
+    return uR"(SELECT /*PRG #4049*/ 0 "CHECK", TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER CHAVE,
+       TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, TITULO_RECEBER.CODIGO_EMPRESA, TITULO_RECEBER.CODIGO_EMPRESA_LOCAL,
+       TITULO_RECEBER.NUMERO_TITULO, TITULO_RECEBER.SEQUENCIAL_ESPECIE_TITULO, TITULO_RECEBER.DATA_EMISSAO,
+       TITULO_RECEBER.DATA_VENCIMENTO, TITULO_RECEBER.VALOR, TITULO_RECEBER.VALOR_RECEBIDO, TITULO_RECEBER.DATA_BAIXA,
+       TITULO_RECEBER.OBSERVACAO, TITULO_RECEBER.SEQUENCIAL_COBRANCA, TITULO_RECEBER.SEQUENCIAL_NOTA_SAIDA,
+       TITULO_RECEBER.SEQUENCIAL_TRANSPORTADORA, TITULO_RECEBER.CODIGO_EMPENHO, TITULO_RECEBER.CODIGO_CLIENTE,
+       TITULO_RECEBER.CODIGO_TIPO_BAIXA, TITULO_RECEBER.CODIGO_REPRESENTANTE, TITULO_RECEBER.SEQUENCIAL_TITULO_ANTERIOR,
+       TITULO_RECEBER.SEQUENCIAL_BORDERO, TITULO_RECEBER.DATA_VENCIMENTO_ORIGINAL, TITULO_RECEBER.MULTA,
+       TITULO_RECEBER.MORA_DIARIA, TITULO_RECEBER.DESCONTO, TITULO_RECEBER.DATA_DESCONTO, TITULO_RECEBER.ORIGEM,
+       TITULO_RECEBER.JUSTIFICATIVA, TITULO_RECEBER.USUARIO_BAIXA, TITULO_RECEBER.COMISSAO,
+       TITULO_RECEBER.TERMO_RESPONSABILIDADE, TITULO_RECEBER.USUARIO_REABERTURA, TITULO_RECEBER.DATA_REABERTURA,
+       TITULO_RECEBER.NUMERO_TITULO_BANCO, TITULO_RECEBER.DATA_COMISSAO, TITULO_RECEBER.ABATIMENTO,
+       TITULO_RECEBER.DESPESAS, TITULO_RECEBER.NUMERO_COBRANCA, TITULO_RECEBER.NUMERO_RECNO_DATAFLEX,
+       TITULO_RECEBER.CODIGO_REPRESENTANTE_BAIXA, TITULO_RECEBER.SEQUENCIAL_AD, TITULO_RECEBER.CODIGO_INDICE,
+       TITULO_RECEBER.CODIGO_BANCO, TITULO_RECEBER.SEQUENCIAL_CONTA_CORRENTE, TITULO_RECEBER.BANCO_CORRESPONDENTE,
+       TITULO_RECEBER.DATA_LUCRO_PERDA, TITULO_RECEBER.CODIGO_INDICE_LUCRO_PERDA, TITULO_RECEBER.VALOR_LUCRO_PERDA,
+       TITULO_RECEBER.ID_CONTRATO, TITULO_RECEBER.ID_ESPECIE_COBRANCA, TITULO_RECEBER.CODIGO_CLIENTE_EMITENTE,
+       TITULO_RECEBER.CODIGO_OBJETO_CUSTO, TITULO_RECEBER.SEQ_CONTA_CORRESPONDENTE,
+       TITULO_RECEBER.DATA_FECHAMENTO_CAMBIO, TITULO_RECEBER.VALOR_FECHAMENTO_CAMBIO,
+       TITULO_RECEBER.VALOR_CAMBIO_FATURAMENTO, TITULO_RECEBER.SEQUENCIAL_ROMANEIO, TITULO_RECEBER.MANUAL,
+       TITULO_RECEBER.SITUACAO_APROVACAO, TITULO_RECEBER.USUARIO_CRIACAO, TITULO_RECEBER.DATA_CRIACAO,
+       TITULO_RECEBER.DATA_INTEGRACAO, TITULO_RECEBER.LINHA_DIGITAVEL_BOLETO,
+       TITULO_RECEBER.NOSSO_NUMERO_BCOCORRESPONDENTE, TITULO_RECEBER.DATA_BAIXA_PERDA,
+       TITULO_RECEBER.SUPPLIER_CODIGO_AUTORIZACAO,
+       EMITENTE.RAZAO_SOCIAL EMITENTE, ESPECIE_TITULO.CODIGO_ESPECIE, ESPECIE_TITULO.DESCRICAO DESCRICAO_ESPECIE_TITULO,
+       CLIENTE.NOME_FANTAZIA NOME_FANTASIA_CLIENTE, CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
+       NVL(CLIENTE.ID_ENTIDADE, TITULO_RECEBER.ID_ENTIDADE) ID_ENTIDADE, CIDADE.DESCRICAO CIDADE_CLIENTE,
+       REPRESENTANTE.RAZAO_SOCIAL RAZAO_SOCIAL_REPRESENTANTE, EMPENHO.DESCRICAO DESCRICAO_EMPENHO,
+       EMPRESA_LOCAL.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA_ORIGEM, EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA,
+       ESPECIE_COBRANCA.TIPO TIPO_COBRANCA, ESPECIE_COBRANCA.DESCRICAO DESCRICAO_ESPECIE_COBRANCA,
+       INDICE.DESCRICAO DESCRICAO_INDICE, INDICE.MASCARA, INDICE.CIFRA, OBJETO_CUSTO.DESCRICAO DESCRICAO_OBJETO_CUSTO,
+       CONTA.NUMERO_CONTA, CONTA.NOME NOME_CONTA_CORRENTE, CONTA_CORRES.NUMERO_CONTA NUMERO_CONTA_CORRES,
+       CONTA_CORRES.NOME NOME_CONTA_CORRES, BANCO.NOME NOME_BANCO, BANCO_CORRES.NOME NOME_BANCO_CORRESPONDENTE,
+       NS.NOTA_SAIDA, NS.ESPECIE ESPECIE_NOTA, NS.SERIE SERIE_NOTA, RT.NUMERO_INVOICE, RT.NUMERO_ORDEM_VENDA,
+       SUBSTR(NVL(CLIENTE.RAZAO_SOCIAL, EMPENHO.DESCRICAO), 1, 40) DESCRICAO_TITULO,
+       SUBSTR(NVL(CLIENTE.RAZAO_SOCIAL, EMPENHO.DESCRICAO), 1, 40) FAVORECIDO,
+       TITULO_RECEBER.VALOR - NVL(TITULO_RECEBER.VALOR_RECEBIDO, 0) VALOR_LIQUIDO,
+       TO_CHAR(:HOJE, 'DD/MM/YYYY') || ' - ' ||
+         TO_CHAR(NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE), 'FM9990D00000') COTACAO_DIA,
+       TO_CHAR(TITULO_RECEBER.DATA_EMISSAO, 'DD/MM/YYYY') || ' - ' ||
+         TO_CHAR(NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, TITULO_RECEBER.DATA_EMISSAO), 'FM9990D00000') COTACAO_EMISSAO,
+       NVL((SELECT MAX(LP.VALOR) FROM NIMBO_FIN.VALOR_TITULO_LUCRO_PERDA LP
+             WHERE LP.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER
+               AND LP.CODIGO_INDICE <> TITULO_RECEBER.CODIGO_INDICE),
+           DECODE(TITULO_RECEBER.CODIGO_INDICE, CONFIG.MOEDA_NACIONAL, TITULO_RECEBER.VALOR,
+                  ROUND(TITULO_RECEBER.VALOR *
+                        DECODE(TITULO_RECEBER.ORIGEM, 'F',
+                               NVL(TITULO_RECEBER.VALOR_CAMBIO_FATURAMENTO,
+                                   NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, TITULO_RECEBER.DATA_EMISSAO)),
+                               NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, TITULO_RECEBER.DATA_EMISSAO)), 2))) VALOR_CONVERTIDO,
+       NVL((SELECT MAX(LP.VALOR) FROM NIMBO_FIN.VALOR_TITULO_LUCRO_PERDA LP
+             WHERE LP.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER
+               AND LP.CODIGO_INDICE <> TITULO_RECEBER.CODIGO_INDICE), TITULO_RECEBER.VALOR) VALOR_TOTAL_CONVERTIDO,
+       NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_CANCELADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER) VALOR_CANCELADO,
+       CASE WHEN TITULO_RECEBER.CODIGO_INDICE NOT IN (NVL(CONFIG.MOEDA_NACIONAL, -1), NVL(CONFIG.MOEDA_ESTRANGEIRA1, -1),
+                                                     NVL(CONFIG.MOEDA_ESTRANGEIRA2, -1))
+            THEN (TITULO_RECEBER.VALOR - ROUND(NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, :HOJE), 2)) *
+                 NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE)
+            ELSE NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, :HOJE) END VALOR_ATUALIZADO,
+       CASE WHEN TITULO_RECEBER.CODIGO_INDICE NOT IN (NVL(CONFIG.MOEDA_NACIONAL, -1), NVL(CONFIG.MOEDA_ESTRANGEIRA1, -1),
+                                                     NVL(CONFIG.MOEDA_ESTRANGEIRA2, -1))
+            THEN TITULO_RECEBER.VALOR - ROUND(NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, :HOJE), 2)
+            ELSE DECODE(NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, TITULO_RECEBER.DATA_EMISSAO), 0, NULL,
+                        NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, :HOJE) /
+                        NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, TITULO_RECEBER.DATA_EMISSAO)) END VALOR_ATUALIZADO_DOLAR,
+       CASE WHEN TITULO_RECEBER.CODIGO_INDICE NOT IN (NVL(CONFIG.MOEDA_NACIONAL, -1), NVL(CONFIG.MOEDA_ESTRANGEIRA1, -1),
+                                                     NVL(CONFIG.MOEDA_ESTRANGEIRA2, -1))
+            THEN (TITULO_RECEBER.VALOR - ROUND(NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, :HOJE), 2)) *
+                 NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE)
+            ELSE NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER) END VALOR_ABERTO,
+       CASE WHEN TITULO_RECEBER.CODIGO_INDICE NOT IN (NVL(CONFIG.MOEDA_NACIONAL, -1), NVL(CONFIG.MOEDA_ESTRANGEIRA1, -1),
+                                                     NVL(CONFIG.MOEDA_ESTRANGEIRA2, -1))
+            THEN TITULO_RECEBER.VALOR - ROUND(NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, :HOJE), 2)
+            ELSE DECODE(NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE), 0, NULL,
+                        NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER) /
+                        NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE)) END VALOR_ABERTO_DOLAR,
+       NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) VALOR_RECEBIDO_GRID,
+       DECODE(TITULO_RECEBER.ORIGEM, 'F',
+              NVL(TITULO_RECEBER.VALOR_CAMBIO_FATURAMENTO,
+                  NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, TITULO_RECEBER.DATA_EMISSAO)),
+              NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, TITULO_RECEBER.DATA_EMISSAO)) VALOR_CAMBIO,
+       DECODE(NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE), 0,
+              NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE - 1),
+              NIMBO_FIN.VALOR_INDICE(TITULO_RECEBER.CODIGO_INDICE, :HOJE)) COTACAO_HOJE,
+       INDICE_NACIONAL.CIFRA CIFRA_MOEDA_NACIONAL,
+       EMPRESA.CGC EMPRESA_CNPJ, EMPRESA.RAZAO_SOCIAL EMPRESA_RAZAO_SOCIAL,
+       EMPRESA.ENDERECO || ', ' || EMPRESA.NUMERO EMPRESA_ENDERECO, EMPRESA.CEP EMPRESA_CEP, EMPRESA.UF EMPRESA_UF,
+       EMPRESA.CIDADE EMPRESA_CIDADE, CLIENTE.CGC CLIENTE_CNPJ,
+       DECODE(TITULO_RECEBER.SITUACAO_APROVACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'R', 'Reprovado',
+              'Aprovado') DESCRICAO_SITUACAO_APROVACAO,
+       NVL(TITULO_RECEBER.SITUACAO_APROVACAO, 'A') SITUACAO_APROVA,
+       DECODE(TITULO_RECEBER.SITUACAO_APROVACAO, NULL, TITULO_RECEBER.DATA_CRIACAO, 'P', NULL,
+              TITULO_RECEBER.DATA_APROVACAO) DATA_APROVA,
+       DECODE(TITULO_RECEBER.SITUACAO_APROVACAO, NULL, TITULO_RECEBER.USUARIO_CRIACAO, 'P', NULL,
+              TITULO_RECEBER.USUARIO_APROVACAO) USUARIO_APROVA,
+       NVL(TITULO_RECEBER.RETORNADO_CARTEIRA_COBRANCA, 0) RETORNADO_CARTEIRA_COBRANC,
+       (SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEB_INCONSISTENCIA I
+         WHERE I.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER) QTDE_INCONSISTENCIAS,
+       (SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO B
+         WHERE B.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER) QTDE_BOLETOS,
+       CASE WHEN (SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEB_INCONSISTENCIA I
+                   WHERE I.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER) = 0
+             AND (SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO B
+                   WHERE B.SEQUENCIAL_TITULO_RECEBER = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER) > 0
+            THEN 'Sim' ELSE 'Não' END GERADO,
+       :ABERTO P_ABERTO, :VENCIDO P_VENCIDO, :LIQUIDADO P_LIQUIDADO, :CHAVE P_CHAVE, :EMPRESA P_EMPRESA,
+       :USUARIO P_USUARIO, :NUMERO_TITULO P_NUMERO_TITULO, :CODIGO_ESPECIE P_CODIGO_ESPECIE,
+       :NUMERO_TITULO_BANCO P_NUMERO_TITULO_BANCO, :FAVORECIDO P_FAVORECIDO, :NOME_FANTAZIA P_NOME_FANTAZIA,
+       :nota_saida P_nota_saida, :DATA_EMISSAO P_DATA_EMISSAO, :DATA_VENCIMENTO P_DATA_VENCIMENTO,
+       :DATA_VENCIMENTO_ORIGINAL P_DATA_VENCIMENTO_ORIGINAL, :DATA_BAIXA P_DATA_BAIXA, :VALOR P_VALOR,
+       :AGENTE P_AGENTE, :EMPENHO P_EMPENHO, :NUMERO_INVOICE P_NUMERO_INVOICE,
+       :NUMERO_ORDEM_VENDA P_NUMERO_ORDEM_VENDA
+  FROM NIMBO_FIN.TITULO_RECEBER TITULO_RECEBER, NIMBO_FIS.EMPRESA EMPRESA, NIMBO_FIS.EMPRESA EMPRESA_LOCAL,
+       NIMBO_GER.EMPENHO EMPENHO, NIMBO_FIN.ESPECIE_TITULO ESPECIE_TITULO, NIMBO_FIN.BANCO BANCO,
+       NIMBO_FIN.BANCO BANCO_CORRES, NIMBO_FIN.INDICE INDICE, NIMBO_FIN.ESPECIE_COBRANCA ESPECIE_COBRANCA,
+       NIMBO_GER.OBJETO_CUSTO OBJETO_CUSTO, NIMBO_FIN.CLIENTE EMITENTE, NIMBO_FIN.CLIENTE CLIENTE,
+       NIMBO_FIN.REPRESENTANTE REPRESENTANTE, NIMBO_FIN.CONTA_CORRENTE CONTA, NIMBO_FIN.CONTA_CORRENTE CONTA_CORRES,
+       NIMBO_FIN.BORDERO BO, NIMBO_FIN.CEP CEP, NIMBO_FIN.CIDADE CIDADE, NIMBO_FIN.V_RELACIONAMENTO_TITULO_RECEB RT,
+       NIMBO_MAT.NOTA_SAIDA NS, NIMBO.CONFIG_NIMBO CONFIG, NIMBO_FIN.INDICE INDICE_NACIONAL
+ WHERE EMPRESA.CODIGO_EMPRESA = TITULO_RECEBER.CODIGO_EMPRESA
+   AND EMPRESA_LOCAL.CODIGO_EMPRESA = TITULO_RECEBER.CODIGO_EMPRESA_LOCAL
+   AND EMPENHO.CODIGO_EMPENHO = TITULO_RECEBER.CODIGO_EMPENHO
+   AND ESPECIE_TITULO.SEQUENCIAL_ESPECIE_TITULO = TITULO_RECEBER.SEQUENCIAL_ESPECIE_TITULO
+   AND BANCO.CODIGO_BANCO(+) = TITULO_RECEBER.CODIGO_BANCO
+   AND BANCO_CORRES.CODIGO_BANCO(+) = TITULO_RECEBER.BANCO_CORRESPONDENTE
+   AND INDICE.CODIGO_INDICE(+) = TITULO_RECEBER.CODIGO_INDICE
+   AND ESPECIE_COBRANCA.ID_ESPECIE_COBRANCA(+) = TITULO_RECEBER.ID_ESPECIE_COBRANCA
+   AND OBJETO_CUSTO.CODIGO_OBJETO_CUSTO(+) = TITULO_RECEBER.CODIGO_OBJETO_CUSTO
+   AND EMITENTE.CODIGO_CLIENTE(+) = TITULO_RECEBER.CODIGO_CLIENTE_EMITENTE
+   AND CLIENTE.CODIGO_CLIENTE(+) = TITULO_RECEBER.CODIGO_CLIENTE
+   AND REPRESENTANTE.CODIGO_REPRESENTANTE(+) = TITULO_RECEBER.CODIGO_REPRESENTANTE
+   AND CONTA.SEQUENCIAL_CONTA_CORRENTE(+) = TITULO_RECEBER.SEQUENCIAL_CONTA_CORRENTE
+   AND CONTA_CORRES.SEQUENCIAL_CONTA_CORRENTE(+) = TITULO_RECEBER.SEQ_CONTA_CORRESPONDENTE
+   AND BO.SEQUENCIAL_BORDERO(+) = TITULO_RECEBER.SEQUENCIAL_BORDERO
+   AND CEP.CEP(+) = CLIENTE.CEP
+   AND CIDADE.ID_CIDADE(+) = CEP.ID_CIDADE
+   AND RT.SEQUENCIAL_TITULO_RECEBER(+) = TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER
+   AND NS.SEQUENCIAL_NOTA_SAIDA(+) = RT.SEQUENCIAL_NOTA_SAIDA
+   AND INDICE_NACIONAL.CODIGO_INDICE(+) = CONFIG.MOEDA_NACIONAL
+   AND TITULO_RECEBER.CODIGO_EMPRESA IN (SELECT EP.CODIGO_EMPRESA FROM NIMBO.EMPRESAS_PERMITIDAS EP)
+/*CRITERIO-00(R) AND TITULO_RECEBER.NUMERO_TITULO == ::NUMERO_TITULO CRITERIO-00(R)*/
+/*CRITERIO-01(R) AND TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER == ::CHAVE CRITERIO-01(R)*/
+/*CRITERIO-02(R) AND ESPECIE_TITULO.CODIGO_ESPECIE == ::CODIGO_ESPECIE CRITERIO-02(R)*/
+/*CRITERIO-03(R) AND TITULO_RECEBER.NUMERO_TITULO_BANCO == ::NUMERO_TITULO_BANCO CRITERIO-03(R)*/
+/*CRITERIO-04(R) AND CLIENTE.RAZAO_SOCIAL == ::FAVORECIDO CRITERIO-04(R)*/
+/*CRITERIO-05(R) AND CLIENTE.NOME_FANTAZIA == ::NOME_FANTAZIA CRITERIO-05(R)*/
+/*CRITERIO-06(R) AND NS.NOTA_SAIDA == ::nota_saida CRITERIO-06(R)*/
+/*CRITERIO-07(R) AND TITULO_RECEBER.DATA_EMISSAO == ::DATA_EMISSAO CRITERIO-07(R)*/
+/*CRITERIO-08(R) AND TITULO_RECEBER.DATA_VENCIMENTO == ::DATA_VENCIMENTO CRITERIO-08(R)*/
+/*CRITERIO-09(R) AND TITULO_RECEBER.DATA_VENCIMENTO_ORIGINAL == ::DATA_VENCIMENTO_ORIGINAL CRITERIO-09(R)*/
+/*CRITERIO-10(R) AND TITULO_RECEBER.DATA_BAIXA == ::DATA_BAIXA CRITERIO-10(R)*/
+/*CRITERIO-11(R) AND TITULO_RECEBER.VALOR == ::VALOR CRITERIO-11(R)*/
+/*CRITERIO-12(R) AND REPRESENTANTE.RAZAO_SOCIAL == ::AGENTE CRITERIO-12(R)*/
+/*CRITERIO-13(R) AND EMPENHO.DESCRICAO == ::EMPENHO CRITERIO-13(R)*/
+/*CRITERIO-14(R) AND BO.SEQUENCIAL_BORDERO == ::BORDERO CRITERIO-14(R)*/
+/*CRITERIO-15(R) AND TITULO_RECEBER.CODIGO_CLIENTE == ::CODIGO_CLIENTE CRITERIO-15(R)*/
+/*CRITERIO-16(R) AND RT.NUMERO_INVOICE == ::NUMERO_INVOICE CRITERIO-16(R)*/
+/*CRITERIO-17(R) AND RT.NUMERO_ORDEM_VENDA == ::NUMERO_ORDEM_VENDA CRITERIO-17(R)*/
+/*CRITERIO-A(R) AND TITULO_RECEBER.DATA_BAIXA IS NULL CRITERIO-A(R)*/
+/*CRITERIO-B(R) AND TITULO_RECEBER.DATA_VENCIMENTO >= ::HOJE CRITERIO-B(R)*/
+/*CRITERIO-C(R) AND TITULO_RECEBER.DATA_VENCIMENTO < ::HOJE CRITERIO-C(R)*/
+/*CRITERIO-D(R) AND TITULO_RECEBER.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY') CRITERIO-D(R)*/
+/*CRITERIO-U(R) AND TITULO_RECEBER.USUARIO_CRIACAO = ::USUARIO CRITERIO-U(R)*/
+/*CRITERIO-E(R) AND TITULO_RECEBER.CODIGO_EMPRESA = ::EMPRESA CRITERIO-E(R)*/
+/*CRITERIO-F(R) AND (TITULO_RECEBER.DATA_VENCIMENTO >= ::HOJE OR TITULO_RECEBER.DATA_BAIXA > TO_DATE('01/01/1500', 'DD/MM/YYYY')) CRITERIO-F(R)*/)"_s;
+}
+
+TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(TComponent* owner) : TF_EntryGrid2(owner)
+{
+    build();
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+}
+
+TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo()
+{
+    if (F_Titulo_Receber_Novo == this) F_Titulo_Receber_Novo = nullptr;
+}
+
+void TF_Titulo_Receber_Novo::build()
+{
+    setObjectName(u"F_Titulo_Receber_Novo"_s);
+    SetCaption(u"Títulos a Receber"_s);
+    resize(1100, 620);
+    F_Titulo_Receber_Novo = this;
+    buildConsultas();
+
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {0, 0, 0, 0}, 0,
+            {
+                ui::Make(Panel1, u"Panel1"_s)
+                    .Holds(ui::Row(
+                        {8, 6, 8, 6}, 6,
+                        {
+                            ui::Make(Label1, u"Label1"_s, u"Em&presa"_s),
+                            ui::Make(DBLookupComboBox1, u"DBLookupComboBox1"_s)
+                                .MinWidth(260)
+                                .LabelledBy(Label1)
+                                .Set([this](TDBLookupComboBox& c) {
+                                    c.KeyField = u"CODIGO_EMPRESA"_s;
+                                    c.ListField = u"RAZAO_SOCIAL"_s;
+                                    c.SetListSource(DSEmpresa);
+                                }),
+                            ui::Make(Label2, u"Label2"_s, u"&Campo"_s),
+                            ui::Make(ComboBox1, u"ComboBox1"_s, csDropDownList)
+                                .LabelledBy(Label2)
+                                .Set([](TComboBox& c) {
+                                    c.SetItems({u"Numero Titulo"_s, u"Chave"_s, u"Codigo Especie"_s,
+                                                u"Numero Titulo Banco"_s, u"Favorecido"_s,
+                                                u"Nome Fantasia Cliente"_s, u"Nota Saida"_s,
+                                                u"Data Emissao"_s, u"Data Vencimento"_s,
+                                                u"Vencimento Original"_s, u"Data Baixa"_s, u"Valor"_s,
+                                                u"Agente"_s, u"Conta Contabil - Empenho"_s, u"Borderô"_s,
+                                                u"Código Cliente"_s, u"Invoice"_s, u"Ordem Venda"_s});
+                                    c.SetItemIndex(0);
+                                }),
+                            ui::Make(Label3, u"Label3"_s, u"&Operador"_s),
+                            ui::Make(ComboBox2, u"ComboBox2"_s, csDropDownList)
+                                .LabelledBy(Label3)
+                                .Set([](TComboBox& c) {
+                                    c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s, u"<"_s,
+                                                u"<="_s, u">"_s, u">="_s, u"<>"_s});
+                                    c.SetItemIndex(0);
+                                }),
+                            ui::Make(Label4, u"Label4"_s, u"Con&teúdo"_s),
+                            ui::Make(Word_Search, u"Word_Search"_s).MinWidth(160).LabelledBy(Label4),
+                            ui::Make(RadioMaiuscula, u"RadioMaiuscula"_s, u"&Maiúsculas"_s)
+                                .Set([](TRadioButton& r) { r.SetChecked(true); }),
+                            ui::Make(RadioMinuscula, u"RadioMinuscula"_s, u"Minúsc&ulas"_s),
+                            ui::Make(RadioIdentico, u"RadioIdentico"_s, u"I&dêntico"_s),
+                            ui::Make(GroupBox1, u"GroupBox1"_s, u"Situação"_s)
+                                .Holds(ui::Row({6, 2, 6, 2}, 6,
+                                               {
+                                                   ui::Make(CheckBox1, u"CheckBox1"_s, u"Abertos"_s)
+                                                       .Set([](TCheckBox& c) {
+                                                           c.SetChecked(true);
+                                                           c.SetFontColor(clNavy);
+                                                       }),
+                                                   ui::Make(CheckBox2, u"CheckBox2"_s, u"Liquidados"_s),
+                                                   ui::Make(CheckBox3, u"CheckBox3"_s, u"Vencidos"_s)
+                                                       .Set([](TCheckBox& c) { c.SetFontColor(clRed); }),
+                                               })),
+                            ui::Make(B_Pesquisa, u"B_Pesquisa"_s, u"&Pesquisa"_s).Hint(u"Pesquisar (F9)"_s),
+                            ui::Stretch(),
+                        })),
+                ui::Make(grd_TituloReceber, u"grd_TituloReceber"_s)
+                    .Stretch(1)
+                    .Owns({ui::Make(view_TituloReceber, u"view_TituloReceber"_s)
+                               .Set([this](TcxGridDBTableView& v) {
+                                   v.SetDataSource(DS_Titulo_Receber);
+                                   v.OptionsData.Inserting = false;
+                                   v.OptionsData.Deleting = false;
+                                   v.OptionsData.Editing = false;
+                                   const std::pair<const char*, const char*> colunas[] = {
+                                       {"CODIGO_EMPRESA", "Empresa"},
+                                       {"CHAVE", "Chave"},
+                                       {"CODIGO_ESPECIE", "Esp."},
+                                       {"NUMERO_TITULO", "Número"},
+                                       {"CODIGO_CLIENTE", "Cliente"},
+                                       {"DESCRICAO_TITULO", "Favorecido"},
+                                       {"CIDADE_CLIENTE", "Cidade"},
+                                       {"DATA_VENCIMENTO", "Vencimento"},
+                                       {"CIFRA", "Moeda"},
+                                       {"VALOR", "Valor"},
+                                       {"GERADO", "Gerado"},
+                                       {"DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança"},
+                                       {"VALOR_CANCELADO", "Valor Cancelado"},
+                                       {"VALOR_RECEBIDO_GRID", "Valor Recebido"},
+                                       {"VALOR_ATUALIZADO", "Valor Atualizado"},
+                                       {"DATA_EMISSAO", "Emissão"},
+                                       {"CODIGO_TIPO_BAIXA", "Tipo Baixa"},
+                                       {"CODIGO_EMPENHO", "Conta Contábil"},
+                                       {"DATA_BAIXA", "Liquidacao"},
+                                       {"SEQUENCIAL_BORDERO", "Borderô"},
+                                   };
+                                   for (const auto& [campo, titulo] : colunas)
+                                       v.CreateColumn(u"view_TituloReceber"_s + QString::fromLatin1(campo),
+                                                      QString::fromLatin1(campo), QString::fromUtf8(titulo));
+                               })}),
+            }));
+    cxGridTV = view_TituloReceber;
+    view_TituloReceber->OnDblClick = [this](QObject*) {
+        if (B_Altera->Enabled()) B_Altera->Click();
+    };
+
+    B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
+    B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
+    B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
+}
+
+void TF_Titulo_Receber_Novo::buildConsultas()
+{
+    Q_Titulo_Receber = new db::TQuery(this);
+    Q_Titulo_Receber->setObjectName(u"Q_Titulo_Receber"_s);
+    Q_Titulo_Receber->DatabaseName = u"Data_Base"_s;
+    Q_Titulo_Receber->SetSQLText(TextoTituloReceber());
+    Q_Titulo_Receber->ParamByName(u"HOJE"_s).SetDataType(db::ftDate);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        Q_Titulo_Receber->ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+    for (const char* p : {"CHAVE", "EMPRESA"})
+        Q_Titulo_Receber->ParamByName(QString::fromLatin1(p)).SetAsFloat(0);
+    Q_Titulo_Receber->ParamByName(u"USUARIO"_s).SetDataType(db::ftString);
+    Upd_Titulo_Receber = std::make_unique<db::TUpdateSQL>();
+    Upd_Titulo_Receber->InsertSQL = insercao();
+    Upd_Titulo_Receber->ModifySQL = alteracao();
+    Upd_Titulo_Receber->DeleteSQL = {
+        u"DELETE /*PRG #4049*/ FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :OLD_CHAVE"_s};
+    Q_Titulo_Receber->CachedUpdates = true;
+    Q_Titulo_Receber->UpdateObject = Upd_Titulo_Receber.get();
+    Q_Titulo_Receber->BeforeOpen = [this](db::TDataSet& d) { Q_Titulo_ReceberBeforeOpen(d); };
+    Q_Titulo_Receber->AfterOpen = [this](db::TDataSet& d) { Q_Titulo_ReceberAfterOpen(d); };
+    Q_Titulo_Receber->AfterInsert = [this](db::TDataSet& d) { Q_Titulo_ReceberAfterInsert(d); };
+    Q_Titulo_Receber->AfterEdit = [this](db::TDataSet& d) { Q_Titulo_ReceberAfterEdit(d); };
+    Q_Titulo_Receber->BeforePost = [this](db::TDataSet& d) { Q_Titulo_ReceberBeforePost(d); };
+    Q_Titulo_Receber->AfterPost = [this](db::TDataSet& d) { Q_Titulo_ReceberAfterPost(d); };
+    DS_Titulo_Receber = new db::TDataSource(this);
+    DS_Titulo_Receber->setObjectName(u"DS_Titulo_Receber"_s);
+    DS_Titulo_Receber->SetDataSet(Q_Titulo_Receber);
+
+    Q_Empresa = new db::TQuery(this);
+    Q_Empresa->setObjectName(u"Q_Empresa"_s);
+    Q_Empresa->DatabaseName = u"Data_Base"_s;
+    Q_Empresa->SetSQLText(uR"(SELECT /*PRG #4049*/ CODIGO_EMPRESA,
+       '(' || TRIM(TO_CHAR(CODIGO_EMPRESA, '00')) || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL
+  FROM NIMBO_FIS.EMPRESA
+ WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1
+UNION
+SELECT 0, '<Todas>' FROM DUAL
+ ORDER BY 2)"_s);
+    DSEmpresa = new db::TDataSource(this);
+    DSEmpresa->setObjectName(u"DSEmpresa"_s);
+    DSEmpresa->SetDataSet(Q_Empresa);
+
+    Q_RelatorioTituloReceber = new db::TQuery(this);
+    Q_RelatorioTituloReceber->setObjectName(u"Q_RelatorioTituloReceber"_s);
+    Q_RelatorioTituloReceber->DatabaseName = u"Data_Base"_s;
+    Q_RelatorioTituloReceber->SetSQLText(
+        uR"(SELECT /*PRG #4049*/ T.SEQUENCIAL_TITULO_RECEBER CHAVE, T.NUMERO_TITULO,
+       '(' || TRIM(TO_CHAR(T.CODIGO_EMPRESA_LOCAL, '00')) || ') ' || EL.RAZAO_SOCIAL LOCAL,
+       '(' || TRIM(TO_CHAR(T.CODIGO_EMPRESA, '00')) || ') ' || E.RAZAO_SOCIAL EMPRESA,
+       ES.CODIGO_ESPECIE || ' - ' || ES.DESCRICAO ESPECIE,
+       T.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL CLIENTE,
+       T.CODIGO_CLIENTE_EMITENTE || ' - ' || EM.RAZAO_SOCIAL EMITENTE,
+       T.CODIGO_REPRESENTANTE || ' - ' || R.RAZAO_SOCIAL AGENTE,
+       T.CODIGO_EMPENHO || ' - ' || EP.DESCRICAO CONTA_CONTABIL,
+       T.CODIGO_BANCO || ' - ' || B.NOME BANCO,
+       CC.NUMERO_CONTA || ' - ' || CC.NOME CONTA_CORRENTE,
+       T.DATA_EMISSAO, T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO, I.DESCRICAO MOEDA, T.VALOR, T.MULTA,
+       T.MORA_DIARIA, T.DESCONTO, T.DATA_DESCONTO, N.CIFRA CIFRA_MOEDA_NACIONAL, T.ABATIMENTO,
+       DECODE(T.CODIGO_INDICE, CFG.MOEDA_NACIONAL,
+              NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE),
+              (T.VALOR - ROUND(NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_RECEBER, :HOJE), 2)) *
+              NIMBO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)) VALOR_ATUALIZADO,
+       T.USUARIO_CRIACAO || ' ' || TO_CHAR(T.DATA_CRIACAO, 'DD/MM/YYYY') CRIACAO, T.OBSERVACAO,
+       'TR' || T.SEQUENCIAL_TITULO_RECEBER || '_' || TO_CHAR(SYSDATE, 'DDMMYYYY_HH24MISS') ARQUIVO
+  FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIS.EMPRESA E, NIMBO_FIS.EMPRESA EL, NIMBO_FIN.ESPECIE_TITULO ES,
+       NIMBO_FIN.CLIENTE C, NIMBO_FIN.CLIENTE EM, NIMBO_FIN.REPRESENTANTE R, NIMBO_GER.EMPENHO EP,
+       NIMBO_FIN.BANCO B, NIMBO_FIN.CONTA_CORRENTE CC, NIMBO_FIN.INDICE I, NIMBO.CONFIG_NIMBO CFG,
+       NIMBO_FIN.INDICE N
+ WHERE E.CODIGO_EMPRESA = T.CODIGO_EMPRESA
+   AND EL.CODIGO_EMPRESA(+) = T.CODIGO_EMPRESA_LOCAL
+   AND ES.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO
+   AND C.CODIGO_CLIENTE(+) = T.CODIGO_CLIENTE
+   AND EM.CODIGO_CLIENTE(+) = T.CODIGO_CLIENTE_EMITENTE
+   AND R.CODIGO_REPRESENTANTE(+) = T.CODIGO_REPRESENTANTE
+   AND EP.CODIGO_EMPENHO(+) = T.CODIGO_EMPENHO
+   AND B.CODIGO_BANCO(+) = T.CODIGO_BANCO
+   AND CC.SEQUENCIAL_CONTA_CORRENTE(+) = T.SEQUENCIAL_CONTA_CORRENTE
+   AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND N.CODIGO_INDICE(+) = CFG.MOEDA_NACIONAL
+   AND T.SEQUENCIAL_TITULO_RECEBER = :CHAVE)"_s);
+    Q_RelatorioTituloReceber->ParamByName(u"CHAVE"_s).SetDataType(db::ftFloat);
+    Q_RelatorioTituloReceber->ParamByName(u"HOJE"_s).SetDataType(db::ftDate);
+    DS_RelatorioTituloReceber = new db::TDataSource(this);
+    DS_RelatorioTituloReceber->setObjectName(u"DS_RelatorioTituloReceber"_s);
+    DS_RelatorioTituloReceber->SetDataSet(Q_RelatorioTituloReceber);
+}
+
+void TF_Titulo_Receber_Novo::FormCreate(QObject* Sender)
+{
+    TF_EntryGrid2::FormCreate(Sender);
+    cte = false;
+    id_cte = 0;
+    ConsultaParametrosCobranca = false;
+    F_Titulo_Receber_Novo_Detalhe = Create<TF_Titulo_Receber_Novo_Detalhe>(this);
+    MainTable = Q_Titulo_Receber;
+    sql_anterior = Q_Titulo_Receber->SQL().join(QLatin1Char('\n'));
+    telaAdiantamentoFornecedor = 0;
+    Q_Empresa->Open();
+    DBLookupComboBox1->SetKeyValue(0);
+    Q_Empresa->Locate(u"CODIGO_EMPRESA"_s, 0);
+    id_adiantamento_fornecedor = 0;
+    vSeqPedido = 0;
+    vSeqNotaSaida = 0;
+    LimpaClausulaIn(33);
+}
+
+void TF_Titulo_Receber_Novo::FormShow(QObject* Sender)
+{
+    TF_EntryGrid2::FormShow(Sender);
+    consulta = false;
+    vSelecao = false;
+}
+
+void TF_Titulo_Receber_Novo::FormDestroy(QObject* Sender)
+{
+    TF_EntryGrid2::FormDestroy(Sender);
+    if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->Owner() == this)
+        FreeAndNil(F_Titulo_Receber_Novo_Detalhe);
+}
+
+void TF_Titulo_Receber_Novo::B_NovoClick(QObject*)
+{
+    F_Titulo_Receber_Novo_Detalhe->b_parcela->SetEnabled(true);
+    F_Titulo_Receber_Novo_Detalhe->NovoRegistro(*Q_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::B_AlteraClick(QObject* Sender)
+{
+    TF_EntryGrid2::B_AlteraClick(Sender);
+    F_Titulo_Receber_Novo_Detalhe->b_parcela->SetEnabled(false);
+    F_Titulo_Receber_Novo_Detalhe->AlteraRegistro(*Q_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::B_ExcluiClick(QObject* Sender)
+{
+    TF_EntryGrid2::B_ExcluiClick(Sender);
+    F_Titulo_Receber_Novo_Detalhe->ExcluiRegistro(*Q_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::B_PesquisaClick(QObject*)
+{
+    Q_Titulo_Receber->Close();
+    Q_Titulo_Receber->SetSQLText(sql_anterior);
+    vSelecao = false;
+    Q_Titulo_Receber->ParamByName(u"CHAVE"_s).SetAsFloat(0);
+    Q_Titulo_Receber->ParamByName(u"EMPRESA"_s).SetValue(DBLookupComboBox1->KeyValue());
+    Q_Titulo_Receber->ParamByName(u"ABERTO"_s).SetAsString(CheckBox1->Checked() ? u"S"_s : u"N"_s);
+    Q_Titulo_Receber->ParamByName(u"LIQUIDADO"_s).SetAsString(CheckBox2->Checked() ? u"S"_s : u"N"_s);
+    Q_Titulo_Receber->ParamByName(u"VENCIDO"_s).SetAsString(CheckBox3->Checked() ? u"S"_s : u"N"_s);
+    Q_Titulo_Receber->Open();
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(db::TDataSet&)
+{
+    db::TQuery& q = *Q_Titulo_Receber;
+    AtivaBlocosSQL(q, blocos(), false);
+    q.ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
+    q.ParamByName(u"USUARIO"_s).SetAsString(UsuarioBanco().trimmed());
+    QStringList ligados;
+    {
+        auto v = NovaConsulta({});
+        v->SetSQLText(
+            u"SELECT visualizar_titulo_receber FROM nimbo_rh.funcionario WHERE username = trim(user)"_s);
+        v->Open();
+        if (v->IsEmpty() || v->Fields(0).AsInteger() == 0) ligados << u"CRITERIO-U"_s;
+    }
+    if (q.ParamByName(u"EMPRESA"_s).AsFloat() != 0) ligados << u"CRITERIO-E"_s;
+    const auto sn = [&](const char* p) {
+        const QString v = q.ParamByName(QString::fromLatin1(p)).AsString();
+        return v == u"S"_s ? 'S' : v == u"N"_s ? 'N' : '?';
+    };
+    QString operador;
+    int campo = -1;
+    if (q.ParamByName(u"CHAVE"_s).AsFloat() != 0) {
+        ligados << u"CRITERIO-01"_s;
+        operador = u"="_s;
+        ComboBox2->SetItemIndex(ComboBox2->Items().indexOf(u"="_s));
+    } else {
+        const char a = sn("ABERTO"), l = sn("LIQUIDADO"), v = sn("VENCIDO");
+        if (a == 'S' && l == 'N' && v == 'N')
+            ligados << u"CRITERIO-A"_s << u"CRITERIO-B"_s;
+        else if (a == 'S' && l == 'S' && v == 'N')
+            ligados << u"CRITERIO-F"_s;
+        else if (a == 'S' && l == 'N' && v == 'S')
+            ligados << u"CRITERIO-A"_s;
+        else if (a == 'N' && l == 'S' && v == 'N')
+            ligados << u"CRITERIO-D"_s;
+        else if (a == 'N' && l == 'S' && v == 'S')
+            ligados << u"CRITERIO-C"_s;
+        else if (a == 'N' && l == 'N' && v == 'S')
+            ligados << u"CRITERIO-A"_s << u"CRITERIO-C"_s;
+    }
+    const QString texto = Word_Search->Text();
+    if (!texto.isEmpty() && ComboBox1->ItemIndex() >= 0 && ComboBox1->ItemIndex() < int(std::size(kCampos))) {
+        campo = ComboBox1->ItemIndex();
+        ligados << u"CRITERIO-%1"_s.arg(campo, 2, 10, QLatin1Char('0'));
+        operador = ComboBox2->Text();
+    }
+    AtivaBlocosSQL(q, ligados, true);
+    if (!operador.isEmpty()) {
+        const bool like =
+            operador == u"Contendo"_s || operador == u"Iniciado"_s || operador == u"Finalizado"_s;
+        const QStringList com = campo >= 0 ? QStringList{u"CRITERIO-%1"_s.arg(campo, 2, 10, QLatin1Char('0'))}
+                                           : QStringList{u"CRITERIO-01"_s};
+        QStringList linhas = q.SQL();
+        for (QString& l : linhas)
+            for (const QString& b : com)
+                if (l.contains(b)) l = SubstituiTexto(l, u"=="_s, like ? u"LIKE"_s : operador);
+        q.SetSQL(linhas);
+    }
+    if (campo >= 0) {
+        QString valor = texto;
+        if (RadioMaiuscula->Checked())
+            valor = valor.toUpper();
+        else if (RadioMinuscula->Checked())
+            valor = valor.toLower();
+        valor = valor.trimmed();
+        if (operador == u"Contendo"_s)
+            valor = u"%"_s + valor + u"%"_s;
+        else if (operador == u"Iniciado"_s)
+            valor = valor + u"%"_s;
+        else if (operador == u"Finalizado"_s)
+            valor = u"%"_s + valor;
+        db::TParam& p = q.ParamByName(QString::fromLatin1(kCampos[campo].parametro));
+        double n = 0;
+        switch (kCampos[campo].tipo) {
+        case Tipo::Texto:
+            p.SetAsString(valor);
+            break;
+        case Tipo::Numero:
+            if (!TryStrToFloat(valor, n))
+                throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(valor));
+            p.SetAsFloat(n);
+            break;
+        case Tipo::NumeroOuZero:
+            p.SetAsFloat(TryStrToFloat(valor, n) ? n : 0);
+            break;
+        case Tipo::Data: {
+            const QDate dia = QDate::fromString(valor, u"dd/MM/yyyy"_s);
+            if (!dia.isValid()) throw EConvertError(u"'%1' is not a valid date"_s.arg(valor));
+            p.SetAsDateTime(QDateTime(dia, QTime()));
+            break;
+        }
+        }
+    }
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen(db::TDataSet& d)
+{
+    for (const char* c :
+         {"VALOR", "VALOR_CONVERTIDO", "VALOR_CANCELADO", "VALOR_RECEBIDO", "VALOR_LUCRO_PERDA", "ABATIMENTO",
+          "DESCONTO", "MULTA", "VALOR_ATUALIZADO", "VALOR_ABERTO", "VALOR_RECEBIDO_GRID",
+          "VALOR_TOTAL_CONVERTIDO", "VALOR_ATUALIZADO_DOLAR", "VALOR_ABERTO_DOLAR"})
+        d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    for (const char* c : {"MORA_DIARIA", "VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
+        d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.0000"_s);
+    if (F_Titulo_Receber_Novo_Detalhe) {
+        for (db::TQuery* q : {F_Titulo_Receber_Novo_Detalhe->Q_Comissao,
+                              F_Titulo_Receber_Novo_Detalhe->Q_HistCancelamentoBaixa}) {
+            q->Close();
+            q->ParamByName(u"SEQUENCIAL"_s).SetValue(d.FieldByName(u"CHAVE"_s).Value());
+            q->Open();
+        }
+    }
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(db::TDataSet& d)
+{
+    d.FieldByName(u"CHAVE"_s).SetAsFloat(ProximaSequencia(u"NIMBO_FIN.SQ_TITULO_RECEBER"_s));
+    const QVariant lista = Q_Empresa->Active() && !Q_Empresa->IsEmpty()
+                               ? Q_Empresa->FieldByName(u"CODIGO_EMPRESA"_s).Value()
+                               : QVariant();
+    const QVariant empresa =
+        lista.isValid() && !lista.isNull() && lista.toDouble() != 0 ? lista : EmpresaAtual();
+    d.FieldByName(u"CODIGO_EMPRESA"_s).SetValue(empresa);
+    d.FieldByName(u"CODIGO_EMPRESA_LOCAL"_s).SetValue(empresa);
+    if (!AdiantamentoFornecedorDetalhe && F_Titulo_Receber_Novo_Detalhe)
+        F_Titulo_Receber_Novo_Detalhe->DBEdit11Exit(F_Titulo_Receber_Novo_Detalhe->DBEdit11);
+    d.FieldByName(u"ORIGEM"_s).SetAsString(u"D"_s);
+    d.FieldByName(u"MANUAL"_s).SetAsInteger(1);
+    d.FieldByName(u"SITUACAO_APROVACAO"_s).SetAsString(u"P"_s);
+    d.FieldByName(u"DESCRICAO_SITUACAO_APROVACAO"_s).SetAsString(u"Pendente"_s);
+    d.FieldByName(u"CODIGO_INDICE"_s)
+        .SetValue(
+            BuscaCampo(u"NIMBO_FIS.EMPRESA"_s, u"CODIGO_INDICE"_s, u"CODIGO_EMPRESA"_s, QString(), empresa));
+    d.FieldByName(u"DATA_EMISSAO"_s).SetAsDateTime(QDateTime(db::Now().date(), QTime()));
+    {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT CODIGO_ESPECIE, DESCRICAO FROM NIMBO_FIN.ESPECIE_TITULO
+ WHERE CODIGO_ESPECIE = (SELECT MAX(CODIGO_ESPECIE) FROM NIMBO_FIN.ESPECIE_TITULO))"_s);
+        q->Open();
+        if (!q->IsEmpty()) {
+            d.FieldByName(u"CODIGO_ESPECIE"_s).SetValue(q->FieldByName(u"CODIGO_ESPECIE"_s).Value());
+            d.FieldByName(u"DESCRICAO_ESPECIE_TITULO"_s).SetValue(q->FieldByName(u"DESCRICAO"_s).Value());
+        }
+    }
+    d.FieldByName(u"VALOR_FECHAMENTO_CAMBIO"_s).SetAsFloat(0);
+    const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+    if (!nacional.isNull())
+        d.FieldByName(u"CIFRA_MOEDA_NACIONAL"_s)
+            .SetValue(BuscaCampo(u"NIMBO_FIN.INDICE"_s, u"CIFRA"_s, u"CODIGO_INDICE"_s, QString(), nacional));
+    d.FieldByName(u"NUMERO_TITULO_BANCO"_s).SetAsString(u"."_s);
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit(db::TDataSet& d)
+{
+    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    if (!det) return;
+    TAdrockDBRadioGroup* g = det->AdrockDBRadioGroup1;
+    for (int i = 2; i <= 5 && i < g->Items().size(); ++i)
+        if (QAbstractButton* b = g->Buttons(i)) b->setEnabled(false);
+    if (det->isVisible() && d.FieldByName(u"ORIGEM"_s).AsString() == u"F"_s) {
+        for (int i : {0, 1})
+            if (QAbstractButton* b = g->Buttons(i)) b->setEnabled(false);
+        if (BuscaConfiguracao(u"UTILIZA_ACADEMICO"_s).toInt() == 1)
+            if (QAbstractButton* b = g->Buttons(6)) b->setEnabled(false);
+    }
+}
+
+int TF_Titulo_Receber_Novo::DiasEmissaoAvulso() const
+{
+    const QVariant n = BuscaCampo(u"NIMBO_FIS.PARAMETRO_CONTABIL"_s, u"VALOR_N"_s, u"NOME"_s, QString(),
+                                  u"p$dias_emissao_titulo_avulso"_s);
+    return n.isNull() ? 0 : int(n.toDouble());
+}
+
+bool TF_Titulo_Receber_Novo::habilitarDataEmissao(db::TDataSet& dataSet)
+{
+    return dataSet.State() == db::dsInsert && dataSet.FieldByName(u"ORIGEM"_s).AsString().left(1) == u"D"_s &&
+           DiasEmissaoAvulso() > 0;
+}
+
+void TF_Titulo_Receber_Novo::ValidaContaContabil(db::TDataSet& d, bool inserindo)
+{
+    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    const bool exigeObjeto = det->Q_Parametro->Active() && !det->Q_Parametro->IsEmpty() &&
+                             det->Q_Parametro->FieldByName(u"OBRIGATORIO_OBJETO_CUSTO"_s).AsInteger() == 1;
+    const bool objetoVazio = det->DBEdit15->Text().trimmed().isEmpty();
+    if (det->plano_contas_unificado != 1) {
+        if (inserindo && exigeObjeto && objetoVazio) {
+            ShowMessage(u"Objeto de Custo Obrigatório"_s);
+            Abort();
+        }
+        return;
+    }
+    det->verifica_conta_contabil(d.FieldByName(u"CODIGO_EMPENHO"_s).AsFloat());
+    db::TQuery& cc = *det->Q_ContaContabil;
+    const bool temConta = cc.Active() && !cc.IsEmpty();
+    if (temConta && cc.FieldByName(u"POSSUI_OBJETO_CUSTO"_s).AsInteger() >= 1) {
+        if (inserindo && exigeObjeto && objetoVazio) {
+            ShowMessage(u"Objeto de Custo Obrigatório"_s);
+            Abort();
+        }
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT OC.CODIGO_OBJETO_CUSTO
+  FROM NIMBO_GER.OBJETO_CUSTO OC, NIMBO_fis.conta_contabil_objeto_custo CO
+ WHERE CO.CODIGO_OBJETO_CUSTO = OC.CODIGO_OBJETO_CUSTO
+   AND OC.ATIVO = 1
+   AND CO.CODIGO_CONTA_CONTABIL = :CODIGO_CONTA_CONTABIL
+   AND OC.CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO)"_s);
+        q->ParamByName(u"CODIGO_CONTA_CONTABIL"_s)
+            .SetValue(cc.FieldByName(u"CODIGO_CONTA_CONTABIL"_s).Value());
+        q->ParamByName(u"CODIGO_OBJETO_CUSTO"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"CODIGO_OBJETO_CUSTO"_s).SetValue(d.FieldByName(u"CODIGO_OBJETO_CUSTO"_s).Value());
+        q->Open();
+        if (q->IsEmpty()) {
+            MessageDlg(
+                u"Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "_s,
+                mtError, {mbOK});
+            Abort();
+        }
+    }
+    if (temConta && cc.FieldByName(u"POSSUI_CENTRO_CUSTO"_s).AsInteger() == 0 &&
+        !d.FieldByName(u"CODIGO_OBJETO_CUSTO"_s).IsNull())
+        d.FieldByName(u"CODIGO_OBJETO_CUSTO"_s).Clear();
+    if (!d.FieldByName(u"CODIGO_EMPENHO"_s).IsNull()) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT E.CODIGO_EMPENHO
+  FROM NIMBO_GER.EMPENHO E, NIMBO_FIS.CONTA_CONTABIL C
+ WHERE E.CODIGO_EMPENHO = :CODIGO_EMPENHO
+   AND E.ATIVO = 1
+   AND E.TIPO_EMPENHO_FINANCEIRO = 1
+   AND C.CONTA = E.CODIGO_EMPENHO
+   AND (C.CODIGO_EMPRESA = :CODIGO_EMPRESA
+        OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM NIMBO_FIS.FILIAL F
+                                 WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))
+   AND NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(C.CODIGO_CONTA_CONTABIL) = 0)"_s);
+        q->ParamByName(u"CODIGO_EMPENHO"_s).SetValue(d.FieldByName(u"CODIGO_EMPENHO"_s).Value());
+        q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(d.FieldByName(u"CODIGO_EMPRESA"_s).Value());
+        q->Open();
+        if (q->IsEmpty()) {
+            MessageDlg(
+                u"Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! "
+                u"É necessário configurá-la no cadastro de Plano de Contas! "_s,
+                mtError, {mbOK});
+            Abort();
+        }
+    }
+}
+
+void TF_Titulo_Receber_Novo::ValidaReembolso(db::TDataSet& d)
+{
+    const QVariant chave = d.FieldByName(u"CHAVE"_s).Value();
+    const QVariant ligado =
+        BuscaCampo(u"NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO"_s, u"ID_ADIANTAMENTO_FORNECEDOR"_s,
+                   u"SEQUENCIAL_TITULO_RECEBER"_s, QString(), chave);
+    if (!ligado.isNull()) id_adiantamento_fornecedor = ligado.toDouble();
+    if (id_adiantamento_fornecedor == 0) return;
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(SELECT /*PRG #4049*/ A.DATA_CRIACAO, A.VALOR_ADIANTAMENTO,
+       ROUND(NVL((SELECT SUM(V.VALOR_PAGO) FROM NIMBO_MAT.VENCIMENTOS_NOTA V
+                   WHERE V.SEQUENCIAL_TITULO_PAGAR = A.SEQUENCIAL_TITULO_PAGAR), 0), 2) VALOR_PAGO,
+       ROUND(NVL((SELECT SUM(T.VALOR) FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO R, NIMBO_FIN.TITULO_RECEBER T
+                   WHERE R.ID_ADIANTAMENTO_FORNECEDOR = A.ID_ADIANTAMENTO_FORNECEDOR
+                     AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+                     AND T.SEQUENCIAL_TITULO_RECEBER <> :CHAVE), 0), 2) TOTAL_TITULO
+  FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR A
+ WHERE A.ID_ADIANTAMENTO_FORNECEDOR = :ID_ADIANTAMENTO_FORNECEDOR)"_s);
+    q->ParamByName(u"CHAVE"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"CHAVE"_s).SetValue(chave);
+    q->ParamByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).SetAsFloat(id_adiantamento_fornecedor);
+    q->Open();
+    if (q->IsEmpty()) return;
+    const double valor = d.FieldByName(u"VALOR"_s).AsFloat();
+    const double pago = q->FieldByName(u"VALOR_PAGO"_s).AsFloat();
+    const double outros = q->FieldByName(u"TOTAL_TITULO"_s).AsFloat();
+    const double adiantamento = q->FieldByName(u"VALOR_ADIANTAMENTO"_s).AsFloat();
+    if (duasCasas(valor + pago + outros) <= duasCasas(adiantamento)) return;
+    const QString a = db::FormatFloat(u"####0.00"_s, valor + outros);
+    const QString p = db::FormatFloat(u"####0.00"_s, pago);
+    const QString v = db::FormatFloat(u"####0.00"_s, adiantamento);
+    const QString resto = u"A somatória dos ressarcimentos: "_s + a + u" com valor compensado :"_s + p +
+                          u", ultrapassa o valor do adiantamento:"_s + v + u". Por Favor, verifique!"_s;
+    if (telaAdiantamentoFornecedor == 1)
+        ShowMessage(resto);
+    else
+        ShowMessage(u"Este título pertence a um Adiantamento de Fornecedores do dia "_s +
+                    q->FieldByName(u"DATA_CRIACAO"_s).AsString() + u"."_s + resto);
+    Abort();
+}
+
+void TF_Titulo_Receber_Novo::ValidaEntidades(db::TDataSet& d)
+{
+    struct Entidade
+    {
+        const char* codigo;
+        const char* nome;
+        const char* tabela;
+        const char* chave;
+        const char* mensagem;
+    };
+    const Entidade entidades[] = {
+        {"CODIGO_CLIENTE", "RAZAO_SOCIAL_CLIENTE", "NIMBO_FIN.Cliente", "codigo_cliente",
+         "Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+        {"CODIGO_CLIENTE_EMITENTE", "EMITENTE", "NIMBO_FIN.Cliente", "codigo_cliente",
+         "Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+        {"CODIGO_REPRESENTANTE", "RAZAO_SOCIAL_REPRESENTANTE", "NIMBO_FIN.REPRESENTANTE",
+         "codigo_representante",
+         "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
+    };
+    for (const Entidade& e : entidades) {
+        db::TField& codigo = d.FieldByName(QString::fromLatin1(e.codigo));
+        if (codigo.IsNull() || codigo.AsFloat() == 0 || !preenchido(d, QString::fromLatin1(e.nome))) continue;
+        const QVariant id = BuscaCampo(QString::fromLatin1(e.tabela), u"id_entidade"_s,
+                                       QString::fromLatin1(e.chave), QString(), codigo.Value());
+        if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
+            MessageDlg(QString::fromUtf8(e.mensagem), mtError, {mbOK});
+            Abort();
+        }
+    }
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(db::TDataSet& d)
+{
+    if (vSelecao) return;
+    db::TField& check = d.FieldByName(u"CHECK"_s);
+    if (!check.IsNull() && check.OldValue().isValid() && !check.OldValue().isNull() &&
+        check.AsString() != check.OldValue().toString())
+        return;
+    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    const bool inserindo = d.State() == db::dsInsert;
+    const QString origem = d.FieldByName(u"ORIGEM"_s).AsString();
+    if (inserindo) d.FieldByName(u"MANUAL"_s).SetAsInteger(origem == u"D"_s ? 1 : 0);
+    d.FieldByName(u"SEQUENCIAL_ESPECIE_TITULO"_s)
+        .SetValue(BuscaCampo(u"NIMBO_FIN.ESPECIE_TITULO"_s, u"sequencial_especie_titulo"_s,
+                             u"Codigo_especie"_s, QString(), d.FieldByName(u"CODIGO_ESPECIE"_s).Value()));
+    det->Q_Parametro->Close();
+    det->Q_Parametro->ParamByName(u"CODIGO_EMPRESA"_s)
+        .SetValue(det->DBEdit30->Text().trimmed().isEmpty() ? d.FieldByName(u"CODIGO_EMPRESA"_s).Value()
+                                                            : QVariant(det->DBEdit30->Text().trimmed()));
+    det->Q_Parametro->Open();
+    if (inserindo && origem == u"F"_s) {
+        MessageDlg(u"Não é possível incluir títulos com a Origem Faturamento!"_s, mtInformation, {mbOK});
+        Abort();
+    }
+    QVariant descricao;
+    if (!d.FieldByName(u"codigo_cliente"_s).IsNull())
+        descricao = BuscaCampo(u"NIMBO_FIN.Cliente"_s, u"Razao_Social"_s, u"codigo_cliente"_s, QString(),
+                               d.FieldByName(u"codigo_cliente"_s).Value());
+    else
+        descricao = BuscaCampo(u"NIMBO_GER.EMPENHO"_s, u"Descricao"_s, u"codigo_empenho"_s, QString(),
+                               d.FieldByName(u"CODIGO_EMPENHO"_s).Value());
+    d.FieldByName(u"DESCRICAO_TITULO"_s).SetAsString(descricao.isNull() ? QString() : descricao.toString());
+    bool grupo = false;
+    if (!d.FieldByName(u"CODIGO_EMPENHO"_s).IsNull()) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4049*/ G.TIPO
+  FROM NIMBO_GER.EMPENHO E, NIMBO_GER.grupo_empenho G
+ WHERE G.CODIGO_GRUPO_EMPENHO = E.CODIGO_GRUPO_EMPENHO
+   AND G.TIPO IN ('R', 'I')
+   AND E.CODIGO_EMPENHO = :CODIGO_EMPENHO)"_s);
+        q->ParamByName(u"CODIGO_EMPENHO"_s).SetValue(d.FieldByName(u"CODIGO_EMPENHO"_s).Value());
+        q->Open();
+        grupo = !q->IsEmpty();
+    }
+    if (!grupo) {
+        MessageDlg(
+            det->plano_contas_unificado != 0
+                ? u"A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"_s
+                : u"O empenho deve pertencer a um grupo de empenho do tipo 'Receitas' ou 'Não Operacionais' !"_s,
+            mtError, {mbOK});
+        Abort();
+    }
+    ValidaContaContabil(d, inserindo);
+    d.FieldByName(u"TIPO_COBRANCA"_s)
+        .SetValue(BuscaCampo(u"NIMBO_FIN.especie_cobranca"_s, u"tipo"_s, u"id_especie_cobranca"_s, QString(),
+                             d.FieldByName(u"id_especie_cobranca"_s).Value()));
+    det->ValidaContaCorrente();
+    det->Panel8->SetVisible(!d.FieldByName(u"seq_conta_correspondente"_s).IsNull());
+    ValidaReembolso(d);
+    ValidaEntidades(d);
+    if (habilitarDataEmissao(d)) {
+        const int n = DiasEmissaoAvulso();
+        const QDate hoje = db::Now().date();
+        const QDate emissao = d.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date();
+        if (emissao < hoje.addDays(-n) || emissao > hoje) {
+            MessageDlgCaption(u"Atenção"_s,
+                              u"Data de Emissão não permitida!\r\n Informe uma data entre "_s +
+                                  hoje.addDays(-n).toString(u"dd/MM/yyyy"_s) + u" e "_s +
+                                  hoje.toString(u"dd/MM/yyyy"_s),
+                              mtWarning, {mbOK});
+            Abort();
+        }
+        det->AdrockDBDateTimeEdit1->SetReadOnly(true);
+        det->AdrockDBDateTimeEdit1->SetColor(clBtnFace);
+    }
+    if (origem != u"F"_s) {
+        if (d.FieldByName(u"USUARIO_APROVA"_s).AsString().trimmed().isEmpty() &&
+            !d.FieldByName(u"USUARIO_CRIACAO"_s).AsString().trimmed().isEmpty())
+            d.FieldByName(u"USUARIO_APROVA"_s).SetValue(d.FieldByName(u"USUARIO_CRIACAO"_s).Value());
+        if (d.FieldByName(u"DATA_APROVA"_s).IsNull() && !d.FieldByName(u"DATA_CRIACAO"_s).IsNull())
+            d.FieldByName(u"DATA_APROVA"_s).SetValue(d.FieldByName(u"DATA_CRIACAO"_s).Value());
+    }
+}
+
+void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost(db::TDataSet& d)
+{
+    vSelecao = false;
+    id_adiantamento_fornecedor = 0;
+    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    if (det && BuscaConfiguracao(u"UTILIZA_REPLICACAO_DADOS"_s).toInt() == 1 &&
+        !d.FieldByName(u"CODIGO_EMPRESA"_s).IsNull()) {
+        det->DBEdit30->SetReadOnly(true);
+        det->DBEdit30->SetColor(clBtnFace);
+        det->b_empresa->SetEnabled(false);
+    }
+    if (det) {
+        det->old_banco = d.FieldByName(u"codigo_banco"_s).AsFloat();
+        det->old_conta = d.FieldByName(u"sequencial_conta_corrente"_s).AsFloat();
+    }
+    auto q = NovaConsulta({});
+    q->SetSQLText(
+        u"SELECT nimbo_fin.pkg_financeiro.vencimento_prorrogado(:codigo_empresa_local, :data_vencimento) "
+        u"PRORROGADO FROM DUAL"_s);
+    q->ParamByName(u"codigo_empresa_local"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"codigo_empresa_local"_s).SetValue(d.FieldByName(u"codigo_empresa_local"_s).Value());
+    q->ParamByName(u"data_vencimento"_s).SetDataType(db::ftDateTime);
+    q->ParamByName(u"data_vencimento"_s).SetValue(d.FieldByName(u"data_vencimento"_s).Value());
+    q->Open();
+    if (q->IsEmpty() || q->Fields(0).IsNull()) return;
+    const QDateTime prorrogado = q->Fields(0).AsDateTime();
+    if (prorrogado == d.FieldByName(u"data_vencimento"_s).AsDateTime()) return;
+    if (d.State() == db::dsBrowse) d.Edit();
+    d.FieldByName(u"data_vencimento"_s).SetAsDateTime(prorrogado);
+    // Posting again runs the rules and these steps once more; the second time the dates agree. A
+    // save in progress applies the row with the rest of its transaction; applying it here as well
+    // would write a new title twice.
+    d.Post();
+    if (!db::TDatabase::byName(Q_Titulo_Receber->DatabaseName).InTransaction()) {
+        Q_Titulo_Receber->ApplyUpdates();
+        Q_Titulo_Receber->CommitUpdates();
+    }
+}
+
+void TF_Titulo_Receber_Novo::InsereInconsistencia(double sequencial_titulo_receber, const QString& msg)
+{
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(INSERT /*PRG #4049*/ INTO NIMBO_FIN.TITULO_RECEB_INCONSISTENCIA
+  (ID_TITULO_RECEB_INCONSISTENCIA, SEQUENCIAL_TITULO_RECEBER, MENSAGEM)
+VALUES
+  (nimbo_fin.sq_titulo_receb_inconsistencia.NEXTVAL, :sequencial_titulo_receber, :mensagem))"_s);
+    q->ParamByName(u"sequencial_titulo_receber"_s).SetAsFloat(sequencial_titulo_receber);
+    q->ParamByName(u"mensagem"_s).SetAsString(msg);
+    q->ExecSQL();
+}
+
+void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, const QDate& Data, int GeraArquivo)
+{
+    Q_RelatorioTituloReceber->Close();
+    Q_RelatorioTituloReceber->ParamByName(u"CHAVE"_s).SetAsFloat(Chave);
+    Q_RelatorioTituloReceber->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(Data, QTime()));
+    Q_RelatorioTituloReceber->Open();
+    if (Q_RelatorioTituloReceber->IsEmpty()) {
+        if (GeraArquivo == 0) MessageDlg(u"Não Existe dados para ser impresso."_s, mtInformation, {mbOK});
+        return;
+    }
+    // The banded approval report and its attachment come with the approval workflow of the detail.
+    Q_RelatorioTituloReceber->Close();
+}

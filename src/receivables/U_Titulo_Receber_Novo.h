@@ -1,0 +1,122 @@
+#pragma once
+// The receivable titles, and the receivable service of the whole system: the trips, the supplier
+// advances, the payable approval, the settlements and the goods returns create this form hidden,
+// set the parameters of Q_Titulo_Receber and a few public fields, open it, fire B_Novo or B_Altera
+// (the title detail opens modally on the query's current row) and read the title's key back from
+// CHAVE. The detail binds all its data controls to DS_Titulo_Receber, so the query's cached row is
+// the title being edited; the query's events hold the rules of every title, whoever edits it.
+
+#include "platform/db/DataSource.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Edits.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TableView.h"
+#include "src/forms/base/C_EntryGrid2.h"
+
+#include <QDate>
+
+#include <memory>
+
+class TF_Titulo_Receber_Novo : public TF_EntryGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Receber_Novo(vcl::TComponent* owner);
+    ~TF_Titulo_Receber_Novo() override;
+
+    db::TQuery* Q_Titulo_Receber;
+    std::unique_ptr<db::TUpdateSQL> Upd_Titulo_Receber;
+    db::TDataSource* DS_Titulo_Receber;
+    db::TQuery* Q_Empresa;
+    db::TDataSource* DSEmpresa;
+    db::TQuery* Q_RelatorioTituloReceber;
+    db::TDataSource* DS_RelatorioTituloReceber;
+
+    // The search panel of the screen; hidden callers leave it as created.
+    vcl::TPanel* Panel1;
+    vcl::TLabel* Label1;
+    vcl::TDBLookupComboBox* DBLookupComboBox1;
+    vcl::TLabel* Label2;
+    vcl::TComboBox* ComboBox1;
+    vcl::TLabel* Label3;
+    vcl::TComboBox* ComboBox2;
+    vcl::TLabel* Label4;
+    vcl::TEdit* Word_Search;
+    vcl::TRadioButton* RadioMaiuscula;
+    vcl::TRadioButton* RadioMinuscula;
+    vcl::TRadioButton* RadioIdentico;
+    vcl::TGroupBox* GroupBox1;
+    vcl::TCheckBox* CheckBox1;
+    vcl::TCheckBox* CheckBox2;
+    vcl::TCheckBox* CheckBox3;
+    vcl::TSpeedButton* B_Pesquisa;
+    vcl::TcxGrid* grd_TituloReceber;
+    vcl::TcxGridDBTableView* view_TituloReceber;
+
+    // Set by no operation of the system; they stay as created.
+    bool avulsa = false;
+    bool cte = false;
+    double id_cte = 0;
+    double vSeqPedido = 0;
+    double vSeqNotaSaida = 0;
+    bool ConsultaParametrosCobranca = false;
+    int plano_contas_unificado = 0;
+    // The caller only shows a title: the detail keeps its editors and buttons disabled.
+    bool consulta = false;
+    // The title is edited from the supplier-advance detail.
+    bool AdiantamentoFornecedorDetalhe = false;
+    // The supplier advance the title reimburses; 0 when none.
+    double id_adiantamento_fornecedor = 0;
+    // 1 when the supplier-advance detail set the form up.
+    double telaAdiantamentoFornecedor = 0;
+    // The slip dialog's last choices, replayed for the next titles of a batch.
+    QString ImprimeVisualiza;
+    QDate ImpressaoBoletoDataBase;
+    QString ImpressaoBoletoJustificativa;
+    int ImpressaoBoletoValorDocumento = 0;
+    int BoletosNovos = 0;
+
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void B_NovoClick(QObject* Sender);
+    void B_AlteraClick(QObject* Sender);
+    void B_ExcluiClick(QObject* Sender);
+    void B_PesquisaClick(QObject* Sender);
+
+    void Q_Titulo_ReceberBeforeOpen(db::TDataSet& DataSet);
+    void Q_Titulo_ReceberAfterOpen(db::TDataSet& DataSet);
+    void Q_Titulo_ReceberAfterInsert(db::TDataSet& DataSet);
+    void Q_Titulo_ReceberAfterEdit(db::TDataSet& DataSet);
+    void Q_Titulo_ReceberBeforePost(db::TDataSet& DataSet);
+    void Q_Titulo_ReceberAfterPost(db::TDataSet& DataSet);
+
+    // Records why a title's slip was not made, outside the cached updates and without a commit.
+    void InsereInconsistencia(double sequencial_titulo_receber, const QString& msg);
+    // The approval report of one title: GeraArquivo 1 stores it as the title's attachment, 0 and any
+    // other value preview it (0 also says when there is no title).
+    void GeraRelatorio(double Chave, const QDate& Data, int GeraArquivo);
+    // Whether the emission-date window applies to the row: a new manual title, with a window.
+    bool habilitarDataEmissao(db::TDataSet& dataSet);
+
+    // A selection tick is being posted: the validation before post is skipped.
+    void SetSelecao(bool selecao) { vSelecao = selecao; }
+
+private:
+    void build();
+    void buildConsultas();
+    // The days back an emission date may lie ("p$dias_emissao_titulo_avulso"); 0 without a window.
+    int DiasEmissaoAvulso() const;
+    void ValidaReembolso(db::TDataSet& d);
+    void ValidaEntidades(db::TDataSet& d);
+    void ValidaContaContabil(db::TDataSet& d, bool inserindo);
+
+    QString sql_anterior;
+    bool vSelecao = false;
+};
+
+extern TF_Titulo_Receber_Novo* F_Titulo_Receber_Novo;
+
+// The main statement of the receivable titles, as the service holds it when it is created.
+QString TextoTituloReceber();

@@ -1,0 +1,1751 @@
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include "platform/db/Database.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
+#include "platform/vcl/Dialogs.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/data/ModoVisualizacao.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/U_GerarParcelasContasReceber.h"
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe = nullptr;
+TF_DevolucaoMercadoriaAssistente* F_DevolucaoMercadoriaAssistente = nullptr;
+
+namespace {
+
+const QString kDepois =
+    u"As ações desta aba chegam com as rotinas de cobrança do título; por ora ela só mostra os dados."_s;
+
+db::TDataSource* fonteDoTitulo()
+{
+    return F_Titulo_Receber_Novo ? F_Titulo_Receber_Novo->DS_Titulo_Receber : nullptr;
+}
+
+} // namespace
+
+TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TComponent* owner) : TF_DetailGrid2(owner)
+{
+    buildConsultas();
+    build();
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnActivate = [this](QObject* s) { FormActivate(s); };
+    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+}
+
+TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
+{
+    if (F_Titulo_Receber_Novo_Detalhe == this) F_Titulo_Receber_Novo_Detalhe = nullptr;
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao()
+{
+    return F_DevolucaoMercadoriaAssistente && F_DevolucaoMercadoriaAssistente->titulo_devolucao;
+}
+
+db::TQuery& TF_Titulo_Receber_Novo_Detalhe::Titulo() const
+{
+    return *F_Titulo_Receber_Novo->Q_Titulo_Receber;
+}
+
+db::TField& TF_Titulo_Receber_Novo_Detalhe::Campo(const QString& nome) const
+{
+    return Titulo().FieldByName(nome);
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::Editando() const
+{
+    const db::TDataSetState s = Titulo().State();
+    return s == db::dsEdit || s == db::dsInsert;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::build()
+{
+    setObjectName(u"F_Titulo_Receber_Novo_Detalhe"_s);
+    SetCaption(u"Detalhes do Título a Receber"_s);
+    db::TDataSource* ds = fonteDoTitulo();
+
+    ui::Add(
+        ToolBar1,
+        {
+            ui::Make(b_parcela, u"b_parcela"_s, u"G&erar Parcelas"_s).Hint(u"Gera as parcelas do Título"_s),
+            ui::Make(B_EnviarAprovacao, u"B_EnviarAprovacao"_s, u"Enviar Aprovação"_s)
+                .Hint(u"Enviar para Aprovação"_s),
+        });
+
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {6, 6, 6, 6}, 6,
+            {
+                ui::Make(PanelTitulo, u"PanelTitulo"_s)
+                    .Holds(
+                        ui::Grid(
+                            {
+                                ui::At(0, 0, ui::Make(lbLocal, u"lbLocal"_s, u"&Local"_s)),
+                                ui::At(0, 1,
+                                       ui::Make(DBEdit11, u"DBEdit11"_s)
+                                           .Width(60)
+                                           .Data(ds, u"CODIGO_EMPRESA_LOCAL"_s)
+                                           .LabelledBy(lbLocal)),
+                                ui::At(0, 2,
+                                       ui::Make(b_Local, u"b_Local"_s, u"..."_s)
+                                           .Hint(u"Pesquisar as empresas (F3)"_s)),
+                                ui::At(0, 3,
+                                       ui::Make(DBText23, u"DBText23"_s)
+                                           .Data(ds, u"RAZAO_SOCIAL_EMPRESA_ORIGEM"_s)),
+                                ui::At(0, 4, ui::Make(lbChave, u"lbChave"_s, u"Chave"_s)),
+                                ui::At(0, 5, ui::Make(DBText1, u"DBText1"_s).Data(ds, u"CHAVE"_s)),
+                                ui::At(1, 0, ui::Make(lbEmpresa, u"lbEmpresa"_s, u"E&mpresa"_s)),
+                                ui::At(1, 1,
+                                       ui::Make(DBEdit30, u"DBEdit30"_s)
+                                           .Width(60)
+                                           .Data(ds, u"CODIGO_EMPRESA"_s)
+                                           .LabelledBy(lbEmpresa)),
+                                ui::At(1, 2,
+                                       ui::Make(b_empresa, u"b_empresa"_s, u"..."_s)
+                                           .Hint(u"Pesquisar as empresas (F3)"_s)),
+                                ui::At(1, 3,
+                                       ui::Make(DBText34, u"DBText34"_s).Data(ds, u"RAZAO_SOCIAL_EMPRESA"_s)),
+                                ui::At(1, 4, ui::Make(Label4, u"Label4"_s, u"Conta &Contábil"_s)),
+                                ui::At(1, 5,
+                                       ui::Make(DBEdit3, u"DBEdit3"_s)
+                                           .Width(80)
+                                           .Data(ds, u"CODIGO_EMPENHO"_s)
+                                           .LabelledBy(Label4)),
+                                ui::At(1, 6,
+                                       ui::Make(b_empenho, u"b_empenho"_s, u"..."_s)
+                                           .Hint(u"Pesquisar as contas (F3)"_s)),
+                                ui::At(1, 7,
+                                       ui::Make(DBText3, u"DBText3"_s).Data(ds, u"DESCRICAO_EMPENHO"_s)),
+                                ui::At(2, 0, ui::Make(lbEspecie, u"lbEspecie"_s, u"E&spécie"_s)),
+                                ui::At(2, 1,
+                                       ui::Make(DBEdit12, u"DBEdit12"_s)
+                                           .Width(60)
+                                           .Data(ds, u"CODIGO_ESPECIE"_s)
+                                           .LabelledBy(lbEspecie)),
+                                ui::At(2, 2,
+                                       ui::Make(B_Especie, u"B_Especie"_s, u"..."_s)
+                                           .Hint(u"Pesquisar as espécies (F3)"_s)),
+                                ui::At(2, 3,
+                                       ui::Make(DBText10, u"DBText10"_s)
+                                           .Data(ds, u"DESCRICAO_ESPECIE_TITULO"_s)),
+                                ui::At(2, 4,
+                                       ui::Make(lbObjetoCusto, u"lbObjetoCusto"_s, u"O&bjeto Custo"_s)
+                                           .Visible(false)),
+                                ui::At(2, 5,
+                                       ui::Make(DBEdit15, u"DBEdit15"_s)
+                                           .Width(80)
+                                           .Data(ds, u"CODIGO_OBJETO_CUSTO"_s)
+                                           .LabelledBy(lbObjetoCusto)
+                                           .Visible(false)),
+                                ui::At(2, 6,
+                                       ui::Make(b_objeto_custo, u"b_objeto_custo"_s, u"..."_s)
+                                           .Hint(u"Pesquisar os objetos de custo (F3)"_s)
+                                           .Visible(false)),
+                                ui::At(2, 7,
+                                       ui::Make(DBText25, u"DBText25"_s)
+                                           .Data(ds, u"DESCRICAO_OBJETO_CUSTO"_s)
+                                           .Visible(false)),
+                                ui::At(3, 0, ui::Make(lbNumero, u"lbNumero"_s, u"&Número"_s)),
+                                ui::At(3, 1, 1, 3,
+                                       ui::Make(DBEdit1, u"DBEdit1"_s)
+                                           .Width(160)
+                                           .Data(ds, u"NUMERO_TITULO"_s)
+                                           .LabelledBy(lbNumero)),
+                                ui::At(3, 4,
+                                       ui::Make(lbEspecieCobranca, u"lbEspecieCobranca"_s,
+                                                u"Espécie Co&brança"_s)),
+                                ui::At(3, 5,
+                                       ui::Make(DBEdit8, u"DBEdit8"_s)
+                                           .Width(80)
+                                           .Data(ds, u"ID_ESPECIE_COBRANCA"_s)
+                                           .LabelledBy(lbEspecieCobranca)),
+                                ui::At(3, 6,
+                                       ui::Make(b_Especie_Cobranca, u"b_Especie_Cobranca"_s, u"..."_s)
+                                           .Hint(u"Pesquisar as espécies de cobrança (F3)"_s)),
+                                ui::At(3, 7,
+                                       ui::Make(DBText4, u"DBText4"_s)
+                                           .Data(ds, u"DESCRICAO_ESPECIE_COBRANCA"_s)),
+                                ui::At(4, 0, ui::Make(lbCliente, u"lbCliente"_s, u"Clien&te"_s)),
+                                ui::At(4, 1,
+                                       ui::Make(DBEdit2, u"DBEdit2"_s)
+                                           .Width(60)
+                                           .Data(ds, u"CODIGO_CLIENTE"_s)
+                                           .LabelledBy(lbCliente)),
+                                ui::At(4, 2,
+                                       ui::Make(b_cliente, u"b_cliente"_s, u"..."_s)
+                                           .Hint(u"Pesquisar os clientes (F3)"_s)),
+                                ui::At(4, 3,
+                                       ui::Make(DBText33, u"DBText33"_s).Data(ds, u"RAZAO_SOCIAL_CLIENTE"_s)),
+                                ui::At(4, 4, ui::Make(lbBanco, u"lbBanco"_s, u"Ban&co"_s)),
+                                ui::At(4, 5,
+                                       ui::Make(DBEdit27, u"DBEdit27"_s)
+                                           .Width(80)
+                                           .Data(ds, u"CODIGO_BANCO"_s)
+                                           .LabelledBy(lbBanco)),
+                                ui::At(4, 6,
+                                       ui::Make(b_banco, u"b_banco"_s, u"..."_s)
+                                           .Hint(u"Pesquisar os bancos (F3)"_s)),
+                                ui::At(4, 7, ui::Make(DBText35, u"DBText35"_s).Data(ds, u"NOME_BANCO"_s)),
+                                ui::At(5, 1, 1, 3, ui::Make(Label32, u"Label32"_s)),
+                                ui::At(5, 4,
+                                       ui::Make(lbContaCorrente, u"lbContaCorrente"_s, u"Conta Co&rrente"_s)),
+                                ui::At(5, 5,
+                                       ui::Make(DBEdit17, u"DBEdit17"_s)
+                                           .Width(80)
+                                           .Data(ds, u"NUMERO_CONTA"_s)
+                                           .LabelledBy(lbContaCorrente)),
+                                ui::At(5, 6,
+                                       ui::Make(b_conta_corrente, u"b_conta_corrente"_s, u"..."_s)
+                                           .Hint(u"Pesquisar as contas do banco (F3)"_s)),
+                                ui::At(5, 7,
+                                       ui::Make(DBText27, u"DBText27"_s).Data(ds, u"NOME_CONTA_CORRENTE"_s)),
+                                ui::At(6, 0, ui::Make(lbEmitente, u"lbEmitente"_s, u"Em&itente"_s)),
+                                ui::At(6, 1,
+                                       ui::Make(DBEdit14, u"DBEdit14"_s)
+                                           .Width(60)
+                                           .Data(ds, u"CODIGO_CLIENTE_EMITENTE"_s)
+                                           .LabelledBy(lbEmitente)),
+                                ui::At(6, 2,
+                                       ui::Make(b_emitente, u"b_emitente"_s, u"..."_s)
+                                           .Hint(u"Pesquisar os emitentes (F3)"_s)),
+                                ui::At(6, 3, ui::Make(DBText31, u"DBText31"_s).Data(ds, u"EMITENTE"_s)),
+                                ui::At(6, 4, 2, 4,
+                                       ui::Make(AdrockDBRadioGroup1, u"AdrockDBRadioGroup1"_s, u"Origem"_s)
+                                           .Data(ds, u"ORIGEM"_s)
+                                           .Set([](TAdrockDBRadioGroup& g) { g.SetColumns(4); })),
+                                ui::At(7, 0, ui::Make(lbAgente, u"lbAgente"_s, u"A&gente"_s)),
+                                ui::At(7, 1,
+                                       ui::Make(DBEdit16, u"DBEdit16"_s)
+                                           .Width(60)
+                                           .Data(ds, u"CODIGO_REPRESENTANTE"_s)
+                                           .LabelledBy(lbAgente)),
+                                ui::At(7, 2,
+                                       ui::Make(b_representante, u"b_representante"_s, u"..."_s)
+                                           .Hint(u"Pesquisar os agentes (F3)"_s)),
+                                ui::At(7, 3,
+                                       ui::Make(DBText5, u"DBText5"_s)
+                                           .Data(ds, u"RAZAO_SOCIAL_REPRESENTANTE"_s)),
+                                ui::At(8, 0, 1, 4,
+                                       ui::Make(GroupBoxUsuarios, u"GroupBoxUsuarios"_s, u"Usuários"_s)
+                                           .Holds(ui::Grid({
+                                                               ui::At(0, 0,
+                                                                      ui::Make(lbCriacao, u"lbCriacao"_s,
+                                                                               u"Criação"_s)),
+                                                               ui::At(0, 1,
+                                                                      ui::Make(DBTextUsuarioCriacao,
+                                                                               u"DBTextUsuarioCriacao"_s)
+                                                                          .Data(ds, u"USUARIO_CRIACAO"_s)),
+                                                               ui::At(0, 2,
+                                                                      ui::Make(DBTextDataCriacao,
+                                                                               u"DBTextDataCriacao"_s)
+                                                                          .Data(ds, u"DATA_CRIACAO"_s)),
+                                                               ui::At(1, 0,
+                                                                      ui::Make(lbAprovacao, u"lbAprovacao"_s,
+                                                                               u"Aprovação"_s)),
+                                                               ui::At(1, 1,
+                                                                      ui::Make(DBTextUsuarioAprova,
+                                                                               u"DBTextUsuarioAprova"_s)
+                                                                          .Data(ds, u"USUARIO_APROVA"_s)),
+                                                               ui::At(1, 2,
+                                                                      ui::Make(DBTextDataAprova,
+                                                                               u"DBTextDataAprova"_s)
+                                                                          .Data(ds, u"DATA_APROVA"_s)),
+                                                           })
+                                                      .ColumnStretch(1, 1))),
+                                ui::At(8, 4, 1, 2,
+                                       ui::Make(pnlSituacaoAprovacao, u"pnlSituacaoAprovacao"_s)
+                                           .Holds(
+                                               ui::Row({6, 2, 6, 2}, 6,
+                                                       {ui::Make(DBText_DESCRICAO_SITUACAO,
+                                                                 u"DBText_DESCRICAO_SITUACAO"_s)
+                                                            .Data(ds, u"DESCRICAO_SITUACAO_APROVACAO"_s)}))),
+                                ui::At(8, 6,
+                                       ui::Make(lbDocumentoOrigem, u"lbDocumentoOrigem"_s,
+                                                u"Documento Origem"_s)
+                                           .Visible(false)),
+                                ui::At(8, 7, ui::Make(DBTextDocumento, u"DBTextDocumento"_s).Visible(false)),
+                            })
+                            .Spacing(6, 3)
+                            .ColumnStretch(3, 1)
+                            .ColumnStretch(7, 1)),
+                ui::Make(PageControl1, u"PageControl1"_s).Stretch(1),
+            }));
+    buildDocumento();
+    buildAbas();
+
+    pnlSituacaoAprovacao->SetColor(clInfoBk);
+    DBText_DESCRICAO_SITUACAO->SetFontColor(clNavy);
+    DBTextDataCriacao->setMinimumWidth(80);
+    DBTextDataAprova->setMinimumWidth(80);
+    resize(960, 660);
+
+    struct Codigo
+    {
+        TDBEdit* edit;
+        TSpeedButton* botao;
+    };
+    for (const Codigo& c :
+         {Codigo{DBEdit11, b_Local}, Codigo{DBEdit30, b_empresa}, Codigo{DBEdit12, B_Especie},
+          Codigo{DBEdit2, b_cliente}, Codigo{DBEdit14, b_emitente}, Codigo{DBEdit16, b_representante},
+          Codigo{DBEdit3, b_empenho}, Codigo{DBEdit15, b_objeto_custo}, Codigo{DBEdit8, b_Especie_Cobranca},
+          Codigo{DBEdit27, b_banco}, Codigo{DBEdit17, b_conta_corrente}, Codigo{DBEdit13, b_indice}})
+        c.edit->SearchButton = c.botao;
+
+    DBEdit11->OnExit = [this](QObject* s) { DBEdit11Exit(s); };
+    DBEdit30->OnExit = [this](QObject* s) { DBEdit30Exit(s); };
+    DBEdit12->OnExit = [this](QObject* s) { DBEdit12Exit(s); };
+    DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
+    DBEdit14->OnExit = [this](QObject* s) { DBEdit14Exit(s); };
+    DBEdit16->OnExit = [this](QObject* s) { DBEdit16Exit(s); };
+    DBEdit3->OnExit = [this](QObject* s) { DBEdit3Exit(s); };
+    DBEdit15->OnExit = [this](QObject* s) { DBEdit15Exit(s); };
+    DBEdit8->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
+    DBEdit27->OnEnter = [this](QObject* s) { DBEdit27Enter(s); };
+    DBEdit27->OnExit = [this](QObject* s) { DBEdit27Exit(s); };
+    DBEdit17->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
+    DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
+
+    const QString empresas =
+        uR"(Select /*PRG #4050*/ razao_social "Empresa", codigo_empresa "Código" FROM NIMBO_FIS.Empresa
+WHERE razao_social like :wordsearch
+  AND NIMBO.PERMISSAO_EMPRESA(Empresa.Codigo_Empresa)=1 )"_s;
+    b_Local->OnClick = [this, empresas](QObject*) {
+        Pesquisa(DBEdit11, u"CODIGO_EMPRESA_LOCAL"_s, empresas, 2);
+    };
+    b_empresa->OnClick = [this, empresas](QObject*) { Pesquisa(DBEdit30, u"CODIGO_EMPRESA"_s, empresas, 2); };
+    B_Especie->OnClick = [this](QObject*) {
+        F_PesquisaGlobal->WordSearch = false;
+        Pesquisa(DBEdit12, u"CODIGO_ESPECIE"_s,
+                 uR"(SELECT /*PRG #4050*/ descricao "Descrição", Codigo_especie "Código"
+  FROM NIMBO_FIN.ESPECIE_TITULO
+  ORDER BY descricao)"_s,
+                 -2);
+    };
+    b_cliente->OnClick = [this](QObject*) {
+        Pesquisa(
+            DBEdit2, u"CODIGO_CLIENTE"_s,
+            uR"(Select /*PRG #4050*/ razao_social "Razão Social", codigo_cliente "Código", CGC "CGC" FROM NIMBO_FIN.Cliente, nimbo_ven.v_entidade e
+WHERE razao_social like :wordsearch and cliente.id_entidade = e.id_entidade)"_s,
+            2);
+    };
+    b_emitente->OnClick = [this](QObject*) {
+        Pesquisa(DBEdit14, u"CODIGO_CLIENTE_EMITENTE"_s,
+                 uR"(Select /*PRG #4050*/ Cliente.Razao_Social "Razão Social", Cliente.Codigo_Cliente "Código"
+  FROM NIMBO_FIN.Cliente, nimbo_ven.v_entidade e
+ WHERE Razao_Social like :wordsearch and cliente.id_entidade = e.id_entidade)"_s,
+                 2);
+    };
+    b_representante->OnClick = [this](QObject*) {
+        Pesquisa(
+            DBEdit16, u"CODIGO_REPRESENTANTE"_s,
+            uR"(SELECT /*PRG #4050*/ R.razao_social "Razão Social", R.codigo_representante "Código" FROM NIMBO_FIN.Representante R, nimbo_ven.v_entidade e
+WHERE R.razao_social like :wordsearch and r.id_entidade = e.id_entidade )"_s,
+            2);
+    };
+    b_empenho->OnClick = [this](QObject*) {
+        Pesquisa(DBEdit3, u"CODIGO_EMPENHO"_s, uR"( SELECT X.* FROM(
+Select /*PRG #4050*/ empenho.descricao "Descrição", empenho.codigo_empenho "Código"
+  FROM NIMBO_GER.Empenho, NIMBO_GER.grupo_empenho
+ WHERE empenho.codigo_grupo_empenho = grupo_empenho.codigo_grupo_empenho
+ AND grupo_empenho.tipo in ('R','I')
+ And empenho.ativo = 1
+ And empenho.tipo_empenho_financeiro = 1
+ AND empenho.descricao like :wordsearch
+)X )"_s,
+                 2);
+    };
+    b_Especie_Cobranca->OnClick = [this](QObject*) {
+        Pesquisa(DBEdit8, u"ID_ESPECIE_COBRANCA"_s,
+                 uR"(SELECT /*PRG #4050*/ ID_ESPECIE_COBRANCA "Código", DESCRICAO "Descrição"
+ FROM NIMBO_FIN.ESPECIE_COBRANCA
+ WHERE DESCRICAO like :wordsearch )"_s,
+                 1);
+    };
+    b_indice->OnClick = [this](QObject*) {
+        F_PesquisaGlobal->WordSearch = false;
+        Pesquisa(DBEdit13, u"CODIGO_INDICE"_s,
+                 uR"(SELECT /*PRG #4050*/ descricao "Descricao", codigo_indice "Código"
+  FROM NIMBO_FIN.Indice)"_s,
+                 -2);
+    };
+    b_banco->OnClick = [this](QObject*) {
+        DBEdit27Enter(DBEdit27);
+        Pesquisa(DBEdit27, u"CODIGO_BANCO"_s,
+                 uR"(Select /*PRG #4050*/ Nome "Nome", codigo_banco "Código" FROM NIMBO_FIN.Banco
+WHERE nome like :wordsearch)"_s,
+                 2);
+    };
+    b_conta_corrente->OnClick = [this](QObject*) {
+        const QVariant numeroConta = pesquisaContaCorrente(2);
+        if (numeroConta.isNull()) return;
+        if (!Editando()) Titulo().Edit();
+        Campo(u"NUMERO_CONTA"_s).SetValue(numeroConta);
+        DBEdit17Exit(DBEdit17);
+    };
+    b_objeto_custo->OnClick = [this](QObject*) {
+        Pesquisa(DBEdit15, u"CODIGO_OBJETO_CUSTO"_s,
+                 u" select /*PRG #4050*/ o.descricao \"Descrição\", o.codigo_objeto_custo \"Código\"  from   "
+                 u"nimbo_ger.objeto_custo o  where  o.ativo = 1 and upper(o.descricao) like :wordsearch"_s,
+                 2);
+    };
+
+    b_parcela->OnClick = [this](QObject*) {
+        if (!F_GerarParcelasContasReceber) return;
+        F_GerarParcelasContasReceber->Q_Titulo_Receber = &Titulo();
+        F_GerarParcelasContasReceber->GravaTitulo = [this] {
+            if (Editando()) Grava();
+        };
+        F_GerarParcelasContasReceber->ShowModal();
+        if (F_GerarParcelasContasReceber->v_new_sequencial > 0) gerou_parcela = 1;
+    };
+    B_EnviarAprovacao->SetEnabled(false);
+    PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
+    FirstTabField = DBEdit11;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
+{
+    db::TDataSource* ds = fonteDoTitulo();
+    ui::Add(
+        PageControl1,
+        {ui::Make(TabSheet1, u"TabSheet1"_s, u"Documento"_s)
+             .Holds(ui::Column(
+                 {8, 8, 8, 8}, 6,
+                 {
+                     ui::Grid(
+                         {
+                             ui::At(0, 0, ui::Make(Label5, u"Label5"_s, u"Emi&ssão"_s)),
+                             ui::At(0, 1,
+                                    ui::Make(AdrockDBDateTimeEdit1, u"AdrockDBDateTimeEdit1"_s)
+                                        .Width(110)
+                                        .Data(ds, u"DATA_EMISSAO"_s)
+                                        .LabelledBy(Label5)),
+                             ui::At(0, 2,
+                                    ui::Make(lbVencimentoOriginal, u"lbVencimentoOriginal"_s,
+                                             u"Vencimento &Original"_s)),
+                             ui::At(0, 3,
+                                    ui::Make(AdrockDBDateTimeEdit2, u"AdrockDBDateTimeEdit2"_s)
+                                        .Width(110)
+                                        .Data(ds, u"DATA_VENCIMENTO_ORIGINAL"_s)
+                                        .LabelledBy(lbVencimentoOriginal)),
+                             ui::At(0, 4, ui::Make(lbVencimento, u"lbVencimento"_s, u"&Vencimento"_s)),
+                             ui::At(0, 5,
+                                    ui::Make(AdrockDBDateTimeEdit3, u"AdrockDBDateTimeEdit3"_s)
+                                        .Width(110)
+                                        .Data(ds, u"DATA_VENCIMENTO"_s)
+                                        .LabelledBy(lbVencimento)),
+                             ui::At(1, 0, ui::Make(lbValor, u"lbValor"_s, u"V&alor"_s)),
+                             ui::At(1, 1,
+                                    ui::Make(DBEdit4, u"DBEdit4"_s)
+                                        .Width(110)
+                                        .Data(ds, u"VALOR"_s)
+                                        .LabelledBy(lbValor)),
+                             ui::At(1, 2, ui::Make(lbMulta, u"lbMulta"_s, u"M&ulta"_s)),
+                             ui::At(1, 3,
+                                    ui::Make(DBEdit5, u"DBEdit5"_s)
+                                        .Width(110)
+                                        .Data(ds, u"MULTA"_s)
+                                        .LabelledBy(lbMulta)),
+                             ui::At(1, 4, ui::Make(lbMora, u"lbMora"_s, u"Mora &Diária"_s)),
+                             ui::At(1, 5,
+                                    ui::Make(DBEdit6, u"DBEdit6"_s)
+                                        .Width(110)
+                                        .Data(ds, u"MORA_DIARIA"_s)
+                                        .LabelledBy(lbMora)),
+                             ui::At(2, 0, ui::Make(lbDesconto, u"lbDesconto"_s, u"Descon&to"_s)),
+                             ui::At(2, 1,
+                                    ui::Make(DBEdit7, u"DBEdit7"_s)
+                                        .Width(110)
+                                        .Data(ds, u"DESCONTO"_s)
+                                        .LabelledBy(lbDesconto)),
+                             ui::At(2, 2, ui::Make(lbDescontoAte, u"lbDescontoAte"_s, u"%  até"_s)),
+                             ui::At(2, 3,
+                                    ui::Make(DBDateEdit4, u"DBDateEdit4"_s)
+                                        .Width(110)
+                                        .Data(ds, u"DATA_DESCONTO"_s)
+                                        .LabelledBy(lbDescontoAte)),
+                             ui::At(2, 4, ui::Make(lbDespesas, u"lbDespesas"_s, u"Des&pesas"_s)),
+                             ui::At(2, 5,
+                                    ui::Make(DBEdit9, u"DBEdit9"_s)
+                                        .Width(110)
+                                        .Data(ds, u"DESPESAS"_s)
+                                        .LabelledBy(lbDespesas)),
+                             ui::At(3, 0, ui::Make(lbAbatimento, u"lbAbatimento"_s, u"Abatimento"_s)),
+                             ui::At(3, 1, ui::Make(DBText13, u"DBText13"_s).Data(ds, u"ABATIMENTO"_s)),
+                             ui::At(3, 2,
+                                    ui::Make(lbValorAtualizado, u"lbValorAtualizado"_s,
+                                             u"Valor Atualizado"_s)),
+                             ui::At(3, 3, ui::Make(DBText12, u"DBText12"_s).Data(ds, u"VALOR_ATUALIZADO"_s)),
+                             ui::At(3, 4, ui::Make(lbTituloBanco, u"lbTituloBanco"_s, u"Nº Título Banco"_s)),
+                             ui::At(3, 5,
+                                    ui::Make(DBEdit10, u"DBEdit10"_s)
+                                        .Width(110)
+                                        .Data(ds, u"NUMERO_TITULO_BANCO"_s)
+                                        .Enabled(false)),
+                             ui::At(4, 0, ui::Make(lbMoeda, u"lbMoeda"_s, u"M&oeda"_s)),
+                             ui::At(4, 1,
+                                    ui::Make(DBEdit13, u"DBEdit13"_s)
+                                        .Width(110)
+                                        .Data(ds, u"CODIGO_INDICE"_s)
+                                        .LabelledBy(lbMoeda)),
+                             ui::At(4, 2,
+                                    ui::Make(b_indice, u"b_indice"_s, u"..."_s)
+                                        .Hint(u"Pesquisar as moedas (F3)"_s)),
+                             ui::At(4, 3, ui::Make(DBText11, u"DBText11"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
+                             ui::At(4, 4, ui::Make(DBTextMoeda1, u"DBTextMoeda1"_s).Data(ds, u"CIFRA"_s)),
+                             ui::At(4, 5,
+                                    ui::Make(DBTextMoeda2, u"DBTextMoeda2"_s)
+                                        .Data(ds, u"CIFRA_MOEDA_NACIONAL"_s)),
+                             ui::At(5, 0, ui::Make(lbCotacaoDia, u"lbCotacaoDia"_s, u"Cotação Dia"_s)),
+                             ui::At(5, 1, ui::Make(DBText28, u"DBText28"_s).Data(ds, u"COTACAO_DIA"_s)),
+                             ui::At(5, 2,
+                                    ui::Make(lbCotacaoEmissao, u"lbCotacaoEmissao"_s,
+                                             u"Cotação Dia Emissão"_s)),
+                             ui::At(5, 3,
+                                    ui::Make(txtCotacao, u"txtCotacao"_s).Data(ds, u"COTACAO_EMISSAO"_s)),
+                             ui::At(5, 4,
+                                    ui::Make(lbDataBaixaPerda, u"lbDataBaixaPerda"_s, u"Data Baixa Perda"_s)),
+                             ui::At(5, 5,
+                                    ui::Make(txtDataBaixaPerda, u"txtDataBaixaPerda"_s)
+                                        .Data(ds, u"DATA_BAIXA_PERDA"_s)),
+                             ui::At(6, 0, ui::Make(lbNotaSaida, u"lbNotaSaida"_s, u"Nota Saída"_s)),
+                             ui::At(6, 1,
+                                    ui::Make(DBEdit21, u"DBEdit21"_s).Width(110).Data(ds, u"NOTA_SAIDA"_s)),
+                             ui::At(6, 2, ui::Make(lbEspecieNota, u"lbEspecieNota"_s, u"Espécie"_s)),
+                             ui::At(6, 3,
+                                    ui::Make(DBEdit22, u"DBEdit22"_s).Width(110).Data(ds, u"ESPECIE_NOTA"_s)),
+                             ui::At(6, 4, ui::Make(lbSerieNota, u"lbSerieNota"_s, u"Série"_s)),
+                             ui::At(6, 5,
+                                    ui::Make(DBEdit23, u"DBEdit23"_s).Width(110).Data(ds, u"SERIE_NOTA"_s)),
+                             ui::At(7, 0, 1, 3,
+                                    ui::Make(lbTituloBancoCorrespondente, u"lbTituloBancoCorrespondente"_s,
+                                             u"Nº Título Banco Correspondente"_s)),
+                             ui::At(7, 3,
+                                    ui::Make(DBEdit24, u"DBEdit24"_s)
+                                        .Width(110)
+                                        .Data(ds, u"NOSSO_NUMERO_BCOCORRESPONDENTE"_s)),
+                             ui::At(0, 6, ui::Stretch()),
+                         })
+                         .Spacing(10, 4)
+                         .ColumnMinWidth(0, 90)
+                         .ColumnMinWidth(2, 130)
+                         .ColumnMinWidth(4, 90)
+                         .ColumnStretch(6, 1),
+                     ui::Row(
+                         {0, 0, 0, 0}, 8,
+                         {
+                             ui::Make(pnlFechamentoCambio, u"pnlFechamentoCambio"_s)
+                                 .Holds(ui::Row({6, 4, 6, 4}, 6,
+                                                {
+                                                    ui::Make(lbFechamentoCambio, u"lbFechamentoCambio"_s,
+                                                             u"Fechamento Câmbio"_s),
+                                                    ui::Make(cxDBDateEdit1, u"cxDBDateEdit1"_s)
+                                                        .Width(110)
+                                                        .Data(ds, u"DATA_FECHAMENTO_CAMBIO"_s),
+                                                    ui::Make(DBEdit20, u"DBEdit20"_s)
+                                                        .Width(100)
+                                                        .Data(ds, u"VALOR_FECHAMENTO_CAMBIO"_s),
+                                                })),
+                             ui::Make(Panel8, u"Panel8"_s)
+                                 .Stretch(1)
+                                 .Holds(ui::Grid({
+                                                     ui::At(0, 0,
+                                                            ui::Make(lbBancoCorrespondente,
+                                                                     u"lbBancoCorrespondente"_s,
+                                                                     u"Banco Correspondente"_s)),
+                                                     ui::At(0, 1,
+                                                            ui::Make(DBEdit18, u"DBEdit18"_s)
+                                                                .Width(60)
+                                                                .Data(ds, u"BANCO_CORRESPONDENTE"_s)),
+                                                     ui::At(0, 2,
+                                                            ui::Make(DBText36, u"DBText36"_s)
+                                                                .Data(ds, u"NOME_BANCO_CORRESPONDENTE"_s)),
+                                                     ui::At(1, 0,
+                                                            ui::Make(lbContaCorrespondente,
+                                                                     u"lbContaCorrespondente"_s,
+                                                                     u"Conta Correspondente"_s)),
+                                                     ui::At(1, 1,
+                                                            ui::Make(DBEdit19, u"DBEdit19"_s)
+                                                                .Width(60)
+                                                                .Data(ds, u"NUMERO_CONTA_CORRES"_s)),
+                                                     ui::At(1, 2,
+                                                            ui::Make(DBText37, u"DBText37"_s)
+                                                                .Data(ds, u"NOME_CONTA_CORRES"_s)),
+                                                 })
+                                            .ColumnStretch(2, 1)),
+                             ui::Stretch(),
+                         }),
+                     ui::Make(lbObservacao, u"lbObservacao"_s, u"Obser&vação"_s),
+                     ui::Make(DBMemo1, u"DBMemo1"_s)
+                         .Stretch(1)
+                         .Data(ds, u"OBSERVACAO"_s)
+                         .LabelledBy(lbObservacao),
+                 }))});
+    for (TDBEdit* e : {DBEdit18, DBEdit19, DBEdit21, DBEdit22, DBEdit23, DBEdit24}) {
+        e->SetReadOnly(true);
+        e->SetColor(clMenu);
+    }
+    DBMemo1->SetMaxLength(500);
+    DBMemo1->setMinimumHeight(60);
+    DBMemo1->SetScrollBars(ssVertical);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
+{
+    ui::Add(
+        PageControl1,
+        {
+            ui::Make(TabSheet5, u"TabSheet5"_s, u"Instruções"_s)
+                .Holds(ui::Column(
+                    {6, 6, 6, 6}, 6,
+                    {
+                        ui::Make(pnlInstrucaoBotao, u"pnlInstrucaoBotao"_s)
+                            .Holds(
+                                ui::Row({0, 0, 0, 0}, 6,
+                                        {
+                                            ui::Make(b_add_instrucao, u"b_add_instrucao"_s, u"&Adiciona"_s),
+                                            ui::Make(b_mod_Instrucao, u"b_mod_Instrucao"_s, u"&Modifica"_s),
+                                            ui::Make(b_del_instrucao, u"b_del_instrucao"_s, u"E&xclui"_s),
+                                            ui::Stretch(),
+                                        })),
+                        ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
+                    })),
+            ui::Make(TabBoleto, u"TabBoleto"_s, u"Boleto"_s)
+                .Holds(ui::Column(
+                    {6, 6, 6, 6},
+                    6,
+                    {
+                        ui::Make(pnlBoletoBotao, u"pnlBoletoBotao"_s)
+                            .Holds(ui::Row(
+                                {0, 0, 0, 0},
+                                6,
+                                {
+                                    ui::Make(btnNovoBoleto, u"btnNovoBoleto"_s, u"&Novo Boleto"_s),
+                                    ui::Make(btnVisualizaBoleto, u"btnVisualizaBoleto"_s, u"&Visualizar"_s),
+                                    ui::Make(btnEnvia, u"btnEnvia"_s, u"&Enviar"_s),
+                                    ui::Make(btnComplementar, u"btnComplementar"_s, u"&Complementar"_s),
+                                    ui::Make(btnSubstituirBoleto, u"btnSubstituirBoleto"_s, u"&Substituir"_s),
+                                    ui::Stretch(),
+                                })),
+                        ui::Make(grdBoleto, u"grdBoleto"_s)
+                            .Stretch(1)
+                            .Owns({ui::Make(grdBoletoDBTV, u"grdBoletoDBTV"_s)
+                                       .Set([this](TcxGridDBTableView& v) {
+                                           v.SetDataSource(DS_TituloReceberBoleto);
+                                           v.OptionsData.Editing = false;
+                                           v.OptionsData.Inserting = false;
+                                           v.OptionsData.Deleting = false;
+                                           v.CreateColumn(u"grdBoletoDBTVDATA_CRIACAO"_s, u"DATA_CRIACAO"_s,
+                                                          u"Data"_s, 130);
+                                           v.CreateColumn(u"grdBoletoDBTVNOSSO_NUMERO"_s, u"NOSSO_NUMERO"_s,
+                                                          u"Nosso Número"_s, 120);
+                                           v.CreateColumn(u"grdBoletoDBTVLINHA_DIGITAVEL"_s,
+                                                          u"LINHA_DIGITAVEL"_s, u"Linha Digitável"_s, 360);
+                                           v.CreateColumn(u"grdBoletoDBTVUSUARIO_CRIACAO"_s,
+                                                          u"USUARIO_CRIACAO"_s, u"Usuário"_s, 100);
+                                       })}),
+                    })),
+            ui::Make(TabSheet4, u"TabSheet4"_s, u"Negociação"_s)
+                .Holds(ui::Column(
+                    {8, 8, 8, 8},
+                    6,
+                    {
+                        ui::Row({0, 0, 0, 0}, 12,
+                                {
+                                    ui::Make(cxRB_Banco, u"cxRB_Banco"_s, u"Banco"_s),
+                                    ui::Make(cxRB_Factoring, u"cxRB_Factoring"_s, u"Factoring"_s),
+                                    ui::Stretch(),
+                                }),
+                        ui::Grid(
+                            {
+                                ui::At(0, 0, ui::Make(lbBordero, u"lbBordero"_s, u"Borderô"_s)),
+                                ui::At(0, 1,
+                                       ui::Make(DBTextBordero, u"DBTextBordero"_s)
+                                           .Data(DS_Bordero, u"SEQUENCIAL_BORDERO"_s)),
+                                ui::At(0, 2, ui::Make(lbDataBordero, u"lbDataBordero"_s, u"Data "_s)),
+                                ui::At(0, 3,
+                                       ui::Make(DBTextDataBordero, u"DBTextDataBordero"_s)
+                                           .Data(DS_Bordero, u"DATA"_s)),
+                                ui::At(1, 0, ui::Make(lbBancoBordero, u"lbBancoBordero"_s, u"Banco "_s)),
+                                ui::At(1, 1,
+                                       ui::Make(DBTextBancoBordero, u"DBTextBancoBordero"_s)
+                                           .Data(DS_Bordero, u"NOME_BANCO"_s)),
+                                ui::At(1, 2, ui::Make(lbTaxaBordero, u"lbTaxaBordero"_s, u"Taxa "_s)),
+                                ui::At(1, 3,
+                                       ui::Make(DBTextTaxaBordero, u"DBTextTaxaBordero"_s)
+                                           .Data(DS_Bordero, u"TAXA"_s)),
+                                ui::At(2, 0,
+                                       ui::Make(lbValorBrutoBordero, u"lbValorBrutoBordero"_s,
+                                                u"Valor Bruto "_s)),
+                                ui::At(2, 1,
+                                       ui::Make(DBTextValorBrutoBordero, u"DBTextValorBrutoBordero"_s)
+                                           .Data(DS_Bordero, u"VALOR_BRUTO"_s)),
+                                ui::At(2, 2,
+                                       ui::Make(lbValorLiquidoBordero, u"lbValorLiquidoBordero"_s,
+                                                u"Valor Líquido "_s)),
+                                ui::At(2, 3,
+                                       ui::Make(DBTextValorLiquidoBordero, u"DBTextValorLiquidoBordero"_s)
+                                           .Data(DS_Bordero, u"VALOR_LIQUIDO"_s)),
+                            })
+                            .Spacing(10, 4)
+                            .ColumnStretch(1, 1)
+                            .ColumnStretch(3, 1),
+                        ui::Make(dbckbTitRetornaCartCobranca, u"dbckbTitRetornaCartCobranca"_s,
+                                 u"Título retornado para a Carteira de Cobrança"_s)
+                            .Data(fonteDoTitulo(), u"RETORNADO_CARTEIRA_COBRANC"_s)
+                            .Enabled(false),
+                        ui::Stretch(),
+                    })),
+            ui::Make(TabSheet2, u"TabSheet2"_s, u"Histórico Recebimento"_s)
+                .Holds(ui::Column(
+                    {6, 6, 6, 6},
+                    6,
+                    {
+                        ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1),
+                        ui::Make(pnlTotais, u"pnlTotais"_s)
+                            .Holds(ui::Row({6, 4, 6, 4}, 10,
+                                           {
+                                               ui::Make(lbMoedaNacional, u"lbMoedaNacional"_s,
+                                                        u"Moeda Nacional"_s),
+                                               ui::Make(LbNacional, u"LbNacional"_s, u"Liquidado"_s),
+                                               ui::Make(DBTextLiquidoN, u"DBTextLiquidoN"_s)
+                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_N"_s),
+                                               ui::Make(LbEstrangeira1, u"LbEstrangeira1"_s, u"Liquidado"_s),
+                                               ui::Make(DBTextLiquidoE1, u"DBTextLiquidoE1"_s)
+                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_E1"_s),
+                                               ui::Make(LbEstrangeira2, u"LbEstrangeira2"_s, u"Liquidado"_s),
+                                               ui::Make(DBTextLiquidoE2, u"DBTextLiquidoE2"_s)
+                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_E2"_s),
+                                               ui::Stretch(),
+                                           })),
+                    })),
+            ui::Make(TabConversao, u"TabConversao"_s, u"Conversão"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6,
+                                  {
+                                      ui::Make(Lbl_TituloConversao, u"Lbl_TituloConversao"_s,
+                                               u"Títulos de origem e de destino da conversão"_s),
+                                      ui::Make(grdOrigemConversao, u"grdOrigemConversao"_s).Stretch(1),
+                                      ui::Make(grdDestinoConversao, u"grdDestinoConversao"_s).Stretch(1),
+                                      ui::Make(Pnl_ComissaoConversao, u"Pnl_ComissaoConversao"_s).Height(0),
+                                  })),
+            ui::Make(TabSerasa, u"TabSerasa"_s, u"Serasa/PEFIN"_s)
+                .Holds(
+                    ui::Column({6, 6, 6, 6}, 6,
+                               {
+                                   ui::Make(grdOrigemSerasa, u"grdOrigemSerasa"_s).Stretch(1),
+                                   ui::Row({0, 0, 0, 0}, 6,
+                                           {ui::Make(btnVisualizaBoletoSerasa, u"btnVisualizaBoletoSerasa"_s,
+                                                     u"Visualizar Boleto"_s),
+                                            ui::Stretch()}),
+                                   ui::Make(grdDestinoSerasa, u"grdDestinoSerasa"_s).Stretch(1),
+                               })),
+            ui::Make(TabSheet7, u"TabSheet7"_s, u"Lucros e Perdas"_s)
+                .Holds(ui::Column(
+                    {8, 8, 8, 8},
+                    6,
+                    {
+                        ui::Grid(
+                            {
+                                ui::At(0, 0, ui::Make(lbDataLucroPerda, u"lbDataLucroPerda"_s, u"&Data"_s)),
+                                ui::At(0, 1,
+                                       ui::Make(AdrockDBDateTimeEdit4, u"AdrockDBDateTimeEdit4"_s)
+                                           .Width(110)
+                                           .Data(fonteDoTitulo(), u"DATA_LUCRO_PERDA"_s)
+                                           .LabelledBy(lbDataLucroPerda)),
+                                ui::At(1, 0,
+                                       ui::Make(lbIndiceLucroPerda, u"lbIndiceLucroPerda"_s, u"Índice"_s)),
+                                ui::At(1, 1,
+                                       ui::Make(DBLookupComboBox3, u"DBLookupComboBox3"_s)
+                                           .Width(160)
+                                           .Data(fonteDoTitulo(), u"CODIGO_INDICE_LUCRO_PERDA"_s)
+                                           .LabelledBy(lbIndiceLucroPerda)),
+                                ui::At(2, 0, ui::Make(lbValorLucroPerda, u"lbValorLucroPerda"_s, u"Valor"_s)),
+                                ui::At(2, 1,
+                                       ui::Make(DBEdit29, u"DBEdit29"_s)
+                                           .Width(110)
+                                           .Data(fonteDoTitulo(), u"VALOR_LUCRO_PERDA"_s)
+                                           .LabelledBy(lbValorLucroPerda)),
+                            })
+                            .Spacing(8, 4)
+                            .ColumnStretch(2, 1),
+                        ui::Stretch(),
+                    })),
+            ui::Make(TabSheet3, u"TabSheet3"_s, u"Observações"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6, {ui::Make(DBGrid3, u"DBGrid3"_s).Stretch(1)})),
+            ui::Make(TabSheet6, u"TabSheet6"_s, u"Comentários"_s)
+                .Holds(ui::Column(
+                    {6, 6, 6, 6},
+                    6,
+                    {
+                        ui::Make(pnlComentarioBotao, u"pnlComentarioBotao"_s)
+                            .Holds(
+                                ui::Row({0, 0, 0, 0}, 6,
+                                        {
+                                            ui::Make(b_add_adiciona, u"b_add_adiciona"_s, u"&Adiciona"_s),
+                                            ui::Make(b_Mod_Comentario, u"b_Mod_Comentario"_s, u"&Modifica"_s),
+                                            ui::Make(b_Del_comentario, u"b_Del_comentario"_s, u"E&xclui"_s),
+                                            ui::Stretch(),
+                                        })),
+                        ui::Make(DBGrid4, u"DBGrid4"_s)
+                            .Stretch(1)
+                            .Hint(u"Duplo clique para visualizar o comentário"_s),
+                    })),
+            ui::Make(TabSheet8, u"TabSheet8"_s, u"Comissão"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6, {ui::Make(grdComissao, u"grdComissao"_s).Stretch(1)})),
+            ui::Make(TabSheet9, u"TabSheet9"_s, u"Hist. Cancelamento Baixa"_s)
+                .Holds(ui::Column(
+                    {6, 6, 6, 6},
+                    6, {ui::Make(Grd_HistCancelamentoBaixa, u"Grd_HistCancelamentoBaixa"_s).Stretch(1)})),
+        });
+
+    struct Grade
+    {
+        TDBGrid* grade;
+        db::TDataSource* fonte;
+        std::vector<std::pair<const char*, const char*>> colunas;
+    };
+    const Grade grades[] = {
+        {DBGrid2,
+         DSQ_Instrucao_Titulo,
+         {{"DATA", "Data"},
+          {"CODIGO_INSTRUCAO_COBRANCA", "Código"},
+          {"DESCRICAO", "Instrução"},
+          {"COMPLEMENTO", "Complemento"},
+          {"USUARIO_CRIACAO", "Usuário"},
+          {"OBSERVACAO", "Observação"}}},
+        {DBGrid1,
+         DS_Baixa,
+         {{"DATA", "Data"},
+          {"DESCRICAO_BAIXA", "Tipo Baixa"},
+          {"DOCUMENTO", "Documento"},
+          {"BANCO", "Banco"},
+          {"CONTA", "Conta"},
+          {"VALOR", "Valor"},
+          {"ACRESCIMOS", "Acréscimos"},
+          {"DESCONTOS", "Descontos"},
+          {"VALOR_LIQUIDO", "Valor Líquido"},
+          {"USUARIO", "Usuário"}}},
+        {grdOrigemConversao,
+         DS_Origem,
+         {{"NUMERO_TITULO", "Título de Origem"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}}},
+        {grdDestinoConversao,
+         DS_Destino,
+         {{"NUMERO_TITULO", "Título de Destino"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}}},
+        {grdOrigemSerasa,
+         DS_OrigemSerasa,
+         {{"NUMERO_TITULO", "Título de Origem"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}}},
+        {grdDestinoSerasa,
+         DS_BoletoSerasa,
+         {{"DATA_CRIACAO", "Data"},
+          {"NOSSO_NUMERO", "Nosso Número"},
+          {"LINHA_DIGITAVEL", "Linha Digitável"}}},
+        {DBGrid3,
+         DS_Observacao,
+         {{"DIA", "Dia"}, {"N_NOTA", "Nota Nº"}, {"SERIE", "Série"}, {"VALOR", "Valor"}}},
+        {DBGrid4,
+         Ds_Comentario,
+         {{"DATA_OCORRENCIA", "Data"},
+          {"COMENTARIO", "Comentário"},
+          {"DATA_PROX_OCORRENCIA", "Próx. Acompanhamento"},
+          {"USUARIO", "Usuário"}}},
+        {grdComissao,
+         DS_Comissao,
+         {{"RAZAO_SOCIAL", "Agente"}, {"COMISSAO", "Comissão %"}, {"DATA_COMISSAO", "Data"}}},
+        {Grd_HistCancelamentoBaixa,
+         DS_HistCancelamentoBaixa,
+         {{"DATA_REABERTURA", "Data"},
+          {"USUARIO_REABERTURA", "Usuário"},
+          {"JUSTIFICATIVA", "Justificativa"}}},
+    };
+    for (const Grade& g : grades) {
+        g.grade->SetDataSource(g.fonte);
+        g.grade->SetReadOnly(true);
+        for (const auto& [campo, titulo] : g.colunas)
+            g.grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    }
+    for (TDBGrid* g : {DBGrid2, DBGrid1, DBGrid3})
+        g->OnTitleClick = [g](TColumn& c) { OrdenaPorColuna(g, c); };
+    // The actions of these tabs come with their own parts of the detail; the buttons say so.
+    for (TSpeedButton* b : {b_add_instrucao, b_mod_Instrucao, b_del_instrucao, btnNovoBoleto,
+                            btnVisualizaBoleto, btnEnvia, btnComplementar, btnSubstituirBoleto,
+                            btnVisualizaBoletoSerasa, b_add_adiciona, b_Mod_Comentario, b_Del_comentario}) {
+        b->SetEnabled(false);
+        b->SetHint(kDepois);
+    }
+    for (TTabSheet* t : {TabSheet5, TabBoleto, TabSheet4, TabSheet2, TabConversao, TabSerasa, TabSheet3,
+                         TabSheet6, TabSheet8, TabSheet9})
+        t->setToolTip(kDepois);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::buildConsultas()
+{
+    const auto consulta = [this](db::TQuery*& q, const QString& nome, const QString& sql) {
+        q = new db::TQuery(this);
+        q->setObjectName(nome);
+        q->DatabaseName = u"Data_Base"_s;
+        q->SetSQLText(sql);
+    };
+    const auto fonte = [this](db::TDataSource*& s, const QString& nome, db::TQuery* q) {
+        s = new db::TDataSource(this);
+        s->setObjectName(nome);
+        s->SetDataSet(q);
+    };
+    consulta(Q_Instrucao, u"Q_Instrucao"_s,
+             uR"(SELECT /*PRG #4050*/ I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_TITULO_RECEBER,
+       I.CODIGO_INSTRUCAO_COBRANCA, I.DATA, I.DATA_CRIACAO, I.USUARIO, I.USUARIO_CRIACAO, I.COMPLEMENTO,
+       I.OBSERVACAO, I.SITUACAO_APROVACAO, C.DESCRICAO, C.CAMPO_MODIFICACAO
+  FROM NIMBO_FIN.INSTRUCAO_TITULO I, NIMBO_FIN.INSTRUCAO_COBRANCA C
+ WHERE C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
+   AND I.SEQUENCIAL_TITULO_RECEBER = :sequencial
+ ORDER BY I.DATA, I.SEQUENCIAL_INSTRUCAO_RECEBER)"_s);
+    Q_Instrucao->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+    Q_Instrucao->CachedUpdates = true;
+    Upd_Instrucao = std::make_unique<db::TUpdateSQL>();
+    Upd_Instrucao->InsertSQL = {uR"(INSERT /*PRG #4050*/ INTO NIMBO_FIN.INSTRUCAO_TITULO
+  (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, DATA_CRIACAO, USUARIO,
+   USUARIO_CRIACAO, COMPLEMENTO, OBSERVACAO, SITUACAO_APROVACAO)
+VALUES
+  (:SEQUENCIAL_INSTRUCAO_RECEBER, :SEQUENCIAL_TITULO_RECEBER, :CODIGO_INSTRUCAO_COBRANCA, TRUNC(:DATA), SYSDATE,
+   :USUARIO, USER, :COMPLEMENTO, :OBSERVACAO, :SITUACAO_APROVACAO))"_s};
+    Upd_Instrucao->ModifySQL = {
+        uR"(UPDATE /*PRG #4050*/ NIMBO_FIN.INSTRUCAO_TITULO SET OBSERVACAO = :OBSERVACAO
+ WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :OLD_SEQUENCIAL_INSTRUCAO_RECEBER)"_s};
+    Upd_Instrucao->DeleteSQL = {uR"(DELETE /*PRG #4050*/ FROM NIMBO_FIN.INSTRUCAO_TITULO
+ WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :OLD_SEQUENCIAL_INSTRUCAO_RECEBER)"_s};
+    Q_Instrucao->UpdateObject = Upd_Instrucao.get();
+    Q_Instrucao->BeforeOpen = [this](db::TDataSet& d) {
+        static_cast<db::TQuery&>(d).ParamByName(u"sequencial"_s).SetValue(Campo(u"CHAVE"_s).Value());
+    };
+    fonte(DSQ_Instrucao_Titulo, u"DSQ_Instrucao_Titulo"_s, Q_Instrucao);
+
+    consulta(Q_Observacao, u"Q_Observacao"_s, uR"(SELECT /*PRG #4050*/
+T.ID_TITULO_RECEBER_OBSERVACAO,
+T.SEQUENCIAL_TITULO_RECEBER,
+T.OBSERVACAO1 DIA,
+T.OBSERVACAO2 N_NOTA,
+T.OBSERVACAO3 SERIE,
+T.OBSERVACAO4 VALOR
+FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO T
+WHERE T.SEQUENCIAL_TITULO_RECEBER =:SEQUENCIAL)"_s);
+    Q_Observacao->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
+    Q_Observacao->CachedUpdates = true;
+    Upd_Observacao = std::make_unique<db::TUpdateSQL>();
+    Upd_Observacao->ModifySQL = {uR"(UPDATE /*PRG #4050*/ NIMBO_FIN.TITULO_RECEBER_OBSERVACAO SET
+  SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1 = :DIA, OBSERVACAO2 = :N_NOTA,
+  OBSERVACAO3 = :SERIE, OBSERVACAO4 = :VALOR
+ WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO)"_s};
+    Upd_Observacao->InsertSQL = {uR"(INSERT /*PRG #4050*/ INTO NIMBO_FIN.TITULO_RECEBER_OBSERVACAO
+  (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4)
+VALUES
+  (:ID_TITULO_RECEBER_OBSERVACAO, :SEQUENCIAL_TITULO_RECEBER, :DIA, :N_NOTA, :SERIE, :VALOR))"_s};
+    Upd_Observacao->DeleteSQL = {uR"(DELETE /*PRG #4050*/ FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO
+ WHERE ID_TITULO_RECEBER_OBSERVACAO = :OLD_ID_TITULO_RECEBER_OBSERVACAO)"_s};
+    Q_Observacao->UpdateObject = Upd_Observacao.get();
+    fonte(DS_Observacao, u"DS_Observacao"_s, Q_Observacao);
+
+    consulta(Q_Comentario, u"Q_Comentario"_s,
+             uR"(SELECT /*PRG #4050*/ C.DATA_OCORRENCIA, C.DATA_PROX_OCORRENCIA,
+       SUBSTR(C.COMENTARIO,1,200) COMENTARIO, C.USUARIO, C.ID_COMENTARIO_TITULO_RECEBER,
+       C.SEQUENCIAL_TITULO_RECEBER, C.ID_OCORRENCIA_TITULO_RECEBER, C.SEQUENCIAL_CHEQUE_PRE
+  FROM NIMBO_FIN.COMENTARIO_TITULO_RECEBER C
+ WHERE C.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL
+ ORDER BY DATA_OCORRENCIA DESC)"_s);
+    Q_Comentario->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
+    Q_Comentario->CachedUpdates = true;
+    Upd_Comentario = std::make_unique<db::TUpdateSQL>();
+    Upd_Comentario->ModifySQL = {uR"(UPDATE /*PRG #4050*/ NIMBO_FIN.COMENTARIO_TITULO_RECEBER SET
+  DATA_OCORRENCIA = :DATA_OCORRENCIA, DATA_PROX_OCORRENCIA = :DATA_PROX_OCORRENCIA, COMENTARIO = :COMENTARIO,
+  USUARIO = :USUARIO, ID_COMENTARIO_TITULO_RECEBER = :ID_COMENTARIO_TITULO_RECEBER,
+  SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER, ID_OCORRENCIA_TITULO_RECEBER = :ID_OCORRENCIA_TITULO_RECEBER,
+  SEQUENCIAL_CHEQUE_PRE = :SEQUENCIAL_CHEQUE_PRE
+ WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER)"_s};
+    Upd_Comentario->InsertSQL = {uR"(INSERT /*PRG #4050*/ INTO NIMBO_FIN.COMENTARIO_TITULO_RECEBER
+  (DATA_OCORRENCIA, DATA_PROX_OCORRENCIA, COMENTARIO, USUARIO, ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER,
+   ID_OCORRENCIA_TITULO_RECEBER, SEQUENCIAL_CHEQUE_PRE)
+VALUES
+  (:DATA_OCORRENCIA, :DATA_PROX_OCORRENCIA, :COMENTARIO, :USUARIO, :ID_COMENTARIO_TITULO_RECEBER,
+   :SEQUENCIAL_TITULO_RECEBER, :ID_OCORRENCIA_TITULO_RECEBER, :SEQUENCIAL_CHEQUE_PRE))"_s};
+    Upd_Comentario->DeleteSQL = {uR"(DELETE /*PRG #4050*/ FROM NIMBO_FIN.COMENTARIO_TITULO_RECEBER
+ WHERE ID_COMENTARIO_TITULO_RECEBER = :OLD_ID_COMENTARIO_TITULO_RECEBER)"_s};
+    Q_Comentario->UpdateObject = Upd_Comentario.get();
+    fonte(Ds_Comentario, u"Ds_Comentario"_s, Q_Comentario);
+
+    // What the title has received, as its own row records it.
+    consulta(Q_Baixa, u"Q_Baixa"_s,
+             uR"(SELECT /*PRG #4050*/ T.DATA_BAIXA DATA, T.USUARIO_BAIXA USUARIO, T.DATA_BAIXA DATA_CRIACAO,
+       T.CODIGO_TIPO_BAIXA TIPO_BAIXA, 'Liquidação' DESCRICAO_BAIXA, 'C' ESPECIE, 0 DOCUMENTO,
+       T.DATA_BAIXA DATA_LIQUIDACAO, NVL(T.CODIGO_BANCO, 0) BANCO, 0 AGENCIA, NVL(C.NUMERO_CONTA, '0') CONTA,
+       T.VALOR_RECEBIDO VALOR, 0 ACRESCIMOS, 0 DESCONTOS, T.VALOR_RECEBIDO VALOR_LIQUIDO,
+       0 ID_TRANSACAO_LIQUIDACAO, I.CIFRA, 1 VALOR_COTACAO, '' NUMERO_COMPROVANTE_RETENCAO,
+       T.DATA_BAIXA DATA_PAGAMENTO, '' NUMERO_FATURA, T.JUSTIFICATIVA OBSERVACAO, 'Aprovação' SITUACAO
+  FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.INDICE I
+ WHERE C.SEQUENCIAL_CONTA_CORRENTE(+) = T.SEQUENCIAL_CONTA_CORRENTE
+   AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND NVL(T.VALOR_RECEBIDO, 0) > 0
+   AND T.SEQUENCIAL_TITULO_RECEBER = :sequencial
+ ORDER BY 1, 9)"_s);
+    Q_Baixa->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+    Q_Baixa->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"VALOR", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    };
+    fonte(DS_Baixa, u"DS_Baixa"_s, Q_Baixa);
+
+    consulta(Q_ConfigNimbo, u"Q_ConfigNimbo"_s, uR"(SELECT /*PRG #4050*/ C.CONTA_MOEDA_INTERNACIONAL,
+       DECODE(T.CODIGO_INDICE, C.MOEDA_NACIONAL, NULL, T.CODIGO_INDICE) MOEDA_INTERNACIONAL1,
+       TO_NUMBER(NULL) MOEDA_INTERNACIONAL2
+  FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_RECEBER(+) = :sequencial_titulo_receber)"_s);
+    Q_ConfigNimbo->ParamByName(u"sequencial_titulo_receber"_s).SetDataType(db::ftFloat);
+
+    consulta(Q_Resumo, u"Q_Resumo"_s, uR"(SELECT /*PRG #4050*/ C.CONTA_MOEDA_INTERNACIONAL,
+       SUM(DECODE(T.CODIGO_INDICE, C.MOEDA_NACIONAL, NVL(T.VALOR_RECEBIDO, 0), 0)) VALOR_LIQUIDO_N,
+       SUM(DECODE(T.CODIGO_INDICE, NVL(:moeda_internacional1, C.MOEDA_ESTRANGEIRA1), NVL(T.VALOR_RECEBIDO, 0), 0)) VALOR_LIQUIDO_E1,
+       SUM(DECODE(T.CODIGO_INDICE, NVL(:moeda_internacional2, C.MOEDA_ESTRANGEIRA2), NVL(T.VALOR_RECEBIDO, 0), 0)) VALOR_LIQUIDO_E2,
+       SUM(DECODE(T.CODIGO_INDICE, C.MOEDA_ESTRANGEIRA1, NVL(T.VALOR_RECEBIDO, 0), 0)) VALOR_LIQUIDO_DOLAR
+  FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = :sequencial
+ GROUP BY C.CONTA_MOEDA_INTERNACIONAL)"_s);
+    Q_Resumo->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+    Q_Resumo->ParamByName(u"moeda_internacional1"_s).SetDataType(db::ftFloat);
+    Q_Resumo->ParamByName(u"moeda_internacional2"_s).SetDataType(db::ftFloat);
+    Q_Resumo->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c :
+             {"valor_liquido_n", "valor_liquido_e1", "valor_liquido_e2", "valor_liquido_dolar"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    };
+    fonte(DS_Resumo, u"DS_Resumo"_s, Q_Resumo);
+
+    consulta(Q_Bordero, u"Q_Bordero"_s, uR"(SELECT /*PRG #4050*/ B.SEQUENCIAL_BORDERO, B.CODIGO_BANCO,
+       B.CODIGO_BANCO || ' ' || BA.NOME NOME_BANCO, B.CODIGO_EMPRESA, NVL(B.TAXA, 0) TAXA, B.DATA,
+       (SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_BORDERO = B.SEQUENCIAL_BORDERO) QTD_TITULOS,
+       NVL(B.VALOR_BRUTO, 0) VALOR_BRUTO, NVL(B.VALOR_LIQUIDO, 0) VALOR_LIQUIDO, :SEQUENCIAL_TITULO_RECEBER TITULO
+  FROM NIMBO_FIN.BORDERO B, NIMBO_FIN.BANCO BA
+ WHERE BA.CODIGO_BANCO(+) = B.CODIGO_BANCO
+   AND B.SEQUENCIAL_BORDERO = :SEQUENCIAL)"_s);
+    Q_Bordero->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
+    Q_Bordero->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetDataType(db::ftFloat);
+    Q_Bordero->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"TAXA", "VALOR_BRUTO", "VALOR_LIQUIDO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u"##,###,##0.00"_s);
+    };
+    fonte(DS_Bordero, u"DS_Bordero"_s, Q_Bordero);
+
+    const QString titulos =
+        uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR
+  FROM NIMBO_FIN.TITULO_RECEBER T
+ WHERE %1)"_s;
+    consulta(Q_Origem, u"Q_Origem"_s,
+             titulos.arg(u"T.SEQUENCIAL_TITULO_RECEBER = (SELECT O.SEQUENCIAL_TITULO_ANTERIOR FROM "
+                         u"NIMBO_FIN.TITULO_RECEBER O "
+                         u"WHERE O.SEQUENCIAL_TITULO_RECEBER = :sequencial AND O.ORIGEM = 'O')"_s));
+    fonte(DS_Origem, u"DS_Origem"_s, Q_Origem);
+    consulta(Q_Destino, u"Q_Destino"_s,
+             titulos.arg(u"T.SEQUENCIAL_TITULO_ANTERIOR = :sequencial AND T.ORIGEM = 'O'"_s));
+    fonte(DS_Destino, u"DS_Destino"_s, Q_Destino);
+    consulta(Q_Conversao, u"Q_Conversao"_s,
+             u"SELECT /*PRG #4050*/ NUMERO FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 50"_s);
+    consulta(Q_OrigemSerasa, u"Q_OrigemSerasa"_s,
+             titulos.arg(u"T.SEQUENCIAL_TITULO_RECEBER = :sequencial AND 1 = 0"_s));
+    fonte(DS_OrigemSerasa, u"DS_OrigemSerasa"_s, Q_OrigemSerasa);
+    consulta(Q_BoletoSerasa, u"Q_BoletoSerasa"_s,
+             uR"(SELECT /*PRG #4050*/ B.DATA_CRIACAO, B.NOSSO_NUMERO, B.LINHA_DIGITAVEL
+  FROM NIMBO_FIN.TITULO_RECEBER_BOLETO B
+ WHERE B.SEQUENCIAL_TITULO_RECEBER = :sequencial AND 1 = 0)"_s);
+    fonte(DS_BoletoSerasa, u"DS_BoletoSerasa"_s, Q_BoletoSerasa);
+    for (db::TQuery* q : {Q_Origem, Q_Destino, Q_OrigemSerasa, Q_BoletoSerasa})
+        q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+
+    consulta(Q_Comissao, u"Q_Comissao"_s,
+             uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_REPRESENTANTE,
+       R.RAZAO_SOCIAL, T.COMISSAO, T.DATA_COMISSAO
+  FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.REPRESENTANTE R
+ WHERE R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE
+   AND NVL(T.COMISSAO, 0) > 0
+   AND T.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL)"_s);
+    fonte(DS_Comissao, u"DS_Comissao"_s, Q_Comissao);
+    consulta(Q_Comissao_Transferida, u"Q_Comissao_Transferida"_s,
+             uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER, T.COMISSAO
+  FROM NIMBO_FIN.TITULO_RECEBER T
+ WHERE T.SEQUENCIAL_TITULO_ANTERIOR = :SEQUENCIAL
+   AND NVL(T.COMISSAO, 0) > 0)"_s);
+    consulta(Q_HistCancelamentoBaixa, u"Q_HistCancelamentoBaixa"_s,
+             uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER,
+       T.DATA_REABERTURA, T.USUARIO_REABERTURA, T.JUSTIFICATIVA
+  FROM NIMBO_FIN.TITULO_RECEBER T
+ WHERE T.DATA_REABERTURA IS NOT NULL
+   AND T.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL)"_s);
+    fonte(DS_HistCancelamentoBaixa, u"DS_HistCancelamentoBaixa"_s, Q_HistCancelamentoBaixa);
+    for (db::TQuery* q : {Q_Comissao, Q_Comissao_Transferida, Q_HistCancelamentoBaixa})
+        q->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
+
+    consulta(Q_Cotacao, u"Q_Cotacao"_s, u"SELECT NIMBO_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL"_s);
+    Q_Cotacao->ParamByName(u"INDICE"_s).SetDataType(db::ftFloat);
+    Q_Cotacao->ParamByName(u"DATA"_s).SetDataType(db::ftDate);
+    consulta(
+        Q_ContaContabil, u"Q_ContaContabil"_s,
+        uR"(SELECT /*PRG #4050*/ CC.CONTA CODIGO_EMPENHO, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,
+       (SELECT COUNT(*) FROM NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO
+         WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL) POSSUI_OBJETO_CUSTO,
+       DECODE((SELECT COUNT(*) FROM NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO
+                WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL), 1,
+              (SELECT MAX(CO.CODIGO_OBJETO_CUSTO) FROM NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO
+                WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL), NULL) CODIGO_OBJETO_CUSTO,
+       CC.CODIGO_CONTA_CONTABIL, CC.CONTA,
+       (SELECT MAX(O.DESCRICAO) FROM NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO CO, NIMBO_GER.OBJETO_CUSTO O
+         WHERE CO.CODIGO_CONTA_CONTABIL = CC.CODIGO_CONTA_CONTABIL
+           AND O.CODIGO_OBJETO_CUSTO = CO.CODIGO_OBJETO_CUSTO) DESCRICAO
+  FROM NIMBO_FIS.CONTA_CONTABIL CC
+ WHERE CC.CONTA = :codigo_empenho
+   AND (CC.CODIGO_EMPRESA = :codigo_empresa
+        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM NIMBO_FIS.FILIAL F
+                                  WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa)))"_s);
+    Q_ContaContabil->ParamByName(u"codigo_empenho"_s).SetDataType(db::ftFloat);
+    Q_ContaContabil->ParamByName(u"codigo_empresa"_s).SetDataType(db::ftFloat);
+    consulta(Q_Parametros, u"Q_Parametros"_s,
+             u"SELECT /*PRG #4050*/ codigo_especie_cobranca, juros_mora, obrig_aprov_receber_manuais FROM "
+             u"nimbo_fin.parametros WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"_s);
+    consulta(Q_Parametro, u"Q_Parametro"_s,
+             u"SELECT /*PRG #4050*/ * FROM NIMBO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"_s);
+    consulta(Q_ParametrosVenda, u"Q_ParametrosVenda"_s,
+             u"SELECT /*PRG #4050*/ desconto_abatimento_boleto, codigo_instrucao_cancelamento FROM "
+             u"NIMBO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"_s);
+    consulta(QParametroVenda, u"QParametroVenda"_s,
+             u"SELECT /*PRG #4050*/ * FROM NIMBO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"_s);
+    for (db::TQuery* q : {Q_Parametros, Q_Parametro, Q_ParametrosVenda, QParametroVenda})
+        q->ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+    consulta(Q_Documento, u"Q_Documento"_s,
+             u"SELECT /*PRG #4050*/ DOCUMENTO FROM nimbo_fin.v_relacionamento_titulo_receb WHERE "
+             u"SEQUENCIAL_TITULO_RECEBER = :Sequencial"_s);
+    Q_Documento->ParamByName(u"Sequencial"_s).SetDataType(db::ftFloat);
+    fonte(DS_Documento, u"DS_Documento"_s, Q_Documento);
+    consulta(qryTituloReceberBoleto, u"qryTituloReceberBoleto"_s,
+             uR"(SELECT /*PRG #4050*/ B.ID_TITULO_RECEBER_BOLETO,
+       B.SEQUENCIAL_TITULO_RECEBER, B.DATA_CRIACAO, B.USUARIO_CRIACAO, B.NOSSO_NUMERO, B.LINHA_DIGITAVEL, B.NOME_ARQUIVO
+  FROM NIMBO_FIN.TITULO_RECEBER_BOLETO B
+ WHERE B.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER
+ ORDER BY B.DATA_CRIACAO DESC)"_s);
+    qryTituloReceberBoleto->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetDataType(db::ftFloat);
+    fonte(DS_TituloReceberBoleto, u"DS_TituloReceberBoleto"_s, qryTituloReceberBoleto);
+    // Read by the slip actions of the detail, which set their statements when they come.
+    consulta(Q_SolicitaPlugBoleto, u"Q_SolicitaPlugBoleto"_s, QString());
+    consulta(Q_RetiradaBanco, u"Q_RetiradaBanco"_s, QString());
+    consulta(Q_InstrucaoValor, u"Q_InstrucaoValor"_s, QString());
+    consulta(Q_VerficaConversao, u"Q_VerficaConversao"_s, QString());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject* Sender)
+{
+    TF_DetailGrid2::FormCreate(Sender);
+    OnCommit = [](bool) {};
+    OnCancel = [] {};
+    F_Titulo_Receber_Novo_Detalhe_Instrucao = Create<TF_Titulo_Receber_Novo_Detalhe_Instrucao>(this);
+    F_Titulo_Receber_Novo_Detalhe_Instrucao->SetDataSource(DSQ_Instrucao_Titulo);
+    F_GerarParcelasContasReceber = Create<TF_GerarParcelasContasReceber>(this);
+    QStringList itens{u"Diversos"_s, u"Previsões"_s, u"Faturamento"_s, u"Contrato"_s, u"Adiantamento"_s};
+    QStringList valores{u"D"_s, u"P"_s, u"F"_s, u"T"_s, u"A"_s};
+    if (BuscaConfiguracao(u"utiliza_academico"_s).toInt() == 1) {
+        itens << u"Mensalidades"_s;
+        valores << u"M"_s;
+    }
+    itens << u"Conversão"_s;
+    valores << u"O"_s;
+    AdrockDBRadioGroup1->SetItems(itens);
+    AdrockDBRadioGroup1->Values = valores;
+    ImpressaoBoletoPelaTelaTituloReceber = false;
+    vErroHomologacao = false;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormDestroy(QObject*)
+{
+    if (F_Titulo_Receber_Novo_Detalhe_Instrucao && F_Titulo_Receber_Novo_Detalhe_Instrucao->Owner() == this)
+        FreeAndNil(F_Titulo_Receber_Novo_Detalhe_Instrucao);
+    if (F_GerarParcelasContasReceber && F_GerarParcelasContasReceber->Owner() == this)
+        FreeAndNil(F_GerarParcelasContasReceber);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Reabre(
+    db::TQuery* q, std::initializer_list<std::pair<const char*, QVariant>> parametros)
+{
+    q->Close();
+    for (const auto& [nome, valor] : parametros)
+        q->ParamByName(QString::fromLatin1(nome)).SetValue(valor);
+    q->Open();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
+{
+    PesquisarConta = false;
+    mora = 0;
+    multa = 0;
+    {
+        auto q = NovaConsulta({});
+        q->SetSQLText(u"SELECT PLANO_CONTAS_UNIFICADO,\nUTILIZA_EMPRESA_LOCAL\nFROM NIMBO.CONFIG_NIMBO C"_s);
+        q->Open();
+        plano_contas_unificado = q->IsEmpty() ? 0 : int(q->Fields(0).AsInteger());
+        nUtilizaEmpresaLocal = q->IsEmpty() ? 0 : int(q->Fields(1).AsInteger());
+    }
+    Label4->SetCaption(plano_contas_unificado == 1 ? u"Conta &Contábil"_s : u"Em&penho"_s);
+    Reabre(Q_Documento, {{"Sequencial", Campo(u"Sequencial_Titulo_receber"_s).Value()}});
+    DBTextDocumento->setText(Q_Documento->IsEmpty() ? QString() : Q_Documento->Fields(0).AsString());
+    Reabre(Q_Parametros, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
+    Label5->SetCaption(!Q_Parametros->IsEmpty() &&
+                               Q_Parametros->FieldByName(u"CODIGO_ESPECIE_COBRANCA"_s).AsFloat() == 0
+                           ? u"Mo&vimento"_s
+                           : u"Emi&ssão"_s);
+    FirstTabField = DBEdit11;
+    if (!ImpressaoBoletoPelaTelaTituloReceber) TF_DetailGrid2::FormShow(Sender);
+    MainTable = &Titulo();
+    if (Titulo().State() != db::dsInsert && plano_contas_unificado == 1)
+        verifica_conta_contabil(Campo(u"codigo_empenho"_s).AsFloat());
+    Panel8->SetVisible(!Campo(u"seq_conta_correspondente"_s).IsNull());
+    const QVariant chave = Campo(u"chave"_s).Value();
+    Reabre(Q_Baixa, {{"sequencial", chave}});
+    Reabre(Q_Bordero,
+           {{"SEQUENCIAL", Campo(u"sequencial_bordero"_s).Value()}, {"SEQUENCIAL_TITULO_RECEBER", chave}});
+    TabSheet4->SetTabVisible(!Q_Bordero->IsEmpty());
+    Q_Instrucao->Close();
+    Q_Instrucao->Open();
+    Reabre(Q_Observacao, {{"SEQUENCIAL", chave}});
+    TabSheet3->SetTabVisible(BuscaConfiguracao(u"codigo_cooperativa"_s).toInt() > 0);
+    Reabre(Q_ConfigNimbo, {{"sequencial_titulo_receber", chave}});
+    Reabre(Q_Resumo,
+           {{"sequencial", chave},
+            {"moeda_internacional1", Q_ConfigNimbo->FieldByName(u"moeda_internacional1"_s).Value()},
+            {"moeda_internacional2", Q_ConfigNimbo->FieldByName(u"moeda_internacional2"_s).Value()}});
+    {
+        auto q = NovaConsulta({});
+        q->SetSQLText(
+            u"SELECT /*PRG #4050*/ CGC, razao_social FROM NIMBO_FIN.Cliente\nWHERE Codigo_Cliente = :cliente"_s);
+        q->ParamByName(u"cliente"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"cliente"_s).SetValue(Campo(u"CODIGO_CLIENTE"_s).Value());
+        q->Open();
+        Label32->SetCaption(q->IsEmpty() ? QString() : q->FieldByName(u"CGC"_s).AsString());
+    }
+    PageControl1->SetActivePage(TabSheet1);
+    if (!Campo(u"CODIGO_EMPENHO"_s).IsNull()) DBEdit3Exit(DBEdit3);
+    DBEdit27Enter(DBEdit27);
+    DBEdit27Exit(DBEdit27);
+    DBEdit30Exit(DBEdit30);
+    TabSheet7->SetTabVisible(BuscaConfiguracao(u"controla_lucro_perda"_s).toInt() == 1);
+    gerou_parcela = 0;
+    gerou_abatimento_integral = 0;
+    const bool contaVisivel = BuscaConfiguracao(u"conta_corrente_titulo_receber"_s).toInt() == 1;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit17, b_conta_corrente, DBText27, lbContaCorrente})
+        w->setVisible(contaVisivel);
+    DBEdit30Exit(DBEdit30);
+    if (Titulo().State() == db::dsEdit) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(u"select * from nimbo_fin.Adiantamento_Resarcimento where sequencial_titulo_receber = "
+                      u":sequencial_titulo_receber "_s);
+        q->ParamByName(u"sequencial_titulo_receber"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"sequencial_titulo_receber"_s).SetValue(chave);
+        q->Open();
+        if (!q->IsEmpty()) {
+            DBEdit2->SetReadOnly(true);
+            DBEdit2->SetColor(clMenu);
+            b_cliente->SetEnabled(false);
+        }
+    }
+    old_banco = Campo(u"codigo_banco"_s).AsFloat();
+    old_conta = Campo(u"sequencial_conta_corrente"_s).AsFloat();
+    ModoConsulta();
+    if (!ImpressaoBoletoPelaTelaTituloReceber) FocaPrimeiroEditavel();
+    Reabre(qryTituloReceberBoleto, {{"SEQUENCIAL_TITULO_RECEBER", chave}});
+    const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+    const bool estrangeira = !nacional.isNull() && Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
+    DBTextMoeda1->SetVisible(estrangeira);
+    DBTextMoeda2->SetVisible(estrangeira);
+    Reabre(Q_ParametrosVenda, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
+    pnlSituacaoAprovacao->SetVisible(!Campo(u"SITUACAO_APROVACAO"_s).IsNull());
+    Pnl_ComissaoConversao->setFixedHeight(0);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ModoConsulta()
+{
+    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    if (!consulta) return;
+    HabilitaControles(ClientArea, false);
+    for (TSpeedButton* b : {B_Novo, B_Grava, b_parcela, B_EnviarAprovacao, b_Local, b_empresa, B_Especie,
+                            b_cliente, b_emitente, b_representante, b_empenho, b_objeto_custo,
+                            b_Especie_Cobranca, b_banco, b_conta_corrente, b_indice})
+        b->SetEnabled(false);
+    Novo1->setEnabled(false);
+    Grava1->setEnabled(false);
+    B_Sair->SetEnabled(true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroEditavel()
+{
+    for (TDBEdit* e : {DBEdit11, DBEdit30, DBEdit12, DBEdit1,  DBEdit2,  DBEdit14, DBEdit16,
+                       DBEdit3,  DBEdit15, DBEdit8,  DBEdit27, DBEdit17, DBEdit18, DBEdit19,
+                       DBEdit21, DBEdit22, DBEdit23, DBEdit13, DBEdit4,  DBEdit5,  DBEdit6})
+        if (e->CanFocus() && !e->ReadOnly()) {
+            e->SetFocus();
+            return;
+        }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
+{
+    TF_DetailGrid2::FormActivate(Sender);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
+{
+    Pnl_ComissaoConversao->setFixedHeight(0);
+    if (!F_Titulo_Receber_Novo || !Titulo().Active()) return;
+    const QVariant chave = Campo(u"CHAVE"_s).Value();
+    TTabSheet* aba = PageControl1->ActivePage();
+    if (aba == TabSheet6)
+        Reabre(Q_Comentario, {{"SEQUENCIAL", chave}});
+    else if (aba == TabConversao) {
+        Reabre(Q_Origem, {{"sequencial", chave}});
+        Reabre(Q_Destino, {{"sequencial", chave}});
+    } else if (aba == TabSerasa) {
+        Reabre(Q_OrigemSerasa, {{"sequencial", chave}});
+        Reabre(Q_BoletoSerasa, {{"sequencial", chave}});
+    } else if (aba == TabSheet8) {
+        Reabre(Q_Comissao, {{"SEQUENCIAL", chave}});
+    } else if (aba == TabSheet9) {
+        Reabre(Q_HistCancelamentoBaixa, {{"SEQUENCIAL", chave}});
+    } else if (aba == TabSheet4) {
+        cxRB_Banco->SetChecked(false);
+        cxRB_Factoring->SetChecked(false);
+        if (!Q_Bordero->IsEmpty() && !Q_Bordero->FieldByName(u"CODIGO_BANCO"_s).IsNull())
+            cxRB_Banco->SetChecked(true);
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Grava()
+{
+    if (!ModoDevolucao()) {
+        TF_DetailGrid2::Grava();
+        return;
+    }
+    // The wizard's transaction holds the title with the rest of the return.
+    ExecutaOnExit();
+    db::TQuery& t = Titulo();
+    if (t.State() == db::dsEdit || t.State() == db::dsInsert) UpdateRecord(t);
+    try {
+        t.Post();
+        t.ApplyUpdates();
+    } catch (...) {
+        t.Edit();
+        throw;
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(QObject* Sender)
+{
+    TF_DetailGridBase::B_NovoClick(Sender);
+    Label32->SetCaption(QString());
+    b_parcela->SetEnabled(true);
+    mora = 0;
+    multa = 0;
+    DBEdit30->SetEnabled(true);
+    DBEdit30->SetReadOnly(false);
+    DBEdit30->SetColor(clWindow);
+    b_empresa->SetEnabled(true);
+    F_Titulo_Receber_Novo->id_adiantamento_fornecedor = 0;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject* Sender)
+{
+    TF_DetailGridBase::B_SairClick(Sender);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
+{
+    if (!ModoDevolucao()) {
+        TF_DetailGrid2::FormClose(Sender, Action);
+        if (Action == caNone) return;
+    }
+    TF_Titulo_Receber_Novo* lista = F_Titulo_Receber_Novo;
+    if (gerou_abatimento_integral == 1 && lista) lista->B_Pesquisa->Click();
+    if (gerou_parcela == 1 && lista) {
+        lista->Q_Titulo_Receber->Close();
+        lista->Q_Titulo_Receber->ParamByName(u"chave"_s).SetAsFloat(0);
+        lista->DBLookupComboBox1->SetKeyValue(0);
+        lista->CheckBox1->SetChecked(true);
+        lista->CheckBox2->SetChecked(false);
+        lista->CheckBox3->SetChecked(false);
+        lista->ComboBox1->SetItemIndex(0);
+        lista->ComboBox2->SetItemIndex(0);
+        lista->Word_Search->SetText(numero);
+        lista->B_Pesquisa->Click();
+    }
+    LbNacional->SetCaption(u"Liquidado"_s);
+    LbEstrangeira1->SetCaption(u"Liquidado"_s);
+    LbEstrangeira2->SetCaption(u"Liquidado"_s);
+    lbMoedaNacional->SetCaption(u"Moeda Nacional"_s);
+    if (lista) lista->id_adiantamento_fornecedor = 0;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Pesquisa(TDBEdit* edit, const QString& campo, const QString& sql,
+                                              int coluna)
+{
+    if (edit->CanFocus()) edit->SetFocus();
+    F_PesquisaGlobal->Query->SetSQLText(sql);
+    F_PesquisaGlobal->ResultField = std::abs(coluna);
+    F_PesquisaGlobal->WordSearch = coluna > 0;
+    const QVariant v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return;
+    if (!Editando()) Titulo().Edit();
+    Campo(campo).SetValue(v);
+    if (edit->OnExit) edit->OnExit(edit);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::BuscaNome(TDBEdit*, const QString& codigo, const QString& nome,
+                                               const QString& sql, const QString&)
+{
+    if (!Editando()) return;
+    db::TField& c = Campo(codigo);
+    if (c.IsNull()) {
+        Campo(nome).Clear();
+        return;
+    }
+    auto q = NovaConsulta({});
+    q->SetSQLText(sql);
+    q->Params.Items(0).SetValue(c.Value());
+    q->Open();
+    if (q->IsEmpty())
+        Campo(nome).Clear();
+    else
+        Campo(nome).SetValue(q->Fields(0).Value());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit11Exit(QObject*)
+{
+    BuscaNome(DBEdit11, u"CODIGO_EMPRESA_LOCAL"_s, u"RAZAO_SOCIAL_EMPRESA_ORIGEM"_s,
+              u"SELECT Razao_Social FROM NIMBO_FIS.Empresa WHERE codigo_empresa = :codigo"_s, QString());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit30Exit(QObject*)
+{
+    BuscaNome(DBEdit30, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL_EMPRESA"_s,
+              u"SELECT Razao_Social FROM NIMBO_FIS.Empresa WHERE codigo_empresa = :codigo"_s, QString());
+    Reabre(Q_Parametro, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
+    if (!Q_Parametro->IsEmpty() && Q_Parametro->FieldByName(u"OBRIGATORIO_OBJETO_CUSTO"_s).AsInteger() == 1)
+        for (QWidget* w : std::initializer_list<QWidget*>{lbObjetoCusto, DBEdit15, b_objeto_custo, DBText25})
+            w->setVisible(true);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit12Exit(QObject*)
+{
+    BuscaNome(DBEdit12, u"CODIGO_ESPECIE"_s, u"DESCRICAO_ESPECIE_TITULO"_s,
+              u"SELECT Descricao FROM NIMBO_FIN.ESPECIE_TITULO WHERE Codigo_Especie = :codigo"_s, QString());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(QObject*)
+{
+    if (DBEdit2->Text().trimmed().isEmpty() || Titulo().State() == db::dsBrowse) return;
+    BuscaNome(DBEdit2, u"CODIGO_CLIENTE"_s, u"RAZAO_SOCIAL_CLIENTE"_s,
+              u"SELECT razao_social FROM NIMBO_FIN.CLIENTE WHERE codigo_cliente = :codigo"_s, QString());
+    const QVariant id = BuscaCampo(u"NIMBO_FIN.CLIENTE"_s, u"id_entidade"_s, u"codigo_cliente"_s, QString(),
+                                   Campo(u"CODIGO_CLIENTE"_s).Value());
+    if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
+        MessageDlg(
+            u"Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s,
+            mtError, {mbOK});
+        Abort();
+    }
+    const QVariant cgc = BuscaCampo(u"NIMBO_FIN.Cliente"_s, u"CGC"_s, u"Codigo_Cliente"_s, QString(),
+                                    Campo(u"CODIGO_CLIENTE"_s).Value());
+    Label32->SetCaption(cgc.isNull() ? QString() : cgc.toString());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit14Exit(QObject*)
+{
+    BuscaNome(DBEdit14, u"CODIGO_CLIENTE_EMITENTE"_s, u"EMITENTE"_s,
+              u"SELECT razao_social FROM NIMBO_FIN.CLIENTE WHERE codigo_cliente = :codigo"_s, QString());
+    if (!Editando() || Campo(u"EMITENTE"_s).AsString().isEmpty()) return;
+    const QVariant id = BuscaCampo(u"NIMBO_FIN.CLIENTE"_s, u"id_entidade"_s, u"codigo_cliente"_s, QString(),
+                                   Campo(u"CODIGO_CLIENTE_EMITENTE"_s).Value());
+    if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
+        MessageDlg(
+            u"Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s,
+            mtError, {mbOK});
+        Abort();
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit(QObject*)
+{
+    BuscaNome(DBEdit16, u"CODIGO_REPRESENTANTE"_s, u"RAZAO_SOCIAL_REPRESENTANTE"_s,
+              u"SELECT razao_social FROM NIMBO_FIN.REPRESENTANTE WHERE codigo_representante = :codigo"_s,
+              QString());
+    if (!Editando() || Campo(u"RAZAO_SOCIAL_REPRESENTANTE"_s).AsString().isEmpty()) return;
+    const QVariant id = BuscaCampo(u"NIMBO_FIN.REPRESENTANTE"_s, u"id_entidade"_s, u"codigo_representante"_s,
+                                   QString(), Campo(u"CODIGO_REPRESENTANTE"_s).Value());
+    if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
+        MessageDlg(
+            u"Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s,
+            mtError, {mbOK});
+        Abort();
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit(QObject*)
+{
+    BuscaNome(DBEdit3, u"CODIGO_EMPENHO"_s, u"DESCRICAO_EMPENHO"_s,
+              u"SELECT descricao FROM NIMBO_GER.EMPENHO WHERE codigo_empenho = :codigo"_s, QString());
+    if (plano_contas_unificado == 1 && !Campo(u"CODIGO_EMPENHO"_s).IsNull())
+        verifica_conta_contabil(Campo(u"CODIGO_EMPENHO"_s).AsFloat());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit(QObject*)
+{
+    if (DBEdit15->Text().trimmed().isEmpty()) return;
+    BuscaNome(DBEdit15, u"CODIGO_OBJETO_CUSTO"_s, u"DESCRICAO_OBJETO_CUSTO"_s,
+              u"SELECT descricao FROM NIMBO_GER.OBJETO_CUSTO WHERE codigo_objeto_custo = :codigo"_s,
+              QString());
+    const QVariant ativo = BuscaCampo(u"nimbo_ger.objeto_custo"_s, u"ativo"_s, u"codigo_objeto_custo"_s,
+                                      QString(), DBEdit15->Text().trimmed());
+    if (!ativo.isNull() && ativo.toInt() == 0) {
+        MessageDlg(u"Objeto de Custo Desativado!!"_s, mtWarning, {mbOK});
+        DBEdit15->SetFocus();
+        Abort();
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit(QObject* Sender)
+{
+    BuscaNome(DBEdit8, u"ID_ESPECIE_COBRANCA"_s, u"DESCRICAO_ESPECIE_COBRANCA"_s,
+              u"SELECT descricao FROM NIMBO_FIN.ESPECIE_COBRANCA WHERE id_especie_cobranca = :codigo"_s,
+              QString());
+    PageControl1Change(Sender);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit(QObject*)
+{
+    BuscaNome(DBEdit13, u"CODIGO_INDICE"_s, u"DESCRICAO_INDICE"_s,
+              u"SELECT descricao FROM NIMBO_FIN.INDICE WHERE codigo_indice = :codigo"_s, QString());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Enter(QObject*)
+{
+    OldCodBanco = Campo(u"CODIGO_BANCO"_s).AsFloat();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit(QObject*)
+{
+    NewCodBanco = Campo(u"CODIGO_BANCO"_s).AsFloat();
+    if (!Editando() || Campo(u"CODIGO_BANCO"_s).IsNull()) return;
+    Campo(u"Nome_banco"_s)
+        .SetValue(BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"Nome"_s, u"codigo_banco"_s, QString(),
+                             Campo(u"CODIGO_BANCO"_s).Value()));
+    if (BuscaConfiguracao(u"conta_corrente_titulo_receber"_s).toInt() != 1 || NewCodBanco == OldCodBanco)
+        return;
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(SELECT /*PRG #4050*/
+CC.SEQUENCIAL_CONTA_CORRENTE,
+CC.NUMERO_CONTA
+FROM NIMBO_FIN.CONTA_CORRENTE CC,
+NIMBO_FIN.BANCO B
+ WHERE CC.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE
+AND B.CODIGO_BANCO = :CODIGO_BANCO
+AND CC.CODIGO_EMPRESA = :CODIGO_EMPRESA)"_s);
+    q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
+    q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    q->Open();
+    if (!q->IsEmpty() && !q->FieldByName(u"NUMERO_CONTA"_s).IsNull()) {
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s)
+            .SetValue(q->FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).Value());
+        Campo(u"NUMERO_CONTA"_s).SetValue(q->FieldByName(u"NUMERO_CONTA"_s).Value());
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit(QObject*)
+{
+    if (!Editando()) return;
+    if (Campo(u"NUMERO_CONTA"_s).AsString().trimmed().isEmpty()) {
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).Clear();
+        Campo(u"NOME_CONTA_CORRENTE"_s).Clear();
+        return;
+    }
+    // the typed number is the account of the title's bank and company
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(SELECT /*PRG #6025*/ C.SEQUENCIAL_CONTA_CORRENTE, C.NOME
+  FROM NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.AGENCIA A
+ WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA
+   AND A.CODIGO_BANCO = :CODIGO_BANCO
+   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND C.NUMERO_CONTA = :NUMERO_CONTA)"_s);
+    q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
+    q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    q->ParamByName(u"NUMERO_CONTA"_s).SetAsString(Campo(u"NUMERO_CONTA"_s).AsString().trimmed());
+    q->Open();
+    PesquisarConta = q->IsEmpty();
+    if (PesquisarConta) {
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).Clear();
+        Campo(u"NOME_CONTA_CORRENTE"_s).Clear();
+        return;
+    }
+    Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).SetValue(q->FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).Value());
+    Campo(u"NOME_CONTA_CORRENTE"_s).SetValue(q->FieldByName(u"NOME"_s).Value());
+}
+
+QVariant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno)
+{
+    if (DBEdit17->CanFocus()) DBEdit17->SetFocus();
+    F_PesquisaGlobal->Query->SetSQLText(
+        uR"(SELECT /*PRG #6025*/ C.NOME "Nome", C.NUMERO_CONTA "Conta", C.SEQUENCIAL_CONTA_CORRENTE "Chave"
+  FROM NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.AGENCIA A
+ WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA
+   AND A.CODIGO_BANCO = :CODIGO_BANCO
+   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND C.ATIVA = 'S'
+   AND C.NOME LIKE :wordsearch)"_s);
+    F_PesquisaGlobal->Query->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
+    F_PesquisaGlobal->Query->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    F_PesquisaGlobal->ResultField = colunaRetorno;
+    F_PesquisaGlobal->WordSearch = true;
+    return F_PesquisaGlobal->Open();
+}
+
+bool TF_Titulo_Receber_Novo_Detalhe::BuscarDadosConta(double SEQUENCIAL_CONTA_CORRENTE)
+{
+    const QVariant nome = BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NOME"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
+                                     QString(), SEQUENCIAL_CONTA_CORRENTE);
+    if (nome.isNull()) return false;
+    if (!Editando()) Titulo().Edit();
+    Campo(u"nome_conta_corrente"_s).SetValue(nome);
+    return true;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::verifica_conta_contabil(double codigo_empenho)
+{
+    Reabre(Q_ContaContabil,
+           {{"codigo_empenho", codigo_empenho}, {"codigo_empresa", Campo(u"codigo_empresa"_s).Value()}});
+    if (!Editando()) Titulo().Edit();
+    const int centro = Q_ContaContabil->IsEmpty()
+                           ? 0
+                           : int(Q_ContaContabil->FieldByName(u"possui_centro_custo"_s).AsInteger());
+    const int objetos = Q_ContaContabil->IsEmpty()
+                            ? 0
+                            : int(Q_ContaContabil->FieldByName(u"possui_objeto_custo"_s).AsInteger());
+    if (centro == 1 && objetos == 1) {
+        Campo(u"CODIGO_OBJETO_CUSTO"_s)
+            .SetValue(Q_ContaContabil->FieldByName(u"codigo_objeto_custo"_s).Value());
+        Campo(u"DESCRICAO_OBJETO_CUSTO"_s).SetValue(Q_ContaContabil->FieldByName(u"descricao"_s).Value());
+        b_objeto_custo->SetEnabled(false);
+        DBEdit15->SetReadOnly(true);
+    } else if (centro != 0) {
+        b_objeto_custo->SetEnabled(true);
+        DBEdit15->SetReadOnly(false);
+    } else {
+        Campo(u"CODIGO_OBJETO_CUSTO"_s).Clear();
+        Campo(u"DESCRICAO_OBJETO_CUSTO"_s).Clear();
+        b_objeto_custo->SetEnabled(false);
+        DBEdit15->SetReadOnly(true);
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ValidaContaCorrente()
+{
+    db::TQuery& t = Titulo();
+    new_banco = Campo(u"codigo_banco"_s).AsFloat();
+    new_conta = Campo(u"sequencial_conta_corrente"_s).AsFloat();
+    const auto recusa = [&](const QString& mensagem, TMsgDlgType tipo) {
+        PesquisarConta = true;
+        MessageDlg(mensagem, tipo, {mbOK});
+        if (t.State() == db::dsBrowse) t.Edit();
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).Clear();
+        Campo(u"NOME_CONTA_CORRENTE"_s).Clear();
+        if (DBEdit17->CanFocus()) DBEdit17->SetFocus();
+        Abort();
+    };
+    if (Campo(u"Data_Baixa"_s).IsNull()) {
+        const bool temConta = !Campo(u"numero_conta"_s).AsString().trimmed().isEmpty();
+        if (temConta && (old_conta != new_conta || old_banco != new_banco)) {
+            auto q = NovaConsulta({});
+            q->SetSQLText(uR"(select /*PRG #4049*/ c.nome,
+c.sequencial_conta_corrente,
+c.numero_conta,
+a.codigo_banco,
+b.banco_correspondente correspondente,
+c.seq_conta_correspondente,
+cc.numero_conta nro_correspondente,
+aa.codigo_banco banco_correspondente,
+c.codigo_empresa
+from nimbo_fin.conta_corrente c, nimbo_fin.conta_corrente cc,
+nimbo_fin.agencia a, nimbo_fin.agencia aa,
+nimbo_fin.banco b
+where a.sequencial_agencia = c.sequencial_agencia
+and b.codigo_banco = a.codigo_banco
+and c.seq_conta_correspondente = cc.sequencial_conta_corrente(+)
+and cc.sequencial_agencia = aa.sequencial_agencia(+)
+and c.sequencial_conta_corrente = :sequencial_conta_corrente
+and a.codigo_banco = :codigo_banco)"_s);
+            q->ParamByName(u"sequencial_conta_corrente"_s).SetDataType(db::ftFloat);
+            q->ParamByName(u"sequencial_conta_corrente"_s)
+                .SetValue(Campo(u"sequencial_conta_corrente"_s).Value());
+            q->ParamByName(u"codigo_banco"_s).SetDataType(db::ftFloat);
+            q->ParamByName(u"codigo_banco"_s).SetValue(Campo(u"codigo_banco"_s).Value());
+            q->Open();
+            if (q->IsEmpty())
+                recusa(u"Conta corrente inválida ou não pertence ao banco informado!"_s, mtError);
+            if (nUtilizaEmpresaLocal == 1 &&
+                q->FieldByName(u"codigo_empresa"_s).AsFloat() != Campo(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat())
+                recusa(u"A Conta Corrente informada pertence a outra empresa. Por favor verifique!"_s,
+                       mtError);
+            if (t.State() == db::dsBrowse) t.Edit();
+            Campo(u"NOME_CONTA_CORRENTE"_s).SetValue(q->FieldByName(u"nome"_s).Value());
+            if (q->FieldByName(u"correspondente"_s).AsInteger() == 1 &&
+                q->FieldByName(u"seq_conta_correspondente"_s).AsFloat() != 0) {
+                const QVariant escolhida = q->FieldByName(u"sequencial_conta_corrente"_s).Value();
+                const QVariant bancoEscolhido = q->FieldByName(u"codigo_banco"_s).Value();
+                const QVariant numeroEscolhido = q->FieldByName(u"numero_conta"_s).Value();
+                const QVariant nro = q->FieldByName(u"nro_correspondente"_s).Value();
+                Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s)
+                    .SetValue(q->FieldByName(u"seq_conta_correspondente"_s).Value());
+                Campo(u"CODIGO_BANCO"_s).SetValue(q->FieldByName(u"banco_correspondente"_s).Value());
+                Campo(u"NUMERO_CONTA"_s).SetValue(nro);
+                Campo(u"NOME_CONTA_CORRENTE"_s)
+                    .SetValue(BuscaCampo(u"nimbo_fin.conta_corrente"_s, u"nome"_s, u"numero_conta"_s,
+                                         QString(), nro));
+                Campo(u"NOME_BANCO_CORRESPONDENTE"_s)
+                    .SetValue(BuscaCampo(u"nimbo_fin.banco"_s, u"nome"_s, u"codigo_banco"_s, QString(),
+                                         bancoEscolhido));
+                Campo(u"NOME_CONTA_CORRES"_s)
+                    .SetValue(BuscaCampo(u"nimbo_fin.conta_corrente"_s, u"nome"_s, u"numero_conta"_s,
+                                         QString(), numeroEscolhido));
+                Campo(u"SEQ_CONTA_CORRESPONDENTE"_s).SetValue(escolhida);
+                Campo(u"BANCO_CORRESPONDENTE"_s).SetValue(bancoEscolhido);
+                Campo(u"NUMERO_CONTA_CORRES"_s).SetValue(numeroEscolhido);
+            } else {
+                Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s)
+                    .SetValue(q->FieldByName(u"sequencial_conta_corrente"_s).Value());
+                Campo(u"SEQ_CONTA_CORRESPONDENTE"_s).Clear();
+                Campo(u"BANCO_CORRESPONDENTE"_s).Clear();
+            }
+        } else if (temConta && old_conta != new_conta && !Campo(u"Banco_Correspondente"_s).IsNull()) {
+            const QVariant ativa =
+                BuscaCampo(u"nimbo_fin.conta_corrente"_s, u"ativa"_s, u"sequencial_conta_corrente"_s,
+                           QString(), Campo(u"sequencial_conta_corrente"_s).Value());
+            if (ativa.toString() == u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
+        } else if (!temConta) {
+            for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE",
+                                  "NOME_BANCO_CORRESPONDENTE", "NOME_CONTA_CORRES",
+                                  "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES"})
+                if (!Campo(QString::fromLatin1(c)).IsNull()) Campo(QString::fromLatin1(c)).Clear();
+        }
+    }
+    old_banco = Campo(u"codigo_banco"_s).AsFloat();
+    old_conta = Campo(u"sequencial_conta_corrente"_s).AsFloat();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber()
+{
+    F_Titulo_Receber_Novo->AtualizaValueFields(u"CHAVE"_s);
+}

@@ -1,0 +1,367 @@
+#pragma once
+// One receivable title, entered or edited modally on the receivable list's current row: every data
+// control of the title is bound to the list's DS_Titulo_Receber, so this dialog edits the list's
+// cached row and the list's update statements and before-post rules write it. The list creates the
+// one instance and opens it through the record protocol; other screens reach it only through the
+// list.
+//
+// Return-title mode: while the goods-return wizard named by F_DevolucaoMercadoriaAssistente has its
+// titulo_devolucao set, the save writes the title without a transaction of its own and the close
+// asks nothing; no such wizard exists in this system yet, so the dialog is in normal mode.
+
+#include "platform/db/DataSource.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Edits.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TableView.h"
+#include "src/forms/base/C_DetailGrid2.h"
+
+#include <memory>
+
+// The goods-return wizard as this dialog sees it: the flag its receivable-title action sets.
+class TF_DevolucaoMercadoriaAssistente
+{
+public:
+    virtual ~TF_DevolucaoMercadoriaAssistente() = default;
+    bool titulo_devolucao = false;
+};
+// The wizard in use; none in this system yet.
+extern TF_DevolucaoMercadoriaAssistente* F_DevolucaoMercadoriaAssistente;
+
+class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Receber_Novo_Detalhe(vcl::TComponent* owner);
+    ~TF_Titulo_Receber_Novo_Detalhe() override;
+
+    // toolbar
+    vcl::TSpeedButton* b_parcela;
+    vcl::TSpeedButton* B_EnviarAprovacao;
+
+    // the title's head
+    vcl::TPanel* PanelTitulo;
+    vcl::TLabel* lbLocal;
+    vcl::TDBEdit* DBEdit11;
+    vcl::TSpeedButton* b_Local;
+    vcl::TDBText* DBText23;
+    vcl::TLabel* lbChave;
+    vcl::TDBText* DBText1;
+    vcl::TLabel* lbEmpresa;
+    vcl::TDBEdit* DBEdit30;
+    vcl::TSpeedButton* b_empresa;
+    vcl::TDBText* DBText34;
+    vcl::TLabel* lbEspecie;
+    vcl::TDBEdit* DBEdit12;
+    vcl::TSpeedButton* B_Especie;
+    vcl::TDBText* DBText10;
+    vcl::TLabel* lbNumero;
+    vcl::TDBEdit* DBEdit1;
+    vcl::TLabel* lbCliente;
+    vcl::TDBEdit* DBEdit2;
+    vcl::TSpeedButton* b_cliente;
+    vcl::TDBText* DBText33;
+    vcl::TLabel* Label32;
+    vcl::TLabel* lbEmitente;
+    vcl::TDBEdit* DBEdit14;
+    vcl::TSpeedButton* b_emitente;
+    vcl::TDBText* DBText31;
+    vcl::TLabel* lbAgente;
+    vcl::TDBEdit* DBEdit16;
+    vcl::TSpeedButton* b_representante;
+    vcl::TDBText* DBText5;
+    vcl::TLabel* Label4;
+    vcl::TDBEdit* DBEdit3;
+    vcl::TSpeedButton* b_empenho;
+    vcl::TDBText* DBText3;
+    vcl::TLabel* lbObjetoCusto;
+    vcl::TDBEdit* DBEdit15;
+    vcl::TSpeedButton* b_objeto_custo;
+    vcl::TDBText* DBText25;
+    vcl::TLabel* lbEspecieCobranca;
+    vcl::TDBEdit* DBEdit8;
+    vcl::TSpeedButton* b_Especie_Cobranca;
+    vcl::TDBText* DBText4;
+    vcl::TLabel* lbBanco;
+    vcl::TDBEdit* DBEdit27;
+    vcl::TSpeedButton* b_banco;
+    vcl::TDBText* DBText35;
+    vcl::TLabel* lbContaCorrente;
+    vcl::TDBEdit* DBEdit17;
+    vcl::TSpeedButton* b_conta_corrente;
+    vcl::TDBText* DBText27;
+    vcl::TAdrockDBRadioGroup* AdrockDBRadioGroup1;
+    vcl::TGroupBox* GroupBoxUsuarios;
+    vcl::TLabel* lbCriacao;
+    vcl::TDBText* DBTextUsuarioCriacao;
+    vcl::TDBText* DBTextDataCriacao;
+    vcl::TLabel* lbAprovacao;
+    vcl::TDBText* DBTextUsuarioAprova;
+    vcl::TDBText* DBTextDataAprova;
+    vcl::TPanel* pnlSituacaoAprovacao;
+    vcl::TDBText* DBText_DESCRICAO_SITUACAO;
+    vcl::TLabel* lbDocumentoOrigem;
+    vcl::TDBText* DBTextDocumento;
+
+    vcl::TPageControl* PageControl1;
+    // "Documento"
+    vcl::TTabSheet* TabSheet1;
+    vcl::TLabel* Label5;
+    vcl::TAdrockDBDateTimeEdit* AdrockDBDateTimeEdit1;
+    vcl::TLabel* lbVencimentoOriginal;
+    vcl::TAdrockDBDateTimeEdit* AdrockDBDateTimeEdit2;
+    vcl::TLabel* lbVencimento;
+    vcl::TAdrockDBDateTimeEdit* AdrockDBDateTimeEdit3;
+    vcl::TLabel* lbValor;
+    vcl::TDBEdit* DBEdit4;
+    vcl::TLabel* lbMulta;
+    vcl::TDBEdit* DBEdit5;
+    vcl::TLabel* lbMora;
+    vcl::TDBEdit* DBEdit6;
+    vcl::TLabel* lbDesconto;
+    vcl::TDBEdit* DBEdit7;
+    vcl::TLabel* lbDescontoAte;
+    vcl::TDBDateEdit* DBDateEdit4;
+    vcl::TLabel* lbDespesas;
+    vcl::TDBEdit* DBEdit9;
+    vcl::TLabel* lbAbatimento;
+    vcl::TDBText* DBText13;
+    vcl::TLabel* lbValorAtualizado;
+    vcl::TDBText* DBText12;
+    vcl::TLabel* lbTituloBanco;
+    vcl::TDBEdit* DBEdit10;
+    vcl::TLabel* lbMoeda;
+    vcl::TDBEdit* DBEdit13;
+    vcl::TSpeedButton* b_indice;
+    vcl::TDBText* DBText11;
+    vcl::TDBText* DBTextMoeda1;
+    vcl::TDBText* DBTextMoeda2;
+    vcl::TLabel* lbCotacaoDia;
+    vcl::TDBText* DBText28;
+    vcl::TLabel* lbCotacaoEmissao;
+    vcl::TDBText* txtCotacao;
+    vcl::TLabel* lbNotaSaida;
+    vcl::TDBEdit* DBEdit21;
+    vcl::TLabel* lbEspecieNota;
+    vcl::TDBEdit* DBEdit22;
+    vcl::TLabel* lbSerieNota;
+    vcl::TDBEdit* DBEdit23;
+    vcl::TLabel* lbTituloBancoCorrespondente;
+    vcl::TDBEdit* DBEdit24;
+    vcl::TLabel* lbDataBaixaPerda;
+    vcl::TDBText* txtDataBaixaPerda;
+    vcl::TPanel* pnlFechamentoCambio;
+    vcl::TLabel* lbFechamentoCambio;
+    vcl::TcxDBDateEdit* cxDBDateEdit1;
+    vcl::TDBEdit* DBEdit20;
+    vcl::TPanel* Panel8;
+    vcl::TLabel* lbBancoCorrespondente;
+    vcl::TDBEdit* DBEdit18;
+    vcl::TDBText* DBText36;
+    vcl::TLabel* lbContaCorrespondente;
+    vcl::TDBEdit* DBEdit19;
+    vcl::TDBText* DBText37;
+    vcl::TLabel* lbObservacao;
+    vcl::TDBMemo* DBMemo1;
+    // "Instruções"
+    vcl::TTabSheet* TabSheet5;
+    vcl::TPanel* pnlInstrucaoBotao;
+    vcl::TSpeedButton* b_add_instrucao;
+    vcl::TSpeedButton* b_mod_Instrucao;
+    vcl::TSpeedButton* b_del_instrucao;
+    vcl::TDBGrid* DBGrid2;
+    // "Boleto"
+    vcl::TTabSheet* TabBoleto;
+    vcl::TPanel* pnlBoletoBotao;
+    vcl::TSpeedButton* btnNovoBoleto;
+    vcl::TSpeedButton* btnVisualizaBoleto;
+    vcl::TSpeedButton* btnEnvia;
+    vcl::TSpeedButton* btnComplementar;
+    vcl::TSpeedButton* btnSubstituirBoleto;
+    vcl::TcxGrid* grdBoleto;
+    vcl::TcxGridDBTableView* grdBoletoDBTV;
+    // "Negociação"
+    vcl::TTabSheet* TabSheet4;
+    vcl::TRadioButton* cxRB_Banco;
+    vcl::TRadioButton* cxRB_Factoring;
+    vcl::TLabel* lbBordero;
+    vcl::TDBText* DBTextBordero;
+    vcl::TLabel* lbDataBordero;
+    vcl::TDBText* DBTextDataBordero;
+    vcl::TLabel* lbTaxaBordero;
+    vcl::TDBText* DBTextTaxaBordero;
+    vcl::TLabel* lbBancoBordero;
+    vcl::TDBText* DBTextBancoBordero;
+    vcl::TLabel* lbValorBrutoBordero;
+    vcl::TDBText* DBTextValorBrutoBordero;
+    vcl::TLabel* lbValorLiquidoBordero;
+    vcl::TDBText* DBTextValorLiquidoBordero;
+    vcl::TDBCheckBox* dbckbTitRetornaCartCobranca;
+    // "Histórico Recebimento"
+    vcl::TTabSheet* TabSheet2;
+    vcl::TDBGrid* DBGrid1;
+    vcl::TPanel* pnlTotais;
+    vcl::TLabel* lbMoedaNacional;
+    vcl::TLabel* LbNacional;
+    vcl::TDBText* DBTextLiquidoN;
+    vcl::TLabel* LbEstrangeira1;
+    vcl::TDBText* DBTextLiquidoE1;
+    vcl::TLabel* LbEstrangeira2;
+    vcl::TDBText* DBTextLiquidoE2;
+    // "Conversão"
+    vcl::TTabSheet* TabConversao;
+    vcl::TLabel* Lbl_TituloConversao;
+    vcl::TDBGrid* grdOrigemConversao;
+    vcl::TDBGrid* grdDestinoConversao;
+    vcl::TPanel* Pnl_ComissaoConversao;
+    // "Serasa/PEFIN"
+    vcl::TTabSheet* TabSerasa;
+    vcl::TDBGrid* grdOrigemSerasa;
+    vcl::TDBGrid* grdDestinoSerasa;
+    vcl::TSpeedButton* btnVisualizaBoletoSerasa;
+    // "Lucros e Perdas"
+    vcl::TTabSheet* TabSheet7;
+    vcl::TLabel* lbDataLucroPerda;
+    vcl::TAdrockDBDateTimeEdit* AdrockDBDateTimeEdit4;
+    vcl::TLabel* lbIndiceLucroPerda;
+    vcl::TDBLookupComboBox* DBLookupComboBox3;
+    vcl::TLabel* lbValorLucroPerda;
+    vcl::TDBEdit* DBEdit29;
+    // "Observações"
+    vcl::TTabSheet* TabSheet3;
+    vcl::TDBGrid* DBGrid3;
+    // "Comentários"
+    vcl::TTabSheet* TabSheet6;
+    vcl::TPanel* pnlComentarioBotao;
+    vcl::TSpeedButton* b_add_adiciona;
+    vcl::TSpeedButton* b_Mod_Comentario;
+    vcl::TSpeedButton* b_Del_comentario;
+    vcl::TDBGrid* DBGrid4;
+    // "Comissão"
+    vcl::TTabSheet* TabSheet8;
+    vcl::TDBGrid* grdComissao;
+    // "Hist. Cancelamento Baixa"
+    vcl::TTabSheet* TabSheet9;
+    vcl::TDBGrid* Grd_HistCancelamentoBaixa;
+
+    // detail queries
+    db::TQuery* Q_Instrucao;
+    std::unique_ptr<db::TUpdateSQL> Upd_Instrucao;
+    db::TDataSource* DSQ_Instrucao_Titulo;
+    db::TQuery* Q_Observacao;
+    std::unique_ptr<db::TUpdateSQL> Upd_Observacao;
+    db::TDataSource* DS_Observacao;
+    db::TQuery* Q_Comentario;
+    std::unique_ptr<db::TUpdateSQL> Upd_Comentario;
+    db::TDataSource* Ds_Comentario;
+    db::TQuery* Q_Baixa;
+    db::TDataSource* DS_Baixa;
+    db::TQuery* Q_Resumo;
+    db::TDataSource* DS_Resumo;
+    db::TQuery* Q_ConfigNimbo;
+    db::TQuery* Q_Bordero;
+    db::TDataSource* DS_Bordero;
+    db::TQuery* Q_Origem;
+    db::TDataSource* DS_Origem;
+    db::TQuery* Q_Destino;
+    db::TDataSource* DS_Destino;
+    db::TQuery* Q_Conversao;
+    db::TQuery* Q_Comissao;
+    db::TDataSource* DS_Comissao;
+    db::TQuery* Q_Comissao_Transferida;
+    db::TQuery* Q_HistCancelamentoBaixa;
+    db::TDataSource* DS_HistCancelamentoBaixa;
+    db::TQuery* Q_OrigemSerasa;
+    db::TDataSource* DS_OrigemSerasa;
+    db::TQuery* Q_BoletoSerasa;
+    db::TDataSource* DS_BoletoSerasa;
+    db::TQuery* Q_Cotacao;
+    db::TQuery* Q_ContaContabil;
+    db::TQuery* Q_Parametros;
+    db::TQuery* Q_Parametro;
+    db::TQuery* Q_ParametrosVenda;
+    db::TQuery* QParametroVenda;
+    db::TQuery* Q_Documento;
+    db::TDataSource* DS_Documento;
+    db::TQuery* qryTituloReceberBoleto;
+    db::TDataSource* DS_TituloReceberBoleto;
+    db::TQuery* Q_SolicitaPlugBoleto;
+    db::TQuery* Q_RetiradaBanco;
+    db::TQuery* Q_InstrucaoValor;
+    db::TQuery* Q_VerficaConversao;
+
+    QString numero;
+    int gerou_parcela = 0;
+    int gerou_abatimento_integral = 0;
+    double mora = 0;
+    double multa = 0;
+    double old_banco = 0;
+    double new_banco = 0;
+    double old_conta = 0;
+    double new_conta = 0;
+    int plano_contas_unificado = 0;
+    int nUtilizaEmpresaLocal = 0;
+    bool ImpressaoBoletoPelaTelaTituloReceber = false;
+    bool vErroHomologacao = false;
+    bool vMostrouTelaImpressaoBoleto = false;
+
+    void ValidaContaCorrente();
+    bool BuscarDadosConta(double SEQUENCIAL_CONTA_CORRENTE);
+    QVariant pesquisaContaCorrente(int colunaRetorno);
+    void verifica_conta_contabil(double codigo_empenho);
+    void AtualizaTituloReceber();
+
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormActivate(QObject* Sender);
+    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
+    void FormDestroy(QObject* Sender);
+    void B_NovoClick(QObject* Sender);
+    void B_SairClick(QObject* Sender);
+    void PageControl1Change(QObject* Sender);
+
+    // Code fields: leaving one looks its name up; F3 or the button beside it searches.
+    void DBEdit11Exit(QObject* Sender);
+    void DBEdit30Exit(QObject* Sender);
+    void DBEdit12Exit(QObject* Sender);
+    void DBEdit2Exit(QObject* Sender);
+    void DBEdit14Exit(QObject* Sender);
+    void DBEdit16Exit(QObject* Sender);
+    void DBEdit3Exit(QObject* Sender);
+    void DBEdit15Exit(QObject* Sender);
+    void DBEdit8Exit(QObject* Sender);
+    void DBEdit27Enter(QObject* Sender);
+    void DBEdit27Exit(QObject* Sender);
+    void DBEdit17Exit(QObject* Sender);
+    void DBEdit13Exit(QObject* Sender);
+
+    // The dialog is in return-title mode: a goods-return wizard is entering the title.
+    static bool ModoDevolucao();
+
+    void Grava() override;
+
+private:
+    void build();
+    void buildDocumento();
+    void buildAbas();
+    void buildConsultas();
+    db::TQuery& Titulo() const;
+    db::TField& Campo(const QString& nome) const;
+    bool Editando() const;
+    void Reabre(db::TQuery* q, std::initializer_list<std::pair<const char*, QVariant>> parametros);
+    // Looks up name in tabela by the code in the row's field codigo and writes it into the row's
+    // field nome; an unknown code is refused with mensagem, leaving the focus on edit.
+    void BuscaNome(vcl::TDBEdit* edit, const QString& codigo, const QString& nome, const QString& sql,
+                   const QString& mensagem);
+    void Pesquisa(vcl::TDBEdit* edit, const QString& campo, const QString& sql, int coluna);
+    void FocaPrimeiroEditavel();
+    void ModoConsulta();
+
+    bool PesquisarConta = false;
+    double NewCodBanco = 0;
+    double OldCodBanco = 0;
+};
+
+extern TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe;

@@ -1,0 +1,86 @@
+// Shows the receivable title detail over a fresh demo database, to be looked at under a real X server,
+// reached as the other screens reach it: through the receivable service, hidden. Modes: "altera" (the
+// demo's title 21040/1, in a bordero, opened for a change), "novo" (a new title), "consulta" (the
+// same title only shown). A second argument names the tab to open on ("Documento", "Instruções",
+// "Boleto", "Negociação", "Histórico Recebimento", "Conversão", "Serasa/PEFIN", "Lucros e Perdas",
+// "Observações", "Comentários", "Comissão", "Hist. Cancelamento Baixa"); every tab is shown, the
+// profit and loss and the cooperative's observations switched on for the purpose.
+
+#include "platform/db/Database.h"
+#include "platform/vcl/Application.h"
+#include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/support/erp/ErpSession.h"
+
+#include <QApplication>
+#include <QTimer>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"altera"_s;
+    const QString aba = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    auto session = testsupport::openErpSession();
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CONTROLA_LUCRO_PERDA = 1, CODIGO_COOPERATIVA = 1");
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4)
+  SELECT 1, SEQUENCIAL_TITULO_RECEBER, '03/12/2026', '20881', '1', '8.450,00' FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '21040/1';
+INSERT INTO NIMBO_FIN.COMENTARIO_TITULO_RECEBER (ID_COMENTARIO_TITULO_RECEBER, SEQUENCIAL_TITULO_RECEBER, COMENTARIO, DATA_OCORRENCIA, USUARIO, DATA_PROX_OCORRENCIA)
+  SELECT 1, SEQUENCIAL_TITULO_RECEBER, 'Cliente confirmou o pagamento da primeira parcela no vencimento.', SYSDATE - 1, 'MSANTOS', TRUNC(SYSDATE) + 17
+    FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '21040/1';
+INSERT INTO NIMBO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, USUARIO_CRIACAO, NOSSO_NUMERO, LINHA_DIGITAVEL, NOME_ARQUIVO)
+  SELECT 1, SEQUENCIAL_TITULO_RECEBER, SYSDATE - 12, 'MSANTOS', '78311000433', '23790.12301 60000.784313 10004.330702 1 97340000845000', 'Tit7831100043321040120261203.pdf'
+    FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '21040/1';
+INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, DATA_CRIACAO, USUARIO, USUARIO_CRIACAO, COMPLEMENTO, OBSERVACAO)
+  SELECT NIMBO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, SEQUENCIAL_TITULO_RECEBER, 1, TRUNC(SYSDATE) - 11, SYSDATE - 11, 0, 'MSANTOS', '5', 'Protestar cinco dias após o vencimento.'
+    FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '21040/1';
+)");
+    db::TDatabase database(u"Data_Base"_s);
+    database.SetHandle(session.get());
+    Application->CreateForm(F_PesquisaGlobal);
+    Application->CreateForm(F_Erro);
+    Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
+
+    auto* lista = Create<TF_Titulo_Receber_Novo>(Application);
+    const double chave = session
+                             ->scalar("SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                                      "NUMERO_TITULO = '21040/1'")
+                             .toDouble();
+    db::TQuery& q = *lista->Q_Titulo_Receber;
+    q.Close();
+    q.ParamByName(u"EMPRESA"_s).SetAsFloat(0);
+    q.ParamByName(u"CHAVE"_s).SetAsFloat(mode == u"novo"_s ? -1 : chave);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+    q.Open();
+    lista->consulta = mode == u"consulta"_s;
+    if (!aba.isEmpty()) {
+        // once the dialog is up, the tab asked for, as a click on it
+        auto* t = new QTimer(&app);
+        t->setInterval(100);
+        QObject::connect(t, &QTimer::timeout, [t, aba] {
+            TF_Titulo_Receber_Novo_Detalhe* d = F_Titulo_Receber_Novo_Detalhe;
+            if (!d || !d->isVisible()) return;
+            for (int i = 0; i < d->PageControl1->count(); ++i)
+                if (d->PageControl1->tabText(i).remove(QLatin1Char('&')) == aba)
+                    d->PageControl1->setCurrentIndex(i);
+            t->stop();
+        });
+        t->start();
+    }
+    QTimer::singleShot(200, [&] {
+        if (mode == u"novo"_s)
+            lista->B_Novo->Click();
+        else
+            lista->B_Altera->Click();
+        QApplication::quit();
+    });
+    const int r = QApplication::exec();
+    FreeAndNil(lista);
+    return r;
+}

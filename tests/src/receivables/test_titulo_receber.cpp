@@ -1,0 +1,537 @@
+// The receivable service as the other screens drive it, hidden: the query's parameters and status
+// flags, a new title entered in the detail and its key read back, an existing title altered, a
+// consultation that changes nothing; each rule of the save refusing with its message and leaving the
+// title unsaved and editable; amounts as typed and as stored; the save's transaction.
+
+#include "platform/db/Database.h"
+#include "src/forms/base/U_Erro.h"
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/support/PluginScreen.h"
+#include "tests/support/erp/ErpSession.h"
+
+#include <QTest>
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+using vcl::testing::Click;
+
+namespace {
+
+class Servico : public testsupport::PluginScreenTest
+{
+public:
+    void SetUp() override
+    {
+        PluginScreenTest::SetUp();
+        lista = Create<TF_Titulo_Receber_Novo>(Application);
+        detalhe = F_Titulo_Receber_Novo_Detalhe;
+    }
+    void TearDown() override
+    {
+        FreeAndNil(lista);
+        PluginScreenTest::TearDown();
+    }
+
+    // What a caller does before it fires the list's buttons.
+    void abre(double chave, double empresa = 0, const char* aberto = "S", const char* liquidado = "S",
+              const char* vencido = "S")
+    {
+        db::TQuery& q = *lista->Q_Titulo_Receber;
+        q.Close();
+        q.ParamByName(u"EMPRESA"_s).SetAsFloat(empresa);
+        q.ParamByName(u"CHAVE"_s).SetAsFloat(chave);
+        q.ParamByName(u"ABERTO"_s).SetAsString(QString::fromLatin1(aberto));
+        q.ParamByName(u"LIQUIDADO"_s).SetAsString(QString::fromLatin1(liquidado));
+        q.ParamByName(u"VENCIDO"_s).SetAsString(QString::fromLatin1(vencido));
+        q.Open();
+    }
+    double chaveDe(const char* numero)
+    {
+        dbserver::Binds b{{"N", dbserver::Value(numero)}};
+        return session
+            ->scalar(
+                "SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = :N", b)
+            .toDouble();
+    }
+    double conta(const std::string& sql) { return session->scalar(sql).toDouble(); }
+    db::TField& campo(const char* nome)
+    {
+        return lista->Q_Titulo_Receber->FieldByName(QString::fromLatin1(nome));
+    }
+
+    // The user types into a field and leaves it.
+    void digita(QWidget* w, const QString& texto)
+    {
+        // a message box shown over the dialog may leave it without the keyboard
+        if (!w->window()->isActiveWindow()) {
+            w->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        }
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
+        vcl::testing::Type(texto);
+        vcl::testing::Press(Qt::Key_Tab);
+    }
+    // A new manual title as a user fills it: number, client, revenue account, value, due date.
+    void preencheNovo()
+    {
+        digita(detalhe->DBEdit1, u"TST-0001"_s);
+        digita(detalhe->DBEdit2, u"101"_s);
+        digita(detalhe->DBEdit3, u"41201"_s);
+        digita(detalhe->DBEdit4, u"1.234,56"_s);
+        campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2027, 1, 14), QTime()));
+    }
+    // The same title written straight into the row, as a caller of the service fills it.
+    void preencheCampos()
+    {
+        campo("NUMERO_TITULO").SetAsString(u"TST-0001"_s);
+        campo("CODIGO_CLIENTE").SetAsInteger(101);
+        campo("RAZAO_SOCIAL_CLIENTE").SetAsString(u"SUPERMERCADOS BOM PREÇO DO PLANALTO LTDA"_s);
+        campo("CODIGO_EMPENHO").SetAsInteger(41201);
+        campo("VALOR").SetAsFloat(1234.56);
+        campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2027, 1, 14), QTime()));
+    }
+    void quando(std::function<void(TForm&)> f)
+    {
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [f](TForm& form) {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            f(form);
+        });
+    }
+
+    TF_Titulo_Receber_Novo* lista = nullptr;
+    TF_Titulo_Receber_Novo_Detalhe* detalhe = nullptr;
+};
+
+TEST_F(Servico, AKeyGivesThatTitleWhateverTheFlagsAndStillTheCompany)
+{
+    const double chave = chaveDe("20871/1");
+    abre(chave, 0, "N", "S", "N");
+    ASSERT_EQ(lista->Q_Titulo_Receber->RecordCount(), 1);
+    EXPECT_EQ(campo("CHAVE").AsFloat(), chave);
+    EXPECT_EQ(campo("RAZAO_SOCIAL_CLIENTE").AsString(), u"SUPERMERCADOS BOM PREÇO DO PLANALTO LTDA"_s);
+    EXPECT_EQ(campo("DESCRICAO_TITULO").AsString(), u"SUPERMERCADOS BOM PREÇO DO PLANALTO LTDA"_s.left(40));
+    EXPECT_EQ(campo("NOME_BANCO").AsString(), u"BANCO BRADESCO S.A."_s);
+    EXPECT_EQ(campo("DESCRICAO_SITUACAO_APROVACAO").AsString(), u"Aprovado"_s);
+    EXPECT_EQ(campo("VALOR_ATUALIZADO").AsFloat(), 4870.50);
+    EXPECT_EQ(campo("VALOR").DisplayText(), u"4.870,50"_s);
+    EXPECT_EQ(campo("GERADO").AsString(), u"Não"_s);
+    EXPECT_EQ(campo("CHECK").AsInteger(), 0);
+
+    abre(chave, 3);
+    EXPECT_TRUE(lista->Q_Titulo_Receber->IsEmpty());
+    abre(-1);
+    EXPECT_TRUE(lista->Q_Titulo_Receber->IsEmpty());
+}
+
+TEST_F(Servico, TheStatusFlagsChooseTheTitles)
+{
+    struct Caso
+    {
+        const char* aberto;
+        const char* liquidado;
+        const char* vencido;
+        const char* condicao;
+    };
+    const Caso casos[] = {
+        {"S", "N", "N", "DATA_BAIXA IS NULL AND DATA_VENCIMENTO >= TRUNC(SYSDATE)"},
+        {"S", "S", "N", "(DATA_VENCIMENTO >= TRUNC(SYSDATE) OR DATA_BAIXA IS NOT NULL)"},
+        {"S", "N", "S", "DATA_BAIXA IS NULL"},
+        {"N", "S", "N", "DATA_BAIXA IS NOT NULL"},
+        {"N", "S", "S", "DATA_VENCIMENTO < TRUNC(SYSDATE)"},
+        {"N", "N", "S", "DATA_BAIXA IS NULL AND DATA_VENCIMENTO < TRUNC(SYSDATE)"},
+        {"S", "S", "S", "1 = 1"},
+        {"N", "N", "N", "1 = 1"},
+        {"X", "S", "N", "1 = 1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.aberto) + c.liquidado + c.vencido);
+        abre(0, 0, c.aberto, c.liquidado, c.vencido);
+        const double esperado =
+            conta(std::string("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE ") + c.condicao);
+        EXPECT_GT(esperado, 0);
+        EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(), esperado);
+    }
+    // restricted to one company
+    abre(0, 3);
+    EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(),
+              conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE CODIGO_EMPRESA = 3"));
+    // a user without the right to see every title sees those he created
+    session->execute(
+        "UPDATE NIMBO_RH.FUNCIONARIO SET VISUALIZAR_TITULO_RECEBER = 0 WHERE USERNAME = 'NIMBO'");
+    abre(0);
+    EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(),
+              conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE USUARIO_CRIACAO = 'NIMBO'"));
+    EXPECT_LT(lista->Q_Titulo_Receber->RecordCount(), conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"));
+}
+
+TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
+{
+    abre(-1);
+    double chaveNova = 0;
+    quando([&](TForm&) {
+        chaveNova = campo("CHAVE").AsFloat();
+        EXPECT_GT(chaveNova, 0);
+        EXPECT_EQ(campo("CODIGO_EMPRESA").AsInteger(), 1);
+        EXPECT_EQ(campo("CODIGO_EMPRESA_LOCAL").AsInteger(), 1);
+        EXPECT_EQ(campo("RAZAO_SOCIAL_EMPRESA_ORIGEM").AsString(), u"FRIGORÍFICO SERRA AZUL S.A."_s);
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"D"_s);
+        EXPECT_EQ(campo("DESCRICAO_SITUACAO_APROVACAO").AsString(), u"Pendente"_s);
+        EXPECT_EQ(campo("CODIGO_ESPECIE").AsString(), u"RE"_s);
+        EXPECT_EQ(campo("NUMERO_TITULO_BANCO").AsString(), u"."_s);
+        EXPECT_EQ(campo("DATA_EMISSAO").AsDateTime().date(), QDate(2026, 12, 15));
+        EXPECT_TRUE(detalhe->b_parcela->Enabled());
+        EXPECT_TRUE(detalhe->DBEdit11->Focused());
+        preencheNovo();
+        EXPECT_EQ(campo("RAZAO_SOCIAL_CLIENTE").AsString(), u"SUPERMERCADOS BOM PREÇO DO PLANALTO LTDA"_s);
+        EXPECT_EQ(detalhe->Label32->Caption(), u"66341028000109"_s);
+        EXPECT_EQ(campo("VALOR").AsFloat(), 1234.56);
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_EQ(campo("CHAVE").AsFloat(), chaveNova);
+    dbserver::Binds b{{"K", dbserver::Value(chaveNova)}};
+    auto c = session->query(
+        "SELECT VALOR, MANUAL, ORIGEM, NUMERO_TITULO, CODIGO_CLIENTE, SEQUENCIAL_ESPECIE_TITULO, "
+        "TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY'), USUARIO_CRIACAO, NVL(MULTA, -1) "
+        "FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+        b);
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value(0).toDouble(), 1234.56);
+    EXPECT_EQ(c->value(1).toDouble(), 1);
+    EXPECT_EQ(c->value(2).text(), "D");
+    EXPECT_EQ(c->value(3).text(), "TST-0001");
+    EXPECT_EQ(c->value(4).toDouble(), 101);
+    EXPECT_EQ(c->value(5).toDouble(), 4); // "RE", the highest species code
+    EXPECT_EQ(c->value(6).text(), "14/01/2027");
+    EXPECT_EQ(c->value(7).text(), "NIMBO");
+    EXPECT_EQ(c->value(8).toDouble(), 0); // an empty fine is written as 0
+    EXPECT_FALSE(database().InTransaction());
+    EXPECT_EQ(lista->id_adiantamento_fornecedor, 0);
+}
+
+TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
+{
+    const double chave = chaveDe("20871/1");
+    abre(chave);
+    quando([&](TForm&) {
+        EXPECT_FALSE(detalhe->b_parcela->Enabled());
+        EXPECT_EQ(detalhe->DBEdit4->Text(), u"4.870,50"_s);
+        EXPECT_EQ(detalhe->Label32->Caption(), u"66341028000109"_s);
+        EXPECT_FALSE(detalhe->TabSheet4->TabVisible()); // no bordero
+        digita(detalhe->DBEdit4, u"5.010,25"_s);
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    EXPECT_EQ(
+        session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", b)
+            .toDouble(),
+        5010.25);
+    EXPECT_EQ(campo("VALOR").DisplayText(), u"5.010,25"_s);
+}
+
+TEST_F(Servico, AConsultationKeepsTheEditorsDisabledAndSavesNothing)
+{
+    const double chave = chaveDe("21040/1");
+    abre(chave);
+    lista->consulta = true;
+    quando([&](TForm&) {
+        EXPECT_TRUE(detalhe->TabSheet4->TabVisible()); // the title is in a bordero
+        for (TDBEdit* e : {detalhe->DBEdit1, detalhe->DBEdit2, detalhe->DBEdit4, detalhe->DBEdit30})
+            EXPECT_TRUE(e->ReadOnly() || !e->Enabled()) << e->objectName().toStdString();
+        EXPECT_FALSE(detalhe->B_Grava->Enabled());
+        EXPECT_FALSE(detalhe->B_Novo->Enabled());
+        EXPECT_FALSE(detalhe->b_cliente->Enabled());
+        EXPECT_TRUE(detalhe->B_Sair->Enabled());
+        vcl::testing::Type(u"999"_s);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    EXPECT_EQ(
+        session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", b)
+            .toDouble(),
+        8450);
+}
+
+TEST_F(Servico, EachRuleOfTheSaveRefusesAndLeavesTheTitleUnsavedAndEditable)
+{
+    session->execute("INSERT INTO NIMBO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+                     "('p$dias_emissao_titulo_avulso', 5)");
+    struct Caso
+    {
+        const char* caso;
+        std::function<void(Servico&)> altera;
+        TMsgDlgType tipo;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"origin invoicing", [](Servico& s) { s.campo("ORIGEM").SetAsString(u"F"_s); }, mtInformation,
+         u"Não é possível incluir títulos com a Origem Faturamento!"_s},
+        {"an expense account", [](Servico& s) { s.campo("CODIGO_EMPENHO").SetAsInteger(31101); }, mtError,
+         u"A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"_s},
+        {"another company's ledger account",
+         [](Servico& s) { s.campo("CODIGO_EMPENHO").SetAsInteger(41202); }, mtError,
+         u"Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É "
+         u"necessário "
+         u"configurá-la no cadastro de Plano de Contas! "_s},
+        {"an inactive agent",
+         [](Servico& s) {
+             s.campo("CODIGO_REPRESENTANTE").SetAsInteger(2);
+             s.campo("RAZAO_SOCIAL_REPRESENTANTE").SetAsString(u"PAULO ROBERTO LIMA"_s);
+         },
+         mtError,
+         u"Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s},
+        {"an account of another bank",
+         [](Servico& s) {
+             s.campo("CODIGO_BANCO").SetAsInteger(237);
+             s.campo("SEQUENCIAL_CONTA_CORRENTE").SetAsInteger(1);
+             s.campo("NUMERO_CONTA").SetAsString(u"45210-3"_s);
+         },
+         mtError, u"Conta corrente inválida ou não pertence ao banco informado!"_s},
+        {"an emission date before the window",
+         [](Servico& s) { s.campo("DATA_EMISSAO").SetAsDateTime(QDateTime(QDate(2026, 12, 9), QTime())); },
+         mtWarning, u"Data de Emissão não permitida!\r\n Informe uma data entre 10/12/2026 e 15/12/2026"_s},
+        {"an emission date after today",
+         [](Servico& s) { s.campo("DATA_EMISSAO").SetAsDateTime(QDateTime(QDate(2026, 12, 16), QTime())); },
+         mtWarning, u"Data de Emissão não permitida!\r\n Informe uma data entre 10/12/2026 e 15/12/2026"_s},
+    };
+    const double antes = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        abre(-1);
+        quando([&](TForm& f) {
+            preencheCampos();
+            c.altera(*this);
+            Script.Expect(c.tipo, c.mensagem);
+            Click(detalhe->B_Grava);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsInsert);
+            EXPECT_FALSE(database().InTransaction());
+            // still editable: the number takes a change, and the user leaves without saving
+            EXPECT_TRUE(detalhe->DBEdit1->Enabled());
+            EXPECT_FALSE(detalhe->DBEdit1->ReadOnly());
+            campo("NUMERO_TITULO").SetAsString(u"TST-0002"_s);
+            EXPECT_EQ(detalhe->DBEdit1->Text(), u"TST-0002"_s);
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            Click(detalhe->B_Sair);
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), antes);
+    }
+}
+
+TEST_F(Servico, TheEmissionWindowTakesItsLastDayAndSparesAnAlteredTitle)
+{
+    session->execute("INSERT INTO NIMBO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+                     "('p$dias_emissao_titulo_avulso', 5)");
+    abre(-1);
+    quando([&](TForm&) {
+        preencheNovo();
+        campo("DATA_EMISSAO").SetAsDateTime(QDateTime(QDate(2026, 12, 10), QTime()));
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 1);
+    EXPECT_TRUE(detalhe->AdrockDBDateTimeEdit1->ReadOnly());
+
+    // an old manual title is altered: the window is for new titles only
+    abre(chaveDe("SUC-0112"));
+    quando([&](TForm&) {
+        campo("DATA_EMISSAO").SetAsDateTime(QDateTime(QDate(2026, 11, 1), QTime()));
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0112' "
+                    "AND TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') = '01/11/2026'"),
+              1);
+}
+
+TEST_F(Servico, ADueDateOnAWeekendIsSavedOnTheNextMonday)
+{
+    abre(-1);
+    quando([&](TForm&) {
+        preencheNovo();
+        campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2027, 1, 16), QTime()));
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001' "
+                    "AND TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') = '18/01/2027'"),
+              1);
+    EXPECT_EQ(campo("DATA_VENCIMENTO").AsDateTime().date(), QDate(2027, 1, 18));
+}
+
+TEST_F(Servico, TheReimbursementOfAnAdvanceMayNotPassTheAdvance)
+{
+    // advance 1000.00, of which the supplier's payable paid 600.00 and another title reimburses 300.00
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_TITULO, ORIGEM, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, USUARIO_CRIACAO, DATA_CRIACAO)
+  VALUES (9901, 1, 101, 'AD-9901', 'A', TRUNC(SYSDATE), TRUNC(SYSDATE), 1000, 'NIMBO', SYSDATE);
+INSERT INTO NIMBO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, DATA_CRIACAO, USUARIO_CRIACAO, VALOR_ADIANTAMENTO, SEQUENCIAL_TITULO_PAGAR)
+  VALUES (9901, 1, 101, TO_DATE('01/12/2026', 'DD/MM/YYYY'), 'NIMBO', 1000, 9901);
+INSERT INTO NIMBO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, DATA_VENCIMENTO, VALOR, VALOR_PAGO, SEQUENCIAL_TITULO_PAGAR)
+  VALUES (9901, TRUNC(SYSDATE), 1000, 600, 9901);
+INSERT INTO NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER)
+  SELECT 9901, 9901, SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '7715/01';
+UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 300 WHERE NUMERO_TITULO = '7715/01';
+)");
+    struct Caso
+    {
+        double valor;
+        double tela;
+        QString mensagem; // empty: saved
+    };
+    const Caso casos[] = {
+        {100.01, 1,
+         u"A somatória dos ressarcimentos: 400,01 com valor compensado :600,00, ultrapassa o valor do "
+         u"adiantamento:1000,00. Por Favor, verifique!"_s},
+        {100.01, 0,
+         u"Este título pertence a um Adiantamento de Fornecedores do dia 01/12/2026.A somatória dos "
+         u"ressarcimentos: "
+         u"400,01 com valor compensado :600,00, ultrapassa o valor do adiantamento:1000,00. Por Favor, verifique!"_s},
+        {100.00, 1, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.valor);
+        SCOPED_TRACE(c.tela);
+        abre(-1);
+        lista->telaAdiantamentoFornecedor = c.tela;
+        lista->id_adiantamento_fornecedor = 9901;
+        quando([&](TForm&) {
+            preencheCampos();
+            campo("VALOR").SetAsFloat(c.valor);
+            if (!c.mensagem.isEmpty()) Script.Expect(mtCustom, c.mensagem);
+            Click(detalhe->B_Grava);
+            if (!c.mensagem.isEmpty()) {
+                EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsInsert);
+                Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+                Click(detalhe->B_Sair);
+            }
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 1);
+    EXPECT_EQ(lista->id_adiantamento_fornecedor, 0);
+}
+
+TEST_F(Servico, TheTitleAndItsDependentRowsAreOneTransaction)
+{
+    // a caller's commit hook writes rows of the new title; the last is refused the first time
+    int linhas = 2;
+    detalhe->OnCommit = [&](bool) {
+        dbserver::Binds b{{"K", dbserver::Value(campo("CHAVE").AsFloat())}};
+        for (int i = 0; i < linhas; ++i)
+            session->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, "
+                             "SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1) VALUES (9901, :K, 'DEPENDENTE')",
+                             b);
+    };
+    abre(-1);
+    QString erro;
+    double chave = 0;
+    quando([&](TForm& f) {
+        preencheCampos();
+        chave = campo("CHAVE").AsFloat();
+        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+            erro = static_cast<TF_Erro&>(e).Memo1->Text();
+            e.SetModalResult(mrOk);
+        });
+        Click(detalhe->B_Grava);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsEdit);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 0);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO"), 0);
+        EXPECT_FALSE(database().InTransaction());
+        // saved again once the way is clear: the title is inserted, not updated
+        linhas = 1;
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_FALSE(erro.isEmpty());
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", b)
+            .toDouble(),
+        1);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO WHERE OBSERVACAO1 = 'DEPENDENTE'"),
+        1);
+    EXPECT_FALSE(database().InTransaction());
+}
+
+TEST_F(Servico, InconsistenciesAreRecordedOutsideTheCache)
+{
+    const double chave = chaveDe("20871/1");
+    lista->InsereInconsistencia(chave, u"Espécie de cobrança sem homologação para a conta"_s);
+    abre(chave);
+    EXPECT_EQ(campo("QTDE_INCONSISTENCIAS").AsInteger(), 1);
+    EXPECT_EQ(campo("GERADO").AsString(), u"Não"_s);
+    Script.Expect(mtInformation, u"Não Existe dados para ser impresso."_s);
+    lista->GeraRelatorio(-5, QDate(2026, 12, 15), 0);
+    lista->GeraRelatorio(-5, QDate(2026, 12, 15), 1); // silent
+    Script.Verify();
+}
+
+TEST(PkgTituloReceberValores, OpenUpdatedAndNossoNumero)
+{
+    auto s = testsupport::openErpSession();
+    s->executeScript(R"(
+INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, VALOR_RECEBIDO, ABATIMENTO, MULTA, MORA_DIARIA, DESCONTO, DATA_DESCONTO, CODIGO_BANCO, SEQUENCIAL_CONTA_CORRENTE, NUMERO_TITULO_BANCO)
+  VALUES (9901, 1, 'PKG-1', TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('10/12/2026', 'DD/MM/YYYY'), 1000, 100, 50, 2, 0.1, 5, TO_DATE('05/12/2026', 'DD/MM/YYYY'), 237, 2, '.');
+)");
+    struct Caso
+    {
+        const char* expressao;
+        double esperado;
+    };
+    const Caso casos[] = {
+        {"VALOR_ABERTO(9901)", 850},
+        {"VALOR_LIQUIDADO(9901, SYSDATE)", 100},
+        {"VALOR_ATUALIZADO(9901, TO_DATE('10/12/2026', 'DD/MM/YYYY'))", 850},
+        {"VALOR_ATUALIZADO(9901, TO_DATE('05/12/2026', 'DD/MM/YYYY'))", 807.5},
+        // five days late: 2% fine and 0.1% a day
+        {"VALOR_ATUALIZADO(9901, TO_DATE('15/12/2026', 'DD/MM/YYYY'))", 871.25},
+        {"VALOR_CANCELADO(9901)", 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.expressao);
+        EXPECT_DOUBLE_EQ(
+            s->scalar(std::string("SELECT NIMBO_FIN.PKG_TITULO_RECEBER.") + c.expressao + " FROM DUAL")
+                .toDouble(),
+            c.esperado);
+    }
+    // the account numbers its slips (Bradesco 'C'): the next of its counter, once per title
+    const double antes =
+        s->scalar("SELECT NUMERO_BOLETO FROM NIMBO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2")
+            .toDouble();
+    s->execute("BEGIN nimbo_fin.pkg_titulo_receber.geranossonumero(9901); END;");
+    s->execute("BEGIN nimbo_fin.pkg_titulo_receber.geranossonumero(9901); END;");
+    EXPECT_EQ(s->scalar("SELECT NUMERO_TITULO_BANCO FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                        "SEQUENCIAL_TITULO_RECEBER = 9901")
+                  .text(),
+              QString::number(antes + 1).toStdString());
+    EXPECT_EQ(
+        s->scalar("SELECT NUMERO_BOLETO FROM NIMBO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2")
+            .toDouble(),
+        antes + 1);
+    EXPECT_EQ(
+        s->scalar("SELECT TO_CHAR(NIMBO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(1, TO_DATE('16/01/2027', "
+                  "'DD/MM/YYYY')), 'DD/MM/YYYY') FROM DUAL")
+            .text(),
+        "18/01/2027");
+    EXPECT_EQ(s->scalar("SELECT NIMBO_FIN.VALOR_INDICE(1, SYSDATE) FROM DUAL").toDouble(), 1);
+}
+
+} // namespace
