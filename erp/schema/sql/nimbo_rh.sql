@@ -26,3 +26,10 @@ CREATE SEQUENCE NIMBO_RH.SQ_FUNCIONARIO START WITH 1000;
 /* The business entity an employee is: its e-mail addresses are the senders the employee may choose
    for notifications, and the freight documents read the driver from it. */
 ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ID_ENTIDADE NUMBER(10));
+
+/* What an employee may do with payables: VISUALIZAR_TITULO_PAGAR 0 shows only those the user
+   created; ALTERAR_DISTRIBUICAO 1 changes the cost split of approved or visaed payables. */
+ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (
+  VISUALIZAR_TITULO_PAGAR NUMBER(1) DEFAULT 1,
+  ALTERAR_DISTRIBUICAO    NUMBER(1) DEFAULT 0
+);
