@@ -3,6 +3,7 @@
 #include "erp/demo/DemoBancos.h"
 #include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoNotificacoes.h"
+#include "erp/demo/DemoPagar.h"
 #include "erp/demo/DemoReceber.h"
 #include "erp/demo/DemoTrips.h"
 
@@ -154,6 +155,7 @@ void addDemoData(Session& session)
         addDemoNotificacoes(session);
         addDemoFreight(session);
         addDemoBanks(session);
+        addDemoPayables(session);
         session.commit();
     } catch (...) {
         session.rollback();

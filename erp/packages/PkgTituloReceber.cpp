@@ -1,7 +1,8 @@
 // The values of a receivable title as the server works them out (NIMBO_FIN.PKG_TITULO_RECEBER:
 // VALOR_LIQUIDADO, VALOR_ABERTO, VALOR_ATUALIZADO, VALOR_CANCELADO), its nosso número
-// (GERANOSSONUMERO), the quotation of an index on a day (NIMBO_FIN.VALOR_INDICE) and the due date a
-// company's calendar moves a title to (NIMBO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO).
+// (GERANOSSONUMERO) and the due date a company's calendar moves a title to
+// (NIMBO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO). An index's value on a day (NIMBO_FIN.VALOR_INDICE)
+// is the payables' function, shared by both.
 //
 // A title's settled value is its VALOR_RECEBIDO; its open value the value less the abatement and what
 // was settled, never below 0. Its updated value on a day is the open value with, after the due
@@ -164,21 +165,6 @@ void registerPkgTituloReceber(Session& session)
                   [](Session& s, Args& a) { return leTitulo(s, a[0]) ? Value(0) : Value(); });
     r.addProcedure(pkg + "GERANOSSONUMERO", {chave}, geraNossoNumero);
 
-    // The national currency is worth 1 every day; another index its quotation of that day, 0 when it
-    // has none.
-    r.addFunction(
-        "NIMBO_FIN.VALOR_INDICE",
-        {{"P_CODIGO_INDICE", ParamMode::In, {}, ArgType::Number},
-         {"P_DATA", ParamMode::In, {}, ArgType::Date}},
-        [](Session& s, Args& a) {
-            if (a[0].isNull() || a[1].isNull()) return Value();
-            Binds b{{"INDICE", a[0]}, {"DATA", Value::date(std::floor(a[1].toDouble()))}};
-            return s.scalar(
-                "SELECT CASE WHEN EXISTS (SELECT 1 FROM NIMBO.CONFIG_NIMBO WHERE MOEDA_NACIONAL = :INDICE) "
-                "THEN 1 ELSE NVL((SELECT MAX(VALOR) FROM NIMBO_FIN.COTACAO_INDICE WHERE CODIGO_INDICE = "
-                ":INDICE AND DATA = :DATA), 0) END FROM DUAL",
-                b);
-        });
     r.addFunction("NIMBO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
                   {{"P_CODIGO_EMPRESA", ParamMode::In, {}, ArgType::Number},
                    {"P_DATA", ParamMode::In, {}, ArgType::Date}},

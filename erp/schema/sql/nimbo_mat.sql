@@ -86,3 +86,5 @@ ALTER TABLE NIMBO_MAT.FORNECEDOR ADD (
 
 /* The kind of an outgoing invoice as its receivable titles show it. */
 ALTER TABLE NIMBO_MAT.NOTA_SAIDA ADD (ESPECIE VARCHAR2(5) DEFAULT 'NFE');
+/* A supplier blocked for new payables (1); NIMBO_MAT.SITUACAO_FORNECEDOR then answers 'B'. */
+ALTER TABLE NIMBO_MAT.FORNECEDOR ADD (BLOQUEADO NUMBER(1) DEFAULT 0);

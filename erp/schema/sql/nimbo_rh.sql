@@ -30,3 +30,9 @@ ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ID_ENTIDADE NUMBER(10));
 /* VISUALIZAR_TITULO_RECEBER 1: the employee's user sees every receivable title, else only those the
    user created. */
 ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (VISUALIZAR_TITULO_RECEBER NUMBER(1) DEFAULT 0);
+/* What an employee may do with payables: VISUALIZAR_TITULO_PAGAR 0 shows only those the user
+   created; ALTERAR_DISTRIBUICAO 1 changes the cost split of approved or visaed payables. */
+ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (
+  VISUALIZAR_TITULO_PAGAR NUMBER(1) DEFAULT 1,
+  ALTERAR_DISTRIBUICAO    NUMBER(1) DEFAULT 0
+);

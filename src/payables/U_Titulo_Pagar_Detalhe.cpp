@@ -1,0 +1,1384 @@
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
+
+#include "platform/db/Clock.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
+#include "platform/vcl/Dialogs.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/data/FuncoesSQL.h"
+#include "src/data/ModoVisualizacao.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include <cmath>
+
+using namespace vcl;
+using namespace Qt::Literals::StringLiterals;
+
+TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
+
+namespace {
+
+const QString kEmBreve = u"Esta página ainda não está disponível neste sistema."_s;
+const QStringList kOrigens = {u"M"_s, u"T"_s, u"A"_s, u"D"_s, u"P"_s, u"C"_s, u"O"_s, u"L"_s};
+const QStringList kNomesOrigens = {u"Nota Entrada"_s,    u"Contrato"_s,       u"Adiantamento"_s,
+                                   u"Outras Despesas"_s, u"Previsão"_s,       u"Acadêmico"_s,
+                                   u"Conversão"_s,       u"Folha Pagamento"_s};
+
+const QString kEmpresas = QStringLiteral(
+    R"(SELECT /*PRG #4044*/ CODIGO_EMPRESA "Código Empresa", RAZAO_SOCIAL "Razão Social" FROM NIMBO_FIS.EMPRESA
+ WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM NIMBO.EMPRESAS_PERMITIDAS))");
+
+QDate dataDe(db::TField& f)
+{
+    return f.IsNull() ? QDate() : f.AsDateTime().date();
+}
+
+} // namespace
+
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* owner) : TF_DetailGrid2(owner)
+{
+    build();
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+}
+
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
+{
+    if (F_Titulo_Pagar_Detalhe == this) F_Titulo_Pagar_Detalhe = nullptr;
+}
+
+double TF_Titulo_Pagar_Detalhe::ArredondaValor(double valor, int casas)
+{
+    const double fator = std::pow(10.0, casas);
+    // the product is taken to its shortest decimal first, so that 2.675 rounds as the 267.5 it shows
+    const double escalado = QString::number(valor * fator, 'g', 15).toDouble();
+    return std::nearbyint(escalado) / fator;
+}
+
+void TF_Titulo_Pagar_Detalhe::build()
+{
+    setObjectName(u"F_Titulo_Pagar_Detalhe"_s);
+    SetCaption(u"Título Pagar Detalhe"_s);
+    resize(900, 600);
+    F_Titulo_Pagar_Detalhe = this;
+    buildConsultas();
+    db::TDataSource* ds = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr;
+
+    ui::Add(
+        ToolBar1,
+        {ui::Make(ToolButton1, u"ToolButton1"_s),
+         ui::Make(b_parcela, u"b_parcela"_s, u"G&erar Parcelas"_s).Hint(u"Gera as parcelas do Título"_s)});
+    b_parcela->OnClick = [](QObject*) {
+        MessageDlg(u"A geração de parcelas ainda não está disponível neste sistema."_s, mtInformation,
+                   {mbOK});
+    };
+
+    auto codigo = [ds](TDBEdit*& e, const QString& nome, const QString& campo, int largura) {
+        return ui::Make(e, nome).Width(largura).Data(ds, campo);
+    };
+    auto busca = [](TSpeedButton*& b, const QString& nome, const QString& dica) {
+        return ui::Make(b, nome, u"..."_s).Width(24).Hint(dica).Set([](TSpeedButton& s) {
+            s.SetTabStop(false);
+        });
+    };
+    auto texto = [ds](TDBText*& t, const QString& nome, const QString& campo) {
+        return ui::Make(t, nome).Data(ds, campo).MinWidth(180);
+    };
+
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {6, 6, 6, 6}, 6,
+            {
+                ui::Make(Panel1, u"Panel1"_s)
+                    .Holds(
+                        ui::Grid(
+                            {
+                                ui::At(0, 0, ui::Make(Label20, u"Label20"_s, u"E&mpresa"_s)),
+                                ui::At(0, 1, codigo(DBEdit20, u"DBEdit20"_s, u"CODIGO_EMPRESA"_s, 60)),
+                                ui::At(0, 2, busca(b_Empresa, u"b_Empresa"_s, u"Pesquisa Empresa"_s)),
+                                ui::At(0, 3, texto(DBText20, u"DBText20"_s, u"RAZAO_SOCIAL_EMPRESA"_s)),
+                                ui::At(1, 0, ui::Make(Label13, u"Label13"_s, u"&Local"_s)),
+                                ui::At(1, 1, codigo(DBEdit13, u"DBEdit13"_s, u"CODIGO_EMPRESA_LOCAL"_s, 60)),
+                                ui::At(1, 2, busca(B_Local, u"B_Local"_s, u"Pesquisa Local de Cobrança"_s)),
+                                ui::At(1, 3, texto(DBText13, u"DBText13"_s, u"RAZAO_SOCIAL_LOCAL"_s)),
+                                ui::At(2, 0, ui::Make(Label15, u"Label15"_s, u"E&spécie"_s)),
+                                ui::At(2, 1, codigo(DBEdit15, u"DBEdit15"_s, u"CODIGO_ESPECIE"_s, 60)),
+                                ui::At(2, 2, busca(B_Especie, u"B_Especie"_s, u"Pesquisa Espécie"_s)),
+                                ui::At(2, 3, texto(DBText15, u"DBText15"_s, u"DESCRICAO_ESPECIE_TITULO"_s)),
+                                ui::At(3, 0, ui::Make(Label1, u"Label1"_s, u"&Número"_s)),
+                                ui::At(3, 1, 1, 3, codigo(DBEdit1, u"DBEdit1"_s, u"NUMERO_TITULO"_s, 160)),
+                                ui::At(4, 0, ui::Make(Label2, u"Label2"_s, u"&Fornecedor"_s)),
+                                ui::At(4, 1, codigo(DBEdit2, u"DBEdit2"_s, u"CODIGO_FORNECEDOR"_s, 60)),
+                                ui::At(4, 2,
+                                       busca(b_Fornecedor, u"b_Fornecedor"_s, u"Pesquisa Fornecedor"_s)),
+                                ui::At(4, 3, texto(DBText2, u"DBText2"_s, u"RAZAO_SOCIAL_FORNECEDOR"_s)),
+                                ui::At(0, 4, ui::Make(Label18, u"Label18"_s, u"Contrato"_s)),
+                                ui::At(0, 5, codigo(DBEdit18, u"DBEdit18"_s, u"ID_CONTRATO"_s, 70)),
+                                ui::At(0, 6, busca(B_Contrato, u"B_Contrato"_s, u"Pesquisa Contrato"_s)),
+                                ui::At(1, 4, ui::Make(Label19, u"Label19"_s, u"Matrícula"_s)),
+                                ui::At(1, 5, codigo(dbdtDocumento, u"dbdtDocumento"_s, u"DOCUMENTO"_s, 70)),
+                                ui::At(1, 6, busca(b_Matricula, u"b_Matricula"_s, u"Pesquisa Matrícula"_s)),
+                                ui::At(2, 4, 3, 4,
+                                       ui::Make(RG_Origem, u"RG_Origem"_s, u"&Origem"_s)
+                                           .Data(ds, u"ORIGEM"_s)
+                                           .Set([](TDBRadioGroup& r) {
+                                               r.SetColumns(2);
+                                               r.SetItems(kNomesOrigens);
+                                               r.Values = kOrigens;
+                                           })),
+                                ui::At(5, 0, 1, 4, ui::Make(Label32, u"Label32"_s)),
+                            })
+                            .Margins({4, 4, 4, 4})
+                            .ColumnStretch(3, 1)),
+                ui::Make(PageControl1, u"PageControl1"_s)
+                    .Stretch(1)
+                    .Owns({
+                        ui::Make(TabSheet1, u"TabSheet1"_s, u"Documento"_s),
+                        ui::Make(TabSheet2, u"TabSheet2"_s, u"Distribuição Financeira"_s),
+                        ui::Make(TabSheet3, u"TabSheet3"_s, u"Modalidade Pagamento"_s),
+                        ui::Make(TabSheet4, u"TabSheet4"_s, u"Favorecido"_s),
+                        ui::Make(TabSheet5, u"TabSheet5"_s, u"Ocorrências"_s),
+                        ui::Make(tabAnexos, u"tabAnexos"_s, u"Anexos"_s),
+                        ui::Make(TabSheet6, u"TabSheet6"_s, u"Nota Entrada"_s),
+                        ui::Make(TabSheet8, u"TabSheet8"_s, u"Pagamentos"_s),
+                        ui::Make(TabSheet7, u"TabSheet7"_s, u"Histórico Cancelamento PagFor"_s),
+                        ui::Make(tbs_Conversao, u"tbs_Conversao"_s, u"Conversão"_s),
+                        ui::Make(tabTitulosAdiantamento, u"tabTitulosAdiantamento"_s,
+                                 u"Títulos de Adiantamento"_s),
+                    }),
+            }));
+    buildDocumento(TabSheet1);
+
+    ui::Lay(TabSheet2, ui::Column({
+                           ui::Row({ui::Make(b_adiciona, u"b_adiciona"_s, u"&Adiciona"_s),
+                                    ui::Make(b_modifica, u"b_modifica"_s, u"&Modifica"_s),
+                                    ui::Make(b_exclui, u"b_exclui"_s, u"E&xclui"_s), ui::Stretch()}),
+                           ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
+                       }));
+    ui::Lay(TabSheet3, ui::Column({
+                           ui::Row({ui::Make(SpeedButton1, u"SpeedButton1"_s, u"&Adiciona"_s),
+                                    ui::Make(SpeedButton2, u"SpeedButton2"_s, u"&Modifica"_s),
+                                    ui::Make(SpeedButton3, u"SpeedButton3"_s, u"E&xclui"_s), ui::Stretch()}),
+                           ui::Make(DBGrid3, u"DBGrid3"_s).Stretch(1),
+                       }));
+    ui::Lay(TabSheet5,
+            ui::Column({
+                ui::Row({ui::Make(b_add_ocorrencia, u"b_add_ocorrencia"_s, u"&Adiciona"_s).Enabled(false),
+                         ui::Make(b_del_ocorrencia, u"b_del_ocorrencia"_s, u"E&xclui"_s).Enabled(false),
+                         ui::Stretch()}),
+                ui::Make(DBGrid8, u"DBGrid8"_s).Stretch(1),
+            }));
+    for (TTabSheet* p : {TabSheet4, tabAnexos, TabSheet6, TabSheet7, tbs_Conversao, tabTitulosAdiantamento}) {
+        auto* aviso = new TLabel(p, p->objectName() + u"_Aviso"_s, kEmBreve);
+        aviso->SetAlignment(taCenter);
+        ui::Lay(p, ui::Column({ui::Item(aviso), ui::Stretch()}));
+    }
+    {
+        TDBGrid* baixas = nullptr;
+        ui::Lay(TabSheet8, ui::Column({ui::Make(baixas, u"DBGrid_Baixa"_s).Stretch(1)}));
+        baixas->SetDataSource(DSQ_Baixa);
+        baixas->SetReadOnly(true);
+        baixas->AddColumn(u"DATA"_s, u"Data"_s, 90);
+        baixas->AddColumn(u"VALOR_BRUTO"_s, u"Valor"_s, 110);
+        baixas->AddColumn(u"CODIGO_TIPO_BAIXA"_s, u"Tipo Baixa"_s, 80);
+    }
+    DBGrid2->SetDataSource(DS_Custo_Titulo_Pagar);
+    DBGrid2->SetReadOnly(true);
+    DBGrid2->AddColumn(u"CODIGO_EMPENHO"_s, u"Empenho"_s, 100);
+    DBGrid2->AddColumn(u"DESCRICAO_EMPENHO"_s, u"Descrição"_s, 250);
+    DBGrid2->AddColumn(u"CODIGO_OBJETO_CUSTO"_s, u"Objeto Custo"_s, 90);
+    DBGrid2->AddColumn(u"DESCRICAO_OBJETO_CUSTO"_s, u"Descrição"_s, 200);
+    DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
+    DBGrid3->SetDataSource(DS_Titulo_Modalidade);
+    DBGrid3->SetReadOnly(true);
+    DBGrid3->AddColumn(u"CODIGO_BANCO_MODALIDADE"_s, u"Banco"_s, 60);
+    DBGrid3->AddColumn(u"BANCO_MODALIDADE"_s, u"Nome"_s, 200);
+    DBGrid3->AddColumn(u"MODALIDADE_PAGAMENTO"_s, u"Modalidade"_s, 80);
+    DBGrid3->AddColumn(u"DESCRICAO_MODALIDADE"_s, u"Descrição"_s, 220);
+    DBGrid3->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
+
+    // the header's code edits: F3 clicks the search next to them
+    F3(DBEdit20, b_Empresa);
+    F3(DBEdit13, B_Local);
+    F3(DBEdit15, B_Especie);
+    F3(DBEdit2, b_Fornecedor);
+    F3(DBEdit10, b_Banco);
+    F3(DBEdit4, b_indice);
+    b_Empresa->OnClick = [this](QObject* s) { b_EmpresaClick(s); };
+    B_Local->OnClick = [this](QObject* s) { B_LocalClick(s); };
+    B_Especie->OnClick = [this](QObject* s) { B_EspecieClick(s); };
+    b_Fornecedor->OnClick = [this](QObject* s) { b_FornecedorClick(s); };
+    b_Banco->OnClick = [this](QObject* s) { b_BancoClick(s); };
+    b_indice->OnClick = [this](QObject* s) { b_indiceClick(s); };
+    DBEdit20->OnExit = [this](QObject* s) { DBEdit20Exit(s); };
+    DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
+    DBEdit15->OnExit = [this](QObject* s) { DBEdit15Exit(s); };
+    DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
+    DBEdit10->OnExit = [this](QObject* s) { DBEdit10Exit(s); };
+    DBEdit4->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
+    DBDateEdit2->OnExit = [this](QObject* s) { DBDateEdit2Exit(s); };
+    dbMultaPerc->OnExit = [this](QObject* s) { dbMultaPercExit(s); };
+    DBEdit8->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
+    DBDateEdit4->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
+    dbMoraPerc->OnExit = [this](QObject* s) { dbMoraPercExit(s); };
+    DBEdit12->OnExit = [this](QObject* s) { DBEdit12Exit(s); };
+    DBEdit9->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
+    DBEdit7->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
+    dbEdtTaxaBoleto->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
+    AdrockDBCalcEdit4->OnExit = [this](QObject* s) { AdrockDBCalcEdit4Exit(s); };
+    DBEdit16->OnExit = [this](QObject* s) { DBEdit16Exit(s); };
+    b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
+    b_modifica->OnClick = [this](QObject* s) { b_modificaClick(s); };
+    b_exclui->OnClick = [this](QObject* s) { b_excluiClick(s); };
+    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
+    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
+    SpeedButton3->OnClick = [this](QObject* s) { SpeedButton3Click(s); };
+    B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
+    B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    ui::Clicks(Adiciona1, b_adiciona);
+    ui::Clicks(Modifica1, b_modifica);
+    ui::Clicks(Exclui1, b_exclui);
+}
+
+void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
+{
+    db::TDataSource* ds = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr;
+    auto valor = [ds](TAdrockDBCalcEdit*& e, const QString& nome, const QString& campo) {
+        return ui::Make(e, nome).Width(110).Data(ds, campo);
+    };
+    auto dataEdit = [ds](TDBDateEdit*& e, const QString& nome, const QString& campo) {
+        return ui::Make(e, nome).Width(110).Data(ds, campo);
+    };
+    auto rotulo = [](TLabel*& l, const QString& nome, const QString& caption) {
+        return ui::Make(l, nome, caption);
+    };
+    ui::Lay(
+        pagina,
+        ui::Column({
+            ui::Grid(
+                {
+                    ui::At(0, 0, rotulo(Label3, u"Label3"_s, u"Emissão"_s)),
+                    ui::At(0, 1, dataEdit(DBDateEdit1, u"DBDateEdit1"_s, u"DATA_EMISSAO"_s)),
+                    ui::At(0, 2, rotulo(Label4, u"Label4"_s, u"Vencto Original"_s)),
+                    ui::At(0, 3, dataEdit(DBDateEdit2, u"DBDateEdit2"_s, u"DATA_VENCIMENTO_ORIGINAL"_s)),
+                    ui::At(0, 4, rotulo(Label5, u"Label5"_s, u"Vencimento"_s)),
+                    ui::At(0, 5, dataEdit(DBDateEdit3, u"DBDateEdit3"_s, u"DATA_VENCIMENTO"_s)),
+                    ui::At(1, 0, rotulo(Label6, u"Label6"_s, u"Moeda"_s)),
+                    ui::At(1, 1, ui::Make(DBEdit4, u"DBEdit4"_s).Width(60).Data(ds, u"CODIGO_INDICE"_s)),
+                    ui::At(1, 2,
+                           ui::Make(b_indice, u"b_indice"_s, u"..."_s).Width(24).Hint(u"Pesquisa Moeda"_s)),
+                    ui::At(1, 3, ui::Make(DBText4, u"DBText4"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
+                    ui::At(1, 4, rotulo(Label45, u"Label45"_s, u"Cotação Dia"_s)),
+                    ui::At(1, 5, ui::Make(DBText45, u"DBText45"_s).Data(ds, u"COTACAO_DIA"_s)),
+                    ui::At(2, 0, rotulo(Label7, u"Label7"_s, u"&Valor"_s)),
+                    ui::At(2, 1, valor(DBEdit7, u"DBEdit7"_s, u"VALOR"_s)),
+                    ui::At(2, 2, rotulo(Label14, u"Label14"_s, u"Despesas"_s)),
+                    ui::At(2, 3, valor(DBEdit14, u"DBEdit14"_s, u"DESPESAS"_s)),
+                    ui::At(2, 4, rotulo(Label17, u"Label17"_s, u"Taxa Boleto"_s)),
+                    ui::At(2, 5, valor(dbEdtTaxaBoleto, u"dbEdtTaxaBoleto"_s, u"TAXA_BOLETO"_s)),
+                    ui::At(3, 0, rotulo(Label8, u"Label8"_s, u"Multa (%)"_s)),
+                    ui::At(3, 1, valor(dbMultaPerc, u"dbMultaPerc"_s, u"JUROS_MULTA"_s)),
+                    ui::At(3, 2, ui::Make(DBEdit8, u"DBEdit8"_s).Width(110).Data(ds, u"MULTA"_s)),
+                    ui::At(3, 4, rotulo(Label12, u"Label12"_s, u"Valor Juros"_s)),
+                    ui::At(3, 5, valor(DBEdit12, u"DBEdit12"_s, u"VALOR_JUROS"_s)),
+                    ui::At(4, 0, rotulo(Label9, u"Label9"_s, u"Mora Diária (%)"_s)),
+                    ui::At(4, 1, valor(dbMoraPerc, u"dbMoraPerc"_s, u"JUROS_MORA"_s)),
+                    ui::At(4, 2, ui::Make(DBEdit9, u"DBEdit9"_s).Width(110).Data(ds, u"MORA_DIARIA"_s)),
+                    ui::At(4, 4, rotulo(Label16, u"Label16"_s, u"Desconto Diário"_s)),
+                    ui::At(4, 5, valor(DBEdit16, u"DBEdit16"_s, u"DESCONTO_DIARIO"_s)),
+                    ui::At(5, 0, rotulo(Label10, u"Label10"_s, u"Banco Cobrador"_s)),
+                    ui::At(5, 1, ui::Make(DBEdit10, u"DBEdit10"_s).Width(60).Data(ds, u"CODIGO_BANCO"_s)),
+                    ui::At(5, 2,
+                           ui::Make(b_Banco, u"b_Banco"_s, u"..."_s).Width(24).Hint(u"Pesquisa Banco"_s)),
+                    ui::At(5, 3, ui::Make(DBText10, u"DBText10"_s).Data(ds, u"NOME_BANCO"_s)),
+                    ui::At(5, 4, rotulo(Label11, u"Label11"_s, u"Nº Título Banco"_s)),
+                    ui::At(5, 5,
+                           ui::Make(DBEdit11, u"DBEdit11"_s).Width(160).Data(ds, u"NUMERO_TITULO_BANCO"_s)),
+                    ui::At(6, 0, 1, 4,
+                           ui::Make(GroupBoxDesconto, u"GroupBoxDesconto"_s, u"Desconto"_s)
+                               .Holds(ui::Row({
+                                   valor(AdrockDBCalcEdit4, u"AdrockDBCalcEdit4"_s, u"DESCONTO"_s),
+                                   ui::Make(DBComboBox1, u"DBComboBox1"_s, csDropDownList)
+                                       .Width(50)
+                                       .Data(ds, u"DESC_TIPO_DESCONTO"_s)
+                                       .Set([](TDBComboBox& c) {
+                                           c.SetItems({u"%"_s, u"$"_s});
+                                       }),
+                                   dataEdit(DBDateEdit4, u"DBDateEdit4"_s, u"DATA_DESCONTO"_s),
+                                   ui::Stretch(),
+                               }))),
+                    ui::At(7, 0, rotulo(Label21, u"Label21"_s, u"Valor Atualizado"_s)),
+                    ui::At(7, 1,
+                           ui::Make(DBText_Atualizado, u"DBText_Atualizado"_s)
+                               .Data(ds, u"VALOR_ATUALIZADO"_s)),
+                    ui::At(7, 2, rotulo(Label22, u"Label22"_s, u"Valor Líquido"_s)),
+                    ui::At(7, 3, ui::Make(DBText_Liquido, u"DBText_Liquido"_s).Data(ds, u"VALOR_LIQUIDO"_s)),
+                })
+                .ColumnStretch(6, 1),
+            ui::Make(pnlFechamentoCambio, u"pnlFechamentoCambio"_s).Visible(false),
+            ui::Make(PageControl2, u"PageControl2"_s)
+                .Stretch(1)
+                .Owns({
+                    ui::Make(tabObservacao, u"tabObservacao"_s, u"Observação"_s)
+                        .Holds(ui::Column(
+                            {ui::Make(edmObservacao, u"edmObservacao"_s).Data(ds, u"OBSERVACAO"_s)})),
+                    ui::Make(tabObservacaoPagEletronico, u"tabObservacaoPagEletronico"_s,
+                             u"Observação PagFor"_s)
+                        .Holds(
+                            ui::Column({ui::Make(edmObservacaoPagEletronico, u"edmObservacaoPagEletronico"_s)
+                                            .Data(ds, u"OBSERVACAO_PAGFOR"_s)})),
+                }),
+        }));
+    for (TDBText* t : {DBText_Atualizado, DBText_Liquido}) {
+        t->setMinimumWidth(110);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setFrameShape(QFrame::StyledPanel);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::buildConsultas()
+{
+    auto consulta = [this](db::TQuery*& q, const QString& nome, const QString& sql) {
+        q = new db::TQuery(this);
+        q->setObjectName(nome);
+        q->SetSQLText(sql);
+    };
+    auto fonte = [this](db::TDataSource*& d, const QString& nome, db::TQuery* q) {
+        d = new db::TDataSource(this);
+        d->setObjectName(nome);
+        d->SetDataSet(q);
+    };
+    consulta(
+        Q_Baixa, u"Q_Baixa"_s,
+        QStringLiteral(R"(SELECT /*PRG #4044*/ P.DATA, P.VALOR VALOR_BRUTO, P.CODIGO_TIPO_BAIXA, 0 ESTORNO,
+       NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(P.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO
+  FROM NIMBO_FIN.PAGAMENTO_TITULO P
+ WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+ /*FILTRO*/
+ ORDER BY P.DATA)"));
+    Q_Baixa->ParamByName(u"HOJE"_s).SetDataType(db::ftDate);
+    Q_Baixa->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"VALOR_BRUTO", "VALOR_ABERTO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u"##,###,##0.00"_s);
+    };
+    fonte(DSQ_Baixa, u"DSQ_Baixa"_s, Q_Baixa);
+
+    consulta(
+        Q_Custo_Titulo_Pagar, u"Q_Custo_Titulo_Pagar"_s,
+        QStringLiteral(R"(SELECT /*PRG #4044*/ C.SEQUENCIAL_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
+       C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.VALOR, C.OBSERVACAO, C.ID_HISTORICO, T.ORIGEM,
+       O.DESCRICAO DESCRICAO_OBJETO_CUSTO, E.DESCRICAO DESCRICAO_EMPENHO, H.CODIGO_HISTORICO,
+       H.DESCRICAO DESCRICAO_HISTORICO
+  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_GER.OBJETO_CUSTO O,
+       NIMBO_GER.EMPENHO E, NIMBO_FIS.HISTORICO H
+ WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR
+   AND O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO
+   AND E.CODIGO_EMPENHO(+) = C.CODIGO_EMPENHO
+   AND H.ID_HISTORICO(+) = C.ID_HISTORICO
+   AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    Upd_Custo_Titulo_Pagar = std::make_unique<db::TUpdateSQL>();
+    Upd_Custo_Titulo_Pagar->InsertSQL = {QStringLiteral(
+        R"(INSERT /*PRG #4044*/ INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
+  CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, OBSERVACAO, ID_HISTORICO)
+VALUES (:SEQUENCIAL_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO,
+  NVL(:VALOR, 0), :OBSERVACAO, :ID_HISTORICO))")};
+    Upd_Custo_Titulo_Pagar->ModifySQL = {QStringLiteral(
+        R"(UPDATE /*PRG #4044*/ NIMBO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_EMPENHO = :CODIGO_EMPENHO,
+  CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO,
+  ID_HISTORICO = :ID_HISTORICO
+ WHERE SEQUENCIAL_CUSTO_TITULO_PAGAR = :OLD_SEQUENCIAL_CUSTO_TITULO_PAGAR)")};
+    Upd_Custo_Titulo_Pagar->DeleteSQL = {QStringLiteral(
+        R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_CUSTO_TITULO_PAGAR = :OLD_SEQUENCIAL_CUSTO_TITULO_PAGAR)")};
+    Q_Custo_Titulo_Pagar->CachedUpdates = true;
+    Q_Custo_Titulo_Pagar->UpdateObject = Upd_Custo_Titulo_Pagar.get();
+    Q_Custo_Titulo_Pagar->AfterInsert = [this](db::TDataSet& d) {
+        d.FieldByName(u"SEQUENCIAL_CUSTO_TITULO_PAGAR"_s)
+            .SetAsFloat(ProximaSequencia(u"NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR"_s));
+        d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+        d.FieldByName(u"ORIGEM"_s).SetAsString(Campo(u"ORIGEM"_s).AsString());
+        const double distribuir = Q_Total_Custo->Active() && !Q_Total_Custo->IsEmpty()
+                                      ? Q_Total_Custo->FieldByName(u"A_DISTRIBUIR"_s).AsFloat()
+                                      : Campo(u"VALOR"_s).AsFloat();
+        d.FieldByName(u"VALOR"_s).SetAsFloat(distribuir);
+    };
+    fonte(DS_Custo_Titulo_Pagar, u"DS_Custo_Titulo_Pagar"_s, Q_Custo_Titulo_Pagar);
+    consulta(Q_Total_Custo, u"Q_Total_Custo"_s,
+             QStringLiteral(R"(SELECT /*PRG #4044*/ NVL(SUM(C.VALOR), 0) VALOR_DISTRIBUIDO,
+       MAX(T.VALOR) - NVL(SUM(C.VALOR), 0) A_DISTRIBUIR
+  FROM NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIN.CUSTO_TITULO_PAGAR C
+ WHERE C.SEQUENCIAL_TITULO_PAGAR(+) = T.SEQUENCIAL_TITULO_PAGAR
+   AND T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    fonte(DS_Total_Custo, u"DS_Total_Custo"_s, Q_Total_Custo);
+
+    consulta(
+        Q_Titulo_Modalidade, u"Q_Titulo_Modalidade"_s,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR
+  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM
+ WHERE B.CODIGO_BANCO(+) = M.CODIGO_BANCO_FORNECEDOR
+   AND BM.CODIGO_BANCO(+) = M.CODIGO_BANCO_MODALIDADE
+   AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    Q_Titulo_Modalidade->CachedUpdates = true;
+    Q_Titulo_Modalidade->AfterInsert = [this](db::TDataSet& d) {
+        d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+        d.FieldByName(u"CODIGO_INDICE"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
+        d.FieldByName(u"VALOR"_s).SetAsFloat(ArredondaValor(Campo(u"VALOR"_s).AsFloat() - SomaBaixas(), 2));
+    };
+    fonte(DS_Titulo_Modalidade, u"DS_Titulo_Modalidade"_s, Q_Titulo_Modalidade);
+    consulta(
+        Q_Total_Modalidade, u"Q_Total_Modalidade"_s,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ NVL(SUM(VALOR), 0) VALOR_MODALIDADE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE
+ WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    consulta(
+        Q_Total, u"Q_Total"_s,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ NVL(SUM(P.VALOR_PAGO), 0) VALOR_COMPENSADO FROM NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P
+ WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE)"));
+    consulta(
+        Q_ValorAtualizado, u"Q_ValorAtualizado"_s,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_ATUALIZADO
+  FROM NIMBO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+
+    const QString colunas = u"ID_TITULO_PAGAR_MODALIDADE"_s;
+    Upd_Titulo_Modalidade = std::make_unique<db::TUpdateSQL>();
+    Upd_Titulo_Modalidade->DeleteSQL = {QStringLiteral(
+        R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)")};
+    (void)colunas;
+}
+
+void TF_Titulo_Pagar_Detalhe::F3(QWidget* edit, TSpeedButton*& botao)
+{
+    auto* c = dynamic_cast<TControl*>(edit);
+    c->OnKeyDown = [&botao](QObject*, int& key, Qt::KeyboardModifiers) {
+        if (key == Qt::Key_F3 && botao->Enabled()) {
+            key = 0;
+            botao->Click();
+        }
+    };
+}
+
+db::TQuery& TF_Titulo_Pagar_Detalhe::Titulo() const
+{
+    return *F_Titulo_Pagar->Q_TituloPagar;
+}
+
+db::TField& TF_Titulo_Pagar_Detalhe::Campo(const QString& nome) const
+{
+    return Titulo().FieldByName(nome);
+}
+
+bool TF_Titulo_Pagar_Detalhe::Editando() const
+{
+    const db::TDataSetState s = Titulo().State();
+    return s == db::dsEdit || s == db::dsInsert;
+}
+
+void TF_Titulo_Pagar_Detalhe::PoeEmEdicao()
+{
+    if (!Editando()) Titulo().Edit();
+}
+
+void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
+{
+    TF_DetailGrid2::FormCreate(Sender);
+    nao_gravou = false;
+    F_Titulo_Pagar_Detalhe_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(Application);
+    F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
+    if (BuscaConfiguracao(u"utiliza_academico"_s).toInt() != 1) HabilitaOrigem(u"C"_s, false);
+    HabilitaOrigem(u"A"_s, AdiantamentoFornecedorDetalhe);
+}
+
+void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
+{
+    if (F_Titulo_Pagar_Detalhe_Custo) FreeAndNil(F_Titulo_Pagar_Detalhe_Custo);
+    if (F_Titulo_Pagar_Detalhe_Modalidade) FreeAndNil(F_Titulo_Pagar_Detalhe_Modalidade);
+}
+
+void TF_Titulo_Pagar_Detalhe::HabilitaOrigem(const QString& origem, bool habilita)
+{
+    if (QAbstractButton* b = RG_Origem->Buttons(int(kOrigens.indexOf(origem)))) b->setEnabled(habilita);
+}
+
+void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
+{
+    // a payable typed by hand cannot become one that another screen owns
+    if (Titulo().State() == db::dsInsert)
+        for (const QString& o : {u"M"_s, u"T"_s})
+            HabilitaOrigem(o, false);
+}
+
+void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
+{
+    HabilitaOrigem(u"P"_s, Editando());
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreTotal(double chave)
+{
+    Q_Total->Close();
+    Q_Total->ParamByName(u"CHAVE"_s).SetAsFloat(chave);
+    Q_Total->Open();
+}
+
+void TF_Titulo_Pagar_Detalhe::Gravar(db::TQuery& Query)
+{
+    try {
+        Query.Post();
+        Query.ApplyUpdates();
+        Query.CommitUpdates();
+        Query.Edit();
+    } catch (...) {
+        if (Query.State() != db::dsEdit && Query.State() != db::dsInsert) Query.Edit();
+        throw;
+    }
+}
+
+double TF_Titulo_Pagar_Detalhe::CalculaValorAtualizado()
+{
+    if (!Campo(u"DATA_BAIXA"_s).IsNull()) return 0;
+    const QDate hoje = db::Now().date();
+    auto valor = [this](const char* n) { return Campo(QString::fromLatin1(n)).AsFloat(); };
+    const double abatimento = valor("ABATIMENTO");
+    double base = valor("VALOR");
+    if (abatimento > 0) base -= abatimento;
+    const QDate original = dataDe(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s));
+    // day zero when the payable has no original due date
+    QDate vencimento = original.isValid() ? original : QDate(1899, 12, 30);
+    if (hoje.dayOfWeek() == Qt::Monday) {
+        if (vencimento.dayOfWeek() == Qt::Saturday)
+            vencimento = vencimento.addDays(2);
+        else if (vencimento.dayOfWeek() == Qt::Sunday)
+            vencimento = vencimento.addDays(1);
+    }
+    const bool atrasado = hoje > vencimento;
+    const double multa = atrasado && valor("MULTA") > 0 ? valor("MULTA") : 0;
+    const double juros =
+        atrasado && valor("MORA_DIARIA") > 0 ? double(vencimento.daysTo(hoje)) * valor("MORA_DIARIA") : 0;
+    const double valorJuros = valor("VALOR_JUROS") > 0 ? valor("VALOR_JUROS") : 0;
+    const double bruto = base + multa + juros + valorJuros;
+    double desconto = 0;
+    const QDate limite = dataDe(Campo(u"DATA_DESCONTO"_s));
+    if (limite.isValid() && hoje <= limite && valor("DESCONTO") > 0)
+        desconto = Campo(u"DESC_TIPO_DESCONTO"_s).AsString() == u"%"_s
+                       ? valor("DESCONTO") / 100 * valor("VALOR")
+                       : valor("DESCONTO");
+    double descontoDiario = 0;
+    if (original.isValid() && hoje < original && valor("DESCONTO_DIARIO") > 0)
+        descontoDiario = double(hoje.daysTo(original)) * valor("DESCONTO_DIARIO");
+    double liquido;
+    if (abatimento > 0)
+        liquido = desconto > 0 ? bruto - desconto : bruto - descontoDiario;
+    else
+        liquido = bruto - desconto - descontoDiario;
+    return liquido + valor("TAXA_BOLETO");
+}
+
+void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
+{
+    Q_ValorAtualizado->Close();
+    Q_ValorAtualizado->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
+        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+    Q_ValorAtualizado->Open();
+    if (!Editando()) return;
+    if (!Q_ValorAtualizado->IsEmpty())
+        Campo(u"VALOR_ATUALIZADO"_s)
+            .SetAsFloat(Q_ValorAtualizado->FieldByName(u"VALOR_ATUALIZADO"_s).AsFloat());
+    Campo(u"VALOR_LIQUIDO"_s).SetAsFloat(ArredondaValor(CalculaValorAtualizado(), 2));
+}
+
+double TF_Titulo_Pagar_Detalhe::SomaBaixas()
+{
+    Q_Baixa->Close();
+    Q_Baixa->SetSQLText(Q_Baixa->SQL().join(QLatin1Char('\n')));
+    SubstituiNoSQL(*Q_Baixa, u"/*FILTRO*/"_s, u"AND P.ID_TITULO_PAGAR_MODALIDADE IS NULL"_s);
+    Q_Baixa->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+    Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
+    Q_Baixa->Open();
+    double soma = 0;
+    for (Q_Baixa->First(); !Q_Baixa->Eof(); Q_Baixa->Next()) {
+        const double v = Q_Baixa->FieldByName(u"VALOR_BRUTO"_s).AsFloat();
+        soma += Q_Baixa->FieldByName(u"ESTORNO"_s).AsInteger() == 0 ? v : -v;
+    }
+    Q_Baixa->First();
+    return soma;
+}
+
+QString TF_Titulo_Pagar_Detalhe::BuscaCifraMoeda(const QVariant& indice)
+{
+    return BuscaCampo(u"NIMBO_FIN.INDICE"_s, u"CIFRA"_s, u"CODIGO_INDICE"_s, QString(), indice).toString();
+}
+
+double TF_Titulo_Pagar_Detalhe::ValorIndice(const QVariant& indice)
+{
+    std::unique_ptr<db::TQuery> q =
+        NovaConsulta({u"SELECT /*PRG #4044*/ NIMBO_FIN.VALOR_INDICE(:INDICE, :DATA) VALOR FROM DUAL"_s});
+    q->ParamByName(u"INDICE"_s).SetValue(indice);
+    q->ParamByName(u"DATA"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
+    q->Open();
+    return q->IsEmpty() ? 1 : q->FieldByName(u"VALOR"_s).AsFloat();
+}
+
+void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio()
+{
+    bool visivel = false;
+    try {
+        const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+        visivel = !nacional.isNull() && Titulo().Active() && !Titulo().IsEmpty() &&
+                  Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
+    } catch (const std::exception&) {
+        visivel = false;
+    }
+    pnlFechamentoCambio->SetVisible(visivel);
+    if (!visivel && Titulo().Active() && Titulo().RecordCount() > 0 &&
+        (!Campo(u"DATA_FECHAMENTO_CAMBIO"_s).IsNull() ||
+         Campo(u"VALOR_FECHAMENTO_CAMBIO"_s).AsFloat() != 0)) {
+        PoeEmEdicao();
+        Campo(u"DATA_FECHAMENTO_CAMBIO"_s).Clear();
+        Campo(u"VALOR_FECHAMENTO_CAMBIO"_s).SetAsFloat(0);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
+{
+    // the split's own rules come with the cost tab; a payable without lines needs none
+}
+
+void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
+{
+    // cost lines are entered through the cost tab; none are derived from the header here
+}
+
+void TF_Titulo_Pagar_Detalhe::Habilita(std::initializer_list<QWidget*> controles, bool habilita, bool pinta)
+{
+    for (QWidget* w : controles) {
+        auto* c = dynamic_cast<TControl*>(w);
+        if (!c) continue;
+        c->SetEnabled(habilita);
+        if (pinta) c->SetColor(habilita ? clWindow : clBtnFace);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::EmpresaPelaReplicacao()
+{
+    const bool replica = BuscaConfiguracao(u"utiliza_replicacao_dados"_s).toInt() == 1;
+    DBEdit20->SetEnabled(!replica);
+    DBEdit20->SetReadOnly(replica);
+    b_Empresa->SetEnabled(!replica);
+}
+
+void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
+{
+    if (AtivaOuDesativa) {
+        EmpresaPelaReplicacao();
+        Habilita({DBEdit13, B_Local}, true);
+        RG_Origem->SetReadOnly(false);
+        B_Novo->SetVisible(true);
+        Novo1->SetEnabled(true);
+        Habilita({b_parcela,  b_adiciona,  b_modifica,     b_exclui, DBEdit4,          dbMultaPerc,
+                  dbMoraPerc, DBEdit12,    DBEdit8,        DBEdit9,  DBEdit16,         DBEdit10,
+                  DBEdit11,   DBEdit14,    b_indice,       b_Banco,  b_add_ocorrencia, b_del_ocorrencia,
+                  DBEdit1,    b_Matricula, dbEdtTaxaBoleto},
+                 true);
+        for (TMenuItem* m : {Adiciona1, Modifica1, Exclui1})
+            m->SetEnabled(true);
+        edmObservacao->SetReadOnly(false);
+        edmObservacaoPagEletronico->SetReadOnly(false);
+        return;
+    }
+    Habilita({DBEdit13, B_Local}, false);
+    RG_Origem->SetReadOnly(true);
+    b_parcela->SetEnabled(true);
+    Habilita({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
+    for (TMenuItem* m : {Novo1, Adiciona1, Modifica1, Exclui1})
+        m->SetEnabled(false);
+    B_Novo->SetEnabled(false);
+    Habilita({DBEdit4, dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11,
+              DBEdit14, b_indice, b_Banco, dbEdtTaxaBoleto},
+             false);
+    const db::TQuery* bloqueio = F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo;
+    const bool permite = bloqueio->Active() && !bloqueio->IsEmpty() &&
+                         bloqueio->FieldByName(u"ALTERA_TITULO_PAGAR"_s).AsInteger() != 0;
+    EmpresaPelaReplicacao();
+    Habilita({DBEdit15, B_Especie, DBEdit2, b_Fornecedor, DBDateEdit2, DBDateEdit3, DBEdit7,
+              AdrockDBCalcEdit4, DBDateEdit4, DBEdit1, b_Matricula},
+             permite);
+    if (!permite) DBDateEdit1->SetEnabled(false);
+    DBComboBox1->SetEnabled(permite);
+    DBComboBox1->SetColor(permite ? clWindow : clMenu);
+    edmObservacao->SetReadOnly(!permite);
+    edmObservacaoPagEletronico->SetReadOnly(true);
+}
+
+void TF_Titulo_Pagar_Detalhe::EstadosDosControles()
+{
+    db::TQuery& t = Titulo();
+    const QString origem = Campo(u"ORIGEM"_s).AsString();
+    const bool novo = t.State() == db::dsInsert;
+    auto abaNota = [&] {
+        const bool v = origem == u"M"_s || origem == u"T"_s || origem == u"A"_s;
+        TabSheet6->SetTabVisible(v);
+        Label32->SetVisible(v);
+    };
+    // 1, 2: new rows, and the approval workflow
+    if (novo) {
+        Habilita({RG_Origem, DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3,
+                  DBEdit4, b_indice, DBEdit7, DBEdit2, b_Fornecedor},
+                 true);
+        abaNota();
+    } else if (BuscaConfiguracao(u"APROVACAO_PAGAMENTO"_s).toInt() == 1) {
+        const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
+        const bool marcado = situacao == u"A"_s || situacao == u"V"_s;
+        if (!marcado) {
+            Habilita({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice,
+                      DBEdit7, DBEdit2, b_Fornecedor, AdrockDBCalcEdit4, DBDateEdit4},
+                     true);
+            DBComboBox1->SetEnabled(true);
+            DBComboBox1->SetColor(clWindow);
+            abaNota();
+        } else if (origem != u"P"_s) {
+            Habilita({DBEdit13, B_Local, RG_Origem, DBEdit15, B_Especie, DBDateEdit1, DBDateEdit2,
+                      DBDateEdit3, DBEdit4, b_indice, DBEdit7, DBEdit2, b_Fornecedor, AdrockDBCalcEdit4,
+                      DBDateEdit4},
+                     false);
+            DBEdit1->SetEnabled(true);
+            TabSheet6->SetTabVisible(true);
+            edmObservacao->SetReadOnly(false);
+            edmObservacaoPagEletronico->SetReadOnly(false);
+            DBComboBox1->SetEnabled(false);
+            DBComboBox1->SetColor(clMenu);
+        } else {
+            Habilita({RG_Origem, DBEdit15, B_Especie, DBEdit1, DBDateEdit2, DBDateEdit3, DBEdit4, b_indice,
+                      DBEdit7},
+                     true);
+            TabSheet6->SetTabVisible(false);
+        }
+        EmpresaPelaReplicacao();
+        if (marcado) {
+            const QVariant altera = BuscaCampo(u"NIMBO_RH.FUNCIONARIO"_s, u"NVL(ALTERAR_DISTRIBUICAO, 0)"_s,
+                                               u"USERNAME"_s, QString(), UsuarioBanco());
+            if (!altera.isNull()) {
+                altera_distribuicao = altera.toInt() != 0;
+                Habilita({b_adiciona, b_modifica, b_exclui}, altera_distribuicao);
+            }
+        }
+    }
+    // 3: a payable imported from the outside system
+    if (!Campo(u"DATA_INTEGRACAO"_s).IsNull() && Campo(u"NUMERO_RECNO_DATAFLEX"_s).AsFloat() != 0)
+        RG_Origem->SetEnabled(true);
+    gerou_parcela = 0;
+    AtivaDesativaControle();
+    // 8: the return road's payable
+    if (F_Titulo_Pagar->utiliza_devolucao == 1) {
+        PoeEmEdicao();
+        Campo(u"CODIGO_EMPRESA"_s).SetAsFloat(F_Titulo_Pagar->v_EmpresaDevolucao);
+        Campo(u"CODIGO_FORNECEDOR"_s).SetAsFloat(F_Titulo_Pagar->v_ClienteDevolucao);
+        Campo(u"RAZAO_SOCIAL_FORNECEDOR"_s)
+            .SetAsString(BuscaCampo(u"NIMBO_MAT.FORNECEDOR"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_FORNECEDOR"_s,
+                                    QString(), F_Titulo_Pagar->v_ClienteDevolucao)
+                             .toString());
+        Campo(u"VALOR"_s).SetAsFloat(F_Titulo_Pagar->v_ValorDevolucao);
+        Campo(u"DATA_EMISSAO"_s).SetAsDateTime(DataHoraServidor());
+        B_Novo->SetEnabled(false);
+        Novo1->SetEnabled(false);
+        if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
+    }
+    // 9: a payable with payments keeps its currency
+    if (DBEdit4->Enabled()) {
+        const bool pago = Q_Baixa->Active() && !Q_Baixa->IsEmpty();
+        Habilita({DBEdit4, b_indice}, !pago, true);
+    }
+    if (novo) {
+        Habilita({DBEdit20, b_Empresa}, true);
+        DBEdit20->SetReadOnly(false);
+    }
+    PreencheLocalCobranca();
+    // 13: origins another screen owns
+    if (origem == u"O"_s)
+        RG_Origem->SetEnabled(false);
+    else
+        HabilitaOrigem(u"O"_s, false);
+    if (Editando()) HabilitaOrigem(u"L"_s, false);
+    // 14: payroll
+    if (origem == u"L"_s) {
+        Habilita({DBEdit1,       DBEdit2,     DBEdit13,          DBEdit15,    DBEdit18,     DBEdit20,
+                  DBEdit4,       DBEdit7,     dbMultaPerc,       dbMoraPerc,  DBEdit12,     DBEdit8,
+                  DBEdit9,       DBEdit14,    DBEdit11,          DBEdit16,    DBEdit10,     dbEdtTaxaBoleto,
+                  dbdtDocumento, B_Local,     b_Empresa,         B_Especie,   b_Fornecedor, B_Contrato,
+                  b_Matricula,   b_indice,    b_Banco,           DBDateEdit1, DBDateEdit2,  DBDateEdit3,
+                  DBDateEdit4,   DBComboBox1, AdrockDBCalcEdit4, RG_Origem},
+                 false);
+        edmObservacao->SetEnabled(false);
+        edmObservacaoPagEletronico->SetEnabled(true);
+        edmObservacaoPagEletronico->SetReadOnly(false);
+    }
+    VerificaFechamentoCambio();
+    HabilitaOrigem(u"A"_s, AdiantamentoFornecedorDetalhe);
+    if (origem == u"A"_s) Habilita({RG_Origem, DBEdit2, b_Fornecedor, b_parcela}, false);
+    desabilita_origem_avulso();
+    // 19: a change from the list on screen keeps the header
+    if (t.State() == db::dsEdit && F_Titulo_Pagar->isVisible())
+        Habilita({DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1, DBEdit2, b_Fornecedor, DBDateEdit2,
+                  DBDateEdit3, DBEdit4, b_indice, DBEdit7, DBEdit11, RG_Origem, AdrockDBCalcEdit4,
+                  DBDateEdit4},
+                 false);
+    // 20: read-only payables
+    const bool tributacao = !Campo(u"SEQUENCIAL_TRIBUTACAO_ENTRADA"_s).IsNull();
+    if (v_nota_entrada_fechado || tributacao) {
+        HabilitaControles(Panel1, false);
+        HabilitaControles(PageControl1, false);
+        Habilita({b_modifica, SpeedButton2}, true);
+        Habilita({b_adiciona, b_parcela, SpeedButton3, b_exclui}, false);
+        if (v_nota_entrada_fechado) {
+            Habilita({AdrockDBCalcEdit4, DBComboBox1}, false);
+        } else {
+            Habilita({edmObservacao, edmObservacaoPagEletronico, SpeedButton3, TabSheet5, b_add_ocorrencia,
+                      b_del_ocorrencia},
+                     true);
+            edmObservacao->SetReadOnly(false);
+            edmObservacaoPagEletronico->SetReadOnly(false);
+        }
+    }
+    habilita_origem_previsao();
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreDetalhes()
+{
+    const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+    for (db::TQuery* q : {Q_Custo_Titulo_Pagar, Q_Total_Custo, Q_Titulo_Modalidade, Q_Total_Modalidade}) {
+        q->Close();
+        q->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
+        q->Open();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
+{
+    PageControl2->SetActivePage(tabObservacao);
+    const QString origem = Campo(u"ORIGEM"_s).AsString();
+    const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+    if (origem == u"A"_s) {
+        ReabreTotal(chave);
+        TabSheet6->SetCaption(u"Compensação"_s);
+    } else {
+        TabSheet6->SetCaption(u"Nota Entrada"_s);
+    }
+    if (BuscaConfiguracao(u"CALCULO_FATURAMENTO"_s).toString() == u"METODO_C"_s)
+        Label3->SetCaption(u"Movimento"_s);
+    if (RG_Origem->Enabled())
+        FirstTabField = RG_Origem;
+    else if (DBEdit13->Enabled())
+        FirstTabField = DBEdit13;
+    else if (DBEdit20->Enabled())
+        FirstTabField = DBEdit20;
+    else
+        FirstTabField = DBEdit15;
+    TF_DetailGrid2::FormShow(Sender);
+    plano_contas_unificado = BuscaConfiguracao(u"plano_contas_unificado"_s).toInt();
+    MainTable = F_Titulo_Pagar->Q_TituloPagar;
+    PageControl1->SetActivePage(TabSheet1);
+    const QString formato = Campo(u"VALOR"_s).DisplayFormat();
+    for (const char* n : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO",
+                          "DESCONTO", "DESCONTO_DIARIO"})
+        Campo(QString::fromLatin1(n)).SetDisplayFormat(formato);
+    const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+    const QVariant estrangeira = BuscaConfiguracao(u"MOEDA_ESTRANGEIRA1"_s);
+    const bool cotacao = !Campo(u"CODIGO_INDICE"_s).IsNull() &&
+                         Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble() &&
+                         Campo(u"CODIGO_INDICE"_s).AsFloat() != estrangeira.toDouble();
+    Label45->SetVisible(cotacao);
+    DBText45->SetVisible(cotacao);
+    Q_Baixa->Close();
+    Q_Baixa->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
+    Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
+    Q_Baixa->Open();
+    ReabreDetalhes();
+    if (Editando() && Campo(u"ORIGEM"_s).IsNull()) Campo(u"ORIGEM"_s).SetAsString(u"M"_s);
+    if (BuscaCampo(u"NIMBO_FIN.TITULO_PAGAR"_s, u"NVL(PEDIDO_CHEQUE, 0)"_s, u"SEQUENCIAL_TITULO_PAGAR"_s,
+                   QString(), chave)
+            .toInt() == 1)
+        MessageDlg(u"ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"_s, mtInformation,
+                   {mbOK});
+    EstadosDosControles();
+    if (origem == u"T"_s) {
+        B_Novo->SetVisible(false);
+        B_Novo->SetEnabled(false);
+        Novo1->SetVisible(false);
+        Novo1->SetEnabled(false);
+        Novo1->SetShortCut(0);
+    }
+    if (origem == u"M"_s) Habilita({DBEdit20, b_Empresa, DBEdit2, b_Fornecedor}, false);
+    for (TControl* c : std::initializer_list<TControl*>{DBEdit20, DBEdit15, DBEdit1, DBDateEdit1, DBDateEdit2,
+                                                        DBDateEdit3, DBEdit7, DBEdit2, DBEdit4})
+        c->SetColor(c->Enabled() ? clWindow : clBtnFace);
+    DBDateEdit1->SetEnabled(F_Titulo_Pagar->habilitarDataEmissao(Titulo()));
+    if (FirstTabField && FirstTabField->isEnabled()) FirstTabField->setFocus();
+}
+
+void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
+{
+    ExecutaOnExit();
+    if (Campo(u"NUMERO_TITULO"_s).AsString().trimmed().isEmpty()) {
+        MessageDlg(u"Numero do Titulo Precisa Ser Preenchido !"_s, mtError, {mbOK});
+        Abort();
+    }
+    if (Campo(u"CODIGO_ESPECIE"_s).AsString().trimmed().isEmpty()) {
+        MessageDlg(u"Espécie de Título não permitida para o usuário! Por favor, verifique!"_s, mtError,
+                   {mbOK});
+        Abort();
+    }
+    PoeEmEdicao();
+    if (F_Titulo_Pagar->utiliza_devolucao != 0) {
+        Gravar(*MainTable);
+        Close();
+        return;
+    }
+    TF_DetailGrid2::B_GravaClick(Sender);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
+{
+    GeraCustoTituloPagar();
+    Verifica_Rateio();
+    PoeEmEdicao();
+    TF_DetailGrid2::B_NovoClick(Sender);
+    b_parcela->SetEnabled(true);
+    if (B_Novo->Enabled() && RG_Origem->CanFocus()) RG_Origem->SetFocus();
+    Habilita({DBEdit20, b_Empresa, AdrockDBCalcEdit4, DBDateEdit4, edmObservacao, edmObservacaoPagEletronico},
+             true, false);
+    DBEdit20->SetReadOnly(false);
+    DBEdit20->SetColor(clWindow);
+}
+
+void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
+{
+    if (F_Titulo_Pagar->utiliza_devolucao != 0) {
+        if (MainTable && MainTable->CachedUpdates &&
+            (MainTable->UpdatesPending() || RegistroAlterado(MainTable)) &&
+            MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo}) == mrYes) {
+            MainTable->Post();
+            MainTable->ApplyUpdates();
+        }
+    } else {
+        const bool pendente = MainTable && MainTable->CachedUpdates &&
+                              (MainTable->UpdatesPending() || RegistroAlterado(MainTable));
+        TF_DetailGrid2::FormClose(Sender, Action);
+        if (Action == caNone) return;
+        // No at the question dropped the cached changes
+        if (pendente && !MainTable->UpdatesPending() && MainTable->State() != db::dsEdit &&
+            MainTable->State() != db::dsInsert && !RegistroAlterado(MainTable))
+            nao_gravou = true;
+    }
+    if (AtivaOuDesativa) Verifica_Rateio();
+    Label3->SetCaption(u"Emissão"_s);
+    // each showing starts from every control enabled
+    HabilitaControles(Panel1, true);
+    HabilitaControles(PageControl1, true);
+    Habilita({DBEdit20,          b_Empresa,   DBEdit13,      B_Local,
+              DBEdit15,          B_Especie,   DBEdit1,       DBEdit2,
+              b_Fornecedor,      DBEdit18,    B_Contrato,    dbdtDocumento,
+              b_Matricula,       RG_Origem,   DBDateEdit1,   DBDateEdit2,
+              DBDateEdit3,       DBDateEdit4, DBEdit4,       b_indice,
+              DBEdit7,           DBEdit8,     dbMultaPerc,   DBEdit9,
+              dbMoraPerc,        DBEdit12,    DBEdit14,      DBEdit11,
+              DBEdit16,          DBEdit10,    b_Banco,       dbEdtTaxaBoleto,
+              AdrockDBCalcEdit4, DBComboBox1, edmObservacao, edmObservacaoPagEletronico},
+             true);
+    edmObservacao->SetReadOnly(false);
+    edmObservacaoPagEletronico->SetReadOnly(false);
+    RG_Origem->SetReadOnly(false);
+    if (MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
+        MainTable->Cancel();
+}
+
+void TF_Titulo_Pagar_Detalhe::Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo,
+                                        const QString& coluna,
+                                        void (TF_Titulo_Pagar_Detalhe::*saida)(QObject*))
+{
+    edit->setFocus();
+    const QVariant v = F_PesquisaGlobal5->Open(sql, resultado, campo, 1, pgWordSearch, QString());
+    if (v.isNull()) return;
+    PoeEmEdicao();
+    Campo(coluna).SetValue(v);
+    (this->*saida)(edit);
+}
+
+void TF_Titulo_Pagar_Detalhe::Pesquisa(QWidget* edit, const QString& sql, int resultado, bool palavra,
+                                       const QString& coluna,
+                                       void (TF_Titulo_Pagar_Detalhe::*saida)(QObject*))
+{
+    edit->setFocus();
+    F_PesquisaGlobal->Query->SetSQLText(sql);
+    F_PesquisaGlobal->ResultField = resultado;
+    F_PesquisaGlobal->WordSearch = palavra;
+    const QVariant v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return;
+    PoeEmEdicao();
+    Campo(coluna).SetValue(v);
+    (this->*saida)(edit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_EmpresaClick(QObject*)
+{
+    Pesquisa5(DBEdit20, kEmpresas, 1, 2, u"CODIGO_EMPRESA"_s, &TF_Titulo_Pagar_Detalhe::DBEdit20Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_LocalClick(QObject*)
+{
+    Pesquisa5(DBEdit13, kEmpresas, 1, 2, u"CODIGO_EMPRESA_LOCAL"_s, &TF_Titulo_Pagar_Detalhe::DBEdit13Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::B_EspecieClick(QObject*)
+{
+    Pesquisa(DBEdit15,
+             QStringLiteral(R"(SELECT /*PRG #4044*/ E.DESCRICAO "Descrição", E.CODIGO_ESPECIE "Código"
+  FROM NIMBO_FIN.ESPECIE_TITULO E
+ WHERE EXISTS (SELECT 1 FROM NIMBO_FIN.ESPECIE_TITULO_USUARIO U
+                WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = UPPER(TRIM(USER)))
+ ORDER BY E.DESCRICAO)"),
+             2, false, u"CODIGO_ESPECIE"_s, &TF_Titulo_Pagar_Detalhe::DBEdit15Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(QObject*)
+{
+    Pesquisa5(
+        DBEdit2,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ F.RAZAO_SOCIAL "Nome", F.CODIGO_FORNECEDOR "Código", F.CNPJ_CPF "CNPJ",
+       F.NOME_FANTASIA "Nome Fantasia"
+  FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE V
+ WHERE F.SITUACAO = 'A'
+   AND V.ID_ENTIDADE(+) = F.ID_ENTIDADE)"),
+        2, 1, u"CODIGO_FORNECEDOR"_s, &TF_Titulo_Pagar_Detalhe::DBEdit2Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_BancoClick(QObject*)
+{
+    Pesquisa(DBEdit10,
+             QStringLiteral(R"(SELECT /*PRG #4044*/ NOME "Banco", CODIGO_BANCO "Código" FROM NIMBO_FIN.BANCO
+ WHERE NOME LIKE :WORDSEARCH)"),
+             2, true, u"CODIGO_BANCO"_s, &TF_Titulo_Pagar_Detalhe::DBEdit10Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_indiceClick(QObject*)
+{
+    Pesquisa(
+        DBEdit4,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ DESCRICAO "Descricao", CODIGO_INDICE "Código" FROM NIMBO_FIN.INDICE)"),
+        2, false, u"CODIGO_INDICE"_s, &TF_Titulo_Pagar_Detalhe::DBEdit4Exit);
+}
+
+void TF_Titulo_Pagar_Detalhe::VerificaEmpresaPermitida(const QVariant& codigo, QWidget* controle)
+{
+    if (BuscaCampo(u"NIMBO.EMPRESAS_PERMITIDAS"_s, u"CODIGO_EMPRESA"_s, u"CODIGO_EMPRESA"_s, QString(),
+                   codigo)
+            .isNull()) {
+        if (auto* c = dynamic_cast<TControl*>(controle); c && c->CanFocus()) c->SetFocus();
+        throw db::EDatabaseError(u"Empresa não permitida!"_s);
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::PreencheLocalCobranca()
+{
+    if (Campo(u"ORIGEM"_s).AsString() != u"M"_s) return;
+    std::unique_ptr<db::TQuery> q = NovaConsulta({QStringLiteral(
+        R"(SELECT /*PRG #4044*/ P.CODIGO_EMPRESA_LOCAL, E.RAZAO_SOCIAL
+  FROM NIMBO_FIN.PARAMETRO_LOCAL_COBRANCA P, NIMBO_FIS.EMPRESA E
+ WHERE P.CODIGO_EMPRESA_LOCAL = E.CODIGO_EMPRESA
+   AND P.CODIGO_EMPRESA = :CODIGO_EMPRESA
+   AND UPPER(P.USUARIO) = UPPER(USER))")});
+    q->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(Campo(u"CODIGO_EMPRESA"_s).AsFloat());
+    q->Open();
+    if (q->IsEmpty()) {
+        Habilita({DBEdit13, B_Local}, true);
+        DBEdit13->SetColor(clWindow);
+        return;
+    }
+    if (Titulo().State() == db::dsInsert || Campo(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat() == 0) {
+        PoeEmEdicao();
+        Campo(u"CODIGO_EMPRESA_LOCAL"_s).SetAsFloat(q->FieldByName(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat());
+        Campo(u"RAZAO_SOCIAL_LOCAL"_s).SetAsString(q->FieldByName(u"RAZAO_SOCIAL"_s).AsString());
+    }
+    Habilita({DBEdit13, B_Local}, false);
+    DBEdit13->SetColor(clMenu);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit20Exit(QObject*)
+{
+    if (DBEdit20->Text().trimmed().isEmpty() || !Editando()) return;
+    VerificaEmpresaPermitida(DBEdit20->Text().trimmed(), DBEdit20);
+    PreencheLocalCobranca();
+    Campo(u"RAZAO_SOCIAL_EMPRESA"_s)
+        .SetAsString(BuscaCampo(u"NIMBO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s, QString(),
+                                Campo(u"CODIGO_EMPRESA"_s).AsFloat())
+                         .toString());
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit13Exit(QObject*)
+{
+    if (DBEdit13->Text().trimmed().isEmpty() || !Editando()) return;
+    VerificaEmpresaPermitida(DBEdit13->Text().trimmed(), DBEdit13);
+    Campo(u"RAZAO_SOCIAL_LOCAL"_s)
+        .SetAsString(BuscaCampo(u"NIMBO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s, QString(),
+                                Campo(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat())
+                         .toString());
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit15Exit(QObject*)
+{
+    const QString codigo = DBEdit15->Text().trimmed();
+    QString descricao;
+    if (Editando() && !codigo.isEmpty()) {
+        std::unique_ptr<db::TQuery> q = NovaConsulta({QStringLiteral(
+            R"(SELECT /*PRG #4044*/ E.DESCRICAO FROM NIMBO_FIN.ESPECIE_TITULO E
+ WHERE E.CODIGO_ESPECIE = :CODIGO_ESPECIE
+   AND EXISTS (SELECT 1 FROM NIMBO_FIN.ESPECIE_TITULO_USUARIO U
+                WHERE U.ID_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO AND U.USUARIO = UPPER(TRIM(USER))))")});
+        q->ParamByName(u"CODIGO_ESPECIE"_s).SetAsString(codigo);
+        q->Open();
+        if (!q->IsEmpty()) descricao = q->FieldByName(u"DESCRICAO"_s).AsString();
+    }
+    if (descricao.isEmpty()) {
+        MessageDlg(u"Espécie de título não permitida para o usuário! Por favor, verifique!"_s, mtInformation,
+                   {mbOK});
+        DBEdit15->SetText(QString());
+        if (Editando()) {
+            Campo(u"CODIGO_ESPECIE"_s).Clear();
+            Campo(u"DESCRICAO_ESPECIE_TITULO"_s).Clear();
+        }
+        Abort();
+    }
+    Campo(u"DESCRICAO_ESPECIE_TITULO"_s).SetAsString(descricao);
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(QObject*)
+{
+    if (DBEdit2->Text().trimmed().isEmpty() || !Editando()) return;
+    std::unique_ptr<db::TQuery> q = NovaConsulta({QStringLiteral(
+        R"(SELECT /*PRG #4044*/ CODIGO_FORNECEDOR, RAZAO_SOCIAL, CNPJ_CPF CGC,
+       NIMBO_MAT.SITUACAO_FORNECEDOR(CODIGO_FORNECEDOR) SITUACAO, TIPO_PESSOA, ID_ENTIDADE
+  FROM NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR AND SITUACAO = 'A')")});
+    q->ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(Campo(u"CODIGO_FORNECEDOR"_s).AsFloat());
+    q->Open();
+    if (q->IsEmpty()) {
+        Campo(u"RAZAO_SOCIAL_FORNECEDOR"_s).Clear();
+        return;
+    }
+    Campo(u"RAZAO_SOCIAL_FORNECEDOR"_s).SetAsString(q->FieldByName(u"RAZAO_SOCIAL"_s).AsString());
+    Campo(u"CGC_FORNECEDOR"_s).SetAsString(q->FieldByName(u"CGC"_s).AsString());
+    Campo(u"TIPO_PESSOA_FORNECEDOR"_s).SetAsString(q->FieldByName(u"TIPO_PESSOA"_s).AsString());
+    db::TField& entidade = q->FieldByName(u"ID_ENTIDADE"_s);
+    if (!entidade.IsNull() && EntidadeAtiva(entidade.AsFloat()) == 0) {
+        MessageDlg(
+            u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s,
+            mtError, {mbOK});
+        Abort();
+    }
+    if (q->FieldByName(u"SITUACAO"_s).AsString() == u"B"_s) {
+        MessageDlgCaption(u"Fornecedor bloqueado"_s,
+                          u"Não é possível realizar esta operação com um fornecedor bloqueado"_s, mtWarning,
+                          {mbOK});
+        if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
+        Abort();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit10Exit(QObject*)
+{
+    if (DBEdit10->Text().trimmed().isEmpty() || !Editando()) return;
+    Campo(u"NOME_BANCO"_s)
+        .SetAsString(BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"NOME"_s, u"CODIGO_BANCO"_s, QString(),
+                                Campo(u"CODIGO_BANCO"_s).AsFloat())
+                         .toString());
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(QObject*)
+{
+    if (Editando()) {
+        if (!Campo(u"CODIGO_INDICE"_s).IsNull()) {
+            Campo(u"DESCRICAO_INDICE"_s)
+                .SetAsString(BuscaCampo(u"NIMBO_FIN.INDICE"_s, u"DESCRICAO"_s, u"CODIGO_INDICE"_s, QString(),
+                                        Campo(u"CODIGO_INDICE"_s).AsFloat())
+                                 .toString());
+        } else {
+            MessageDlg(u"Moeda Inválida"_s, mtWarning, {mbOK});
+            if (DBEdit4->CanFocus()) DBEdit4->SetFocus();
+        }
+        const QString formato = Campo(u"VALOR"_s).DisplayFormat();
+        for (const char* n : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO"})
+            Campo(QString::fromLatin1(n)).SetDisplayFormat(formato);
+    }
+    const double indice = Campo(u"CODIGO_INDICE"_s).AsFloat();
+    const bool cotacao = !Campo(u"CODIGO_INDICE"_s).IsNull() &&
+                         indice != BuscaConfiguracao(u"MOEDA_NACIONAL"_s).toDouble() &&
+                         indice != BuscaConfiguracao(u"MOEDA_ESTRANGEIRA1"_s).toDouble();
+    if (cotacao) {
+        std::unique_ptr<db::TQuery> q = NovaConsulta({QStringLiteral(
+            R"(SELECT /*PRG #4044*/ TO_CHAR(TRUNC(SYSDATE), 'DD/MM/YYYY') || ' - ' || TO_CHAR(NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE, TRUNC(SYSDATE)), 'FM9990D000') COTACAO FROM DUAL)")});
+        q->ParamByName(u"CODIGO_INDICE"_s).SetAsFloat(indice);
+        q->Open();
+        if (Editando()) Campo(u"COTACAO_DIA"_s).SetAsString(q->FieldByName(u"COTACAO"_s).AsString());
+    }
+    Label45->SetVisible(cotacao);
+    DBText45->SetVisible(cotacao);
+    VerificaFechamentoCambio();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(QObject*)
+{
+    if (DBDateEdit3->CanFocus() && Campo(u"DATA_VENCIMENTO"_s).IsNull() &&
+        !Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).IsNull()) {
+        PoeEmEdicao();
+        Campo(u"DATA_VENCIMENTO"_s).SetAsDateTime(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).AsDateTime());
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::dbMultaPercExit(QObject*)
+{
+    if (Campo(u"JUROS_MULTA"_s).AsFloat() > 0 && Editando())
+        Campo(u"MULTA"_s).SetAsFloat(Campo(u"JUROS_MULTA"_s).AsFloat() * Campo(u"VALOR"_s).AsFloat() / 100);
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit8Exit(QObject*)
+{
+    const QDate vencimento = dataDe(Campo(u"DATA_VENCIMENTO"_s));
+    const QDate limite = dataDe(Campo(u"DATA_DESCONTO"_s));
+    if (vencimento.isValid() && limite.isValid() && vencimento < limite) {
+        MessageDlg(
+            u"ATENÇÃO: A Data Limite para o Desconto não pode ser maior que a Data de Vencimento do Título!"_s,
+            mtInformation, {mbOK});
+        PoeEmEdicao();
+        Campo(u"DATA_DESCONTO"_s).Clear();
+        if (DBDateEdit4->CanFocus()) DBDateEdit4->SetFocus();
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::dbMoraPercExit(QObject*)
+{
+    if (Editando()) {
+        if (Campo(u"JUROS_MORA"_s).AsFloat() > 0)
+            Campo(u"MORA_DIARIA"_s)
+                .SetAsFloat(Campo(u"JUROS_MORA"_s).AsFloat() * Campo(u"VALOR"_s).AsFloat() / 100);
+        if (Campo(u"MORA_DIARIA"_s).AsFloat() != 0 && Campo(u"VALOR_JUROS"_s).AsFloat() != 0)
+            Campo(u"VALOR_JUROS"_s).SetAsFloat(0);
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit12Exit(QObject*)
+{
+    if (Editando() && Campo(u"VALOR_JUROS"_s).AsFloat() != 0 && Campo(u"MORA_DIARIA"_s).AsFloat() != 0) {
+        Campo(u"MORA_DIARIA"_s).SetAsFloat(0);
+        Campo(u"JUROS_MORA"_s).SetAsFloat(0);
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::AdrockDBCalcEdit4Exit(QObject*)
+{
+    if (Editando()) {
+        if (Campo(u"DESCONTO"_s).AsFloat() != 0) {
+            Habilita({DBDateEdit4, DBComboBox1}, true);
+            DBDateEdit4->SetColor(clWindow);
+            DBComboBox1->SetColor(clWindow);
+            if (DBDateEdit4->CanFocus()) DBDateEdit4->SetFocus();
+            if (Campo(u"DESCONTO_DIARIO"_s).AsFloat() != 0) Campo(u"DESCONTO_DIARIO"_s).SetAsFloat(0);
+        } else {
+            Campo(u"DATA_DESCONTO"_s).Clear();
+            Habilita({DBDateEdit4, DBComboBox1}, false);
+            DBComboBox1->SetColor(clMenu);
+            if (DBEdit16->CanFocus()) DBEdit16->SetFocus();
+        }
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(QObject*)
+{
+    if (Editando() && Campo(u"DESCONTO_DIARIO"_s).AsFloat() > 0 && Campo(u"DESCONTO"_s).AsFloat() > 0) {
+        Campo(u"DESCONTO"_s).SetAsFloat(0);
+        Campo(u"DATA_DESCONTO"_s).Clear();
+    }
+    Calcula_Valor_Liquido();
+}
+
+void TF_Titulo_Pagar_Detalhe::GravaTituloAntesDaLinha()
+{
+    PoeEmEdicao();
+    if (F_Titulo_Pagar->utiliza_devolucao != 0)
+        Gravar(Titulo());
+    else {
+        Grava();
+        PoeEmEdicao();
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova)
+{
+    GravaTituloAntesDaLinha();
+    const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+    const int devolucao = F_Titulo_Pagar->utiliza_devolucao;
+    F_Titulo_Pagar_Detalhe_Custo->Titulo = TTituloPagarCusto{
+        Q_Custo_Titulo_Pagar,  Q_Total_Custo, Campo(u"CODIGO_EMPRESA"_s).AsFloat(), chave, devolucao,
+        v_nota_entrada_fechado};
+    F_Titulo_Pagar_Detalhe_Modalidade->Titulo =
+        TTituloPagarModalidade{Q_Titulo_Modalidade,
+                               F_Titulo_Pagar->DS_TituloPagar,
+                               chave,
+                               Campo(u"CODIGO_FORNECEDOR"_s).AsFloat(),
+                               Campo(u"CODIGO_FAVORECIDO"_s).AsFloat(),
+                               devolucao,
+                               v_nota_entrada_fechado};
+    if (nova)
+        dialogo.NovoRegistro(linhas);
+    else
+        dialogo.AlteraRegistro(linhas);
+    ReabreDetalhes();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject*)
+{
+    if (b_adiciona->Enabled()) AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, true);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject*)
+{
+    if (b_modifica->Enabled() && !Q_Custo_Titulo_Pagar->IsEmpty())
+        AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, false);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*)
+{
+    if (!b_exclui->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty()) return;
+    F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(*Q_Custo_Titulo_Pagar);
+    ReabreDetalhes();
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*)
+{
+    if (SpeedButton1->Enabled()) AbreLinha(*F_Titulo_Pagar_Detalhe_Modalidade, *Q_Titulo_Modalidade, true);
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject*)
+{
+    if (SpeedButton2->Enabled() && !Q_Titulo_Modalidade->IsEmpty())
+        AbreLinha(*F_Titulo_Pagar_Detalhe_Modalidade, *Q_Titulo_Modalidade, false);
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(QObject*)
+{
+    if (!SpeedButton3->Enabled() || Q_Titulo_Modalidade->IsEmpty()) return;
+    Q_Titulo_Modalidade->UpdateObject = Upd_Titulo_Modalidade.get();
+    F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(*Q_Titulo_Modalidade);
+    ReabreDetalhes();
+}

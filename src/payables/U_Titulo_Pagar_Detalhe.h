@@ -1,0 +1,243 @@
+#pragma once
+// The record dialog of one payable: the current row of F_Titulo_Pagar.Q_TituloPagar, with its header
+// (company, collection place, species, number, supplier, origin), its document values and dates, and
+// the tabs of its cost split, payment lines, favoured party, occurrences, attachments, entry invoice,
+// payments and conversions. The payables list creates it once; every data control binds to the
+// list's DS_TituloPagar. Which controls may change is decided at each showing from the row's mode:
+// new, changed, locked (approved or visaed in a company that forbids changes), read-only (a tax
+// entry's payable), payroll, and view-only when the user may not update.
+
+#include "platform/db/DataSource.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/StdCtrls.h"
+#include "src/forms/base/C_DetailGrid2.h"
+
+#include <QDate>
+
+#include <memory>
+
+class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
+{
+    Q_OBJECT
+public:
+    explicit TF_Titulo_Pagar_Detalhe(vcl::TComponent* owner);
+    ~TF_Titulo_Pagar_Detalhe() override;
+
+    // The payable may be changed: the list sets it before each action.
+    bool AtivaOuDesativa = false;
+    // Opened from the supplier-advance detail: the "Adiantamento" origin is offered.
+    bool AdiantamentoFornecedorDetalhe = false;
+    // The payable of a closed entry invoice: only its payment lines and observations change.
+    bool v_nota_entrada_fechado = false;
+    bool altera_distribuicao = false;
+    int plano_contas_unificado = 0;
+    int gerou_parcela = 0;
+    bool nao_gravou = false;
+
+    db::TQuery* Q_Baixa;
+    db::TDataSource* DSQ_Baixa;
+    db::TQuery* Q_Custo_Titulo_Pagar;
+    std::unique_ptr<db::TUpdateSQL> Upd_Custo_Titulo_Pagar;
+    db::TDataSource* DS_Custo_Titulo_Pagar;
+    db::TQuery* Q_Total_Custo;
+    db::TDataSource* DS_Total_Custo;
+    db::TQuery* Q_Titulo_Modalidade;
+    std::unique_ptr<db::TUpdateSQL> Upd_Titulo_Modalidade;
+    db::TDataSource* DS_Titulo_Modalidade;
+    db::TQuery* Q_Total_Modalidade;
+    db::TQuery* Q_Total;
+    db::TQuery* Q_ValorAtualizado;
+
+    vcl::TSpeedButton* b_parcela;
+    vcl::TToolButton* ToolButton1;
+
+    // Header.
+    vcl::TPanel* Panel1;
+    vcl::TLabel* Label20;
+    vcl::TDBEdit* DBEdit20;
+    vcl::TSpeedButton* b_Empresa;
+    vcl::TDBText* DBText20;
+    vcl::TLabel* Label13;
+    vcl::TDBEdit* DBEdit13;
+    vcl::TSpeedButton* B_Local;
+    vcl::TDBText* DBText13;
+    vcl::TLabel* Label15;
+    vcl::TDBEdit* DBEdit15;
+    vcl::TSpeedButton* B_Especie;
+    vcl::TDBText* DBText15;
+    vcl::TLabel* Label1;
+    vcl::TDBEdit* DBEdit1;
+    vcl::TLabel* Label2;
+    vcl::TDBEdit* DBEdit2;
+    vcl::TSpeedButton* b_Fornecedor;
+    vcl::TDBText* DBText2;
+    vcl::TLabel* Label18;
+    vcl::TDBEdit* DBEdit18;
+    vcl::TSpeedButton* B_Contrato;
+    vcl::TLabel* Label19;
+    vcl::TDBEdit* dbdtDocumento;
+    vcl::TSpeedButton* b_Matricula;
+    vcl::TDBRadioGroup* RG_Origem;
+    vcl::TLabel* Label32;
+
+    vcl::TPageControl* PageControl1;
+    vcl::TTabSheet* TabSheet1;
+    vcl::TTabSheet* TabSheet2;
+    vcl::TTabSheet* TabSheet3;
+    vcl::TTabSheet* TabSheet4;
+    vcl::TTabSheet* TabSheet5;
+    vcl::TTabSheet* tabAnexos;
+    vcl::TTabSheet* TabSheet6;
+    vcl::TTabSheet* TabSheet8;
+    vcl::TTabSheet* TabSheet7;
+    vcl::TTabSheet* tbs_Conversao;
+    vcl::TTabSheet* tabTitulosAdiantamento;
+
+    // Document tab.
+    vcl::TLabel* Label3;
+    vcl::TDBDateEdit* DBDateEdit1;
+    vcl::TLabel* Label4;
+    vcl::TDBDateEdit* DBDateEdit2;
+    vcl::TLabel* Label5;
+    vcl::TDBDateEdit* DBDateEdit3;
+    vcl::TLabel* Label6;
+    vcl::TDBEdit* DBEdit4;
+    vcl::TSpeedButton* b_indice;
+    vcl::TDBText* DBText4;
+    vcl::TLabel* Label45;
+    vcl::TDBText* DBText45;
+    vcl::TLabel* Label7;
+    vcl::TAdrockDBCalcEdit* DBEdit7;
+    vcl::TLabel* Label8;
+    vcl::TAdrockDBCalcEdit* DBEdit8;
+    vcl::TAdrockDBCalcEdit* dbMultaPerc;
+    vcl::TLabel* Label9;
+    vcl::TAdrockDBCalcEdit* DBEdit9;
+    vcl::TAdrockDBCalcEdit* dbMoraPerc;
+    vcl::TLabel* Label12;
+    vcl::TAdrockDBCalcEdit* DBEdit12;
+    vcl::TLabel* Label14;
+    vcl::TAdrockDBCalcEdit* DBEdit14;
+    vcl::TLabel* Label11;
+    vcl::TDBEdit* DBEdit11;
+    vcl::TLabel* Label16;
+    vcl::TAdrockDBCalcEdit* DBEdit16;
+    vcl::TLabel* Label10;
+    vcl::TDBEdit* DBEdit10;
+    vcl::TSpeedButton* b_Banco;
+    vcl::TDBText* DBText10;
+    vcl::TLabel* Label17;
+    vcl::TAdrockDBCalcEdit* dbEdtTaxaBoleto;
+    vcl::TGroupBox* GroupBoxDesconto;
+    vcl::TAdrockDBCalcEdit* AdrockDBCalcEdit4;
+    vcl::TDBComboBox* DBComboBox1;
+    vcl::TDBDateEdit* DBDateEdit4;
+    vcl::TLabel* Label21;
+    vcl::TDBText* DBText_Atualizado;
+    vcl::TLabel* Label22;
+    vcl::TDBText* DBText_Liquido;
+    vcl::TPanel* pnlFechamentoCambio;
+    vcl::TPageControl* PageControl2;
+    vcl::TTabSheet* tabObservacao;
+    vcl::TDBMemo* edmObservacao;
+    vcl::TTabSheet* tabObservacaoPagEletronico;
+    vcl::TDBMemo* edmObservacaoPagEletronico;
+
+    // Cost and payment-line tabs.
+    vcl::TSpeedButton* b_adiciona;
+    vcl::TSpeedButton* b_modifica;
+    vcl::TSpeedButton* b_exclui;
+    vcl::TDBGrid* DBGrid2;
+    vcl::TSpeedButton* SpeedButton1;
+    vcl::TSpeedButton* SpeedButton2;
+    vcl::TSpeedButton* SpeedButton3;
+    vcl::TDBGrid* DBGrid3;
+    vcl::TSpeedButton* b_add_ocorrencia;
+    vcl::TSpeedButton* b_del_ocorrencia;
+    vcl::TDBGrid* DBGrid8;
+
+    // Public operations of the payable's other screens.
+    void Gravar(db::TQuery& Query);
+    void Calcula_Valor_Liquido();
+    double CalculaValorAtualizado();
+    double SomaBaixas();
+    QString BuscaCifraMoeda(const QVariant& indice);
+    double ValorIndice(const QVariant& indice);
+    void VerificaFechamentoCambio();
+    void Verifica_Rateio();
+    void GeraCustoTituloPagar();
+    void AtivaDesativaControle();
+    void desabilita_origem_avulso();
+    void habilita_origem_previsao();
+    // Enables or disables the origin group's button for that origin letter.
+    void HabilitaOrigem(const QString& origem, bool habilita);
+    void ReabreTotal(double chave);
+    // The value rounded to `casas` decimals, halves to the even neighbour.
+    static double ArredondaValor(double valor, int casas);
+
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormClose(QObject* Sender, vcl::TCloseAction& Action);
+    void FormDestroy(QObject* Sender);
+    void B_GravaClick(QObject* Sender);
+    void B_NovoClick(QObject* Sender);
+
+    // Header searches and exits.
+    void b_EmpresaClick(QObject* Sender);
+    void B_LocalClick(QObject* Sender);
+    void B_EspecieClick(QObject* Sender);
+    void b_FornecedorClick(QObject* Sender);
+    void b_BancoClick(QObject* Sender);
+    void b_indiceClick(QObject* Sender);
+    void DBEdit20Exit(QObject* Sender);
+    void DBEdit13Exit(QObject* Sender);
+    void DBEdit15Exit(QObject* Sender);
+    void DBEdit2Exit(QObject* Sender);
+    void DBEdit10Exit(QObject* Sender);
+    void DBEdit4Exit(QObject* Sender);
+    void DBDateEdit2Exit(QObject* Sender);
+    // Value exits.
+    void dbMultaPercExit(QObject* Sender);
+    void DBEdit8Exit(QObject* Sender);
+    void dbMoraPercExit(QObject* Sender);
+    void DBEdit12Exit(QObject* Sender);
+    void AdrockDBCalcEdit4Exit(QObject* Sender);
+    void DBEdit16Exit(QObject* Sender);
+    // Cost lines and payment lines.
+    void b_adicionaClick(QObject* Sender);
+    void b_modificaClick(QObject* Sender);
+    void b_excluiClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton3Click(QObject* Sender);
+
+private:
+    void build();
+    void buildConsultas();
+    void buildDocumento(QWidget* pagina);
+    db::TQuery& Titulo() const;
+    db::TField& Campo(const QString& nome) const;
+    bool Editando() const;
+    void PoeEmEdicao();
+    // The payable saved before a child line opens on it, then back in edit.
+    void GravaTituloAntesDaLinha();
+    // A cost or payment line opened in its dialog, new or for a change, on the payable saved first.
+    void AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova);
+    void ReabreDetalhes();
+    void VerificaEmpresaPermitida(const QVariant& codigo, QWidget* controle);
+    void PreencheLocalCobranca();
+    void Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo, const QString& coluna,
+                   void (TF_Titulo_Pagar_Detalhe::*saida)(QObject*));
+    void Pesquisa(QWidget* edit, const QString& sql, int resultado, bool palavra, const QString& coluna,
+                  void (TF_Titulo_Pagar_Detalhe::*saida)(QObject*));
+    // Enables or disables controls and paints their edits white or grey.
+    void Habilita(std::initializer_list<QWidget*> controles, bool habilita, bool pinta = false);
+    void EmpresaPelaReplicacao();
+    void EstadosDosControles();
+    void F3(QWidget* edit, vcl::TSpeedButton*& botao);
+};
+
+extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

@@ -1,0 +1,360 @@
+// The payables list and the payable detail: the list as the hidden holder the supplier-advance
+// detail drives, a new payable saved and read back, the net value on the workstation's date, the
+// rounding to cents, the locks of approved, paid and tax-entry payables, the header codes refused
+// with the focus kept, and amounts as the user types and sees them.
+
+#include "platform/db/Clock.h"
+#include "platform/vcl/Application.h"
+#include "platform/vcl/Component.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
+#include "tests/support/PluginScreen.h"
+#include "tests/support/vcl/VclTesting.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace vcl;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+class Payables : public testsupport::PluginScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginScreenTest::SetUp();
+        lista = Create<TF_Titulo_Pagar>(Application);
+        detalhe = F_Titulo_Pagar_Detalhe;
+    }
+    void TearDown() override
+    {
+        db::SetClock({});
+        if (lista) lista->Free();
+        PluginScreenTest::TearDown();
+    }
+
+    // What the supplier-advance detail does before it inserts or alters a payable.
+    void abreComoDetalheDoAdiantamento(double chave)
+    {
+        lista->SQL_INICIAL_Filtro = lista->Q_TituloPagar->SQL().join(QLatin1Char('\n'));
+        lista->Q_Empresa->Open();
+        db::TQuery& q = *lista->Q_TituloPagar;
+        q.Close();
+        q.ParamByName(u"CHAVE"_s).SetAsFloat(chave);
+        q.ParamByName(u"EMPRESA"_s).SetAsFloat(0);
+        q.ParamByName(u"USUARIO"_s).SetAsString(u"NIMBO"_s);
+        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+            q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+        q.Open();
+        detalhe->AdiantamentoFornecedorDetalhe = true;
+    }
+    double chaveOnde(const char* condicao)
+    {
+        return session
+            ->scalar(std::string("SELECT MIN(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR WHERE ") +
+                     condicao)
+            .toDouble();
+    }
+    db::TField& campo(const char* nome)
+    {
+        return lista->Q_TituloPagar->FieldByName(QString::fromLatin1(nome));
+    }
+    void dataDeHoje(const QDate& d)
+    {
+        db::SetClock([d] { return QDateTime(d, QTime(9, 0)); });
+    }
+
+    TF_Titulo_Pagar* lista = nullptr;
+    TF_Titulo_Pagar_Detalhe* detalhe = nullptr;
+};
+
+TEST_F(Payables, HolderProtocolOfTheAdvanceDetailSavesANewPayable)
+{
+    abreComoDetalheDoAdiantamento(0);
+    EXPECT_EQ(lista->v_origem, u"O"_s);
+    EXPECT_FALSE(lista->isVisible());
+    double chave = 0;
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm&) {
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"D"_s);
+        EXPECT_EQ(campo("CODIGO_ESPECIE").AsString(), u"DUP"_s);
+        EXPECT_EQ(campo("CODIGO_EMPRESA").AsInteger(), 1);
+        EXPECT_EQ(campo("CODIGO_EMPRESA_LOCAL").AsInteger(), 1);
+        EXPECT_EQ(campo("CODIGO_INDICE").AsInteger(), 1);
+        chave = campo("SEQUENCIAL_TITULO_PAGAR").AsFloat();
+        campo("NUMERO_TITULO").SetAsString(u"AD-7781"_s);
+        campo("CODIGO_FORNECEDOR").SetAsInteger(101);
+        detalhe->DBEdit2Exit(detalhe->DBEdit2);
+        EXPECT_EQ(campo("RAZAO_SOCIAL_FORNECEDOR").AsString(), u"AUTO POSTO TREVÃO RIO VERDE LTDA"_s);
+        campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(QDateTime(QDate(2026, 12, 30), QTime()));
+        detalhe->DBDateEdit2Exit(detalhe->DBDateEdit2);
+        campo("VALOR").SetAsFloat(1234.56);
+        campo("JUROS_MULTA").SetAsFloat(2);
+        detalhe->dbMultaPercExit(detalhe->dbMultaPerc);
+        EXPECT_DOUBLE_EQ(campo("MULTA").AsFloat(), 24.6912);
+        detalhe->B_Grava->Click();
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_GT(chave, 0);
+    EXPECT_DOUBLE_EQ(campo("SEQUENCIAL_TITULO_PAGAR").AsFloat(), chave);
+    dbserver::Binds b{{"S", dbserver::Value(chave)}};
+    auto c = session->query(
+        "SELECT NUMERO_TITULO, VALOR, ORIGEM, CODIGO_FORNECEDOR, TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY'), "
+        "SEQUENCIAL_ESPECIE_TITULO, MULTA, NUMERO_TITULO_BANCO, USUARIO_CRIACAO FROM NIMBO_FIN.TITULO_PAGAR "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+        b);
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value(0).text(), "AD-7781");
+    EXPECT_DOUBLE_EQ(c->value(1).toDouble(), 1234.56);
+    EXPECT_EQ(c->value(2).text(), "D");
+    EXPECT_EQ(c->value(3).toDouble(), 101);
+    EXPECT_EQ(c->value(4).text(), "30/12/2026");
+    EXPECT_EQ(c->value(5).toDouble(), 7);
+    // stored to the column's cents
+    EXPECT_DOUBLE_EQ(c->value(6).toDouble(), 24.69);
+    EXPECT_EQ(c->value(7).text(), ".");
+    EXPECT_EQ(c->value(8).text(), "NIMBO");
+}
+
+TEST_F(Payables, AKeyOpensItsPayableWhateverTheStatusParameters)
+{
+    const double liquidado = chaveOnde("DATA_BAIXA IS NOT NULL AND CODIGO_EMPRESA = 1 AND ORIGEM = 'D'");
+    abreComoDetalheDoAdiantamento(liquidado);
+    lista->Q_TituloPagar->Close();
+    lista->Q_TituloPagar->ParamByName(u"LIQUIDADO"_s).SetAsString(u"N"_s);
+    lista->Q_TituloPagar->Open();
+    ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(campo("SEQUENCIAL_TITULO_PAGAR").AsFloat(), liquidado);
+    // a holder may add one condition line of its own
+    lista->Q_TituloPagar->Close();
+    lista->Q_TituloPagar->ParamByName(u"CHAVE"_s).SetAsFloat(0);
+    QStringList linhas = lista->Q_TituloPagar->SQL();
+    linhas << u"   AND T.CODIGO_FORNECEDOR = 101"_s;
+    lista->Q_TituloPagar->SetSQL(linhas);
+    lista->Q_TituloPagar->Open();
+    for (lista->Q_TituloPagar->First(); !lista->Q_TituloPagar->Eof(); lista->Q_TituloPagar->Next())
+        EXPECT_EQ(campo("CODIGO_FORNECEDOR").AsInteger(), 101);
+}
+
+TEST_F(Payables, StatusBoxesChooseTheBlocks)
+{
+    const struct
+    {
+        const char* aberto;
+        const char* liquidado;
+        const char* vencido;
+        const char* esperado; // the condition every row meets
+    } casos[] = {
+        {"S", "N", "N", "DATA_BAIXA IS NULL AND DATA_VENCIMENTO >= TRUNC(SYSDATE)"},
+        {"N", "S", "N", "DATA_BAIXA IS NOT NULL"},
+        {"N", "S", "S", "DATA_VENCIMENTO < TRUNC(SYSDATE)"},
+        {"N", "N", "S", "DATA_BAIXA IS NULL AND DATA_VENCIMENTO < TRUNC(SYSDATE)"},
+        {"S", "S", "N", "(DATA_VENCIMENTO >= TRUNC(SYSDATE) OR DATA_BAIXA IS NOT NULL)"},
+        {"S", "S", "S", "1 = 1"},
+        {"N", "N", "N", "1 = 1"},
+    };
+    abreComoDetalheDoAdiantamento(0);
+    for (const auto& c : casos) {
+        db::TQuery& q = *lista->Q_TituloPagar;
+        q.Close();
+        q.ParamByName(u"ABERTO"_s).SetAsString(QString::fromLatin1(c.aberto));
+        q.ParamByName(u"LIQUIDADO"_s).SetAsString(QString::fromLatin1(c.liquidado));
+        q.ParamByName(u"VENCIDO"_s).SetAsString(QString::fromLatin1(c.vencido));
+        q.Open();
+        const std::string onde =
+            std::string(c.esperado) +
+            " AND SEQUENCIAL_ESPECIE_TITULO IS NOT NULL AND CODIGO_EMPRESA_LOCAL IS NOT NULL";
+        const double total =
+            session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE " + onde).toDouble();
+        EXPECT_EQ(q.RecordCount(), int(total)) << c.aberto << c.liquidado << c.vencido;
+    }
+}
+
+TEST_F(Payables, NetValueOnTheWorkstationDate)
+{
+    abreComoDetalheDoAdiantamento(0);
+    lista->Q_TituloPagar->Insert();
+    const struct
+    {
+        QDate hoje;
+        QDate vencimento;
+        double abatimento, desconto, descontoDiario;
+        QDate limiteDesconto;
+        const char* tipo;
+        bool liquidado;
+        double esperado;
+    } casos[] = {
+        // due on Saturday 12/12/2026: on Monday no fine, no interest; on Tuesday the fine and 3 days
+        {QDate(2026, 12, 14), QDate(2026, 12, 12), 0, 0, 0, {}, "%", false, 1000},
+        {QDate(2026, 12, 15), QDate(2026, 12, 12), 0, 0, 0, {}, "%", false, 1000 + 20 + 3 * 1.5},
+        // due on Sunday 29/11/2026: the Monday 15 days later counts 14, the Tuesday 16 days later 16
+        {QDate(2026, 12, 14), QDate(2026, 11, 29), 0, 0, 0, {}, "%", false, 1000 + 20 + 14 * 1.5},
+        {QDate(2026, 12, 15), QDate(2026, 11, 29), 0, 0, 0, {}, "%", false, 1000 + 20 + 16 * 1.5},
+        // 10 % off until the discount date, nothing on the day after
+        {QDate(2026, 12, 10), QDate(2026, 12, 20), 0, 10, 0, QDate(2026, 12, 10), "%", false, 900},
+        {QDate(2026, 12, 11), QDate(2026, 12, 20), 0, 10, 0, QDate(2026, 12, 10), "%", false, 1000},
+        // with an abatement only the discount applies; without one both do
+        {QDate(2026, 12, 10), QDate(2026, 12, 20), 50, 30, 2, QDate(2026, 12, 15), "$", false,
+         1000 - 50 - 30},
+        {QDate(2026, 12, 10), QDate(2026, 12, 20), 0, 30, 2, QDate(2026, 12, 15), "$", false, 1000 - 30 - 20},
+        // a settled payable is worth nothing more
+        {QDate(2026, 12, 15), QDate(2026, 11, 29), 0, 0, 0, {}, "%", true, 0},
+    };
+    for (const auto& c : casos) {
+        dataDeHoje(c.hoje);
+        campo("VALOR").SetAsFloat(1000);
+        campo("MULTA").SetAsFloat(20);
+        campo("MORA_DIARIA").SetAsFloat(1.5);
+        campo("VALOR_JUROS").SetAsFloat(0);
+        campo("TAXA_BOLETO").SetAsFloat(0);
+        campo("ABATIMENTO").SetAsFloat(c.abatimento);
+        campo("DESCONTO").SetAsFloat(c.desconto);
+        campo("DESCONTO_DIARIO").SetAsFloat(c.descontoDiario);
+        campo("DESC_TIPO_DESCONTO").SetAsString(QString::fromLatin1(c.tipo));
+        campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(QDateTime(c.vencimento, QTime()));
+        if (c.limiteDesconto.isValid())
+            campo("DATA_DESCONTO").SetAsDateTime(QDateTime(c.limiteDesconto, QTime()));
+        else
+            campo("DATA_DESCONTO").Clear();
+        if (c.liquidado)
+            campo("DATA_BAIXA").SetAsDateTime(QDateTime(c.hoje, QTime()));
+        else
+            campo("DATA_BAIXA").Clear();
+        EXPECT_DOUBLE_EQ(detalhe->CalculaValorAtualizado(), c.esperado)
+            << c.hoje.toString(u"dd/MM"_s).toStdString() << " "
+            << c.vencimento.toString(u"dd/MM"_s).toStdString();
+    }
+    lista->Q_TituloPagar->Cancel();
+}
+
+TEST_F(Payables, RoundsToCentsWithHalvesToEven)
+{
+    const struct
+    {
+        double valor, esperado;
+    } casos[] = {{2.675, 2.68}, {0.125, 0.12},        {0.135, 0.14}, {1.005, 1.0},
+                 {-2.5, -2.5},  {1234.5649, 1234.56}, {0.0, 0.0}};
+    for (const auto& c : casos)
+        EXPECT_DOUBLE_EQ(TF_Titulo_Pagar_Detalhe::ArredondaValor(c.valor, 2), c.esperado) << c.valor;
+    EXPECT_DOUBLE_EQ(TF_Titulo_Pagar_Detalhe::ArredondaValor(2.5, 0), 2);
+    EXPECT_DOUBLE_EQ(TF_Titulo_Pagar_Detalhe::ArredondaValor(3.5, 0), 4);
+}
+
+TEST_F(Payables, LockedPaidAndTaxEntryPayablesOpenReadOnly)
+{
+    const struct
+    {
+        const char* onde;
+        bool valorEditavel;
+        bool moedaEditavel;
+        bool observacaoEditavel;
+    } casos[] = {
+        // approved in company 1, which forbids changes: the detail opens without editing
+        {"SITUACAO_APROVACAO = 'A' AND CODIGO_EMPRESA = 1 AND DATA_BAIXA IS NULL AND ORIGEM = 'D' "
+         "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
+         false, false, false},
+        // settled: a payable with payments keeps its currency
+        {"DATA_BAIXA IS NOT NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' AND "
+         "SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL",
+         true, false, true},
+        // produced by a tax entry: only its observations, occurrences and line changes remain
+        {"SEQUENCIAL_TRIBUTACAO_ENTRADA IS NOT NULL AND SITUACAO_APROVACAO = 'N'", false, false, true},
+    };
+    for (const auto& c : casos) {
+        const double chave = chaveOnde(c.onde);
+        ASSERT_GT(chave, 0) << c.onde;
+        abreComoDetalheDoAdiantamento(chave);
+        ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1) << c.onde;
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+            auto editavel = [](auto* e) { return e->Enabled() && !e->ReadOnly(); };
+            EXPECT_EQ(editavel(detalhe->DBEdit7), c.valorEditavel) << c.onde;
+            EXPECT_EQ(editavel(detalhe->DBEdit4), c.moedaEditavel) << c.onde;
+            EXPECT_EQ(editavel(detalhe->edmObservacao), c.observacaoEditavel) << c.onde;
+            EXPECT_TRUE(detalhe->B_Sair->Enabled());
+            f.Close();
+        });
+        lista->B_Altera->Click();
+        Script.Verify();
+    }
+}
+
+TEST_F(Payables, HeaderCodesAreRefusedKeepingTheFocus)
+{
+    abreComoDetalheDoAdiantamento(0);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        // a company the user may not use
+        detalhe->DBEdit20->SetFocus();
+        campo("CODIGO_EMPRESA").SetAsInteger(99);
+        EXPECT_THROW(detalhe->DBEdit20Exit(detalhe->DBEdit20), std::exception);
+        EXPECT_TRUE(detalhe->DBEdit20->Focused());
+        EXPECT_EQ(campo("CODIGO_EMPRESA").AsInteger(), 99);
+        campo("CODIGO_EMPRESA").SetAsInteger(1);
+        // an unknown species, and one the user does not hold
+        for (const char* especie : {"XYZ", "FOL"}) {
+            session->execute("DELETE FROM NIMBO_FIN.ESPECIE_TITULO_USUARIO WHERE ID_ESPECIE_TITULO = 9");
+            campo("CODIGO_ESPECIE").SetAsString(QString::fromLatin1(especie));
+            Script.Expect(mtInformation,
+                          u"Espécie de título não permitida para o usuário! Por favor, verifique!"_s);
+            EXPECT_THROW(detalhe->DBEdit15Exit(detalhe->DBEdit15), EAbort) << especie;
+            EXPECT_TRUE(campo("CODIGO_ESPECIE").IsNull()) << especie;
+            EXPECT_TRUE(campo("DESCRICAO_ESPECIE_TITULO").IsNull()) << especie;
+        }
+        // a supplier stored as inactive is not found: its name goes, without a message
+        campo("CODIGO_FORNECEDOR").SetAsInteger(111);
+        campo("RAZAO_SOCIAL_FORNECEDOR").SetAsString(u"ANTIGO"_s);
+        detalhe->DBEdit2Exit(detalhe->DBEdit2);
+        EXPECT_TRUE(campo("RAZAO_SOCIAL_FORNECEDOR").IsNull());
+        // a blocked one is refused with its box, the focus in the supplier edit
+        detalhe->DBEdit2->SetFocus();
+        campo("CODIGO_FORNECEDOR").SetAsInteger(112);
+        Script.Expect(mtWarning, u"Não é possível realizar esta operação com um fornecedor bloqueado"_s);
+        EXPECT_THROW(detalhe->DBEdit2Exit(detalhe->DBEdit2), EAbort);
+        EXPECT_TRUE(detalhe->DBEdit2->Focused());
+        campo("CODIGO_FORNECEDOR").SetAsInteger(101);
+        // the currency: none is refused
+        campo("CODIGO_INDICE").Clear();
+        Script.Expect(mtWarning, u"Moeda Inválida"_s);
+        detalhe->DBEdit4Exit(detalhe->DBEdit4);
+        campo("CODIGO_INDICE").SetAsInteger(4);
+        detalhe->DBEdit4Exit(detalhe->DBEdit4);
+        EXPECT_EQ(campo("DESCRICAO_INDICE").AsString(), u"PESO ARGENTINO"_s);
+        EXPECT_TRUE(detalhe->DBText45->isVisibleTo(detalhe));
+        EXPECT_TRUE(campo("COTACAO_DIA").AsString().endsWith(u" - 0,005"_s))
+            << campo("COTACAO_DIA").AsString().toStdString();
+        campo("CODIGO_INDICE").SetAsInteger(2);
+        detalhe->DBEdit4Exit(detalhe->DBEdit4);
+        EXPECT_FALSE(detalhe->DBText45->isVisibleTo(detalhe));
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        f.Close();
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+TEST_F(Payables, AmountsAsTypedAndAsStored)
+{
+    abreComoDetalheDoAdiantamento(0);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        detalhe->DBEdit7->SetFocus();
+        detalhe->DBEdit7->selectAll();
+        vcl::testing::Type(u"1234,56"_s);
+        detalhe->DBDateEdit3->SetFocus();
+        Application->ProcessMessages();
+        EXPECT_DOUBLE_EQ(campo("VALOR").AsFloat(), 1234.56);
+        EXPECT_EQ(detalhe->DBEdit7->text(), u"1.234,56"_s);
+        EXPECT_EQ(campo("VALOR").DisplayText(), u"1.234,56"_s);
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        f.Close();
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+} // namespace
