@@ -406,6 +406,90 @@ Placeholders placeholders(const std::string& in)
     return out;
 }
 
+// The rewriter's statement as PostgreSQL spells it. The rewriter writes a table of a schema as one
+// quoted name ("NIMBO_FIN.BANCO", the embedded engine's table); here it is the schema's own table.
+// A quoted name in capitals is the name that PostgreSQL folds to small letters, as the server's
+// unquoted names are folded to capitals; a quoted name with small letters keeps its case.
+std::string postgresSpelling(const std::string& sql, const Catalog& catalog)
+{
+    // words that may follow a query in FROM where no alias stands
+    static const std::set<std::string> afterSource = {
+        "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "JOIN",   "LEFT", "RIGHT",
+        "INNER", "FULL",  "CROSS", "ON",     "FOR",   "WINDOW", "FETCH",     "OFFSET", "USING"};
+    const std::vector<Token> toks = tokenize(sql);
+    std::string out;
+    const Token* prev = nullptr;
+    // per open parenthesis: a query in FROM, which PostgreSQL 15 reads only with an alias
+    std::vector<bool> sources;
+    bool aliasDue = false;
+    int aliases = 0;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+        const Token& t = toks[k];
+        if (aliasDue) {
+            aliasDue = false;
+            const bool named =
+                (t.kind == Tok::Ident && !afterSource.count(t.upper)) || t.kind == Tok::QuotedIdent;
+            if (!named) out += " fv_q" + std::to_string(++aliases);
+        }
+        if (t.kind == Tok::End) break;
+        const bool dotNow = t.is(".");
+        const bool dotBefore = prev && prev->is(".");
+        const bool callGroup = t.is("(") && prev &&
+                               (prev->kind == Tok::Ident || prev->kind == Tok::QuotedIdent) &&
+                               !prev->isWord("FROM") && !prev->isWord("JOIN");
+        if (!out.empty() && !dotNow && !dotBefore && !callGroup && out.back() != '(' && !t.is(")") &&
+            !t.is(","))
+            out += ' ';
+        if (t.is("(")) {
+            const bool query =
+                k + 1 < toks.size() && (toks[k + 1].isWord("SELECT") || toks[k + 1].isWord("WITH"));
+            sources.push_back(query && prev && (prev->isWord("FROM") || prev->isWord("JOIN")));
+        } else if (t.is(")") && !sources.empty()) {
+            aliasDue = sources.back();
+            sources.pop_back();
+        }
+        if (t.kind == Tok::QuotedIdent) {
+            const std::size_t dot = t.text.find('.');
+            const bool hasSmall =
+                std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+            if (dot != std::string::npos && catalog.isSchema(t.text.substr(0, dot)))
+                out += quoteIdent(t.text.substr(0, dot)) + "." + quoteIdent(t.text.substr(dot + 1));
+            else if (!hasSmall)
+                out += quoteIdent(t.text);
+            else
+                out += tokenText(t);
+        } else {
+            out += tokenText(t);
+        }
+        prev = &t;
+    }
+    return out;
+}
+
+// The server's functions that the rewrite calls and PostgreSQL lacks, made once per database in a
+// schema of ours that every session reads after its own. Sessions that open at once wait for the
+// first to make them.
+constexpr int kFunctionsVersion = 1;
+const char* const
+    kFunctions[] =
+        {
+            "CREATE SCHEMA IF NOT EXISTS ora",
+            "CREATE OR REPLACE FUNCTION ora.ora_as_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE "
+            "AS "
+            "'SELECT v'",
+            // a text meets a number by the session's decimal comma (a number bound travels with a point)
+            "CREATE OR REPLACE FUNCTION ora.ora_as_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS "
+            "$$SELECT CASE WHEN v IS NULL OR v = '' THEN NULL ELSE replace(v, ',', '.')::numeric END$$",
+            "CREATE OR REPLACE FUNCTION ora.ora_as_date(v timestamp) RETURNS timestamp LANGUAGE sql "
+            "IMMUTABLE AS "
+            "'SELECT v'",
+            "CREATE OR REPLACE FUNCTION ora.ora_as_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS "
+            "$$SELECT CASE WHEN v IS NULL OR v = '' THEN NULL WHEN v ~ '^\\d{4}-' THEN v::timestamp "
+            "ELSE to_timestamp(v, 'DD/MM/YYYY HH24:MI:SS')::timestamp END$$",
+            "CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT "
+            "1'", // kFunctionsVersion
+};
+
 class PgEngine final : public Engine
 {
 public:
@@ -434,6 +518,32 @@ public:
               "SET lock_timeout = '" + wait + "'",
               std::string(o.readOnly ? "SET default_transaction_read_only = on" : "SELECT 1")})
             exec(set);
+        if (!o.readOnly) createFunctions();
+        exec("SET search_path = " + quoteIdent(o.user.empty() ? "public" : o.user) + ", ora, public");
+    }
+
+    void createFunctions()
+    {
+        exec("BEGIN");
+        try {
+            exec("SELECT pg_advisory_xact_lock(20260001)");
+            Result r(PQexec(conn_, "SELECT CASE WHEN to_regprocedure('ora.ora_version()') IS NULL THEN 0"
+                                   " ELSE 1 END"));
+            bool current =
+                r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQgetvalue(r.get(), 0, 0)[0] == '1';
+            if (current) {
+                Result v(PQexec(conn_, "SELECT ora.ora_version()"));
+                current = v && PQresultStatus(v.get()) == PGRES_TUPLES_OK &&
+                          std::atoi(PQgetvalue(v.get(), 0, 0)) >= kFunctionsVersion;
+            }
+            if (!current)
+                for (const char* f : kFunctions)
+                    exec(f);
+            exec("COMMIT");
+        } catch (...) {
+            Result r(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
     }
 
     ~PgEngine() override
@@ -479,8 +589,10 @@ public:
 
     Translation translate(const std::vector<Token>& tokens) override
     {
-        if (!session_) throw DatabaseError(0, "ORA-00600: internal error (an engine without a session)");
-        return rewriteStatement(tokens, *this);
+        // one rewrite of the server's dialect, spelt for this engine at its end
+        Translation tr = rewriteStatement(tokens, *this);
+        tr.sql = postgresSpelling(tr.sql, *this);
+        return tr;
     }
 
     std::unique_ptr<EngineStatement> prepare(const std::string& sql) override

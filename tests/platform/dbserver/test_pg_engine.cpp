@@ -6,6 +6,7 @@
 
 #include "platform/dbserver/Error.h"
 #include "platform/dbserver/Functions.h"
+#include "platform/dbserver/Lexer.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,42 @@ TEST_F(PgEngineTest, AServerThatGoesAwayIsAClearError)
     // and it stays said: the connection is gone, not silently another one
     got = errorOf(*e, "SELECT 1");
     EXPECT_EQ(got.find("ORA-03113"), 0u) << got;
+}
+
+// The rewrite of the server's dialect, spelt for PostgreSQL: schema tables are the schemas' own,
+// names folded as PostgreSQL folds them, MINUS and '' as the server means them.
+TEST_F(PgEngineTest, StatementsOfTheServersDialectRunTranslated)
+{
+    e->exec("INSERT INTO nimbo_fin.titulo (id, codigo_banco, valor) VALUES (1, 1, 100.5), (2, NULL, 200)");
+    const struct
+    {
+        const char* sql;
+        std::vector<Value> binds;
+        Value first;
+    } cases[] = {
+        {"select nome from nimbo_fin.banco where codigo_banco = :c", {Value(1)}, Value("BANCO UM")},
+        {"SELECT NIMBO_FIN.BANCO.NOME FROM NIMBO_FIN.BANCO WHERE NIMBO_FIN.BANCO.CODIGO_BANCO = 2",
+         {},
+         Value("BANCO DOIS")},
+        {"SELECT TITULO.VALOR FROM NIMBO_FIN.TITULO WHERE TITULO.ID = 1", {}, Value(100.5)},
+        {"SELECT B.NOME FROM NIMBO_FIN.BANCO B WHERE B.CODIGO_BANCO = 1 FOR UPDATE NOWAIT",
+         {},
+         Value("BANCO UM")},
+        {"SELECT COUNT(*) FROM (SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO MINUS SELECT CODIGO_BANCO FROM "
+         "NIMBO_FIN.TITULO)",
+         {},
+         Value(1)},
+        {"SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME <> ''", {}, Value(0)},
+        {"SELECT \"NOME\" FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 2", {}, Value("BANCO DOIS")},
+    };
+    for (const auto& c : cases) {
+        Translation tr = e->translate(tokenize(c.sql));
+        try {
+            EXPECT_EQ(first(*e, tr.sql, c.binds), c.first) << c.sql << "\n  ran: " << tr.sql;
+        } catch (const DatabaseError& x) {
+            ADD_FAILURE() << c.sql << "\n  ran: " << tr.sql << "\n  " << x.what();
+        }
+    }
 }
 
 TEST(PgEngineOpen, NoServerThereIsAClearError)
