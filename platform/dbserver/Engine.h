@@ -55,6 +55,16 @@ public:
     // Locks rows as it writes them and honours FOR UPDATE NOWAIT row by row (a shared server); the
     // embedded engine locks its file instead.
     virtual bool locksRows() const { return false; }
+    // A shared server's own start of a session: its dictionary, the user's number (created when
+    // missing and `create`). The embedded engine's start is the session's.
+    virtual std::int64_t logOn(const std::string& user, bool create)
+    {
+        (void)user;
+        (void)create;
+        return 0;
+    }
+    // A shared server runs the server's DDL itself (the embedded engine's is the session's).
+    virtual void runDdl(const std::vector<Token>& tokens) { (void)tokens; }
 
     virtual void attach(const std::string& path, const std::string& name) = 0;
     // Makes a routine callable from SQL.

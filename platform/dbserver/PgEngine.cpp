@@ -3,6 +3,7 @@
 // text and come back by their PostgreSQL type; errors read as the server's (ORA-nnnnn) texts.
 
 #include "platform/dbserver/Engine.h"
+#include "platform/dbserver/PgDialect.h"
 #include "platform/dbserver/Session.h"
 
 #include <libpq-fe.h>
@@ -73,17 +74,6 @@ std::string lower(std::string_view s)
     for (char& c : r)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
     return r;
-}
-
-// A name as the ERP writes it (capitals, unquoted) is PostgreSQL's folded name: small letters.
-std::string quoteIdent(std::string_view name)
-{
-    std::string r = "\"";
-    for (char c : lower(name)) {
-        if (c == '"') r += '"';
-        r += c;
-    }
-    return r + "\"";
 }
 
 std::string field(const PGresult* r, int code)
@@ -251,12 +241,14 @@ class PgStatement final : public EngineStatement
 {
 public:
     PgStatement(PgEngine& e, std::string name, std::string verb, std::vector<std::string> params,
-                Result description)
+                Result description, bool usesClock)
         : e_(e), name_(std::move(name)), verb_(std::move(verb)), params_(std::move(params)),
-          description_(std::move(description)), values_(params_.size()), isNull_(params_.size(), true)
+          description_(std::move(description)), values_(params_.size()), isNull_(params_.size(), true),
+          usesClock_(usesClock)
     {
     }
     ~PgStatement() override;
+    char decimalSeparator() const;
 
     int parameterCount() const override { return int(params_.size()); }
     std::string parameterName(int i) const override { return params_[std::size_t(i - 1)]; }
@@ -272,6 +264,10 @@ public:
         } else {
             values_[k] = textOf(v);
             binary_.erase(k);
+            // a number where the statement takes a text is written as the server writes it
+            const Oid type = PQparamtype(description_.get(), int(k));
+            if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
+                std::replace(values_[k].begin(), values_[k].end(), '.', decimalSeparator());
         }
     }
     void clearBindings() override
@@ -353,6 +349,8 @@ private:
     std::set<std::size_t> binary_;
     Result rows_;
     int row_ = -1;
+    // reads SYSDATE, as an INSERT may through a column's default
+    bool usesClock_ = false;
 };
 
 // Bind markers :NAME, :1 and ? become PostgreSQL's $n, outside strings, quoted names and comments.
@@ -406,94 +404,10 @@ Placeholders placeholders(const std::string& in)
     return out;
 }
 
-// The rewriter's statement as PostgreSQL spells it. The rewriter writes a table of a schema as one
-// quoted name ("NIMBO_FIN.BANCO", the embedded engine's table); here it is the schema's own table.
-// A quoted name in capitals is the name that PostgreSQL folds to small letters, as the server's
-// unquoted names are folded to capitals; a quoted name with small letters keeps its case.
-std::string postgresSpelling(const std::string& sql, const Catalog& catalog)
-{
-    // words that may follow a query in FROM where no alias stands
-    static const std::set<std::string> afterSource = {
-        "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "JOIN",   "LEFT", "RIGHT",
-        "INNER", "FULL",  "CROSS", "ON",     "FOR",   "WINDOW", "FETCH",     "OFFSET", "USING"};
-    const std::vector<Token> toks = tokenize(sql);
-    std::string out;
-    const Token* prev = nullptr;
-    // per open parenthesis: a query in FROM, which PostgreSQL 15 reads only with an alias
-    std::vector<bool> sources;
-    bool aliasDue = false;
-    int aliases = 0;
-    for (std::size_t k = 0; k < toks.size(); ++k) {
-        const Token& t = toks[k];
-        if (aliasDue) {
-            aliasDue = false;
-            const bool named =
-                (t.kind == Tok::Ident && !afterSource.count(t.upper)) || t.kind == Tok::QuotedIdent;
-            if (!named) out += " fv_q" + std::to_string(++aliases);
-        }
-        if (t.kind == Tok::End) break;
-        const bool dotNow = t.is(".");
-        const bool dotBefore = prev && prev->is(".");
-        const bool callGroup = t.is("(") && prev &&
-                               (prev->kind == Tok::Ident || prev->kind == Tok::QuotedIdent) &&
-                               !prev->isWord("FROM") && !prev->isWord("JOIN");
-        if (!out.empty() && !dotNow && !dotBefore && !callGroup && out.back() != '(' && !t.is(")") &&
-            !t.is(","))
-            out += ' ';
-        if (t.is("(")) {
-            const bool query =
-                k + 1 < toks.size() && (toks[k + 1].isWord("SELECT") || toks[k + 1].isWord("WITH"));
-            sources.push_back(query && prev && (prev->isWord("FROM") || prev->isWord("JOIN")));
-        } else if (t.is(")") && !sources.empty()) {
-            aliasDue = sources.back();
-            sources.pop_back();
-        }
-        if (t.kind == Tok::QuotedIdent) {
-            const std::size_t dot = t.text.find('.');
-            const bool hasSmall =
-                std::any_of(t.text.begin(), t.text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-            if (dot != std::string::npos && catalog.isSchema(t.text.substr(0, dot)))
-                out += quoteIdent(t.text.substr(0, dot)) + "." + quoteIdent(t.text.substr(dot + 1));
-            else if (!hasSmall)
-                out += quoteIdent(t.text);
-            else
-                out += tokenText(t);
-        } else {
-            out += tokenText(t);
-        }
-        prev = &t;
-    }
-    return out;
-}
-
-// The server's functions that the rewrite calls and PostgreSQL lacks, made once per database in a
-// schema of ours that every session reads after its own. Sessions that open at once wait for the
-// first to make them.
-constexpr int kFunctionsVersion = 1;
-const char* const
-    kFunctions[] =
-        {
-            "CREATE SCHEMA IF NOT EXISTS ora",
-            "CREATE OR REPLACE FUNCTION ora.ora_as_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE "
-            "AS "
-            "'SELECT v'",
-            // a text meets a number by the session's decimal comma (a number bound travels with a point)
-            "CREATE OR REPLACE FUNCTION ora.ora_as_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS "
-            "$$SELECT CASE WHEN v IS NULL OR v = '' THEN NULL ELSE replace(v, ',', '.')::numeric END$$",
-            "CREATE OR REPLACE FUNCTION ora.ora_as_date(v timestamp) RETURNS timestamp LANGUAGE sql "
-            "IMMUTABLE AS "
-            "'SELECT v'",
-            "CREATE OR REPLACE FUNCTION ora.ora_as_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS "
-            "$$SELECT CASE WHEN v IS NULL OR v = '' THEN NULL WHEN v ~ '^\\d{4}-' THEN v::timestamp "
-            "ELSE to_timestamp(v, 'DD/MM/YYYY HH24:MI:SS')::timestamp END$$",
-            "CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT "
-            "1'", // kFunctionsVersion
-};
-
 class PgEngine final : public Engine
 {
 public:
-    PgEngine(Session* s, const SessionOptions& o) : session_(s)
+    PgEngine(Session* s, const SessionOptions& o) : session_(s), readOnly_(o.readOnly)
     {
         if (o.lockWaitSeconds < 0 || o.lockWaitSeconds > 3600)
             throw DatabaseError(
@@ -516,34 +430,46 @@ public:
              {std::string("SET client_encoding = 'UTF8'"), std::string("SET DateStyle = 'ISO, YMD'"),
               std::string("SET standard_conforming_strings = on"), std::string("SET extra_float_digits = 1"),
               "SET lock_timeout = '" + wait + "'",
+              // numbers in TO_CHAR's formats follow the ERP's Brazilian characters (G '.', D ',')
+              std::string("SELECT set_config('lc_numeric', 'pt_BR.UTF-8', false) WHERE EXISTS (SELECT 1 FROM"
+                          " pg_collation WHERE collname IN ('pt_BR.utf8', 'pt_BR.UTF-8'))"),
               std::string(o.readOnly ? "SET default_transaction_read_only = on" : "SELECT 1")})
             exec(set);
-        if (!o.readOnly) createFunctions();
-        exec("SET search_path = " + quoteIdent(o.user.empty() ? "public" : o.user) + ", ora, public");
+        if (!o.readOnly) locked([this] { createFunctions(); });
+        // the server's functions come before PostgreSQL's own of the same name and arguments
+        exec("SET search_path = " + pgIdent(o.user.empty() ? "public" : o.user) +
+             ", ora, pg_catalog, public");
     }
 
-    void createFunctions()
+    // Work on the database's shared objects, one session at a time, in a transaction of its own.
+    template <class F> void locked(F&& work)
     {
         exec("BEGIN");
         try {
             exec("SELECT pg_advisory_xact_lock(20260001)");
-            Result r(PQexec(conn_, "SELECT CASE WHEN to_regprocedure('ora.ora_version()') IS NULL THEN 0"
-                                   " ELSE 1 END"));
-            bool current =
-                r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQgetvalue(r.get(), 0, 0)[0] == '1';
-            if (current) {
-                Result v(PQexec(conn_, "SELECT ora.ora_version()"));
-                current = v && PQresultStatus(v.get()) == PGRES_TUPLES_OK &&
-                          std::atoi(PQgetvalue(v.get(), 0, 0)) >= kFunctionsVersion;
-            }
-            if (!current)
-                for (const char* f : kFunctions)
-                    exec(f);
+            work();
             exec("COMMIT");
         } catch (...) {
             Result r(PQexec(conn_, "ROLLBACK"));
             throw;
         }
+    }
+
+    bool exists(const std::string& sql)
+    {
+        Result r(PQexec(conn_, sql.c_str()));
+        return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) > 0 &&
+               PQgetvalue(r.get(), 0, 0)[0] == 't';
+    }
+
+    void createFunctions()
+    {
+        bool current = exists("SELECT to_regprocedure('ora.ora_version()') IS NOT NULL");
+        if (current)
+            current = exists("SELECT ora.ora_version() >= " + std::to_string(postgresFunctionsVersion()));
+        if (current) return;
+        for (const std::string& f : postgresFunctions())
+            exec(f);
     }
 
     ~PgEngine() override
@@ -608,7 +534,8 @@ public:
             deallocate(name);
             throw e;
         }
-        return std::make_unique<PgStatement>(*this, name, verb, std::move(ph.names), std::move(d));
+        const bool clock = verb == "INSERT" || asciiUpper(sql).find("ORA_SYSDATE(") != std::string::npos;
+        return std::make_unique<PgStatement>(*this, name, verb, std::move(ph.names), std::move(d), clock);
     }
 
     // One statement, never a list (the extended protocol refuses a second one). The session's
@@ -636,15 +563,60 @@ public:
     void expose(const Routine&) override {}
     void schemaChanged() override { tables_.clear(); }
 
-    // The ERP's schemas are the server's own; a session creates those that are missing.
+    // The ERP's schemas are the server's own; a session creates those that are missing, with the
+    // NIMBO.DUAL that the ERP's statements read.
     void setSchemas(std::vector<std::string> names) override
     {
         schemas_.clear();
-        for (auto& n : names) {
+        for (auto& n : names)
             schemas_.insert(asciiUpper(n));
-            Result r(PQexec(conn_, ("CREATE SCHEMA IF NOT EXISTS " + quoteIdent(n)).c_str()));
-            // another session may create it at the same moment: the schema is there either way
+        if (readOnly_) return;
+        locked([&] {
+            for (auto& n : names)
+                exec("CREATE SCHEMA IF NOT EXISTS " + pgIdent(n));
+            if (schemas_.count("NIMBO") && !exists("SELECT to_regclass('nimbo.dual') IS NOT NULL"))
+                exec("CREATE VIEW nimbo.dual AS SELECT dummy FROM ora.dual");
+        });
+    }
+
+    std::int64_t logOn(const std::string& user, bool create) override
+    {
+        setting("fv.user", user);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto find = prepare("SELECT user_id FROM ora.users WHERE username = ?1");
+            find->bind(1, Value(user));
+            if (find->step()) {
+                std::int64_t uid = find->columnInteger(0);
+                setting("fv.uid", std::to_string(uid));
+                return uid;
+            }
+            if (!create) break;
+            // two sessions of new users at once: the second takes the next number
+            auto add = prepare("INSERT INTO ora.users (username, user_id, created) SELECT ?1,"
+                               " coalesce(max(user_id), 100) + 1, ora_sysdate() FROM ora.users"
+                               " ON CONFLICT DO NOTHING");
+            add->bind(1, Value(user));
+            add->step();
         }
+        throw DatabaseError(1017, "invalid username/password; logon denied");
+    }
+
+    void runDdl(const std::vector<Token>& tokens) override
+    {
+        for (const std::string& s : postgresDdl(tokens, *this))
+            exec(s);
+    }
+
+    char decimalSeparator() const { return session_ ? session_->nls().decimalSeparator : '.'; }
+
+    // SYSDATE follows the session's clock where one is set (tests), else the server's.
+    void syncClock()
+    {
+        if (!session_ || !session_->nls().clock) return;
+        const std::string now = textOf(Value::date(session_->now()));
+        if (now == clock_) return;
+        setting("fv.clock", now);
+        clock_ = now;
     }
 
     bool isSchema(std::string_view upper) const override { return schemas_.count(std::string(upper)) > 0; }
@@ -678,6 +650,14 @@ private:
         std::vector<std::string> order;
     };
 
+    void setting(const char* name, const std::string& value)
+    {
+        const char* params[2] = {name, value.c_str()};
+        Result r(
+            PQexecParams(conn_, "SELECT set_config($1, $2, false)", 2, nullptr, params, nullptr, nullptr, 0));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), conn_, {});
+    }
+
     void simple(const char* sql)
     {
         Result r(PQexec(conn_, sql));
@@ -699,9 +679,9 @@ private:
         std::string regclass;
         std::size_t dot = table.find('.');
         if (dot == std::string::npos)
-            regclass = quoteIdent(table);
+            regclass = pgIdent(table);
         else
-            regclass = quoteIdent(table.substr(0, dot)) + "." + quoteIdent(table.substr(dot + 1));
+            regclass = pgIdent(table.substr(0, dot)) + "." + pgIdent(table.substr(dot + 1));
         const char* sql = "SELECT a.attname, a.atttypid, a.atttypmod FROM pg_attribute a"
                           " WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped"
                           " ORDER BY a.attnum";
@@ -731,12 +711,19 @@ private:
     }
 
     Session* session_;
+    bool readOnly_ = false;
+    std::string clock_; // the clock last written to fv.clock
     PGconn* conn_ = nullptr;
     std::int64_t changes_ = 0;
     std::uint64_t prepared_ = 0;
     std::set<std::string> schemas_;
     mutable std::map<std::string, TableColumns> tables_;
 };
+
+char PgStatement::decimalSeparator() const
+{
+    return e_.decimalSeparator();
+}
 
 PgStatement::~PgStatement()
 {
@@ -746,6 +733,7 @@ PgStatement::~PgStatement()
 bool PgStatement::step()
 {
     if (!rows_) {
+        if (usesClock_) e_.syncClock();
         rows_ = e_.run(name_, values_, isNull_, binary_, verb_);
         row_ = -1;
     }

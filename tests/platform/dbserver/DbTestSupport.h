@@ -116,9 +116,10 @@ inline std::unique_ptr<Session> openTestSession(const std::string& path = ":memo
     return s;
 }
 
-inline std::unique_ptr<Session> openFixture()
+// On the embedded engine by default; given a connection string, on the shared server.
+inline std::unique_ptr<Session> openFixture(const std::string& path = ":memory:")
 {
-    auto s = openTestSession();
+    auto s = openTestSession(path);
     s->executeScript(kSchema);
     return s;
 }

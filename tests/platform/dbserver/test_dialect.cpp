@@ -1,22 +1,27 @@
 // Conformance of the session's dialect: one row per rule, each run on a fresh database.
 
 #include "DbTestSupport.h"
+#include "PgTestSupport.h"
 
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Lexer.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace dbtest;
+using dbtest::PgTestDatabase;
 
 namespace {
 
@@ -35,10 +40,9 @@ class Dialect : public ::testing::TestWithParam<Case>
 {
 };
 
-TEST_P(Dialect, Rule)
+void runCase(const Case& c, Session& session)
 {
-    const Case& c = GetParam();
-    auto s = openFixture();
+    Session* s = &session;
     if (c.setup) s->executeScript(c.setup);
     Binds b;
     for (auto& [n, v] : c.binds)
@@ -60,6 +64,65 @@ TEST_P(Dialect, Rule)
         // the session stays usable after any failure
         EXPECT_EQ(render(s->scalar("SELECT 1 FROM DUAL")), "1");
     }
+}
+
+TEST_P(Dialect, Rule)
+{
+    auto s = openFixture();
+    runCase(GetParam(), *s);
+}
+
+// Rules that the shared server does not keep yet, and why. A rule listed here that it keeps fails,
+// so that the list only shrinks.
+const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
+    {"ALL_TAB_COLUMNS lists temporary tables", "no global temporary tables on PostgreSQL yet"},
+    {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
+     "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
+    {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
+    {"DECODE compares as its first search value's type", "DECODE's searches are not converted yet"},
+    {"ROWNUM under an aggregate of a join", "the rows of a join are picked by SQLite's ROWID"},
+    {"RPAD LPAD INSTR TRANSLATE REPLACE", "REPLACE of two arguments is not made yet"},
+    {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL"},
+    {"TO_CHAR and TO_DATE formats", "TO_CHAR with the date language is not made yet"},
+    {"a bound double is read to 15 digits and a text converts in arithmetic", "SUM of texts is not made yet"},
+    {"a date before 4712 BC is ORA-01841", "PostgreSQL's range error comes first"},
+    {"a date beyond the year 9999 is ORA-01841", "PostgreSQL's range error comes first"},
+    {"a package function over the database link is the session's own",
+     "the ERP's routines run in this program, not inside PostgreSQL"},
+    {"arguments converted to the declared parameter types",
+     "the ERP's routines run in this program, not inside PostgreSQL"},
+    {"overloads by arity and defaults", "the ERP's routines run in this program, not inside PostgreSQL"},
+    {"package function with and without parentheses",
+     "the ERP's routines run in this program, not inside PostgreSQL"},
+    {"server error of a routine", "the ERP's routines run in this program, not inside PostgreSQL"},
+    {"wrong argument count", "the ERP's routines run in this program, not inside PostgreSQL"},
+};
+
+// The same rules on the shared server.
+class DialectOnPostgreSql : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(DialectOnPostgreSql, Rule)
+{
+    PgTestDatabase db;
+    if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    const Case& c = GetParam();
+    auto s = openFixture(db.url);
+    auto notYet = kNotYetOnPostgreSql.find(c.rule);
+    if (notYet == kNotYetOnPostgreSql.end()) return runCase(c, *s);
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        try {
+            runCase(c, *s);
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    if (failures.size() == 0) FAIL() << "kept on PostgreSQL now: take it off the list";
+    GTEST_SKIP() << "not yet on PostgreSQL: " << notYet->second;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
@@ -866,6 +929,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Dialect, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Rules, DialectOnPostgreSql, ::testing::ValuesIn(kCases), caseName);
 
 // Statements that write, one row per rule: `sql` runs after `setup`, then `check` reads what stands,
 // also after a refused statement.
