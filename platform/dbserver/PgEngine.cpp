@@ -404,6 +404,24 @@ Placeholders placeholders(const std::string& in)
     return out;
 }
 
+// The rewrite drops a query's FOR UPDATE, which the embedded engine's file lock stands in for; the
+// shared server locks the rows it reads. FOR UPDATE OF names columns on the server and tables on
+// PostgreSQL, and WAIT n is PostgreSQL's lock_timeout: both lock as a plain FOR UPDATE.
+std::string rowLocks(const std::vector<Token>& t)
+{
+    int depth = 0;
+    for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+        if (t[k].is("(")) ++depth;
+        if (t[k].is(")")) --depth;
+        if (depth != 0 || !t[k].isWord("FOR") || !t[k + 1].isWord("UPDATE")) continue;
+        bool nowait = false;
+        for (std::size_t j = k + 2; j < t.size(); ++j)
+            nowait |= t[j].isWord("NOWAIT");
+        return nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
+    }
+    return {};
+}
+
 class PgEngine final : public Engine
 {
 public:
@@ -517,7 +535,7 @@ public:
     {
         // one rewrite of the server's dialect, spelt for this engine at its end
         Translation tr = rewriteStatement(tokens, *this);
-        tr.sql = postgresSpelling(tr.sql, *this);
+        tr.sql = postgresSpelling(tr.sql, *this) + rowLocks(tokens);
         return tr;
     }
 

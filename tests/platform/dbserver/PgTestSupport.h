@@ -24,7 +24,8 @@ inline std::string testServer()
 class PgTestDatabase
 {
 public:
-    PgTestDatabase()
+    // A copy of `templateName` (a database of the test server that no session holds open).
+    explicit PgTestDatabase(const std::string& templateName = "template0")
     {
         static std::atomic<int> made{0};
         const std::string server = testServer();
@@ -32,7 +33,7 @@ public:
         name = "fv_t_" + std::to_string(::getpid()) + "_" + std::to_string(++made);
         admin_ = engine(server);
         admin_->exec("DROP DATABASE IF EXISTS " + name);
-        admin_->exec("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
+        admin_->exec("CREATE DATABASE " + name + " TEMPLATE " + templateName + " ENCODING 'UTF8'");
         // the maintenance database's string with this database's name in its place
         const std::size_t slash = server.find('/', server.find("//") + 2);
         const std::size_t end = server.find('?', slash);

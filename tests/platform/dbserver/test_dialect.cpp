@@ -1,12 +1,10 @@
 // Conformance of the session's dialect: one row per rule, each run on a fresh database.
 
 #include "DbTestSupport.h"
-#include "PgTestSupport.h"
 
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Lexer.h"
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -105,24 +103,13 @@ class DialectOnPostgreSql : public ::testing::TestWithParam<Case>
 
 TEST_P(DialectOnPostgreSql, Rule)
 {
-    PgTestDatabase db;
-    if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
     const Case& c = GetParam();
-    auto s = openFixture(db.url);
+    auto s = openTestSession(db.url);
     auto notYet = kNotYetOnPostgreSql.find(c.rule);
     if (notYet == kNotYetOnPostgreSql.end()) return runCase(c, *s);
-    ::testing::TestPartResultArray failures;
-    {
-        ::testing::ScopedFakeTestPartResultReporter reporter(
-            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
-        try {
-            runCase(c, *s);
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << e.what();
-        }
-    }
-    if (failures.size() == 0) FAIL() << "kept on PostgreSQL now: take it off the list";
-    GTEST_SKIP() << "not yet on PostgreSQL: " << notYet->second;
+    checkNotYet(notYet->second, [&] { runCase(c, *s); });
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
@@ -1480,6 +1467,63 @@ TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
 
 // Two programs on one database file: a sequence never waits for the other's open transaction; a
 // write waits for the other's write lock instead of failing.
+// Two workstations on the shared server: a row that one locks is busy for the other at once with
+// NOWAIT, other rows are free, and a writer that waits for the lock writes after the holder's
+// commit, on the row as the holder left it.
+TEST(DialectOnPostgreSqlTwoClients, RowLocksAreTheRowsAndNoUpdateIsLost)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto a = openTestSession(db.url);
+    auto b = openTestSession(db.url);
+    const char* lock = "SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = :c FOR UPDATE NOWAIT";
+    a->startTransaction();
+    EXPECT_EQ(render(a->scalar(lock, {{"C", Value(1)}})), "BANCO UM");
+    try {
+        b->scalar(lock, {{"C", Value(1)}});
+        ADD_FAILURE() << "the second workstation took a locked row";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).find("ORA-00054: resource busy and acquire with NOWAIT specified"),
+                  0u)
+            << e.what();
+    }
+    EXPECT_EQ(render(b->scalar(lock, {{"C", Value(2)}})), "BANCO DOIS");
+    EXPECT_EQ(render(b->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1")), "BANCO UM");
+
+    std::atomic<bool> written{false};
+    std::thread other([&] {
+        b->execute("UPDATE NIMBO_FIN.BANCO SET NOME = NOME || ' B' WHERE CODIGO_BANCO = 1");
+        written = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(written) << "the second workstation wrote a row locked by the first";
+    a->execute("UPDATE NIMBO_FIN.BANCO SET NOME = NOME || ' A' WHERE CODIGO_BANCO = 1");
+    a->commit();
+    other.join();
+    EXPECT_EQ(render(a->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1")), "BANCO UM A B");
+}
+
+// A failing statement inside a transaction undoes only itself, and a block's failure only the
+// block, on the shared server as on the embedded engine.
+TEST(DialectOnPostgreSqlTwoClients, ATransactionOutlivesAFailingStatement)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    auto other = openTestSession(db.url);
+    s->startTransaction();
+    s->execute("INSERT INTO NIMBO_FIN.BANCO VALUES (4, 'QUATRO')");
+    EXPECT_THROW(s->execute("INSERT INTO NIMBO_FIN.BANCO VALUES (4, 'DE NOVO')"), DatabaseError);
+    EXPECT_THROW(s->execute("BEGIN INSERT INTO NIMBO_FIN.BANCO VALUES (5, 'CINCO'); "
+                            "INSERT INTO NIMBO_FIN.BANCO VALUES (1, 'REPETIDO'); END;"),
+                 DatabaseError);
+    EXPECT_EQ(render(other->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
+    s->commit();
+    EXPECT_EQ(render(other->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO >= 4")), "1");
+    EXPECT_EQ(render(other->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL")), "10");
+    EXPECT_EQ(render(s->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL")), "11");
+}
+
 TEST(DialectTwoPrograms, NextvalNeverWaitsAndReadForUpdateWaitsForTheOtherProgram)
 {
     TempDbFile f("two_programs");
