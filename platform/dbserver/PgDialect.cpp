@@ -69,10 +69,27 @@ std::vector<std::pair<std::size_t, std::size_t>> arguments(const std::vector<Tok
     return out;
 }
 
+// The forms of an argument known before a statement runs: a literal, NULL, a bind, a bind or a
+// text read as a date, SYSDATE.
+bool isKnownArgument(const std::vector<Token>& a)
+{
+    auto value = [](const Token& t) {
+        return t.kind == Tok::String || t.kind == Tok::Number || t.kind == Tok::Bind || t.isWord("NULL");
+    };
+    if (a.size() == 1) return value(a[0]);
+    if (a.size() == 2) return a[0].is("-") && a[1].kind == Tok::Number;
+    if (a.size() == 4) return a[0].isWord("ORA_AS_DATE") && a[1].is("(") && value(a[2]) && a[3].is(")");
+    return a.size() == 3 && a[0].isWord("ORA_SYSDATE") && a[1].is("(") && a[2].is(")");
+}
+
 class Speller
 {
 public:
-    Speller(const std::vector<Token>& t, const Catalog& c) : t_(t), cat_(c) {}
+    Speller(const std::vector<Token>& t, const Catalog& c, std::vector<RoutineCall>* calls,
+            std::uint64_t* number)
+        : t_(t), cat_(c), calls_(calls), number_(number)
+    {
+    }
 
     std::string spell(std::size_t from, std::size_t to)
     {
@@ -125,6 +142,26 @@ public:
                 out += "LIMIT NULLIF(GREATEST(" + spell(k + 1, end) + ", -1), -1)";
                 prev = &t_[end - 1];
                 k = end - 1;
+                continue;
+            }
+            if (calls_ && t.kind == Tok::QuotedIdent && cat_.isRoutine(t.text)) {
+                const std::size_t close = closing(t_, k + 1, to);
+                RoutineCall c{
+                    t.text, "FV_CALL_" + std::to_string(number_ ? ++*number_ : calls_->size() + 1), {}};
+                if (call)
+                    for (auto [a, b] : arguments(t_, k + 1, close)) {
+                        std::vector<Token> arg(t_.begin() + long(a), t_.begin() + long(b));
+                        if (!isKnownArgument(arg))
+                            throw DatabaseError(0,
+                                                "not supported by this server: " + t.text +
+                                                    " with an argument read from rows, on a shared server");
+                        c.args.push_back(std::move(arg));
+                    }
+                space(t);
+                out += ":" + c.bind;
+                calls_->push_back(std::move(c));
+                prev = &t_[std::min(call ? close : k, to - 1)];
+                if (call) k = close;
                 continue;
             }
             if (call && (t.isWord("DECODE") || t.isWord("ORA_CONCAT"))) {
@@ -181,15 +218,38 @@ private:
 
     const std::vector<Token>& t_;
     const Catalog& cat_;
+    std::vector<RoutineCall>* calls_;
+    std::uint64_t* number_;
     int aliases_ = 0;
 };
 
 } // namespace
 
-std::string postgresSpelling(const std::string& sql, const Catalog& catalog)
+std::string postgresSpelling(const std::string& sql, const Catalog& catalog, std::vector<RoutineCall>* calls,
+                             std::uint64_t* callNumber)
 {
     const std::vector<Token> toks = tokenize(sql);
-    return Speller(toks, catalog).spell(0, toks.size());
+    return Speller(toks, catalog, calls, callNumber).spell(0, toks.size());
+}
+
+Value knownArgument(const std::vector<Token>& a, const std::function<Value(const std::string&)>& bound,
+                    const Nls& nls, double now)
+{
+    auto value = [&](const Token& t) -> Value {
+        if (t.kind == Tok::String) return Value(t.text);
+        if (t.kind == Tok::Number)
+            return toNumber(Value(t.text), Nls{'.', ',', nls.dateFormat, nls.dateLanguage, {}});
+        if (t.kind == Tok::Bind) return bound(t.upper);
+        return Value();
+    };
+    if (a.size() == 1) return value(a[0]);
+    if (a.size() == 2) return arithmetic(Arith::Sub, Value(0), value(a[1]), nls);
+    if (a.size() == 4) {
+        Value v = value(a[2]);
+        if (v.isText()) return toDate(v, nls);
+        return v.isNumber() ? Value::date(v.toDouble()) : v;
+    }
+    return Value::date(now);
 }
 
 // ---- DDL ---------------------------------------------------------------------------------------

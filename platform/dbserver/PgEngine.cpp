@@ -241,21 +241,39 @@ class PgStatement final : public EngineStatement
 {
 public:
     PgStatement(PgEngine& e, std::string name, std::string verb, std::vector<std::string> params,
-                Result description, bool usesClock)
+                Result description, bool usesClock, std::vector<RoutineCall> calls)
         : e_(e), name_(std::move(name)), verb_(std::move(verb)), params_(std::move(params)),
-          description_(std::move(description)), values_(params_.size()), isNull_(params_.size(), true),
-          usesClock_(usesClock)
+          description_(std::move(description)), sent_(params_.size()), usesClock_(usesClock),
+          calls_(std::move(calls))
     {
+        // the binds of the calls' arguments are the caller's too, though PostgreSQL never sees them
+        for (const RoutineCall& c : calls_)
+            for (const auto& arg : c.args)
+                for (const Token& t : arg)
+                    if (t.kind == Tok::Bind &&
+                        std::find(params_.begin(), params_.end(), t.upper) == params_.end())
+                        params_.push_back(t.upper);
+        values_.resize(params_.size());
+        isNull_.assign(params_.size(), true);
+        bound_.resize(params_.size());
+        // the binds that stand for routine calls are the statement's own, not the caller's
+        for (std::size_t i = 0; i < params_.size(); ++i)
+            if (params_[i].rfind("FV_CALL_", 0) != 0) visible_.push_back(i);
     }
     ~PgStatement() override;
     char decimalSeparator() const;
 
-    int parameterCount() const override { return int(params_.size()); }
-    std::string parameterName(int i) const override { return params_[std::size_t(i - 1)]; }
+    int parameterCount() const override { return int(visible_.size()); }
+    std::string parameterName(int i) const override { return params_[visible_[std::size_t(i - 1)]]; }
     void bind(int i, const Value& v) override
     {
-        auto k = std::size_t(i - 1);
-        if (k >= values_.size()) throw DatabaseError(1006, "bind variable does not exist");
+        if (i < 1 || std::size_t(i) > visible_.size())
+            throw DatabaseError(1006, "bind variable does not exist");
+        bindAt(visible_[std::size_t(i - 1)], v);
+    }
+    void bindAt(std::size_t k, const Value& v)
+    {
+        bound_[k] = v;
         // the empty text is NULL, as on the server
         isNull_[k] = v.isNull() || (v.isText() && v.text().empty());
         if (v.type() == ValueType::Blob) {
@@ -265,7 +283,7 @@ public:
             values_[k] = textOf(v);
             binary_.erase(k);
             // a number where the statement takes a text is written as the server writes it
-            const Oid type = PQparamtype(description_.get(), int(k));
+            const Oid type = k < sent_ ? PQparamtype(description_.get(), int(k)) : 0;
             if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
                 std::replace(values_[k].begin(), values_[k].end(), '.', decimalSeparator());
         }
@@ -273,6 +291,7 @@ public:
     void clearBindings() override
     {
         std::fill(isNull_.begin(), isNull_.end(), true);
+        std::fill(bound_.begin(), bound_.end(), Value());
         binary_.clear();
     }
     bool step() override;
@@ -347,10 +366,16 @@ private:
     std::vector<std::string> values_;
     std::vector<bool> isNull_;
     std::set<std::size_t> binary_;
+    void callRoutines();
+
+    std::size_t sent_; // the first parameters are PostgreSQL's; the rest, the calls' arguments only
+    std::vector<Value> bound_;
+    std::vector<std::size_t> visible_;
     Result rows_;
     int row_ = -1;
     // reads SYSDATE, as an INSERT may through a column's default
     bool usesClock_ = false;
+    std::vector<RoutineCall> calls_;
 };
 
 // Bind markers :NAME, :1 and ? become PostgreSQL's $n, outside strings, quoted names and comments.
@@ -501,9 +526,9 @@ public:
     // itself, as on the server, where PostgreSQL would abort the whole transaction: it runs under a
     // savepoint of its own.
     Result run(const std::string& name, const std::vector<std::string>& values,
-               const std::vector<bool>& nulls, const std::set<std::size_t>& binary, std::string_view verb)
+               const std::vector<bool>& nulls, const std::set<std::size_t>& binary, std::string_view verb,
+               std::size_t n)
     {
-        const std::size_t n = values.size();
         std::vector<const char*> p(n);
         std::vector<int> lengths(n), formats(n);
         for (std::size_t i = 0; i < n; ++i) {
@@ -535,7 +560,9 @@ public:
     {
         // one rewrite of the server's dialect, spelt for this engine at its end
         Translation tr = rewriteStatement(tokens, *this);
-        tr.sql = postgresSpelling(tr.sql, *this) + rowLocks(tokens);
+        std::vector<RoutineCall> calls;
+        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_) + rowLocks(tokens);
+        if (!calls.empty()) calls_[tr.sql] = std::move(calls);
         return tr;
     }
 
@@ -553,7 +580,10 @@ public:
             throw e;
         }
         const bool clock = verb == "INSERT" || asciiUpper(sql).find("ORA_SYSDATE(") != std::string::npos;
-        return std::make_unique<PgStatement>(*this, name, verb, std::move(ph.names), std::move(d), clock);
+        auto calls = calls_.find(sql);
+        return std::make_unique<PgStatement>(*this, name, verb, std::move(ph.names), std::move(d), clock,
+                                             calls == calls_.end() ? std::vector<RoutineCall>()
+                                                                   : calls->second);
     }
 
     // One statement, never a list (the extended protocol refuses a second one). The session's
@@ -626,6 +656,7 @@ public:
     }
 
     char decimalSeparator() const { return session_ ? session_->nls().decimalSeparator : '.'; }
+    Session* session() const { return session_; }
 
     // SYSDATE follows the session's clock where one is set (tests), else the server's.
     void syncClock()
@@ -736,7 +767,38 @@ private:
     std::uint64_t prepared_ = 0;
     std::set<std::string> schemas_;
     mutable std::map<std::string, TableColumns> tables_;
+    // the routine calls of the statements translated, by their text for PostgreSQL
+    std::map<std::string, std::vector<RoutineCall>> calls_;
+    std::uint64_t callNumber_ = 0;
 };
+
+// Each call in the statement, with the values bound to it, as the embedded engine calls it.
+void PgStatement::callRoutines()
+{
+    Session* session = e_.session();
+    if (!session) throw DatabaseError(0, "ORA-00600: internal error (a routine without a session)");
+    auto indexOf = [&](const std::string& name) {
+        return std::size_t(std::find(params_.begin(), params_.end(), name) - params_.begin());
+    };
+    auto bound = [&](const std::string& name) {
+        std::size_t k = indexOf(name);
+        return k < bound_.size() ? bound_[k] : Value();
+    };
+    for (const RoutineCall& c : calls_) {
+        Args args;
+        for (const auto& a : c.args)
+            args.push_back(knownArgument(a, bound, session->nls(), session->now()));
+        const Routine* r = session->routines().find(c.routine, args.size());
+        if (!r) throw DatabaseError(909, "invalid number of arguments (" + c.routine + ")");
+        if (!r->isFunction)
+            throw DatabaseError(6553,
+                                "PLS-306: wrong number or types of arguments in call to '" + c.routine + "'");
+        for (std::size_t i = args.size(); i < r->params.size(); ++i)
+            args.push_back(*r->params[i].defaultValue);
+        convertArguments(*r, args, session->nls());
+        bindAt(indexOf(c.bind), r->fn(*session, args));
+    }
+}
 
 char PgStatement::decimalSeparator() const
 {
@@ -751,8 +813,9 @@ PgStatement::~PgStatement()
 bool PgStatement::step()
 {
     if (!rows_) {
+        if (!calls_.empty()) callRoutines();
         if (usesClock_) e_.syncClock();
-        rows_ = e_.run(name_, values_, isNull_, binary_, verb_);
+        rows_ = e_.run(name_, values_, isNull_, binary_, verb_, sent_);
         row_ = -1;
     }
     if (row_ + 1 < PQntuples(rows_.get())) {

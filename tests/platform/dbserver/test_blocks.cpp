@@ -57,9 +57,6 @@ class BlocksOnPostgreSql : public ::testing::TestWithParam<BlockCase>
 
 // Rules that the shared server does not keep yet, and why.
 const std::map<std::string_view, const char*> kBlocksNotYetOnPostgreSql = {
-    {"bind assigned from a function", "the ERP's routines run in this program, not inside PostgreSQL"},
-    {"routines over the database link are the session's own, with and without arguments",
-     "the ERP's routines run in this program, not inside PostgreSQL"},
     {"a CHAR(n) variable compares blank-padded with literals and CHAR, as it stands with VARCHAR2",
      "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
 };

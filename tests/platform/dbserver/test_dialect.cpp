@@ -80,20 +80,14 @@ const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
     {"DECODE compares as its first search value's type", "DECODE's searches are not converted yet"},
     {"ROWNUM under an aggregate of a join", "the rows of a join are picked by SQLite's ROWID"},
     {"RPAD LPAD INSTR TRANSLATE REPLACE", "REPLACE of two arguments is not made yet"},
-    {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL"},
+    {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
+                                     " of a pipelined one are not carried over yet"},
     {"TO_CHAR and TO_DATE formats", "TO_CHAR with the date language is not made yet"},
     {"a bound double is read to 15 digits and a text converts in arithmetic", "SUM of texts is not made yet"},
     {"a date before 4712 BC is ORA-01841", "PostgreSQL's range error comes first"},
     {"a date beyond the year 9999 is ORA-01841", "PostgreSQL's range error comes first"},
-    {"a package function over the database link is the session's own",
-     "the ERP's routines run in this program, not inside PostgreSQL"},
     {"arguments converted to the declared parameter types",
-     "the ERP's routines run in this program, not inside PostgreSQL"},
-    {"overloads by arity and defaults", "the ERP's routines run in this program, not inside PostgreSQL"},
-    {"package function with and without parentheses",
-     "the ERP's routines run in this program, not inside PostgreSQL"},
-    {"server error of a routine", "the ERP's routines run in this program, not inside PostgreSQL"},
-    {"wrong argument count", "the ERP's routines run in this program, not inside PostgreSQL"},
+     "the ERP's routines run in this program, not inside PostgreSQL: one called with a column is refused"},
 };
 
 // The same rules on the shared server.
