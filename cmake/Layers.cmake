@@ -60,7 +60,7 @@ fv_layer(platform/textprint "text printing on pre-printed forms" LINKS platform/
 fv_layer(platform/report "banded reports: layout, preview, printer, PDF" LINKS platform/db)
 fv_layer(platform/db "the client side of the database: connection, queries, fields, data sources"
   LINKS platform/dbserver)
-fv_layer(platform/dbserver "the server: its SQL dialect and sessions over SQLite")
+fv_layer(platform/dbserver "the server: its SQL dialect and sessions over SQLite or PostgreSQL")
 fv_layer(platform/serial "the serial port")
 fv_layer(platform/http "the HTTP client")
 fv_layer(platform/soap "the SOAP runtime's registries")

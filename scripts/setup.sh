@@ -9,6 +9,7 @@ FV_PACKAGES=(
   cmake ninja-build g++ pkg-config ccache
   qt6-base-dev qt6-serialport-dev libgl-dev
   libsqlite3-dev
+  libpq-dev postgresql-15
   libgtest-dev libgmock-dev libbenchmark-dev
   libqpdf-dev libxlsxwriter-dev
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n

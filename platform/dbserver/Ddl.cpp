@@ -388,6 +388,23 @@ private:
 
 std::int64_t Session::executeDdl(const std::vector<Token>& t)
 {
+    if (!sequences_) {
+        // a shared server's DDL is its engine's
+        commitEngine();
+        auto restart = [this] {
+            engine_->schemaChanged();
+            dropCached();
+            if ((explicit_ || blockDepth_ > 0) && engine_->autocommit()) beginTransaction();
+        };
+        try {
+            engine_->runDdl(t);
+        } catch (...) {
+            restart();
+            throw;
+        }
+        restart();
+        return 0;
+    }
     DdlRunner ddl(*engine_, *sequences_, t);
     // read as any statement is, without running it
     ddl.checkStatement = [this](const std::vector<Token>& toks) {

@@ -1,6 +1,6 @@
 #pragma once
 // The one interface behind which a storage engine sits. The session speaks the server's dialect
-// through it; SqliteEngine is the embedded engine, and an engine for a shared server can follow.
+// through it; SqliteEngine is the embedded engine, PgEngine the shared server's (PostgreSQL).
 
 #include "platform/dbserver/Functions.h"
 #include "platform/dbserver/Rewriter.h"
@@ -52,6 +52,19 @@ public:
     virtual void exec(const std::string& engineSql) = 0;
     virtual std::int64_t changes() const = 0;
     virtual bool autocommit() const = 0;
+    // Locks rows as it writes them and honours FOR UPDATE NOWAIT row by row (a shared server); the
+    // embedded engine locks its file instead.
+    virtual bool locksRows() const { return false; }
+    // A shared server's own start of a session: its dictionary, the user's number (created when
+    // missing and `create`). The embedded engine's start is the session's.
+    virtual std::int64_t logOn(const std::string& user, bool create)
+    {
+        (void)user;
+        (void)create;
+        return 0;
+    }
+    // A shared server runs the server's DDL itself (the embedded engine's is the session's).
+    virtual void runDdl(const std::vector<Token>& tokens) { (void)tokens; }
 
     virtual void attach(const std::string& path, const std::string& name) = 0;
     // Makes a routine callable from SQL.
@@ -67,5 +80,10 @@ inline constexpr std::string_view kTemporaryTablePrefix = "CREATE TEMP TABLE IF 
 class Session;
 struct SessionOptions;
 std::unique_ptr<Engine> openSqliteEngine(Session& session, const SessionOptions& options);
+// The shared server's engine, over the connection string in options.path; without a session it
+// runs the engine's own dialect only.
+std::unique_ptr<Engine> openPgEngine(Session* session, const SessionOptions& options);
+// A PostgreSQL connection string (postgresql://...), not a database file.
+bool isConnectionString(std::string_view path);
 
 } // namespace dbserver

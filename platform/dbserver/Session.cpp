@@ -371,10 +371,17 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options)
         throw DatabaseError(1157, "cannot identify/lock data file (no database file given)");
     if (options.user.empty()) throw DatabaseError(1017, "invalid username/password; logon denied");
     std::unique_ptr<Session> s(new Session(options));
-    s->engine_ = openSqliteEngine(*s, options);
-    s->sequences_ = std::make_unique<SequenceStore>(options.path, options.readOnly);
-    s->engine_->setSchemas(erpSchemas());
-    s->bootstrap(options);
+    if (isConnectionString(options.path)) {
+        // a shared server keeps its dictionary and sequences itself
+        s->engine_ = openPgEngine(s.get(), options);
+        s->engine_->setSchemas(erpSchemas());
+        s->uid_ = s->engine_->logOn(s->user_, options.createUser && !options.readOnly);
+    } else {
+        s->engine_ = openSqliteEngine(*s, options);
+        s->sequences_ = std::make_unique<SequenceStore>(options.path, options.readOnly);
+        s->engine_->setSchemas(erpSchemas());
+        s->bootstrap(options);
+    }
     Session* raw = s.get();
     s->routines_.onAdded = [raw](const Routine& r) {
         raw->engine_->expose(r);
@@ -493,7 +500,8 @@ namespace {
 void beginOnFirstWrite(Engine& engine, bool nowait, int waitMilliseconds)
 {
     if (!engine.autocommit()) return;
-    if (!nowait) {
+    // a server that locks rows answers NOWAIT on the row itself
+    if (!nowait || engine.locksRows()) {
         engine.exec("BEGIN IMMEDIATE");
         return;
     }
@@ -539,7 +547,7 @@ std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
         const bool inTransaction = explicit_ || blockDepth_ > 0;
         if (p.forUpdate && inTransaction && !readOnly_)
             beginOnFirstWrite(*engine_, p.nowait, lockWaitMilliseconds_);
-        else if (p.nowait && !readOnly_ && engine_->autocommit())
+        else if (p.nowait && !readOnly_ && engine_->autocommit() && !engine_->locksRows())
             lockWithoutWaiting(*engine_, lockWaitMilliseconds_);
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
@@ -785,10 +793,22 @@ bool Session::definitionOf(const std::string& name, SequenceDefinition& d)
     return true;
 }
 
+// A shared server draws from its own sequences.
+namespace {
+std::int64_t engineSequence(Engine& engine, const char* function, const std::string& name)
+{
+    auto st = engine.prepare(std::string("SELECT ") + function + "(?1)");
+    st->bind(1, Value(name));
+    st->step();
+    return st->columnInteger(0);
+}
+} // namespace
+
 // Drawn from the sequences' own file and committed there at once, whatever transaction is open.
 std::int64_t Session::nextValue(std::string_view sequence)
 {
     std::string name = asciiUpper(sequence);
+    if (!sequences_) return engineSequence(*engine_, "ORA_NEXTVAL", name);
     std::int64_t next = 0;
     if (!sequences_->next(name, next)) {
         // defined by another program since this session started
@@ -806,6 +826,7 @@ std::int64_t Session::nextValue(std::string_view sequence)
 std::int64_t Session::currentValue(std::string_view sequence) const
 {
     std::string name = asciiUpper(sequence);
+    if (!sequences_) return engineSequence(*engine_, "ORA_CURRVAL", name);
     auto it = currval_.find(name);
     if (it == currval_.end())
         throw DatabaseError(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");

@@ -2,10 +2,15 @@
 // A fresh in-memory session with a small schema of banks and receivable titles, a fixed clock, and
 // a few server routines, for the dialect's tests.
 
+#include "PgTestSupport.h"
 #include "platform/dbserver/Session.h"
 #include "tests/support/dbserver/TestDatabase.h"
 
+#include <gtest/gtest-spi.h>
+#include <gtest/gtest.h>
+
 #include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,11 +121,46 @@ inline std::unique_ptr<Session> openTestSession(const std::string& path = ":memo
     return s;
 }
 
-inline std::unique_ptr<Session> openFixture()
+// On the embedded engine by default; given a connection string, on the shared server.
+inline std::unique_ptr<Session> openFixture(const std::string& path = ":memory:")
 {
-    auto s = openTestSession();
+    auto s = openTestSession(path);
     s->executeScript(kSchema);
     return s;
+}
+
+// The fixture on the PostgreSQL test server, made once per process: each test takes a copy of it
+// (PgTestDatabase(pgFixture())); empty without a test server.
+inline std::string pgFixture()
+{
+    static PgTestDatabase made;
+    static const std::string name = [] {
+        if (!made.available()) return std::string();
+        openFixture(made.url);
+        return made.name;
+    }();
+    return name;
+}
+
+// Runs a rule's check on the shared server where it is listed as not kept there yet (`why`): its
+// failures make the test a skip that says why; a pass fails it, so that such lists only shrink.
+template <class F> void checkNotYet(const char* why, F&& check)
+{
+    ::testing::TestPartResultArray failures;
+    {
+        ::testing::ScopedFakeTestPartResultReporter reporter(
+            ::testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+        try {
+            check();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    if (failures.size() == 0) {
+        ADD_FAILURE() << "kept on PostgreSQL now: take it off the list";
+        return;
+    }
+    GTEST_SKIP() << "not yet on PostgreSQL: " << why;
 }
 
 using testsupport::TempDbFile;

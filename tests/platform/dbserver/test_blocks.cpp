@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string_view>
+
 using namespace dbtest;
 
 namespace {
@@ -23,10 +26,9 @@ class Blocks : public ::testing::TestWithParam<BlockCase>
 {
 };
 
-TEST_P(Blocks, Rule)
+void runBlockCase(const BlockCase& c, Session& session)
 {
-    const BlockCase& c = GetParam();
-    auto s = openFixture();
+    Session* s = &session;
     Binds b;
     for (auto& [n, v] : c.in)
         b.set(n, v);
@@ -40,6 +42,34 @@ TEST_P(Blocks, Rule)
         EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
         EXPECT_EQ(render(s->scalar("SELECT 1 FROM DUAL")), "1");
     }
+}
+
+TEST_P(Blocks, Rule)
+{
+    auto s = openFixture();
+    runBlockCase(GetParam(), *s);
+}
+
+// The same blocks on the shared server.
+class BlocksOnPostgreSql : public ::testing::TestWithParam<BlockCase>
+{
+};
+
+// Rules that the shared server does not keep yet, and why.
+const std::map<std::string_view, const char*> kBlocksNotYetOnPostgreSql = {
+    {"a CHAR(n) variable compares blank-padded with literals and CHAR, as it stands with VARCHAR2",
+     "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
+};
+
+TEST_P(BlocksOnPostgreSql, Rule)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    const BlockCase& c = GetParam();
+    auto s = openTestSession(db.url);
+    auto notYet = kBlocksNotYetOnPostgreSql.find(c.rule);
+    if (notYet == kBlocksNotYetOnPostgreSql.end()) return runBlockCase(c, *s);
+    checkNotYet(notYet->second, [&] { runBlockCase(c, *s); });
 }
 
 std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
@@ -258,6 +288,7 @@ const BlockCase kBlocks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Blocks, ::testing::ValuesIn(kBlocks), blockName);
+INSTANTIATE_TEST_SUITE_P(Rules, BlocksOnPostgreSql, ::testing::ValuesIn(kBlocks), blockName);
 
 // Constructs that no statement of the system uses are refused by their name, before anything runs.
 TEST(BlockRefusals, ConstructsOutsideTheDialectAreNamed)

@@ -10,13 +10,16 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
 using namespace dbtest;
+using dbtest::PgTestDatabase;
 
 namespace {
 
@@ -35,10 +38,9 @@ class Dialect : public ::testing::TestWithParam<Case>
 {
 };
 
-TEST_P(Dialect, Rule)
+void runCase(const Case& c, Session& session)
 {
-    const Case& c = GetParam();
-    auto s = openFixture();
+    Session* s = &session;
     if (c.setup) s->executeScript(c.setup);
     Binds b;
     for (auto& [n, v] : c.binds)
@@ -60,6 +62,48 @@ TEST_P(Dialect, Rule)
         // the session stays usable after any failure
         EXPECT_EQ(render(s->scalar("SELECT 1 FROM DUAL")), "1");
     }
+}
+
+TEST_P(Dialect, Rule)
+{
+    auto s = openFixture();
+    runCase(GetParam(), *s);
+}
+
+// Rules that the shared server does not keep yet, and why. A rule listed here that it keeps fails,
+// so that the list only shrinks.
+const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
+    {"ALL_TAB_COLUMNS lists temporary tables", "no global temporary tables on PostgreSQL yet"},
+    {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
+     "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
+    {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
+    {"DECODE compares as its first search value's type", "DECODE's searches are not converted yet"},
+    {"ROWNUM under an aggregate of a join", "the rows of a join are picked by SQLite's ROWID"},
+    {"RPAD LPAD INSTR TRANSLATE REPLACE", "REPLACE of two arguments is not made yet"},
+    {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
+                                     " of a pipelined one are not carried over yet"},
+    {"TO_CHAR and TO_DATE formats", "TO_CHAR with the date language is not made yet"},
+    {"a bound double is read to 15 digits and a text converts in arithmetic", "SUM of texts is not made yet"},
+    {"a date before 4712 BC is ORA-01841", "PostgreSQL's range error comes first"},
+    {"a date beyond the year 9999 is ORA-01841", "PostgreSQL's range error comes first"},
+    {"arguments converted to the declared parameter types",
+     "the ERP's routines run in this program, not inside PostgreSQL: one called with a column is refused"},
+};
+
+// The same rules on the shared server.
+class DialectOnPostgreSql : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(DialectOnPostgreSql, Rule)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    const Case& c = GetParam();
+    auto s = openTestSession(db.url);
+    auto notYet = kNotYetOnPostgreSql.find(c.rule);
+    if (notYet == kNotYetOnPostgreSql.end()) return runCase(c, *s);
+    checkNotYet(notYet->second, [&] { runCase(c, *s); });
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)
@@ -872,6 +916,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rules, Dialect, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Rules, DialectOnPostgreSql, ::testing::ValuesIn(kCases), caseName);
 
 // Statements that write, one row per rule: `sql` runs after `setup`, then `check` reads what stands,
 // also after a refused statement.
@@ -1608,6 +1653,63 @@ TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
 
 // Two programs on one database file: a sequence never waits for the other's open transaction; a
 // write waits for the other's write lock instead of failing.
+// Two workstations on the shared server: a row that one locks is busy for the other at once with
+// NOWAIT, other rows are free, and a writer that waits for the lock writes after the holder's
+// commit, on the row as the holder left it.
+TEST(DialectOnPostgreSqlTwoClients, RowLocksAreTheRowsAndNoUpdateIsLost)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto a = openTestSession(db.url);
+    auto b = openTestSession(db.url);
+    const char* lock = "SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = :c FOR UPDATE NOWAIT";
+    a->startTransaction();
+    EXPECT_EQ(render(a->scalar(lock, {{"C", Value(1)}})), "BANCO UM");
+    try {
+        b->scalar(lock, {{"C", Value(1)}});
+        ADD_FAILURE() << "the second workstation took a locked row";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()).find("ORA-00054: resource busy and acquire with NOWAIT specified"),
+                  0u)
+            << e.what();
+    }
+    EXPECT_EQ(render(b->scalar(lock, {{"C", Value(2)}})), "BANCO DOIS");
+    EXPECT_EQ(render(b->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1")), "BANCO UM");
+
+    std::atomic<bool> written{false};
+    std::thread other([&] {
+        b->execute("UPDATE NIMBO_FIN.BANCO SET NOME = NOME || ' B' WHERE CODIGO_BANCO = 1");
+        written = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(written) << "the second workstation wrote a row locked by the first";
+    a->execute("UPDATE NIMBO_FIN.BANCO SET NOME = NOME || ' A' WHERE CODIGO_BANCO = 1");
+    a->commit();
+    other.join();
+    EXPECT_EQ(render(a->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1")), "BANCO UM A B");
+}
+
+// A failing statement inside a transaction undoes only itself, and a block's failure only the
+// block, on the shared server as on the embedded engine.
+TEST(DialectOnPostgreSqlTwoClients, ATransactionOutlivesAFailingStatement)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    auto other = openTestSession(db.url);
+    s->startTransaction();
+    s->execute("INSERT INTO NIMBO_FIN.BANCO VALUES (4, 'QUATRO')");
+    EXPECT_THROW(s->execute("INSERT INTO NIMBO_FIN.BANCO VALUES (4, 'DE NOVO')"), DatabaseError);
+    EXPECT_THROW(s->execute("BEGIN INSERT INTO NIMBO_FIN.BANCO VALUES (5, 'CINCO'); "
+                            "INSERT INTO NIMBO_FIN.BANCO VALUES (1, 'REPETIDO'); END;"),
+                 DatabaseError);
+    EXPECT_EQ(render(other->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
+    s->commit();
+    EXPECT_EQ(render(other->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO >= 4")), "1");
+    EXPECT_EQ(render(other->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL")), "10");
+    EXPECT_EQ(render(s->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL")), "11");
+}
+
 TEST(DialectTwoPrograms, NextvalNeverWaitsAndReadForUpdateWaitsForTheOtherProgram)
 {
     TempDbFile f("two_programs");

@@ -1,0 +1,509 @@
+// The server's dialect spelt for PostgreSQL: the rewriter's statements at their end, and DDL.
+
+#include "platform/dbserver/PgDialect.h"
+
+#include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Error.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+namespace dbserver {
+
+std::string pgIdent(std::string_view name)
+{
+    std::string r = "\"";
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+        if (c == '"') r += '"';
+        r += c;
+    }
+    return r + "\"";
+}
+
+namespace {
+
+bool hasSmallLetters(const std::string& s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+// "NIMBO_FIN.BANCO" (the embedded engine's name of a schema's table) is the schema's own table; a
+// quoted name in capitals is PostgreSQL's folded name; one with small letters keeps its case.
+std::string quotedName(const Token& t, const Catalog& catalog)
+{
+    const std::size_t dot = t.text.find('.');
+    if (dot != std::string::npos && catalog.isSchema(t.text.substr(0, dot)))
+        return pgIdent(t.text.substr(0, dot)) + "." + pgIdent(t.text.substr(dot + 1));
+    return hasSmallLetters(t.text) ? tokenText(t) : pgIdent(t.text);
+}
+
+// The index of the ')' that closes the '(' at `open`, or `to`.
+std::size_t closing(const std::vector<Token>& t, std::size_t open, std::size_t to)
+{
+    int depth = 0;
+    for (std::size_t k = open; k < to; ++k) {
+        if (t[k].is("(")) ++depth;
+        if (t[k].is(")") && --depth == 0) return k;
+    }
+    return to;
+}
+
+// The arguments of the call whose '(' is at `open`: token ranges between its top-level commas.
+std::vector<std::pair<std::size_t, std::size_t>> arguments(const std::vector<Token>& t, std::size_t open,
+                                                           std::size_t close)
+{
+    std::vector<std::pair<std::size_t, std::size_t>> out;
+    int depth = 0;
+    std::size_t start = open + 1;
+    for (std::size_t k = open + 1; k < close; ++k) {
+        if (t[k].is("(")) ++depth;
+        if (t[k].is(")")) --depth;
+        if (depth == 0 && t[k].is(",")) {
+            out.emplace_back(start, k);
+            start = k + 1;
+        }
+    }
+    if (start < close) out.emplace_back(start, close);
+    return out;
+}
+
+// The forms of an argument known before a statement runs: a literal, NULL, a bind, a bind or a
+// text read as a date, SYSDATE.
+bool isKnownArgument(const std::vector<Token>& a)
+{
+    auto value = [](const Token& t) {
+        return t.kind == Tok::String || t.kind == Tok::Number || t.kind == Tok::Bind || t.isWord("NULL");
+    };
+    if (a.size() == 1) return value(a[0]);
+    if (a.size() == 2) return a[0].is("-") && a[1].kind == Tok::Number;
+    if (a.size() == 4) return a[0].isWord("ORA_AS_DATE") && a[1].is("(") && value(a[2]) && a[3].is(")");
+    return a.size() == 3 && a[0].isWord("ORA_SYSDATE") && a[1].is("(") && a[2].is(")");
+}
+
+class Speller
+{
+public:
+    Speller(const std::vector<Token>& t, const Catalog& c, std::vector<RoutineCall>* calls,
+            std::uint64_t* number)
+        : t_(t), cat_(c), calls_(calls), number_(number)
+    {
+    }
+
+    std::string spell(std::size_t from, std::size_t to)
+    {
+        // words that may follow a query in FROM where no alias stands
+        static const std::set<std::string> afterSource = {
+            "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "EXCEPT", "INTERSECT", "JOIN",   "LEFT",  "RIGHT",
+            "INNER", "FULL",  "CROSS", "ON",     "FOR",   "WINDOW", "FETCH",     "OFFSET", "USING", "LIMIT"};
+        std::string out;
+        const Token* prev = nullptr;
+        // per open parenthesis: a query in FROM, which PostgreSQL 15 reads only with an alias
+        std::vector<bool> sources;
+        bool aliasDue = false;
+        auto space = [&](const Token& t) {
+            const bool dotNow = t.is(".");
+            const bool dotBefore = prev && prev->is(".");
+            const bool callGroup = t.is("(") && prev &&
+                                   (prev->kind == Tok::Ident || prev->kind == Tok::QuotedIdent) &&
+                                   !prev->isWord("FROM") && !prev->isWord("JOIN");
+            if (!out.empty() && !dotNow && !dotBefore && !callGroup && out.back() != '(' && !t.is(")") &&
+                !t.is(","))
+                out += ' ';
+        };
+        for (std::size_t k = from; k < to; ++k) {
+            const Token& t = t_[k];
+            if (aliasDue) {
+                aliasDue = false;
+                const bool named =
+                    (t.kind == Tok::Ident && !afterSource.count(t.upper)) || t.kind == Tok::QuotedIdent;
+                if (!named) out += " fv_q" + std::to_string(++aliases_);
+            }
+            if (t.kind == Tok::End) break;
+            const bool call = k + 1 < to && t_[k + 1].is("(") && !(prev && prev->is("."));
+            // the embedded engine's MAX and MIN of several arguments are PostgreSQL's GREATEST and LEAST
+            if (call && (t.isWord("MAX") || t.isWord("MIN")) &&
+                arguments(t_, k + 1, closing(t_, k + 1, to)).size() > 1) {
+                space(t);
+                out += t.isWord("MAX") ? "GREATEST" : "LEAST";
+                prev = &t;
+                continue;
+            }
+            // the embedded engine's LIMIT -1 is no limit; PostgreSQL's is NULL
+            if (t.isWord("LIMIT") && k + 1 < to) {
+                std::size_t end = k + 1;
+                for (int depth = 0; end < to; ++end) {
+                    if (t_[end].is("(")) ++depth;
+                    if (t_[end].is(")") && --depth < 0) break;
+                    if (depth == 0 && (t_[end].isWord("OFFSET") || t_[end].kind == Tok::End)) break;
+                }
+                space(t);
+                out += "LIMIT NULLIF(GREATEST(" + spell(k + 1, end) + ", -1), -1)";
+                prev = &t_[end - 1];
+                k = end - 1;
+                continue;
+            }
+            if (calls_ && t.kind == Tok::QuotedIdent && cat_.isRoutine(t.text)) {
+                const std::size_t close = closing(t_, k + 1, to);
+                RoutineCall c{
+                    t.text, "FV_CALL_" + std::to_string(number_ ? ++*number_ : calls_->size() + 1), {}};
+                if (call)
+                    for (auto [a, b] : arguments(t_, k + 1, close)) {
+                        std::vector<Token> arg(t_.begin() + long(a), t_.begin() + long(b));
+                        if (!isKnownArgument(arg))
+                            throw DatabaseError(0,
+                                                "not supported by this server: " + t.text +
+                                                    " with an argument read from rows, on a shared server");
+                        c.args.push_back(std::move(arg));
+                    }
+                space(t);
+                out += ":" + c.bind;
+                calls_->push_back(std::move(c));
+                prev = &t_[std::min(call ? close : k, to - 1)];
+                if (call) k = close;
+                continue;
+            }
+            if (call && (t.isWord("DECODE") || t.isWord("ORA_CONCAT"))) {
+                const std::size_t close = closing(t_, k + 1, to);
+                space(t);
+                out += t.isWord("DECODE") ? decode(k + 1, close) : concat(k + 1, close);
+                prev = &t_[std::min(close, to - 1)];
+                k = close;
+                continue;
+            }
+            space(t);
+            if (t.is("(")) {
+                const bool query = k + 1 < to && (t_[k + 1].isWord("SELECT") || t_[k + 1].isWord("WITH"));
+                sources.push_back(query && prev && (prev->isWord("FROM") || prev->isWord("JOIN")));
+            } else if (t.is(")") && !sources.empty()) {
+                aliasDue = sources.back();
+                sources.pop_back();
+            }
+            out += t.kind == Tok::QuotedIdent ? quotedName(t, cat_) : tokenText(t);
+            prev = &t;
+        }
+        if (aliasDue) out += " fv_q" + std::to_string(++aliases_);
+        return out;
+    }
+
+private:
+    // DECODE(e, s1, r1, ..., d): NULL matches NULL
+    std::string decode(std::size_t open, std::size_t close)
+    {
+        auto args = arguments(t_, open, close);
+        if (args.size() < 3) throw DatabaseError(909, "invalid number of arguments (DECODE)");
+        const std::string e = "(" + spell(args[0].first, args[0].second) + ")";
+        std::string out = "CASE";
+        std::size_t i = 1;
+        for (; i + 1 < args.size(); i += 2)
+            out += " WHEN " + e + " IS NOT DISTINCT FROM (" + spell(args[i].first, args[i].second) +
+                   ") THEN (" + spell(args[i + 1].first, args[i + 1].second) + ")";
+        if (i < args.size()) out += " ELSE (" + spell(args[i].first, args[i].second) + ")";
+        return out + " END";
+    }
+
+    // Oracle's ||: NULL reads as the empty text, and the empty text is NULL
+    std::string concat(std::size_t open, std::size_t close)
+    {
+        std::string out = "NULLIF(CONCAT(";
+        bool firstArg = true;
+        for (auto [a, b] : arguments(t_, open, close)) {
+            // each operand as the server writes it as text (numbers with the session's comma)
+            out += (firstArg ? "TO_CHAR(" : ", TO_CHAR(") + spell(a, b) + ")";
+            firstArg = false;
+        }
+        return out + "), '')";
+    }
+
+    const std::vector<Token>& t_;
+    const Catalog& cat_;
+    std::vector<RoutineCall>* calls_;
+    std::uint64_t* number_;
+    int aliases_ = 0;
+};
+
+} // namespace
+
+std::string postgresSpelling(const std::string& sql, const Catalog& catalog, std::vector<RoutineCall>* calls,
+                             std::uint64_t* callNumber)
+{
+    const std::vector<Token> toks = tokenize(sql);
+    return Speller(toks, catalog, calls, callNumber).spell(0, toks.size());
+}
+
+Value knownArgument(const std::vector<Token>& a, const std::function<Value(const std::string&)>& bound,
+                    const Nls& nls, double now)
+{
+    auto value = [&](const Token& t) -> Value {
+        if (t.kind == Tok::String) return Value(t.text);
+        if (t.kind == Tok::Number)
+            return toNumber(Value(t.text), Nls{'.', ',', nls.dateFormat, nls.dateLanguage, {}});
+        if (t.kind == Tok::Bind) return bound(t.upper);
+        return Value();
+    };
+    if (a.size() == 1) return value(a[0]);
+    if (a.size() == 2) return arithmetic(Arith::Sub, Value(0), value(a[1]), nls);
+    if (a.size() == 4) {
+        Value v = value(a[2]);
+        if (v.isText()) return toDate(v, nls);
+        return v.isNumber() ? Value::date(v.toDouble()) : v;
+    }
+    return Value::date(now);
+}
+
+// ---- DDL ---------------------------------------------------------------------------------------
+
+namespace {
+
+class DdlSpeller
+{
+public:
+    DdlSpeller(const std::vector<Token>& t, Engine& e) : t_(t), e_(e)
+    {
+        end_ = t.size() - 1; // the End token
+        while (end_ > 0 && t[end_ - 1].is(";"))
+            --end_;
+        for (std::size_t k = 0; k < end_; ++k)
+            if (t[k].is(";")) throw DatabaseError(911, "invalid character ';' (one statement at a time)");
+    }
+
+    std::vector<std::string> run()
+    {
+        const std::string& verb = t_[0].upper;
+        i_ = 1;
+        if (verb == "CREATE") return create();
+        if (verb == "DROP") return {drop()};
+        if (verb == "TRUNCATE") {
+            if (!word("TABLE")) throw DatabaseError(922, "missing or invalid option");
+            return {"TRUNCATE TABLE " + objectName()};
+        }
+        if (verb == "ALTER") return {alter()};
+        throw DatabaseError(0, "not supported by this server: " + verb);
+    }
+
+private:
+    bool word(std::string_view w)
+    {
+        if (i_ < end_ && t_[i_].isWord(w)) {
+            ++i_;
+            return true;
+        }
+        return false;
+    }
+
+    // SCHEMA.NAME or NAME, as PostgreSQL names it
+    std::string objectName()
+    {
+        if (i_ >= end_ || (t_[i_].kind != Tok::Ident && t_[i_].kind != Tok::QuotedIdent))
+            throw DatabaseError(903, "invalid table name");
+        auto part = [](const Token& k) { return k.kind == Tok::Ident ? pgIdent(k.upper) : pgIdent(k.text); };
+        std::string n = part(t_[i_++]);
+        if (i_ + 1 < end_ && t_[i_].is(".") &&
+            (t_[i_ + 1].kind == Tok::Ident || t_[i_ + 1].kind == Tok::QuotedIdent)) {
+            n += "." + part(t_[i_ + 1]);
+            i_ += 2;
+        }
+        return n;
+    }
+
+    // Names, types and defaults of a stretch of DDL, spelt PostgreSQL's way.
+    std::string spelt(std::size_t from, std::size_t to) const
+    {
+        std::string out;
+        for (std::size_t k = from; k < to; ++k) {
+            const Token& t = t_[k];
+            std::string piece;
+            if (t.kind == Tok::Ident) {
+                const std::string& w = t.upper;
+                if (k + 2 < to && t_[k + 1].is(".") && e_.isSchema(w) &&
+                    (t_[k + 2].kind == Tok::Ident || t_[k + 2].kind == Tok::QuotedIdent)) {
+                    piece = pgIdent(w) + "." +
+                            pgIdent(t_[k + 2].kind == Tok::Ident ? t_[k + 2].upper : t_[k + 2].text);
+                    k += 2;
+                } else if (w == "VARCHAR2" || w == "NVARCHAR2") {
+                    piece = "varchar";
+                } else if (w == "NUMBER") {
+                    piece = "numeric";
+                } else if (w == "INTEGER" || w == "INT" || w == "SMALLINT") {
+                    piece = "numeric(38)";
+                } else if (w == "DATE") {
+                    piece = "timestamp(0)";
+                } else if (w == "CLOB" || w == "NCLOB" || w == "LONG") {
+                    piece = "text";
+                } else if (w == "BLOB" || w == "RAW") {
+                    piece = "bytea";
+                } else if (w == "BYTE" || (w == "CHAR" && k > 0 && t_[k - 1].kind == Tok::Number)) {
+                    continue; // VARCHAR2(40 BYTE): the length alone
+                } else if (w == "SYSDATE") {
+                    piece = "ora_sysdate()";
+                } else if (w == "USER" && k > 0 && t_[k - 1].isWord("DEFAULT")) {
+                    piece = "ora_user()";
+                } else {
+                    piece = t.text;
+                }
+            } else if (t.kind == Tok::QuotedIdent) {
+                piece = hasSmallLetters(t.text) ? tokenText(t) : pgIdent(t.text);
+            } else if (t.kind == Tok::String && t.text.empty()) {
+                piece = "NULL";
+            } else {
+                piece = tokenText(t);
+            }
+            const bool tight = t.is(".") || t.is(",") || t.is(")") ||
+                               (!out.empty() && (out.back() == '(' || out.back() == '.'));
+            if (!out.empty() && !tight) out += ' ';
+            out += piece;
+        }
+        return out;
+    }
+
+    std::int64_t number()
+    {
+        bool neg = i_ < end_ && t_[i_].is("-");
+        if (neg) ++i_;
+        if (i_ >= end_ || t_[i_].kind != Tok::Number)
+            throw DatabaseError(2283, "cannot alter starting sequence number");
+        const std::string& s = t_[i_++].text;
+        // MAXVALUE 9999999999999999999999999999, the server's largest: PostgreSQL's is less
+        if (s.size() > 18)
+            return neg ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        std::int64_t v = std::stoll(s);
+        return neg ? -v : v;
+    }
+
+    std::vector<std::string> create()
+    {
+        bool orReplace = false;
+        if (word("OR")) {
+            if (!word("REPLACE")) throw DatabaseError(922, "missing or invalid option");
+            orReplace = true;
+        }
+        if (word("SEQUENCE")) return {createSequence()};
+        if (word("GLOBAL"))
+            throw DatabaseError(0,
+                                "not supported by this server: global temporary tables on a shared server");
+        if (word("TRIGGER") || (i_ + 1 < end_ && t_[i_].isWord("TRIGGER")))
+            throw DatabaseError(0, "not supported by this server: CREATE TRIGGER on a shared server");
+        if (word("VIEW") || (word("FORCE") && word("VIEW"))) return {createView()};
+        if (orReplace)
+            throw DatabaseError(0, "not supported by this server: CREATE OR REPLACE of this object");
+        const bool unique = i_ + 1 < end_ && t_[i_].isWord("UNIQUE") && t_[i_ + 1].isWord("INDEX");
+        if (unique || (i_ < end_ && t_[i_].isWord("INDEX"))) {
+            i_ += unique ? 2 : 1;
+            // PostgreSQL keeps an index in its table's schema, and names it without one
+            if (i_ + 2 < end_ && t_[i_ + 1].is(".")) i_ += 2;
+            if (i_ >= end_) throw DatabaseError(953, "invalid index name");
+            const Token& name = t_[i_++];
+            return {std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
+                    pgIdent(name.kind == Tok::Ident ? name.upper : name.text) + " " + spelt(i_, end_)};
+        }
+        return {"CREATE " + spelt(1, end_)};
+    }
+
+    std::string createSequence()
+    {
+        std::string out = "CREATE SEQUENCE " + objectName() + " AS bigint";
+        while (i_ < end_) {
+            if (word("START")) {
+                word("WITH");
+                out += " START WITH " + std::to_string(number());
+            } else if (word("INCREMENT")) {
+                word("BY");
+                std::int64_t by = number();
+                if (by == 0) throw DatabaseError(4002, "INCREMENT must be a nonzero integer");
+                out += " INCREMENT BY " + std::to_string(by);
+            } else if (word("MINVALUE")) {
+                out += " MINVALUE " + std::to_string(number());
+            } else if (word("MAXVALUE")) {
+                out += " MAXVALUE " + std::to_string(number());
+            } else if (word("CACHE")) {
+                number(); // one value at a time: values are given in order, as the server does
+            } else if (word("CYCLE")) {
+                out += " CYCLE";
+            } else if (word("NOCYCLE")) {
+                out += " NO CYCLE";
+            } else if (word("NOMAXVALUE")) {
+                out += " NO MAXVALUE";
+            } else if (word("NOMINVALUE")) {
+                out += " NO MINVALUE";
+            } else if (!(word("NOCACHE") || word("ORDER") || word("NOORDER"))) {
+                throw DatabaseError(0, "not supported by this server: CREATE SEQUENCE option " + t_[i_].text);
+            }
+        }
+        return out;
+    }
+
+    std::string createView()
+    {
+        std::string name = objectName();
+        std::string cols;
+        if (i_ < end_ && t_[i_].is("(")) {
+            std::size_t close = closing(t_, i_, end_);
+            cols = " " + spelt(i_, close + 1);
+            i_ = close + 1;
+        }
+        if (!word("AS")) throw DatabaseError(905, "missing keyword AS");
+        std::vector<Token> body(t_.begin() + long(i_), t_.begin() + long(end_));
+        body.emplace_back();
+        return "CREATE OR REPLACE VIEW " + name + cols + " AS " + e_.translate(body).sql;
+    }
+
+    std::string drop()
+    {
+        std::string what;
+        if (word("SEQUENCE"))
+            what = "SEQUENCE ";
+        else if (word("TABLE"))
+            what = "TABLE ";
+        else if (word("VIEW"))
+            what = "VIEW ";
+        else if (word("INDEX"))
+            what = "INDEX ";
+        else
+            throw DatabaseError(0, "not supported by this server: DROP " + (i_ < end_ ? t_[i_].text : ""));
+        std::string out = "DROP " + what + objectName();
+        if (word("CASCADE")) {
+            word("CONSTRAINTS");
+            out += " CASCADE";
+        }
+        if (i_ < end_) throw DatabaseError(933, "SQL command not properly ended");
+        return out;
+    }
+
+    std::string alter()
+    {
+        if (!word("TABLE"))
+            throw DatabaseError(0, "not supported by this server: ALTER " + (i_ < end_ ? t_[i_].text : ""));
+        std::string table = "ALTER TABLE " + objectName();
+        if (!word("ADD")) return table + " " + spelt(i_, end_);
+        if (i_ >= end_ || !t_[i_].is("(")) {
+            // ADD CONSTRAINT ... stays as written; ADD col type is a column
+            if (i_ < end_ && (t_[i_].isWord("CONSTRAINT") || t_[i_].isWord("PRIMARY") ||
+                              t_[i_].isWord("FOREIGN") || t_[i_].isWord("UNIQUE") || t_[i_].isWord("CHECK")))
+                return table + " ADD " + spelt(i_, end_);
+            return table + " ADD COLUMN " + spelt(i_, end_);
+        }
+        // ADD (col type, col type): one ADD COLUMN each
+        const std::size_t close = closing(t_, i_, end_);
+        std::string out = table;
+        bool firstColumn = true;
+        for (auto [a, b] : arguments(t_, i_, close)) {
+            out += (firstColumn ? " ADD COLUMN " : ", ADD COLUMN ") + spelt(a, b);
+            firstColumn = false;
+        }
+        return out;
+    }
+
+    const std::vector<Token>& t_;
+    Engine& e_;
+    std::size_t end_ = 0, i_ = 1;
+};
+
+} // namespace
+
+std::vector<std::string> postgresDdl(const std::vector<Token>& tokens, Engine& engine)
+{
+    return DdlSpeller(tokens, engine).run();
+}
+
+} // namespace dbserver

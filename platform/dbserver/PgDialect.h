@@ -1,0 +1,53 @@
+#pragma once
+// How the shared server's engine spells the server's dialect for PostgreSQL: the rewriter's
+// statements, and DDL, which runs there with names, types and defaults spelt PostgreSQL's way.
+
+#include "platform/dbserver/Functions.h"
+#include "platform/dbserver/Lexer.h"
+#include "platform/dbserver/Rewriter.h"
+#include "platform/dbserver/Value.h"
+
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dbserver {
+
+// A name as the ERP writes it, unquoted, is PostgreSQL's folded name: small letters, quoted here.
+std::string pgIdent(std::string_view name);
+
+// A call of one of the session's routines (C++ of this program, which PostgreSQL cannot call) whose
+// arguments are known before the statement runs: literals, binds, a bind read as a date, SYSDATE.
+// The engine calls it before the statement and binds its value in the call's place.
+struct RoutineCall
+{
+    std::string routine;                  // capitals
+    std::string bind;                     // the bind that stands in its place, in capitals
+    std::vector<std::vector<Token>> args; // each argument's tokens
+};
+
+// The rewriter's statement (written for the embedded engine) as PostgreSQL runs it. Where `calls`
+// is given, the session's routines called with arguments known before the statement runs are
+// listed there; a routine called with an argument read from rows is refused by name.
+// `callNumber` numbers the calls' binds, so that no two statements' texts are alike for other calls.
+std::string postgresSpelling(const std::string& sql, const Catalog& catalog,
+                             std::vector<RoutineCall>* calls = nullptr, std::uint64_t* callNumber = nullptr);
+
+// An argument of a RoutineCall as a value: `bound` gives a bind's value by its name, `now` SYSDATE.
+Value knownArgument(const std::vector<Token>& arg, const std::function<Value(const std::string&)>& bound,
+                    const Nls& nls, double now);
+
+// One DDL statement of the server's dialect as PostgreSQL statements (a view's query comes
+// translated through `translateQuery`). Throws DatabaseError for what it does not carry over.
+class Engine;
+std::vector<std::string> postgresDdl(const std::vector<Token>& tokens, Engine& engine);
+
+// The statements that make the schema `ora` (the server's functions PostgreSQL lacks, DUAL, the
+// users' dictionary), and the version that its ora_version() gives.
+std::vector<std::string> postgresFunctions();
+int postgresFunctionsVersion();
+
+} // namespace dbserver

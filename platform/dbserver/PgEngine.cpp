@@ -1,0 +1,835 @@
+// The shared server's engine: one libpq connection to PostgreSQL. Statements are prepared on the
+// server and described there, so that a query's columns are known before it runs; values travel as
+// text and come back by their PostgreSQL type; errors read as the server's (ORA-nnnnn) texts.
+
+#include "platform/dbserver/Engine.h"
+#include "platform/dbserver/PgDialect.h"
+#include "platform/dbserver/Session.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+
+namespace dbserver {
+
+bool isConnectionString(std::string_view s)
+{
+    return s.rfind("postgresql://", 0) == 0 || s.rfind("postgres://", 0) == 0;
+}
+
+namespace {
+
+// PostgreSQL's type numbers (pg_type.oid) that the values are read by.
+enum : Oid
+{
+    kBool = 16,
+    kBytea = 17,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kOid = 26,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kDate = 1082,
+    kTimestamp = 1114,
+    kTimestampTz = 1184,
+    kNumeric = 1700
+};
+
+ColumnKind kindOfType(Oid t)
+{
+    switch (t) {
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+    case kBool:
+        return ColumnKind::Number;
+    case kDate:
+    case kTimestamp:
+    case kTimestampTz:
+        return ColumnKind::Date;
+    case kBytea:
+        return ColumnKind::Blob;
+    default:
+        return ColumnKind::Text;
+    }
+}
+
+std::string lower(std::string_view s)
+{
+    std::string r(s);
+    for (char& c : r)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return r;
+}
+
+std::string field(const PGresult* r, int code)
+{
+    const char* f = r ? PQresultErrorField(r, code) : nullptr;
+    return f ? f : "";
+}
+
+// "Key (codigo_banco, nome)=(1, x) already exists." gives CODIGO_BANCO and NOME.
+std::vector<std::string> keyColumns(const std::string& detail)
+{
+    std::vector<std::string> out;
+    auto open = detail.find("Key (");
+    if (open == std::string::npos) return out;
+    auto close = detail.find(")=", open);
+    if (close == std::string::npos) return out;
+    std::string list = detail.substr(open + 5, close - open - 5);
+    std::size_t start = 0;
+    while (start <= list.size()) {
+        std::size_t comma = list.find(", ", start);
+        std::string c = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        c.erase(std::remove(c.begin(), c.end(), '"'), c.end());
+        out.push_back(asciiUpper(c));
+        if (comma == std::string::npos) break;
+        start = comma + 2;
+    }
+    return out;
+}
+
+// A constraint that PostgreSQL named by itself (the table's primary key or a unique column
+// without a name of ours): the server names the columns instead, as the embedded engine does.
+bool generatedName(const std::string& constraint, const std::string& table)
+{
+    auto ends = [&](const char* suffix) {
+        std::size_t n = std::strlen(suffix);
+        return constraint.size() > n && constraint.compare(constraint.size() - n, n, suffix) == 0;
+    };
+    return constraint.rfind(table + "_", 0) == 0 && (ends("_pkey") || ends("_key") || ends("_fkey"));
+}
+
+// PostgreSQL's errors become the server's, by their SQLSTATE, so that the error translation and the
+// callers recognise them whatever the engine.
+DatabaseError translateError(const PGresult* r, PGconn* conn, std::string_view verb)
+{
+    std::string msg = r ? PQresultErrorMessage(r) : (conn ? PQerrorMessage(conn) : "");
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
+        msg.pop_back();
+    std::string primary = field(r, PG_DIAG_MESSAGE_PRIMARY);
+    if (primary.empty()) primary = msg;
+    if (primary.rfind("ORA-", 0) == 0) return DatabaseError(primary);
+    const std::string state = field(r, PG_DIAG_SQLSTATE);
+    const std::string schema = asciiUpper(field(r, PG_DIAG_SCHEMA_NAME));
+    const std::string table = asciiUpper(field(r, PG_DIAG_TABLE_NAME));
+    const std::string column = asciiUpper(field(r, PG_DIAG_COLUMN_NAME));
+    const std::string constraint = field(r, PG_DIAG_CONSTRAINT_NAME);
+    const std::string detail = field(r, PG_DIAG_MESSAGE_DETAIL);
+    auto qualified = [&](const std::string& name) { return schema.empty() ? name : schema + "." + name; };
+    auto constraintName = [&]() {
+        if (!generatedName(constraint, lower(table))) return qualified(asciiUpper(constraint));
+        std::string cols;
+        for (const std::string& c : keyColumns(detail))
+            cols += (cols.empty() ? "" : ", ") + qualified(table) + "." + c;
+        return cols.empty() ? qualified(asciiUpper(constraint)) : cols;
+    };
+    if (state.empty() || state.compare(0, 2, "08") == 0 || (conn && PQstatus(conn) == CONNECTION_BAD))
+        return DatabaseError(3113, "end-of-file on communication channel (" + msg + ")");
+    if (state == "23505") return DatabaseError(1, "unique constraint (" + constraintName() + ") violated");
+    if (state == "23502") {
+        std::string target = qualified(table) + "." + column;
+        if (verb == "UPDATE") return DatabaseError(1407, "cannot update (" + target + ") to NULL");
+        return DatabaseError(1400, "cannot insert NULL into (" + target + ")");
+    }
+    if (state == "23503") {
+        // "update or delete on table ... violates ... on table ...": a parent with children
+        const bool child = primary.rfind("update or delete on table", 0) == 0;
+        const char* what = child ? "child record found" : "parent key not found";
+        std::string name = generatedName(constraint, lower(table)) ? std::string() : constraintName();
+        if (name.empty())
+            return DatabaseError(child ? 2292 : 2291, std::string("integrity constraint violated - ") + what);
+        return DatabaseError(child ? 2292 : 2291, "integrity constraint (" + name + ") violated - " + what);
+    }
+    if (state == "23514") return DatabaseError(2290, "check constraint (" + constraintName() + ") violated");
+    if (state == "22012") return DatabaseError(1476, "divisor is equal to zero");
+    if (state == "55P03")
+        return DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired (" +
+                                     primary + ")");
+    if (state == "40001") return DatabaseError(8177, "can't serialize access for this transaction");
+    if (state == "40P01") return DatabaseError(60, "deadlock detected while waiting for resource");
+    if (state == "42P01") return DatabaseError(942, "table or view does not exist (" + primary + ")");
+    if (state == "42703" || state == "42883")
+        return DatabaseError(904, "invalid identifier (" + primary + ")");
+    if (state == "42P07" || state == "42710")
+        return DatabaseError(955, "name is already used by an existing object (" + primary + ")");
+    if (state == "42601") return DatabaseError(900, "invalid SQL statement (" + primary + ")");
+    if (state == "42702") return DatabaseError(918, "column ambiguously defined (" + primary + ")");
+    if (state == "21000") return DatabaseError(1427, "single-row subquery returns more than one row");
+    if (state == "22001") return DatabaseError(12899, "value too large for column (" + primary + ")");
+    if (state == "22003")
+        return DatabaseError(1438, "value larger than specified precision allowed for this column");
+    if (state == "22P02") return DatabaseError(1722, "invalid number (" + primary + ")");
+    if (state == "22007" || state == "22008") return DatabaseError(1858, "invalid date (" + primary + ")");
+    if (state == "25006") return DatabaseError(16000, "database open for read-only access");
+    if (state == "42501") return DatabaseError(1031, "insufficient privileges (" + primary + ")");
+    if (state == "28P01" || state == "28000")
+        return DatabaseError(1017, "invalid username/password; logon denied");
+    if (state == "57014") return DatabaseError(1013, "user requested cancel of current operation");
+    if (state.compare(0, 2, "57") == 0)
+        return DatabaseError(3113, "end-of-file on communication channel (" + msg + ")");
+    return DatabaseError(0, "ORA-00600: internal error (" + state + ": " + msg + ")");
+}
+
+struct ResultDeleter
+{
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// A value as PostgreSQL reads it from text: numbers in the shortest form that reads back the same
+// double, dates as timestamps.
+std::string textOf(const Value& v)
+{
+    char buf[64];
+    switch (v.type()) {
+    case ValueType::Integer:
+        return std::to_string(v.integer());
+    case ValueType::Real: {
+        auto r = std::to_chars(buf, buf + sizeof buf, v.real());
+        return std::string(buf, r.ptr);
+    }
+    case ValueType::Date: {
+        CivilTime c = civilFromDays(v.days());
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d%s",
+                      c.year > 0 ? c.year : 1 - c.year, c.month, c.day, c.hour, c.minute, c.second,
+                      c.millisecond, c.year > 0 ? "" : " BC");
+        return buf;
+    }
+    case ValueType::Text:
+        return v.text();
+    default:
+        return {};
+    }
+}
+
+// "2026-12-15 10:30:00.5", "2026-12-15" or with " BC".
+Value dateOf(const char* t)
+{
+    int y = 0, mo = 1, d = 1, h = 0, mi = 0;
+    double s = 0;
+    std::sscanf(t, "%d-%d-%d %d:%d:%lf", &y, &mo, &d, &h, &mi, &s);
+    if (std::strstr(t, " BC")) y = 1 - y;
+    return Value::date(daysFromCivil(y, mo, d, h, mi, s));
+}
+
+Value numberOf(const char* t, std::size_t n)
+{
+    std::int64_t i = 0;
+    auto r = std::from_chars(t, t + n, i);
+    if (r.ec == std::errc() && r.ptr == t + n) return Value(i);
+    return Value(std::strtod(t, nullptr));
+}
+
+class PgEngine;
+
+class PgStatement final : public EngineStatement
+{
+public:
+    PgStatement(PgEngine& e, std::string name, std::string verb, std::vector<std::string> params,
+                Result description, bool usesClock, std::vector<RoutineCall> calls)
+        : e_(e), name_(std::move(name)), verb_(std::move(verb)), params_(std::move(params)),
+          description_(std::move(description)), sent_(params_.size()), usesClock_(usesClock),
+          calls_(std::move(calls))
+    {
+        // the binds of the calls' arguments are the caller's too, though PostgreSQL never sees them
+        for (const RoutineCall& c : calls_)
+            for (const auto& arg : c.args)
+                for (const Token& t : arg)
+                    if (t.kind == Tok::Bind &&
+                        std::find(params_.begin(), params_.end(), t.upper) == params_.end())
+                        params_.push_back(t.upper);
+        values_.resize(params_.size());
+        isNull_.assign(params_.size(), true);
+        bound_.resize(params_.size());
+        // the binds that stand for routine calls are the statement's own, not the caller's
+        for (std::size_t i = 0; i < params_.size(); ++i)
+            if (params_[i].rfind("FV_CALL_", 0) != 0) visible_.push_back(i);
+    }
+    ~PgStatement() override;
+    char decimalSeparator() const;
+
+    int parameterCount() const override { return int(visible_.size()); }
+    std::string parameterName(int i) const override { return params_[visible_[std::size_t(i - 1)]]; }
+    void bind(int i, const Value& v) override
+    {
+        if (i < 1 || std::size_t(i) > visible_.size())
+            throw DatabaseError(1006, "bind variable does not exist");
+        bindAt(visible_[std::size_t(i - 1)], v);
+    }
+    void bindAt(std::size_t k, const Value& v)
+    {
+        bound_[k] = v;
+        // the empty text is NULL, as on the server
+        isNull_[k] = v.isNull() || (v.isText() && v.text().empty());
+        if (v.type() == ValueType::Blob) {
+            values_[k].assign(v.blob().bytes.begin(), v.blob().bytes.end());
+            binary_.insert(k);
+        } else {
+            values_[k] = textOf(v);
+            binary_.erase(k);
+            // a number where the statement takes a text is written as the server writes it
+            const Oid type = k < sent_ ? PQparamtype(description_.get(), int(k)) : 0;
+            if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
+                std::replace(values_[k].begin(), values_[k].end(), '.', decimalSeparator());
+        }
+    }
+    void clearBindings() override
+    {
+        std::fill(isNull_.begin(), isNull_.end(), true);
+        std::fill(bound_.begin(), bound_.end(), Value());
+        binary_.clear();
+    }
+    bool step() override;
+    void reset() override
+    {
+        rows_.reset();
+        row_ = -1;
+    }
+    int columnCount() const override { return PQnfields(shape()); }
+    std::string columnName(int i) const override { return PQfname(shape(), i); }
+    ColumnKind declaredKind(int i) const override { return kindOfType(PQftype(shape(), i)); }
+    Value column(int i, ColumnKind hint) const override
+    {
+        if (columnIsNull(i)) return Value();
+        const char* t = PQgetvalue(rows_.get(), row_, i);
+        const auto n = std::size_t(PQgetlength(rows_.get(), row_, i));
+        switch (PQftype(rows_.get(), i)) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+        case kNumeric:
+        case kFloat4:
+        case kFloat8: {
+            Value v = numberOf(t, n);
+            return hint == ColumnKind::Date ? Value::date(v.toDouble()) : v;
+        }
+        case kBool:
+            return Value(std::int64_t(t[0] == 't'));
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz:
+            return dateOf(t);
+        case kBytea: {
+            std::size_t len = 0;
+            unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(t), &len);
+            Blob b;
+            if (raw) b.bytes.assign(raw, raw + len);
+            PQfreemem(raw);
+            return Value(std::move(b));
+        }
+        default:
+            return Value(std::string(t, n));
+        }
+    }
+    bool columnIsNull(int i) const override
+    {
+        return !rows_ || row_ < 0 || PQgetisnull(rows_.get(), row_, i) ||
+               PQgetlength(rows_.get(), row_, i) == 0;
+    }
+    double columnDouble(int i) const override { return column(i, ColumnKind::Unknown).toDouble(); }
+    std::int64_t columnInteger(int i) const override
+    {
+        Value v = column(i, ColumnKind::Unknown);
+        return v.type() == ValueType::Integer ? v.integer() : std::int64_t(v.toDouble());
+    }
+    std::string_view columnText(int i) const override
+    {
+        if (columnIsNull(i)) return {};
+        return {PQgetvalue(rows_.get(), row_, i), std::size_t(PQgetlength(rows_.get(), row_, i))};
+    }
+    bool readOnly() const override { return verb_ == "SELECT" || verb_ == "WITH"; }
+
+private:
+    const PGresult* shape() const { return rows_ ? rows_.get() : description_.get(); }
+
+    PgEngine& e_;
+    std::string name_;
+    std::string verb_;
+    std::vector<std::string> params_;
+    Result description_;
+    std::vector<std::string> values_;
+    std::vector<bool> isNull_;
+    std::set<std::size_t> binary_;
+    void callRoutines();
+
+    std::size_t sent_; // the first parameters are PostgreSQL's; the rest, the calls' arguments only
+    std::vector<Value> bound_;
+    std::vector<std::size_t> visible_;
+    Result rows_;
+    int row_ = -1;
+    // reads SYSDATE, as an INSERT may through a column's default
+    bool usesClock_ = false;
+    std::vector<RoutineCall> calls_;
+};
+
+// Bind markers :NAME, :1 and ? become PostgreSQL's $n, outside strings, quoted names and comments.
+struct Placeholders
+{
+    std::string sql;
+    std::vector<std::string> names;
+};
+
+Placeholders placeholders(const std::string& in)
+{
+    Placeholders out;
+    std::map<std::string, int> seen;
+    auto identChar = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#' ||
+               static_cast<unsigned char>(c) >= 0x80;
+    };
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        char c = in[i];
+        if (c == '\'' || c == '"') {
+            std::size_t j = i + 1;
+            while (j < in.size() && !(in[j] == c && (j + 1 >= in.size() || in[j + 1] != c)))
+                j += in[j] == c ? 2 : 1;
+            out.sql.append(in, i, j + 1 - i);
+            i = j;
+            continue;
+        }
+        if (c == '-' && i + 1 < in.size() && in[i + 1] == '-') {
+            std::size_t j = in.find('\n', i);
+            if (j == std::string::npos) j = in.size();
+            i = j;
+            out.sql += '\n';
+            continue;
+        }
+        const bool colonName = c == ':' && i + 1 < in.size() && identChar(in[i + 1]) &&
+                               !(i > 0 && in[i - 1] == ':') && in[i + 1] != ':';
+        if (colonName || c == '?') {
+            std::size_t j = i + 1;
+            while (j < in.size() && identChar(in[j]))
+                ++j;
+            std::string name = asciiUpper(in.substr(i + 1, j - i - 1));
+            if (c == '?' && name.empty()) name = "?" + std::to_string(out.names.size() + 1);
+            auto [it, added] = seen.emplace(name, int(out.names.size()) + 1);
+            if (added) out.names.push_back(c == '?' && name[0] == '?' ? std::string() : name);
+            out.sql += "$" + std::to_string(it->second);
+            i = j - 1;
+            continue;
+        }
+        out.sql += c;
+    }
+    return out;
+}
+
+// The rewrite drops a query's FOR UPDATE, which the embedded engine's file lock stands in for; the
+// shared server locks the rows it reads. FOR UPDATE OF names columns on the server and tables on
+// PostgreSQL, and WAIT n is PostgreSQL's lock_timeout: both lock as a plain FOR UPDATE.
+std::string rowLocks(const std::vector<Token>& t)
+{
+    int depth = 0;
+    for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+        if (t[k].is("(")) ++depth;
+        if (t[k].is(")")) --depth;
+        if (depth != 0 || !t[k].isWord("FOR") || !t[k + 1].isWord("UPDATE")) continue;
+        bool nowait = false;
+        for (std::size_t j = k + 2; j < t.size(); ++j)
+            nowait |= t[j].isWord("NOWAIT");
+        return nowait ? " FOR UPDATE NOWAIT" : " FOR UPDATE";
+    }
+    return {};
+}
+
+class PgEngine final : public Engine
+{
+public:
+    PgEngine(Session* s, const SessionOptions& o) : session_(s), readOnly_(o.readOnly)
+    {
+        if (o.lockWaitSeconds < 0 || o.lockWaitSeconds > 3600)
+            throw DatabaseError(
+                0, "the wait for another program's write must lie between 0 and 3600 seconds, not " +
+                       std::to_string(o.lockWaitSeconds));
+        conn_ = PQconnectdb(o.path.c_str());
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
+            std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+                why.pop_back();
+            PQfinish(conn_);
+            conn_ = nullptr;
+            throw DatabaseError(12541, "TNS:no listener (" + why + ")");
+        }
+        PQsetNoticeProcessor(
+            conn_, [](void*, const char*) {}, nullptr);
+        // lock_timeout 0 would wait for ever: a wait of none is the shortest the server takes
+        const std::string wait = o.lockWaitSeconds == 0 ? "1ms" : std::to_string(o.lockWaitSeconds) + "s";
+        for (const std::string& set :
+             {std::string("SET client_encoding = 'UTF8'"), std::string("SET DateStyle = 'ISO, YMD'"),
+              std::string("SET standard_conforming_strings = on"), std::string("SET extra_float_digits = 1"),
+              "SET lock_timeout = '" + wait + "'",
+              // numbers in TO_CHAR's formats follow the ERP's Brazilian characters (G '.', D ',')
+              std::string("SELECT set_config('lc_numeric', 'pt_BR.UTF-8', false) WHERE EXISTS (SELECT 1 FROM"
+                          " pg_collation WHERE collname IN ('pt_BR.utf8', 'pt_BR.UTF-8'))"),
+              std::string(o.readOnly ? "SET default_transaction_read_only = on" : "SELECT 1")})
+            exec(set);
+        if (!o.readOnly) locked([this] { createFunctions(); });
+        // the server's functions come before PostgreSQL's own of the same name and arguments
+        exec("SET search_path = " + pgIdent(o.user.empty() ? "public" : o.user) +
+             ", ora, pg_catalog, public");
+    }
+
+    // Work on the database's shared objects, one session at a time, in a transaction of its own.
+    template <class F> void locked(F&& work)
+    {
+        exec("BEGIN");
+        try {
+            exec("SELECT pg_advisory_xact_lock(20260001)");
+            work();
+            exec("COMMIT");
+        } catch (...) {
+            Result r(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
+    }
+
+    bool exists(const std::string& sql)
+    {
+        Result r(PQexec(conn_, sql.c_str()));
+        return r && PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) > 0 &&
+               PQgetvalue(r.get(), 0, 0)[0] == 't';
+    }
+
+    void createFunctions()
+    {
+        bool current = exists("SELECT to_regprocedure('ora.ora_version()') IS NOT NULL");
+        if (current)
+            current = exists("SELECT ora.ora_version() >= " + std::to_string(postgresFunctionsVersion()));
+        if (current) return;
+        for (const std::string& f : postgresFunctions())
+            exec(f);
+    }
+
+    ~PgEngine() override
+    {
+        if (conn_) PQfinish(conn_);
+    }
+
+    PGconn* connection() const { return conn_; }
+
+    // Runs one prepared statement of ours. Inside a transaction a failing statement undoes only
+    // itself, as on the server, where PostgreSQL would abort the whole transaction: it runs under a
+    // savepoint of its own.
+    Result run(const std::string& name, const std::vector<std::string>& values,
+               const std::vector<bool>& nulls, const std::set<std::size_t>& binary, std::string_view verb,
+               std::size_t n)
+    {
+        std::vector<const char*> p(n);
+        std::vector<int> lengths(n), formats(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            p[i] = nulls[i] ? nullptr : values[i].c_str();
+            lengths[i] = int(values[i].size());
+            formats[i] = binary.count(i) ? 1 : 0;
+        }
+        const bool guarded = !autocommit();
+        if (guarded) simple("SAVEPOINT fv_statement");
+        Result r(PQexecPrepared(conn_, name.c_str(), int(n), p.data(), lengths.data(), formats.data(), 0));
+        const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+            DatabaseError e = translateError(r.get(), conn_, verb);
+            if (guarded && PQstatus(conn_) == CONNECTION_OK) simple("ROLLBACK TO SAVEPOINT fv_statement");
+            throw e;
+        }
+        if (guarded) simple("RELEASE SAVEPOINT fv_statement");
+        changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+        return r;
+    }
+
+    void deallocate(const std::string& name)
+    {
+        if (!conn_ || PQstatus(conn_) != CONNECTION_OK) return;
+        Result r(PQexec(conn_, ("DEALLOCATE " + name).c_str()));
+    }
+
+    Translation translate(const std::vector<Token>& tokens) override
+    {
+        // one rewrite of the server's dialect, spelt for this engine at its end
+        Translation tr = rewriteStatement(tokens, *this);
+        std::vector<RoutineCall> calls;
+        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_) + rowLocks(tokens);
+        if (!calls.empty()) calls_[tr.sql] = std::move(calls);
+        return tr;
+    }
+
+    std::unique_ptr<EngineStatement> prepare(const std::string& sql) override
+    {
+        Placeholders ph = placeholders(sql);
+        std::string name = "fv" + std::to_string(++prepared_);
+        Result r(PQprepare(conn_, name.c_str(), ph.sql.c_str(), 0, nullptr));
+        std::string verb = asciiUpper(sql.substr(0, sql.find_first_of(" (\n")));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw translateError(r.get(), conn_, verb);
+        Result d(PQdescribePrepared(conn_, name.c_str()));
+        if (!d || PQresultStatus(d.get()) != PGRES_COMMAND_OK) {
+            DatabaseError e = translateError(d.get(), conn_, verb);
+            deallocate(name);
+            throw e;
+        }
+        const bool clock = verb == "INSERT" || asciiUpper(sql).find("ORA_SYSDATE(") != std::string::npos;
+        auto calls = calls_.find(sql);
+        return std::make_unique<PgStatement>(*this, name, verb, std::move(ph.names), std::move(d), clock,
+                                             calls == calls_.end() ? std::vector<RoutineCall>()
+                                                                   : calls->second);
+    }
+
+    // One statement, never a list (the extended protocol refuses a second one). The session's
+    // transaction statements are spelt as they are for the embedded engine, whose BEGIN IMMEDIATE
+    // takes its file's write lock: the shared server locks rows as they are written instead.
+    void exec(const std::string& sql) override
+    {
+        if (sql == "BEGIN IMMEDIATE") return simple("BEGIN");
+        Result r(PQexecParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            throw translateError(r.get(), conn_, asciiUpper(sql.substr(0, sql.find(' '))));
+        changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+    }
+
+    std::int64_t changes() const override { return changes_; }
+    bool autocommit() const override { return PQtransactionStatus(conn_) == PQTRANS_IDLE; }
+    bool locksRows() const override { return true; }
+
+    void attach(const std::string&, const std::string& name) override
+    {
+        throw DatabaseError(0, "not supported by this server: the database link @" + name +
+                                   " on a shared server");
+    }
+    void expose(const Routine&) override {}
+    void schemaChanged() override { tables_.clear(); }
+
+    // The ERP's schemas are the server's own; a session creates those that are missing, with the
+    // NIMBO.DUAL that the ERP's statements read.
+    void setSchemas(std::vector<std::string> names) override
+    {
+        schemas_.clear();
+        for (auto& n : names)
+            schemas_.insert(asciiUpper(n));
+        if (readOnly_) return;
+        locked([&] {
+            for (auto& n : names)
+                exec("CREATE SCHEMA IF NOT EXISTS " + pgIdent(n));
+            if (schemas_.count("NIMBO") && !exists("SELECT to_regclass('nimbo.dual') IS NOT NULL"))
+                exec("CREATE VIEW nimbo.dual AS SELECT dummy FROM ora.dual");
+        });
+    }
+
+    std::int64_t logOn(const std::string& user, bool create) override
+    {
+        setting("fv.user", user);
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            auto find = prepare("SELECT user_id FROM ora.users WHERE username = ?1");
+            find->bind(1, Value(user));
+            if (find->step()) {
+                std::int64_t uid = find->columnInteger(0);
+                setting("fv.uid", std::to_string(uid));
+                return uid;
+            }
+            if (!create) break;
+            // two sessions of new users at once: the second takes the next number
+            auto add = prepare("INSERT INTO ora.users (username, user_id, created) SELECT ?1,"
+                               " coalesce(max(user_id), 100) + 1, ora_sysdate() FROM ora.users"
+                               " ON CONFLICT DO NOTHING");
+            add->bind(1, Value(user));
+            add->step();
+        }
+        throw DatabaseError(1017, "invalid username/password; logon denied");
+    }
+
+    void runDdl(const std::vector<Token>& tokens) override
+    {
+        for (const std::string& s : postgresDdl(tokens, *this))
+            exec(s);
+    }
+
+    char decimalSeparator() const { return session_ ? session_->nls().decimalSeparator : '.'; }
+    Session* session() const { return session_; }
+
+    // SYSDATE follows the session's clock where one is set (tests), else the server's.
+    void syncClock()
+    {
+        if (!session_ || !session_->nls().clock) return;
+        const std::string now = textOf(Value::date(session_->now()));
+        if (now == clock_) return;
+        setting("fv.clock", now);
+        clock_ = now;
+    }
+
+    bool isSchema(std::string_view upper) const override { return schemas_.count(std::string(upper)) > 0; }
+    bool isRoutine(std::string_view upper) const override
+    {
+        return session_ && session_->routines().has(upper);
+    }
+    bool isPipelined(std::string_view upper) const override
+    {
+        return session_ && session_->routines().isPipelined(upper);
+    }
+    ColumnKind columnKind(std::string_view table, std::string_view column) const override
+    {
+        return columnType(table, column).kind;
+    }
+    ColumnType columnType(std::string_view table, std::string_view column) const override
+    {
+        const TableColumns& t = tableColumns(table);
+        auto c = t.types.find(std::string(column));
+        return c == t.types.end() ? ColumnType{} : c->second;
+    }
+    std::vector<std::string> columnNames(std::string_view table) const override
+    {
+        return tableColumns(table).order;
+    }
+
+private:
+    struct TableColumns
+    {
+        std::map<std::string, ColumnType> types;
+        std::vector<std::string> order;
+    };
+
+    void setting(const char* name, const std::string& value)
+    {
+        const char* params[2] = {name, value.c_str()};
+        Result r(
+            PQexecParams(conn_, "SELECT set_config($1, $2, false)", 2, nullptr, params, nullptr, nullptr, 0));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), conn_, {});
+    }
+
+    void simple(const char* sql)
+    {
+        Result r(PQexec(conn_, sql));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw translateError(r.get(), conn_, {});
+    }
+
+    const TableColumns& tableColumns(std::string_view table) const
+    {
+        std::string key(table);
+        auto it = tables_.find(key);
+        if (it == tables_.end()) it = tables_.emplace(key, loadColumns(key)).first;
+        return it->second;
+    }
+
+    // The columns of SCHEMA.TABLE (or TABLE in the session's schema) with their declared types.
+    TableColumns loadColumns(const std::string& table) const
+    {
+        TableColumns out;
+        std::string regclass;
+        std::size_t dot = table.find('.');
+        if (dot == std::string::npos)
+            regclass = pgIdent(table);
+        else
+            regclass = pgIdent(table.substr(0, dot)) + "." + pgIdent(table.substr(dot + 1));
+        const char* sql = "SELECT a.attname, a.atttypid, a.atttypmod FROM pg_attribute a"
+                          " WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped"
+                          " ORDER BY a.attnum";
+        const char* params[1] = {regclass.c_str()};
+        Result r(PQexecParams(conn_, sql, 1, nullptr, params, nullptr, nullptr, 0));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) return out;
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            std::string name = asciiUpper(PQgetvalue(r.get(), i, 0));
+            Oid type = Oid(std::strtoul(PQgetvalue(r.get(), i, 1), nullptr, 10));
+            long mod = std::strtol(PQgetvalue(r.get(), i, 2), nullptr, 10);
+            ColumnType t;
+            t.kind = kindOfType(type);
+            if (type == kNumeric && mod >= 4) {
+                t.precision = int(((mod - 4) >> 16) & 0xffff);
+                t.scale = int(std::int16_t((mod - 4) & 0xffff));
+                t.scaled = true;
+            } else if (type == kInt2 || type == kInt4 || type == kInt8) {
+                t.precision = 38;
+                t.scaled = true;
+            } else if (type == 1042 && mod >= 4) { // character(n)
+                t.fixedLength = int(mod - 4);
+            }
+            out.types[name] = t;
+            out.order.push_back(name);
+        }
+        return out;
+    }
+
+    Session* session_;
+    bool readOnly_ = false;
+    std::string clock_; // the clock last written to fv.clock
+    PGconn* conn_ = nullptr;
+    std::int64_t changes_ = 0;
+    std::uint64_t prepared_ = 0;
+    std::set<std::string> schemas_;
+    mutable std::map<std::string, TableColumns> tables_;
+    // the routine calls of the statements translated, by their text for PostgreSQL
+    std::map<std::string, std::vector<RoutineCall>> calls_;
+    std::uint64_t callNumber_ = 0;
+};
+
+// Each call in the statement, with the values bound to it, as the embedded engine calls it.
+void PgStatement::callRoutines()
+{
+    Session* session = e_.session();
+    if (!session) throw DatabaseError(0, "ORA-00600: internal error (a routine without a session)");
+    auto indexOf = [&](const std::string& name) {
+        return std::size_t(std::find(params_.begin(), params_.end(), name) - params_.begin());
+    };
+    auto bound = [&](const std::string& name) {
+        std::size_t k = indexOf(name);
+        return k < bound_.size() ? bound_[k] : Value();
+    };
+    for (const RoutineCall& c : calls_) {
+        Args args;
+        for (const auto& a : c.args)
+            args.push_back(knownArgument(a, bound, session->nls(), session->now()));
+        const Routine* r = session->routines().find(c.routine, args.size());
+        if (!r) throw DatabaseError(909, "invalid number of arguments (" + c.routine + ")");
+        if (!r->isFunction)
+            throw DatabaseError(6553,
+                                "PLS-306: wrong number or types of arguments in call to '" + c.routine + "'");
+        for (std::size_t i = args.size(); i < r->params.size(); ++i)
+            args.push_back(*r->params[i].defaultValue);
+        convertArguments(*r, args, session->nls());
+        bindAt(indexOf(c.bind), r->fn(*session, args));
+    }
+}
+
+char PgStatement::decimalSeparator() const
+{
+    return e_.decimalSeparator();
+}
+
+PgStatement::~PgStatement()
+{
+    e_.deallocate(name_);
+}
+
+bool PgStatement::step()
+{
+    if (!rows_) {
+        if (!calls_.empty()) callRoutines();
+        if (usesClock_) e_.syncClock();
+        rows_ = e_.run(name_, values_, isNull_, binary_, verb_, sent_);
+        row_ = -1;
+    }
+    if (row_ + 1 < PQntuples(rows_.get())) {
+        ++row_;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<Engine> openPgEngine(Session* session, const SessionOptions& options)
+{
+    return std::make_unique<PgEngine>(session, options);
+}
+
+} // namespace dbserver

@@ -1,0 +1,290 @@
+// The server's functions and objects that PostgreSQL lacks, as SQL of the schema `ora`, which every
+// session reads after its own schema and before PostgreSQL's catalogue (so that TO_DATE, TRUNC and
+// SUBSTR mean what they mean on the server). The functions that the rewrite calls (ORA_...) keep
+// the embedded engine's names. Made once per database, under an advisory lock.
+
+#include "platform/dbserver/PgDialect.h"
+
+namespace dbserver {
+
+namespace {
+
+// Statements separated by lines holding only "--;".
+constexpr const char* kScript = R"sql(
+CREATE SCHEMA IF NOT EXISTS ora
+--;
+CREATE OR REPLACE VIEW ora.dual AS SELECT 'X'::varchar(1) AS dummy
+--;
+CREATE TABLE IF NOT EXISTS ora.users (username varchar(128) PRIMARY KEY, user_id numeric NOT NULL UNIQUE,
+  created timestamp(0))
+--;
+CREATE OR REPLACE VIEW ora.all_users AS SELECT username, user_id, created FROM ora.users
+--;
+CREATE OR REPLACE VIEW ora.all_tab_columns AS
+SELECT upper(c.table_schema)::varchar(128) AS owner, upper(c.table_name)::varchar(128) AS table_name,
+  upper(c.column_name)::varchar(128) AS column_name,
+  (CASE c.data_type WHEN 'numeric' THEN 'NUMBER' WHEN 'character varying' THEN 'VARCHAR2'
+    WHEN 'character' THEN 'CHAR' WHEN 'timestamp without time zone' THEN 'DATE' WHEN 'bytea' THEN 'BLOB'
+    WHEN 'text' THEN 'CLOB' ELSE upper(c.data_type) END)::varchar(128) AS data_type,
+  c.ordinal_position::numeric AS column_id, c.character_maximum_length::numeric AS data_length, c.numeric_precision::numeric AS data_precision,
+  c.numeric_scale::numeric AS data_scale,
+  (CASE c.is_nullable WHEN 'YES' THEN 'Y' ELSE 'N' END)::varchar(1) AS nullable
+FROM information_schema.columns c WHERE c.table_schema NOT IN ('ora', 'pg_catalog', 'information_schema')
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_number(v text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF v IS NULL OR v = '' THEN RETURN NULL; END IF;
+  -- the session's decimal character is the comma: a point is no number, as on the server
+  IF v !~ '^\s*[+-]?(\d+,?\d*|,\d+)([eE][+-]?\d+)?\s*$' THEN
+    RAISE EXCEPTION 'ORA-01722: invalid number';
+  END IF;
+  IF abs(replace(v, ',', '.')::numeric) >= 1e126 THEN RAISE EXCEPTION 'ORA-01426: numeric overflow'; END IF;
+  RETURN replace(v, ',', '.')::numeric;
+EXCEPTION WHEN numeric_value_out_of_range THEN
+  RAISE EXCEPTION 'ORA-01426: numeric overflow';
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.to_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.to_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_date(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS 'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS
+$$SELECT CASE WHEN v IS NULL OR v = '' THEN NULL WHEN v ~ '^\d{4}-' THEN v::timestamp
+  ELSE to_timestamp(v, 'DD/MM/YYYY HH24:MI:SS')::timestamp END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_user() RETURNS text LANGUAGE sql STABLE AS
+$$SELECT current_setting('fv.user', true)$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_uid() RETURNS numeric LANGUAGE sql STABLE AS
+$$SELECT nullif(current_setting('fv.uid', true), '')::numeric$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sysdate() RETURNS timestamp LANGUAGE sql STABLE AS
+$$SELECT coalesce(nullif(current_setting('fv.clock', true), '')::timestamp, localtimestamp(0))$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sequence(name text) RETURNS regclass LANGUAGE sql STABLE AS
+$$SELECT to_regclass(string_agg(quote_ident(lower(p)), '.' ORDER BY o))
+  FROM unnest(string_to_array(name, '.')) WITH ORDINALITY AS u(p, o)$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_nextval(name text) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
+DECLARE r regclass := ora.ora_sequence(name);
+BEGIN
+  IF r IS NULL THEN RAISE EXCEPTION 'ORA-02289: sequence does not exist (%)', upper(name); END IF;
+  RETURN nextval(r);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_currval(name text) RETURNS numeric LANGUAGE plpgsql VOLATILE AS $$
+DECLARE r regclass := ora.ora_sequence(name);
+BEGIN
+  IF r IS NULL THEN RAISE EXCEPTION 'ORA-02289: sequence does not exist (%)', upper(name); END IF;
+  RETURN currval(r);
+EXCEPTION WHEN object_not_in_prerequisite_state THEN
+  RAISE EXCEPTION 'ORA-08002: sequence %.CURRVAL is not yet defined in this session', upper(name);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT a + b'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT a + b * interval '1 day'$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT b + a * interval '1 day'$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(a) + b'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT a + ora.ora_as_number(b)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_add(a text, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(a) + ora.ora_as_number(b)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT a - b'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT a - b * interval '1 day'$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$SELECT extract(epoch FROM a - b) / 86400$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(a) - b'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT a - ora.ora_as_number(b)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_sub(a text, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(a) - ora.ora_as_number(b)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_mul(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT a * b'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_mul(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(a) * b'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_mul(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT a * ora.ora_as_number(b)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_mul(a text, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(a) * ora.ora_as_number(b)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_div(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(a / b, 15)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_div(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(a) / b, 15)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_div(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(a / ora.ora_as_number(b), 15)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_div(a text, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(a) / ora.ora_as_number(b), 15)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_fit(v numeric, p numeric, s numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(v, s::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_fit(v text, p numeric, s numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(v), s::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_char_pad(v text, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT CASE WHEN length(v) >= n THEN v ELSE rpad(v, n::integer) END'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_single_step(s anyarray, v anyelement) RETURNS anyarray LANGUAGE plpgsql
+IMMUTABLE AS $$
+BEGIN
+  IF cardinality(s) >= 1 THEN
+    RAISE EXCEPTION 'ORA-01427: single-row subquery returns more than one row';
+  END IF;
+  RETURN array_append(s, v);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_single_final(s anyarray, v anyelement) RETURNS anyelement LANGUAGE sql
+IMMUTABLE AS 'SELECT s[1]'
+--;
+DROP AGGREGATE IF EXISTS ora.ora_single(anyelement)
+--;
+CREATE AGGREGATE ora.ora_single(anyelement) (SFUNC = ora.ora_single_step, STYPE = anyarray, INITCOND = '{}',
+  FINALFUNC = ora.ora_single_final, FINALFUNC_EXTRA)
+--;
+CREATE OR REPLACE FUNCTION ora.nvl(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql
+IMMUTABLE AS 'SELECT coalesce(a, b)'
+--;
+CREATE OR REPLACE FUNCTION ora.nvl2(a anyelement, b anycompatible, c anycompatible) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a IS NULL THEN c ELSE b END'
+--;
+CREATE OR REPLACE FUNCTION ora.to_date(v text, f text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
+DECLARE d timestamp;
+BEGIN
+  IF v IS NULL OR v = '' THEN RETURN NULL; END IF;
+  IF v ~ '-\d' AND f !~ '-' THEN
+    RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+  END IF;
+  d := to_timestamp(v, f)::timestamp;
+  IF extract(year FROM d) > 9999 OR extract(year FROM d) < 1 THEN
+    RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+  END IF;
+  RETURN d;
+EXCEPTION WHEN datetime_field_overflow OR interval_field_overflow THEN
+  RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.to_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.ora_as_date(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.to_char(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+$$SELECT to_char(v, 'DD/MM/YYYY')$$
+--;
+CREATE OR REPLACE FUNCTION ora.to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT replace(trim_scale(v)::text, '.', ',')$$
+--;
+CREATE OR REPLACE FUNCTION ora.to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT date_trunc('day', v)$$
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v timestamp, f text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT date_trunc(CASE upper(f) WHEN 'MM' THEN 'month' WHEN 'MON' THEN 'month' WHEN 'MONTH' THEN 'month'
+  WHEN 'YYYY' THEN 'year' WHEN 'YEAR' THEN 'year' WHEN 'Q' THEN 'quarter' WHEN 'HH' THEN 'hour'
+  WHEN 'HH24' THEN 'hour' WHEN 'MI' THEN 'minute' ELSE 'day' END, v)$$
+--;
+CREATE OR REPLACE FUNCTION ora.add_months(v timestamp, n numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT CASE WHEN date_trunc('day', v) = date_trunc('month', v) + interval '1 month' - interval '1 day'
+  THEN date_trunc('month', v + n::integer * interval '1 month') + interval '1 month' - interval '1 day'
+    + (v - date_trunc('day', v))
+  ELSE v + n::integer * interval '1 month' END$$
+--;
+CREATE OR REPLACE FUNCTION ora.last_day(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v))$$
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(CASE WHEN n < 1 THEN NULL
+  WHEN p < 0 THEN CASE WHEN -p > length(s) THEN NULL ELSE substring(s FROM length(s) + p::integer + 1 FOR n::integer) END
+  ELSE substring(s FROM greatest(p::integer, 1) FOR n::integer) END, '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.substr(s, p, length(s))'
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s text, p integer, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.substr(s, p::numeric, n::numeric)'
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s text, p integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.substr(s, p::numeric, length(s))'
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s text, t text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT strpos(s, t)'
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s text, t text, p numeric, n numeric DEFAULT 1) RETURNS numeric
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE at integer := p::integer - 1; found integer;
+BEGIN
+  IF s IS NULL OR t IS NULL OR p IS NULL OR n IS NULL THEN RETURN NULL; END IF;
+  IF p < 1 OR n < 1 THEN RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error (INSTR from the end)'; END IF;
+  FOR k IN 1..n::integer LOOP
+    found := strpos(substr(s, at + 1), t);
+    IF found = 0 THEN RETURN 0; END IF;
+    at := at + found;
+  END LOOP;
+  RETURN at;
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_trim(side text, c text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(CASE side WHEN 'LEADING' THEN ltrim(v, c) WHEN 'TRAILING' THEN rtrim(v, c) ELSE btrim(v, c) END,
+  '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_trim(side text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT ora.ora_trim(side, ' ', v)$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 1'
+)sql";
+
+} // namespace
+
+// The version that ora.ora_version() gives: raise both when the script changes.
+int postgresFunctionsVersion()
+{
+    return 1;
+}
+
+std::vector<std::string> postgresFunctions()
+{
+    std::vector<std::string> out;
+    const std::string script = kScript;
+    const std::string separator = "\n--;\n";
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t at = script.find(separator, start);
+        std::string s = script.substr(start, at == std::string::npos ? std::string::npos : at - start);
+        if (s.find_first_not_of(" \n") != std::string::npos) out.push_back(s);
+        if (at == std::string::npos) break;
+        start = at + separator.size();
+    }
+    return out;
+}
+
+} // namespace dbserver

@@ -1,0 +1,290 @@
+// The shared server's engine on its own: values both ways, the server's error texts, a failing
+// statement inside a transaction, row locks between two clients, a client that dies, a server that
+// goes away. Statements here are PostgreSQL's own; the dialect is the session's business.
+
+#include "PgTestSupport.h"
+
+#include "platform/dbserver/Error.h"
+#include "platform/dbserver/Functions.h"
+#include "platform/dbserver/Lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace dbserver;
+using dbtest::PgTestDatabase;
+
+namespace {
+
+class PgEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+        e = db.engine();
+        e->setSchemas({"NIMBO", "NIMBO_FIN"});
+        e->exec(
+            "CREATE TABLE nimbo_fin.banco (codigo_banco numeric(3) PRIMARY KEY, nome varchar(40) NOT NULL)");
+        e->exec("CREATE TABLE nimbo_fin.titulo (id numeric PRIMARY KEY, codigo_banco numeric(3)"
+                " CONSTRAINT fk_titulo_banco REFERENCES nimbo_fin.banco, valor numeric(15,2),"
+                " vencimento timestamp(0), historico varchar(100), documento bytea,"
+                " CONSTRAINT uk_titulo_historico UNIQUE (historico))");
+        e->exec("INSERT INTO nimbo_fin.banco VALUES (1, 'BANCO UM'), (2, 'BANCO DOIS')");
+    }
+
+    // The one value of a statement's first row.
+    static Value first(Engine& en, const std::string& sql, std::vector<Value> binds = {})
+    {
+        auto st = en.prepare(sql);
+        for (std::size_t i = 0; i < binds.size(); ++i)
+            st->bind(int(i) + 1, binds[i]);
+        if (!st->step()) return Value();
+        return st->column(0, ColumnKind::Unknown);
+    }
+
+    static std::string errorOf(Engine& en, const std::string& sql)
+    {
+        try {
+            auto st = en.prepare(sql);
+            while (st->step()) {
+            }
+        } catch (const DatabaseError& x) {
+            return x.what();
+        }
+        return "no error";
+    }
+
+    PgTestDatabase db;
+    std::unique_ptr<Engine> e;
+};
+
+TEST_F(PgEngineTest, ValuesGoAndComeBackByTheirKind)
+{
+    auto ins =
+        e->prepare("INSERT INTO nimbo_fin.titulo (id, codigo_banco, valor, vencimento, historico, documento)"
+                   " VALUES (:ID, :BANCO, :VALOR, :VENC, :HIST, :DOC)");
+    ASSERT_EQ(ins->parameterCount(), 6);
+    EXPECT_EQ(ins->parameterName(1), "ID");
+    EXPECT_EQ(ins->parameterName(6), "DOC");
+    ins->bind(1, Value(1));
+    ins->bind(2, Value(2));
+    ins->bind(3, Value(0.1 + 0.2));
+    ins->bind(4, Value::date(daysFromCivil(2026, 12, 15, 10, 30, 0)));
+    ins->bind(5, Value("Frete ção"));
+    ins->bind(6, Value(Blob{{0, 1, 2, 255}}));
+    EXPECT_FALSE(ins->step());
+    EXPECT_EQ(e->changes(), 1);
+
+    auto sel = e->prepare("SELECT id, valor, vencimento, historico, documento, id * 1.5 AS metade FROM"
+                          " nimbo_fin.titulo WHERE codigo_banco = :B");
+    // a query's columns are known before it runs
+    ASSERT_EQ(sel->columnCount(), 6);
+    EXPECT_EQ(sel->columnName(5), "metade");
+    EXPECT_EQ(sel->declaredKind(1), ColumnKind::Number);
+    EXPECT_EQ(sel->declaredKind(2), ColumnKind::Date);
+    EXPECT_EQ(sel->declaredKind(4), ColumnKind::Blob);
+    sel->bind(1, Value(2));
+    ASSERT_TRUE(sel->step());
+    EXPECT_EQ(sel->column(0, ColumnKind::Unknown), Value(1));
+    EXPECT_EQ(sel->column(1, ColumnKind::Unknown), Value(0.3)); // numeric(15,2) rounds on store
+    EXPECT_EQ(sel->column(2, ColumnKind::Unknown), Value::date(daysFromCivil(2026, 12, 15, 10, 30, 0)));
+    EXPECT_EQ(sel->column(3, ColumnKind::Unknown), Value("Frete ção"));
+    EXPECT_EQ(sel->column(4, ColumnKind::Unknown), Value(Blob{{0, 1, 2, 255}}));
+    EXPECT_EQ(sel->column(5, ColumnKind::Unknown), Value(1.5));
+    EXPECT_FALSE(sel->step());
+    // run again with other values, as the session reuses its statements
+    sel->reset();
+    sel->clearBindings();
+    sel->bind(1, Value(1));
+    EXPECT_FALSE(sel->step());
+}
+
+TEST_F(PgEngineTest, TheEmptyTextIsNull)
+{
+    auto ins = e->prepare("INSERT INTO nimbo_fin.titulo (id, historico) VALUES (1, :H)");
+    ins->bind(1, Value(std::string()));
+    ins->step();
+    EXPECT_EQ(first(*e, "SELECT count(*) FROM nimbo_fin.titulo WHERE historico IS NULL"), Value(1));
+    EXPECT_TRUE(first(*e, "SELECT ''").isNull());
+}
+
+TEST_F(PgEngineTest, ErrorsReadAsTheServers)
+{
+    e->exec("CREATE TABLE nimbo.nomeada (id numeric CONSTRAINT pk_nomeada PRIMARY KEY)");
+    e->exec("INSERT INTO nimbo.nomeada VALUES (1)");
+    e->exec("INSERT INTO nimbo_fin.titulo (id, codigo_banco, historico) VALUES (1, 1, 'x')");
+    e->exec("CREATE FUNCTION nimbo.falha() RETURNS numeric LANGUAGE plpgsql AS"
+            " $$BEGIN RAISE EXCEPTION 'ORA-20001: Falha de teste'; END$$");
+    const struct
+    {
+        const char* sql;
+        const char* error;
+    } cases[] = {
+        {"INSERT INTO nimbo.nomeada VALUES (1)", "ORA-00001: unique constraint (NIMBO.PK_NOMEADA) violated"},
+        {"INSERT INTO nimbo_fin.banco VALUES (1, 'outro')",
+         "ORA-00001: unique constraint (NIMBO_FIN.BANCO.CODIGO_BANCO) violated"},
+        {"INSERT INTO nimbo_fin.titulo (id, historico) VALUES (2, 'x')",
+         "ORA-00001: unique constraint (NIMBO_FIN.UK_TITULO_HISTORICO) violated"},
+        {"INSERT INTO nimbo_fin.banco (codigo_banco) VALUES (3)",
+         "ORA-01400: cannot insert NULL into (NIMBO_FIN.BANCO.NOME)"},
+        {"UPDATE nimbo_fin.banco SET nome = NULL", "ORA-01407: cannot update (NIMBO_FIN.BANCO.NOME) to NULL"},
+        {"INSERT INTO nimbo_fin.titulo (id, codigo_banco) VALUES (3, 9)",
+         "ORA-02291: integrity constraint (NIMBO_FIN.FK_TITULO_BANCO) violated - parent key not found"},
+        {"DELETE FROM nimbo_fin.banco WHERE codigo_banco = 1",
+         "ORA-02292: integrity constraint (NIMBO_FIN.FK_TITULO_BANCO) violated - child record found"},
+        {"SELECT 1 / 0", "ORA-01476: divisor is equal to zero"},
+        {"SELECT nimbo.falha()", "ORA-20001: Falha de teste"},
+        {"SELECT * FROM nimbo.nada", "ORA-00942: table or view does not exist"},
+        {"SELECT nada FROM nimbo_fin.banco", "ORA-00904"},
+        {"INSERT INTO nimbo_fin.banco VALUES (1234, 'x')", "ORA-01438"},
+        {"SELCT 1", "ORA-00900"},
+        {"SELECT 1; SELECT 2", "ORA-00900"},
+    };
+    for (const auto& c : cases) {
+        std::string got = errorOf(*e, c.sql);
+        EXPECT_EQ(got.find(c.error), 0u) << c.sql << "\n  gave: " << got;
+    }
+    EXPECT_EQ(first(*e, "SELECT count(*) FROM nimbo_fin.banco"), Value(2));
+}
+
+TEST_F(PgEngineTest, AFailingStatementInATransactionUndoesOnlyItself)
+{
+    e->exec("BEGIN");
+    EXPECT_FALSE(e->autocommit());
+    e->exec("INSERT INTO nimbo_fin.banco VALUES (3, 'TRES')");
+    EXPECT_NE(errorOf(*e, "INSERT INTO nimbo_fin.banco VALUES (3, 'DE NOVO')").find("ORA-00001"),
+              std::string::npos);
+    // the transaction goes on, with what it did before the failure
+    e->exec("INSERT INTO nimbo_fin.banco VALUES (4, 'QUATRO')");
+    e->exec("COMMIT");
+    EXPECT_TRUE(e->autocommit());
+    EXPECT_EQ(first(*e, "SELECT count(*) FROM nimbo_fin.banco"), Value(4));
+}
+
+TEST_F(PgEngineTest, TheSessionsImmediateBeginIsAPlainOne)
+{
+    e->exec("BEGIN IMMEDIATE");
+    EXPECT_FALSE(e->autocommit());
+    e->exec("ROLLBACK");
+    EXPECT_TRUE(e->locksRows());
+}
+
+TEST_F(PgEngineTest, ARowLockedByOneClientIsBusyForAnotherThatWillNotWait)
+{
+    auto other = db.engine(1);
+    e->exec("BEGIN");
+    EXPECT_EQ(first(*e, "SELECT nome FROM nimbo_fin.banco WHERE codigo_banco = 1 FOR UPDATE"),
+              Value("BANCO UM"));
+    EXPECT_EQ(errorOf(*other, "SELECT nome FROM nimbo_fin.banco WHERE codigo_banco = 1 FOR UPDATE NOWAIT")
+                  .find("ORA-00054: resource busy and acquire with NOWAIT specified or timeout expired"),
+              0u);
+    // another row is free, and so is reading the locked one
+    EXPECT_EQ(first(*other, "SELECT nome FROM nimbo_fin.banco WHERE codigo_banco = 2 FOR UPDATE NOWAIT"),
+              Value("BANCO DOIS"));
+    EXPECT_EQ(first(*other, "SELECT nome FROM nimbo_fin.banco WHERE codigo_banco = 1"), Value("BANCO UM"));
+    // a writer waits as long as its setting says, then gives up with the same error
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        errorOf(*other, "UPDATE nimbo_fin.banco SET nome = 'B' WHERE codigo_banco = 1").find("ORA-00054"),
+        0u);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+    e->exec("UPDATE nimbo_fin.banco SET nome = 'PRIMEIRO' WHERE codigo_banco = 1");
+    e->exec("COMMIT");
+    // released: the second client changes the row as the first left it, losing nothing
+    other->exec("UPDATE nimbo_fin.banco SET nome = nome || ' E SEGUNDO' WHERE codigo_banco = 1");
+    EXPECT_EQ(first(*e, "SELECT nome FROM nimbo_fin.banco WHERE codigo_banco = 1"),
+              Value("PRIMEIRO E SEGUNDO"));
+}
+
+TEST_F(PgEngineTest, AClientKilledInsideATransactionLeavesNothingBehind)
+{
+    const std::string url = db.url;
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto c = PgTestDatabase::engine(url);
+        c->exec("BEGIN");
+        c->exec("INSERT INTO nimbo_fin.banco VALUES (7, 'MORTO')");
+        c->exec("SELECT 1 FROM nimbo_fin.banco WHERE codigo_banco = 2 FOR UPDATE");
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // the server notices the connection's end and undoes its transaction, locks included
+    auto other = db.engine(5);
+    EXPECT_EQ(first(*other, "SELECT nome FROM nimbo_fin.banco WHERE codigo_banco = 2 FOR UPDATE"),
+              Value("BANCO DOIS"));
+    EXPECT_EQ(first(*other, "SELECT count(*) FROM nimbo_fin.banco"), Value(2));
+}
+
+TEST_F(PgEngineTest, AServerThatGoesAwayIsAClearError)
+{
+    const Value pid = first(*e, "SELECT pg_backend_pid()");
+    auto admin = db.engine();
+    first(*admin, "SELECT pg_terminate_backend(" + std::to_string(pid.integer()) + ")");
+    std::string got = errorOf(*e, "SELECT 1");
+    EXPECT_EQ(got.find("ORA-03113: end-of-file on communication channel"), 0u) << got;
+    // and it stays said: the connection is gone, not silently another one
+    got = errorOf(*e, "SELECT 1");
+    EXPECT_EQ(got.find("ORA-03113"), 0u) << got;
+}
+
+// The rewrite of the server's dialect, spelt for PostgreSQL: schema tables are the schemas' own,
+// names folded as PostgreSQL folds them, MINUS and '' as the server means them.
+TEST_F(PgEngineTest, StatementsOfTheServersDialectRunTranslated)
+{
+    e->exec("INSERT INTO nimbo_fin.titulo (id, codigo_banco, valor) VALUES (1, 1, 100.5), (2, NULL, 200)");
+    const struct
+    {
+        const char* sql;
+        std::vector<Value> binds;
+        Value first;
+    } cases[] = {
+        {"select nome from nimbo_fin.banco where codigo_banco = :c", {Value(1)}, Value("BANCO UM")},
+        {"SELECT NIMBO_FIN.BANCO.NOME FROM NIMBO_FIN.BANCO WHERE NIMBO_FIN.BANCO.CODIGO_BANCO = 2",
+         {},
+         Value("BANCO DOIS")},
+        {"SELECT TITULO.VALOR FROM NIMBO_FIN.TITULO WHERE TITULO.ID = 1", {}, Value(100.5)},
+        {"SELECT B.NOME FROM NIMBO_FIN.BANCO B WHERE B.CODIGO_BANCO = 1 FOR UPDATE NOWAIT",
+         {},
+         Value("BANCO UM")},
+        {"SELECT COUNT(*) FROM (SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO MINUS SELECT CODIGO_BANCO FROM "
+         "NIMBO_FIN.TITULO)",
+         {},
+         Value(1)},
+        {"SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME <> ''", {}, Value(0)},
+        {"SELECT \"NOME\" FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 2", {}, Value("BANCO DOIS")},
+    };
+    for (const auto& c : cases) {
+        Translation tr = e->translate(tokenize(c.sql));
+        try {
+            EXPECT_EQ(first(*e, tr.sql, c.binds), c.first) << c.sql << "\n  ran: " << tr.sql;
+        } catch (const DatabaseError& x) {
+            ADD_FAILURE() << c.sql << "\n  ran: " << tr.sql << "\n  " << x.what();
+        }
+    }
+}
+
+TEST(PgEngineOpen, NoServerThereIsAClearError)
+{
+    SessionOptions o;
+    o.path = "postgresql:///nada?host=/nonexistent&port=1";
+    try {
+        openPgEngine(nullptr, o);
+        FAIL() << "opened";
+    } catch (const DatabaseError& x) {
+        EXPECT_EQ(std::string(x.what()).find("ORA-12541: TNS:no listener"), 0u) << x.what();
+    }
+    EXPECT_TRUE(isConnectionString("postgresql://host/db"));
+    EXPECT_TRUE(isConnectionString("postgres:///db"));
+    EXPECT_FALSE(isConnectionString("/tmp/postgresql://x.db"));
+    EXPECT_FALSE(isConnectionString(":memory:"));
+}
+
+} // namespace
