@@ -13,6 +13,14 @@ TF_Detalhe_Banco_Cheque_Data* F_Detalhe_Banco_Cheque_Data = nullptr;
 TF_Detalhe_Banco_Cheque_Ano* F_Detalhe_Banco_Cheque_Ano = nullptr;
 TF_Detalhe_Banco_Cheque_Vencimento* F_Detalhe_Banco_Cheque_Vencimento = nullptr;
 
+namespace {
+
+// The width of the captions' column, which the extra controls' captions share so that their boxes
+// line up under line and column.
+const int kLarguraRotulos = 90;
+
+} // namespace
+
 TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSource* fonte,
                                                  const QString& nome, const QString& titulo,
                                                  const QString& campoLinha, const QString& campoColuna)
@@ -31,6 +39,7 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSou
                     ui::At(1, 1,
                            ui::Make(DBEdit_Coluna, u"DBEdit_Coluna"_s).Width(70).Data(fonte, campoColuna)),
                 })
+                .ColumnMinWidth(0, kLarguraRotulos)
                 .ColumnStretch(2, 1),
             ui::Make(Extras, u"Extras"_s),
             ui::Stretch(),
@@ -104,7 +113,7 @@ SELECT 2 CODIGO, '2 - AA' DESCRICAO FROM DUAL)"));
     DS_Casas->SetDataSet(Q_Casas);
     ui::Lay(Extras, ui::Row({0, 0, 0, 0}, -1,
                             {
-                                ui::Make(Label3, u"Label3"_s, u"Qtd. Caracteres"_s),
+                                ui::Make(Label3, u"Label3"_s, u"Qtd. Caracteres"_s).MinWidth(kLarguraRotulos),
                                 ui::Make(DBLookupComboBox1, u"DBLookupComboBox1"_s)
                                     .Stretch(1)
                                     .Set([this](TDBLookupComboBox& c) {
@@ -128,7 +137,7 @@ TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(TComponen
 {
     ui::Lay(Extras, ui::Row({0, 0, 0, 0}, -1,
                             {
-                                ui::Make(Label3, u"Label3"_s, u"Descrição"_s),
+                                ui::Make(Label3, u"Label3"_s, u"Descrição"_s).MinWidth(kLarguraRotulos),
                                 ui::Make(DBEdit_Descricao, u"DBEdit_Descricao"_s)
                                     .Stretch(1)
                                     .Data(fonte, u"DESCRICAO_VENCIMENTO"_s),

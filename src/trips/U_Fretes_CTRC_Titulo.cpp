@@ -23,6 +23,10 @@ db::TQuery* consulta(QObject* dono, const char* nome, const QString& sql)
     return q;
 }
 
+// The captions' column of both groups, so that the boxes of the payable and of the receivable line
+// up.
+const int kLarguraRotulos = 100;
+
 // The search button beside a code edit, which F3 in the edit clicks.
 ui::Make<TSpeedButton> botaoPesquisa(TSpeedButton*& botao, const QString& nome)
 {
@@ -97,6 +101,7 @@ void TF_Fretes_CTRC_Titulo::build()
                                                ui::Make(Vencimento_Pagar,
                                                         QStringLiteral("Vencimento_Pagar"))),
                                     })
+                                    .ColumnMinWidth(0, kLarguraRotulos)
                                     .ColumnStretch(3, 1)),
                     })),
                 ui::Make(Panel2, QStringLiteral("Panel2"))
@@ -131,6 +136,7 @@ void TF_Fretes_CTRC_Titulo::build()
                                         ui::At(4, 1, 1, 3,
                                                ui::Make(Memo2, QStringLiteral("Memo2")).Set(observacao)),
                                     })
+                                    .ColumnMinWidth(0, kLarguraRotulos)
                                     .ColumnStretch(3, 1)),
                     })),
                 ui::Stretch(),

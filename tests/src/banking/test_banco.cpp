@@ -350,36 +350,35 @@ TEST_F(BankRegister, TheDetailAndTheChequeDialogsAreWalkedInTheOrderTheyAreRead)
 {
     using vcl::testing::DataFields;
     using vcl::testing::TabOrder;
-    EXPECT_EQ(TabOrder(F_Banco_Detalhe),
-              (QStringList{u"DBEdit1=CODIGO_BANCO"_s,
-                           u"DBEdit2=NOME"_s,
-                           u"DBEdit3=HOME_PAGE"_s,
-                           u"DBEdit4=CODIGO_ISPB"_s,
-                           u"DBCheckBox1=BANCO_CORRESPONDENTE"_s,
-                           u"PageControl1"_s,
-                           u"DBEdit5=REMESSA_PAGAMENTO_ELETRONICO"_s,
-                           u"DBEdit6=RETORNO_PAGAMENTO_ELETRONICO"_s,
-                           u"DBComboBox1=LEIAUTE_PAGFOR"_s,
-                           u"DBEdit7=VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s,
-                           u"DBEdit8=DENSIDADE_GRAVACAO_PAGFOR"_s,
-                           u"DBEdit9=NUMERO_INICIAL_REMESSA_PAGFOR"_s,
-                           u"DBEdit10=QUANTIDADE_LINHAS"_s,
-                           u"DBEdit11=LARGURA"_s,
-                           u"DBEdit12=DIGITO_IMPRESSORA_CHEQUE"_s,
-                           u"DBEdit13=QUANTIDADE_CHEQUES"_s,
-                           u"DBCheckBox2=IMPRESSAO_OITAVOS"_s,
-                           u"DBEdit_COLUNA_VALOR_CHEQUE2=COLUNA_VALOR_CHEQUE2"_s,
-                           u"DBEdit_COLUNA_VALOR_CHEQUE3=COLUNA_VALOR_CHEQUE3"_s,
-                           u"DBEdit_COLUNA_EXTENSO1_CHEQUE2=COLUNA_EXTENSO1_CHEQUE2"_s,
-                           u"DBEdit_COLUNA_EXTENSO1_CHEQUE3=COLUNA_EXTENSO1_CHEQUE3"_s,
-                           u"DBEdit_COLUNA_EXTENSO2_CHEQUE2=COLUNA_EXTENSO2_CHEQUE2"_s,
-                           u"DBEdit_COLUNA_EXTENSO2_CHEQUE3=COLUNA_EXTENSO2_CHEQUE3"_s,
-                           u"DBEdit_COLUNA_NOMINAL_CHEQUE2=COLUNA_NOMINAL_CHEQUE2"_s,
-                           u"DBEdit_COLUNA_NOMINAL_CHEQUE3=COLUNA_NOMINAL_CHEQUE3"_s,
-                           u"DBEdit_COLUNA_DATA_CHEQUE2=COLUNA_DATA_CHEQUE2"_s,
-                           u"DBEdit_COLUNA_DATA_CHEQUE3=COLUNA_DATA_CHEQUE3"_s,
-                           u"DBEdit_COLUNA_ANO_CHEQUE2=COLUNA_ANO_CHEQUE2"_s,
-                           u"DBEdit_COLUNA_ANO_CHEQUE3=COLUNA_ANO_CHEQUE3"_s}));
+    EXPECT_EQ(TabOrder(F_Banco_Detalhe), (QStringList{u"DBEdit1"_s,
+                                                      u"DBEdit2"_s,
+                                                      u"DBEdit3"_s,
+                                                      u"DBEdit4"_s,
+                                                      u"DBCheckBox1"_s,
+                                                      u"PageControl1"_s,
+                                                      u"DBEdit5"_s,
+                                                      u"DBEdit6"_s,
+                                                      u"DBComboBox1"_s,
+                                                      u"DBEdit7"_s,
+                                                      u"DBEdit8"_s,
+                                                      u"DBEdit9"_s,
+                                                      u"DBEdit10"_s,
+                                                      u"DBEdit11"_s,
+                                                      u"DBEdit12"_s,
+                                                      u"DBEdit13"_s,
+                                                      u"DBCheckBox2"_s,
+                                                      u"DBEdit_COLUNA_VALOR_CHEQUE2"_s,
+                                                      u"DBEdit_COLUNA_VALOR_CHEQUE3"_s,
+                                                      u"DBEdit_COLUNA_EXTENSO1_CHEQUE2"_s,
+                                                      u"DBEdit_COLUNA_EXTENSO1_CHEQUE3"_s,
+                                                      u"DBEdit_COLUNA_EXTENSO2_CHEQUE2"_s,
+                                                      u"DBEdit_COLUNA_EXTENSO2_CHEQUE3"_s,
+                                                      u"DBEdit_COLUNA_NOMINAL_CHEQUE2"_s,
+                                                      u"DBEdit_COLUNA_NOMINAL_CHEQUE3"_s,
+                                                      u"DBEdit_COLUNA_DATA_CHEQUE2"_s,
+                                                      u"DBEdit_COLUNA_DATA_CHEQUE3"_s,
+                                                      u"DBEdit_COLUNA_ANO_CHEQUE2"_s,
+                                                      u"DBEdit_COLUNA_ANO_CHEQUE3"_s}));
     EXPECT_EQ(DataFields(F_Banco_Detalhe),
               (QStringList{u"DBCheckBox1=BANCO_CORRESPONDENTE"_s,
                            u"DBCheckBox2=IMPRESSAO_OITAVOS"_s,
@@ -410,15 +409,14 @@ TEST_F(BankRegister, TheDetailAndTheChequeDialogsAreWalkedInTheOrderTheyAreRead)
                            u"DBEdit_COLUNA_VALOR_CHEQUE2=COLUNA_VALOR_CHEQUE2"_s,
                            u"DBEdit_COLUNA_VALOR_CHEQUE3=COLUNA_VALOR_CHEQUE3"_s}));
     auto* ano = Create<TF_Detalhe_Banco_Cheque_Ano>(F_Banco_Detalhe, lista->DS_Banco);
-    EXPECT_EQ(TabOrder(ano), (QStringList{u"DBEdit_Linha=LINHA_ANO"_s, u"DBEdit_Coluna=COLUNA_ANO"_s,
-                                          u"B_Sair"_s, u"DBLookupComboBox1=ANO_QUANTIDADE_CASAS"_s}));
+    EXPECT_EQ(TabOrder(ano),
+              (QStringList{u"DBEdit_Linha"_s, u"DBEdit_Coluna"_s, u"B_Sair"_s, u"DBLookupComboBox1"_s}));
     EXPECT_EQ(DataFields(ano), (QStringList{u"DBEdit_Coluna=COLUNA_ANO"_s, u"DBEdit_Linha=LINHA_ANO"_s,
                                             u"DBLookupComboBox1=ANO_QUANTIDADE_CASAS"_s}));
     FreeAndNil(ano);
     auto* vencimento = Create<TF_Detalhe_Banco_Cheque_Vencimento>(F_Banco_Detalhe, lista->DS_Banco);
     EXPECT_EQ(TabOrder(vencimento),
-              (QStringList{u"DBEdit_Linha=LINHA_VENCIMENTO"_s, u"DBEdit_Coluna=COLUNA_VENCIMENTO"_s,
-                           u"B_Sair"_s, u"DBEdit_Descricao=DESCRICAO_VENCIMENTO"_s}));
+              (QStringList{u"DBEdit_Linha"_s, u"DBEdit_Coluna"_s, u"B_Sair"_s, u"DBEdit_Descricao"_s}));
     EXPECT_EQ(DataFields(vencimento),
               (QStringList{u"DBEdit_Coluna=COLUNA_VENCIMENTO"_s, u"DBEdit_Descricao=DESCRICAO_VENCIMENTO"_s,
                            u"DBEdit_Linha=LINHA_VENCIMENTO"_s}));

@@ -18,10 +18,7 @@ QStringList TabOrder(QWidget* form)
             control->objectName().startsWith(QLatin1String("qt_")))
             continue;
         last = control;
-        QString name = control->objectName();
-        if (auto* d = dynamic_cast<TDataAware*>(control); d && !d->DataField().isEmpty())
-            name += QLatin1Char('=') + d->DataField();
-        names << name;
+        names << control->objectName();
     }
     return names;
 }

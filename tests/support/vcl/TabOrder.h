@@ -7,8 +7,8 @@
 
 namespace vcl::testing {
 
-// The controls that Tab stops at on a form, in the order it visits them, shown and enabled or not:
-// each by its name, and a data-aware one as "NAME=FIELD".
+// The names of the controls that Tab stops at on a form, in the order it visits them, shown and
+// enabled or not.
 QStringList TabOrder(QWidget* form);
 // Every data-aware control on a form, focusable or not, as "NAME=FIELD", sorted by name.
 QStringList DataFields(QWidget* form);
