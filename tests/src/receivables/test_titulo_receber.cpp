@@ -178,7 +178,9 @@ TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
         EXPECT_EQ(campo("RAZAO_SOCIAL_EMPRESA_ORIGEM").AsString(), u"FRIGORÍFICO SERRA AZUL S.A."_s);
         EXPECT_EQ(campo("ORIGEM").AsString(), u"D"_s);
         EXPECT_EQ(campo("DESCRICAO_SITUACAO_APROVACAO").AsString(), u"Pendente"_s);
-        EXPECT_EQ(campo("CODIGO_ESPECIE").AsString(), u"RE"_s);
+        // the highest species code of the register (the demo's payables add "TIT" above "RE")
+        EXPECT_EQ(campo("CODIGO_ESPECIE").AsString().toStdString(),
+                  session->scalar("SELECT MAX(CODIGO_ESPECIE) FROM NIMBO_FIN.ESPECIE_TITULO").text());
         EXPECT_EQ(campo("NUMERO_TITULO_BANCO").AsString(), u"."_s);
         EXPECT_EQ(campo("DATA_EMISSAO").AsDateTime().date(), QDate(2026, 12, 15));
         EXPECT_TRUE(detalhe->b_parcela->Enabled());
@@ -204,7 +206,9 @@ TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
     EXPECT_EQ(c->value(2).text(), "D");
     EXPECT_EQ(c->value(3).text(), "TST-0001");
     EXPECT_EQ(c->value(4).toDouble(), 101);
-    EXPECT_EQ(c->value(5).toDouble(), 4); // "RE", the highest species code
+    EXPECT_EQ(c->value(5).toDouble(),
+              conta("SELECT SEQUENCIAL_ESPECIE_TITULO FROM NIMBO_FIN.ESPECIE_TITULO WHERE CODIGO_ESPECIE = "
+                    "(SELECT MAX(CODIGO_ESPECIE) FROM NIMBO_FIN.ESPECIE_TITULO)"));
     EXPECT_EQ(c->value(6).text(), "14/01/2027");
     EXPECT_EQ(c->value(7).text(), "NIMBO");
     EXPECT_EQ(c->value(8).toDouble(), 0); // an empty fine is written as 0
