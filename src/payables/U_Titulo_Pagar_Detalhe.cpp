@@ -204,6 +204,16 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid3->AddColumn(u"DESCRICAO_MODALIDADE"_s, u"Descrição"_s, 220);
     DBGrid3->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
 
+    // Enter and Tab go from the origin through the header, then down the document tab
+    QWidget* ordem[] = {RG_Origem,       DBEdit20,    DBEdit13,      DBEdit15,     DBEdit1,
+                        DBEdit2,         DBEdit18,    dbdtDocumento, PageControl1, DBDateEdit1,
+                        DBDateEdit2,     DBDateEdit3, DBEdit4,       DBEdit7,      DBEdit14,
+                        dbEdtTaxaBoleto, dbMultaPerc, DBEdit8,       DBEdit12,     dbMoraPerc,
+                        DBEdit9,         DBEdit16,    DBEdit10,      DBEdit11,     AdrockDBCalcEdit4,
+                        DBComboBox1,     DBDateEdit4, PageControl2,  edmObservacao};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+
     // the header's code edits: F3 clicks the search next to them
     F3(DBEdit20, b_Empresa);
     F3(DBEdit13, B_Local);
@@ -492,6 +502,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     TF_DetailGrid2::FormCreate(Sender);
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(Application);
+    custo_ = F_Titulo_Pagar_Detalhe_Custo;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
     if (BuscaConfiguracao(u"utiliza_academico"_s).toInt() != 1) HabilitaOrigem(u"C"_s, false);
     HabilitaOrigem(u"A"_s, AdiantamentoFornecedorDetalhe);
@@ -499,7 +510,8 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
 
 void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
 {
-    if (F_Titulo_Pagar_Detalhe_Custo) FreeAndNil(F_Titulo_Pagar_Detalhe_Custo);
+    if (custo_) custo_->Free();
+    F_Titulo_Pagar_Detalhe_Custo = nullptr;
     if (F_Titulo_Pagar_Detalhe_Modalidade) FreeAndNil(F_Titulo_Pagar_Detalhe_Modalidade);
 }
 
@@ -637,7 +649,7 @@ void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio()
         visivel = false;
     }
     pnlFechamentoCambio->SetVisible(visivel);
-    if (!visivel && Titulo().Active() && Titulo().RecordCount() > 0 &&
+    if (!visivel && Titulo().Active() && !Titulo().IsEmpty() &&
         (!Campo(u"DATA_FECHAMENTO_CAMBIO"_s).IsNull() ||
          Campo(u"VALOR_FECHAMENTO_CAMBIO"_s).AsFloat() != 0)) {
         PoeEmEdicao();

@@ -16,8 +16,11 @@
 #include "src/forms/base/C_DetailGrid2.h"
 
 #include <QDate>
+#include <QPointer>
 
 #include <memory>
+
+class TF_Titulo_Pagar_Detalhe_Custo;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
 {
@@ -238,6 +241,9 @@ private:
     void EmpresaPelaReplicacao();
     void EstadosDosControles();
     void F3(QWidget* edit, vcl::TSpeedButton*& botao);
+
+    // The cost dialog belongs to the application, which may free it first when the library closes.
+    QPointer<TF_Titulo_Pagar_Detalhe_Custo> custo_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;
