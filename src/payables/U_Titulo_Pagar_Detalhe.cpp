@@ -988,7 +988,13 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
             MainTable->State() != db::dsInsert && !RegistroAlterado(MainTable))
             nao_gravou = true;
     }
-    if (AtivaOuDesativa) Verifica_Rateio();
+    if (AtivaOuDesativa) {
+        Verifica_Rateio();
+        if (!PrazoMinimoAtendido()) {
+            Action = caNone;
+            return;
+        }
+    }
     Label3->SetCaption(u"Emissão"_s);
     // each showing starts from every control enabled
     HabilitaControles(Panel1, true);
@@ -1008,6 +1014,24 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
     RG_Origem->SetReadOnly(false);
     if (MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
         MainTable->Cancel();
+}
+
+bool TF_Titulo_Pagar_Detalhe::PrazoMinimoAtendido()
+{
+    db::TQuery& t = Titulo();
+    if (!t.Active() || t.IsEmpty() || Campo(u"DATA_VENCIMENTO"_s).IsNull() ||
+        Campo(u"DATA_EMISSAO"_s).IsNull())
+        return true;
+    const int minimo = BuscaCampo(u"NIMBO_FIN.PARAMETROS"_s, u"NVL(DIAS_MINIMO_VENCIMENTO, 0)"_s,
+                                  u"CODIGO_EMPRESA"_s, QString(), Campo(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat())
+                           .toInt();
+    const qint64 dias = dataDe(Campo(u"DATA_EMISSAO"_s)).daysTo(dataDe(Campo(u"DATA_VENCIMENTO"_s)));
+    if (minimo <= 0 || dias >= minimo || RegistroAlterado(&t)) return true;
+    MessageDlg(u"O prazo de vencimento deve ser maior que "_s + QString::number(minimo) + u" dias!"_s,
+               mtInformation, {mbOK});
+    PageControl1->SetActivePage(TabSheet1);
+    if (DBDateEdit2->CanFocus()) DBDateEdit2->SetFocus();
+    return false;
 }
 
 void TF_Titulo_Pagar_Detalhe::Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo,

@@ -230,6 +230,9 @@ private:
     // A cost or payment line opened in its dialog, new or for a change, on the payable saved first.
     void AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova);
     void ReabreDetalhes();
+    // The shortest term of the collection place's company, from issue to due date; false after its
+    // message when the payable falls short of it.
+    bool PrazoMinimoAtendido();
     void VerificaEmpresaPermitida(const QVariant& codigo, QWidget* controle);
     void PreencheLocalCobranca();
     void Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo, const QString& coluna,
