@@ -463,4 +463,70 @@ TEST_F(Payables, ClosingRefusesATermShorterThanTheCompanyMinimum)
     EXPECT_EQ(fechamentos, 1);
 }
 
+TEST_F(Payables, IssueDateOfAHandTypedPayableWithinTheDaysAllowed)
+{
+    session->execute("INSERT INTO NIMBO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+                     "('p$dias_emissao_titulo_avulso', 3)");
+    abreComoDetalheDoAdiantamento(0);
+    db::TQuery& q = *lista->Q_TituloPagar;
+    q.Insert();
+    const QDate hoje = db::Now().date();
+    EXPECT_TRUE(lista->habilitarDataEmissao(q));
+    const struct
+    {
+        int dias;
+        bool aceita;
+    } casos[] = {{-3, true}, {0, true}, {-4, false}, {1, false}};
+    for (const auto& c : casos) {
+        campo("DATA_EMISSAO").SetAsDateTime(QDateTime(hoje.addDays(c.dias), QTime()));
+        if (!c.aceita) Script.ExpectContaining(mtWarning, u"Data de Emissão não permitida!"_s);
+        EXPECT_EQ(lista->ValidaDataEmissao(q), c.aceita) << c.dias;
+        Script.Verify();
+    }
+    // other origins are not checked
+    campo("ORIGEM").SetAsString(u"M"_s);
+    EXPECT_FALSE(lista->habilitarDataEmissao(q));
+    q.Cancel();
+}
+
+TEST_F(Payables, OnlyAListNeverShownDeletesPayablesOfOtherScreens)
+{
+    const double chave =
+        chaveOnde("ORIGEM = 'M' AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND NOT EXISTS "
+                  "(SELECT 1 FROM NIMBO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = "
+                  "TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR) AND NOT EXISTS (SELECT 1 FROM "
+                  "NIMBO_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_TITULO_PAGAR = "
+                  "TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR)");
+    ASSERT_GT(chave, 0);
+    dbserver::Binds b{{"S", dbserver::Value(chave)}};
+    auto existe = [&] {
+        return session
+                   ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                            b)
+                   .toDouble() > 0;
+    };
+    // the list on screen refuses a payable of the entry invoices
+    abreComoDetalheDoAdiantamento(chave);
+    lista->v_origem = u"T"_s;
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Script.ExpectContaining(mtInformation, u"Só é permitido excluir Títulos de Origem Notas de Entrada"_s);
+    EXPECT_THROW(lista->B_Exclui->Click(), EAbort);
+    Script.Verify();
+    EXPECT_TRUE(existe());
+    // the hidden holder deletes it
+    abreComoDetalheDoAdiantamento(chave);
+    lista->v_origem = u"O"_s;
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    lista->B_Exclui->Click();
+    Script.Verify();
+    EXPECT_FALSE(existe());
+    // an approved payable is refused either way while approvals are in use
+    const double aprovado = chaveOnde("SITUACAO_APROVACAO = 'A' AND ORIGEM = 'D'");
+    abreComoDetalheDoAdiantamento(aprovado);
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Script.Expect(mtInformation, u"Atenção! Não é permitido excluir um título já aprovado!"_s);
+    EXPECT_THROW(lista->B_Exclui->Click(), EAbort);
+    Script.Verify();
+}
+
 } // namespace
