@@ -912,6 +912,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
     Q_Baixa->Open();
     ReabreDetalhes();
+    // these pages show only when the payable has cancelled electronic payments, conversions or
+    // advance payables, which this version does not read yet
+    for (TTabSheet* p : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento})
+        p->SetTabVisible(false);
     if (Editando() && Campo(u"ORIGEM"_s).IsNull()) Campo(u"ORIGEM"_s).SetAsString(u"M"_s);
     if (BuscaCampo(u"NIMBO_FIN.TITULO_PAGAR"_s, u"NVL(PEDIDO_CHEQUE, 0)"_s, u"SEQUENCIAL_TITULO_PAGAR"_s,
                    QString(), chave)
