@@ -74,6 +74,8 @@ VALUES (:SEQ, :EMPRESA, :EMPRESA, :FORNECEDOR, :NUMERO, 7, 'D', :VENCIMENTO - 30
     }
     ~Titulos()
     {
+        // the list and its detail go before the data module closes the queries they show
+        if (F_Titulo_Pagar) F_Titulo_Pagar->Free();
         library::release();
         session.reset();
         removeFiles();

@@ -204,6 +204,16 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid3->AddColumn(u"DESCRICAO_MODALIDADE"_s, u"Descrição"_s, 220);
     DBGrid3->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
 
+    // Enter and Tab go from the origin through the header, then down the document tab
+    QWidget* ordem[] = {RG_Origem,       DBEdit20,    DBEdit13,      DBEdit15,     DBEdit1,
+                        DBEdit2,         DBEdit18,    dbdtDocumento, PageControl1, DBDateEdit1,
+                        DBDateEdit2,     DBDateEdit3, DBEdit4,       DBEdit7,      DBEdit14,
+                        dbEdtTaxaBoleto, dbMultaPerc, DBEdit8,       DBEdit12,     dbMoraPerc,
+                        DBEdit9,         DBEdit16,    DBEdit10,      DBEdit11,     AdrockDBCalcEdit4,
+                        DBComboBox1,     DBDateEdit4, PageControl2,  edmObservacao};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+
     // the header's code edits: F3 clicks the search next to them
     F3(DBEdit20, b_Empresa);
     F3(DBEdit13, B_Local);
@@ -492,6 +502,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     TF_DetailGrid2::FormCreate(Sender);
     nao_gravou = false;
     F_Titulo_Pagar_Detalhe_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(Application);
+    custo_ = F_Titulo_Pagar_Detalhe_Custo;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
     if (BuscaConfiguracao(u"utiliza_academico"_s).toInt() != 1) HabilitaOrigem(u"C"_s, false);
     HabilitaOrigem(u"A"_s, AdiantamentoFornecedorDetalhe);
@@ -499,7 +510,8 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
 
 void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
 {
-    if (F_Titulo_Pagar_Detalhe_Custo) FreeAndNil(F_Titulo_Pagar_Detalhe_Custo);
+    if (custo_) custo_->Free();
+    F_Titulo_Pagar_Detalhe_Custo = nullptr;
     if (F_Titulo_Pagar_Detalhe_Modalidade) FreeAndNil(F_Titulo_Pagar_Detalhe_Modalidade);
 }
 
@@ -637,7 +649,7 @@ void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio()
         visivel = false;
     }
     pnlFechamentoCambio->SetVisible(visivel);
-    if (!visivel && Titulo().Active() && Titulo().RecordCount() > 0 &&
+    if (!visivel && Titulo().Active() && !Titulo().IsEmpty() &&
         (!Campo(u"DATA_FECHAMENTO_CAMBIO"_s).IsNull() ||
          Campo(u"VALOR_FECHAMENTO_CAMBIO"_s).AsFloat() != 0)) {
         PoeEmEdicao();
@@ -900,6 +912,10 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
     Q_Baixa->Open();
     ReabreDetalhes();
+    // these pages show only when the payable has cancelled electronic payments, conversions or
+    // advance payables, which this version does not read yet
+    for (TTabSheet* p : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento})
+        p->SetTabVisible(false);
     if (Editando() && Campo(u"ORIGEM"_s).IsNull()) Campo(u"ORIGEM"_s).SetAsString(u"M"_s);
     if (BuscaCampo(u"NIMBO_FIN.TITULO_PAGAR"_s, u"NVL(PEDIDO_CHEQUE, 0)"_s, u"SEQUENCIAL_TITULO_PAGAR"_s,
                    QString(), chave)
@@ -976,7 +992,13 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
             MainTable->State() != db::dsInsert && !RegistroAlterado(MainTable))
             nao_gravou = true;
     }
-    if (AtivaOuDesativa) Verifica_Rateio();
+    if (AtivaOuDesativa) {
+        Verifica_Rateio();
+        if (!PrazoMinimoAtendido()) {
+            Action = caNone;
+            return;
+        }
+    }
     Label3->SetCaption(u"Emissão"_s);
     // each showing starts from every control enabled
     HabilitaControles(Panel1, true);
@@ -996,6 +1018,24 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
     RG_Origem->SetReadOnly(false);
     if (MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
         MainTable->Cancel();
+}
+
+bool TF_Titulo_Pagar_Detalhe::PrazoMinimoAtendido()
+{
+    db::TQuery& t = Titulo();
+    if (!t.Active() || t.IsEmpty() || Campo(u"DATA_VENCIMENTO"_s).IsNull() ||
+        Campo(u"DATA_EMISSAO"_s).IsNull())
+        return true;
+    const int minimo = BuscaCampo(u"NIMBO_FIN.PARAMETROS"_s, u"NVL(DIAS_MINIMO_VENCIMENTO, 0)"_s,
+                                  u"CODIGO_EMPRESA"_s, QString(), Campo(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat())
+                           .toInt();
+    const qint64 dias = dataDe(Campo(u"DATA_EMISSAO"_s)).daysTo(dataDe(Campo(u"DATA_VENCIMENTO"_s)));
+    if (minimo <= 0 || dias >= minimo || RegistroAlterado(&t)) return true;
+    MessageDlg(u"O prazo de vencimento deve ser maior que "_s + QString::number(minimo) + u" dias!"_s,
+               mtInformation, {mbOK});
+    PageControl1->SetActivePage(TabSheet1);
+    if (DBDateEdit2->CanFocus()) DBDateEdit2->SetFocus();
+    return false;
 }
 
 void TF_Titulo_Pagar_Detalhe::Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo,

@@ -16,8 +16,11 @@
 #include "src/forms/base/C_DetailGrid2.h"
 
 #include <QDate>
+#include <QPointer>
 
 #include <memory>
+
+class TF_Titulo_Pagar_Detalhe_Custo;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
 {
@@ -227,6 +230,9 @@ private:
     // A cost or payment line opened in its dialog, new or for a change, on the payable saved first.
     void AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova);
     void ReabreDetalhes();
+    // The shortest term of the collection place's company, from issue to due date; false after its
+    // message when the payable falls short of it.
+    bool PrazoMinimoAtendido();
     void VerificaEmpresaPermitida(const QVariant& codigo, QWidget* controle);
     void PreencheLocalCobranca();
     void Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo, const QString& coluna,
@@ -238,6 +244,9 @@ private:
     void EmpresaPelaReplicacao();
     void EstadosDosControles();
     void F3(QWidget* edit, vcl::TSpeedButton*& botao);
+
+    // The cost dialog belongs to the application, which may free it first when the library closes.
+    QPointer<TF_Titulo_Pagar_Detalhe_Custo> custo_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

@@ -4,12 +4,18 @@
 // The payment-modality dialog: "modalidade" (a new modality of the newest payable, no paying bank
 // yet), "modalidade-pix" (the demo's PIX transfer through Itaú, opened for a change) or
 // "modalidade-tab N [S]" (a new modality paid by the bank of tab N, from 0, showing its sub-page S).
+// The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
+// and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0, and
+// "detalhe-novo" a new payable).
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "tests/support/erp/ErpSession.h"
@@ -84,6 +90,36 @@ int modalidade(const QString& mode, int aba, int subPagina, dbserver::Session& s
     return QApplication::exec();
 }
 
+int titulos(const QString& mode)
+{
+    auto* lista = Create<TF_Titulo_Pagar>(Application);
+    if (mode == QLatin1String("lista")) {
+        QTimer::singleShot(100, [lista] {
+            lista->ShowModal();
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    }
+    QTimer::singleShot(100, [lista, mode] {
+        lista->Show();
+        if (mode == QLatin1String("detalhe-novo")) {
+            lista->B_Novo->Click();
+        } else {
+            // the first overdue payable with a fine, as the list sorts them
+            lista->CheckBox3->SetChecked(true);
+            lista->B_Pesquisa->Click();
+            db::TQuery& q = *lista->Q_TituloPagar;
+            for (q.First(); !q.Eof() && q.FieldByName(QStringLiteral("MULTA")).AsFloat() == 0;)
+                q.Next();
+            const int aba = mode.section(QLatin1Char('-'), 1).toInt();
+            QTimer::singleShot(300, [aba] { F_Titulo_Pagar_Detalhe->PageControl1->SetActivePageIndex(aba); });
+            lista->B_Altera->Click();
+        }
+        QApplication::quit();
+    });
+    return QApplication::exec();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -100,6 +136,12 @@ int main(int argc, char** argv)
     if (mode.startsWith(QLatin1String("modalidade")))
         return modalidade(mode, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : -1,
                           argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0, *session);
+    Application->CreateForm(F_PesquisaGlobal5);
+    if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe"))) {
+        // the host's company, as the host sets it before it opens a screen
+        session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+        return titulos(mode);
+    }
     session->executeScript(R"(
 INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (1, 501, 'PAGAMENTO DE PEDÁGIO');
 INSERT INTO NIMBO_FIS.HISTORICO (ID_HISTORICO, CODIGO_HISTORICO, DESCRICAO) VALUES (2, 502, 'PAGAMENTO DE FRETE');

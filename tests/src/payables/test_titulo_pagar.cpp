@@ -18,6 +18,7 @@
 #include <functional>
 
 using namespace vcl;
+using vcl::testing::ShowAndActivate;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -354,6 +355,177 @@ TEST_F(Payables, AmountsAsTypedAndAsStored)
         f.Close();
     });
     lista->B_Novo->Click();
+    Script.Verify();
+}
+
+TEST_F(Payables, OneFieldSearchOfTheListOnScreen)
+{
+    ShowAndActivate(lista);
+    // shown: the open payables not yet due of every company
+    EXPECT_EQ(lista->v_origem, u"T"_s);
+    EXPECT_EQ(lista->Combo_Empresa->KeyValue().toInt(), 0);
+    const int abertos = lista->Q_TituloPagar->RecordCount();
+    EXPECT_GT(abertos, 20);
+    const struct
+    {
+        int campo;
+        const char* operador;
+        const char* texto;
+        const char* condicao; // what every row found meets
+    } casos[] = {
+        {0, "Finalizado", "/1", "NUMERO_TITULO LIKE '%/1'"},
+        {0, "Iniciado", "101", "NUMERO_TITULO LIKE '101%'"},
+        {9, ">=", "40.000,00", "VALOR >= 40000"},
+        {7, "<", "31/12/2026", "DATA_VENCIMENTO < TO_DATE('31/12/2026', 'DD/MM/YYYY')"},
+        {2, "=", "tit", "SEQUENCIAL_ESPECIE_TITULO = 8"},
+    };
+    for (const auto& c : casos) {
+        lista->Campo_Pesquisa->SetItemIndex(c.campo);
+        lista->Campo_PesquisaChange(lista->Campo_Pesquisa);
+        lista->Operador_Pesquisa->SetItemIndex(
+            lista->Operador_Pesquisa->findText(QString::fromLatin1(c.operador)));
+        lista->Word_Search->SetText(QString::fromLatin1(c.texto));
+        lista->B_Pesquisa->Click();
+        db::TQuery& q = *lista->Q_TituloPagar;
+        const double esperados =
+            session
+                ->scalar(
+                    std::string("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE DATA_BAIXA IS NULL AND "
+                                "DATA_VENCIMENTO >= TRUNC(SYSDATE) AND ") +
+                    c.condicao)
+                .toDouble();
+        EXPECT_EQ(q.RecordCount(), int(esperados)) << c.condicao;
+        EXPECT_GT(esperados, 0) << c.condicao;
+    }
+    // the value and date fields offer comparisons only
+    lista->Campo_Pesquisa->SetItemIndex(6);
+    lista->Campo_PesquisaChange(lista->Campo_Pesquisa);
+    EXPECT_EQ(lista->Operador_Pesquisa->Items(),
+              QStringList({u"="_s, u"<"_s, u"<="_s, u">"_s, u">="_s, u"<>"_s}));
+    // a date that is none stops the search
+    lista->Word_Search->SetText(u"31/02/2026"_s);
+    EXPECT_THROW(lista->B_Pesquisa->Click(), std::exception);
+    EXPECT_FALSE(lista->Q_TituloPagar->Active());
+    // PagFor ticks the open and overdue boxes and clears the settled one; a click on "Liquidados" clears it
+    lista->CheckBox2->SetChecked(true);
+    lista->CheckBox4->SetChecked(true);
+    EXPECT_TRUE(lista->CheckBox1->Checked());
+    EXPECT_TRUE(lista->CheckBox3->Checked());
+    EXPECT_FALSE(lista->CheckBox2->Checked());
+    EXPECT_TRUE(lista->CheckBox4->Checked());
+    lista->CheckBox2->SetChecked(true);
+    EXPECT_FALSE(lista->CheckBox4->Checked());
+    lista->Close();
+}
+
+TEST_F(Payables, OverdueOpenPayablesAreRedOpenOnesBlue)
+{
+    abreComoDetalheDoAdiantamento(0);
+    db::TQuery& q = *lista->Q_TituloPagar;
+    TColumn& coluna = lista->DBGrid1->Columns(0);
+    int vistos = 0;
+    for (q.First(); !q.Eof() && vistos < 200; q.Next(), ++vistos) {
+        TCellStyle estilo;
+        lista->DBGrid1DrawColumnCell(*lista->DBGrid1, 0, coluna, 0, estilo);
+        const bool aberto = campo("DATA_BAIXA").IsNull();
+        const bool vencido = campo("DATA_VENCIMENTO").AsDateTime().date() < db::Now().date();
+        const QColor esperada = !aberto ? QColor() : vencido ? QColor(Qt::red) : QColor(Qt::blue);
+        EXPECT_EQ(estilo.FontColor, esperada) << campo("SEQUENCIAL_TITULO_PAGAR").AsInteger();
+    }
+    EXPECT_GT(vistos, 100);
+}
+
+TEST_F(Payables, ClosingRefusesATermShorterThanTheCompanyMinimum)
+{
+    const double chave =
+        chaveOnde("CODIGO_EMPRESA_LOCAL = 3 AND DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' "
+                  "AND ORIGEM = 'D' AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL "
+                  "AND DATA_VENCIMENTO - DATA_EMISSAO < 400");
+    ASSERT_GT(chave, 0);
+    session->execute("UPDATE NIMBO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 400 WHERE CODIGO_EMPRESA = 3");
+    abreComoDetalheDoAdiantamento(chave);
+    int fechamentos = 0;
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet2);
+        Script.Expect(mtInformation, u"O prazo de vencimento deve ser maior que 400 dias!"_s);
+        f.Close();
+        Application->ProcessMessages();
+        ++fechamentos;
+        Script.Verify();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(detalhe->PageControl1->ActivePage(), detalhe->TabSheet1);
+        session->execute(
+            "UPDATE NIMBO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 0 WHERE CODIGO_EMPRESA = 3");
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(fechamentos, 1);
+}
+
+TEST_F(Payables, IssueDateOfAHandTypedPayableWithinTheDaysAllowed)
+{
+    session->execute("INSERT INTO NIMBO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
+                     "('p$dias_emissao_titulo_avulso', 3)");
+    abreComoDetalheDoAdiantamento(0);
+    db::TQuery& q = *lista->Q_TituloPagar;
+    q.Insert();
+    const QDate hoje = db::Now().date();
+    EXPECT_TRUE(lista->habilitarDataEmissao(q));
+    const struct
+    {
+        int dias;
+        bool aceita;
+    } casos[] = {{-3, true}, {0, true}, {-4, false}, {1, false}};
+    for (const auto& c : casos) {
+        campo("DATA_EMISSAO").SetAsDateTime(QDateTime(hoje.addDays(c.dias), QTime()));
+        if (!c.aceita) Script.ExpectContaining(mtWarning, u"Data de Emissão não permitida!"_s);
+        EXPECT_EQ(lista->ValidaDataEmissao(q), c.aceita) << c.dias;
+        Script.Verify();
+    }
+    // other origins are not checked
+    campo("ORIGEM").SetAsString(u"M"_s);
+    EXPECT_FALSE(lista->habilitarDataEmissao(q));
+    q.Cancel();
+}
+
+TEST_F(Payables, OnlyAListNeverShownDeletesPayablesOfOtherScreens)
+{
+    const double chave =
+        chaveOnde("ORIGEM = 'M' AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND NOT EXISTS "
+                  "(SELECT 1 FROM NIMBO_FIN.PAGAMENTO_TITULO P WHERE P.SEQUENCIAL_TITULO_PAGAR = "
+                  "TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR) AND NOT EXISTS (SELECT 1 FROM "
+                  "NIMBO_FIN.TITULO_PAGAR_APROVACAO A WHERE A.SEQUENCIAL_TITULO_PAGAR = "
+                  "TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR)");
+    ASSERT_GT(chave, 0);
+    dbserver::Binds b{{"S", dbserver::Value(chave)}};
+    auto existe = [&] {
+        return session
+                   ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                            b)
+                   .toDouble() > 0;
+    };
+    // the list on screen refuses a payable of the entry invoices
+    abreComoDetalheDoAdiantamento(chave);
+    lista->v_origem = u"T"_s;
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Script.ExpectContaining(mtInformation, u"Só é permitido excluir Títulos de Origem Notas de Entrada"_s);
+    EXPECT_THROW(lista->B_Exclui->Click(), EAbort);
+    Script.Verify();
+    EXPECT_TRUE(existe());
+    // the hidden holder deletes it
+    abreComoDetalheDoAdiantamento(chave);
+    lista->v_origem = u"O"_s;
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    lista->B_Exclui->Click();
+    Script.Verify();
+    EXPECT_FALSE(existe());
+    // an approved payable is refused either way while approvals are in use
+    const double aprovado = chaveOnde("SITUACAO_APROVACAO = 'A' AND ORIGEM = 'D'");
+    abreComoDetalheDoAdiantamento(aprovado);
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Script.Expect(mtInformation, u"Atenção! Não é permitido excluir um título já aprovado!"_s);
+    EXPECT_THROW(lista->B_Exclui->Click(), EAbort);
     Script.Verify();
 }
 
