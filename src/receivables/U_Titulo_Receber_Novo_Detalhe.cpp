@@ -407,6 +407,35 @@ WHERE nome like :wordsearch)"_s,
         F_GerarParcelasContasReceber->ShowModal();
         if (F_GerarParcelasContasReceber->v_new_sequencial > 0) gerou_parcela = 1;
     };
+    // Enter and Tab go down the left column of the title, then down the right one, then through the
+    // document; the grid above lays the two columns out row by row.
+    QWidget* ordem[] = {DBEdit11,
+                        DBEdit30,
+                        DBEdit12,
+                        DBEdit1,
+                        DBEdit2,
+                        DBEdit14,
+                        DBEdit16,
+                        DBEdit3,
+                        DBEdit15,
+                        DBEdit8,
+                        DBEdit27,
+                        DBEdit17,
+                        AdrockDBDateTimeEdit1,
+                        AdrockDBDateTimeEdit2,
+                        AdrockDBDateTimeEdit3,
+                        DBEdit4,
+                        DBEdit5,
+                        DBEdit6,
+                        DBEdit7,
+                        DBDateEdit4,
+                        DBEdit9,
+                        DBEdit13,
+                        cxDBDateEdit1,
+                        DBEdit20,
+                        DBMemo1};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
     B_EnviarAprovacao->SetEnabled(false);
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
     FirstTabField = DBEdit11;

@@ -471,6 +471,43 @@ TEST_F(Servico, TheTitleAndItsDependentRowsAreOneTransaction)
     EXPECT_FALSE(database().InTransaction());
 }
 
+TEST_F(Servico, EachSearchTakesTheOperatorChosenFromTheServicesOwnStatement)
+{
+    for (TCheckBox* c : {lista->CheckBox1, lista->CheckBox2, lista->CheckBox3})
+        c->SetChecked(true);
+    struct Caso
+    {
+        int campo;
+        const char* operador;
+        const char* texto;
+        const char* condicao;
+    };
+    const Caso casos[] = {
+        {0, "Iniciado", "2104", "NUMERO_TITULO LIKE '2104%'"},
+        {0, "=", "21040/1", "NUMERO_TITULO = '21040/1'"},
+        {0, "Contendo", "/0", "NUMERO_TITULO LIKE '%/0%'"},
+        {15, "=", "105", "CODIGO_CLIENTE = 105"},
+        {11, ">=", "8.450,00", "VALOR >= 8450"},
+        {8, "<", "01/12/2026", "DATA_VENCIMENTO < TO_DATE('01/12/2026', 'DD/MM/YYYY')"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.condicao);
+        lista->ComboBox1->SetItemIndex(c.campo);
+        lista->ComboBox2->SetItemIndex(lista->ComboBox2->Items().indexOf(QString::fromLatin1(c.operador)));
+        lista->Word_Search->SetText(QString::fromUtf8(c.texto));
+        lista->B_Pesquisa->Click();
+        const double esperado =
+            conta(std::string("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE ") + c.condicao);
+        EXPECT_GT(esperado, 0);
+        EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(), esperado);
+    }
+    // a key that is no number is refused before the query opens
+    lista->ComboBox1->SetItemIndex(1);
+    lista->Word_Search->SetText(u"doze"_s);
+    EXPECT_THROW(lista->B_PesquisaClick(nullptr), EConvertError);
+    EXPECT_FALSE(lista->Q_Titulo_Receber->Active());
+}
+
 TEST_F(Servico, InconsistenciesAreRecordedOutsideTheCache)
 {
     const double chave = chaveDe("20871/1");
