@@ -508,6 +508,44 @@ TEST_F(Servico, EachSearchTakesTheOperatorChosenFromTheServicesOwnStatement)
     EXPECT_FALSE(lista->Q_Titulo_Receber->Active());
 }
 
+TEST_F(Servico, AGoodsReturnWizardsTitleIsSavedInTheWizardsTransactionAndClosesUnasked)
+{
+    TF_DevolucaoMercadoriaAssistente assistente;
+    assistente.titulo_devolucao = true;
+    F_DevolucaoMercadoriaAssistente = &assistente;
+    struct Volta
+    {
+        ~Volta() { F_DevolucaoMercadoriaAssistente = nullptr; }
+    } volta;
+    database().StartTransaction();
+    abre(-1);
+    quando([&](TForm&) {
+        preencheCampos();
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    // written, and still the wizard's to commit or undo
+    EXPECT_TRUE(database().InTransaction());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 1);
+    database().Rollback();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 0);
+
+    // "Sair" with changes typed closes without the question
+    abre(chaveDe("20871/1"));
+    quando([&](TForm&) {
+        campo("OBSERVACAO").SetAsString(u"alterado"_s);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_TRUE(Script.Shown().isEmpty());
+
+    // with the wizard's flag clear the detail is in normal mode again
+    assistente.titulo_devolucao = false;
+    EXPECT_FALSE(TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao());
+}
+
 TEST_F(Servico, InconsistenciesAreRecordedOutsideTheCache)
 {
     const double chave = chaveDe("20871/1");
