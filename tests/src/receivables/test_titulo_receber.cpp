@@ -10,6 +10,8 @@
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vcl;
@@ -544,6 +546,29 @@ TEST_F(Servico, AGoodsReturnWizardsTitleIsSavedInTheWizardsTransactionAndClosesU
     // with the wizard's flag clear the detail is in normal mode again
     assistente.titulo_devolucao = false;
     EXPECT_FALSE(TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao());
+}
+
+TEST_F(Servico, TheApprovalReportIsKeptAsTheTitlesOneAttachment)
+{
+    const double chave = chaveDe("SUC-0112");
+    lista->GeraRelatorio(chave, QDate(2026, 12, 15), 1);
+    lista->GeraRelatorio(chave, QDate(2026, 12, 15), 1);
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    auto c = session->query("SELECT NOME_RELATORIO, RELATORIO_APROVACAO FROM NIMBO_FIN.TITULO_RECEBER_ANEXO "
+                            "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                            b);
+    ASSERT_TRUE(c->next());
+    const QString nome = QString::fromStdString(c->value(0).text());
+    EXPECT_TRUE(QRegularExpression(u"^TR%1_\\d{8}_\\d{6}\\.PDF$"_s.arg(chave)).match(nome).hasMatch())
+        << nome.toStdString();
+    const dbserver::Value relatorio = c->value(1);
+    ASSERT_TRUE(relatorio.type() == dbserver::ValueType::Blob);
+    const std::vector<std::uint8_t> pdf = relatorio.blob().bytes;
+    ASSERT_GT(pdf.size(), 4u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+    EXPECT_FALSE(c->next());
+    EXPECT_FALSE(QFile::exists(nome));
+    EXPECT_FALSE(database().InTransaction());
 }
 
 TEST_F(Servico, InconsistenciesAreRecordedOutsideTheCache)
