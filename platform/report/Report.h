@@ -302,6 +302,17 @@ public:
         AddComponent(std::move(c));
         return ref;
     }
+    // Added at its place on the band, in millimetres, with its font.
+    template <class T> T& Add(double left, double top, double width, double height, const FontSpec& font)
+    {
+        T& c = Add<T>();
+        c.Left = left;
+        c.Top = top;
+        c.Width = width;
+        c.Height = height;
+        c.Font = font;
+        return c;
+    }
     TppComponent& AddComponent(std::unique_ptr<TppComponent> c);
     void RemoveComponent(TppComponent* c);
     const std::vector<std::unique_ptr<TppComponent>>& Components() const { return components_; }

@@ -8,7 +8,11 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
+#include "src/receivables/RelatorioTituloReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+
+#include <QDir>
+#include <QFile>
 
 #include <cmath>
 
@@ -1083,6 +1087,59 @@ void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, const QDate& Data, int 
         if (GeraArquivo == 0) MessageDlg(u"Não Existe dados para ser impresso."_s, mtInformation, {mbOK});
         return;
     }
-    // The banded approval report and its attachment come with the approval workflow of the detail.
+    if (!RelatorioTituloReceber)
+        RelatorioTituloReceber = std::make_unique<TRelatorioTituloReceber>(*DS_RelatorioTituloReceber);
+    rpt::TppReport& relatorio = RelatorioTituloReceber->ppReport_Ocorrencia;
+    if (GeraArquivo != 1) {
+        relatorio.DeviceType = u"Screen"_s;
+        relatorio.Print();
+        Q_RelatorioTituloReceber->Close();
+        return;
+    }
+    const QString nome = Q_RelatorioTituloReceber->FieldByName(u"ARQUIVO"_s).AsString() + u".PDF"_s;
+    const QString caminho = QDir::current().filePath(nome);
+    relatorio.DeviceType = u"PDFFile"_s;
+    relatorio.ShowPrintDialog = false;
+    relatorio.TextFileName = caminho;
+    struct Apaga
+    {
+        QString caminho;
+        ~Apaga() { QFile::remove(caminho); }
+    } apaga{caminho};
+    relatorio.Print();
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        throw Exception(u"Não foi possível ler o relatório gerado: "_s + caminho);
+    const QByteArray bytes = arquivo.readAll();
+    arquivo.close();
+    // one attachment per title: the report replaces the one it had
+    db::TDatabase& banco = db::TDatabase::byName(Q_RelatorioTituloReceber->DatabaseName);
+    const bool minha = !banco.InTransaction();
+    if (minha) banco.StartTransaction();
+    try {
+        auto altera = NovaConsulta({});
+        altera->SetSQLText(uR"(UPDATE /*PRG #4049*/ NIMBO_FIN.titulo_receber_anexo
+   SET nome_relatorio = :nome_relatorio, relatorio_aprovacao = :relatorio_aprovacao
+ WHERE sequencial_titulo_receber = :sequencial_titulo_receber)"_s);
+        altera->ParamByName(u"nome_relatorio"_s).SetAsString(nome);
+        altera->ParamByName(u"relatorio_aprovacao"_s).SetAsBlob(bytes);
+        altera->ParamByName(u"sequencial_titulo_receber"_s).SetAsFloat(Chave);
+        altera->ExecSQL();
+        if (altera->RowsAffected() == 0) {
+            auto insere = NovaConsulta({});
+            insere->SetSQLText(uR"(INSERT /*PRG #4049*/ INTO NIMBO_FIN.titulo_receber_anexo
+  (id_titulo_receber_anexo, sequencial_titulo_receber, nome_relatorio, relatorio_aprovacao)
+VALUES
+  (NIMBO_FIN.sq_titulo_receber_anexo.NEXTVAL, :sequencial_titulo_receber, :nome_relatorio, :relatorio_aprovacao))"_s);
+            insere->ParamByName(u"nome_relatorio"_s).SetAsString(nome);
+            insere->ParamByName(u"relatorio_aprovacao"_s).SetAsBlob(bytes);
+            insere->ParamByName(u"sequencial_titulo_receber"_s).SetAsFloat(Chave);
+            insere->ExecSQL();
+        }
+        banco.Commit();
+    } catch (...) {
+        if (minha && banco.InTransaction()) banco.Rollback();
+        throw;
+    }
     Q_RelatorioTituloReceber->Close();
 }

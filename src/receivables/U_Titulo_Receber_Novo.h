@@ -18,6 +18,8 @@
 
 #include <memory>
 
+struct TRelatorioTituloReceber;
+
 class TF_Titulo_Receber_Novo : public TF_EntryGrid2
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     db::TDataSource* DSEmpresa;
     db::TQuery* Q_RelatorioTituloReceber;
     db::TDataSource* DS_RelatorioTituloReceber;
+    // ppReport_Ocorrencia over ppDBPipelineRelatorioTituloReceber, made when first printed.
+    std::unique_ptr<TRelatorioTituloReceber> RelatorioTituloReceber;
 
     // The search panel of the screen; hidden callers leave it as created.
     vcl::TPanel* Panel1;

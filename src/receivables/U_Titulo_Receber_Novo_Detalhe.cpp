@@ -221,7 +221,7 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
                                 ui::At(6, 4, 2, 4,
                                        ui::Make(AdrockDBRadioGroup1, u"AdrockDBRadioGroup1"_s, u"Origem"_s)
                                            .Data(ds, u"ORIGEM"_s)
-                                           .Set([](TAdrockDBRadioGroup& g) { g.SetColumns(4); })),
+                                           .Set([](TAdrockDBRadioGroup& g) { g.SetColumns(6); })),
                                 ui::At(7, 0, ui::Make(lbAgente, u"lbAgente"_s, u"A&gente"_s)),
                                 ui::At(7, 1,
                                        ui::Make(DBEdit16, u"DBEdit16"_s)
@@ -407,6 +407,35 @@ WHERE nome like :wordsearch)"_s,
         F_GerarParcelasContasReceber->ShowModal();
         if (F_GerarParcelasContasReceber->v_new_sequencial > 0) gerou_parcela = 1;
     };
+    // Enter and Tab go down the left column of the title, then down the right one, then through the
+    // document; the grid above lays the two columns out row by row.
+    QWidget* ordem[] = {DBEdit11,
+                        DBEdit30,
+                        DBEdit12,
+                        DBEdit1,
+                        DBEdit2,
+                        DBEdit14,
+                        DBEdit16,
+                        DBEdit3,
+                        DBEdit15,
+                        DBEdit8,
+                        DBEdit27,
+                        DBEdit17,
+                        AdrockDBDateTimeEdit1,
+                        AdrockDBDateTimeEdit2,
+                        AdrockDBDateTimeEdit3,
+                        DBEdit4,
+                        DBEdit5,
+                        DBEdit6,
+                        DBEdit7,
+                        DBDateEdit4,
+                        DBEdit9,
+                        DBEdit13,
+                        cxDBDateEdit1,
+                        DBEdit20,
+                        DBMemo1};
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
     B_EnviarAprovacao->SetEnabled(false);
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
     FirstTabField = DBEdit11;
@@ -595,7 +624,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
         e->SetColor(clMenu);
     }
     DBMemo1->SetMaxLength(500);
-    DBMemo1->setMinimumHeight(60);
+    DBMemo1->setMinimumHeight(40);
     DBMemo1->SetScrollBars(ssVertical);
 }
 
@@ -866,11 +895,23 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
           {"USUARIO_REABERTURA", "Usuário"},
           {"JUSTIFICATIVA", "Justificativa"}}},
     };
+    // the texts wide, the codes, dates and amounts as wide as they need
+    const auto largura = [](const char* campo) {
+        const std::pair<const char*, int> largas[] = {
+            {"DESCRICAO", 220},       {"COMENTARIO", 380},           {"OBSERVACAO", 300},
+            {"JUSTIFICATIVA", 300},   {"RAZAO_SOCIAL", 300},         {"LINHA_DIGITAVEL", 360},
+            {"DATA_OCORRENCIA", 130}, {"DATA_PROX_OCORRENCIA", 150}, {"DESCRICAO_BAIXA", 130},
+            {"NUMERO_TITULO", 130},   {"DATA_CRIACAO", 130},         {"USUARIO_REABERTURA", 120},
+        };
+        for (const auto& [nome, l] : largas)
+            if (qstrcmp(nome, campo) == 0) return l;
+        return 95;
+    };
     for (const Grade& g : grades) {
         g.grade->SetDataSource(g.fonte);
         g.grade->SetReadOnly(true);
         for (const auto& [campo, titulo] : g.colunas)
-            g.grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo));
+            g.grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura(campo));
     }
     for (TDBGrid* g : {DBGrid2, DBGrid1, DBGrid3})
         g->OnTitleClick = [g](TColumn& c) { OrdenaPorColuna(g, c); };

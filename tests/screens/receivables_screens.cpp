@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"altera"_s;
     const QString aba = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     auto session = testsupport::openErpSession();
+    // the host's session: its company and the Brazilian conventions
+    session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
     session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CONTROLA_LUCRO_PERDA = 1, CODIGO_COOPERATIVA = 1");
     session->executeScript(R"(
 INSERT INTO NIMBO_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO1, OBSERVACAO2, OBSERVACAO3, OBSERVACAO4)

@@ -502,3 +502,20 @@ TEST_F(ReportTest, PagePictureHasThePageSizeAndInk)
 }
 
 } // namespace
+
+TEST(ReportBand, AComponentAddedAtItsPlaceTakesItsBoxAndFont)
+{
+    rpt::TppReport r;
+    rpt::FontSpec f;
+    f.family = QStringLiteral("Arial");
+    f.size = 8;
+    f.bold = true;
+    rpt::TppLabel& l = r.DetailBand().Add<rpt::TppLabel>(12.5, 3, 40, 4.5, f);
+    EXPECT_EQ(l.Left, 12.5);
+    EXPECT_EQ(l.Top, 3);
+    EXPECT_EQ(l.Width, 40);
+    EXPECT_EQ(l.Height, 4.5);
+    EXPECT_EQ(l.Font.size, 8);
+    EXPECT_TRUE(l.Font.bold);
+    EXPECT_EQ(r.DetailBand().ObjectCount(), 1);
+}

@@ -10,6 +10,8 @@
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vcl;
@@ -472,6 +474,104 @@ TEST_F(Servico, TheTitleAndItsDependentRowsAreOneTransaction)
     EXPECT_EQ(
         conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO WHERE OBSERVACAO1 = 'DEPENDENTE'"),
         1);
+    EXPECT_FALSE(database().InTransaction());
+}
+
+TEST_F(Servico, EachSearchTakesTheOperatorChosenFromTheServicesOwnStatement)
+{
+    for (TCheckBox* c : {lista->CheckBox1, lista->CheckBox2, lista->CheckBox3})
+        c->SetChecked(true);
+    struct Caso
+    {
+        int campo;
+        const char* operador;
+        const char* texto;
+        const char* condicao;
+    };
+    const Caso casos[] = {
+        {0, "Iniciado", "2104", "NUMERO_TITULO LIKE '2104%'"},
+        {0, "=", "21040/1", "NUMERO_TITULO = '21040/1'"},
+        {0, "Contendo", "/0", "NUMERO_TITULO LIKE '%/0%'"},
+        {15, "=", "105", "CODIGO_CLIENTE = 105"},
+        {11, ">=", "8.450,00", "VALOR >= 8450"},
+        {8, "<", "01/12/2026", "DATA_VENCIMENTO < TO_DATE('01/12/2026', 'DD/MM/YYYY')"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.condicao);
+        lista->ComboBox1->SetItemIndex(c.campo);
+        lista->ComboBox2->SetItemIndex(lista->ComboBox2->Items().indexOf(QString::fromLatin1(c.operador)));
+        lista->Word_Search->SetText(QString::fromUtf8(c.texto));
+        lista->B_Pesquisa->Click();
+        const double esperado =
+            conta(std::string("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE ") + c.condicao);
+        EXPECT_GT(esperado, 0);
+        EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(), esperado);
+    }
+    // a key that is no number is refused before the query opens
+    lista->ComboBox1->SetItemIndex(1);
+    lista->Word_Search->SetText(u"doze"_s);
+    EXPECT_THROW(lista->B_PesquisaClick(nullptr), EConvertError);
+    EXPECT_FALSE(lista->Q_Titulo_Receber->Active());
+}
+
+TEST_F(Servico, AGoodsReturnWizardsTitleIsSavedInTheWizardsTransactionAndClosesUnasked)
+{
+    TF_DevolucaoMercadoriaAssistente assistente;
+    assistente.titulo_devolucao = true;
+    F_DevolucaoMercadoriaAssistente = &assistente;
+    struct Volta
+    {
+        ~Volta() { F_DevolucaoMercadoriaAssistente = nullptr; }
+    } volta;
+    database().StartTransaction();
+    abre(-1);
+    quando([&](TForm&) {
+        preencheCampos();
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    // written, and still the wizard's to commit or undo
+    EXPECT_TRUE(database().InTransaction());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 1);
+    database().Rollback();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 0);
+
+    // "Sair" with changes typed closes without the question
+    abre(chaveDe("20871/1"));
+    quando([&](TForm&) {
+        campo("OBSERVACAO").SetAsString(u"alterado"_s);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_TRUE(Script.Shown().isEmpty());
+
+    // with the wizard's flag clear the detail is in normal mode again
+    assistente.titulo_devolucao = false;
+    EXPECT_FALSE(TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao());
+}
+
+TEST_F(Servico, TheApprovalReportIsKeptAsTheTitlesOneAttachment)
+{
+    const double chave = chaveDe("SUC-0112");
+    lista->GeraRelatorio(chave, QDate(2026, 12, 15), 1);
+    lista->GeraRelatorio(chave, QDate(2026, 12, 15), 1);
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    auto c = session->query("SELECT NOME_RELATORIO, RELATORIO_APROVACAO FROM NIMBO_FIN.TITULO_RECEBER_ANEXO "
+                            "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                            b);
+    ASSERT_TRUE(c->next());
+    const QString nome = QString::fromStdString(c->value(0).text());
+    EXPECT_TRUE(QRegularExpression(u"^TR%1_\\d{8}_\\d{6}\\.PDF$"_s.arg(chave)).match(nome).hasMatch())
+        << nome.toStdString();
+    const dbserver::Value relatorio = c->value(1);
+    ASSERT_TRUE(relatorio.type() == dbserver::ValueType::Blob);
+    const std::vector<std::uint8_t> pdf = relatorio.blob().bytes;
+    ASSERT_GT(pdf.size(), 4u);
+    EXPECT_EQ(std::string(pdf.begin(), pdf.begin() + 4), "%PDF");
+    EXPECT_FALSE(c->next());
+    EXPECT_FALSE(QFile::exists(nome));
     EXPECT_FALSE(database().InTransaction());
 }
 
