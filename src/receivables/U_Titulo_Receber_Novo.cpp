@@ -10,6 +10,7 @@
 #include "src/data/FuncoesSQL.h"
 #include "src/receivables/RelatorioTituloReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "src/reports/U_Preview.h"
 
 #include <QDir>
 #include <QFile>
@@ -1091,8 +1092,13 @@ void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, const QDate& Data, int 
         RelatorioTituloReceber = std::make_unique<TRelatorioTituloReceber>(*DS_RelatorioTituloReceber);
     rpt::TppReport& relatorio = RelatorioTituloReceber->ppReport_Ocorrencia;
     if (GeraArquivo != 1) {
-        relatorio.DeviceType = u"Screen"_s;
-        relatorio.Print();
+        // the preview window is released afterwards, also when the report fails
+        try {
+            VisualizaRelatorio(relatorio);
+        } catch (...) {
+            Q_RelatorioTituloReceber->Close();
+            throw;
+        }
         Q_RelatorioTituloReceber->Close();
         return;
     }

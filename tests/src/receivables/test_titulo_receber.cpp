@@ -7,6 +7,7 @@
 #include "src/forms/base/U_Erro.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "src/reports/U_Preview.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
 
@@ -573,6 +574,25 @@ TEST_F(Servico, TheApprovalReportIsKeptAsTheTitlesOneAttachment)
     EXPECT_FALSE(c->next());
     EXPECT_FALSE(QFile::exists(nome));
     EXPECT_FALSE(database().InTransaction());
+}
+
+TEST_F(Servico, TheApprovalReportIsPreviewedWithTheTitleAndNothingIsStored)
+{
+    const double chave = chaveDe("SUC-0112");
+    bool visto = false;
+    Script.WhenModal(u"F_Preview"_s, [&](TForm& f) {
+        visto = true;
+        EXPECT_EQ(static_cast<TF_Preview&>(f).L_Status->text(), u"Página 1 de 1"_s);
+        f.Close();
+    });
+    lista->GeraRelatorio(chave, QDate(2026, 12, 15), 2);
+    Script.Verify();
+    EXPECT_TRUE(visto);
+    EXPECT_EQ(F_Preview, nullptr);
+    EXPECT_FALSE(lista->Q_RelatorioTituloReceber->Active());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_ANEXO WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(static_cast<long long>(chave))),
+              0);
 }
 
 TEST_F(Servico, InconsistenciesAreRecordedOutsideTheCache)
