@@ -26,3 +26,14 @@ CREATE SEQUENCE NIMBO_RH.SQ_FUNCIONARIO START WITH 1000;
 /* The business entity an employee is: its e-mail addresses are the senders the employee may choose
    for notifications, and the freight documents read the driver from it. */
 ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ID_ENTIDADE NUMBER(10));
+
+/* The INSS payment parameters (the GPS payment codes) that a payment modality of a federal tax names
+   by their code. */
+CREATE TABLE NIMBO_RH.PARAMETRO_PAGAMENTO_INSS (
+  ID_PARAMETRO_PAGAMENTO_INSS NUMBER(10)     NOT NULL,
+  CODIGO                      NUMBER(6)      NOT NULL,
+  DESCRICAO                   VARCHAR2(2000),
+  CONSTRAINT PK_PARAMETRO_PAGAMENTO_INSS PRIMARY KEY (ID_PARAMETRO_PAGAMENTO_INSS)
+);
+
+CREATE UNIQUE INDEX NIMBO_RH.UK_PARAMETRO_PAGAMENTO_INSS ON NIMBO_RH.PARAMETRO_PAGAMENTO_INSS (CODIGO);
