@@ -157,8 +157,11 @@ private:
             for (ui::Item& i : secoes)
                 coluna.items.push_back(std::move(i));
         }
+        // a page without fields says so at its top
+        if (sub.secoes.empty() && !sub.aviso.isEmpty())
+            coluna.items.push_back(ui::Make(slot<TLabel>(), u"lblAviso"_s + sub.nome, sub.aviso));
         coluna.items.push_back(ui::Stretch());
-        if (!sub.aviso.isEmpty())
+        if (!sub.aviso.isEmpty() && !sub.secoes.empty())
             coluna.items.push_back(
                 ui::Make(slot<TLabel>(), u"lblAviso"_s + sub.nome, sub.aviso).Set([](TLabel& l) {
                     l.setWordWrap(true);
@@ -259,7 +262,7 @@ private:
         case TipoControle::Memo:
             return ui::Make(slot<TDBMemo>(), c.nome)
                 .Data(fonte, c.coluna)
-                .Height(c.coluna == u"PIX_QRCODE"_s ? 80 : 44)
+                .Height(c.coluna == u"PIX_QRCODE"_s ? 60 : 40)
                 .Set([=](TDBMemo& m) {
                     if (c.limite) m.SetMaxLength(c.limite);
                     rotula(m);
@@ -280,13 +283,16 @@ private:
                 }
             const int n = int(itens.size());
             const int colunas = n <= 3 ? (maior <= 12 ? std::max(n, 1) : 1) : (n > 12 && maior <= 32 ? 3 : 2);
-            return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda).Set([=](TDBRadioGroup& g) {
-                g.SetItems(itens);
-                g.Values = valores;
-                g.SetColumns(colunas);
-                g.SetDataSource(fonte);
-                g.SetDataField(c.coluna);
-            });
+            // groups beside each other keep their own height
+            return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda)
+                .Align(Qt::AlignTop)
+                .Set([=](TDBRadioGroup& g) {
+                    g.SetItems(itens);
+                    g.Values = valores;
+                    g.SetColumns(colunas);
+                    g.SetDataSource(fonte);
+                    g.SetDataField(c.coluna);
+                });
         }
         case TipoControle::TipoChave:
         case TipoControle::TipoChaveBanrisul: {
@@ -297,10 +303,11 @@ private:
             }
             return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda)
                 .Data(fonte, c.coluna)
+                .Align(Qt::AlignTop)
                 .Set([=](TDBRadioGroup& g) {
                     g.SetItems(itens);
                     g.Values = valores;
-                    g.SetColumns(3);
+                    g.SetColumns(c.tipo == TipoControle::TipoChaveBanrisul ? 2 : 3);
                 });
         }
         case TipoControle::Caixa: {
@@ -327,7 +334,7 @@ private:
         case TipoControle::Lista:
             return ui::Make(slot<TDBLookupComboBox>(), c.nome)
                 .Data(fonte, c.coluna)
-                .MinWidth(320)
+                .MinWidth(260)
                 .Enabled(false)
                 .Set([](TDBLookupComboBox& b) { b.ReadOnly = true; });
         case TipoControle::Pesquisa:
@@ -353,6 +360,7 @@ private:
             return ui::Make(slot<TRadioGroup>(), c.nome, c.legenda).Set([](TRadioGroup& g) {
                 g.SetItems({u"Código de Barra"_s, u"Linha Digitável"_s});
                 g.SetColumns(2);
+                g.SetItemIndex(0);
             });
         case TipoControle::Rotulo:
             return ui::Make(slot<TLabel>(), c.nome, c.legenda);
