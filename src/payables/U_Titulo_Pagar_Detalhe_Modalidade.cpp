@@ -174,6 +174,8 @@ private:
                                     .Set([](QScrollArea& a) {
                                         a.setWidgetResizable(true);
                                         a.setFrameShape(QFrame::NoFrame);
+                                        // Enter and Tab go from the page's tab to its first field
+                                        a.setFocusPolicy(Qt::NoFocus);
                                     })
                                     .Holds(std::move(coluna),
                                            [](QScrollArea& a) {

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 
@@ -67,10 +68,13 @@ VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, :SEQUENCIAL_TITULO_PAGAR, 
   TIPO_CHAVE = :TIPO_CHAVE, CHAVE_PIX = :CHAVE_PIX, PIX_QRCODE = :PIX_QRCODE
  WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)");
         modalidade.SetSQLText(QStringLiteral(R"(SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE,
-       BM.LEIAUTE_PAGFOR
-  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM
+       BM.LEIAUTE_PAGFOR, P.CODIGO CODIGO_PARAMETRO_PAG_INSS,
+       SUBSTR(P.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS
+  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM,
+       NIMBO_RH.PARAMETRO_PAGAMENTO_INSS P
  WHERE B.CODIGO_BANCO(+) = M.CODIGO_BANCO_FORNECEDOR
    AND BM.CODIGO_BANCO(+) = M.CODIGO_BANCO_MODALIDADE
+   AND P.ID_PARAMETRO_PAGAMENTO_INSS(+) = M.ID_PARAMETRO_PAGAMENTO_INSS
    AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
         modalidade.CachedUpdates = true;
         modalidade.UpdateObject = &upd;
@@ -708,6 +712,73 @@ TEST_F(PaymentModality, TheClearButtonsEmptyTheirBarCodes)
         campo("LINHA_DIGITAVEL_BOLETO").SetAsString(u"836000000015"_s);
         d.findChild<TSpeedButton*>(u"SpeedButton28"_s)->Click();
         EXPECT_TRUE(campo("LINHA_DIGITAVEL_BOLETO").IsNull());
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentModality, EnterWalksABankTabTopToBottom)
+{
+    session->execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 399");
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        // Enter from the paying bank to the end of the tab's first page, then round again
+        auto caminho = [&](int banco) {
+            d.DBEdit2->SetFocus();
+            Application->ProcessMessages();
+            d.DBEdit2->selectAll();
+            vcl::testing::Type(QString::number(banco));
+            QStringList c;
+            for (int i = 0; i < 60; ++i) {
+                // a memo keeps its Enter: Tab leaves it
+                vcl::testing::Press(qobject_cast<TDBMemo*>(d.ActiveControl()) ? Qt::Key_Tab : Qt::Key_Return);
+                Application->ProcessMessages();
+                QWidget* f = d.ActiveControl();
+                if (f == d.DBEdit2) break;
+                c << (f ? f->objectName() : u"-"_s);
+            }
+            return c;
+        };
+        EXPECT_EQ(
+            caminho(1).join(u' '),
+            u"PageControl1 edtBBValor edtBBFavorecido edtBBCnpjCpfFavorecido rgTipoPessoaBB pgFormaLancBB "
+            "dbeCodBancoForn dbAgFornBB dbDigAgFornBB dbCcFornBB dbDigCcFornBB rgCamaraCompensacaoBB "
+            "rgTipoServicoBB"_s);
+        // every other tab is walked to its end and round without a stop, on its own controls
+        for (int banco : {33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756}) {
+            const QStringList c = caminho(banco);
+            ASSERT_FALSE(c.isEmpty()) << banco;
+            EXPECT_LT(c.size(), 60) << banco;
+            EXPECT_EQ(c.size(), QSet<QString>(c.begin(), c.end()).size())
+                << banco << c.join(u' ').toStdString();
+            for (const QString& n : c.mid(1)) {
+                auto* w = d.findChild<QWidget*>(n);
+                ASSERT_TRUE(w) << n.toStdString();
+                EXPECT_TRUE(d.PageControl1->ActivePage()->isAncestorOf(w)) << banco << " " << n.toStdString();
+            }
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentModality, TheInssPaymentCodeBringsItsParameter)
+{
+    session->execute("INSERT INTO NIMBO_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, "
+                     "DESCRICAO) VALUES (77, 2100, 'EMPRESAS EM GERAL - CNPJ')");
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        auto* e = d.findChild<TDBEdit*>(u"DBEdit11"_s);
+        // an unknown code leaves both columns as they were
+        campo("CODIGO_PARAMETRO_PAG_INSS").SetAsInteger(9999);
+        e->OnExit(e);
+        EXPECT_TRUE(campo("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
+        campo("CODIGO_PARAMETRO_PAG_INSS").SetAsInteger(2100);
+        e->OnExit(e);
+        EXPECT_EQ(campo("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 77);
+        EXPECT_EQ(campo("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), u"EMPRESAS EM GERAL - CNPJ"_s);
     });
 }
 
