@@ -349,16 +349,17 @@ SubPagina lado(SubPagina pagina)
     return pagina;
 }
 
-// A PIX page: the key type and key, the QR code where the bank reads one, and the groups beside.
+// A PIX page: the key type beside the account type, the key, the QR code where the bank reads one,
+// and the service type below.
 SecaoPagina pix(const QString& caixa, const ControlePagina& tipo, const QString& chave, const QString& qr,
-                Controles outros)
+                const ControlePagina& conta, const QString& servico = {})
 {
     std::vector<LinhaPagina> l = {
-        linha({}, {tipo}),
+        linha({}, {tipo, conta}),
         linha(u"Chave PIX"_s, {{T::Memo, chave, u"CHAVE_PIX"_s, 0, 0, {}}}, u"lbl_"_s + chave)};
     if (!qr.isEmpty())
         l.push_back(linha(u"PIX QR Code"_s, {{T::Memo, qr, u"PIX_QRCODE"_s, 0, 500, {}}}, u"lbl_"_s + qr));
-    if (!outros.empty()) l.push_back(linha({}, std::move(outros)));
+    if (!servico.isEmpty()) l.push_back(linha({}, {grupo(servico, u"FINALIDADE_DOC"_s, Servico)}));
     return {caixa, u"PIX"_s, std::move(l)};
 }
 
@@ -503,13 +504,13 @@ std::vector<PaginaBanco> constroi()
                         {painel(u"pnlTipoContaSantander"_s, {},
                                 {grupo(u"cxDBRadioGroup21"_s, u"TIPO_CONTA"_s, TipoConta)}),
                          painel(u"pnlCamaraCompensacaoSantander"_s, {},
-                                {grupo(u"rgCamaraCompensacaoSantander"_s, u"CODIGO_COMPENSACAO"_s, Camara)})},
+                                {grupo(u"rgCamaraCompensacaoSantander"_s, u"CODIGO_COMPENSACAO"_s, Camara)}),
+                         painel(u"pnlTipoServicoSantander"_s, {},
+                                {grupo(u"rgTipoServicoSantander"_s, u"FINALIDADE_DOC"_s, Servico)})},
                         true},
                        {{},
                         {},
-                        {painel(u"pnlTipoServicoSantander"_s, {},
-                                {grupo(u"rgTipoServicoSantander"_s, u"FINALIDADE_DOC"_s, Servico)}),
-                         painel(u"pnlObservacao"_s, u"Observação"_s,
+                        {painel(u"pnlObservacao"_s, u"Observação"_s,
                                 {edicao(u"edtObservacaoPagFor"_s, u"OBSERVACAO_PAGFOR"_s)})}}}),
               liquidacao(
                   u"TabDupBancariaSantander"_s,
@@ -556,13 +557,12 @@ std::vector<PaginaBanco> constroi()
                          u"edtBanrisulCnpjCpfFavorecido"_s, u"rgTipoPessoaBanrisul"_s)},
              u"pgcBanrisulTipoDocumentos"_s,
              {lado(credito(u"tabBanrisulContaCorrente"_s,
-                           {conta(u"Banrisul"_s, c),
+                           {conta(u"Banrisul"_s, c), credito1,
                             pix(u"pnlBanrisulPix"_s,
                                 {T::TipoChaveBanrisul, u"ckb_Banrisul_tipo_chave_pix"_s, u"TIPO_CHAVE"_s, 0,
                                  0, u"Tipo Chave"_s},
                                 u"edt_Banrisul_chave_pix"_s, {},
-                                {grupo(u"ckb_Banrisul_tipo_conta_pix"_s, u"TIPO_CONTA"_s, TipoConta)}),
-                            credito1},
+                                grupo(u"ckb_Banrisul_tipo_conta_pix"_s, u"TIPO_CONTA"_s, TipoConta))},
                            AvisoListas)),
               liquidacao(u"tabBanrisulTT"_s,
                          {boleto(u"Banrisul"_s, b), {{}, {}, listas(u"BanrisulTT"_s, false)}}),
@@ -716,8 +716,8 @@ std::vector<PaginaBanco> constroi()
                {pix(u"gbPixBradesco"_s,
                     {T::TipoChave, u"cxDBRG_tipo_chave_pix"_s, u"TIPO_CHAVE"_s, 0, 0, u"Tipo Chave"_s},
                     u"DBM_chave_pix"_s, u"DBM_pix_qrcode"_s,
-                    {grupo(u"cxDBRG_tipo_do_pagamento"_s, u"FINALIDADE_DOC"_s, Servico),
-                     grupo(u"cxDBRG_tipo_conta"_s, u"TIPO_CONTA"_s, TipoConta)})},
+                    grupo(u"cxDBRG_tipo_conta"_s, u"TIPO_CONTA"_s, TipoConta),
+                    u"cxDBRG_tipo_do_pagamento"_s)},
                {}}}});
     }
 
@@ -766,9 +766,8 @@ std::vector<PaginaBanco> constroi()
                u"Pix"_s,
                1,
                {pix(u"gbPixItau"_s, {T::TipoChave, u"cxTipoChave"_s, u"TIPO_CHAVE"_s, 0, 0, u"Tipo Chave"_s},
-                    u"memoChave"_s, u"memoQRCode"_s,
-                    {grupo(u"cxDBRG_itau_pix"_s, u"FINALIDADE_DOC"_s, Servico),
-                     grupo(u"rgTipoConta"_s, u"TIPO_CONTA"_s, TipoConta)})},
+                    u"memoChave"_s, u"memoQRCode"_s, grupo(u"rgTipoConta"_s, u"TIPO_CONTA"_s, TipoConta),
+                    u"cxDBRG_itau_pix"_s)},
                {}}}});
     }
 
@@ -943,8 +942,8 @@ std::vector<PaginaBanco> constroi()
                {pix(u"gbPixSofisa"_s,
                     {T::TipoChave, u"ckb_Sofisa_tipo_chave_pix"_s, u"TIPO_CHAVE"_s, 0, 0, u"Tipo Chave"_s},
                     u"edt_Sofisa_chave_pix"_s, u"edt_sofisa_pix_qrcode"_s,
-                    {grupo(u"ckb_sofisa_tipo_do_pagamento"_s, u"FINALIDADE_DOC"_s, Servico),
-                     grupo(u"cxDBRadioGroup34"_s, u"TIPO_CONTA"_s, TipoConta)})},
+                    grupo(u"cxDBRadioGroup34"_s, u"TIPO_CONTA"_s, TipoConta),
+                    u"ckb_sofisa_tipo_do_pagamento"_s)},
                {}}}});
     }
 

@@ -28,6 +28,8 @@ TF_Titulo_Pagar_Detalhe_Modalidade* F_Titulo_Pagar_Detalhe_Modalidade = nullptr;
 namespace {
 
 const QString BancoNaoLocalizado = u"Banco não Localizado! Por favor, verifique!"_s;
+const QString BancoFornecedorNaoLocalizado = u"Banco do Fornecedor não Localizado! Por favor, verifique!"_s;
+const QString BancoNaoEncontrado = u"Banco não encontrado. Verifique!"_s;
 
 // The favoured party's columns that its own register decides.
 const QStringList ColunasFavorecido = {u"CODIGO_BANCO_FORNECEDOR"_s,   u"CODIGO_AGENCIA_FORNECEDOR"_s,
@@ -95,6 +97,12 @@ const QStringList GruposLeiaute = {u"rg_Linha_Barra"_s,
 // The width of the labels in front of the rows, so that the controls of a tab line up.
 constexpr int LarguraRotulo = 150;
 
+// Moves the focus to a control the user can reach; one on a page not shown keeps it where it is.
+void Foca(TControl* c)
+{
+    if (c->CanFocus()) c->SetFocus();
+}
+
 bool vazio(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
@@ -149,8 +157,11 @@ private:
             for (ui::Item& i : secoes)
                 coluna.items.push_back(std::move(i));
         }
+        // a page without fields says so at its top
+        if (sub.secoes.empty() && !sub.aviso.isEmpty())
+            coluna.items.push_back(ui::Make(slot<TLabel>(), u"lblAviso"_s + sub.nome, sub.aviso));
         coluna.items.push_back(ui::Stretch());
-        if (!sub.aviso.isEmpty())
+        if (!sub.aviso.isEmpty() && !sub.secoes.empty())
             coluna.items.push_back(
                 ui::Make(slot<TLabel>(), u"lblAviso"_s + sub.nome, sub.aviso).Set([](TLabel& l) {
                     l.setWordWrap(true);
@@ -163,6 +174,8 @@ private:
                                     .Set([](QScrollArea& a) {
                                         a.setWidgetResizable(true);
                                         a.setFrameShape(QFrame::NoFrame);
+                                        // Enter and Tab go from the page's tab to its first field
+                                        a.setFocusPolicy(Qt::NoFocus);
                                     })
                                     .Holds(std::move(coluna),
                                            [](QScrollArea& a) {
@@ -251,7 +264,7 @@ private:
         case TipoControle::Memo:
             return ui::Make(slot<TDBMemo>(), c.nome)
                 .Data(fonte, c.coluna)
-                .Height(c.coluna == u"PIX_QRCODE"_s ? 80 : 44)
+                .Height(c.coluna == u"PIX_QRCODE"_s ? 60 : 40)
                 .Set([=](TDBMemo& m) {
                     if (c.limite) m.SetMaxLength(c.limite);
                     rotula(m);
@@ -272,13 +285,16 @@ private:
                 }
             const int n = int(itens.size());
             const int colunas = n <= 3 ? (maior <= 12 ? std::max(n, 1) : 1) : (n > 12 && maior <= 32 ? 3 : 2);
-            return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda).Set([=](TDBRadioGroup& g) {
-                g.SetItems(itens);
-                g.Values = valores;
-                g.SetColumns(colunas);
-                g.SetDataSource(fonte);
-                g.SetDataField(c.coluna);
-            });
+            // groups beside each other keep their own height
+            return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda)
+                .Align(Qt::AlignTop)
+                .Set([=](TDBRadioGroup& g) {
+                    g.SetItems(itens);
+                    g.Values = valores;
+                    g.SetColumns(colunas);
+                    g.SetDataSource(fonte);
+                    g.SetDataField(c.coluna);
+                });
         }
         case TipoControle::TipoChave:
         case TipoControle::TipoChaveBanrisul: {
@@ -289,10 +305,11 @@ private:
             }
             return ui::Make(slot<TDBRadioGroup>(), c.nome, c.legenda)
                 .Data(fonte, c.coluna)
+                .Align(Qt::AlignTop)
                 .Set([=](TDBRadioGroup& g) {
                     g.SetItems(itens);
                     g.Values = valores;
-                    g.SetColumns(3);
+                    g.SetColumns(c.tipo == TipoControle::TipoChaveBanrisul ? 2 : 3);
                 });
         }
         case TipoControle::Caixa: {
@@ -319,7 +336,7 @@ private:
         case TipoControle::Lista:
             return ui::Make(slot<TDBLookupComboBox>(), c.nome)
                 .Data(fonte, c.coluna)
-                .MinWidth(320)
+                .MinWidth(260)
                 .Enabled(false)
                 .Set([](TDBLookupComboBox& b) { b.ReadOnly = true; });
         case TipoControle::Pesquisa:
@@ -345,6 +362,7 @@ private:
             return ui::Make(slot<TRadioGroup>(), c.nome, c.legenda).Set([](TRadioGroup& g) {
                 g.SetItems({u"Código de Barra"_s, u"Linha Digitável"_s});
                 g.SetColumns(2);
+                g.SetItemIndex(0);
             });
         case TipoControle::Rotulo:
             return ui::Make(slot<TLabel>(), c.nome, c.legenda);
@@ -503,6 +521,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         findChild<TSpeedButton*>(QString::fromUtf16(nome))->OnClick = [this, h = handler](QObject* s) {
             (this->*h)(s);
         };
+    LigaCampos();
 }
 
 db::TField& TF_Titulo_Pagar_Detalhe_Modalidade::Campo(const QString& nome) const
@@ -613,17 +632,24 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2KeyDown(QObject*, int& Key, Qt::
     if (Key == Qt::Key_F3) SpeedButton6->Click();
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject*)
+QVariant TF_Titulo_Pagar_Detalhe_Modalidade::Pesquisa(TControl* edicao, const QString& sql, int resultado)
 {
-    DBEdit2->SetFocus();
-    F_PesquisaGlobal->Query->SetSQLText(
-        QStringLiteral(R"(SELECT /*PRG #6018 */ Nome "Nome", Codigo_Banco "Código"
-  FROM Nimbo_Fin.Banco
- WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch )"));
-    F_PesquisaGlobal->ResultField = 2;
+    edicao->SetFocus();
+    F_PesquisaGlobal->Query->SetSQLText(sql);
+    F_PesquisaGlobal->ResultField = resultado;
     F_PesquisaGlobal->WordSearch = true;
     const QVariant codigo = F_PesquisaGlobal->Open();
-    if (vazio(codigo)) return;
+    return vazio(codigo) ? QVariant() : codigo;
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject*)
+{
+    const QVariant codigo =
+        Pesquisa(DBEdit2, QStringLiteral(R"(SELECT /*PRG #6018 */ Nome "Nome", Codigo_Banco "Código"
+  FROM Nimbo_Fin.Banco
+ WHERE REMESSA_PAGAMENTO_ELETRONICO is not null and Nome like :wordsearch )"),
+                 2);
+    if (codigo.isNull()) return;
     PoeEmEdicao();
     Campo(u"CODIGO_BANCO_MODALIDADE"_s).SetAsString(codigo.toString());
     DBEdit2Exit(DBEdit2);
@@ -799,4 +825,282 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton36Click(QObject*)
 void TF_Titulo_Pagar_Detalhe_Modalidade::cadBancoClick(QObject*)
 {
     AbreCadastroBancos();
+}
+
+bool TF_Titulo_Pagar_Detalhe_Modalidade::Editando() const
+{
+    return MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EscreveBancoCredito(const QVariant& nome)
+{
+    if (!Editando()) return;
+    if (vazio(nome))
+        Campo(u"BANCO_CREDITO"_s).Clear();
+    else
+        Campo(u"BANCO_CREDITO"_s).SetAsString(nome.toString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoFavorecido(TDBEdit* edicao, SaidaBanco saida)
+{
+    const QVariant codigo =
+        Pesquisa(edicao, QStringLiteral(R"(SELECT /*PRG #6018 */ NOME "Nome", CODIGO_BANCO "Código"
+FROM NIMBO_FIN.BANCO WHERE
+Nome Like :WordSearch)"),
+                 2);
+    if (codigo.isNull()) return;
+    PoeEmEdicao();
+    Campo(u"CODIGO_BANCO_FORNECEDOR"_s).SetAsFloat(codigo.toDouble());
+    SaiBancoFavorecido(edicao, saida);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SaiBancoFavorecido(TDBEdit* edicao, SaidaBanco saida)
+{
+    db::TField& banco = Campo(u"CODIGO_BANCO_FORNECEDOR"_s);
+    auto nome = [&banco] {
+        return BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"NOME"_s, u"CODIGO_BANCO"_s, QString(), banco.AsFloat());
+    };
+    switch (saida) {
+    case SaidaBanco::Simples:
+    case SaidaBanco::Brasil:
+    case SaidaBanco::Bradesco:
+        if (banco.AsString().isEmpty()) {
+            if (saida != SaidaBanco::Brasil) EscreveBancoCredito(QVariant());
+        } else {
+            EscreveBancoCredito(nome());
+            if (saida == SaidaBanco::Brasil && banco.AsInteger() == 1 && Editando())
+                Campo(u"CODIGO_COMPENSACAO"_s).Clear();
+        }
+        if (saida == SaidaBanco::Bradesco && Editando() && Campo(u"BANCO_CREDITO"_s).AsString().isEmpty()) {
+            MessageDlg(BancoNaoEncontrado, mtError, {mbOK});
+            Foca(edicao);
+        }
+        break;
+    case SaidaBanco::Recusa:
+    case SaidaBanco::Sicoob: {
+        if (edicao->Text().trimmed().isEmpty()) return;
+        const QVariant n = nome();
+        if (vazio(n)) {
+            MessageDlg(BancoFornecedorNaoLocalizado, mtError, {mbOK});
+            EscreveBancoCredito(QVariant());
+            Abort();
+        }
+        EscreveBancoCredito(n);
+        break;
+    }
+    case SaidaBanco::PagFor:
+        DBEdit19Exit(edicao);
+        break;
+    case SaidaBanco::PagForDoc:
+        if (!DBEdit19->Text().isEmpty()) DBEdit19Exit(DBEdit19);
+        break;
+    case SaidaBanco::Rastreamento:
+        DBEdit115Exit(edicao);
+        break;
+    case SaidaBanco::HSBC:
+        DBEdit6Exit(edicao);
+        break;
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit115Exit(QObject* Sender)
+{
+    DBEdit19Exit(Sender);
+    db::TField& banco = Campo(u"CODIGO_BANCO_FORNECEDOR"_s);
+    if (auto* p = findChild<QWidget*>(u"Panel14"_s))
+        p->setVisible(!banco.IsNull() && banco.AsInteger() != 237);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(QObject*)
+{
+    db::TField& banco = Campo(u"CODIGO_BANCO_FORNECEDOR"_s);
+    if (banco.IsNull() || banco.AsFloat() == 0) return;
+    try {
+        const QVariant nome =
+            BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"NOME"_s, u"CODIGO_BANCO"_s, QString(), banco.AsFloat());
+        if (!vazio(nome) && Editando()) Campo(u"BANCO_CREDITO"_s).SetAsString(nome.toString());
+    } catch (const std::exception&) {
+        // a name that cannot be read leaves the one shown
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit156Exit(QObject* Sender)
+{
+    SaiBancoFavorecido(qobject_cast<TDBEdit*>(Sender) ? qobject_cast<TDBEdit*>(Sender)
+                                                      : findChild<TDBEdit*>(u"DBEdit156"_s),
+                       SaidaBanco::Sicoob);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton9Click(QObject*)
+{
+    auto* edicao = findChild<TDBEdit*>(u"DBEdit11"_s);
+    const QVariant codigo = Pesquisa(
+        edicao, QStringLiteral(R"(SELECT /*PRG #6018 */ codigo "Código", substr(descricao,1,250) "Descrição"  
+FROM NIMBO_RH.PARAMETRO_PAGAMENTO_INSS WHERE 
+descricao Like :WordSearch)"),
+        1);
+    if (codigo.isNull()) return;
+    PoeEmEdicao();
+    Campo(u"CODIGO_PARAMETRO_PAG_INSS"_s).SetAsString(codigo.toString());
+    DBEdit11Exit(edicao);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit11Exit(QObject*)
+{
+    db::TField& codigo = Campo(u"CODIGO_PARAMETRO_PAG_INSS"_s);
+    if (codigo.IsNull() || codigo.AsFloat() == 0 || !Editando()) return;
+    try {
+        std::unique_ptr<db::TParams> p =
+            BuscaRegistro(u"NIMBO_RH.PARAMETRO_PAGAMENTO_INSS"_s, u"DESCRICAO, ID_PARAMETRO_PAGAMENTO_INSS"_s,
+                          u"CODIGO"_s, QString(), codigo.AsString());
+        if (!p) return;
+        Campo(u"DESCRICAO_PARAMETRO_PAG_INSS"_s).SetAsString(p->ParamByName(u"DESCRICAO"_s).AsString());
+        Campo(u"ID_PARAMETRO_PAGAMENTO_INSS"_s)
+            .SetAsFloat(p->ParamByName(u"ID_PARAMETRO_PAGAMENTO_INSS"_s).AsFloat());
+    } catch (const std::exception&) {
+        // a parameter that cannot be read leaves both columns as they were
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(QObject*)
+{
+    // the same holder's DOC/TED takes the payable's own purpose
+    auto* tipo = findChild<TDBRadioGroup*>(u"AdrockRadioGroup2"_s);
+    const bool mesma = tipo->ItemIndex() == 1;
+    findChild<QWidget*>(u"AdrockRadioGroup3"_s)->setVisible(!mesma);
+    findChild<QWidget*>(u"AdrockRadioGroup4"_s)->setVisible(mesma);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::LigaCampos()
+{
+    // the favoured bank of each credit page: its edit, its search button and how leaving it looks
+    // the bank up
+    const struct
+    {
+        const char16_t* edicao;
+        const char16_t* botao;
+        SaidaBanco saida;
+    } bancos[] = {
+        {u"dbeCodBancoForn", u"psqBancoBB1", SaidaBanco::Brasil},
+        {u"dbeCodBancoFornReal", u"psqBancoReal1", SaidaBanco::Simples},
+        {u"dbeCodBancoFornUnb", u"psqBancoUnb1", SaidaBanco::Simples},
+        {u"dbeCodBancoFornCtb", u"psqBancoCtb1", SaidaBanco::Simples},
+        {u"dbeCodBancoFornItau", u"psqBancoItau1", SaidaBanco::Simples},
+        {u"dbeCodBancoFornSantander", u"psqBancoSantander1", SaidaBanco::Simples},
+        {u"dbeCodBancoFornBradesco", u"psqBancoBradesco", SaidaBanco::Bradesco},
+        {u"edtBanrisulBancoFornecedor", u"btnBanrisulBancoFornecedor", SaidaBanco::Recusa},
+        {u"edtSafraBancoFornecedor", u"btnSafraBancoFornecedor", SaidaBanco::Recusa},
+        {u"edtSofisaBancoFornecedor", u"btnSofisaBancoFornecedor", SaidaBanco::Recusa},
+        {u"DBEdit19", u"SpeedButton2", SaidaBanco::PagFor},
+        {u"DBEdit26", u"SpeedButton3", SaidaBanco::PagForDoc},
+        {u"DBEdit115", u"SpeedButton4", SaidaBanco::Rastreamento},
+        {u"DBEdit6", u"SpeedButton8", SaidaBanco::HSBC},
+        {u"DBEdit156", u"SpeedButton29", SaidaBanco::Sicoob},
+    };
+    for (const auto& b : bancos) {
+        auto* edicao = findChild<TDBEdit*>(QString::fromUtf16(b.edicao));
+        auto* botao = findChild<TSpeedButton*>(QString::fromUtf16(b.botao));
+        const SaidaBanco saida = b.saida;
+        botao->OnClick = [this, edicao, saida](QObject*) { PesquisaBancoFavorecido(edicao, saida); };
+        edicao->OnKeyDown = [botao](QObject*, int& tecla, Qt::KeyboardModifiers) {
+            if (tecla == Qt::Key_F3) botao->Click();
+        };
+        // the DOC page's edit has no exit of its own: its search runs the credit page's
+        if (saida != SaidaBanco::PagForDoc)
+            edicao->OnExit = [this, edicao, saida](QObject*) { SaiBancoFavorecido(edicao, saida); };
+    }
+
+    auto* inss = findChild<TDBEdit*>(u"DBEdit11"_s);
+    auto* pesquisaInss = findChild<TSpeedButton*>(u"SpeedButton9"_s);
+    pesquisaInss->OnClick = [this](QObject* s) { SpeedButton9Click(s); };
+    inss->OnKeyDown = [pesquisaInss](QObject*, int& tecla, Qt::KeyboardModifiers) {
+        if (tecla == Qt::Key_F3) pesquisaInss->Click();
+    };
+    inss->OnExit = [this](QObject* s) { DBEdit11Exit(s); };
+
+    // defaults that leaving a field writes
+    auto valor = [this](const QString& coluna) { return Campo(coluna).AsString(); };
+    auto escreve = [this](const QString& coluna, const QString& v) {
+        if (Editando()) Campo(coluna).SetAsString(v);
+    };
+    auto* docTed = findChild<TDBRadioGroup*>(u"AdrockRadioGroup2"_s);
+    auto* finalidade = findChild<TDBRadioGroup*>(u"AdrockRadioGroup3"_s);
+    auto* finalidadeTitulo = findChild<TDBRadioGroup*>(u"AdrockRadioGroup4"_s);
+    auto* tipoConta = findChild<TDBRadioGroup*>(u"AdrockDBRadioGroup1"_s);
+    docTed->OnClick = [this](QObject* s) { AdrockRadioGroup2Click(s); };
+    docTed->OnExit = [=, this](QObject*) {
+        if (!Campo(u"FINALIDADE_DOC"_s).IsNull()) return;
+        escreve(u"FINALIDADE_DOC"_s, u"1"_s);
+        Foca(finalidade->isVisible() ? finalidade : finalidadeTitulo);
+    };
+    finalidade->OnExit = [=](QObject*) {
+        const QString t = valor(u"TIPO_CONTA"_s);
+        if (t.isEmpty() || t == u"1"_s || t == u"2"_s) {
+            escreve(u"TIPO_CONTA"_s, u"01"_s);
+            Foca(tipoConta);
+        }
+    };
+    findChild<TDBEdit*>(u"AdrockDBDateTimeEdit4"_s)->OnExit = [=](QObject*) {
+        const QString c = valor(u"CAMPO_LIVRE"_s);
+        if (c != u"C"_s && c != u"D"_s) escreve(u"CAMPO_LIVRE"_s, u"C"_s);
+        Foca(docTed);
+    };
+    auto* tipoDocumentoDda = findChild<TDBRadioGroup*>(u"cxDBRadioGroup18"_s);
+    findChild<TDBRadioGroup*>(u"cxDBRadioGroup10"_s)->OnExit = [=](QObject*) {
+        if (!tipoDocumentoDda->isVisible()) return;
+        if (valor(u"TIPO_DOCUMENTO"_s).isEmpty()) escreve(u"TIPO_DOCUMENTO"_s, u"01"_s);
+        Foca(tipoDocumentoDda);
+    };
+    auto finalidadeHsbc = [=](QObject*) {
+        if (valor(u"FINALIDADE_DOC"_s).isEmpty()) escreve(u"FINALIDADE_DOC"_s, u"20"_s);
+    };
+    findChild<TDBEdit*>(u"DBEdit5"_s)->OnExit = finalidadeHsbc;
+    findChild<TDBRadioGroup*>(u"AdrockDBRadioGroup6"_s)->OnExit = finalidadeHsbc;
+    for (const QString& n : {u"DBEdit32"_s, u"edtSofisaFavorecido"_s, u"edtBanrisulFavorecido"_s,
+                             u"edtSafraFavorecido"_s, u"DBEdit4"_s})
+        findChild<TDBEdit*>(n)->OnExit = [=](QObject*) {
+            if (!valor(u"RAZAO_SOCIAL_FAVORECIDO"_s).isEmpty()) escreve(u"TIPO_PESSOA_FAVORECIDO"_s, u"F"_s);
+        };
+
+    // the clear buttons of the bar codes and typeable lines: the plain edit, or the data edit and its
+    // column; the typeable line's buttons leave the focus where it is
+    const std::pair<const char16_t*, const char16_t*> limpaEdicao[] = {
+        {u"SpeedButton1", u"ed_Codigo_Barra"},     {u"SpeedButton12", u"edtCodBarHSBC"},
+        {u"SpeedButton16", u"edtCodBarReal"},      {u"SpeedButton18", u"edtCodBarUnb"},
+        {u"SpeedButton20", u"edtCodBarCtb"},       {u"SpeedButton22", u"edtCodBarItau"},
+        {u"SpeedButton23", u"edtCodBarSantander"}, {u"SpeedButton26", u"edtCodBarBradesco"},
+        {u"btnApagaCodBarBB", u"edtCodBarBB"},
+    };
+    for (const auto& [b, e] : limpaEdicao) {
+        auto* edicao = findChild<TEdit*>(QString::fromUtf16(e));
+        findChild<TSpeedButton*>(QString::fromUtf16(b))->OnClick = [edicao](QObject*) {
+            edicao->SetText(QString());
+            Foca(edicao);
+        };
+    }
+    const std::pair<const char16_t*, const char16_t*> limpaCodigo[] = {
+        {u"SpeedButton27", u"edtCodBarraBradescoCtaTriComCodigoBarra"},
+        {u"SpeedButton24", u"edtCodBarraSantanderCtaTriComCodigoBarra"},
+        {u"SpeedButton39", u"EdtCodBarraBanrisulCtaTriComCodigoBarra"},
+        {u"btnCodBarraSofisaCtaTriComCodigoBarra", u"EdtCodBarraSofisaCtaTriComCodigoBarra"},
+        {u"SpeedButton30", u"EdtCodBarraSicoobCtaTriComCodigoBarra"},
+    };
+    for (const auto& [b, e] : limpaCodigo) {
+        auto* edicao = findChild<TDBEdit*>(QString::fromUtf16(e));
+        findChild<TSpeedButton*>(QString::fromUtf16(b))->OnClick = [this, edicao](QObject*) {
+            if (Editando()) Campo(u"CODIGO_BARRA_BOLETO"_s).Clear();
+            edicao->SetText(QString());
+            Foca(edicao);
+        };
+    }
+    const std::pair<const char16_t*, const char16_t*> limpaLinha[] = {
+        {u"SpeedButton13", u"Bradesco"}, {u"SpeedButton28", u"Santander"}, {u"SpeedButton32", u"Sicoob"}};
+    for (const auto& [b, banco] : limpaLinha)
+        findChild<TSpeedButton*>(QString::fromUtf16(b))->OnClick = [this,
+                                                                    s = QString::fromUtf16(banco)](QObject*) {
+            if (Editando()) Campo(u"LINHA_DIGITAVEL_BOLETO"_s).Clear();
+            for (int i = 1; i <= 4; ++i)
+                if (auto* e = findChild<TDBEdit*>(u"edtLinDig%1%2CtaTriComCodigoBarra"_s.arg(i).arg(s)))
+                    e->SetText(QString());
+        };
 }

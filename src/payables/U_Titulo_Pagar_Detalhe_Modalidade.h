@@ -108,6 +108,12 @@ public:
     // The slip pages' buttons of the bank register.
     void cadBancoClick(QObject* Sender);
     void DBEdit19Exit(QObject* Sender);
+    void DBEdit115Exit(QObject* Sender);
+    void DBEdit6Exit(QObject* Sender);
+    void DBEdit156Exit(QObject* Sender);
+    void SpeedButton9Click(QObject* Sender);
+    void DBEdit11Exit(QObject* Sender);
+    void AdrockRadioGroup2Click(QObject* Sender);
     void DBM_chave_pixExit(QObject* Sender);
 
     // Writes the slip field list's values into their columns: every row, or only the current one.
@@ -131,6 +137,26 @@ private:
     void MostraBancoCredito();
     void ChecaChavePix(const PaginaPix& pagina);
     void AbreCadastroBancos();
+    // The shared search on the statement, from the edit it fills: the chosen value, or null.
+    QVariant Pesquisa(vcl::TControl* edicao, const QString& sql, int resultado);
+    // The favoured-bank edits of the credit pages: their searches, F3 and the name looked up on leaving.
+    enum class SaidaBanco
+    {
+        Simples,      // the name, or empty when the bank is not found
+        Brasil,       // as Simples; bank 1 empties the clearing house; an empty edit does nothing
+        Bradesco,     // as Simples; a bank not found is told
+        Recusa,       // a bank not found is refused
+        PagFor,       // DBEdit19Exit
+        PagForDoc,    // the DOC page runs the credit page's exit
+        Rastreamento, // DBEdit115Exit
+        HSBC,         // DBEdit6Exit
+        Sicoob,       // DBEdit156Exit
+    };
+    void PesquisaBancoFavorecido(vcl::TDBEdit* edicao, SaidaBanco saida);
+    void SaiBancoFavorecido(vcl::TDBEdit* edicao, SaidaBanco saida);
+    void EscreveBancoCredito(const QVariant& nome);
+    bool Editando() const;
+    void LigaCampos();
 
     // The template of one row of the slip field list.
     QString SQL_Boleto;

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <functional>
 
@@ -67,10 +68,13 @@ VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, :SEQUENCIAL_TITULO_PAGAR, 
   TIPO_CHAVE = :TIPO_CHAVE, CHAVE_PIX = :CHAVE_PIX, PIX_QRCODE = :PIX_QRCODE
  WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)");
         modalidade.SetSQLText(QStringLiteral(R"(SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE,
-       BM.LEIAUTE_PAGFOR
-  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM
+       BM.LEIAUTE_PAGFOR, P.CODIGO CODIGO_PARAMETRO_PAG_INSS,
+       SUBSTR(P.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS
+  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM,
+       NIMBO_RH.PARAMETRO_PAGAMENTO_INSS P
  WHERE B.CODIGO_BANCO(+) = M.CODIGO_BANCO_FORNECEDOR
    AND BM.CODIGO_BANCO(+) = M.CODIGO_BANCO_MODALIDADE
+   AND P.ID_PARAMETRO_PAGAMENTO_INSS(+) = M.ID_PARAMETRO_PAGAMENTO_INSS
    AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
         modalidade.CachedUpdates = true;
         modalidade.UpdateObject = &upd;
@@ -560,6 +564,221 @@ UNION ALL SELECT 'Carteira', ' ', 'CARTEIRA' FROM DUAL)"));
         EXPECT_TRUE(d.Q_Grid->Eof());
         // the list cannot grow
         EXPECT_THROW(d.Q_Grid->Append(), EAbort);
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentModality, LeavingACreditPagesFavouredBankLooksItUp)
+{
+    const struct
+    {
+        const char* edicao;
+        const char* banco;
+        const char* nome;  // BANCO_CREDITO afterwards
+        const char* caixa; // the error box shown, if any
+        bool recusa;       // the exit aborts
+    } casos[] = {
+        {"dbeCodBancoFornItau", "237", "BANCO BRADESCO S.A.", nullptr, false},
+        {"dbeCodBancoFornItau", "998", "", nullptr, false},
+        {"dbeCodBancoFornReal", "", "", nullptr, false},
+        {"dbeCodBancoFornBradesco", "998", "", "Banco não encontrado. Verifique!", false},
+        {"edtBanrisulBancoFornecedor", "998", "", "Banco do Fornecedor não Localizado! Por favor, verifique!",
+         true},
+        {"edtSafraBancoFornecedor", "341", "ITAÚ UNIBANCO S.A.", nullptr, false},
+        {"DBEdit156", "998", "", "Banco do Fornecedor não Localizado! Por favor, verifique!", true},
+        {"DBEdit6", "998", "BANCO BRADESCO S.A.", nullptr, false}, // HSBC keeps the name shown
+        {"DBEdit19", "998", "", nullptr, false},
+    };
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237);
+            campo("BANCO_CREDITO").SetAsString(u"BANCO BRADESCO S.A."_s);
+            auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(c.edicao));
+            ASSERT_TRUE(e) << c.edicao;
+            if (*c.banco)
+                campo("CODIGO_BANCO_FORNECEDOR").SetAsString(QString::fromLatin1(c.banco));
+            else
+                campo("CODIGO_BANCO_FORNECEDOR").Clear();
+            if (c.caixa) Script.Expect(mtError, QString::fromUtf8(c.caixa));
+            if (c.recusa)
+                EXPECT_THROW(e->OnExit(e), EAbort) << c.edicao;
+            else
+                e->OnExit(e);
+            Script.Verify();
+            EXPECT_EQ(campo("BANCO_CREDITO").AsString(), QString::fromUtf8(c.nome))
+                << c.edicao << " " << c.banco;
+        }
+        // Banco do Brasil's own bank takes no clearing house; the DDA page's extras are for other banks
+        campo("CODIGO_COMPENSACAO").SetAsString(u"018"_s);
+        campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(1);
+        d.findChild<TDBEdit*>(u"dbeCodBancoForn"_s)->OnExit(nullptr);
+        EXPECT_TRUE(campo("CODIGO_COMPENSACAO").IsNull());
+        auto* dda = d.findChild<TDBEdit*>(u"DBEdit115"_s);
+        auto* extras = d.findChild<QWidget*>(u"Panel14"_s);
+        for (const auto& [banco, visivel] : {std::pair{237, false}, {1, true}, {0, false}}) {
+            if (banco)
+                campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(banco);
+            else
+                campo("CODIGO_BANCO_FORNECEDOR").Clear();
+            dda->OnExit(dda);
+            EXPECT_EQ(extras->isVisibleTo(d.findChild<QWidget*>(u"TabDDA"_s)), visivel) << banco;
+        }
+    });
+}
+
+TEST_F(PaymentModality, F3SearchesACreditPagesFavouredBank)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 341);
+        auto* e = d.findChild<TDBEdit*>(u"dbeCodBancoFornItau"_s);
+        e->SetFocus();
+        Application->ProcessMessages();
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [](TForm& p) {
+            auto& pesquisa = static_cast<TF_PesquisaGlobal&>(p);
+            db::TQuery& q = *pesquisa.Query;
+            ASSERT_TRUE(q.Locate(q.Fields(1).FieldName(), 104));
+            Click(pesquisa.B_OK);
+        });
+        vcl::testing::Press(Qt::Key_F3);
+        Script.Verify();
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 104);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString().isEmpty(), false);
+    });
+}
+
+TEST_F(PaymentModality, LeavingTheDocPagesFieldsWritesTheirDefaults)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        auto sai = [&d](const char* nome) {
+            auto* w = d.findChild<QWidget*>(QString::fromLatin1(nome));
+            ASSERT_TRUE(w) << nome;
+            TControl* c = dynamic_cast<TControl*>(w);
+            ASSERT_TRUE(c && c->OnExit) << nome;
+            c->OnExit(w);
+        };
+        // the balance time keeps a DOC/TED kind of C or D, and makes anything else C
+        for (const auto& [antes, depois] : {std::pair{"D", "D"}, {"X", "C"}, {"", "C"}}) {
+            if (*antes)
+                campo("CAMPO_LIVRE").SetAsString(QString::fromLatin1(antes));
+            else
+                campo("CAMPO_LIVRE").Clear();
+            sai("AdrockDBDateTimeEdit4");
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), QString::fromLatin1(depois)) << antes;
+        }
+        // an empty purpose becomes 1; an account type of the credit page becomes the DOC page's 01
+        campo("FINALIDADE_DOC").Clear();
+        sai("AdrockRadioGroup2");
+        EXPECT_EQ(campo("FINALIDADE_DOC").AsString(), u"1"_s);
+        campo("TIPO_CONTA").SetAsString(u"2"_s);
+        sai("AdrockRadioGroup3");
+        EXPECT_EQ(campo("TIPO_CONTA").AsString(), u"01"_s);
+        campo("TIPO_CONTA").SetAsString(u"12"_s);
+        sai("AdrockRadioGroup3");
+        EXPECT_EQ(campo("TIPO_CONTA").AsString(), u"12"_s);
+        // HSBC's purpose defaults to suppliers; a favoured name makes a person
+        campo("FINALIDADE_DOC").Clear();
+        sai("DBEdit5");
+        EXPECT_EQ(campo("FINALIDADE_DOC").AsString(), u"20"_s);
+        campo("TIPO_PESSOA_FAVORECIDO").Clear();
+        campo("RAZAO_SOCIAL_FAVORECIDO").SetAsString(u"TRANSPORTES ALFA"_s);
+        sai("edtSafraFavorecido");
+        EXPECT_EQ(campo("TIPO_PESSOA_FAVORECIDO").AsString(), u"F"_s);
+        // the DOC/TED kind of the same holder offers the payable's own purpose
+        auto* tipo = d.findChild<TDBRadioGroup*>(u"AdrockRadioGroup2"_s);
+        tipo->SetItemIndex(1);
+        d.AdrockRadioGroup2Click(tipo);
+        EXPECT_FALSE(d.findChild<QWidget*>(u"AdrockRadioGroup3"_s)->isVisibleTo(tipo->parentWidget()));
+        EXPECT_TRUE(d.findChild<QWidget*>(u"AdrockRadioGroup4"_s)->isVisibleTo(tipo->parentWidget()));
+    });
+}
+
+TEST_F(PaymentModality, TheClearButtonsEmptyTheirBarCodes)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        auto* bb = d.findChild<TEdit*>(u"edtCodBarBB"_s);
+        bb->SetText(u"00190000090"_s);
+        d.findChild<TSpeedButton*>(u"btnApagaCodBarBB"_s)->Click();
+        EXPECT_TRUE(bb->Text().isEmpty());
+        // the Sicoob bills page's button empties its own edit and the bar code, not Sofisa's
+        campo("CODIGO_BARRA_BOLETO").SetAsString(u"83600000001"_s);
+        auto* sofisa = d.findChild<TDBEdit*>(u"EdtCodBarraSofisaCtaTriComCodigoBarra"_s);
+        d.findChild<TSpeedButton*>(u"SpeedButton30"_s)->Click();
+        EXPECT_TRUE(campo("CODIGO_BARRA_BOLETO").IsNull());
+        EXPECT_TRUE(d.findChild<TDBEdit*>(u"EdtCodBarraSicoobCtaTriComCodigoBarra"_s)->Text().isEmpty());
+        EXPECT_NE(sofisa, nullptr);
+        campo("LINHA_DIGITAVEL_BOLETO").SetAsString(u"836000000015"_s);
+        d.findChild<TSpeedButton*>(u"SpeedButton28"_s)->Click();
+        EXPECT_TRUE(campo("LINHA_DIGITAVEL_BOLETO").IsNull());
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentModality, EnterWalksABankTabTopToBottom)
+{
+    session->execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 399");
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        // Enter from the paying bank to the end of the tab's first page, then round again
+        auto caminho = [&](int banco) {
+            d.DBEdit2->SetFocus();
+            Application->ProcessMessages();
+            d.DBEdit2->selectAll();
+            vcl::testing::Type(QString::number(banco));
+            QStringList c;
+            for (int i = 0; i < 60; ++i) {
+                // a memo keeps its Enter: Tab leaves it
+                vcl::testing::Press(qobject_cast<TDBMemo*>(d.ActiveControl()) ? Qt::Key_Tab : Qt::Key_Return);
+                Application->ProcessMessages();
+                QWidget* f = d.ActiveControl();
+                if (f == d.DBEdit2) break;
+                c << (f ? f->objectName() : u"-"_s);
+            }
+            return c;
+        };
+        EXPECT_EQ(
+            caminho(1).join(u' '),
+            u"PageControl1 edtBBValor edtBBFavorecido edtBBCnpjCpfFavorecido rgTipoPessoaBB pgFormaLancBB "
+            "dbeCodBancoForn dbAgFornBB dbDigAgFornBB dbCcFornBB dbDigCcFornBB rgCamaraCompensacaoBB "
+            "rgTipoServicoBB"_s);
+        // every other tab is walked to its end and round without a stop, on its own controls
+        for (int banco : {33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756}) {
+            const QStringList c = caminho(banco);
+            ASSERT_FALSE(c.isEmpty()) << banco;
+            EXPECT_LT(c.size(), 60) << banco;
+            EXPECT_EQ(c.size(), QSet<QString>(c.begin(), c.end()).size())
+                << banco << c.join(u' ').toStdString();
+            for (const QString& n : c.mid(1)) {
+                auto* w = d.findChild<QWidget*>(n);
+                ASSERT_TRUE(w) << n.toStdString();
+                EXPECT_TRUE(d.PageControl1->ActivePage()->isAncestorOf(w)) << banco << " " << n.toStdString();
+            }
+        }
+    });
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PaymentModality, TheInssPaymentCodeBringsItsParameter)
+{
+    session->execute("INSERT INTO NIMBO_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, "
+                     "DESCRICAO) VALUES (77, 2100, 'EMPRESAS EM GERAL - CNPJ')");
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        auto* e = d.findChild<TDBEdit*>(u"DBEdit11"_s);
+        // an unknown code leaves both columns as they were
+        campo("CODIGO_PARAMETRO_PAG_INSS").SetAsInteger(9999);
+        e->OnExit(e);
+        EXPECT_TRUE(campo("ID_PARAMETRO_PAGAMENTO_INSS").IsNull());
+        campo("CODIGO_PARAMETRO_PAG_INSS").SetAsInteger(2100);
+        e->OnExit(e);
+        EXPECT_EQ(campo("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 77);
+        EXPECT_EQ(campo("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), u"EMPRESAS EM GERAL - CNPJ"_s);
     });
 }
 
