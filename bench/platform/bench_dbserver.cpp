@@ -327,3 +327,22 @@ void BM_RefusalOfATenMegabyteSumOfOnes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * std::int64_t(sql.size()));
 }
 BENCHMARK(BM_RefusalOfATenMegabyteSumOfOnes)->Unit(benchmark::kMillisecond);
+
+// NVL nested in its first argument, as deep as the server reads: each statement is new to the
+// session (its innermost value changes), so that each is read and rewritten whole.
+void BM_NvlNestedInItsFirstArgument(benchmark::State& state)
+{
+    Session& s = *browse().session;
+    const int depth = int(state.range(0));
+    std::string head = "SELECT ", tail;
+    for (int i = 0; i < depth; ++i) {
+        head += "NVL(";
+        tail += ", " + std::to_string(i) + ")";
+    }
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        Value v = s.scalar(head + std::to_string(++n) + tail + " FROM DUAL");
+        if (v.toDouble() != double(n)) state.SkipWithError("wrong value");
+    }
+}
+BENCHMARK(BM_NvlNestedInItsFirstArgument)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond);

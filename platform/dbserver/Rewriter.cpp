@@ -374,6 +374,8 @@ private:
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
+    ColumnKind inferKindIn(const Seq& args, std::size_t from, std::size_t to, const Scope& scope) const;
+    ColumnKind callKind(const std::string& f, const Seq& args, const Scope& scope) const;
     void wrapDateArgs(Seq& s, const Scope& scope) const;
     void addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scope& scope, bool requireAs = false);
     void storeInto(Seq& value, const ColumnType& t);
@@ -2249,6 +2251,38 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
             if (te != npos) k = inferKind(Seq(e.begin() + long(t) + 1, e.begin() + long(te)), scope);
         }
     } else if (isName(h) && first >= 2 && e[first - 1].group && (first < 2 || !isOp(e[first - 2], "."))) {
+        k = callKind(h.tok.upper, e[first - 1].kids, scope);
+    } else if (isName(h)) {
+        k = columnOf(e, 0, first, scope);
+    }
+    // date +/- number stays a date; date - date is a number
+    std::size_t p = first;
+    while (p < e.size() && (isOp(e[p], "+") || isOp(e[p], "-"))) {
+        std::size_t ne = atomEnd(e, p + 1);
+        if (ne == npos) break;
+        ColumnKind r = inferKind(Seq(e.begin() + long(p) + 1, e.begin() + long(ne)), scope);
+        if (k == ColumnKind::Date && r == ColumnKind::Date && isOp(e[p], "-")) k = ColumnKind::Number;
+        p = ne;
+    }
+    if (p < e.size() && k == ColumnKind::Date) return ColumnKind::Unknown;
+    return k;
+}
+
+// The kind of args[from, to): a call standing alone there is read in place, so that calls nested in
+// their first argument (NVL(NVL(...), 0)) cost their depth, not a copy of what they hold per level.
+ColumnKind Rewriter::inferKindIn(const Seq& args, std::size_t from, std::size_t to, const Scope& scope) const
+{
+    if (to == from + 2 && args[from].tok.kind == Tok::Ident && isName(args[from]) && args[from + 1].group &&
+        !isStopWord(args[from]) && args[from].tok.upper != "CASE" && args[from].tok.upper != "NULL")
+        return callKind(args[from].tok.upper, args[from + 1].kids, scope);
+    return inferKind(Seq(args.begin() + long(from), args.begin() + long(to)), scope);
+}
+
+// The kind of the call f(args).
+ColumnKind Rewriter::callKind(const std::string& f, const Seq& args, const Scope& scope) const
+{
+    ColumnKind k = ColumnKind::Unknown;
+    {
         static const std::unordered_set<std::string> dateFns = {"ORA_SYSDATE", "TO_DATE",  "ADD_MONTHS",
                                                                 "LAST_DAY",    "NEXT_DAY", "ORA_AS_DATE"};
         static const std::unordered_set<std::string> firstArg = {
@@ -2256,8 +2290,6 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
         static const std::unordered_set<std::string> numFns = {
             "COUNT", "SUM",  "AVG",  "TO_NUMBER", "LENGTH",         "INSTR",      "MOD",     "ABS",
             "FLOOR", "CEIL", "SIGN", "POWER",     "MONTHS_BETWEEN", "ROW_NUMBER", "ORA_MUL", "ORA_DIV"};
-        const std::string& f = h.tok.upper;
-        const Seq& args = e[first - 1].kids;
         if (dateFns.count(f)) {
             k = ColumnKind::Date;
         } else if (numFns.count(f)) {
@@ -2273,31 +2305,19 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
             if (f == "ORA_ADD") date = l == ColumnKind::Date || r == ColumnKind::Date;
             k = date ? ColumnKind::Date : ColumnKind::Number;
         } else if (firstArg.count(f) || f == "DECODE") {
-            std::vector<Seq> parts(1);
-            for (auto& n : args) {
-                if (isOp(n, ",")) {
-                    parts.emplace_back();
-                    continue;
-                }
-                parts.back().push_back(n);
-            }
+            // the bounds of the arguments, read where they stand
+            std::vector<std::size_t> starts{0};
+            for (std::size_t i = 0; i < args.size(); ++i)
+                if (isOp(args[i], ",")) starts.push_back(i + 1);
+            auto argEnd = [&](std::size_t a) {
+                return a + 1 < starts.size() ? starts[a + 1] - 1 : args.size();
+            };
             std::size_t which = f == "DECODE" ? 2 : 0;
-            if (which < parts.size()) k = inferKind(parts[which], scope);
-            if (f == "NVL" && k == ColumnKind::Unknown && parts.size() > 1) k = inferKind(parts[1], scope);
+            if (which < starts.size()) k = inferKindIn(args, starts[which], argEnd(which), scope);
+            if (f == "NVL" && k == ColumnKind::Unknown && starts.size() > 1)
+                k = inferKindIn(args, starts[1], argEnd(1), scope);
         }
-    } else if (isName(h)) {
-        k = columnOf(e, 0, first, scope);
     }
-    // date +/- number stays a date; date - date is a number
-    std::size_t p = first;
-    while (p < e.size() && (isOp(e[p], "+") || isOp(e[p], "-"))) {
-        std::size_t ne = atomEnd(e, p + 1);
-        if (ne == npos) break;
-        ColumnKind r = inferKind(Seq(e.begin() + long(p) + 1, e.begin() + long(ne)), scope);
-        if (k == ColumnKind::Date && r == ColumnKind::Date && isOp(e[p], "-")) k = ColumnKind::Number;
-        p = ne;
-    }
-    if (p < e.size() && k == ColumnKind::Date) return ColumnKind::Unknown;
     return k;
 }
 
@@ -2317,10 +2337,10 @@ void Rewriter::wrapDateArgs(Seq& s, const Scope& scope) const
             std::size_t start = 0;
             for (std::size_t k = 0; k <= kids.size(); ++k) {
                 if (k < kids.size() && !isOp(kids[k], ",")) continue;
-                Seq arg(kids.begin() + long(start), kids.begin() + long(k));
-                bool dateCall =
-                    arg.size() == 2 && isName(arg[0]) && arg[1].group && givesDate.count(arg[0].tok.upper);
-                if (!arg.empty() && !dateCall && inferKind(arg, scope) == ColumnKind::Date) {
+                bool dateCall = k - start == 2 && isName(kids[start]) && kids[start + 1].group &&
+                                givesDate.count(kids[start].tok.upper);
+                if (k > start && !dateCall && inferKindIn(kids, start, k, scope) == ColumnKind::Date) {
+                    Seq arg(kids.begin() + long(start), kids.begin() + long(k));
                     Node wrapped = call("ORA_AS_DATE", {std::move(arg)});
                     kids.erase(kids.begin() + long(start), kids.begin() + long(k));
                     kids.insert(kids.begin() + long(start), std::move(wrapped));

@@ -627,7 +627,9 @@ std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
         std::vector<Token> toks = tokenize(sql);
         StatementKind kind = classify(toks);
         if (kind == StatementKind::Ddl) {
-            refuseTheEngineDialect(toks, false);
+            // a trigger's body is a block (SQL%ROWCOUNT, %TYPE), whose statements are read one by one
+            const bool trigger = toks.size() > 3 && (toks[1].isWord("TRIGGER") || toks[3].isWord("TRIGGER"));
+            refuseTheEngineDialect(toks, trigger);
             return executeDdl(toks);
         }
         if (kind == StatementKind::Transaction) return executeTransactionStatement(toks);

@@ -511,27 +511,31 @@ public:
         return n ? n : "";
     }
     ColumnKind declaredKind(int i) const override { return kindOfDeclared(sqlite3_column_decltype(st_, i)); }
+    // The row's value looked up once, and read as a function's argument is: each column call of
+    // the engine's would look it up again.
     Value column(int i, ColumnKind hint) const override
     {
-        switch (sqlite3_column_type(st_, i)) {
-        case SQLITE_INTEGER:
-            if (hint == ColumnKind::Date) return Value::date(double(sqlite3_column_int64(st_, i)));
-            return Value(std::int64_t(sqlite3_column_int64(st_, i)));
+        sqlite3_value* v = sqlite3_column_value(st_, i);
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_INTEGER: {
+            const std::int64_t n = sqlite3_value_int64(v);
+            if (hint == ColumnKind::Date) return Value::date(double(n));
+            return Value(n);
+        }
         case SQLITE_FLOAT: {
-            double d = sqlite3_column_double(st_, i);
-            if (hint == ColumnKind::Date ||
-                sqlite3_value_subtype(sqlite3_column_value(st_, i)) == kDateSubtype)
-                return Value::date(d);
+            const double d = sqlite3_value_double(v);
+            if (hint == ColumnKind::Date || sqlite3_value_subtype(v) == kDateSubtype) return Value::date(d);
             return Value(d);
         }
         case SQLITE_TEXT: {
-            const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, i));
-            return Value(std::string(t, std::size_t(sqlite3_column_bytes(st_, i))));
+            const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+            if (!t) throw std::bad_alloc();
+            return Value(std::string(t, std::size_t(sqlite3_value_bytes(v))));
         }
         case SQLITE_BLOB: {
             Blob b;
-            const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(st_, i));
-            b.bytes.assign(p, p + sqlite3_column_bytes(st_, i));
+            const auto* p = static_cast<const std::uint8_t*>(sqlite3_value_blob(v));
+            b.bytes.assign(p, p + sqlite3_value_bytes(v));
             return Value(std::move(b));
         }
         default:

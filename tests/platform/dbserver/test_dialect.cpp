@@ -1172,6 +1172,30 @@ const DmlCase kTriggers[] = {
      nullptr,
      "SELECT TEXTO FROM NIMBO.LOG_TESTE ORDER BY TEXTO",
      {{"I BANCO DOIS"}, {"I BANCO UM"}, {"I CAIXA"}}},
+    {"a body of loops, SELECT INTO, SQL%ROWCOUNT, %TYPE and a handler runs as a block does",
+     "CREATE TRIGGER NIMBO_FIN.TG_SOMA AFTER INSERT ON NIMBO_FIN.TITULO_RECEBER FOR EACH ROW\n"
+     "DECLARE\n"
+     "  v_total NIMBO_FIN.TITULO_RECEBER.VALOR%TYPE := 0;\n"
+     "  v_nome VARCHAR2(40);\n"
+     "BEGIN\n"
+     "  FOR r IN (SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE VALOR IS NOT NULL) LOOP\n"
+     "    v_total := v_total + r.VALOR;\n"
+     "  END LOOP;\n"
+     "  SELECT NOME INTO v_nome FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = :NEW.CODIGO_BANCO;\n"
+     "  IF SQL%ROWCOUNT = 1 THEN\n"
+     "    INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES (v_nome || ' ' || v_total);\n"
+     "  END IF;\n"
+     "EXCEPTION\n"
+     "  WHEN NO_DATA_FOUND THEN\n"
+     "    INSERT INTO NIMBO.LOG_TESTE (TEXTO) VALUES ('sem banco ' || v_total);\n"
+     "END;\n/\n"
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_BANCO, VALOR) VALUES (3, 9, "
+     "1);\n",
+     "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_BANCO, VALOR) VALUES (4, 2, "
+     "10)",
+     nullptr,
+     "SELECT TEXTO FROM NIMBO.LOG_TESTE ORDER BY TEXTO",
+     {{"BANCO DOIS 311,5"}, {"sem banco 301,5"}}},
     {"WHEN reads NEW without its colon and picks the rows",
      "CREATE TRIGGER NIMBO_FIN.TG_ALTO BEFORE UPDATE ON NIMBO_FIN.TITULO_RECEBER FOR EACH ROW\n"
      "  WHEN (NEW.VALOR > 250)\n"
