@@ -65,6 +65,10 @@ public:
     }
     // A shared server runs the server's DDL itself (the embedded engine's is the session's).
     virtual void runDdl(const std::vector<Token>& tokens) { (void)tokens; }
+    // The foreign keys that a shared server's CREATE TABLE left to add once the table they reference
+    // is made, as statements; none once every such table is made. The embedded engine checks a key
+    // only as rows are written.
+    virtual std::vector<std::string> deferredKeys() const { return {}; }
 
     virtual void attach(const std::string& path, const std::string& name) = 0;
     // Makes a routine callable from SQL.

@@ -636,6 +636,7 @@ public:
             if (find->step()) {
                 std::int64_t uid = find->columnInteger(0);
                 setting("fv.uid", std::to_string(uid));
+                if (!readOnly_) clearTemporaryRows();
                 return uid;
             }
             if (!create) break;
@@ -649,10 +650,69 @@ public:
         throw DatabaseError(1017, "invalid username/password; logon denied");
     }
 
+    // A session starts with its temporary tables empty: rows that an earlier server process of the
+    // same number left, or that a process ended without clearing, go (see kTemporaryRowsSuffix).
+    void clearTemporaryRows()
+    {
+        Result r(PQexec(conn_, "SELECT c.oid::regclass::text FROM pg_class c JOIN pg_attribute a ON"
+                               " a.attrelid = c.oid AND a.attname = 'ora_session' AND NOT a.attisdropped"
+                               " WHERE c.relkind = 'r' AND c.relpersistence = 'u'"));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), conn_, {});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            exec(std::string("DELETE FROM ") + PQgetvalue(r.get(), i, 0) +
+                 " WHERE ora_session = pg_backend_pid() OR ora_session NOT IN (SELECT pid FROM"
+                 " pg_stat_activity WHERE pid IS NOT NULL)");
+    }
+
+    // What one DDL statement becomes is made whole or not at all.
     void runDdl(const std::vector<Token>& tokens) override
     {
-        for (const std::string& s : postgresDdl(tokens, *this))
-            exec(s);
+        const bool trigger =
+            tokens.size() > 3 && tokens[0].isWord("CREATE") &&
+            (tokens[1].isWord("TRIGGER") || (tokens[1].isWord("OR") && tokens[3].isWord("TRIGGER")));
+        std::vector<DeferredKey> deferred;
+        const std::vector<std::string> statements =
+            trigger
+                ? postgresTrigger(tokens, [this](const std::vector<Token>& t) { return triggerStatement(t); })
+                : postgresDdl(tokens, *this, &deferred);
+        simple("BEGIN");
+        try {
+            for (const std::string& s : statements)
+                exec(s);
+        } catch (...) {
+            Result r(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
+        simple("COMMIT");
+        tables_.clear();
+        deferred_.insert(deferred_.end(), deferred.begin(), deferred.end());
+        // the keys that waited for a table made now
+        for (auto k = deferred_.begin(); k != deferred_.end();) {
+            if (columnNames(k->table).empty()) {
+                ++k;
+                continue;
+            }
+            exec(k->statement);
+            k = deferred_.erase(k);
+        }
+    }
+
+    std::vector<std::string> deferredKeys() const override
+    {
+        std::vector<std::string> out;
+        for (const DeferredKey& k : deferred_)
+            out.push_back(k.statement);
+        return out;
+    }
+
+    PgStatementText triggerStatement(const std::vector<Token>& tokens)
+    {
+        Translation tr = translate(tokens);
+        if (calls_.count(tr.sql))
+            throw DatabaseError(0, "not supported by this server: a call of this program's routines in a "
+                                   "trigger on a shared server");
+        Placeholders ph = placeholders(tr.sql);
+        return {ph.sql, ph.names};
     }
 
     char decimalSeparator() const { return session_ ? session_->nls().decimalSeparator : '.'; }
@@ -770,6 +830,8 @@ private:
     // the routine calls of the statements translated, by their text for PostgreSQL
     std::map<std::string, std::vector<RoutineCall>> calls_;
     std::uint64_t callNumber_ = 0;
+    // foreign keys of tables made by this session that wait for the table they reference
+    std::vector<DeferredKey> deferred_;
 };
 
 // Each call in the statement, with the values bound to it, as the embedded engine calls it.
