@@ -2,6 +2,7 @@
 // scripts/test starts (skipped without one).
 
 #include "ErpTestSupport.h"
+#include "erp/demo/DemoDatabase.h"
 #include "tests/support/dbserver/PgTestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -130,6 +131,43 @@ TEST(SchemaOnPostgreSql, TriggersRefuseWhatPostgreSqlCannotRun)
     };
     for (const auto& c : cases)
         expectRefused(*s, c.ddl, c.error);
+}
+
+// The demo database built on the server holds what the file's holds, and the trip's triggers run
+// there as PostgreSQL's own: a stored trip has its expense entry, kept in step with the trip.
+TEST(DemoOnPostgreSql, HoldsTheFilesRowsAndTheTripTriggersRunOnTheServer)
+{
+    dbtest::PgTestDatabase db;
+    NEEDS_SERVER(db);
+    erp::demo::buildDemoDatabase(db.url, testsupport::demoNow);
+    auto file = openErp(":memory:", "NIMBO", true, testsupport::demoNow);
+    erp::demo::addDemoData(*file);
+    auto s = openErp(db.url, "NIMBO", false, testsupport::demoNow);
+    for (const char* t :
+         {"NIMBO_VEN.VIAGEM_TRANSPORTADORA", "NIMBO_FRO.LANCAMENTO_DESPESA", "NIMBO_FIN.TITULO_PAGAR",
+          "NIMBO_FIN.TITULO_RECEBER", "NIMBO_FIS.EMPRESA", "NIMBO_FIN.BANCO"})
+        EXPECT_EQ(count(*s, t), count(*file, t)) << t;
+    EXPECT_NE(count(*s, "NIMBO_VEN.VIAGEM_TRANSPORTADORA"), "0");
+    EXPECT_EQ(text(s->scalar("SELECT COUNT(*) FROM ALL_USERS WHERE USERNAME IN ('MSANTOS', 'JFERREIRA')")),
+              "2");
+    // built once: a second build leaves it as it is
+    EXPECT_NO_THROW(erp::demo::buildDemoDatabase(db.url, testsupport::demoNow));
+    EXPECT_EQ(count(*s, "NIMBO_VEN.VIAGEM_TRANSPORTADORA"), count(*file, "NIMBO_VEN.VIAGEM_TRANSPORTADORA"));
+
+    const std::string trip =
+        text(s->scalar("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"));
+    const std::string truck = text(s->scalar(
+        "SELECT MAX(CODIGO_VEICULO) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA <> " +
+        trip));
+    Binds b{{"ID", Value(std::int64_t(std::stoll(trip)))},
+            {"VEICULO", Value(std::int64_t(std::stoll(truck)))}};
+    s->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET CODIGO_VEICULO = :VEICULO WHERE "
+               "ID_VIAGEM_TRANSPORTADORA = :ID",
+               b);
+    EXPECT_EQ(text(s->scalar("SELECT CODIGO_EQUIPAMENTO FROM NIMBO_FRO.LANCAMENTO_DESPESA WHERE "
+                             "ID_VIAGEM_TRANSPORTADORA = :ID",
+                             b)),
+              truck);
 }
 
 } // namespace

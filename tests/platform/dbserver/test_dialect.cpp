@@ -556,6 +556,13 @@ const Case kCases[] = {
      {},
      {{"1", "BANCO UM", "BANCO UM"}, {"2", "BANCO UM", "NULL"}},
      nullptr},
+    {"LPAD of a number, MOD of a text bind",
+     nullptr,
+     "SELECT LPAD(CODIGO_BANCO, 3, '0'), RPAD(CODIGO_BANCO, 2, '*'), MOD(:N, 3) FROM NIMBO_FIN.BANCO "
+     "WHERE CODIGO_BANCO = 1",
+     {{"N", Value(std::string("7"))}},
+     {{"001", "1*", "1"}},
+     nullptr},
     {"window aggregates",
      nullptr,
      "SELECT NOME, COUNT(*) OVER (), SUM(CODIGO_BANCO) OVER (ORDER BY CODIGO_BANCO) FROM NIMBO_FIN.BANCO "
