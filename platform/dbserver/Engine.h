@@ -89,5 +89,8 @@ std::unique_ptr<Engine> openSqliteEngine(Session& session, const SessionOptions&
 std::unique_ptr<Engine> openPgEngine(Session* session, const SessionOptions& options);
 // A PostgreSQL connection string (postgresql://...), not a database file.
 bool isConnectionString(std::string_view path);
+// A connection string without its password (user:password@ and password=... among its parameters),
+// to be shown, logged or stored; any other path as it stands.
+std::string withoutPassword(std::string_view path);
 
 } // namespace dbserver

@@ -26,6 +26,53 @@ bool isConnectionString(std::string_view s)
     return s.rfind("postgresql://", 0) == 0 || s.rfind("postgres://", 0) == 0;
 }
 
+std::string withoutPassword(std::string_view s)
+{
+    if (!isConnectionString(s)) return std::string(s);
+    const std::size_t from = s.find("//") + 2;
+    std::size_t query = s.find('?', from);
+    if (query == std::string_view::npos) query = s.size();
+    const std::size_t hostEnd = std::min(s.find('/', from), query);
+    std::string_view authority = s.substr(from, hostEnd - from);
+    std::string out(s.substr(0, from));
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        std::string_view userInfo = authority.substr(0, at);
+        out += userInfo.substr(0, userInfo.find(':'));
+        out += authority.substr(at);
+    } else {
+        out += authority;
+    }
+    out += s.substr(hostEnd, query - hostEnd);
+    char separator = '?';
+    for (std::size_t k = query + 1; k <= s.size() && query < s.size();) {
+        std::size_t amp = s.find('&', k);
+        if (amp == std::string_view::npos) amp = s.size();
+        std::string_view param = s.substr(k, amp - k);
+        // the key as libpq reads it, percent-decoded
+        std::string key;
+        std::string_view raw = param.substr(0, param.find('='));
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            unsigned value = 0;
+            if (raw[i] == '%' && i + 2 < raw.size() + 0 &&
+                std::from_chars(raw.data() + i + 1, raw.data() + i + 3, value, 16).ptr ==
+                    raw.data() + i + 3) {
+                key += char(value);
+                i += 2;
+            } else {
+                key += raw[i];
+            }
+        }
+        if (asciiUpper(key) != "PASSWORD" && !param.empty()) {
+            out += separator;
+            out += param;
+            separator = '&';
+        }
+        k = amp + 1;
+    }
+    return out;
+}
+
 namespace {
 
 // PostgreSQL's type numbers (pg_type.oid) that the values are read by.
