@@ -60,7 +60,7 @@ TEST(Host, RunsToItsEndWhenTheUserClosesTheScreen)
     }
 }
 
-// On a shared server the host opens the screen as on a file, and the password of the connection
+// On a shared server the host runs to its end as on a file, and the password of the connection
 // string reaches neither its output nor the session rows that the plug-in reads.
 TEST(Host, RunsOnASharedServerAndKeepsItsPasswordOut)
 {
