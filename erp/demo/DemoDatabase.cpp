@@ -9,6 +9,7 @@
 
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
+#include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
 
 #include <cstdint>
@@ -163,8 +164,36 @@ void addDemoData(Session& session)
     }
 }
 
+namespace {
+
+// A shared server's database is built in place: one that already holds the ERP's schema is left as it
+// is. PostgreSQL has no file to build under another name, and its schema's DDL commits as it goes.
+void buildDemoOnServer(const std::string& connection, const std::function<double()>& clock)
+{
+    {
+        SessionOptions o;
+        o.path = connection;
+        o.user = kDemoUsers[0];
+        auto session = Session::open(o);
+        if (clock) session->setClock(clock);
+        if (erp::schema::schemaVersion(*session) > 0) return;
+        erp::packages::registerPackages(*session);
+        erp::schema::loadSchema(*session);
+        addDemoData(*session);
+    }
+    for (const char* user : kDemoUsers) {
+        SessionOptions o;
+        o.path = connection;
+        o.user = user;
+        auto login = Session::open(o);
+    }
+}
+
+} // namespace
+
 void buildDemoDatabase(const std::string& path, const std::function<double()>& clock)
 {
+    if (dbserver::isConnectionString(path)) return buildDemoOnServer(path, clock);
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::exists(path, ec)) return;

@@ -3,6 +3,8 @@
 
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
+#include "erp/schema/Schema.h"
+#include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
 
 #include <QApplication>
@@ -39,6 +41,11 @@ void describe(QCommandLineParser& cli, const QString& here)
     cli.addPositionalArgument(QStringLiteral("database"),
                               QStringLiteral("The database file (default: the demo database)."));
     cli.addOptions({
+        {{QStringLiteral("d"), QStringLiteral("database")},
+         QStringLiteral("The database: a file, or a shared PostgreSQL server's connection string "
+                        "(postgresql://user@host:port/database; what it leaves out is taken from PGHOST, "
+                        "PGPORT, PGUSER, PGPASSWORD and PGDATABASE)."),
+         QStringLiteral("file or connection string")},
         {{QStringLiteral("l"), QStringLiteral("language")},
          QStringLiteral("User-interface language: 1 Portuguese, 2 Spanish, 3 English."),
          QStringLiteral("n"),
@@ -133,8 +140,11 @@ int main(int argc, char** argv)
     describe(cli, here);
     cli.process(app);
 
-    QString path = cli.positionalArguments().value(0);
-    if (path.isEmpty()) {
+    QString path = cli.isSet(QStringLiteral("database")) ? cli.value(QStringLiteral("database"))
+                                                         : cli.positionalArguments().value(0);
+    // a shared server's database is the installation's: it is built apart (fv_demo_db), not here
+    const bool server = dbserver::isConnectionString(path.toStdString());
+    if (!server && path.isEmpty()) {
         path = QDir(here).filePath(QStringLiteral("demo.db"));
         if (!QFileInfo::exists(path)) {
             try {
@@ -144,9 +154,11 @@ int main(int argc, char** argv)
                                 .arg(path, QString::fromUtf8(e.what())));
             }
         }
-    } else if (!QFileInfo::exists(path)) {
+    } else if (!server && !QFileInfo::exists(path)) {
         return fail(QStringLiteral("no database file %1").arg(path));
     }
+    // what may be shown, logged and stored of where the database is: never a password
+    const QString shown = QString::fromStdString(dbserver::withoutPassword(path.toStdString()));
 
     std::unique_ptr<dbserver::Session> session;
     try {
@@ -160,6 +172,10 @@ int main(int argc, char** argv)
             return fail(QStringLiteral("--lock-wait takes whole seconds from 0 to 3600, not %1")
                             .arg(cli.value(QStringLiteral("lock-wait"))));
         session = dbserver::Session::open(o);
+        if (server && erp::schema::schemaVersion(*session) == 0)
+            return fail(
+                QStringLiteral("the database %1 holds no ERP tables (fv_demo_db builds the demo there)")
+                    .arg(shown));
         erp::packages::registerPackages(*session);
         // The company reaches the plug-in as the session's own state, which adopting the session
         // hands over.
@@ -169,7 +185,7 @@ int main(int argc, char** argv)
             "BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(:EMPRESA); NIMBO.PKG_NIMBO.SET_PROGRAMA(8241); END;", c);
         // the session rows the plug-in reads once, in this order
         const std::pair<const char*, QString> rows[] = {
-            {"*BDE*DATABASE NAME", path},
+            {"*BDE*DATABASE NAME", shown},
             {"*BDE*USER NAME", cli.value(QStringLiteral("user"))},
             {"*BDE*LANGUAGE", cli.value(QStringLiteral("language"))}};
         int n = 1;
@@ -182,7 +198,7 @@ int main(int argc, char** argv)
         }
     } catch (const std::exception& e) {
         return fail(
-            QStringLiteral("could not open the database %1: %2").arg(path, QString::fromUtf8(e.what())));
+            QStringLiteral("could not open the database %1: %2").arg(shown, QString::fromUtf8(e.what())));
     }
 
     void* lib = dlopen(cli.value(QStringLiteral("plugin")).toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);

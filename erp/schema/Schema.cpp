@@ -1,6 +1,7 @@
 #include "erp/schema/Schema.h"
 
 #include "erp/schema/SchemaFiles.h"
+#include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
 
 #include <stdexcept>
@@ -57,7 +58,10 @@ bool hasVersionTable(Session& s)
 
 bool hasAnyTable(Session& s)
 {
-    return s.scalar("SELECT COUNT(*) FROM ALL_TAB_COLUMNS").toDouble() > 0;
+    // a shared server's session makes NIMBO.DUAL itself, which the ERP's statements read
+    return s.scalar(
+                "SELECT COUNT(*) FROM ALL_TAB_COLUMNS WHERE NOT (OWNER = 'NIMBO' AND TABLE_NAME = 'DUAL')")
+               .toDouble() > 0;
 }
 
 void recordVersion(Session& s, int version)
@@ -113,6 +117,9 @@ void loadSchema(Session& session)
                 throw DatabaseError(std::string(e.what()) + " (script " + std::string(name) + ")");
             }
         }
+        const std::vector<std::string> waiting = session.engine().deferredKeys();
+        if (!waiting.empty())
+            throw DatabaseError(942, "table or view does not exist (referenced by " + waiting.front() + ")");
         recordVersion(session, step.version);
     }
 }

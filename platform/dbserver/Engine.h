@@ -65,6 +65,10 @@ public:
     }
     // A shared server runs the server's DDL itself (the embedded engine's is the session's).
     virtual void runDdl(const std::vector<Token>& tokens) { (void)tokens; }
+    // The foreign keys that a shared server's CREATE TABLE left to add once the table they reference
+    // is made, as statements; none once every such table is made. The embedded engine checks a key
+    // only as rows are written.
+    virtual std::vector<std::string> deferredKeys() const { return {}; }
 
     virtual void attach(const std::string& path, const std::string& name) = 0;
     // Makes a routine callable from SQL.
@@ -85,5 +89,8 @@ std::unique_ptr<Engine> openSqliteEngine(Session& session, const SessionOptions&
 std::unique_ptr<Engine> openPgEngine(Session* session, const SessionOptions& options);
 // A PostgreSQL connection string (postgresql://...), not a database file.
 bool isConnectionString(std::string_view path);
+// A connection string without its password (user:password@ and password=... among its parameters),
+// to be shown, logged or stored; any other path as it stands.
+std::string withoutPassword(std::string_view path);
 
 } // namespace dbserver

@@ -379,9 +379,7 @@ private:
             orReplace = true;
         }
         if (word("SEQUENCE")) return {createSequence()};
-        if (word("GLOBAL"))
-            throw DatabaseError(0,
-                                "not supported by this server: global temporary tables on a shared server");
+        if (word("GLOBAL")) return createTemporaryTable();
         if (word("TRIGGER") || (i_ + 1 < end_ && t_[i_].isWord("TRIGGER")))
             throw DatabaseError(0, "not supported by this server: CREATE TRIGGER on a shared server");
         if (word("VIEW") || (word("FORCE") && word("VIEW"))) return {createView()};
@@ -397,7 +395,36 @@ private:
             return {std::string(unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") +
                     pgIdent(name.kind == Tok::Ident ? name.upper : name.text) + " " + spelt(i_, end_)};
         }
+        if (deferred_ && word("TABLE")) return {createTable()};
         return {"CREATE " + spelt(1, end_)};
+    }
+
+    // A foreign key to a table not made yet (schemas whose tables reference each other's, made one
+    // script at a time) is left out of CREATE TABLE and added by the engine when that table is made.
+    std::string createTable()
+    {
+        const std::size_t nameAt = i_;
+        const std::string name = objectName();
+        std::string table = t_[nameAt].upper;
+        if (nameAt + 2 < end_ && t_[nameAt + 1].is(".")) table += "." + t_[nameAt + 2].upper;
+        if (i_ >= end_ || !t_[i_].is("(")) return "CREATE " + spelt(1, end_);
+        const std::size_t close = closing(t_, i_, end_);
+        std::string items;
+        for (auto [a, b] : arguments(t_, i_, close)) {
+            std::string target;
+            if (a + 3 < b && t_[a].isWord("CONSTRAINT") && t_[a + 2].isWord("FOREIGN"))
+                for (std::size_t k = a; k + 3 < b; ++k)
+                    if (t_[k].isWord("REFERENCES") && t_[k + 1].kind == Tok::Ident && t_[k + 2].is(".")) {
+                        target = t_[k + 1].upper + "." + t_[k + 3].upper;
+                        break;
+                    }
+            if (!target.empty() && target != table && e_.columnNames(target).empty()) {
+                deferred_->push_back({target, "ALTER TABLE " + name + " ADD " + spelt(a, b)});
+                continue;
+            }
+            items += (items.empty() ? "" : ", ") + spelt(a, b);
+        }
+        return "CREATE TABLE " + name + " (" + items + ")" + spelt(close + 1, end_);
     }
 
     std::string createSequence()
@@ -431,6 +458,48 @@ private:
             }
         }
         return out;
+    }
+
+    // A global temporary table is the rows of every session in one unlogged table, each row marked
+    // with its session's server process, and under the table's own name a view of the session's rows:
+    // the ERP's statements read and write it as they stand, where PostgreSQL's temporary tables lie
+    // outside every schema. The engine clears a session's rows at its logon.
+    std::vector<std::string> createTemporaryTable()
+    {
+        if (!word("TEMPORARY") || !word("TABLE")) throw DatabaseError(922, "missing or invalid option");
+        if (i_ + 2 >= end_ || t_[i_].kind != Tok::Ident || !t_[i_ + 1].is(".") ||
+            t_[i_ + 2].kind != Tok::Ident)
+            throw DatabaseError(903, "invalid table name (a temporary table is SCHEMA.NAME)");
+        const std::string schema = pgIdent(t_[i_].upper), table = t_[i_ + 2].upper;
+        const std::string rowsTable = table + std::string(kTemporaryRowsSuffix);
+        i_ += 3;
+        if (i_ >= end_ || !t_[i_].is("(")) throw DatabaseError(906, "missing left parenthesis");
+        const std::size_t close = closing(t_, i_, end_);
+        std::string columns, names;
+        for (auto [a, b] : arguments(t_, i_, close)) {
+            for (std::size_t k = a; k < b; ++k)
+                if (t_[k].isWord("PRIMARY") || t_[k].isWord("UNIQUE") || t_[k].isWord("REFERENCES") ||
+                    t_[k].isWord("CONSTRAINT"))
+                    throw DatabaseError(0, "not supported by this server: a key or constraint of a global "
+                                           "temporary table on a shared server");
+            if (t_[a].kind != Tok::Ident) throw DatabaseError(904, "invalid identifier");
+            columns += ", " + spelt(a, b);
+            names += (names.empty() ? "" : ", ") + pgIdent(t_[a].upper);
+        }
+        i_ = close + 1;
+        if (word("ON")) {
+            if (!word("COMMIT")) throw DatabaseError(922, "missing or invalid option");
+            if (!word("PRESERVE"))
+                throw DatabaseError(0, "not supported by this server: ON COMMIT DELETE ROWS");
+            word("ROWS");
+        }
+        if (i_ < end_) throw DatabaseError(922, "missing or invalid option");
+        const std::string rows = schema + "." + pgIdent(rowsTable);
+        return {"CREATE UNLOGGED TABLE " + rows + " (ora_session integer NOT NULL DEFAULT pg_backend_pid()" +
+                    columns + ")",
+                "CREATE INDEX " + pgIdent(rowsTable + "_SESSION") + " ON " + rows + " (ora_session)",
+                "CREATE VIEW " + schema + "." + pgIdent(table) + " AS SELECT " + names + " FROM " + rows +
+                    " WHERE ora_session = pg_backend_pid()"};
     }
 
     std::string createView()
@@ -497,13 +566,19 @@ private:
     const std::vector<Token>& t_;
     Engine& e_;
     std::size_t end_ = 0, i_ = 1;
+
+public:
+    std::vector<DeferredKey>* deferred_ = nullptr;
 };
 
 } // namespace
 
-std::vector<std::string> postgresDdl(const std::vector<Token>& tokens, Engine& engine)
+std::vector<std::string> postgresDdl(const std::vector<Token>& tokens, Engine& engine,
+                                     std::vector<DeferredKey>* deferred)
 {
-    return DdlSpeller(tokens, engine).run();
+    DdlSpeller speller(tokens, engine);
+    speller.deferred_ = deferred;
+    return speller.run();
 }
 
 } // namespace dbserver

@@ -40,10 +40,38 @@ std::string postgresSpelling(const std::string& sql, const Catalog& catalog,
 Value knownArgument(const std::vector<Token>& arg, const std::function<Value(const std::string&)>& bound,
                     const Nls& nls, double now);
 
+// A foreign key of CREATE TABLE that references a table not made yet: the statement that adds it
+// once `table` (SCHEMA.NAME in capitals) is made.
+struct DeferredKey
+{
+    std::string table;
+    std::string statement;
+};
+
 // One DDL statement of the server's dialect as PostgreSQL statements (a view's query comes
 // translated through `translateQuery`). Throws DatabaseError for what it does not carry over.
+// Where `deferred` is given, CREATE TABLE leaves there the foreign keys to tables not made yet.
 class Engine;
-std::vector<std::string> postgresDdl(const std::vector<Token>& tokens, Engine& engine);
+std::vector<std::string> postgresDdl(const std::vector<Token>& tokens, Engine& engine,
+                                     std::vector<DeferredKey>* deferred = nullptr);
+
+// One statement of the server's dialect as PostgreSQL's text with $n markers, and the names of the
+// binds that the markers stand for, in their order.
+struct PgStatementText
+{
+    std::string sql;
+    std::vector<std::string> binds;
+};
+using PgStatementSpeller = std::function<PgStatementText(const std::vector<Token>&)>;
+
+// CREATE [OR REPLACE] TRIGGER of the server's dialect, whose body is DML alone, as a PL/pgSQL
+// function and the PostgreSQL trigger that calls it; `spell` spells each statement of the body.
+// Throws DatabaseError naming what it does not carry over (WHEN, a body with more than DML).
+std::vector<std::string> postgresTrigger(const std::vector<Token>& tokens, const PgStatementSpeller& spell);
+
+// A global temporary table SCHEMA.NAME on PostgreSQL keeps every session's rows in the unlogged
+// table SCHEMA.NAME$ROWS, each marked with its server process in the column ora_session.
+inline constexpr std::string_view kTemporaryRowsSuffix = "$ROWS";
 
 // The statements that make the schema `ora` (the server's functions PostgreSQL lacks, DUAL, the
 // users' dictionary), and the version that its ora_version() gives.

@@ -26,6 +26,53 @@ bool isConnectionString(std::string_view s)
     return s.rfind("postgresql://", 0) == 0 || s.rfind("postgres://", 0) == 0;
 }
 
+std::string withoutPassword(std::string_view s)
+{
+    if (!isConnectionString(s)) return std::string(s);
+    const std::size_t from = s.find("//") + 2;
+    std::size_t query = s.find('?', from);
+    if (query == std::string_view::npos) query = s.size();
+    const std::size_t hostEnd = std::min(s.find('/', from), query);
+    std::string_view authority = s.substr(from, hostEnd - from);
+    std::string out(s.substr(0, from));
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string_view::npos) {
+        std::string_view userInfo = authority.substr(0, at);
+        out += userInfo.substr(0, userInfo.find(':'));
+        out += authority.substr(at);
+    } else {
+        out += authority;
+    }
+    out += s.substr(hostEnd, query - hostEnd);
+    char separator = '?';
+    for (std::size_t k = query + 1; k <= s.size() && query < s.size();) {
+        std::size_t amp = s.find('&', k);
+        if (amp == std::string_view::npos) amp = s.size();
+        std::string_view param = s.substr(k, amp - k);
+        // the key as libpq reads it, percent-decoded
+        std::string key;
+        std::string_view raw = param.substr(0, param.find('='));
+        for (std::size_t i = 0; i < raw.size(); ++i) {
+            unsigned value = 0;
+            if (raw[i] == '%' && i + 2 < raw.size() + 0 &&
+                std::from_chars(raw.data() + i + 1, raw.data() + i + 3, value, 16).ptr ==
+                    raw.data() + i + 3) {
+                key += char(value);
+                i += 2;
+            } else {
+                key += raw[i];
+            }
+        }
+        if (asciiUpper(key) != "PASSWORD" && !param.empty()) {
+            out += separator;
+            out += param;
+            separator = '&';
+        }
+        k = amp + 1;
+    }
+    return out;
+}
+
 namespace {
 
 // PostgreSQL's type numbers (pg_type.oid) that the values are read by.
@@ -636,6 +683,7 @@ public:
             if (find->step()) {
                 std::int64_t uid = find->columnInteger(0);
                 setting("fv.uid", std::to_string(uid));
+                if (!readOnly_) clearTemporaryRows();
                 return uid;
             }
             if (!create) break;
@@ -649,10 +697,69 @@ public:
         throw DatabaseError(1017, "invalid username/password; logon denied");
     }
 
+    // A session starts with its temporary tables empty: rows that an earlier server process of the
+    // same number left, or that a process ended without clearing, go (see kTemporaryRowsSuffix).
+    void clearTemporaryRows()
+    {
+        Result r(PQexec(conn_, "SELECT c.oid::regclass::text FROM pg_class c JOIN pg_attribute a ON"
+                               " a.attrelid = c.oid AND a.attname = 'ora_session' AND NOT a.attisdropped"
+                               " WHERE c.relkind = 'r' AND c.relpersistence = 'u'"));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), conn_, {});
+        for (int i = 0; i < PQntuples(r.get()); ++i)
+            exec(std::string("DELETE FROM ") + PQgetvalue(r.get(), i, 0) +
+                 " WHERE ora_session = pg_backend_pid() OR ora_session NOT IN (SELECT pid FROM"
+                 " pg_stat_activity WHERE pid IS NOT NULL)");
+    }
+
+    // What one DDL statement becomes is made whole or not at all.
     void runDdl(const std::vector<Token>& tokens) override
     {
-        for (const std::string& s : postgresDdl(tokens, *this))
-            exec(s);
+        const bool trigger =
+            tokens.size() > 3 && tokens[0].isWord("CREATE") &&
+            (tokens[1].isWord("TRIGGER") || (tokens[1].isWord("OR") && tokens[3].isWord("TRIGGER")));
+        std::vector<DeferredKey> deferred;
+        const std::vector<std::string> statements =
+            trigger
+                ? postgresTrigger(tokens, [this](const std::vector<Token>& t) { return triggerStatement(t); })
+                : postgresDdl(tokens, *this, &deferred);
+        simple("BEGIN");
+        try {
+            for (const std::string& s : statements)
+                exec(s);
+        } catch (...) {
+            Result r(PQexec(conn_, "ROLLBACK"));
+            throw;
+        }
+        simple("COMMIT");
+        tables_.clear();
+        deferred_.insert(deferred_.end(), deferred.begin(), deferred.end());
+        // the keys that waited for a table made now
+        for (auto k = deferred_.begin(); k != deferred_.end();) {
+            if (columnNames(k->table).empty()) {
+                ++k;
+                continue;
+            }
+            exec(k->statement);
+            k = deferred_.erase(k);
+        }
+    }
+
+    std::vector<std::string> deferredKeys() const override
+    {
+        std::vector<std::string> out;
+        for (const DeferredKey& k : deferred_)
+            out.push_back(k.statement);
+        return out;
+    }
+
+    PgStatementText triggerStatement(const std::vector<Token>& tokens)
+    {
+        Translation tr = translate(tokens);
+        if (calls_.count(tr.sql))
+            throw DatabaseError(0, "not supported by this server: a call of this program's routines in a "
+                                   "trigger on a shared server");
+        Placeholders ph = placeholders(tr.sql);
+        return {ph.sql, ph.names};
     }
 
     char decimalSeparator() const { return session_ ? session_->nls().decimalSeparator : '.'; }
@@ -770,6 +877,8 @@ private:
     // the routine calls of the statements translated, by their text for PostgreSQL
     std::map<std::string, std::vector<RoutineCall>> calls_;
     std::uint64_t callNumber_ = 0;
+    // foreign keys of tables made by this session that wait for the table they reference
+    std::vector<DeferredKey> deferred_;
 };
 
 // Each call in the statement, with the values bound to it, as the embedded engine calls it.

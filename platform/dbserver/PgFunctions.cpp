@@ -260,7 +260,16 @@ $$SELECT nullif(CASE side WHEN 'LEADING' THEN ltrim(v, c) WHEN 'TRAILING' THEN r
 CREATE OR REPLACE FUNCTION ora.ora_trim(side text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT ora.ora_trim(side, ' ', v)$$
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 1'
+CREATE OR REPLACE FUNCTION ora.lpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+IMMUTABLE AS $$SELECT nullif(lpad(ora.to_char(v), n::integer, p), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.rpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
+IMMUTABLE AS $$SELECT nullif(rpad(ora.to_char(v), n::integer, p), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.mod(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT mod(ora.ora_as_number(a), b)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 2'
 )sql";
 
 } // namespace
@@ -268,7 +277,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 1;
+    return 2;
 }
 
 std::vector<std::string> postgresFunctions()

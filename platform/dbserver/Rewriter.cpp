@@ -1938,9 +1938,15 @@ Seq Rewriter::leftJoins(Seq items, OuterJoins& outer, const Scope& scope)
             pending.push_back(&it);
             continue;
         }
-        if (!built.empty()) built.push_back(op(","));
+        // an inner join, not a comma: a LEFT JOIN binds before a comma, and PostgreSQL would not let
+        // its ON name the tables before the comma
+        const bool joined = !built.empty();
+        if (joined) built.push_back(ident("JOIN"));
         for (auto& n : it.nodes)
             built.push_back(std::move(n));
+        if (joined)
+            for (Node n : {ident("ON"), number("1"), op("="), number("1")})
+                built.push_back(std::move(n));
         placed.push_back(it.alias);
     }
     auto ready = [&](const Item& item) {

@@ -3,8 +3,10 @@
 // display; and the plug-in it loads exporting its entry points only.
 
 #include "erp/demo/DemoDatabase.h"
+#include "tests/support/dbserver/PgTestDatabase.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -56,6 +58,47 @@ TEST(Host, RunsToItsEndWhenTheUserClosesTheScreen)
         EXPECT_FALSE(r.crashed) << r.err.toStdString();
         EXPECT_EQ(r.status, 0) << r.err.toStdString();
     }
+}
+
+// On a shared server the host runs to its end as on a file, and the password of the connection
+// string reaches neither its output nor the session rows that the plug-in reads.
+TEST(Host, RunsOnASharedServerAndKeepsItsPasswordOut)
+{
+    dbtest::PgTestDatabase db;
+    if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QString url = QString::fromStdString(db.url);
+    // an empty database is refused
+    EXPECT_NE(run({QStringLiteral("--database"), url, QStringLiteral("--close")}, env).status, 0);
+
+    erp::demo::buildDemoDatabase(db.url);
+    // every statement the host sends, with its values, goes to the test server's log
+    auto admin = dbtest::PgTestDatabase::engine(db.url);
+    admin->exec("ALTER DATABASE " + db.name + " SET log_statement = 'all'");
+    const QString secret = QStringLiteral("segredo-do-servidor");
+    const QString withPassword = url + QStringLiteral("&password=") + secret;
+    const Outcome r = run({QStringLiteral("--database"), withPassword, QStringLiteral("--close")}, env);
+    EXPECT_FALSE(r.crashed) << r.err.toStdString();
+    EXPECT_EQ(r.status, 0) << r.err.toStdString();
+    EXPECT_FALSE((r.out + r.err).contains(secret));
+    QFile log(QString::fromLocal8Bit(qgetenv("PGHOST")) + QStringLiteral("/server.log"));
+    if (log.open(QIODevice::ReadOnly)) {
+        const QString logged = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(logged.contains(QString::fromStdString(db.url))) << "the session row is not in the log";
+        EXPECT_FALSE(logged.contains(secret));
+    } else {
+        ADD_FAILURE() << "no server log at " << log.fileName().toStdString();
+    }
+
+    // a refused connection names the server without the password
+    const Outcome refused = run(
+        {QStringLiteral("--database"),
+         QStringLiteral("postgresql://fv:") + secret + QStringLiteral("@/fv_nao_existe?host=/nonexistent"),
+         QStringLiteral("--close")},
+        env);
+    EXPECT_NE(refused.status, 0);
+    EXPECT_FALSE((refused.out + refused.err).contains(secret)) << refused.err.toStdString();
 }
 
 TEST(Host, HelpAndVersionNeedNoDisplay)

@@ -73,7 +73,6 @@ TEST_P(Dialect, Rule)
 // Rules that the shared server does not keep yet, and why. A rule listed here that it keeps fails,
 // so that the list only shrinks.
 const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
-    {"ALL_TAB_COLUMNS lists temporary tables", "no global temporary tables on PostgreSQL yet"},
     {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
      "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
     {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
@@ -549,6 +548,20 @@ const Case kCases[] = {
      "AND BC.NOME(+) LIKE 'BANCO%' AND sequencial_titulo_receber = :sequencial",
      {{"sequencial", Value(1)}},
      {{"BANCO UM", "BANCO DOIS"}},
+     nullptr},
+    {"an outer-joined table names a table listed before an inner-joined one",
+     nullptr,
+     "SELECT T.SEQUENCIAL_TITULO_RECEBER, C.NOME, B.NOME FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.BANCO C, "
+     "NIMBO_FIN.BANCO B WHERE C.CODIGO_BANCO = 1 AND B.CODIGO_BANCO(+) = T.CODIGO_BANCO ORDER BY 1",
+     {},
+     {{"1", "BANCO UM", "BANCO UM"}, {"2", "BANCO UM", "NULL"}},
+     nullptr},
+    {"LPAD of a number, MOD of a text bind",
+     nullptr,
+     "SELECT LPAD(CODIGO_BANCO, 3, '0'), RPAD(CODIGO_BANCO, 2, '*'), MOD(:N, 3) FROM NIMBO_FIN.BANCO "
+     "WHERE CODIGO_BANCO = 1",
+     {{"N", Value(std::string("7"))}},
+     {{"001", "1*", "1"}},
      nullptr},
     {"window aggregates",
      nullptr,

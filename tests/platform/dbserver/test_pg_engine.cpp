@@ -287,4 +287,20 @@ TEST(PgEngineOpen, NoServerThereIsAClearError)
     EXPECT_FALSE(isConnectionString(":memory:"));
 }
 
+// What is shown, logged or stored of a connection string: all but its password.
+TEST(PgConnectionString, ShownWithoutItsPassword)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"postgresql://fv:segredo@db.example:5432/erp", "postgresql://fv@db.example:5432/erp"},
+        {"postgres://fv:s%40gredo@/erp?host=/tmp/x", "postgres://fv@/erp?host=/tmp/x"},
+        {"postgresql:///erp?host=/tmp/x&password=segredo&user=fv", "postgresql:///erp?host=/tmp/x&user=fv"},
+        {"postgresql://db/erp?PASSWORD=a&pass%77ord=b", "postgresql://db/erp"},
+        {"postgresql://fv@db/erp?sslmode=require", "postgresql://fv@db/erp?sslmode=require"},
+        {"postgresql://", "postgresql://"},
+        {"/var/lib/erp/demo.db", "/var/lib/erp/demo.db"},
+    };
+    for (const auto& [given, shown] : cases)
+        EXPECT_EQ(withoutPassword(given), shown) << given;
+}
+
 } // namespace
