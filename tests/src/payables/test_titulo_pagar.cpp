@@ -753,25 +753,45 @@ TEST_F(CostSplit, SplitRightsOfTheUser)
 
 namespace {
 
-// The origin buttons of the detail that may be chosen, as their values.
-QString origensHabilitadas(TF_Titulo_Pagar_Detalhe& d)
+class Origins : public Payables
 {
-    if (!d.RG_Origem->isEnabled()) return u"-"_s;
-    QString out;
-    for (int i = 0; i < d.RG_Origem->Values.size(); ++i)
-        if (d.RG_Origem->Buttons(i)->isEnabled()) out += d.RG_Origem->Values.at(i);
-    return out;
-}
+protected:
+    // The origin buttons that may be chosen, as their values ("-": the whole group disabled), when
+    // the payable `chave` (0: a new one) opens by `botao` of the list, on screen or hidden.
+    QString origensAoAbrir(double chave, TSpeedButton* botao, bool listaVisivel)
+    {
+        abreComoDetalheDoAdiantamento(chave);
+        detalhe->AdiantamentoFornecedorDetalhe = false;
+        lista->SetVisible(listaVisivel);
+        QString vistas;
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+            TDBRadioGroup& g = *detalhe->RG_Origem;
+            if (!g.isEnabled()) vistas = u"-"_s;
+            for (int i = 0; vistas != u"-"_s && i < g.Values.size(); ++i)
+                if (g.Buttons(i)->isEnabled()) vistas += g.Values.at(i);
+            lista->Q_TituloPagar->Cancel();
+            f.Close();
+        });
+        botao->Click();
+        Script.Verify();
+        lista->Hide();
+        return vistas;
+    }
+    double tituloAvulso()
+    {
+        return chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
+                         "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND CODIGO_EMPRESA_LOCAL = 1 "
+                         "AND DATA_VENCIMENTO > SYSDATE");
+    }
+};
 
-TEST_F(Payables, APayableOfEachOriginOffersItsOwnChoices)
+TEST_F(Origins, APayableOfEachOriginOffersItsOwnChoices)
 {
-    const double chave = chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
-                                   "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND CODIGO_EMPRESA_LOCAL = 1 "
-                                   "AND DATA_VENCIMENTO > SYSDATE");
+    const double chave = tituloAvulso();
     struct Caso
     {
         const char* origem;
-        QString habilitadas; // "-": the whole group disabled
+        QString habilitadas;
     } casos[] = {
         // a change from the list on screen keeps the origin, but a pending forecast may stay one or
         // become another expense
@@ -781,57 +801,59 @@ TEST_F(Payables, APayableOfEachOriginOffersItsOwnChoices)
     for (const Caso& c : casos) {
         session->execute(std::string("UPDATE NIMBO_FIN.TITULO_PAGAR SET ORIGEM = '") + c.origem +
                          "' WHERE SEQUENCIAL_TITULO_PAGAR = " + std::to_string(qint64(chave)));
-        abreComoDetalheDoAdiantamento(chave);
-        detalhe->AdiantamentoFornecedorDetalhe = false;
-        lista->Show();
-        QString vistas;
-        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
-            vistas = origensHabilitadas(*detalhe);
-            EXPECT_EQ(detalhe->RG_Origem->Value(), QString::fromLatin1(c.origem));
-            lista->Q_TituloPagar->Cancel();
-            f.Close();
-        });
-        lista->B_Altera->Click();
-        Script.Verify();
-        EXPECT_EQ(vistas, c.habilitadas) << c.origem;
-        lista->Hide();
+        EXPECT_EQ(origensAoAbrir(chave, lista->B_Altera, true), c.habilitadas) << c.origem;
+        EXPECT_EQ(campo("ORIGEM").AsString(), QString::fromLatin1(c.origem));
     }
     // a new payable from the list on screen is one of other expenses, and may be nothing else
-    abreComoDetalheDoAdiantamento(0);
-    detalhe->AdiantamentoFornecedorDetalhe = false;
-    lista->Show();
-    QString novo;
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
-        novo = origensHabilitadas(*detalhe);
-        lista->Q_TituloPagar->Cancel();
-        f.Close();
-    });
-    lista->B_Novo->Click();
-    Script.Verify();
-    EXPECT_EQ(novo, u"D"_s);
+    EXPECT_EQ(origensAoAbrir(0, lista->B_Novo, true), u"D"_s);
     // without school enrolments the group has seven buttons, "Conversão" the sixth
     EXPECT_EQ(detalhe->RG_Origem->Items(),
               (QStringList{u"Notas de Entradas"_s, u"Contratos"_s, u"Adiantamento"_s, u"Outras Despesas"_s,
                            u"Previsões"_s, u"Conversão"_s, u"Folha Pagamento"_s}));
 }
 
-TEST_F(Payables, APayableTypedByHandOnTheTripRoadKeepsItsOriginChoices)
+TEST_F(Origins, AContractsPayableNamesAContractOfItsSupplier)
 {
-    const double chave = chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
-                                   "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND CODIGO_EMPRESA_LOCAL = 1 "
-                                   "AND DATA_VENCIMENTO > SYSDATE");
+    const double chave = chaveOnde("ORIGEM = 'T' AND DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' "
+                                   "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL");
+    ASSERT_GT(chave, 0);
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_PAGAR SET CODIGO_FORNECEDOR = 101 WHERE SEQUENCIAL_TITULO_PAGAR = " +
+        std::to_string(qint64(chave)));
     abreComoDetalheDoAdiantamento(chave);
-    detalhe->AdiantamentoFornecedorDetalhe = false;
-    QString vistas;
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
-        vistas = origensHabilitadas(*detalhe);
-        lista->Q_TituloPagar->Cancel();
-        f.Close();
-    });
-    lista->B_Altera->Click();
-    Script.Verify();
+    db::TQuery& q = *lista->Q_TituloPagar;
+    const QString alheio = u"Este contrato não pertence a este fornecedor !"_s;
+    struct Caso
+    {
+        QVariant contrato;
+        QString recusa;
+    } casos[] = {
+        {QVariant(), u"É necessário informar o contrato !"_s},
+        {0, u"É necessário informar o contrato !"_s},
+        {2, alheio},  // another supplier's
+        {3, alheio},  // a kind of contract no payable takes
+        {99, alheio}, // none
+        {1, QString()},
+    };
+    for (const Caso& c : casos) {
+        q.Edit();
+        campo("ID_CONTRATO").SetValue(c.contrato);
+        if (c.recusa.isEmpty()) {
+            EXPECT_NO_THROW(q.Post()) << c.contrato.toString().toStdString();
+        } else {
+            Script.Expect(mtWarning, c.recusa);
+            EXPECT_THROW(q.Post(), EAbort) << c.contrato.toString().toStdString();
+            EXPECT_EQ(q.State(), db::dsEdit);
+            q.Cancel();
+        }
+        Script.Verify();
+    }
+}
+
+TEST_F(Origins, APayableTypedByHandOnTheTripRoadKeepsItsOriginChoices)
+{
     // the list hidden, the restriction to "Outras Despesas" does not apply
-    EXPECT_EQ(vistas, u"MTDP"_s);
+    EXPECT_EQ(origensAoAbrir(tituloAvulso(), lista->B_Altera, false), u"MTDP"_s);
 }
 
 } // namespace
