@@ -5,6 +5,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Guard.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/ModoVisualizacao.h"
@@ -13,6 +14,8 @@
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+
+#include <QShortcut>
 
 #include <algorithm>
 #include <cmath>
@@ -187,6 +190,14 @@ void TF_Titulo_Pagar_Detalhe::build()
     Edit2->OnExit = [this](QObject* s) { Edit2Exit(s); };
     F3(Edit2, SpeedButton4);
     DBGrid2->OnDblClick = [this](QObject* s) { b_modificaClick(s); };
+    // the cost lines' keys, anywhere on their tab
+    for (auto [tecla, botao] : {std::pair{QKeySequence(Qt::Key_Insert), b_adiciona},
+                                std::pair{QKeySequence(Qt::ALT | Qt::Key_Return), b_modifica},
+                                std::pair{QKeySequence(Qt::CTRL | Qt::Key_Delete), b_exclui}}) {
+        auto* atalho = new QShortcut(tecla, TabSheet2);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(atalho, &QShortcut::activated, this, [b = botao] { Guard(b, [b] { b->Click(); }); });
+    }
     ui::Lay(TabSheet3, ui::Column({
                            ui::Row({ui::Make(SpeedButton1, u"SpeedButton1"_s, u"&Adiciona"_s),
                                     ui::Make(SpeedButton2, u"SpeedButton2"_s, u"&Modifica"_s),

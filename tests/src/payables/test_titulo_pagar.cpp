@@ -741,6 +741,17 @@ TEST_F(CostSplit, SplitRightsOfTheUser)
             "UPDATE NIMBO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 0 WHERE CODIGO_FUNCIONARIO = 41");
         EXPECT_THROW(detalhe->b_adicionaClick(detalhe->b_adiciona), EAbort);
         Script.Verify();
+        // Ins on the cost tab is the add button
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet2);
+        f.activateWindow();
+        detalhe->DBGrid2->setFocus();
+        Application->ProcessMessages();
+        Script.Expect(
+            mtInformation,
+            u"Usuário não possui permissão para adicionar a Distribuição Financeira de Títulos Aprovados "
+            u"ou Vistados !"_s);
+        QTest::keyClick(detalhe->DBGrid2, Qt::Key_Insert);
+        Script.Verify();
         EXPECT_TRUE(detalhe->Q_Custo_Titulo_Pagar->IsEmpty());
         lista->Q_TituloPagar->Cancel();
         f.Close();
