@@ -681,6 +681,41 @@ TEST_F(CostSplit, ASplitThatDoesNotAddUpIsRefusedAndNothingSaved)
         numero);
 }
 
+TEST_F(CostSplit, DeletingALineWarnsOfWhatIsLeftToSplit)
+{
+    const double chave = tituloSemRateio(1000);
+    linha(chave, 849.5);
+    linha(chave, 150.5);
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        db::TQuery& linhas = *detalhe->Q_Custo_Titulo_Pagar;
+        struct Caso
+        {
+            double valor; // of the line deleted
+            QString aviso;
+        } casos[] = {
+            // as the locale prints the number, without thousands separator
+            {150.5, u"Atenção! Faltam 150,5 a serem distribuídos na apuração dos custos!!!"_s},
+            // the last line gone, the whole value is left
+            {849.5, u"Atenção! Faltam 1000 a serem distribuídos na apuração dos custos!!!"_s},
+        };
+        for (const Caso& c : casos) {
+            for (linhas.First(); !linhas.Eof() && linhas.FieldByName(u"VALOR"_s).AsFloat() != c.valor;)
+                linhas.Next();
+            ASSERT_FALSE(linhas.Eof()) << c.valor;
+            Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+            Script.Expect(mtWarning, c.aviso);
+            detalhe->b_exclui->Click();
+            Script.Verify();
+        }
+        EXPECT_TRUE(linhas.IsEmpty());
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
 TEST_F(CostSplit, SplitRightsOfTheUser)
 {
     const double chave = tituloSemRateio(500);
