@@ -19,6 +19,7 @@ void registerPackages(Session& session)
     registerPkgFinanceiro(session);
     registerPayablesFunctions(session);
     registerPkgTituloReceber(session);
+    registerPkgTabelaRateio(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

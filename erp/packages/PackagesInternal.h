@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace erp::packages {
 
@@ -16,6 +17,11 @@ void registerPkgViagemTransportadora(dbserver::Session& session);
 void registerPkgFinanceiro(dbserver::Session& session);
 void registerPayablesFunctions(dbserver::Session& session);
 void registerPkgTituloReceber(dbserver::Session& session);
+void registerPkgTabelaRateio(dbserver::Session& session);
+
+// A value's cents shared out by parts given in millionths of a percent (adding up to 100%): each part
+// but the last rounded half up, the last taking what is left, so that the shares add up exactly.
+std::vector<std::int64_t> divideEmCentavos(std::int64_t centavos, const std::vector<std::int64_t>& partes);
 
 // A whole number from an argument as the server converts it (a text under the session's conventions);
 // empty for NULL. Raises ORA-20001 with `what` named when the value is no whole number.

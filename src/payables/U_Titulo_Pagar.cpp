@@ -988,6 +988,23 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::TDataSet& d)
                 mtError);
     }
 
+    // a contract's payable names a contract of the supplier, unless it is an exchange contract's
+    if (campo("ORIGEM").AsString() == u"T"_s && campo("CONTRATO_CAMBIO").AsInteger() == 0 &&
+        campo("ID_CONTRATO_CAMBIO").AsFloat() == 0) {
+        if (campo("ID_CONTRATO").AsFloat() == 0) Recusa(u"É necessário informar o contrato !"_s, mtWarning);
+        std::unique_ptr<db::TQuery> contrato = NovaConsulta({
+            u"SELECT /*PRG #4043*/ COUNT(*) QTD FROM NIMBO_FIN.CONTRATO C, NIMBO_FIN.TIPO_CONTRATO T"_s,
+            u" WHERE T.ID_TIPO_CONTRATO = C.ID_TIPO_CONTRATO AND T.TIPO IN ('FO', 'DP', 'CG')"_s,
+            u"   AND C.ID_CONTRATO = :ID_CONTRATO"_s,
+            u"   AND (C.CODIGO_FORNECEDOR IS NULL OR C.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR)"_s,
+        });
+        contrato->ParamByName(u"ID_CONTRATO"_s).SetAsFloat(campo("ID_CONTRATO").AsFloat());
+        contrato->ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(campo("CODIGO_FORNECEDOR").AsFloat());
+        contrato->Open();
+        if (contrato->FieldByName(u"QTD"_s).AsInteger() == 0)
+            Recusa(u"Este contrato não pertence a este fornecedor !"_s, mtWarning);
+    }
+
     Q_Ocorrencias->Close();
     Q_Ocorrencias->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
         .SetAsFloat(campo("SEQUENCIAL_TITULO_PAGAR").AsFloat());

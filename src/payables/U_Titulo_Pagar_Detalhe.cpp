@@ -1,9 +1,11 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include "platform/db/Clock.h"
+#include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Guard.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/ModoVisualizacao.h"
@@ -13,6 +15,9 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include <QShortcut>
+
+#include <algorithm>
 #include <cmath>
 
 using namespace vcl;
@@ -24,9 +29,9 @@ namespace {
 
 const QString kEmBreve = u"Esta página ainda não está disponível neste sistema."_s;
 const QStringList kOrigens = {u"M"_s, u"T"_s, u"A"_s, u"D"_s, u"P"_s, u"C"_s, u"O"_s, u"L"_s};
-const QStringList kNomesOrigens = {u"Nota Entrada"_s,    u"Contrato"_s,       u"Adiantamento"_s,
-                                   u"Outras Despesas"_s, u"Previsão"_s,       u"Acadêmico"_s,
-                                   u"Conversão"_s,       u"Folha Pagamento"_s};
+const QStringList kNomesOrigens = {u"Notas de Entradas"_s, u"Contratos"_s,      u"Adiantamento"_s,
+                                   u"Outras Despesas"_s,   u"Previsões"_s,      u"Acadêmico"_s,
+                                   u"Conversão"_s,         u"Folha Pagamento"_s};
 
 const QString kEmpresas = QStringLiteral(
     R"(SELECT /*PRG #4044*/ CODIGO_EMPRESA "Código Empresa", RAZAO_SOCIAL "Razão Social" FROM NIMBO_FIS.EMPRESA
@@ -156,12 +161,43 @@ void TF_Titulo_Pagar_Detalhe::build()
             }));
     buildDocumento(TabSheet1);
 
-    ui::Lay(TabSheet2, ui::Column({
-                           ui::Row({ui::Make(b_adiciona, u"b_adiciona"_s, u"&Adiciona"_s),
-                                    ui::Make(b_modifica, u"b_modifica"_s, u"&Modifica"_s),
-                                    ui::Make(b_exclui, u"b_exclui"_s, u"E&xclui"_s), ui::Stretch()}),
-                           ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
-                       }));
+    ui::Lay(
+        TabSheet2,
+        ui::Column({
+            ui::Row({ui::Make(b_adiciona, u"b_adiciona"_s, u"A&diciona"_s).Hint(u"Ins"_s),
+                     ui::Make(b_modifica, u"b_modifica"_s, u"M&odifica"_s).Hint(u"Alt+Enter"_s),
+                     ui::Make(b_exclui, u"b_exclui"_s, u"E&xclui"_s).Hint(u"Ctrl+Del"_s), ui::Stretch()}),
+            ui::Make(Panel12, u"Panel12"_s)
+                .Holds(ui::Row({ui::Text(u"Tabela"_s), ui::Make(Edit2, u"Edit2"_s).Width(70),
+                                busca(SpeedButton4, u"SpeedButton4"_s, u"Pesquisa Tabela de Rateio"_s),
+                                ui::Make(SpeedButton5, u"SpeedButton5"_s, u"Aplicar"_s)
+                                    .Hint(u"Inclui a Distribuição Financeira com base na Tabela"_s),
+                                ui::Make(Label44, u"Label44"_s).Stretch(1)})),
+            ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
+            ui::Row({ui::Text(u"Valor Título"_s),
+                     ui::Make(DBText_ValorTitulo, u"DBText_ValorTitulo"_s).Data(ds, u"VALOR"_s).MinWidth(110),
+                     ui::Text(u"Distribuído"_s),
+                     ui::Make(DBText_Distribuido, u"DBText_Distribuido"_s)
+                         .Data(DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s)
+                         .MinWidth(110),
+                     ui::Text(u"A Distribuir"_s), ui::Make(DBText12, u"DBText12"_s).MinWidth(110),
+                     ui::Stretch()}),
+        }));
+    for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12})
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
+    SpeedButton5->OnClick = [this](QObject* s) { SpeedButton5Click(s); };
+    Edit2->OnExit = [this](QObject* s) { Edit2Exit(s); };
+    F3(Edit2, SpeedButton4);
+    DBGrid2->OnDblClick = [this](QObject* s) { b_modificaClick(s); };
+    // the cost lines' keys, anywhere on their tab
+    for (auto [tecla, botao] : {std::pair{QKeySequence(Qt::Key_Insert), b_adiciona},
+                                std::pair{QKeySequence(Qt::ALT | Qt::Key_Return), b_modifica},
+                                std::pair{QKeySequence(Qt::CTRL | Qt::Key_Delete), b_exclui}}) {
+        auto* atalho = new QShortcut(tecla, TabSheet2);
+        atalho->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(atalho, &QShortcut::activated, this, [b = botao] { Guard(b, [b] { b->Click(); }); });
+    }
     ui::Lay(TabSheet3, ui::Column({
                            ui::Row({ui::Make(SpeedButton1, u"SpeedButton1"_s, u"&Adiciona"_s),
                                     ui::Make(SpeedButton2, u"SpeedButton2"_s, u"&Modifica"_s),
@@ -191,11 +227,9 @@ void TF_Titulo_Pagar_Detalhe::build()
     }
     DBGrid2->SetDataSource(DS_Custo_Titulo_Pagar);
     DBGrid2->SetReadOnly(true);
-    DBGrid2->AddColumn(u"CODIGO_EMPENHO"_s, u"Empenho"_s, 100);
-    DBGrid2->AddColumn(u"DESCRICAO_EMPENHO"_s, u"Descrição"_s, 250);
-    DBGrid2->AddColumn(u"CODIGO_OBJETO_CUSTO"_s, u"Objeto Custo"_s, 90);
-    DBGrid2->AddColumn(u"DESCRICAO_OBJETO_CUSTO"_s, u"Descrição"_s, 200);
-    DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
+    DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 110);
+    DBGrid2->AddColumn(u"DESCRICAO_OBJETO_CUSTO"_s, u"Objeto Custo"_s, 300);
+    DBGrid2->AddColumn(u"DESCRICAO_EMPENHO"_s, u"Empenho"_s, 360);
     DBGrid3->SetDataSource(DS_Titulo_Modalidade);
     DBGrid3->SetReadOnly(true);
     DBGrid3->AddColumn(u"CODIGO_BANCO_MODALIDADE"_s, u"Banco"_s, 60);
@@ -384,7 +418,9 @@ void TF_Titulo_Pagar_Detalhe::buildConsultas()
         Q_Custo_Titulo_Pagar, u"Q_Custo_Titulo_Pagar"_s,
         QStringLiteral(R"(SELECT /*PRG #4044*/ C.SEQUENCIAL_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
        C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.VALOR, C.OBSERVACAO, C.ID_HISTORICO, T.ORIGEM,
-       O.DESCRICAO DESCRICAO_OBJETO_CUSTO, E.DESCRICAO DESCRICAO_EMPENHO, H.CODIGO_HISTORICO,
+       DECODE(C.CODIGO_OBJETO_CUSTO, NULL, NULL,
+              '(' || TRIM(C.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO)) DESCRICAO_OBJETO_CUSTO,
+       '(' || TRIM(C.CODIGO_EMPENHO) || ') ' || TRIM(E.DESCRICAO) DESCRICAO_EMPENHO, H.CODIGO_HISTORICO,
        H.DESCRICAO DESCRICAO_HISTORICO
   FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_GER.OBJETO_CUSTO O,
        NIMBO_GER.EMPENHO E, NIMBO_FIS.HISTORICO H
@@ -392,7 +428,11 @@ void TF_Titulo_Pagar_Detalhe::buildConsultas()
    AND O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO
    AND E.CODIGO_EMPENHO(+) = C.CODIGO_EMPENHO
    AND H.ID_HISTORICO(+) = C.ID_HISTORICO
-   AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+   AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
+ ORDER BY C.CODIGO_OBJETO_CUSTO, C.SEQUENCIAL_CUSTO_TITULO_PAGAR)"));
+    Q_Custo_Titulo_Pagar->AfterOpen = [](db::TDataSet& d) {
+        d.FieldByName(u"VALOR"_s).SetDisplayFormat(u"##,###,##0.00"_s);
+    };
     Upd_Custo_Titulo_Pagar = std::make_unique<db::TUpdateSQL>();
     Upd_Custo_Titulo_Pagar->InsertSQL = {QStringLiteral(
         R"(INSERT /*PRG #4044*/ INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
@@ -425,6 +465,16 @@ VALUES (:SEQUENCIAL_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENH
   FROM NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIN.CUSTO_TITULO_PAGAR C
  WHERE C.SEQUENCIAL_TITULO_PAGAR(+) = T.SEQUENCIAL_TITULO_PAGAR
    AND T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    Q_Total_Custo->AfterOpen = [this](db::TDataSet& d) {
+        const QString mascara = Campo(u"VALOR"_s).DisplayFormat();
+        for (const char* c : {"VALOR_DISTRIBUIDO", "A_DISTRIBUIR"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(mascara);
+        // without lines the whole value is still to be split
+        const double resto =
+            d.IsEmpty() ? Campo(u"VALOR"_s).AsFloat() : d.FieldByName(u"A_DISTRIBUIR"_s).AsFloat();
+        if (DBText12)
+            DBText12->setText(db::FormatFloat(mascara.isEmpty() ? u"##,###,##0.00"_s : mascara, resto));
+    };
     fonte(DS_Total_Custo, u"DS_Total_Custo"_s, Q_Total_Custo);
 
     consulta(
@@ -504,7 +554,15 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     F_Titulo_Pagar_Detalhe_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(Application);
     custo_ = F_Titulo_Pagar_Detalhe_Custo;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
-    if (BuscaConfiguracao(u"utiliza_academico"_s).toInt() != 1) HabilitaOrigem(u"C"_s, false);
+    // the academic origin exists only where the ERP keeps school enrolments
+    QStringList origens = kOrigens;
+    QStringList nomes = kNomesOrigens;
+    if (BuscaConfiguracao(u"utiliza_academico"_s).toInt() != 1) {
+        origens.removeAt(5);
+        nomes.removeAt(5);
+    }
+    RG_Origem->Values = origens;
+    RG_Origem->SetItems(nomes);
     HabilitaOrigem(u"A"_s, AdiantamentoFornecedorDetalhe);
 }
 
@@ -517,20 +575,40 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::HabilitaOrigem(const QString& origem, bool habilita)
 {
-    if (QAbstractButton* b = RG_Origem->Buttons(int(kOrigens.indexOf(origem)))) b->setEnabled(habilita);
+    const qsizetype i = RG_Origem->Values.indexOf(origem);
+    if (i < 0) return;
+    if (QAbstractButton* b = RG_Origem->Buttons(int(i))) b->setEnabled(habilita);
+}
+
+void TF_Titulo_Pagar_Detalhe::RestringeOutrasDespesas()
+{
+    // payroll keeps its button as it is
+    for (const QString& o : RG_Origem->Values)
+        if (o != u"L"_s) HabilitaOrigem(o, o == u"D"_s);
 }
 
 void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
 {
-    // a payable typed by hand cannot become one that another screen owns
-    if (Titulo().State() == db::dsInsert)
-        for (const QString& o : {u"M"_s, u"T"_s})
-            HabilitaOrigem(o, false);
+    // a payable typed by hand, or a forecast, may only become one of other expenses; another screen's
+    // payable (the trip's, with the list hidden) keeps its choices
+    if (!F_Titulo_Pagar || !F_Titulo_Pagar->isVisible()) return;
+    const QString origem = Campo(u"ORIGEM"_s).AsString();
+    if (origem == u"D"_s || origem == u"P"_s) RestringeOutrasDespesas();
 }
 
 void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
 {
-    HabilitaOrigem(u"P"_s, Editando());
+    // a pending or seen forecast is confirmed as another expense: its amounts and dates open up
+    const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
+    if (Titulo().State() != db::dsEdit || RG_Origem->Value() != u"P"_s ||
+        (situacao != u"N"_s && situacao != u"V"_s))
+        return;
+    Habilita({DBDateEdit2, DBDateEdit3, DBEdit7, DBEdit1, DBEdit15}, true, true);
+    Habilita(
+        {B_Especie, edmObservacao, edmObservacaoPagEletronico, b_adiciona, b_modifica, b_exclui, RG_Origem},
+        true);
+    RestringeOutrasDespesas();
+    HabilitaOrigem(u"P"_s, true);
 }
 
 void TF_Titulo_Pagar_Detalhe::ReabreTotal(double chave)
@@ -660,7 +738,26 @@ void TF_Titulo_Pagar_Detalhe::VerificaFechamentoCambio()
 
 void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
 {
-    // the split's own rules come with the cost tab; a payable without lines needs none
+    if (!AtivaOuDesativa || Campo(u"VALOR"_s).AsFloat() == 0) return;
+    if (BuscaCampo(u"NIMBO_FIN.ESPECIE_TITULO"_s, u"NVL(OBRIGATORIO_RATEIO_CUSTO_PAGAR, 0)"_s,
+                   u"CODIGO_ESPECIE"_s, QString(), Campo(u"CODIGO_ESPECIE"_s).AsString())
+            .toInt() != 1)
+        return;
+    std::unique_ptr<db::TQuery> soma = NovaConsulta({u"SELECT /*PRG #4044*/ NVL(SUM(VALOR), 0) SOMA"_s,
+                                                     u"  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR"_s,
+                                                     u" WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL"_s});
+    soma->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+    soma->Open();
+    // compared as the user reads them, to the cent
+    const QString formato = u"##,###,###,##0.00"_s;
+    const QString distribuido = db::FormatFloat(formato, soma->FieldByName(u"SOMA"_s).AsFloat());
+    const QString valor = db::FormatFloat(formato, Campo(u"VALOR"_s).AsFloat());
+    if (distribuido == valor) return;
+    PoeEmEdicao();
+    MessageDlg(u"O total do rateio custo ( "_s + distribuido +
+                   u" ) não confere com o \r\nvalor do título ( "_s + valor + u" ) !"_s,
+               mtError, {mbOK});
+    Abort();
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
@@ -894,6 +991,11 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
         FirstTabField = DBEdit15;
     TF_DetailGrid2::FormShow(Sender);
     plano_contas_unificado = BuscaConfiguracao(u"plano_contas_unificado"_s).toInt();
+    // under the unified chart a commitment is a ledger account, and split tables fill the lines
+    DBGrid2->Columns(2).Caption = plano_contas_unificado == 1 ? u"Conta Contábil"_s : u"Empenho"_s;
+    Panel12->SetVisible(plano_contas_unificado == 1);
+    Edit2->SetText(QString());
+    Label44->SetCaption(QString());
     MainTable = F_Titulo_Pagar->Q_TituloPagar;
     PageControl1->SetActivePage(TabSheet1);
     const QString formato = Campo(u"VALOR"_s).DisplayFormat();
@@ -1388,19 +1490,102 @@ void TF_Titulo_Pagar_Detalhe::AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& lin
 
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject*)
 {
-    if (b_adiciona->Enabled()) AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, true);
+    if (!b_adiciona->Enabled() || !PermiteDistribuicao(0)) return;
+    AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, true);
+    desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject*)
 {
-    if (b_modifica->Enabled() && !Q_Custo_Titulo_Pagar->IsEmpty())
-        AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, false);
+    if (!b_modifica->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty() || !PermiteDistribuicao(1)) return;
+    AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, false);
 }
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*)
 {
-    if (!b_exclui->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty()) return;
+    if (!b_exclui->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty() || !PermiteDistribuicao(2)) return;
     F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(*Q_Custo_Titulo_Pagar);
+    ReabreDetalhes();
+    const bool semLinhas = Q_Custo_Titulo_Pagar->IsEmpty();
+    const double resto = semLinhas || Q_Total_Custo->IsEmpty()
+                             ? Campo(u"VALOR"_s).AsFloat()
+                             : Q_Total_Custo->FieldByName(u"A_DISTRIBUIR"_s).AsFloat();
+    if (semLinhas || resto > 0)
+        MessageDlg(u"Atenção! Faltam "_s + db::FloatToStr(ArredondaValor(resto, 2)) +
+                       u" a serem distribuídos na apuração dos custos!!!"_s,
+                   mtWarning, {mbOK});
+}
+
+bool TF_Titulo_Pagar_Detalhe::PermiteDistribuicao(int operacao)
+{
+    static const QString kPalavras[] = {u"adicionar"_s, u"alterar"_s, u"excluir"_s};
+    const QString palavra = kPalavras[std::clamp(operacao, 0, 2)];
+    std::unique_ptr<db::TQuery> q = NovaConsulta(
+        {u"SELECT /*PRG #4050*/ PERMITE_EXCLUIR_DISTRIB_FIN FROM NIMBO_RH.FUNCIONARIO WHERE USERNAME = USER"_s});
+    q->Open();
+    if (q->IsEmpty() || q->FieldByName(u"PERMITE_EXCLUIR_DISTRIB_FIN"_s).AsInteger() == 0) {
+        MessageDlg(u"Usuário não possui permissão para "_s + palavra + u" a Distribuição Financeira !"_s,
+                   mtInformation, {mbOK});
+        Abort();
+    }
+    if (BuscaConfiguracao(u"APROVACAO_PAGAMENTO"_s).toInt() != 1) return true;
+    const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
+    if (situacao != u"A"_s && situacao != u"V"_s) return true;
+    if (Campo(u"ORIGEM"_s).AsString() == u"P"_s) return true;
+    std::unique_ptr<db::TQuery> altera = NovaConsulta(
+        {u"SELECT /*PRG #4044*/ ALTERAR_DISTRIBUICAO FROM NIMBO_RH.FUNCIONARIO WHERE USERNAME = USER"_s});
+    altera->Open();
+    if (!altera->IsEmpty() && altera->FieldByName(u"ALTERAR_DISTRIBUICAO"_s).AsInteger() == 0) {
+        MessageDlg(u"Usuário não possui permissão para "_s + palavra +
+                       u" a Distribuição Financeira de Títulos Aprovados ou Vistados !"_s,
+                   mtInformation, {mbOK});
+        Abort();
+    }
+    return true;
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton4Click(QObject*)
+{
+    Edit2->setFocus();
+    const QVariant v = F_PesquisaGlobal5->Open(
+        u"SELECT /*PRG #4044*/ t.id_tabela_rateio \"Tabela\", t.descricao \"Descrição\" FROM nimbo_ger.tabela_rateio t"_s,
+        1, 2, 1, pgWordSearch, QString());
+    if (v.isNull()) return;
+    Edit2->SetText(v.toString());
+    Edit2Exit(Edit2);
+}
+
+void TF_Titulo_Pagar_Detalhe::Edit2Exit(QObject*)
+{
+    const QString texto = Edit2->Text().trimmed();
+    Label44->SetCaption(texto.isEmpty() ? QString()
+                                        : BuscaCampo(u"NIMBO_GER.TABELA_RATEIO"_s, u"DESCRICAO"_s,
+                                                     u"ID_TABELA_RATEIO"_s, QString(), texto)
+                                              .toString());
+}
+
+void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
+{
+    const db::TDataSetState estado = Titulo().State();
+    if (estado == db::dsInsert || Campo(u"VALOR"_s).AsFloat() != Campo(u"VALOR"_s).OldValue().toDouble() ||
+        (estado == db::dsEdit && Campo(u"DATA_BAIXA"_s).IsNull()))
+        GravaTituloAntesDaLinha();
+    if (Edit2->Text().trimmed().isEmpty()) return;
+    if (MessageDlg(u"Deseja incluir a Distribuição Financeira com base na Tabela "_s + Label44->Caption() +
+                       u"?"_s,
+                   mtConfirmation, {mbYes, mbNo}) != mrYes)
+        return;
+    bool numero = false;
+    const double tabela = Edit2->Text().trimmed().toDouble(&numero);
+    if (!numero) throw EConvertError(u"'"_s + Edit2->Text() + u"' is not a valid floating point value"_s);
+    std::unique_ptr<db::TQuery> bloco = NovaConsulta(
+        {u"begin"_s,
+         u"  nimbo_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(p_id_tabela_rateio => :p_id_tabela_rateio,"_s,
+         u"    p_sequencial_titulo_pagar => :p_sequencial_titulo_pagar);"_s, u"  commit;"_s, u"end;"_s});
+    bloco->ParamByName(u"p_id_tabela_rateio"_s).SetAsFloat(tabela);
+    bloco->ParamByName(u"p_sequencial_titulo_pagar"_s)
+        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+    bloco->ExecSQL();
     ReabreDetalhes();
 }
 

@@ -154,6 +154,16 @@ public:
     vcl::TSpeedButton* b_modifica;
     vcl::TSpeedButton* b_exclui;
     vcl::TDBGrid* DBGrid2;
+    // The split table above the cost lines, under the unified chart of accounts.
+    vcl::TPanel* Panel12;
+    vcl::TEdit* Edit2;
+    vcl::TSpeedButton* SpeedButton4;
+    vcl::TSpeedButton* SpeedButton5;
+    vcl::TLabel* Label44;
+    // The cost split's totals.
+    vcl::TDBText* DBText_ValorTitulo;
+    vcl::TDBText* DBText_Distribuido;
+    vcl::TDBText* DBText12;
     vcl::TSpeedButton* SpeedButton1;
     vcl::TSpeedButton* SpeedButton2;
     vcl::TSpeedButton* SpeedButton3;
@@ -213,6 +223,12 @@ public:
     void b_adicionaClick(QObject* Sender);
     void b_modificaClick(QObject* Sender);
     void b_excluiClick(QObject* Sender);
+    // The session user's right to add (0), alter (1) or delete (2) cost lines; abandons the action
+    // after its message when refused.
+    bool PermiteDistribuicao(int operacao);
+    void SpeedButton4Click(QObject* Sender);
+    void Edit2Exit(QObject* Sender);
+    void SpeedButton5Click(QObject* Sender);
     void SpeedButton1Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
@@ -241,6 +257,8 @@ private:
                   void (TF_Titulo_Pagar_Detalhe::*saida)(QObject*));
     // Enables or disables controls and paints their edits white or grey.
     void Habilita(std::initializer_list<QWidget*> controles, bool habilita, bool pinta = false);
+    // Only "Outras Despesas" among the origin buttons, payroll's left as it is.
+    void RestringeOutrasDespesas();
     void EmpresaPelaReplicacao();
     void EstadosDosControles();
     void F3(QWidget* edit, vcl::TSpeedButton*& botao);

@@ -10,6 +10,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
+#include "src/data/FuncoesBanco.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
@@ -112,9 +113,17 @@ int titulos(const QString& mode)
             lista->CheckBox3->SetChecked(true);
             lista->B_Pesquisa->Click();
             db::TQuery& q = *lista->Q_TituloPagar;
-            for (q.First(); !q.Eof() && q.FieldByName(QStringLiteral("MULTA")).AsFloat() == 0;)
-                q.Next();
             const int aba = mode.section(QLatin1Char('-'), 1).toInt();
+            // the cost tab on one that is split over costs
+            auto rateado = [&q] {
+                return BuscaCampo(QStringLiteral("NIMBO_FIN.CUSTO_TITULO_PAGAR"), QStringLiteral("COUNT(*)"),
+                                  QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), QString(),
+                                  q.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).AsFloat())
+                           .toInt() > 0;
+            };
+            for (q.First(); !q.Eof() && (q.FieldByName(QStringLiteral("MULTA")).AsFloat() == 0 ||
+                                         (aba == 1 && !rateado()));)
+                q.Next();
             QTimer::singleShot(300, [aba] { F_Titulo_Pagar_Detalhe->PageControl1->SetActivePageIndex(aba); });
             lista->B_Altera->Click();
         }

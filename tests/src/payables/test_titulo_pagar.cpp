@@ -530,3 +530,376 @@ TEST_F(Payables, OnlyAListNeverShownDeletesPayablesOfOtherScreens)
 }
 
 } // namespace
+
+namespace {
+
+class CostSplit : public Payables
+{
+protected:
+    // An open payable typed by hand that the demo left without a split, worth `valor`.
+    double tituloSemRateio(double valor)
+    {
+        const double chave = chaveOnde(
+            "DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
+            "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND CODIGO_EMPRESA_LOCAL = 1 "
+            "AND DATA_VENCIMENTO > SYSDATE AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C "
+            "WHERE C.SEQUENCIAL_TITULO_PAGAR = TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR)");
+        dbserver::Binds b{{"V", dbserver::Value(valor)}, {"S", dbserver::Value(chave)}};
+        session->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET VALOR = :V WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                         b);
+        return chave;
+    }
+    void linha(double chave, double valor)
+    {
+        dbserver::Binds b{{"V", dbserver::Value(valor)}, {"S", dbserver::Value(chave)}};
+        session->execute("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, "
+                         "SEQUENCIAL_TITULO_PAGAR, "
+                         "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES "
+                         "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :S, "
+                         "31101, 10, :V)",
+                         b);
+    }
+    std::vector<double> valoresDasLinhas()
+    {
+        std::vector<double> v;
+        db::TQuery& q = *detalhe->Q_Custo_Titulo_Pagar;
+        for (q.First(); !q.Eof(); q.Next())
+            v.push_back(q.FieldByName(u"VALOR"_s).AsFloat());
+        return v;
+    }
+};
+
+TEST_F(CostSplit, ASplitTableSplitsAHundredInThirdsToTheCent)
+{
+    const double chave = tituloSemRateio(100);
+    ASSERT_GT(chave, 0);
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET PLANO_CONTAS_UNIFICADO = 1");
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        EXPECT_FALSE(detalhe->Panel12->isHidden());
+        EXPECT_EQ(detalhe->DBGrid2->Columns(2).Caption, u"Conta Contábil"_s);
+        detalhe->Edit2->SetText(u"1"_s);
+        detalhe->Edit2Exit(detalhe->Edit2);
+        EXPECT_EQ(detalhe->Label44->Caption(), u"FROTA - VIAGENS, COMBUSTÍVEL E MANUTENÇÃO"_s);
+        const QString pergunta =
+            u"Deseja incluir a Distribuição Financeira com base na Tabela FROTA - VIAGENS, COMBUSTÍVEL E MANUTENÇÃO?"_s;
+        // No writes nothing
+        Script.Expect(mtConfirmation, pergunta).Answer(mrNo);
+        detalhe->SpeedButton5->Click();
+        Script.Verify();
+        EXPECT_TRUE(valoresDasLinhas().empty());
+        EXPECT_EQ(detalhe->DBText12->text(), u"100,00"_s);
+        Script.Expect(mtConfirmation, pergunta).Answer(mrYes);
+        detalhe->SpeedButton5->Click();
+        Script.Verify();
+        EXPECT_EQ(valoresDasLinhas(), (std::vector<double>{33.33, 33.33, 33.34}));
+        EXPECT_EQ(detalhe->Q_Total_Custo->FieldByName(u"VALOR_DISTRIBUIDO"_s).AsFloat(), 100.0);
+        EXPECT_EQ(detalhe->DBText12->text(), u"0,00"_s);
+        detalhe->Q_Custo_Titulo_Pagar->First();
+        EXPECT_EQ(detalhe->Q_Custo_Titulo_Pagar->FieldByName(u"DESCRICAO_OBJETO_CUSTO"_s).AsString(),
+                  u"(10) FROTA PRÓPRIA - VIAGENS"_s);
+        EXPECT_EQ(detalhe->Q_Custo_Titulo_Pagar->FieldByName(u"DESCRICAO_EMPENHO"_s).AsString(),
+                  u"(31101) DESPESAS COM VIAGENS"_s);
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    dbserver::Binds b{{"S", dbserver::Value(chave)}};
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT SUM(VALOR) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                     b)
+            .toDouble(),
+        100.0);
+}
+
+TEST_F(CostSplit, ASplitThatDoesNotAddUpIsRefusedAndNothingSaved)
+{
+    const double chave = tituloSemRateio(1000);
+    linha(chave, 600);
+    linha(chave, 399.99);
+    session->execute("UPDATE NIMBO_FIN.ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = 1");
+    const double titulos = session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR").toDouble();
+    const std::string numero =
+        session
+            ->scalar("SELECT NUMERO_TITULO FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                     std::to_string(qint64(chave)))
+            .text();
+    const QString recusa =
+        u"O total do rateio custo ( 999,99 ) não confere com o \r\nvalor do título ( 1.000,00 ) !"_s;
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        struct Caso
+        {
+            const char* especieObrigatoria;
+            double ultimaLinha;
+            bool recusado;
+        } casos[] = {{"1", 399.99, true}, {"1", 400, false}, {"0", 399.99, false}, {"1", 400.01, true}};
+        for (const Caso& c : casos) {
+            session->execute(
+                std::string("UPDATE NIMBO_FIN.ESPECIE_TITULO SET OBRIGATORIO_RATEIO_CUSTO_PAGAR = ") +
+                c.especieObrigatoria);
+            session->execute(
+                "UPDATE NIMBO_FIN.CUSTO_TITULO_PAGAR SET VALOR = " + std::to_string(c.ultimaLinha) +
+                " WHERE VALOR <> 600 AND SEQUENCIAL_TITULO_PAGAR = " + std::to_string(qint64(chave)));
+            if (c.recusado) {
+                Script.Expect(mtError, c.ultimaLinha < 400
+                                           ? recusa
+                                           : u"O total do rateio custo ( 1.000,01 ) não confere com o "
+                                             u"\r\nvalor do título ( 1.000,00 ) !"_s);
+                EXPECT_THROW(detalhe->Verifica_Rateio(), EAbort) << c.ultimaLinha;
+            } else {
+                EXPECT_NO_THROW(detalhe->Verifica_Rateio()) << c.ultimaLinha;
+            }
+            Script.Verify();
+        }
+        // the new button saves nothing while the split is short of the value
+        session->execute("UPDATE NIMBO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 399.99 WHERE VALOR <> 600 AND "
+                         "SEQUENCIAL_TITULO_PAGAR = " +
+                         std::to_string(qint64(chave)));
+        campo("NUMERO_TITULO").SetAsString(u"NAO-GRAVA"_s);
+        Script.Expect(mtError, recusa);
+        EXPECT_THROW(detalhe->B_NovoClick(detalhe->B_Novo), EAbort);
+        Script.Verify();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(lista->Q_TituloPagar->State(), db::dsEdit);
+        // the split made good, the payable may go
+        session->execute("UPDATE NIMBO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 400 WHERE VALOR <> 600 AND "
+                         "SEQUENCIAL_TITULO_PAGAR = " +
+                         std::to_string(qint64(chave)));
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR").toDouble(), titulos);
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT NUMERO_TITULO FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                     std::to_string(qint64(chave)))
+            .text(),
+        numero);
+}
+
+TEST_F(CostSplit, DeletingALineWarnsOfWhatIsLeftToSplit)
+{
+    const double chave = tituloSemRateio(1000);
+    linha(chave, 849.5);
+    linha(chave, 150.5);
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        db::TQuery& linhas = *detalhe->Q_Custo_Titulo_Pagar;
+        struct Caso
+        {
+            double valor; // of the line deleted
+            QString aviso;
+        } casos[] = {
+            // as the locale prints the number, without thousands separator
+            {150.5, u"Atenção! Faltam 150,5 a serem distribuídos na apuração dos custos!!!"_s},
+            // the last line gone, the whole value is left
+            {849.5, u"Atenção! Faltam 1000 a serem distribuídos na apuração dos custos!!!"_s},
+        };
+        for (const Caso& c : casos) {
+            for (linhas.First(); !linhas.Eof() && linhas.FieldByName(u"VALOR"_s).AsFloat() != c.valor;)
+                linhas.Next();
+            ASSERT_FALSE(linhas.Eof()) << c.valor;
+            Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+            Script.Expect(mtWarning, c.aviso);
+            detalhe->b_exclui->Click();
+            Script.Verify();
+        }
+        EXPECT_TRUE(linhas.IsEmpty());
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+TEST_F(CostSplit, SplitRightsOfTheUser)
+{
+    const double chave = tituloSemRateio(500);
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        struct Caso
+        {
+            const char*
+                funcionario; // the user's employee row: PERMITE_EXCLUIR_DISTRIB_FIN, ALTERAR_DISTRIBUICAO
+            int aprovacao;
+            const char* situacao;
+            const char* origem;
+            int operacao;
+            QString recusa;
+        } casos[] = {
+            {"1, 0", 0, "V", "D", 0, QString()},
+            {"0, 1", 0, "N", "D", 0,
+             u"Usuário não possui permissão para adicionar a Distribuição Financeira !"_s},
+            {nullptr, 0, "N", "D", 2,
+             u"Usuário não possui permissão para excluir a Distribuição Financeira !"_s},
+            {"1, 0", 1, "N", "D", 1, QString()},
+            {"1, 0", 1, "V", "P", 1, QString()},
+            {"1, 0", 1, "V", "D", 1,
+             u"Usuário não possui permissão para alterar a Distribuição Financeira de Títulos Aprovados ou Vistados !"_s},
+            {"1, 0", 1, "A", "D", 2,
+             u"Usuário não possui permissão para excluir a Distribuição Financeira de Títulos Aprovados ou Vistados !"_s},
+            {"1, 1", 1, "A", "D", 2, QString()},
+        };
+        for (const Caso& c : casos) {
+            const std::string regra = c.funcionario ? c.funcionario : "sem funcionário";
+            session->execute(std::string("UPDATE NIMBO_RH.FUNCIONARIO SET USERNAME = ") +
+                             (c.funcionario ? "'NIMBO'" : "'NIMBO_ANTIGO'") +
+                             " WHERE CODIGO_FUNCIONARIO = 41");
+            if (c.funcionario) {
+                const std::string v(c.funcionario);
+                session->execute(
+                    "UPDATE NIMBO_RH.FUNCIONARIO SET PERMITE_EXCLUIR_DISTRIB_FIN = " + v.substr(0, 1) +
+                    ", ALTERAR_DISTRIBUICAO = " + v.substr(3, 1) + " WHERE CODIGO_FUNCIONARIO = 41");
+            }
+            session->execute("UPDATE NIMBO.CONFIG_NIMBO SET APROVACAO_PAGAMENTO = " +
+                             std::to_string(c.aprovacao));
+            campo("SITUACAO_APROVACAO").SetAsString(QString::fromLatin1(c.situacao));
+            campo("ORIGEM").SetAsString(QString::fromLatin1(c.origem));
+            if (c.recusa.isEmpty()) {
+                EXPECT_TRUE(detalhe->PermiteDistribuicao(c.operacao)) << regra;
+            } else {
+                Script.Expect(mtInformation, c.recusa);
+                EXPECT_THROW(detalhe->PermiteDistribuicao(c.operacao), EAbort) << regra;
+            }
+            Script.Verify();
+        }
+        // a refused add opens no line
+        Script.Expect(
+            mtInformation,
+            u"Usuário não possui permissão para adicionar a Distribuição Financeira de Títulos Aprovados "
+            u"ou Vistados !"_s);
+        session->execute(
+            "UPDATE NIMBO_RH.FUNCIONARIO SET ALTERAR_DISTRIBUICAO = 0 WHERE CODIGO_FUNCIONARIO = 41");
+        EXPECT_THROW(detalhe->b_adicionaClick(detalhe->b_adiciona), EAbort);
+        Script.Verify();
+        // Ins on the cost tab is the add button
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet2);
+        f.activateWindow();
+        detalhe->DBGrid2->setFocus();
+        Application->ProcessMessages();
+        Script.Expect(
+            mtInformation,
+            u"Usuário não possui permissão para adicionar a Distribuição Financeira de Títulos Aprovados "
+            u"ou Vistados !"_s);
+        QTest::keyClick(detalhe->DBGrid2, Qt::Key_Insert);
+        Script.Verify();
+        EXPECT_TRUE(detalhe->Q_Custo_Titulo_Pagar->IsEmpty());
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+class Origins : public Payables
+{
+protected:
+    // The origin buttons that may be chosen, as their values ("-": the whole group disabled), when
+    // the payable `chave` (0: a new one) opens by `botao` of the list, on screen or hidden.
+    QString origensAoAbrir(double chave, TSpeedButton* botao, bool listaVisivel)
+    {
+        abreComoDetalheDoAdiantamento(chave);
+        detalhe->AdiantamentoFornecedorDetalhe = false;
+        lista->SetVisible(listaVisivel);
+        QString vistas;
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+            TDBRadioGroup& g = *detalhe->RG_Origem;
+            if (!g.isEnabled()) vistas = u"-"_s;
+            for (int i = 0; vistas != u"-"_s && i < g.Values.size(); ++i)
+                if (g.Buttons(i)->isEnabled()) vistas += g.Values.at(i);
+            lista->Q_TituloPagar->Cancel();
+            f.Close();
+        });
+        botao->Click();
+        Script.Verify();
+        lista->Hide();
+        return vistas;
+    }
+    double tituloAvulso()
+    {
+        return chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
+                         "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND CODIGO_EMPRESA_LOCAL = 1 "
+                         "AND DATA_VENCIMENTO > SYSDATE");
+    }
+};
+
+TEST_F(Origins, APayableOfEachOriginOffersItsOwnChoices)
+{
+    const double chave = tituloAvulso();
+    struct Caso
+    {
+        const char* origem;
+        QString habilitadas;
+    } casos[] = {
+        // a change from the list on screen keeps the origin, but a pending forecast may stay one or
+        // become another expense
+        {"M", u"-"_s},  {"T", u"-"_s}, {"A", u"-"_s}, {"D", u"-"_s},
+        {"P", u"DP"_s}, {"O", u"-"_s}, {"L", u"-"_s},
+    };
+    for (const Caso& c : casos) {
+        session->execute(std::string("UPDATE NIMBO_FIN.TITULO_PAGAR SET ORIGEM = '") + c.origem +
+                         "' WHERE SEQUENCIAL_TITULO_PAGAR = " + std::to_string(qint64(chave)));
+        EXPECT_EQ(origensAoAbrir(chave, lista->B_Altera, true), c.habilitadas) << c.origem;
+        EXPECT_EQ(campo("ORIGEM").AsString(), QString::fromLatin1(c.origem));
+    }
+    // a new payable from the list on screen is one of other expenses, and may be nothing else
+    EXPECT_EQ(origensAoAbrir(0, lista->B_Novo, true), u"D"_s);
+    // without school enrolments the group has seven buttons, "Conversão" the sixth
+    EXPECT_EQ(detalhe->RG_Origem->Items(),
+              (QStringList{u"Notas de Entradas"_s, u"Contratos"_s, u"Adiantamento"_s, u"Outras Despesas"_s,
+                           u"Previsões"_s, u"Conversão"_s, u"Folha Pagamento"_s}));
+}
+
+TEST_F(Origins, AContractsPayableNamesAContractOfItsSupplier)
+{
+    const double chave = chaveOnde("ORIGEM = 'T' AND DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' "
+                                   "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL");
+    ASSERT_GT(chave, 0);
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_PAGAR SET CODIGO_FORNECEDOR = 101 WHERE SEQUENCIAL_TITULO_PAGAR = " +
+        std::to_string(qint64(chave)));
+    abreComoDetalheDoAdiantamento(chave);
+    db::TQuery& q = *lista->Q_TituloPagar;
+    const QString alheio = u"Este contrato não pertence a este fornecedor !"_s;
+    struct Caso
+    {
+        QVariant contrato;
+        QString recusa;
+    } casos[] = {
+        {QVariant(), u"É necessário informar o contrato !"_s},
+        {0, u"É necessário informar o contrato !"_s},
+        {2, alheio},  // another supplier's
+        {3, alheio},  // a kind of contract no payable takes
+        {99, alheio}, // none
+        {1, QString()},
+    };
+    for (const Caso& c : casos) {
+        q.Edit();
+        campo("ID_CONTRATO").SetValue(c.contrato);
+        if (c.recusa.isEmpty()) {
+            EXPECT_NO_THROW(q.Post()) << c.contrato.toString().toStdString();
+        } else {
+            Script.Expect(mtWarning, c.recusa);
+            EXPECT_THROW(q.Post(), EAbort) << c.contrato.toString().toStdString();
+            EXPECT_EQ(q.State(), db::dsEdit);
+            q.Cancel();
+        }
+        Script.Verify();
+    }
+}
+
+TEST_F(Origins, APayableTypedByHandOnTheTripRoadKeepsItsOriginChoices)
+{
+    // the list hidden, the restriction to "Outras Despesas" does not apply
+    EXPECT_EQ(origensAoAbrir(tituloAvulso(), lista->B_Altera, false), u"MTDP"_s);
+}
+
+} // namespace

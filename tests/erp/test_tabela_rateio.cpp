@@ -1,0 +1,188 @@
+// A payable's cost split written from a split table: shares in cents that add up to the value, the
+// remainder on the table's last line, and a failing line that leaves the payable's split as it was,
+// also when the process dies in the middle of it.
+
+#include "ErpTestSupport.h"
+#include "erp/demo/DemoDatabase.h"
+#include "erp/packages/PackagesInternal.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace erptest;
+
+namespace {
+
+const char* kAplica = R"(BEGIN NIMBO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR(
+  P_ID_TABELA_RATEIO => :TABELA, P_SEQUENCIAL_TITULO_PAGAR => :TITULO); COMMIT; END;)";
+
+class SplitTable : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        demo_ = new TempDbFile("rateio_demo");
+        erp::demo::buildDemoDatabase(demo_->path);
+    }
+    static void TearDownTestSuite()
+    {
+        delete demo_;
+        demo_ = nullptr;
+    }
+    void SetUp() override
+    {
+        std::filesystem::copy_file(demo_->path, f.path, std::filesystem::copy_options::overwrite_existing);
+        s = openErp(f.path, "NIMBO", false);
+        // a payable the demo left without a split, worth 100,00
+        titulo =
+            s->scalar("SELECT MIN(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR T WHERE NOT EXISTS "
+                      "(SELECT 1 FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C "
+                      "WHERE C.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)")
+                .toDouble();
+        defineValor(100);
+    }
+    void defineValor(double valor)
+    {
+        Binds b{{"V", Value(valor)}, {"T", Value(titulo)}};
+        s->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET VALOR = :V WHERE SEQUENCIAL_TITULO_PAGAR = :T", b);
+    }
+    void aplica(Session& sessao, int tabela)
+    {
+        Binds b{{"TABELA", Value(tabela)}, {"TITULO", Value(titulo)}};
+        sessao.execute(kAplica, b);
+    }
+    // The payable's lines as "commitment/object=value", in the order they were written.
+    std::vector<std::string> linhas(Session& sessao)
+    {
+        Binds b{{"T", Value(titulo)}};
+        std::vector<std::string> out;
+        for (auto c = sessao.query("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, TO_CHAR(VALOR, 'FM9990.00') "
+                                   "FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T "
+                                   "ORDER BY SEQUENCIAL_CUSTO_TITULO_PAGAR",
+                                   b);
+             c->next();)
+            out.push_back(text(c->value(0)) + "/" + text(c->value(1)) + "=" + text(c->value(2)));
+        return out;
+    }
+    double soma(Session& sessao)
+    {
+        Binds b{{"T", Value(titulo)}};
+        return sessao
+            .scalar("SELECT NVL(SUM(VALOR), 0) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE "
+                    "SEQUENCIAL_TITULO_PAGAR = :T",
+                    b)
+            .toDouble();
+    }
+
+    static TempDbFile* demo_;
+    TempDbFile f{"rateio"};
+    std::unique_ptr<Session> s;
+    double titulo = 0;
+};
+
+TempDbFile* SplitTable::demo_ = nullptr;
+
+TEST(SplitInCents, ThePartsAlwaysAddUpToTheValue)
+{
+    using erp::packages::divideEmCentavos;
+    const std::vector<std::int64_t> tercos{33'333'333, 33'333'333, 33'333'334};
+    struct Caso
+    {
+        std::int64_t centavos;
+        std::vector<std::int64_t> partes;
+        std::vector<std::int64_t> esperado;
+    } casos[] = {
+        {10000, tercos, {3333, 3333, 3334}},
+        {2, tercos, {1, 1, 0}},
+        {1, tercos, {0, 0, 1}},
+        {1000000000001, tercos, {333333330000, 333333330000, 333333340001}},
+        {12345, {60'000'000, 40'000'000}, {7407, 4938}},
+        {999, {100'000'000}, {999}},
+    };
+    for (const Caso& c : casos) {
+        const std::vector<std::int64_t> r = divideEmCentavos(c.centavos, c.partes);
+        EXPECT_EQ(r, c.esperado) << c.centavos;
+        std::int64_t total = 0;
+        for (std::int64_t v : r)
+            total += v;
+        EXPECT_EQ(total, c.centavos);
+    }
+}
+
+TEST_F(SplitTable, AHundredSplitInThirdsAddsUpExactly)
+{
+    ASSERT_GT(titulo, 0);
+    aplica(*s, 1);
+    EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=33.33", "31102/10=33.33", "31103/11=33.34"}));
+    EXPECT_EQ(soma(*s), 100.0);
+    // applied again, the table's split takes the place of the lines there were
+    defineValor(250.01);
+    aplica(*s, 2);
+    EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=150.01", "31104/10=100.00"}));
+}
+
+TEST_F(SplitTable, ARefusedTableWritesNothing)
+{
+    aplica(*s, 1);
+    const std::vector<std::string> antes = linhas(*s);
+    s->executeScript(R"(
+INSERT INTO NIMBO_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (8, 'METADE');
+INSERT INTO NIMBO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (91, 8, 31101, 10, 50);
+INSERT INTO NIMBO_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (9, 'ÚLTIMA LINHA INATIVA');
+INSERT INTO NIMBO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (92, 9, 31101, 10, 50);
+INSERT INTO NIMBO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (93, 9, 31102, 10, 25);
+INSERT INTO NIMBO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEIO, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, PERCENTUAL) VALUES (94, 9, 31199, 10, 25);
+)");
+    struct Caso
+    {
+        int tabela;
+        const char* erro;
+    } casos[] = {
+        {8, "não somam 100%"},
+        {9, "Empenho 31199 da tabela de rateio inativo ou não financeiro!"},
+        {77, "Tabela de rateio 77 inexistente ou sem itens!"},
+    };
+    for (const Caso& c : casos) {
+        try {
+            aplica(*s, c.tabela);
+            ADD_FAILURE() << c.tabela;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.erro), std::string::npos) << e.what();
+        }
+        // the lines deleted and those written before the failing one are undone with it
+        EXPECT_EQ(linhas(*s), antes) << c.tabela;
+    }
+}
+
+TEST_F(SplitTable, AProcessKilledBeforeTheCommitLeavesTheSplitAsItWas)
+{
+    aplica(*s, 1);
+    const std::vector<std::string> antes = linhas(*s);
+    s.reset();
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        auto sessao = openErp(f.path, "NIMBO", false);
+        sessao->startTransaction();
+        Binds b{{"TABELA", Value(2)}, {"TITULO", Value(titulo)}};
+        sessao->execute(R"(BEGIN NIMBO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR(
+  P_ID_TABELA_RATEIO => :TABELA, P_SEQUENCIAL_TITULO_PAGAR => :TITULO); END;)",
+                        b);
+        // the old lines are gone and the new ones written, uncommitted, when the process dies
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    EXPECT_EQ(WTERMSIG(estado), SIGKILL);
+    s = openErp(f.path, "NIMBO", false);
+    EXPECT_EQ(linhas(*s), antes);
+    EXPECT_EQ(soma(*s), 100.0);
+}
+
+} // namespace
