@@ -46,3 +46,7 @@ CREATE TABLE NIMBO_RH.PARAMETRO_PAGAMENTO_INSS (
 );
 
 CREATE UNIQUE INDEX NIMBO_RH.UK_PARAMETRO_PAGAMENTO_INSS ON NIMBO_RH.PARAMETRO_PAGAMENTO_INSS (CODIGO);
+
+/* The employee's right to alter the head and amounts of a receivable title of another origin than
+   billing, forecast or monthly fee: "1" grants it. */
+ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ALTERAR_TITULO VARCHAR2(1));
