@@ -1496,7 +1496,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(QObject*)
               u"SELECT razao_social FROM NIMBO_FIN.CLIENTE WHERE codigo_cliente = :codigo"_s, QString());
     const QVariant id = BuscaCampo(u"NIMBO_FIN.CLIENTE"_s, u"id_entidade"_s, u"codigo_cliente"_s, QString(),
                                    Campo(u"CODIGO_CLIENTE"_s).Value());
-    if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
+    // a code of no client has no entity and reads as an inactive one
+    if (id.isNull() || EntidadeAtiva(id.toDouble()) == 0) {
         MessageDlg(
             u"Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s,
             mtError, {mbOK});
@@ -1540,10 +1541,45 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit(QObject*)
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit(QObject*)
 {
+    const QString codigo = DBEdit3->Text().trimmed();
+    if (codigo.isEmpty()) return;
     BuscaNome(DBEdit3, u"CODIGO_EMPENHO"_s, u"DESCRICAO_EMPENHO"_s,
               u"SELECT descricao FROM NIMBO_GER.EMPENHO WHERE codigo_empenho = :codigo"_s, QString());
-    if (plano_contas_unificado == 1 && !Campo(u"CODIGO_EMPENHO"_s).IsNull())
-        verifica_conta_contabil(Campo(u"CODIGO_EMPENHO"_s).AsFloat());
+    if (plano_contas_unificado == 1) verifica_conta_contabil(Campo(u"CODIGO_EMPENHO"_s).AsFloat());
+    // a stored title keeps the account it was saved with, so that it can still be opened
+    const QVariant antes = Campo(u"CODIGO_EMPENHO"_s).OldValue();
+    if (!Editando() || (Titulo().State() == db::dsEdit && antes.isValid() && !antes.isNull() &&
+                        antes.toString() == Campo(u"CODIGO_EMPENHO"_s).AsString()))
+        return;
+    auto q = NovaConsulta({});
+    if (plano_contas_unificado != 0) {
+        q->SetSQLText(
+            uR"( Select /*PRG #4050*/ nimbo_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) possui_filho, e.ativo, e.tipo_empenho_financeiro from nimbo_ger.empenho e, nimbo_fis.conta_contabil cc 
+ Where e.codigo_empenho = cc.conta and e.codigo_empenho = :codigo_empenho 
+   AND (CC.CODIGO_EMPRESA = :codigo_empresa
+        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM NIMBO_FIS.FILIAL F
+                                  WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa)))"_s);
+        q->ParamByName(u"codigo_empresa"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"codigo_empresa"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    } else
+        q->SetSQLText(uR"( Select /*PRG #4050*/ e.ativo, e.tipo_empenho_financeiro from nimbo_ger.empenho e 
+ Where e.codigo_empenho = :codigo_empenho )"_s);
+    q->ParamByName(u"codigo_empenho"_s).SetAsString(codigo);
+    q->Open();
+    const auto recusa = [this](const QString& mensagem) {
+        MessageDlg(mensagem, mtWarning, {mbOK});
+        if (DBEdit3->CanFocus()) DBEdit3->SetFocus();
+        Abort();
+    };
+    // a code with no row reads as inactive
+    const bool unificado = plano_contas_unificado != 0;
+    if (unificado && !q->IsEmpty() && q->FieldByName(u"possui_filho"_s).AsInteger() == 1)
+        recusa(u"Não pode haver lançamentos para conta "_s + codigo + u" porque ela não é do Ultimo Nível"_s);
+    if (q->IsEmpty() || q->FieldByName(u"ativo"_s).AsInteger() == 0)
+        recusa(unificado ? u"Conta Contábil Desativada!!"_s : u"Empenho Desativado!!"_s);
+    if (q->FieldByName(u"tipo_empenho_financeiro"_s).AsInteger() == 0)
+        recusa(unificado ? u"Conta Contábil não ativada para Financeiro!!"_s
+                         : u"Empenho não ativado para Financeiro!!"_s);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit(QObject*)

@@ -788,4 +788,72 @@ TEST_F(Servico, SendingAManualTitleForApprovalLocksItAndReturningUnlocksIt)
               1);
 }
 
+// A code typed into a field of a new title and refused on leaving it: the box, the typed code kept
+// and the focus still on the field.
+TEST_F(Servico, ACodeFieldRefusesAnInactiveOrUnknownCodeAndKeepsTheFocus)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (4129, 'OUTRAS RECEITAS', 3, 1, 1);
+INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (41291, 'RECEITAS EVENTUAIS (ANTIGA)', 3, 0, 1);
+INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (41292, 'RECEITA DE AJUSTES', 3, 1, 0);
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (193, 1, 4129, '4.1.2.9', 'OUTRAS RECEITAS', NULL, 0);
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (194, 1, 41291, '4.1.2.9.1', 'RECEITAS EVENTUAIS (ANTIGA)', 193, 0);
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (195, 1, 41292, '4.1.2.9.2', 'RECEITA DE AJUSTES', 193, 0);
+)");
+    struct Caso
+    {
+        const char* caso;
+        TDBEdit* TF_Titulo_Receber_Novo_Detalhe::*campo;
+        const char* codigo;
+        TMsgDlgType tipo;
+        QString mensagem;
+    };
+    using D = TF_Titulo_Receber_Novo_Detalhe;
+    const QString clienteInativo =
+        u"Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s;
+    const Caso casos[] = {
+        {"an unknown client", &D::DBEdit2, "99999", mtError, clienteInativo},
+        {"an inactive agent", &D::DBEdit16, "2", mtError,
+         u"Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s},
+        {"an inactive ledger account", &D::DBEdit3, "41291", mtWarning, u"Conta Contábil Desativada!!"_s},
+        {"an unknown ledger account", &D::DBEdit3, "49999", mtWarning, u"Conta Contábil Desativada!!"_s},
+        {"another company's ledger account", &D::DBEdit3, "41202", mtWarning,
+         u"Conta Contábil Desativada!!"_s},
+        {"a ledger account with children", &D::DBEdit3, "4129", mtWarning,
+         u"Não pode haver lançamentos para conta 4129 porque ela não é do Ultimo Nível"_s},
+        {"a ledger account outside the finances", &D::DBEdit3, "41292", mtWarning,
+         u"Conta Contábil não ativada para Financeiro!!"_s},
+        {"an inactive cost object", &D::DBEdit15, "19", mtWarning, u"Objeto de Custo Desativado!!"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // each case on a list and detail of its own
+        FreeAndNil(lista);
+        lista = Create<TF_Titulo_Receber_Novo>(Application);
+        detalhe = F_Titulo_Receber_Novo_Detalhe;
+        abre(-1);
+        quando([&](TForm&) {
+            TDBEdit* e = detalhe->*c.campo;
+            e->setVisible(true);
+            e->SetReadOnly(false);
+            e->SetFocus();
+            e->selectAll();
+            vcl::testing::Type(QString::fromLatin1(c.codigo));
+            Script.Expect(c.tipo, c.mensagem);
+            vcl::testing::Press(Qt::Key_Tab);
+            EXPECT_TRUE(e->Focused());
+            EXPECT_EQ(e->Text(), QString::fromLatin1(c.codigo));
+            Script.Verify();
+            // the user clears the code, leaves the field and the dialog
+            e->selectAll();
+            vcl::testing::Press(Qt::Key_Delete);
+            vcl::testing::Press(Qt::Key_Tab);
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            Click(detalhe->B_Sair);
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
+}
+
 } // namespace
