@@ -107,12 +107,18 @@ INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA,
   VALUES (NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL, 4, 4, '880-1', 107, 107, 1, TRUNC(SYSDATE) - 20, TRUNC(SYSDATE) + 10, TRUNC(SYSDATE) + 10, 4361.58, 0, NULL, 104, 6, 'F', 0, 41202, 2, 1, '.', 'NIMBO', TRUNC(SYSDATE) - 20, 'Exportação de farinha de carne, em dólares');
 )";
 
+// Who may alter the head and amounts of a title of another origin: the demo's own user.
+const char* const kDireitos = R"(
+UPDATE NIMBO_RH.FUNCIONARIO SET ALTERAR_TITULO = '1' WHERE USERNAME = 'NIMBO';
+)";
+
 } // namespace
 
 void addDemoReceivables(dbserver::Session& session)
 {
     session.executeScript(kReceivables);
     session.executeScript(kTitulos);
+    session.executeScript(kDireitos);
 }
 
 } // namespace erp::demo

@@ -265,7 +265,8 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
                                        ui::Make(pnlSituacaoAprovacao, u"pnlSituacaoAprovacao"_s)
                                            .Holds(
                                                ui::Row({6, 2, 6, 2}, 6,
-                                                       {ui::Make(DBText_DESCRICAO_SITUACAO,
+                                                       {ui::Make(Label36, u"Label36"_s, u"Aprovação"_s),
+                                                        ui::Make(DBText_DESCRICAO_SITUACAO,
                                                                  u"DBText_DESCRICAO_SITUACAO"_s)
                                                             .Data(ds, u"DESCRICAO_SITUACAO_APROVACAO"_s)}))),
                                 ui::At(8, 6,
@@ -437,6 +438,7 @@ WHERE nome like :wordsearch)"_s,
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
     B_EnviarAprovacao->SetEnabled(false);
+    B_EnviarAprovacao->OnClick = [this](QObject* s) { B_EnviarAprovacaoClick(s); };
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
     FirstTabField = DBEdit11;
 }
@@ -1299,6 +1301,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     }
     old_banco = Campo(u"codigo_banco"_s).AsFloat();
     old_conta = Campo(u"sequencial_conta_corrente"_s).AsFloat();
+    AplicaEditabilidade();
     ModoConsulta();
     if (!ImpressaoBoletoPelaTelaTituloReceber) FocaPrimeiroEditavel();
     Reabre(qryTituloReceberBoleto, {{"SEQUENCIAL_TITULO_RECEBER", chave}});
@@ -1307,7 +1310,6 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     DBTextMoeda1->SetVisible(estrangeira);
     DBTextMoeda2->SetVisible(estrangeira);
     Reabre(Q_ParametrosVenda, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
-    pnlSituacaoAprovacao->SetVisible(!Campo(u"SITUACAO_APROVACAO"_s).IsNull());
     Pnl_ComissaoConversao->setFixedHeight(0);
 }
 
@@ -1494,7 +1496,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(QObject*)
               u"SELECT razao_social FROM NIMBO_FIN.CLIENTE WHERE codigo_cliente = :codigo"_s, QString());
     const QVariant id = BuscaCampo(u"NIMBO_FIN.CLIENTE"_s, u"id_entidade"_s, u"codigo_cliente"_s, QString(),
                                    Campo(u"CODIGO_CLIENTE"_s).Value());
-    if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
+    // a code of no client has no entity and reads as an inactive one
+    if (id.isNull() || EntidadeAtiva(id.toDouble()) == 0) {
         MessageDlg(
             u"Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s,
             mtError, {mbOK});
@@ -1538,10 +1541,45 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit(QObject*)
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit(QObject*)
 {
+    const QString codigo = DBEdit3->Text().trimmed();
+    if (codigo.isEmpty()) return;
     BuscaNome(DBEdit3, u"CODIGO_EMPENHO"_s, u"DESCRICAO_EMPENHO"_s,
               u"SELECT descricao FROM NIMBO_GER.EMPENHO WHERE codigo_empenho = :codigo"_s, QString());
-    if (plano_contas_unificado == 1 && !Campo(u"CODIGO_EMPENHO"_s).IsNull())
-        verifica_conta_contabil(Campo(u"CODIGO_EMPENHO"_s).AsFloat());
+    if (plano_contas_unificado == 1) verifica_conta_contabil(Campo(u"CODIGO_EMPENHO"_s).AsFloat());
+    // a stored title keeps the account it was saved with, so that it can still be opened
+    const QVariant antes = Campo(u"CODIGO_EMPENHO"_s).OldValue();
+    if (!Editando() || (Titulo().State() == db::dsEdit && antes.isValid() && !antes.isNull() &&
+                        antes.toString() == Campo(u"CODIGO_EMPENHO"_s).AsString()))
+        return;
+    auto q = NovaConsulta({});
+    if (plano_contas_unificado != 0) {
+        q->SetSQLText(
+            uR"( Select /*PRG #4050*/ nimbo_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) possui_filho, e.ativo, e.tipo_empenho_financeiro from nimbo_ger.empenho e, nimbo_fis.conta_contabil cc 
+ Where e.codigo_empenho = cc.conta and e.codigo_empenho = :codigo_empenho 
+   AND (CC.CODIGO_EMPRESA = :codigo_empresa
+        OR CC.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM NIMBO_FIS.FILIAL F
+                                  WHERE F.CODIGO_EMPRESA_FILIAL = :codigo_empresa)))"_s);
+        q->ParamByName(u"codigo_empresa"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"codigo_empresa"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    } else
+        q->SetSQLText(uR"( Select /*PRG #4050*/ e.ativo, e.tipo_empenho_financeiro from nimbo_ger.empenho e 
+ Where e.codigo_empenho = :codigo_empenho )"_s);
+    q->ParamByName(u"codigo_empenho"_s).SetAsString(codigo);
+    q->Open();
+    const auto recusa = [this](const QString& mensagem) {
+        MessageDlg(mensagem, mtWarning, {mbOK});
+        if (DBEdit3->CanFocus()) DBEdit3->SetFocus();
+        Abort();
+    };
+    // a code with no row reads as inactive
+    const bool unificado = plano_contas_unificado != 0;
+    if (unificado && !q->IsEmpty() && q->FieldByName(u"possui_filho"_s).AsInteger() == 1)
+        recusa(u"Não pode haver lançamentos para conta "_s + codigo + u" porque ela não é do Ultimo Nível"_s);
+    if (q->IsEmpty() || q->FieldByName(u"ativo"_s).AsInteger() == 0)
+        recusa(unificado ? u"Conta Contábil Desativada!!"_s : u"Empenho Desativado!!"_s);
+    if (q->FieldByName(u"tipo_empenho_financeiro"_s).AsInteger() == 0)
+        recusa(unificado ? u"Conta Contábil não ativada para Financeiro!!"_s
+                         : u"Empenho não ativado para Financeiro!!"_s);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit(QObject*)
@@ -1789,4 +1827,260 @@ and a.codigo_banco = :codigo_banco)"_s);
 void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber()
 {
     F_Titulo_Receber_Novo->AtualizaValueFields(u"CHAVE"_s);
+}
+
+namespace {
+
+template <class E> void Editavel(E* e, bool editavel)
+{
+    e->SetReadOnly(!editavel);
+    e->SetColor(editavel ? clWindow : clBtnFace);
+}
+
+} // namespace
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraReplicacao()
+{
+    const bool replica = BuscaConfiguracao(u"utiliza_replicacao_dados"_s).toInt() == 1;
+    Editavel(DBEdit30, !replica);
+    b_empresa->SetEnabled(!replica);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaCampos(bool abertos)
+{
+    if (abertos) {
+        for (TSpeedButton* b : {b_banco, b_Especie_Cobranca, b_empresa, B_Especie, b_representante, b_empenho,
+                                b_indice, b_objeto_custo})
+            b->SetEnabled(true);
+        const bool adiantamento =
+            F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->AdiantamentoFornecedorDetalhe;
+        Editavel(DBEdit2, !adiantamento);
+        b_cliente->SetEnabled(!adiantamento);
+        for (TDBEdit* e : {DBEdit8, DBEdit27, DBEdit5, DBEdit6, DBEdit7, DBEdit9, DBEdit30, DBEdit12, DBEdit1,
+                           DBEdit16, DBEdit3, DBEdit15, DBEdit4, DBEdit13}) {
+            e->SetEnabled(true);
+            Editavel(e, true);
+        }
+        for (TAdrockDBDateTimeEdit* d : {AdrockDBDateTimeEdit1, AdrockDBDateTimeEdit2, AdrockDBDateTimeEdit3})
+            Editavel(d, true);
+        return;
+    }
+    for (TDBEdit* e : {DBEdit1, DBEdit16, DBEdit2, DBEdit3, DBEdit15, DBEdit4})
+        Editavel(e, false);
+    Editavel(DBEdit27, true);
+    DBEdit13->SetEnabled(false);
+    DBEdit13->SetColor(clBtnFace);
+    for (TAdrockDBDateTimeEdit* d : {AdrockDBDateTimeEdit1, AdrockDBDateTimeEdit2, AdrockDBDateTimeEdit3})
+        Editavel(d, false);
+    for (TSpeedButton* b : {b_representante, b_cliente, b_empenho, b_indice, b_objeto_custo})
+        b->SetEnabled(false);
+    RegraReplicacao();
+    if (!Q_Parametros->Active() || Q_Parametros->IsEmpty() ||
+        Q_Parametros->FieldByName(u"CODIGO_ESPECIE_COBRANCA"_s).AsFloat() != 0)
+        return;
+    Editavel(DBEdit6, false);
+    Editavel(DBEdit8, false);
+    // a billing title brought in by the integration may still take its client, agent and charges
+    if (Campo(u"ORIGEM"_s).AsString() == u"F"_s && !Campo(u"Data_Integracao"_s).IsNull() &&
+        !Campo(u"Numero_Recno_Dataflex"_s).AsString().isEmpty()) {
+        for (TDBEdit* e : {DBEdit2, DBEdit16, DBEdit8, DBEdit6})
+            Editavel(e, true);
+        for (TSpeedButton* b : {b_cliente, b_representante, b_Especie_Cobranca})
+            b->SetEnabled(true);
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PintaSituacaoAprovacao()
+{
+    QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
+    if (situacao.isEmpty()) situacao = u"P"_s;
+    Label36->SetCaption(u"Aprovação"_s);
+    Label36->SetFontColor(clWhite);
+    DBText_DESCRICAO_SITUACAO->SetFontColor(clWhite);
+    if (situacao == u"N"_s) {
+        Label36->SetFontColor(clBlack);
+        DBText_DESCRICAO_SITUACAO->SetFontColor(clBlack);
+        pnlSituacaoAprovacao->SetColor(clYellow);
+    } else if (situacao == u"A"_s)
+        pnlSituacaoAprovacao->SetColor(QColor(0, 158, 15));
+    else if (situacao == u"R"_s) {
+        Label36->SetCaption(u"Reprovação"_s);
+        pnlSituacaoAprovacao->SetColor(clRed);
+    } else
+        pnlSituacaoAprovacao->SetColor(QColor(43, 120, 228));
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraBotaoAprovacao()
+{
+    if (!isVisible()) return;
+    const bool exige = Q_Parametros->Active() && !Q_Parametros->IsEmpty() &&
+                       Q_Parametros->FieldByName(u"OBRIG_APROV_RECEBER_MANUAIS"_s).AsInteger() == 1;
+    const bool mostra = exige && Campo(u"MANUAL"_s).AsInteger() == 1 && AdrockDBRadioGroup1->ItemIndex() == 0;
+    B_EnviarAprovacao->SetVisible(mostra);
+    pnlSituacaoAprovacao->SetVisible(mostra);
+    if (!mostra) return;
+    B_EnviarAprovacao->SetEnabled(true);
+    PintaSituacaoAprovacao();
+    const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
+    const bool pendente = situacao.isEmpty() || situacao == u"P"_s;
+    B_EnviarAprovacao->SetCaption(pendente ? u"Enviar Aprovação"_s : u"Retornar Edição"_s);
+    B_EnviarAprovacao->SetHint(pendente ? u"Enviar Título para Aprovação"_s
+                                        : u"Retornar Enviar Título Edição"_s);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
+{
+    db::TQuery& t = Titulo();
+    const bool inserindo = t.State() == db::dsInsert;
+    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const QString origem = Campo(u"ORIGEM"_s).AsString();
+    if (inserindo)
+        HabilitaCampos(true);
+    else if (!consulta) {
+        if (origem == u"F"_s || origem == u"M"_s)
+            HabilitaCampos(false);
+        else if (origem == u"P"_s) {
+            for (TDBEdit* e :
+                 {DBEdit12, DBEdit1, DBEdit16, DBEdit3, DBEdit15, DBEdit13, DBEdit4, DBEdit6, DBEdit8})
+                Editavel(e, true);
+            DBEdit13->SetEnabled(true);
+            Editavel(DBEdit2, false);
+            b_cliente->SetEnabled(false);
+            for (TAdrockDBDateTimeEdit* d :
+                 {AdrockDBDateTimeEdit1, AdrockDBDateTimeEdit2, AdrockDBDateTimeEdit3})
+                Editavel(d, true);
+            for (TSpeedButton* b :
+                 {B_Especie, b_Especie_Cobranca, b_representante, b_empenho, b_indice, b_objeto_custo})
+                b->SetEnabled(true);
+            RegraReplicacao();
+        } else {
+            const bool pode = BuscaCampo(u"nimbo_rh.funcionario"_s, u"alterar_titulo"_s, u"username"_s,
+                                         QString(), UsuarioBanco())
+                                  .toString() == u"1"_s;
+            if (pode) Editavel(DBEdit12, true);
+            for (TDBEdit* e :
+                 {DBEdit1, DBEdit16, DBEdit2, DBEdit3, DBEdit15, DBEdit13, DBEdit4, DBEdit6, DBEdit8})
+                Editavel(e, pode);
+            DBEdit13->SetEnabled(true);
+            for (TAdrockDBDateTimeEdit* d :
+                 {AdrockDBDateTimeEdit1, AdrockDBDateTimeEdit2, AdrockDBDateTimeEdit3})
+                Editavel(d, pode);
+            for (TSpeedButton* b :
+                 {b_Especie_Cobranca, b_representante, b_cliente, b_empenho, b_indice, b_objeto_custo})
+                b->SetEnabled(pode);
+            if (pode) B_Especie->SetEnabled(true);
+            RegraReplicacao();
+        }
+    }
+    if (origem == u"D"_s && !Campo(u"ID_ESPECIE_COBRANCA"_s).IsNull()) {
+        const QString tipo = BuscaCampo(u"NIMBO_FIN.ESPECIE_COBRANCA"_s, u"tipo"_s, u"id_especie_cobranca"_s,
+                                        QString(), Campo(u"ID_ESPECIE_COBRANCA"_s).Value())
+                                 .toString();
+        if (tipo == u"CO"_s && Campo(u"banco_correspondente"_s).IsNull()) {
+            DBEdit27->SetEnabled(false);
+            DBEdit27->SetColor(clBtnFace);
+            b_banco->SetEnabled(false);
+        } else if (!consulta) {
+            DBEdit27->SetEnabled(true);
+            DBEdit27->SetColor(clWindow);
+            b_banco->SetEnabled(true);
+        }
+    }
+    if (b_indice->Enabled()) {
+        const bool baixado = Q_Baixa->Active() && !Q_Baixa->IsEmpty();
+        if (baixado) {
+            DBEdit13->SetEnabled(false);
+            DBEdit13->SetColor(clBtnFace);
+            b_indice->SetEnabled(false);
+        } else if (!consulta) {
+            DBEdit13->SetEnabled(true);
+            DBEdit13->SetColor(clWindow);
+        }
+    }
+    const bool escolhe = inserindo && origem != u"F"_s;
+    for (int i = 0; QAbstractButton* b = AdrockDBRadioGroup1->Buttons(i); ++i)
+        b->setEnabled(escolhe && (i == 0 || i == 1));
+    if (Campo(u"SEQUENCIAL_ROMANEIO"_s).AsFloat() != 0) {
+        AdrockDBRadioGroup1->SetEnabled(false);
+        DBEdit2->SetEnabled(false);
+        DBEdit2->SetColor(clBtnFace);
+        b_cliente->SetEnabled(false);
+        DBEdit11->SetEnabled(false);
+        b_Local->SetEnabled(false);
+        DBEdit30->SetEnabled(false);
+        b_empresa->SetEnabled(false);
+    }
+    const bool emissao = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->habilitarDataEmissao(t);
+    AdrockDBDateTimeEdit1->SetEnabled(emissao);
+    Editavel(AdrockDBDateTimeEdit1, emissao);
+    RegraBotaoAprovacao();
+    const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
+    if (Campo(u"MANUAL"_s).AsInteger() == 1 && origem == u"D"_s && !situacao.isEmpty() && situacao != u"P"_s)
+        HabilitaCampos(false);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject*)
+{
+    db::TQuery& t = Titulo();
+    if (Editando()) {
+        if (!ModoDevolucao() && RegistroAlterado(&t)) Grava();
+        if (t.State() == db::dsBrowse) t.Edit();
+    }
+    if (!Campo(u"DATA_BAIXA"_s).IsNull()) {
+        MessageDlg(u"Operação não permitida! O Título já foi baixado."_s, mtError, {mbOK});
+        return;
+    }
+    const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
+    if (situacao == u"N"_s) {
+        MessageDlg(
+            u"Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar pelo processo "
+            u"de Aprovação para Reabrir e realizar novas alterações!."_s,
+            mtError, {mbOK});
+        return;
+    }
+    const bool envia = B_EnviarAprovacao->Caption() == u"Enviar Aprovação"_s;
+    const QString pergunta =
+        situacao == u"A"_s ? u"Título a Receber já Aprovado! Deseja Deseja remover a aprovação?"_s
+                           : u"Deseja "_s + (envia ? u"Enviar para Aprovação"_s : u"Retornar para Edição"_s) +
+                                 u" o Título à Receber?"_s;
+    if (MessageDlg(pergunta, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
+    try {
+        const QVariant chave = Campo(u"CHAVE"_s).Value();
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(BEGIN 
+UPDATE NIMBO_FIN.TITULO_RECEBER T 
+SET T.SITUACAO_APROVACAO = :SITUACAO_APROVACAO, 
+T.DATA_APROVACAO = :DATA_APROVACAO, 
+T.USUARIO_APROVACAO = :USUARIO_APROVACAO 
+WHERE T.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER; 
+COMMIT; 
+END; )"_s);
+        q->ParamByName(u"SITUACAO_APROVACAO"_s).SetAsString(envia ? u"N"_s : u"P"_s);
+        q->ParamByName(u"DATA_APROVACAO"_s).SetDataType(db::ftDateTime);
+        q->ParamByName(u"DATA_APROVACAO"_s).Clear();
+        q->ParamByName(u"USUARIO_APROVACAO"_s).SetDataType(db::ftString);
+        q->ParamByName(u"USUARIO_APROVACAO"_s).Clear();
+        q->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetValue(chave);
+        q->ExecSQL();
+        if (envia) F_Titulo_Receber_Novo->GeraRelatorio(chave.toDouble(), DataHoraServidor().date(), 1);
+        B_EnviarAprovacao->SetCaption(envia ? u"Retornar Edição"_s : u"Enviar Aprovação"_s);
+        B_EnviarAprovacao->SetHint(envia ? u"Retornar Enviar Título Edição"_s
+                                         : u"Enviar Título para Aprovação"_s);
+        if (t.State() == db::dsBrowse) t.Edit();
+        Campo(u"SITUACAO_APROVACAO"_s).SetAsString(envia ? u"N"_s : u"P"_s);
+        Campo(u"DESCRICAO_SITUACAO_APROVACAO"_s)
+            .SetAsString(envia ? u"Aguardando Aprovação"_s : u"Pendente"_s);
+        Campo(u"USUARIO_APROVA"_s).Clear();
+        Campo(u"DATA_APROVA"_s).Clear();
+        Campo(u"SITUACAO_APROVA"_s).SetAsString(envia ? u"N"_s : u"P"_s);
+        PintaSituacaoAprovacao();
+        HabilitaCampos(!envia);
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        MessageDlg(u"Falha ao enviar o Título à Receber para Aprovação. Erro: "_s +
+                       QString::fromUtf8(e.what()),
+                   mtError, {mbOK});
+    }
 }

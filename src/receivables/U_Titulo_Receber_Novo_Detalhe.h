@@ -101,6 +101,7 @@ public:
     vcl::TDBText* DBTextUsuarioAprova;
     vcl::TDBText* DBTextDataAprova;
     vcl::TPanel* pnlSituacaoAprovacao;
+    vcl::TLabel* Label36;
     vcl::TDBText* DBText_DESCRICAO_SITUACAO;
     vcl::TLabel* lbDocumentoOrigem;
     vcl::TDBText* DBTextDocumento;
@@ -312,6 +313,8 @@ public:
     QVariant pesquisaContaCorrente(int colunaRetorno);
     void verifica_conta_contabil(double codigo_empenho);
     void AtualizaTituloReceber();
+    // Sends a manual title for approval, or returns it to editing.
+    void B_EnviarAprovacaoClick(QObject* Sender);
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
@@ -358,6 +361,13 @@ private:
     void Pesquisa(vcl::TDBEdit* edit, const QString& campo, const QString& sql, int coluna);
     void FocaPrimeiroEditavel();
     void ModoConsulta();
+    // Which fields take input, by origin, insertion, rights, shipment and approval state.
+    void AplicaEditabilidade();
+    // The open set (a new title, or one returned to editing) or the closed one.
+    void HabilitaCampos(bool abertos);
+    void RegraReplicacao();
+    void RegraBotaoAprovacao();
+    void PintaSituacaoAprovacao();
 
     bool PesquisarConta = false;
     double NewCodBanco = 0;

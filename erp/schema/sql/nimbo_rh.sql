@@ -51,3 +51,6 @@ CREATE UNIQUE INDEX NIMBO_RH.UK_PARAMETRO_PAGAMENTO_INSS ON NIMBO_RH.PARAMETRO_P
 /* PERMITE_EXCLUIR_DISTRIB_FIN 0: the employee's user may not add, change or delete the cost split of
    a payable. */
 ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1) DEFAULT 1);
+/* The employee's right to alter the head and amounts of a receivable title of another origin than
+   billing, forecast or monthly fee: "1" grants it. */
+ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ALTERAR_TITULO VARCHAR2(1));

@@ -66,11 +66,7 @@ public:
     // The user types into a field and leaves it.
     void digita(QWidget* w, const QString& texto)
     {
-        // a message box shown over the dialog may leave it without the keyboard
-        if (!w->window()->isActiveWindow()) {
-            w->window()->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
-        }
+        EXPECT_TRUE(w->window()->isActiveWindow());
         w->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(w)) e->selectAll();
         vcl::testing::Type(texto);
@@ -221,6 +217,8 @@ TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
 
 TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
 {
+    // a contract title: a user with the right alters its amounts
+    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = 'T' WHERE NUMERO_TITULO = '20871/1'");
     const double chave = chaveDe("20871/1");
     abre(chave);
     quando([&](TForm&) {
@@ -656,6 +654,206 @@ INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA,
             .text(),
         "18/01/2027");
     EXPECT_EQ(s->scalar("SELECT NIMBO_FIN.VALOR_INDICE(1, SYSDATE) FROM DUAL").toDouble(), 1);
+}
+
+TEST_F(Servico, ARefusedSaveLeavesTheKeyboardWithTheDialog)
+{
+    abre(-1);
+    quando([&](TForm& f) {
+        digita(detalhe->DBEdit1, u"TST-0001"_s);
+        digita(detalhe->DBEdit2, u"101"_s);
+        digita(detalhe->DBEdit3, u"31101"_s); // an expense account
+        digita(detalhe->DBEdit4, u"1.234,56"_s);
+        campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2027, 1, 14), QTime()));
+        Script.Expect(
+            mtError,
+            u"A Conta Contábil deve pertencer a um grupo do tipo 'Receitas' ou 'Não Operacionais' !"_s);
+        vcl::testing::Press(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(f.isActiveWindow());
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget()->window(), &f);
+        // the user goes on typing without touching the mouse
+        detalhe->DBEdit1->setFocus();
+        detalhe->DBEdit1->selectAll();
+        vcl::testing::Type(u"TST-0002"_s);
+        EXPECT_EQ(detalhe->DBEdit1->Text(), u"TST-0002"_s);
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+// What takes input in the detail, read from the controls' flags, by the title's origin, insertion,
+// the user's right to alter titles and the approval state of a manual title.
+TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
+{
+    session->execute(
+        "UPDATE NIMBO_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1");
+    struct Caso
+    {
+        const char* caso;
+        const char* origem; // nullptr: a new title
+        const char* direito;
+        const char* situacao;
+        bool numero, cliente, especie, valor, banco;
+        const char* botao; // empty: the approval button is hidden
+    };
+    const Caso casos[] = {
+        {"a new title", nullptr, "0", "P", true, true, true, true, true, "Enviar Aprovação"},
+        {"billing", "F", "1", "P", false, false, true, false, true, ""},
+        {"monthly fee", "M", "1", "P", false, false, true, false, true, ""},
+        {"forecast", "P", "0", "P", true, false, true, true, true, ""},
+        {"a manual title, with the right", "D", "1", "P", true, true, true, true, true, "Enviar Aprovação"},
+        {"a manual title, without the right", "D", "0", "P", false, false, true, false, true,
+         "Enviar Aprovação"},
+        {"a manual title awaiting approval", "D", "1", "N", false, false, true, false, true,
+         "Retornar Edição"},
+        {"a manual title approved", "D", "1", "A", false, false, true, false, true, "Retornar Edição"},
+        {"a manual title rejected", "D", "1", "R", false, false, true, false, true, "Retornar Edição"},
+    };
+    const auto editavel = [](TDBEdit* e) { return e->Enabled() && !e->ReadOnly(); };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        session->execute(std::string("UPDATE NIMBO_RH.FUNCIONARIO SET ALTERAR_TITULO = '") + c.direito +
+                         "' WHERE USERNAME = 'NIMBO'");
+        if (c.origem) {
+            session->execute(std::string("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = '") + c.origem +
+                             "', MANUAL = " + (c.origem[0] == 'D' ? "1" : "0") + ", SITUACAO_APROVACAO = '" +
+                             c.situacao + "' WHERE NUMERO_TITULO = 'SUC-0112'");
+            abre(chaveDe("SUC-0112"));
+        } else
+            abre(-1);
+        quando([&](TForm&) {
+            EXPECT_EQ(editavel(detalhe->DBEdit1), c.numero);
+            EXPECT_EQ(editavel(detalhe->DBEdit2), c.cliente);
+            EXPECT_EQ(detalhe->b_cliente->Enabled(), c.cliente);
+            EXPECT_EQ(editavel(detalhe->DBEdit12), c.especie);
+            EXPECT_EQ(editavel(detalhe->DBEdit4), c.valor);
+            EXPECT_EQ(editavel(detalhe->DBEdit27), c.banco);
+            const QString botao = QString::fromUtf8(c.botao);
+            EXPECT_EQ(detalhe->B_EnviarAprovacao->Visible(), !botao.isEmpty());
+            EXPECT_EQ(detalhe->pnlSituacaoAprovacao->Visible(), !botao.isEmpty());
+            if (!botao.isEmpty()) {
+                EXPECT_EQ(detalhe->B_EnviarAprovacao->Caption(), botao);
+            }
+            if (!c.origem)
+                Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            Click(detalhe->B_Sair);
+        });
+        if (c.origem)
+            lista->B_Altera->Click();
+        else
+            lista->B_Novo->Click();
+        Script.Verify();
+    }
+}
+
+TEST_F(Servico, SendingAManualTitleForApprovalLocksItAndReturningUnlocksIt)
+{
+    session->execute(
+        "UPDATE NIMBO_FIN.PARAMETROS SET OBRIG_APROV_RECEBER_MANUAIS = 1 WHERE CODIGO_EMPRESA = 1");
+    const double chave = chaveDe("SUC-0112");
+    const std::string situacao =
+        "SELECT SITUACAO_APROVACAO FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0112'";
+    abre(chave);
+    quando([&](TForm&) {
+        Script.Expect(mtConfirmation, u"Deseja Enviar para Aprovação o Título à Receber?"_s).Answer(mrYes);
+        Click(detalhe->B_EnviarAprovacao);
+        EXPECT_EQ(session->scalar(situacao).text(), "N");
+        EXPECT_EQ(detalhe->B_EnviarAprovacao->Caption(), u"Retornar Edição"_s);
+        EXPECT_EQ(campo("DESCRICAO_SITUACAO_APROVACAO").AsString(), u"Aguardando Aprovação"_s);
+        EXPECT_TRUE(detalhe->DBEdit4->ReadOnly());
+        Script.Expect(mtError,
+                      u"Existem Solicitações Pendentes de Aprovação para este Título! Aguarde passar "
+                      u"pelo processo de Aprovação para Reabrir e realizar novas alterações!."_s);
+        Click(detalhe->B_EnviarAprovacao);
+        // the approval outside this system approves it; removing the approval asks once more
+        session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET SITUACAO_APROVACAO = 'A' WHERE NUMERO_TITULO = "
+                         "'SUC-0112'");
+        campo("SITUACAO_APROVACAO").SetAsString(u"A"_s);
+        Script.Expect(mtConfirmation, u"Título a Receber já Aprovado! Deseja Deseja remover a aprovação?"_s)
+            .Answer(mrYes);
+        Click(detalhe->B_EnviarAprovacao);
+        EXPECT_EQ(session->scalar(situacao).text(), "P");
+        EXPECT_EQ(detalhe->B_EnviarAprovacao->Caption(), u"Enviar Aprovação"_s);
+        EXPECT_FALSE(detalhe->DBEdit4->ReadOnly());
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_ANEXO WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(static_cast<long long>(chave))),
+              1);
+}
+
+// A code typed into a field of a new title and refused on leaving it: the box, the typed code kept
+// and the focus still on the field.
+TEST_F(Servico, ACodeFieldRefusesAnInactiveOrUnknownCodeAndKeepsTheFocus)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (4129, 'OUTRAS RECEITAS', 3, 1, 1);
+INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (41291, 'RECEITAS EVENTUAIS (ANTIGA)', 3, 0, 1);
+INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (41292, 'RECEITA DE AJUSTES', 3, 1, 0);
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (193, 1, 4129, '4.1.2.9', 'OUTRAS RECEITAS', NULL, 0);
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (194, 1, 41291, '4.1.2.9.1', 'RECEITAS EVENTUAIS (ANTIGA)', 193, 0);
+INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (195, 1, 41292, '4.1.2.9.2', 'RECEITA DE AJUSTES', 193, 0);
+)");
+    struct Caso
+    {
+        const char* caso;
+        TDBEdit* TF_Titulo_Receber_Novo_Detalhe::*campo;
+        const char* codigo;
+        TMsgDlgType tipo;
+        QString mensagem;
+    };
+    using D = TF_Titulo_Receber_Novo_Detalhe;
+    const QString clienteInativo =
+        u"Atenção! Esse Cliente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s;
+    const Caso casos[] = {
+        {"an unknown client", &D::DBEdit2, "99999", mtError, clienteInativo},
+        {"an inactive agent", &D::DBEdit16, "2", mtError,
+         u"Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s},
+        {"an inactive ledger account", &D::DBEdit3, "41291", mtWarning, u"Conta Contábil Desativada!!"_s},
+        {"an unknown ledger account", &D::DBEdit3, "49999", mtWarning, u"Conta Contábil Desativada!!"_s},
+        {"another company's ledger account", &D::DBEdit3, "41202", mtWarning,
+         u"Conta Contábil Desativada!!"_s},
+        {"a ledger account with children", &D::DBEdit3, "4129", mtWarning,
+         u"Não pode haver lançamentos para conta 4129 porque ela não é do Ultimo Nível"_s},
+        {"a ledger account outside the finances", &D::DBEdit3, "41292", mtWarning,
+         u"Conta Contábil não ativada para Financeiro!!"_s},
+        {"an inactive cost object", &D::DBEdit15, "19", mtWarning, u"Objeto de Custo Desativado!!"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // each case on a list and detail of its own
+        FreeAndNil(lista);
+        lista = Create<TF_Titulo_Receber_Novo>(Application);
+        detalhe = F_Titulo_Receber_Novo_Detalhe;
+        abre(-1);
+        quando([&](TForm&) {
+            TDBEdit* e = detalhe->*c.campo;
+            e->setVisible(true);
+            e->SetReadOnly(false);
+            e->SetFocus();
+            e->selectAll();
+            vcl::testing::Type(QString::fromLatin1(c.codigo));
+            Script.Expect(c.tipo, c.mensagem);
+            vcl::testing::Press(Qt::Key_Tab);
+            EXPECT_TRUE(e->Focused());
+            EXPECT_EQ(e->Text(), QString::fromLatin1(c.codigo));
+            Script.Verify();
+            // the user clears the code, leaves the field and the dialog
+            e->selectAll();
+            vcl::testing::Press(Qt::Key_Delete);
+            vcl::testing::Press(Qt::Key_Tab);
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            Click(detalhe->B_Sair);
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
 }
 
 } // namespace
