@@ -34,7 +34,7 @@ SELECT T.*,
 SELECT /*PRG#8151*/ AF.ID_ADIANTAMENTO_FORNECEDOR, AF.CODIGO_EMPRESA, AF.CODIGO_FORNECEDOR,
        case when :dataFiltro = 'C' then TRUNC(AF.DATA_CRIACAO) else NVL(TP.DATA_BAIXA,AF.DATA_CRIACAO) end DATA_CRIACAO,
        AF.USUARIO_CRIACAO, AF.VALOR_ADIANTAMENTO, AF.OBSERVACAO, AF.SEQUENCIAL_TITULO_PAGAR, AF.ORIGEM,
-       NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR) VALOR_RESARCIMENTO,
+       TO_NUMBER(NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR)) VALOR_RESARCIMENTO,
        E.RAZAO_SOCIAL DESCRICAO_EMPRESA, FN.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,
        (SELECT SUM(VN.VALOR_PAGO) FROM NIMBO_MAT.VENCIMENTOS_NOTA VN
          WHERE VN.SEQUENCIAL_TITULO_PAGAR = AF.SEQUENCIAL_TITULO_PAGAR) VALOR_PAGO,
@@ -472,25 +472,37 @@ void TF_AdiantamentoFornecedor::MainTableAfterScroll(db::TDataSet& d)
 void TF_AdiantamentoFornecedor::MainTableAfterOpen(db::TDataSet& d)
 {
     TF_EntryGrid5::MainTableAfterOpen(d);
+    // The display date comes through the statement's outer levels as a day number.
+    if (db::TField* f = d.FindField(u"DATA_CRIACAO"_s)) {
+        if (f->DataType() != db::ftDate) f->setType(db::ftDateTime);
+        f->SetDisplayFormat(u"dd/mm/yyyy"_s);
+    }
+    // The computed amounts are typed by the first row read, so an empty first opening leaves them
+    // untyped: they are numbers whatever was read.
+    for (const QString& c : {u"VALOR_RESARCIMENTO"_s, u"T_VALOR_ADIANTAMENTO"_s, u"T_VALOR_RESARCIMENTO"_s,
+                             u"VALOR_COMPENSADO"_s, u"VALOR_PAGO"_s, u"VALOR_DISTRIBUICAO"_s})
+        if (db::TField* f = d.FindField(c)) f->setType(db::ftFloat);
     for (const QString& c : {u"VALOR_ADIANTAMENTO"_s, u"VALOR_RESARCIMENTO"_s, u"T_VALOR_ADIANTAMENTO"_s,
                              u"T_VALOR_RESARCIMENTO"_s})
         if (db::TField* f = d.FindField(c)) f->SetDisplayFormat(u",0.00"_s);
     if (!d.IsEmpty()) MainTableAfterScroll(d);
 }
 
-void TF_AdiantamentoFornecedor::DBGrid1DrawColumnCell(TDBGrid& Sender, int, TColumn&, int State,
+void TF_AdiantamentoFornecedor::DBGrid1DrawColumnCell(TDBGrid& Sender, int Row, TColumn&, int State,
                                                       TCellStyle& Style)
 {
+    if (!MainTable->Active() || MainTable->IsEmpty()) return;
     if ((State & gdSelected) && Sender.hasFocus()) {
         Style.FontColor = Qt::white;
         return;
     }
-    db::TDataSet& d = *MainTable;
-    if (d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).IsNull() ||
-        numero(d.FieldByName(u"VALOR_DISTRIBUICAO"_s)) == 0)
+    auto valor = [&](const QString& campo) { return Sender.RowValue(Row, campo); };
+    auto numeroDe = [&](const QString& campo) {
+        return valor(campo).isNull() ? 0.0 : valor(campo).toDouble();
+    };
+    if (valor(u"SEQUENCIAL_TITULO_PAGAR"_s).isNull() || numeroDe(u"VALOR_DISTRIBUICAO"_s) == 0)
         Style.FontColor = Qt::red;
-    else if (iguais(numero(d.FieldByName(u"VALOR_COMPENSADO"_s)),
-                    numero(d.FieldByName(u"VALOR_ADIANTAMENTO"_s))))
+    else if (iguais(numeroDe(u"VALOR_COMPENSADO"_s), numeroDe(u"VALOR_ADIANTAMENTO"_s)))
         Style.FontColor = Qt::blue;
     else
         Style.FontColor = Qt::black;

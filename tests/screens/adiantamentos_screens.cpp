@@ -1,5 +1,5 @@
 // Shows the supplier advances on a fresh demo database, for looking at them as a user does under a
-// real X server: "lista" (the list of every company's advances, as a user opens it) and "detalhe"
+// real X server: "lista" (the list of the session company's advances, as a user opens it) and "detalhe"
 // (the pending advance paid back in part, opened from the list, with its payable and its
 // reimbursement); "detalhe-novo" a new advance.
 
@@ -43,15 +43,9 @@ int main(int argc, char** argv)
     auto* lista = Create<TF_AdiantamentoFornecedor>(Application);
     QTimer::singleShot(100, [lista, mode, pendente] {
         if (mode == QLatin1String("lista")) {
-            QTimer::singleShot(300, [lista] {
-                lista->Combo_Empresa->SetKeyValue(0);
-                lista->B_Localiza->Click();
-            });
             lista->ShowModal();
         } else {
             lista->Show();
-            lista->Combo_Empresa->SetKeyValue(0);
-            lista->B_Localiza->Click();
             if (mode == QLatin1String("detalhe-novo")) {
                 lista->B_Novo->Click();
             } else {

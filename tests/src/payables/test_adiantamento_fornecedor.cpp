@@ -103,7 +103,14 @@ TEST_F(Advances, EachStateListsItsAdvances)
               0);
     ASSERT_GT(pendente * notaEntrada * compensacao * semTitulo * semRateio, 0);
 
+    // opened first with no parameter bound, and so empty, as the base list's showing opens it
+    lista->MainTable->Open();
+    EXPECT_TRUE(lista->MainTable->IsEmpty());
     const std::set<double> pendentes = busca(true, false, false);
+    EXPECT_EQ(campo("DATA_CRIACAO").DataType(), db::ftDateTime);
+    EXPECT_EQ(campo("VALOR_RESARCIMENTO").DataType(), db::ftFloat);
+    EXPECT_EQ(campo("T_VALOR_RESARCIMENTO").DataType(), db::ftFloat);
+    EXPECT_EQ(campo("VALOR_RESARCIMENTO").DisplayFormat(), u",0.00"_s);
     EXPECT_TRUE(pendentes.count(pendente));
     EXPECT_TRUE(pendentes.count(semRateio));
     EXPECT_FALSE(pendentes.count(notaEntrada));
@@ -157,7 +164,10 @@ TEST_F(Advances, RowsArePaintedByState)
         SCOPED_TRACE(c.observacao);
         ASSERT_TRUE(lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, adiantamento(c.observacao)));
         TCellStyle estilo;
-        lista->DBGrid1DrawColumnCell(*lista->DBGrid1, 0, lista->DBGrid1->Columns(0), 0, estilo);
+        // drawn as the grid draws every row, the current one elsewhere
+        const int linha = lista->MainTable->RecNo() - 1;
+        lista->MainTable->First();
+        lista->DBGrid1DrawColumnCell(*lista->DBGrid1, linha, lista->DBGrid1->Columns(0), 0, estilo);
         EXPECT_EQ(estilo.FontColor, c.cor);
     }
 }
