@@ -9,6 +9,8 @@
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
 
@@ -361,6 +363,50 @@ TEST_F(Advances, TheCompensatedValueMayNotExceedTheAdvance)
                            "WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
                            id),
                      5000);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Advances, AReimbursementIsEnteredThroughTheReceivableServiceAndUnlinkedAlone)
+{
+    const double id = adiantamento("Adiantamento para compra de bobinas.");
+    abreComoViagem(id);
+    double chave = 0;
+    Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+        ASSERT_TRUE(detalhe->b_add_TituloReceber->Enabled());
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm&) {
+            db::TDataSet& r = *F_Titulo_Receber_Novo->Q_Titulo_Receber;
+            chave = r.FieldByName(u"CHAVE"_s).AsFloat();
+            EXPECT_EQ(r.FieldByName(u"CODIGO_CLIENTE"_s).AsInteger(), 131);
+            EXPECT_EQ(r.FieldByName(u"ORIGEM"_s).AsString(), u"D"_s);
+            EXPECT_FALSE(F_Titulo_Receber_Novo_Detalhe->b_cliente->Enabled());
+            r.FieldByName(u"NUMERO_TITULO"_s).SetAsString(u"RS-0002"_s);
+            r.FieldByName(u"CODIGO_EMPENHO"_s).SetAsInteger(41201);
+            r.FieldByName(u"VALOR"_s).SetAsFloat(800);
+            r.FieldByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 1, 14), QTime()));
+            F_Titulo_Receber_Novo_Detalhe->B_Grava->Click();
+        });
+        detalhe->b_add_TituloReceber->Click();
+        EXPECT_EQ(detalhe->Q_TituloReceber->RecordCount(), 2);
+        // the link goes, the receivable title stays
+        ASSERT_TRUE(detalhe->Q_TituloReceber->Locate(u"SEQUENCIAL_TITULO_RECEBER"_s, chave));
+        detalhe->b_del_tituloReceber->Click();
+        EXPECT_EQ(detalhe->Q_TituloReceber->RecordCount(), 1);
+        detalhe->B_Sair->Click();
+    });
+    detalhe->AlteraRegistro(*lista->MainTable);
+    Script.Verify();
+    ASSERT_GT(chave, 0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :ID", chave),
+        1);
+    EXPECT_EQ(
+        conta(
+            "SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE SEQUENCIAL_TITULO_RECEBER = :ID",
+            chave),
+        0);
 }
 
 } // namespace
