@@ -1,5 +1,6 @@
 #include "erp/demo/DemoDatabase.h"
 
+#include "erp/demo/DemoAdiantamentos.h"
 #include "erp/demo/DemoBancos.h"
 #include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoNotificacoes.h"
@@ -157,6 +158,7 @@ void addDemoData(Session& session)
         addDemoFreight(session);
         addDemoBanks(session);
         addDemoPayables(session);
+        addDemoAdvances(session);
         session.commit();
     } catch (...) {
         session.rollback();

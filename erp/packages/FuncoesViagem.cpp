@@ -1,7 +1,8 @@
 // The small server functions that the trip screens read in their statements:
 // NIMBO_FRO.DESCRICAO_EQUIPAMENTO, NIMBO_MAT.GERAR_NUMERO_CTE, NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS,
 // and the compensated values of supplier advances (NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO,
-// NIMBO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO).
+// NIMBO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO), with the gross received value of a
+// reimbursing receivable (NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_RECEBIDO_NOMINAL).
 
 #include "erp/packages/PackagesInternal.h"
 
@@ -82,6 +83,16 @@ void registerTripFunctions(Session& session)
                           "NIMBO_FIN.TITULO_RECEBER T WHERE R.ID_ADIANTAMENTO_FORNECEDOR = :ID "
                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER",
                           b);
+                  });
+
+    // What a receivable title has received, before its discounts and additions; 0 when nothing.
+    r.addFunction("NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_RECEBIDO_NOMINAL",
+                  {{"P_SEQUENCIAL_TITULO_RECEBER", ParamMode::In, {}, ArgType::Number}},
+                  [](Session& s, Args& a) {
+                      Binds b{{"TITULO", a[0]}};
+                      return s.scalar("SELECT NVL(MAX(VALOR_RECEBIDO), 0) FROM NIMBO_FIN.TITULO_RECEBER "
+                                      "WHERE SEQUENCIAL_TITULO_RECEBER = :TITULO",
+                                      b);
                   });
 
     // What an advance's payable has paid of other payables through the advance compensation; 0 when

@@ -1,0 +1,509 @@
+#include "src/payables/U_AdiantamentoFornecedor.h"
+
+#include "platform/vcl/Dialogs.h"
+#include "src/data/FuncoesBanco.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace vcl;
+using namespace Qt::Literals::StringLiterals;
+
+TF_AdiantamentoFornecedor* F_AdiantamentoFornecedor = nullptr;
+
+namespace {
+
+const QString FornecedorInativo = u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
+                                  "Cadastro de Entidades! "_s;
+
+// The list statement. The paid value of the payable's entry-invoice instalments is summed per
+// payable, every instalment counted, as the record dialog sums it, so that both agree on the
+// compensated value. It ends with its closing parenthesis, so that a holder may append a WHERE line.
+const char* const SqlAdiantamentos = R"(SELECT * FROM(
+SELECT Y.*, SUM(Y.VALOR_ADIANTAMENTO) OVER () T_VALOR_ADIANTAMENTO,
+       SUM(Y.VALOR_RESARCIMENTO) OVER () T_VALOR_RESARCIMENTO
+  FROM (
+SELECT T.*,
+       NVL(T.VALOR_PAGO, 0)+ NVL(NIMBO_FIN.PKG_TITULO_PAGAR.ValorCompensacaoAdiantamento(T.SEQUENCIAL_TITULO_PAGAR),0) + NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(T.ID_ADIANTAMENTO_FORNECEDOR) VALOR_COMPENSADO
+  FROM (
+SELECT /*PRG#8151*/ AF.ID_ADIANTAMENTO_FORNECEDOR, AF.CODIGO_EMPRESA, AF.CODIGO_FORNECEDOR,
+       case when :dataFiltro = 'C' then TRUNC(AF.DATA_CRIACAO) else NVL(TP.DATA_BAIXA,AF.DATA_CRIACAO) end DATA_CRIACAO,
+       AF.USUARIO_CRIACAO, AF.VALOR_ADIANTAMENTO, AF.OBSERVACAO, AF.SEQUENCIAL_TITULO_PAGAR, AF.ORIGEM,
+       TO_NUMBER(NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR)) VALOR_RESARCIMENTO,
+       E.RAZAO_SOCIAL DESCRICAO_EMPRESA, FN.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,
+       (SELECT SUM(VN.VALOR_PAGO) FROM NIMBO_MAT.VENCIMENTOS_NOTA VN
+         WHERE VN.SEQUENCIAL_TITULO_PAGAR = AF.SEQUENCIAL_TITULO_PAGAR) VALOR_PAGO,
+       NVL((SELECT SUM(C.VALOR) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C
+             WHERE C.SEQUENCIAL_TITULO_PAGAR = AF.SEQUENCIAL_TITULO_PAGAR),0) VALOR_DISTRIBUICAO
+  FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR AF, NIMBO_FIS.EMPRESA E, NIMBO_MAT.FORNECEDOR FN,
+       NIMBO_FIN.TITULO_PAGAR TP
+ WHERE E.CODIGO_EMPRESA = AF.CODIGO_EMPRESA
+   AND FN.CODIGO_FORNECEDOR = AF.CODIGO_FORNECEDOR
+   AND TP.SEQUENCIAL_TITULO_PAGAR(+) = AF.SEQUENCIAL_TITULO_PAGAR
+   AND (AF.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
+   AND (AF.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR OR :CODIGO_FORNECEDOR = 0)
+   AND (:ADIANTAMENTO_VIAGEM = 1
+        OR NOT EXISTS (SELECT 1 FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM AV
+                        WHERE AV.ID_ADIANTAMENTO_FORNECEDOR = AF.ID_ADIANTAMENTO_FORNECEDOR))
+) T
+) Y
+ WHERE (:CKPERIODO = 'N' OR Y.DATA_CRIACAO BETWEEN :DATA_INICIAL AND :DATA_FINAL)
+   AND ((:CKPENDENTE = 'S' AND NVL(Y.VALOR_ADIANTAMENTO, 0) <> NVL(Y.VALOR_COMPENSADO, 0)
+                           AND Y.SEQUENCIAL_TITULO_PAGAR IS NOT NULL)
+     OR (:CKCOMPENSADO = 'S' AND NVL(Y.VALOR_ADIANTAMENTO, 0) = NVL(Y.VALOR_COMPENSADO, 0))
+     OR (:CKINCOMPLETO = 'S' AND (Y.VALOR_DISTRIBUICAO = 0 OR Y.SEQUENCIAL_TITULO_PAGAR IS NULL)))
+))";
+
+const char* const SqlInsere =
+    R"(INSERT INTO NIMBO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, CODIGO_EMPRESA,
+  CODIGO_FORNECEDOR, DATA_CRIACAO, USUARIO_CRIACAO, VALOR_ADIANTAMENTO, OBSERVACAO, SEQUENCIAL_TITULO_PAGAR)
+VALUES (:ID_ADIANTAMENTO_FORNECEDOR, :CODIGO_EMPRESA, :CODIGO_FORNECEDOR, TRUNC(:DATA_CRIACAO), :USUARIO_CRIACAO,
+  :VALOR_ADIANTAMENTO, :OBSERVACAO, :SEQUENCIAL_TITULO_PAGAR))";
+
+// The row's DATA_CRIACAO may be the settlement date shown in the list: the stored creation date is
+// written only when the user changed the date.
+const char* const SqlAltera = R"(UPDATE NIMBO_FIN.ADIANTAMENTO_FORNECEDOR
+   SET ID_ADIANTAMENTO_FORNECEDOR = :ID_ADIANTAMENTO_FORNECEDOR,
+       CODIGO_EMPRESA = :CODIGO_EMPRESA,
+       CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR,
+       DATA_CRIACAO = DECODE(TRUNC(:DATA_CRIACAO), TRUNC(:OLD_DATA_CRIACAO), DATA_CRIACAO, TRUNC(:DATA_CRIACAO)),
+       USUARIO_CRIACAO = :USUARIO_CRIACAO,
+       VALOR_ADIANTAMENTO = :VALOR_ADIANTAMENTO,
+       OBSERVACAO = :OBSERVACAO,
+       SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
+ WHERE ID_ADIANTAMENTO_FORNECEDOR = :OLD_ID_ADIANTAMENTO_FORNECEDOR)";
+
+const char* const SqlExclui =
+    R"(DELETE FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :OLD_ID_ADIANTAMENTO_FORNECEDOR)";
+
+const char* const SqlFornecedores = R"(SELECT /*PRG#8151*/ 0 "Código", '< Todos >' "Razão Social" FROM DUAL
+UNION ALL
+SELECT * FROM (SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL
+  FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE E
+ WHERE F.SITUACAO = 'A'
+   AND E.ID_ENTIDADE = F.ID_ENTIDADE
+ ORDER BY F.RAZAO_SOCIAL))";
+
+double numero(const db::TField& f)
+{
+    return f.IsNull() ? 0.0 : f.AsFloat();
+}
+
+// Amounts in cents, so that the states compare what the user sees.
+bool iguais(double a, double b)
+{
+    return std::llround(a * 100) == std::llround(b * 100);
+}
+
+} // namespace
+
+TF_AdiantamentoFornecedor::TF_AdiantamentoFornecedor(TComponent* owner) : TF_EntryGrid5(owner)
+{
+    build();
+    OnCreate = [this](QObject* s) { FormCreate(s); };
+    OnShow = [this](QObject* s) { FormShow(s); };
+    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+}
+
+TF_AdiantamentoFornecedor::~TF_AdiantamentoFornecedor()
+{
+    if (F_AdiantamentoFornecedor == this) F_AdiantamentoFornecedor = nullptr;
+}
+
+void TF_AdiantamentoFornecedor::build()
+{
+    setObjectName(u"F_AdiantamentoFornecedor"_s);
+    SetCaption(u"Adiantamento de Fornecedores"_s);
+    resize(980, 560);
+    F_AdiantamentoFornecedor = this;
+
+    MainTable->SetSQLText(QString::fromUtf8(SqlAdiantamentos));
+    UPD_MainTable->InsertSQL = QString::fromUtf8(SqlInsere).split(u'\n');
+    UPD_MainTable->ModifySQL = QString::fromUtf8(SqlAltera).split(u'\n');
+    UPD_MainTable->DeleteSQL = QString::fromUtf8(SqlExclui).split(u'\n');
+    MainTable->AfterInsert = [this](db::TDataSet& d) { MainTableAfterInsert(d); };
+    MainTable->BeforePost = [this](db::TDataSet& d) { MainTableBeforePost(d); };
+    MainTable->BeforeDelete = [this](db::TDataSet& d) { MainTableBeforeDelete(d); };
+    MainTable->AfterScroll = [this](db::TDataSet& d) { MainTableAfterScroll(d); };
+    MainTable->AfterOpen = [this](db::TDataSet& d) { MainTableAfterOpen(d); };
+
+    Q_Empresa = new db::TQuery(this);
+    Q_Empresa->setObjectName(u"Q_Empresa"_s);
+    Q_Empresa->SetSQLText(QStringLiteral(R"(SELECT /*PRG #4049*/ CODIGO_EMPRESA,
+       '('||to_char(codigo_empresa,'09')||') '||razao_social RAZAO_SOCIAL, razao_social razao
+  FROM NIMBO_FIS.EMPRESA
+ WHERE NIMBO.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1
+ ORDER BY razao_social)"));
+    DS_Empresa = new db::TDataSource(this);
+    DS_Empresa->setObjectName(u"DS_Empresa"_s);
+    DS_Empresa->SetDataSet(Q_Empresa);
+
+    auto* filtro = new QWidget(ClientArea);
+    auto* g = new QGridLayout(filtro);
+    g->setContentsMargins(8, 6, 8, 6);
+    Label1 = new TLabel(filtro, u"Label1"_s, u"E&mpresa"_s);
+    Combo_Empresa = new TDBLookupComboBox(filtro, u"Combo_Empresa"_s);
+    Combo_Empresa->SetListSource(DS_Empresa);
+    Combo_Empresa->KeyField = u"CODIGO_EMPRESA"_s;
+    Combo_Empresa->ListField = u"RAZAO_SOCIAL"_s;
+    Combo_Empresa->setMinimumWidth(320);
+    Label1->setBuddy(Combo_Empresa);
+    Label2 = new TLabel(filtro, u"Label2"_s, u"&Fornecedor"_s);
+    E_Fornecedor = new TNumEdit(filtro, u"E_Fornecedor"_s);
+    E_Fornecedor->SetDecimals(0);
+    E_Fornecedor->SetDisplayFormat(u"0"_s);
+    E_Fornecedor->setFixedWidth(80);
+    Label2->setBuddy(E_Fornecedor);
+    b_Fornecedor = new TSpeedButton(filtro, u"b_Fornecedor"_s, u"..."_s);
+    b_Fornecedor->SetHint(u"Pesquisa o fornecedor (F3)"_s);
+    b_Fornecedor->SetTabStop(false);
+    lbFornecedor = new TLabel(filtro, u"lbFornecedor"_s, u"< Todos >"_s);
+    ckPeriodo = new TCheckBox(filtro, u"ckPeriodo"_s, u"Período"_s);
+    CBDataFiltro = new TComboBox(filtro, u"CBDataFiltro"_s, csDropDownList);
+    CBDataFiltro->SetItems({u"Criação"_s, u"Liquidação "_s});
+    CBDataFiltro->SetItemIndex(1);
+    DateEdit1 = new TDateEdit(filtro, u"DateEdit1"_s);
+    DateEdit2 = new TDateEdit(filtro, u"DateEdit2"_s);
+    ckPendente = new TCheckBox(filtro, u"ckPendente"_s, u"Pendentes"_s);
+    ckCompensado = new TCheckBox(filtro, u"ckCompensado"_s, u"Compensados"_s);
+    ckCompensado->SetFontColor(Qt::blue);
+    ckIncompleto = new TCheckBox(filtro, u"ckIncompleto"_s, u"Incompletos"_s);
+    ckIncompleto->SetFontColor(Qt::red);
+    for (TCheckBox* c : {ckPendente, ckCompensado, ckIncompleto})
+        c->SetChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{CBDataFiltro, DateEdit1, DateEdit2})
+        w->setEnabled(false);
+    CBDataFiltro->SetColor(QColor(0xF0, 0xF0, 0xF0));
+
+    g->addWidget(Label1, 0, 0);
+    g->addWidget(Combo_Empresa, 0, 1, 1, 3);
+    g->addWidget(ckPeriodo, 0, 4);
+    g->addWidget(CBDataFiltro, 0, 5);
+    g->addWidget(DateEdit1, 0, 6);
+    g->addWidget(DateEdit2, 0, 7);
+    g->addWidget(Label2, 1, 0);
+    g->addWidget(E_Fornecedor, 1, 1);
+    g->addWidget(b_Fornecedor, 1, 2);
+    g->addWidget(lbFornecedor, 1, 3);
+    auto* estados = new QHBoxLayout;
+    estados->addWidget(ckPendente);
+    estados->addWidget(ckCompensado);
+    estados->addWidget(ckIncompleto);
+    estados->addStretch(1);
+    g->addLayout(estados, 1, 4, 1, 4);
+    g->setColumnStretch(3, 1);
+
+    DBGrid1 = new TDBGrid(ClientArea, u"DBGrid1"_s);
+    DBGrid1->SetDataSource(DS_MainTable);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->AddColumn(u"CODIGO_EMPRESA"_s, u"Empresa"_s, 60);
+    DBGrid1->AddColumn(u"DATA_CRIACAO"_s, u"Data"_s, 85);
+    DBGrid1->AddColumn(u"CODIGO_FORNECEDOR"_s, u"Fornecedor"_s, 75);
+    DBGrid1->AddColumn(u"DESCRICAO_FORNECEDOR"_s, u"Razão Social"_s, 300);
+    DBGrid1->AddColumn(u"VALOR_ADIANTAMENTO"_s, u"Valor Adiantamento"_s, 120);
+    DBGrid1->AddColumn(u"VALOR_RESARCIMENTO"_s, u"Valor Ressarcimento"_s, 125);
+    DBGrid1->AddColumn(u"SEQUENCIAL_TITULO_PAGAR"_s, u"Título Pagar (Chave)"_s, 125);
+    Grid = DBGrid1;
+
+    auto* rodape = new QWidget(ClientArea);
+    auto* r = new QHBoxLayout(rodape);
+    r->setContentsMargins(8, 2, 8, 4);
+    Label_Total = new TLabel(rodape, u"Label_Total"_s, u"Total"_s);
+    DBText_T_VALOR_ADIANTAMENTO = new TDBText(rodape, u"DBText_T_VALOR_ADIANTAMENTO"_s);
+    DBText_T_VALOR_ADIANTAMENTO->SetDataSource(DS_MainTable);
+    DBText_T_VALOR_ADIANTAMENTO->SetDataField(u"T_VALOR_ADIANTAMENTO"_s);
+    DBText_T_VALOR_RESARCIMENTO = new TDBText(rodape, u"DBText_T_VALOR_RESARCIMENTO"_s);
+    DBText_T_VALOR_RESARCIMENTO->SetDataSource(DS_MainTable);
+    DBText_T_VALOR_RESARCIMENTO->SetDataField(u"T_VALOR_RESARCIMENTO"_s);
+    for (QLabel* l :
+         std::initializer_list<QLabel*>{DBText_T_VALOR_ADIANTAMENTO, DBText_T_VALOR_RESARCIMENTO}) {
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        l->setMinimumWidth(120);
+    }
+    r->addStretch(1);
+    r->addWidget(Label_Total);
+    r->addWidget(DBText_T_VALOR_ADIANTAMENTO);
+    r->addWidget(DBText_T_VALOR_RESARCIMENTO);
+
+    auto* v = new QVBoxLayout(ClientArea);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(filtro);
+    v->addWidget(DBGrid1, 1);
+    v->addWidget(rodape);
+
+    B_Filtro->SetVisible(false);
+    B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
+    B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
+    B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+    b_Fornecedor->OnClick = [this](QObject* s) { b_FornecedorClick(s); };
+    E_Fornecedor->OnExit = [this](QObject* s) { E_FornecedorExit(s); };
+    E_Fornecedor->OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
+        if (k == Qt::Key_F3) {
+            k = 0;
+            b_Fornecedor->Click();
+        }
+    };
+    ckPeriodo->OnClick = [this](QObject* s) { ckPeriodoClick(s); };
+    for (TCheckBox* c : {ckPendente, ckCompensado, ckIncompleto})
+        c->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+    DBGrid1->OnDrawColumnCell = [this](TDBGrid& gr, int row, TColumn& c, int st, TCellStyle& s) {
+        DBGrid1DrawColumnCell(gr, row, c, st, s);
+    };
+    DBGrid1->OnDblClick = [this](QObject*) {
+        if (B_Altera->Enabled()) B_Altera->Click();
+    };
+    DBGrid1->OnTitleClick = [this](TColumn& c) { CliqueTitulo(c); };
+}
+
+void TF_AdiantamentoFornecedor::FormCreate(QObject*)
+{
+    F_AdiantamentoFornecedorDetalhe = new TF_AdiantamentoFornecedorDetalhe(nullptr);
+}
+
+void TF_AdiantamentoFornecedor::FormDestroy(QObject* Sender)
+{
+    TF_EntryGrid5::FormDestroy(Sender);
+    if (F_AdiantamentoFornecedorDetalhe) {
+        F_AdiantamentoFornecedorDetalhe->Free();
+        F_AdiantamentoFornecedorDetalhe = nullptr;
+    }
+}
+
+void TF_AdiantamentoFornecedor::FormShow(QObject* Sender)
+{
+    Q_Empresa->Close();
+    Q_Empresa->Open();
+    Combo_Empresa->SetKeyValue(EmpresaAtual());
+    TF_EntryGrid5::FormShow(Sender);
+    B_LocalizaClick(B_Localiza);
+}
+
+void TF_AdiantamentoFornecedor::B_LocalizaClick(QObject* Sender)
+{
+    TF_EntryGrid5::B_LocalizaClick(Sender);
+    MainTable->Close();
+    MainTable->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(Combo_Empresa->KeyValue().toDouble());
+    MainTable->ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(E_Fornecedor->Value());
+    if (ckPeriodo->Checked()) {
+        MainTable->ParamByName(u"CKPERIODO"_s).SetAsString(u"S"_s);
+        MainTable->ParamByName(u"DATA_INICIAL"_s).SetAsDate(DateEdit1->Date());
+        MainTable->ParamByName(u"DATA_FINAL"_s).SetAsDate(DateEdit2->Date());
+    } else {
+        MainTable->ParamByName(u"CKPERIODO"_s).SetAsString(u"N"_s);
+    }
+    MainTable->ParamByName(u"CKPENDENTE"_s).SetAsString(ckPendente->Checked() ? u"S"_s : u"N"_s);
+    MainTable->ParamByName(u"CKCOMPENSADO"_s).SetAsString(ckCompensado->Checked() ? u"S"_s : u"N"_s);
+    MainTable->ParamByName(u"CKINCOMPLETO"_s).SetAsString(ckIncompleto->Checked() ? u"S"_s : u"N"_s);
+    MainTable->ParamByName(u"ADIANTAMENTO_VIAGEM"_s).SetAsInteger(0);
+    MainTable->ParamByName(u"dataFiltro"_s).SetAsString(CBDataFiltro->ItemIndex() == 0 ? u"C"_s : u"L"_s);
+    MainTable->Open();
+}
+
+void TF_AdiantamentoFornecedor::ckPeriodoClick(QObject*)
+{
+    const bool on = ckPeriodo->Checked();
+    for (QWidget* w : std::initializer_list<QWidget*>{CBDataFiltro, DateEdit1, DateEdit2})
+        w->setEnabled(on);
+    CBDataFiltro->SetColor(on ? QColor(Qt::white) : QColor(0xF0, 0xF0, 0xF0));
+}
+
+void TF_AdiantamentoFornecedor::b_FornecedorClick(QObject*)
+{
+    E_Fornecedor->SetFocus();
+    const QVariant v = F_PesquisaGlobal2->Open(QString::fromUtf8(SqlFornecedores), 1, 2, 1, pgWordSearch);
+    if (v.isNull() || !v.isValid()) return;
+    E_Fornecedor->SetValue(v.toDouble());
+    E_FornecedorExit(E_Fornecedor);
+}
+
+void TF_AdiantamentoFornecedor::E_FornecedorExit(QObject*)
+{
+    const double codigo = E_Fornecedor->Value();
+    if (codigo < 0) {
+        MessageDlg(u"Fornecedor Inexistente !"_s, mtError, {mbOK});
+        E_Fornecedor->SetFocus();
+        return;
+    }
+    if (codigo == 0) {
+        lbFornecedor->SetCaption(u"< Todos >"_s);
+        return;
+    }
+    const QString nome = BuscaCampo(u"NIMBO_MAT.Fornecedor"_s, u"Razao_Social"_s, u"Codigo_Fornecedor"_s,
+                                    u"SITUACAO = 'A'"_s, codigo)
+                             .toString();
+    lbFornecedor->SetCaption(nome);
+    if (!nome.isEmpty()) RecusaFornecedorInativo(codigo);
+}
+
+void TF_AdiantamentoFornecedor::RecusaFornecedorInativo(double codigo)
+{
+    const QVariant entidade =
+        BuscaCampo(u"NIMBO_MAT.Fornecedor"_s, u"ID_ENTIDADE"_s, u"Codigo_Fornecedor"_s, QString(), codigo);
+    if (EntidadeAtiva(entidade.toDouble()) == 0) {
+        MessageDlg(FornecedorInativo, mtError, {mbOK});
+        Abort();
+    }
+}
+
+void TF_AdiantamentoFornecedor::B_NovoClick(QObject*)
+{
+    F_AdiantamentoFornecedorDetalhe->NovoRegistro(*MainTable);
+}
+
+void TF_AdiantamentoFornecedor::B_AlteraClick(QObject* Sender)
+{
+    TF_EntryGrid5::B_AlteraClick(Sender);
+    F_AdiantamentoFornecedorDetalhe->AlteraRegistro(*MainTable);
+}
+
+void TF_AdiantamentoFornecedor::B_ExcluiClick(QObject* Sender)
+{
+    TF_EntryGrid5::B_ExcluiClick(Sender);
+    const QVariant id = MainTable->FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat();
+    // The trip's advances are paid out by payables of their own: an advance with any payable stays.
+    db::TQuery titulos;
+    titulos.SetSQL({u"SELECT T.* "_s, u"  FROM NIMBO_FIN.TITULO_PAGAR T "_s,
+                    u" WHERE T.ID_ADIANTAMENTO_FORNECEDOR = :ID_ADIANTAMENTO_FORNECEDOR "_s});
+    titulos.ParamByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).SetValue(id);
+    titulos.Open();
+    const bool temTitulo = !titulos.IsEmpty();
+    titulos.Close();
+    if (temTitulo) {
+        MessageDlg(
+            u"Não é possível excluir este adiantamento pois existe Título a Pagar informado no mesmo!"_s,
+            mtWarning, {mbOK});
+        Abort();
+    }
+    F_AdiantamentoFornecedorDetalhe->AbreTitulos(id.toDouble());
+    if (numero(MainTable->FieldByName(u"VALOR_COMPENSADO"_s)) >=
+        numero(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s))) {
+        MessageDlg(u"Não é possível excluir um adiantamento já compensado!"_s, mtWarning, {mbOK});
+        return;
+    }
+    F_AdiantamentoFornecedorDetalhe->OnCommit = [this](bool exclusao) {
+        if (exclusao) excluiTitulos();
+    };
+    F_AdiantamentoFornecedorDetalhe->ExcluiRegistro(*MainTable, true, 0);
+}
+
+void TF_AdiantamentoFornecedor::excluiTitulos()
+{
+    db::TQuery* pagar = F_AdiantamentoFornecedorDetalhe->Q_TituloPagar;
+    db::TQuery* receber = F_AdiantamentoFornecedorDetalhe->Q_TituloReceber;
+    try {
+        if (pagar->Active() && !pagar->IsEmpty()) {
+            pagar->Delete();
+            pagar->ApplyUpdates();
+        }
+        if (receber->Active() && !receber->IsEmpty()) {
+            receber->First();
+            while (!receber->IsEmpty())
+                receber->Delete();
+            receber->ApplyUpdates();
+        }
+    } catch (...) {
+        pagar->CommitUpdates();
+        receber->CommitUpdates();
+        throw;
+    }
+}
+
+void TF_AdiantamentoFornecedor::MainTableAfterInsert(db::TDataSet& d)
+{
+    d.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s)
+        .SetAsFloat(ProximaSequencia(u"nimbo_fin.sq_adiantamento_fornecedor"_s));
+    d.FieldByName(u"USUARIO_CRIACAO"_s).SetAsString(UsuarioBanco());
+    d.FieldByName(u"VALOR_ADIANTAMENTO"_s).SetAsFloat(0);
+    d.FieldByName(u"DATA_CRIACAO"_s).SetAsDateTime(DataHoraServidor());
+    const double empresa = Combo_Empresa->KeyValue().toDouble();
+    if (empresa > 0) {
+        d.FieldByName(u"CODIGO_EMPRESA"_s).SetAsFloat(empresa);
+        if (Q_Empresa->Active() && Q_Empresa->Locate(u"CODIGO_EMPRESA"_s, empresa))
+            d.FieldByName(u"DESCRICAO_EMPRESA"_s).SetAsString(Q_Empresa->FieldByName(u"RAZAO"_s).AsString());
+    }
+    if (E_Fornecedor->Value() > 0) {
+        d.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(E_Fornecedor->Value());
+        d.FieldByName(u"DESCRICAO_FORNECEDOR"_s).SetAsString(lbFornecedor->Caption());
+    }
+}
+
+void TF_AdiantamentoFornecedor::MainTableBeforePost(db::TDataSet& d)
+{
+    id_adiantamento_fornecedor = numero(d.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s));
+    db::TQuery* pagar =
+        F_AdiantamentoFornecedorDetalhe ? F_AdiantamentoFornecedorDetalhe->Q_TituloPagar : nullptr;
+    if (pagar && pagar->Active() && !pagar->IsEmpty() &&
+        d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).IsNull()) {
+        const QVariant seq = pagar->FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+        db::TQuery existe;
+        existe.SetSQLText(
+            u"select 1 from nimbo_fin.titulo_pagar where sequencial_titulo_pagar = :sequencial_titulo_pagar"_s);
+        existe.ParamByName(u"sequencial_titulo_pagar"_s).SetValue(seq);
+        existe.Open();
+        if (!existe.IsEmpty()) d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(seq.toDouble());
+    }
+    const double fornecedor = numero(d.FieldByName(u"CODIGO_FORNECEDOR"_s));
+    if (fornecedor != 0) RecusaFornecedorInativo(fornecedor);
+}
+
+void TF_AdiantamentoFornecedor::MainTableBeforeDelete(db::TDataSet& d)
+{
+    db::TQuery links;
+    links.SetSQLText(
+        u"delete /*PRG#8152*/ from nimbo_fin.adiantamento_resarcimento where  id_adiantamento_fornecedor = :id_adiantamento_fornecedor"_s);
+    links.ParamByName(u"id_adiantamento_fornecedor"_s)
+        .SetAsFloat(numero(d.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s)));
+    links.ExecSQL();
+}
+
+void TF_AdiantamentoFornecedor::MainTableAfterScroll(db::TDataSet& d)
+{
+    const bool compensado =
+        iguais(numero(d.FieldByName(u"VALOR_COMPENSADO"_s)), numero(d.FieldByName(u"VALOR_ADIANTAMENTO"_s)));
+    B_Exclui->SetEnabled(!d.IsEmpty() && !compensado && !NoDelete());
+}
+
+void TF_AdiantamentoFornecedor::MainTableAfterOpen(db::TDataSet& d)
+{
+    TF_EntryGrid5::MainTableAfterOpen(d);
+    // The display date comes through the statement's outer levels as a day number.
+    if (db::TField* f = d.FindField(u"DATA_CRIACAO"_s)) {
+        if (f->DataType() != db::ftDate) f->setType(db::ftDateTime);
+        f->SetDisplayFormat(u"dd/mm/yyyy"_s);
+    }
+    // The computed amounts are typed by the first row read, so an empty first opening leaves them
+    // untyped: they are numbers whatever was read.
+    for (const QString& c : {u"VALOR_RESARCIMENTO"_s, u"T_VALOR_ADIANTAMENTO"_s, u"T_VALOR_RESARCIMENTO"_s,
+                             u"VALOR_COMPENSADO"_s, u"VALOR_PAGO"_s, u"VALOR_DISTRIBUICAO"_s})
+        if (db::TField* f = d.FindField(c)) f->setType(db::ftFloat);
+    for (const QString& c : {u"VALOR_ADIANTAMENTO"_s, u"VALOR_RESARCIMENTO"_s, u"T_VALOR_ADIANTAMENTO"_s,
+                             u"T_VALOR_RESARCIMENTO"_s})
+        if (db::TField* f = d.FindField(c)) f->SetDisplayFormat(u",0.00"_s);
+    if (!d.IsEmpty()) MainTableAfterScroll(d);
+}
+
+void TF_AdiantamentoFornecedor::DBGrid1DrawColumnCell(TDBGrid& Sender, int Row, TColumn&, int State,
+                                                      TCellStyle& Style)
+{
+    if (!MainTable->Active() || MainTable->IsEmpty()) return;
+    if ((State & gdSelected) && Sender.hasFocus()) {
+        Style.FontColor = Qt::white;
+        return;
+    }
+    auto valor = [&](const QString& campo) { return Sender.RowValue(Row, campo); };
+    auto numeroDe = [&](const QString& campo) {
+        return valor(campo).isNull() ? 0.0 : valor(campo).toDouble();
+    };
+    if (valor(u"SEQUENCIAL_TITULO_PAGAR"_s).isNull() || numeroDe(u"VALOR_DISTRIBUICAO"_s) == 0)
+        Style.FontColor = Qt::red;
+    else if (iguais(numeroDe(u"VALOR_COMPENSADO"_s), numeroDe(u"VALOR_ADIANTAMENTO"_s)))
+        Style.FontColor = Qt::blue;
+    else
+        Style.FontColor = Qt::black;
+}
