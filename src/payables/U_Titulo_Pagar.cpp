@@ -774,19 +774,21 @@ void TF_Titulo_Pagar::Campo_PesquisaChange(QObject*)
     Operador_Pesquisa->SetItemIndex(0);
 }
 
-void TF_Titulo_Pagar::DBGrid1DrawColumnCell(TDBGrid& Sender, int, TColumn& Column, int State,
+void TF_Titulo_Pagar::DBGrid1DrawColumnCell(TDBGrid& Sender, int Row, TColumn& Column, int State,
                                             TCellStyle& Style)
 {
     db::TDataSet* d = DS_TituloPagar->DataSet();
     if (!d || !d->Active() || d->IsEmpty()) return;
+    // each row by its own values: drawing does not make the row current
     if ((State & gdSelected) && Sender.hasFocus()) {
         Style.FontColor = Qt::white;
-    } else if (d->FieldByName(u"DATA_BAIXA"_s).IsNull()) {
-        const QDate vencimento = d->FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date();
+    } else if (Sender.RowValue(Row, u"DATA_BAIXA"_s).isNull()) {
+        const QDate vencimento = Sender.RowValue(Row, u"DATA_VENCIMENTO"_s).toDateTime().date();
         Style.FontColor = vencimento < db::Now().date() ? Qt::red : Qt::blue;
     }
     if (Column.FieldName == u"RETORNO"_s) {
-        const bool pendente = d->FieldByName(u"RETORNO"_s).AsInteger() != 0;
+        const QVariant retorno = Sender.RowValue(Row, u"RETORNO"_s);
+        const bool pendente = !retorno.isNull() && retorno.toInt() != 0;
         Style.Text = pendente ? u"●"_s : u"○"_s;
     }
 }

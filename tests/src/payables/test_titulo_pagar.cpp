@@ -15,7 +15,9 @@
 
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 using namespace vcl;
 using vcl::testing::ShowAndActivate;
@@ -422,17 +424,23 @@ TEST_F(Payables, OverdueOpenPayablesAreRedOpenOnesBlue)
 {
     abreComoDetalheDoAdiantamento(0);
     db::TQuery& q = *lista->Q_TituloPagar;
-    TColumn& coluna = lista->DBGrid1->Columns(0);
-    int vistos = 0;
-    for (q.First(); !q.Eof() && vistos < 200; q.Next(), ++vistos) {
-        TCellStyle estilo;
-        lista->DBGrid1DrawColumnCell(*lista->DBGrid1, 0, coluna, 0, estilo);
+    std::vector<QColor> esperadas;
+    for (q.First(); !q.Eof() && esperadas.size() < 200; q.Next()) {
         const bool aberto = campo("DATA_BAIXA").IsNull();
         const bool vencido = campo("DATA_VENCIMENTO").AsDateTime().date() < db::Now().date();
-        const QColor esperada = !aberto ? QColor() : vencido ? QColor(Qt::red) : QColor(Qt::blue);
-        EXPECT_EQ(estilo.FontColor, esperada) << campo("SEQUENCIAL_TITULO_PAGAR").AsInteger();
+        esperadas.push_back(!aberto ? QColor() : vencido ? QColor(Qt::red) : QColor(Qt::blue));
     }
-    EXPECT_GT(vistos, 100);
+    ASSERT_GT(esperadas.size(), 100u);
+    ASSERT_NE(std::count(esperadas.begin(), esperadas.end(), QColor(Qt::red)), 0);
+    ASSERT_NE(std::count(esperadas.begin(), esperadas.end(), QColor(Qt::blue)), 0);
+    // each row is painted by its own values while the current row stays the first
+    q.First();
+    TColumn& coluna = lista->DBGrid1->Columns(0);
+    for (std::size_t linha = 0; linha < esperadas.size(); ++linha) {
+        TCellStyle estilo;
+        lista->DBGrid1DrawColumnCell(*lista->DBGrid1, int(linha), coluna, 0, estilo);
+        EXPECT_EQ(estilo.FontColor, esperadas[linha]) << linha;
+    }
 }
 
 TEST_F(Payables, ClosingRefusesATermShorterThanTheCompanyMinimum)
