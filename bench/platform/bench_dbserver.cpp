@@ -339,7 +339,8 @@ void BM_NvlNestedInItsFirstArgument(benchmark::State& state)
         head += "NVL(";
         tail += ", " + std::to_string(i) + ")";
     }
-    std::int64_t n = 0;
+    // one count for every run, so that no repetition finds its statements already read
+    static std::int64_t n = 0;
     for (auto _ : state) {
         Value v = s.scalar(head + std::to_string(++n) + tail + " FROM DUAL");
         if (v.toDouble() != double(n)) state.SkipWithError("wrong value");

@@ -4,6 +4,8 @@
 #include "platform/dbserver/FunctionsInternal.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -27,6 +29,9 @@ struct Node
     std::string alias;
     // A query in FROM: the labels and kinds of its result columns, as its own select list says.
     std::shared_ptr<const std::vector<std::pair<std::string, ColumnKind>>> derived;
+    // A call's group: the kind of the call, read once per pass that reads kinds (`kindPass`).
+    mutable std::uint64_t kindPass = 0;
+    mutable ColumnKind kind = ColumnKind::Unknown;
 };
 using Seq = std::vector<Node>;
 using DerivedColumns = std::vector<std::pair<std::string, ColumnKind>>;
@@ -75,8 +80,13 @@ Node group(Seq kids)
     n.kids = std::move(kids);
     return n;
 }
+// How many calls this thread has built (call()): while it stays as it was, a tree read from
+// tokens holds no call to flatten.
+thread_local std::uint64_t callsBuilt = 0;
+
 Node call(std::string_view fn, std::vector<Seq> args)
 {
+    ++callsBuilt;
     Seq inner;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (i) inner.push_back(op(","));
@@ -317,7 +327,7 @@ void trimFrom(Seq& g)
 class Rewriter
 {
 public:
-    explicit Rewriter(const Catalog& c) : cat_(c) {}
+    explicit Rewriter(const Catalog& c) : cat_(c), callsAtStart_(callsBuilt) {}
 
     void resolveNames(Seq& s);
     // A query gives back the labels and kinds of its (first arm's) result columns.
@@ -375,8 +385,9 @@ private:
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
     ColumnKind inferKindIn(const Seq& args, std::size_t from, std::size_t to, const Scope& scope) const;
-    ColumnKind callKind(const std::string& f, const Seq& args, const Scope& scope) const;
+    ColumnKind callKind(const std::string& f, const Node& group, const Scope& scope) const;
     void wrapDateArgs(Seq& s, const Scope& scope) const;
+    void wrapDateArgsIn(Seq& s, const Scope& scope) const;
     void addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scope& scope, bool requireAs = false);
     void storeInto(Seq& value, const ColumnType& t);
     void storeSelectInto(Seq& q, const std::vector<ColumnType>& targets);
@@ -384,6 +395,11 @@ private:
 
     const Catalog& cat_;
     std::set<std::string> nextvalTaken_; // sequences whose NEXTVAL the statement already takes
+    // While a pass reads kinds over a tree that changes only in ways that keep them (wrapDateArgs),
+    // its number: each call's kind is then read once and kept in its group. 0: no such pass.
+    mutable std::uint64_t kindPass_ = 0;
+    // callsBuilt when the rewriter began: until a call is built, the tree has none to flatten.
+    std::uint64_t callsAtStart_;
 };
 
 void Rewriter::resolveNames(Seq& s)
@@ -537,7 +553,8 @@ void Rewriter::resolveNames(Seq& s)
             }
         }
     }
-    flattenCalls(s);
+    // each level would walk all below it again: only once a call was built is there one to flatten
+    if (callsBuilt != callsAtStart_) flattenCalls(s);
 }
 
 // ---- operands ---------------------------------------------------------------------------------
@@ -652,6 +669,29 @@ int literalClass(const Seq& e)
     return -1;
 }
 
+// The arguments of a call's group, moved out of it.
+std::vector<Seq> takeArgs(Seq& g)
+{
+    std::vector<Seq> out(1);
+    for (auto& n : g) {
+        if (isOp(n, ",")) {
+            out.emplace_back();
+            continue;
+        }
+        out.back().push_back(std::move(n));
+    }
+    g.clear();
+    if (out.size() == 1 && out[0].empty()) out.clear();
+    return out;
+}
+
+// How many arguments a call's group holds, without copying them.
+std::size_t argCount(const Seq& g)
+{
+    if (g.empty()) return 0;
+    return 1 + std::size_t(std::count_if(g.begin(), g.end(), [](const Node& n) { return isOp(n, ","); }));
+}
+
 // NVL and DECODE written the engine's way where that cannot change their meaning: the engine
 // compiles COALESCE and CASE into its own code instead of calling a function per row.
 void simplifyCalls(Seq& s)
@@ -662,7 +702,7 @@ void simplifyCalls(Seq& s)
             continue;
         }
         if (i + 1 >= s.size() || !s[i + 1].group || (i > 0 && isOp(s[i - 1], "."))) continue;
-        if (isWord(s[i], "NVL") && splitArgs(s[i + 1].kids).size() == 2) {
+        if (isWord(s[i], "NVL") && argCount(s[i + 1].kids) == 2) {
             s[i] = ident("COALESCE");
             continue;
         }
@@ -744,6 +784,21 @@ private:
         return true;
     }
 
+    // Where the operand at p ends, when it stands alone (no operator follows it) and holds no CASE:
+    // such an operand is left as it is, and is not copied to find that out, so that calls nested in
+    // one another cost their depth, not its square. npos otherwise.
+    static std::size_t loneOperand(const Seq& s, std::size_t p)
+    {
+        std::size_t e = atomEnd(s, p);
+        if (e == npos) return npos;
+        std::size_t signs = p;
+        while (signs < e && (isOp(s[signs], "-") || isOp(s[signs], "+")))
+            ++signs;
+        if (signs < e && isWord(s[signs], "CASE")) return npos;
+        if (e < s.size() && (additiveOp(s[e]) || multiplicativeOp(s[e]))) return npos;
+        return e;
+    }
+
     // One operand with its unary signs; the nodes inside a CASE are rewritten where they stand.
     Seq factor(const Seq& s, std::size_t& at)
     {
@@ -775,6 +830,10 @@ private:
     {
         for (std::size_t p = from; p + keep < s.size(); ++p) {
             if (!startsRun(s, p)) continue;
+            if (std::size_t e = loneOperand(s, p); e != npos) {
+                p = e - 1;
+                continue;
+            }
             std::size_t end = p;
             Seq built = additive(s, end);
             if (end == npos) continue;
@@ -2257,7 +2316,7 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
             if (te != npos) k = inferKind(Seq(e.begin() + long(t) + 1, e.begin() + long(te)), scope);
         }
     } else if (isName(h) && first >= 2 && e[first - 1].group && (first < 2 || !isOp(e[first - 2], "."))) {
-        k = callKind(h.tok.upper, e[first - 1].kids, scope);
+        k = callKind(h.tok.upper, e[first - 1], scope);
     } else if (isName(h)) {
         k = columnOf(e, 0, first, scope);
     }
@@ -2280,13 +2339,20 @@ ColumnKind Rewriter::inferKindIn(const Seq& args, std::size_t from, std::size_t 
 {
     if (to == from + 2 && args[from].tok.kind == Tok::Ident && isName(args[from]) && args[from + 1].group &&
         !isStopWord(args[from]) && args[from].tok.upper != "CASE" && args[from].tok.upper != "NULL")
-        return callKind(args[from].tok.upper, args[from + 1].kids, scope);
+        return callKind(args[from].tok.upper, args[from + 1], scope);
     return inferKind(Seq(args.begin() + long(from), args.begin() + long(to)), scope);
 }
 
-// The kind of the call f(args).
-ColumnKind Rewriter::callKind(const std::string& f, const Seq& args, const Scope& scope) const
+// The kind of the call f(args), where group holds args.
+ColumnKind Rewriter::callKind(const std::string& f, const Node& group, const Scope& scope) const
 {
+    if (kindPass_ != 0 && group.kindPass == kindPass_) return group.kind;
+    const Seq& args = group.kids;
+    // the bounds of the arguments, read where they stand
+    std::vector<std::size_t> starts{0};
+    for (std::size_t i = 0; i < args.size(); ++i)
+        if (isOp(args[i], ",")) starts.push_back(i + 1);
+    auto argEnd = [&](std::size_t a) { return a + 1 < starts.size() ? starts[a + 1] - 1 : args.size(); };
     ColumnKind k = ColumnKind::Unknown;
     {
         static const std::unordered_set<std::string> dateFns = {"ORA_SYSDATE", "TO_DATE",  "ADD_MONTHS",
@@ -2304,32 +2370,45 @@ ColumnKind Rewriter::callKind(const std::string& f, const Seq& args, const Scope
             k = ColumnKind::Text;
         } else if (f == "ORA_ADD" || f == "ORA_SUB") {
             // date + number and date - number are dates; date - date is a number
-            std::vector<Seq> parts = splitArgs(args);
-            ColumnKind l = parts.size() == 2 ? inferKind(parts[0], scope) : ColumnKind::Unknown;
-            ColumnKind r = parts.size() == 2 ? inferKind(parts[1], scope) : ColumnKind::Unknown;
+            bool two = starts.size() == 2;
+            ColumnKind l = two ? inferKindIn(args, starts[0], argEnd(0), scope) : ColumnKind::Unknown;
+            ColumnKind r = two ? inferKindIn(args, starts[1], argEnd(1), scope) : ColumnKind::Unknown;
             bool date = (l == ColumnKind::Date) != (r == ColumnKind::Date && f == "ORA_SUB");
             if (f == "ORA_ADD") date = l == ColumnKind::Date || r == ColumnKind::Date;
             k = date ? ColumnKind::Date : ColumnKind::Number;
         } else if (firstArg.count(f) || f == "DECODE") {
-            // the bounds of the arguments, read where they stand
-            std::vector<std::size_t> starts{0};
-            for (std::size_t i = 0; i < args.size(); ++i)
-                if (isOp(args[i], ",")) starts.push_back(i + 1);
-            auto argEnd = [&](std::size_t a) {
-                return a + 1 < starts.size() ? starts[a + 1] - 1 : args.size();
-            };
             std::size_t which = f == "DECODE" ? 2 : 0;
             if (which < starts.size()) k = inferKindIn(args, starts[which], argEnd(which), scope);
             if (f == "NVL" && k == ColumnKind::Unknown && starts.size() > 1)
                 k = inferKindIn(args, starts[1], argEnd(1), scope);
         }
     }
+    if (kindPass_ != 0) {
+        group.kindPass = kindPass_;
+        group.kind = k;
+    }
     return k;
 }
 
 // The engine keeps dates as numbers; a date column handed to a function is marked as a date, so that
 // TO_CHAR(D, 'DD/MM/YYYY'), ADD_MONTHS(D, 1) or MAX(D) see a date as the server would.
+// A call's kind is read once for the pass: the pass only wraps a date in ORA_AS_DATE, which keeps
+// it a date, so what it read of a call below stays true, and calls nested in one another cost their
+// depth, not its square.
 void Rewriter::wrapDateArgs(Seq& s, const Scope& scope) const
+{
+    static std::atomic<std::uint64_t> passes{0};
+    kindPass_ = ++passes;
+    try {
+        wrapDateArgsIn(s, scope);
+    } catch (...) {
+        kindPass_ = 0;
+        throw;
+    }
+    kindPass_ = 0;
+}
+
+void Rewriter::wrapDateArgsIn(Seq& s, const Scope& scope) const
 {
     static const std::unordered_set<std::string> givesDate = {
         "TRUNC",   "ROUND",       "ADD_MONTHS",  "LAST_DAY", "NEXT_DAY",
@@ -2346,7 +2425,8 @@ void Rewriter::wrapDateArgs(Seq& s, const Scope& scope) const
                 bool dateCall = k - start == 2 && isName(kids[start]) && kids[start + 1].group &&
                                 givesDate.count(kids[start].tok.upper);
                 if (k > start && !dateCall && inferKindIn(kids, start, k, scope) == ColumnKind::Date) {
-                    Seq arg(kids.begin() + long(start), kids.begin() + long(k));
+                    Seq arg(std::make_move_iterator(kids.begin() + long(start)),
+                            std::make_move_iterator(kids.begin() + long(k)));
                     Node wrapped = call("ORA_AS_DATE", {std::move(arg)});
                     kids.erase(kids.begin() + long(start), kids.begin() + long(k));
                     kids.insert(kids.begin() + long(start), std::move(wrapped));
@@ -2356,7 +2436,7 @@ void Rewriter::wrapDateArgs(Seq& s, const Scope& scope) const
                 start = k + 1;
             }
         }
-        wrapDateArgs(kids, scope);
+        wrapDateArgsIn(kids, scope);
     }
 }
 
@@ -2603,11 +2683,12 @@ void easeEngineParser(Seq& s)
         }
         if (!isWord(n, "COALESCE") || i + 1 >= s.size() || !s[i + 1].group || (i > 0 && isOp(s[i - 1], ".")))
             continue;
-        std::vector<Seq> args = splitArgs(s[i + 1].kids);
+        // moved, not copied: the chain is read once, whatever its depth
+        std::vector<Seq> args = takeArgs(s[i + 1].kids);
         for (;;) {
             if (args.empty()) break;
-            const Seq& first = args[0];
-            const Seq* innerGroup = nullptr;
+            Seq& first = args[0];
+            Seq* innerGroup = nullptr;
             if (first.size() == 2 && isWord(first[0], "COALESCE") && first[1].group)
                 innerGroup = &first[1].kids;
             else if (first.size() == 1 && first[0].group && first[0].tok.upper == "CALL" &&
@@ -2615,7 +2696,7 @@ void easeEngineParser(Seq& s)
                      first[0].kids[1].group)
                 innerGroup = &first[0].kids[1].kids;
             if (!innerGroup) break;
-            std::vector<Seq> inner = splitArgs(*innerGroup);
+            std::vector<Seq> inner = takeArgs(*innerGroup);
             if (inner.empty()) break;
             args.erase(args.begin());
             args.insert(args.begin(), std::make_move_iterator(inner.begin()),

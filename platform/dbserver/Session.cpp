@@ -296,11 +296,42 @@ Cursor::Cursor(Session& s, const std::string& key, std::unique_ptr<EngineStateme
                std::shared_ptr<const std::vector<ColumnInfo>> cols)
     : session_(s), key_(key), st_(std::move(st)), columns_(std::move(cols))
 {
+    session_.openCursors_.push_back(this);
 }
 
 Cursor::~Cursor()
 {
+    auto& open = session_.openCursors_;
+    open.erase(std::remove(open.begin(), open.end(), this), open.end());
     if (st_) session_.giveBack(key_, std::move(st_));
+}
+
+void Cursor::readAhead()
+{
+    if (done_ || held_ || !st_) return;
+    const int n = columnCount();
+    auto readRow = [&] {
+        std::vector<Value> row;
+        row.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i)
+            row.push_back(st_->column(i, (*columns_)[std::size_t(i)].kind));
+        rows_.push_back(std::move(row));
+    };
+    asDatabaseError([&] {
+        if (onRow_) readRow();
+        while (st_->step())
+            readRow();
+    });
+    held_ = true;
+    // next() moves to rows_[0] when the cursor stood on no row yet
+    at_ = onRow_ ? 0 : rows_.size();
+    session_.giveBack(key_, std::move(st_));
+}
+
+const Value& Cursor::heldValue(int i) const
+{
+    if (at_ >= rows_.size()) throw DatabaseError(1002, "fetch out of sequence");
+    return rows_[at_][std::size_t(i)];
 }
 
 int Cursor::columnIndex(std::string_view name) const
@@ -314,8 +345,15 @@ int Cursor::columnIndex(std::string_view name) const
 bool Cursor::next()
 {
     if (done_) return false;
-    if (asDatabaseError([&] { return st_->step(); })) return true;
+    if (held_) {
+        at_ = at_ >= rows_.size() ? 0 : at_ + 1;
+        if (at_ < rows_.size()) return true;
+    } else if (asDatabaseError([&] { return st_->step(); })) {
+        onRow_ = true;
+        return true;
+    }
     done_ = true;
+    onRow_ = false;
     return false;
 }
 
@@ -323,6 +361,7 @@ Value Cursor::value(int i) const
 {
     if (i < 0 || i >= columnCount())
         throw DatabaseError(1007, "variable not in select list (" + std::to_string(i) + ")");
+    if (held_) return heldValue(i);
     return st_->column(i, (*columns_)[std::size_t(i)].kind);
 }
 
@@ -335,14 +374,20 @@ Value Cursor::value(std::string_view column) const
 
 bool Cursor::isNull(int i) const
 {
+    if (held_) return heldValue(i).isNull();
     return st_->columnIsNull(i);
 }
 double Cursor::asDouble(int i) const
 {
+    if (held_) return heldValue(i).toDouble();
     return st_->columnDouble(i);
 }
 std::int64_t Cursor::asInteger(int i) const
 {
+    if (held_) {
+        const Value& v = heldValue(i);
+        return v.type() == ValueType::Integer ? v.integer() : std::int64_t(v.toDouble());
+    }
     return st_->columnInteger(i);
 }
 std::string Cursor::asText(int i) const
@@ -545,9 +590,10 @@ std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
             throw DatabaseError(0,
                                 "ORA-24374: define not done before fetch or execute and fetch (not a query)");
         const bool inTransaction = explicit_ || blockDepth_ > 0;
-        if (p.forUpdate && inTransaction && !readOnly_)
+        if (p.forUpdate && inTransaction && !readOnly_) {
+            endOpenReads();
             beginOnFirstWrite(*engine_, p.nowait, lockWaitMilliseconds_);
-        else if (p.nowait && !readOnly_ && engine_->autocommit() && !engine_->locksRows())
+        } else if (p.nowait && !readOnly_ && engine_->autocommit() && !engine_->locksRows())
             lockWithoutWaiting(*engine_, lockWaitMilliseconds_);
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
@@ -565,8 +611,10 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
         st = engine_->prepare(p.tr.sql);
     }
     bindAll(*st, binds);
-    if (p.kind != StatementKind::Query && (explicit_ || blockDepth_ > 0) && !readOnly_)
+    if (p.kind != StatementKind::Query && (explicit_ || blockDepth_ > 0) && !readOnly_) {
+        endOpenReads();
         beginOnFirstWrite(*engine_, false, lockWaitMilliseconds_);
+    }
     // A statement that writes what was drawn from a sequence is its own transaction, so that the
     // values drawn are recorded in the data's file with it.
     const bool ownTransaction = (p.tr.usesSequence || !takenSequences_.empty()) &&
@@ -744,7 +792,20 @@ void Session::rollback()
 // until the commit, as the server's row lock keeps it.
 void Session::beginTransaction()
 {
+    if (!readOnly_) endOpenReads();
     engine_->exec(readOnly_ ? "BEGIN" : "BEGIN IMMEDIATE");
+}
+
+// Before the file's write lock is taken: a cursor left partly read holds a read of the file open,
+// on what was committed when it began; once another program has committed since, that read cannot
+// become a write (the engine's stale snapshot). Such cursors read the rest of their rows now, from
+// that same read, and keep their place; then the read ends, and the write sees the last commit.
+// A cursor also gives no row that this transaction writes after it was opened, as on the server.
+void Session::endOpenReads()
+{
+    if (!engine_->autocommit() || engine_->locksRows()) return;
+    for (Cursor* c : std::vector<Cursor*>(openCursors_))
+        c->readAhead();
 }
 
 void Session::commitEngine()

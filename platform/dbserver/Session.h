@@ -101,11 +101,20 @@ private:
     friend class Session;
     Cursor(Session& s, const std::string& key, std::unique_ptr<EngineStatement> st,
            std::shared_ptr<const std::vector<ColumnInfo>> cols);
+    // Reads the rest of the rows into memory and ends the engine's read, keeping the position.
+    void readAhead();
+    const Value& heldValue(int i) const;
+
     Session& session_;
     std::string key_;
     std::unique_ptr<EngineStatement> st_;
     std::shared_ptr<const std::vector<ColumnInfo>> columns_;
     bool done_ = false;
+    bool onRow_ = false; // the last next() gave a row
+    // read ahead: the row it stood on (when onRow_) and the rest; `at_` is the current one
+    bool held_ = false;
+    std::vector<std::vector<Value>> rows_;
+    std::size_t at_ = 0;
 };
 
 class Session
@@ -179,6 +188,7 @@ private:
     std::int64_t executeBlock(const BlockProgram& program, Binds& binds);
     void undoBlock(bool ownTransaction, const std::string& savepoint);
     void beginTransaction();
+    void endOpenReads();
     void commitEngine();
     void rollbackEngine();
     void recordTakenSequences();
@@ -204,6 +214,7 @@ private:
     std::map<std::string, std::int64_t> takenSequences_;
     std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
     int blockDepth_ = 0;
+    std::vector<Cursor*> openCursors_;
 
     friend class Cursor;
 };

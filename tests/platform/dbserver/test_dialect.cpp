@@ -1926,6 +1926,60 @@ TEST(DialectTwoPrograms, AReadOnlyTransactionDoesNotHoldWritersBack)
     EXPECT_EQ(render(a->scalar("SELECT N FROM NIMBO.CONTADOR")), "5");
 }
 
+// A cursor left partly read (a grid that reads as it scrolls) while another program commits: the
+// transaction's first write still takes the lock, and the cursor gives the rest of its rows as it
+// would have, none that the write added.
+TEST(DialectTwoPrograms, APartlyReadCursorDoesNotFailTheFirstWriteAfterAnotherCommit)
+{
+    TempDbFile f("grid");
+    {
+        auto s = openTestSession(f.path);
+        std::string script = "CREATE TABLE NIMBO.ITEM (N NUMBER);\n";
+        for (int i = 1; i <= 100; ++i)
+            script += "INSERT INTO NIMBO.ITEM VALUES (" + std::to_string(i) + ");\n";
+        s->executeScript(script);
+    }
+    auto a = openTestSession(f.path);
+    a->startTransaction();
+    auto grid = a->query("SELECT N FROM NIMBO.ITEM ORDER BY N");
+    auto waiting = a->query("SELECT COUNT(*) FROM NIMBO.ITEM");
+    ASSERT_TRUE(grid->next());
+    EXPECT_EQ(render(grid->value(0)), "1");
+
+    pid_t child = fork();
+    if (child == 0) {
+        try {
+            auto b = openTestSession(f.path);
+            b->execute("INSERT INTO NIMBO.ITEM VALUES (1000)");
+        } catch (const DatabaseError&) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    EXPECT_NO_THROW(a->execute("INSERT INTO NIMBO.ITEM VALUES (2000)"));
+    EXPECT_NO_THROW(a->commit());
+    // the row it stood on, then the 99 others, as read before the write
+    EXPECT_EQ(render(grid->value(0)), "1");
+    std::vector<std::string> rest;
+    while (grid->next())
+        rest.push_back(render(grid->value(0)));
+    ASSERT_EQ(rest.size(), 99u);
+    EXPECT_EQ(rest.front(), "2");
+    EXPECT_EQ(rest.back(), "100");
+    EXPECT_FALSE(grid->next());
+    // opened, not yet read: what was committed before the write, the other program's row included
+    ASSERT_TRUE(waiting->next());
+    EXPECT_EQ(render(waiting->value(0)), "101");
+    EXPECT_EQ(waiting->asInteger(0), 101);
+    EXPECT_FALSE(waiting->isNull(0));
+    EXPECT_FALSE(waiting->next());
+    EXPECT_EQ(render(a->scalar("SELECT COUNT(*) FROM NIMBO.ITEM")), "102");
+}
+
 // Two processes draw 10,000 values each, through the session and through SQL, while a third holds
 // a write transaction open: no value twice, and no draw waits for the third (a wait would end in
 // ORA-00054 and a child's failure).
