@@ -33,7 +33,7 @@ fv_layer(erp/schema "the ERP's tables, views and sequences" LINKS platform/dbser
 fv_layer(src "the plug-in's shared object, exporting the entry points only" LINKS src/host)
 fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, LibLastError"
   LINKS src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
-fv_layer(src/trips "the trip-closing screens" LINKS src/forms/search src/forms/base src/data)
+fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables src/reports src/forms/search src/forms/base src/data)
 fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line; the supplier advances"
   LINKS src/receivables src/banking src/forms/search src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs"

@@ -50,6 +50,13 @@ TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(vcl::TComponent* owner)
          QStringLiteral("  FROM NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA V, NIMBO_FRO.GRUPO_DESPESA G"),
          QStringLiteral(" WHERE G.ID_GRUPO_DESPESA(+) = V.ID_GRUPO_DESPESA"),
          QStringLiteral("   AND V.ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA")});
+    DS_Item_Lancamento_Despesa = new db::TDataSource(this);
+    DS_Item_Lancamento_Despesa->setObjectName(QStringLiteral("DS_Item_Lancamento_Despesa"));
+    DS_Item_Lancamento_Despesa->SetDataSet(Q_Item_Lancamento_Despesa);
+
+    Q_FreteCTRC = new db::TQuery(this);
+    Q_FreteCTRC->setObjectName(QStringLiteral("Q_FreteCTRC"));
+
     // the items follow the expense header: no header, no items
     Q_Item_Lancamento_Despesa->BeforeOpen = [this](db::TDataSet&) {
         db::TParam& p = Q_Item_Lancamento_Despesa->ParamByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"));

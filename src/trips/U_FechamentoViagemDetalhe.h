@@ -4,6 +4,7 @@
 // the dialog says so and saves nothing.
 
 #include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
 #include "platform/vcl/DBCtrls.h"
 #include "src/trips/C_TelaPendente.h"
 
@@ -22,6 +23,9 @@ public:
     vcl::TDBEdit* DBEdit8;
     db::TQuery* Q_VerificaLancamento;
     db::TQuery* Q_Item_Lancamento_Despesa;
+    db::TDataSource* DS_Item_Lancamento_Despesa;
+    // The trip's revenues: freight documents and receivable titles, with VALOR_BRUTO their sum.
+    db::TQuery* Q_FreteCTRC;
 
     void b_FecharFreteClick(QObject* Sender);
 };
