@@ -28,6 +28,15 @@ public:
     db::TQuery* Q_FreteCTRC;
 
     void b_FecharFreteClick(QObject* Sender);
+
+    // Reopens the revenues (their trip from the expense header row) and, when their total is not
+    // negative, brings the trip's VALOR_FRETE up to it: the trip row is posted and its change
+    // accepted locally (nothing is written now; the next save of the trip writes every column), and
+    // the row is put back in edit state. A new trip in insert state is posted only by its own save,
+    // so it is left alone.
+    void AtualizaValorFrete();
+    // The revenues' total, VALOR_BRUTO of Q_FreteCTRC; 0 when the trip has no revenue.
+    double ValorBruto() const;
 };
 
 extern TF_FechamentoViagemDetalhe* F_FechamentoViagemDetalhe;
