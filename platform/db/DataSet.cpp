@@ -220,7 +220,7 @@ void TDataSet::Open()
         throw;
     }
     for (TField* f : active_)
-        if (f->DataType() == ftUnknown) f->setType(ftString);
+        if (f->DataType() == ftUnknown) f->setProvisionalType(ftString);
     cur_ = rows_.empty() ? -1 : 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -254,6 +254,7 @@ void TDataSet::Close()
 void TDataSet::bindFields()
 {
     ++fieldsGeneration_;
+    untyped_ = false;
     for (auto& f : fields_)
         f->bind(-1);
     active_.clear();
@@ -271,12 +272,14 @@ void TDataSet::bindFields()
         if (!f) {
             fields_.push_back(std::make_unique<TField>(this, name, typeOfKind(col.kind)));
             f = fields_.back().get();
-        } else if (f->DataType() == ftUnknown) {
-            f->setType(typeOfKind(col.kind));
+        } else if (f->DataType() == ftUnknown || f->ProvisionalType()) {
+            // a column the statement does not type keeps what it had until a value comes
+            if (const TFieldType t = typeOfKind(col.kind); t != ftUnknown) f->setType(t);
         }
         f->bind(int(active_.size()));
         active_.push_back(f);
         columnOf_.push_back(c);
+        if (f->DataType() == ftUnknown || f->ProvisionalType()) untyped_ = true;
     }
     for (auto& f : fields_)
         if (f->Calculated()) {
@@ -305,10 +308,18 @@ bool TDataSet::fetchOne()
     for (std::size_t i = 0; i < active_.size(); ++i)
         if (columnOf_[i] >= 0) r.values[i] = cursor_->value(columnOf_[i]);
     r.id = nextId_++;
-    if (rows_.empty())
-        for (std::size_t i = 0; i < active_.size(); ++i)
-            if (active_[i]->DataType() == ftUnknown && !r.values[i].isNull())
-                active_[i]->setType(typeOfValue(r.values[i]));
+    if (untyped_) {
+        // computed columns are typed by the first value they give, in whichever row it comes
+        untyped_ = false;
+        for (std::size_t i = 0; i < active_.size(); ++i) {
+            TField* f = active_[i];
+            if (columnOf_[i] < 0 || (f->DataType() != ftUnknown && !f->ProvisionalType())) continue;
+            if (r.values[i].isNull())
+                untyped_ = true;
+            else
+                f->setType(typeOfValue(r.values[i]));
+        }
+    }
     computeCalc(r);
     rows_.push_back(std::move(r));
     return true;

@@ -243,6 +243,7 @@ private:
     bool inCalc_ = false;
     TBookmark nextId_ = 1;
     std::uint64_t fieldsGeneration_ = 0;
+    bool untyped_ = false;             // some column still waits for a value to learn its type
     Record* calcRecord_ = nullptr;     // the row whose calculated fields are being filled
     const Record* applying_ = nullptr; // the row an update statement is written for
 

@@ -116,7 +116,19 @@ public:
 
     // Internal
     void bind(int index) { index_ = index; }
-    void setType(TFieldType t) { type_ = t; }
+    void setType(TFieldType t)
+    {
+        type_ = t;
+        provisional_ = false;
+    }
+    // A type taken for want of knowing better (a computed column that no row has given a value
+    // yet); the first value read, in this opening or a later one, types the field for good.
+    void setProvisionalType(TFieldType t)
+    {
+        type_ = t;
+        provisional_ = true;
+    }
+    bool ProvisionalType() const { return provisional_; }
     void setModified(bool m) { modified_ = m; }
     // The text of a value of this field, as DisplayText shows it.
     QString displayTextOf(const dbserver::Value& v) const;
@@ -129,6 +141,7 @@ private:
     TFieldType type_;
     int index_ = -1;
     bool calculated_;
+    bool provisional_ = false;
     QString label_, displayFormat_, editMask_;
     int size_ = 0, displayWidth_ = 0;
     bool visible_ = true, readOnly_ = false, required_ = false, modified_ = false;

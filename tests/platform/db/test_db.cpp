@@ -426,6 +426,42 @@ TEST_F(DbTest, CalculatedFields)
     EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("DOBRO")).AsFloat(), 199.98);
 }
 
+// A computed column has no declared type: it takes the type of the first value it gives, whether
+// that comes in the first row, a later row or a later opening, and keeps a display format set while
+// it was still untyped.
+TEST_F(DbTest, ComputedColumnsAreTypedByTheirFirstValue)
+{
+    auto q = query(QStringLiteral(R"(SELECT ID, DECODE(ID, :SEM, NULL, VALOR * 2) DOBRO,
+       DECODE(ID, :SEM, NULL, 'T' || ID) ROTULO
+  FROM NIMBO_FIN.TITULO WHERE ID >= :DE ORDER BY ID)"));
+    q->ParamByName(QStringLiteral("SEM")).SetAsFloat(1);
+    q->ParamByName(QStringLiteral("DE")).SetAsFloat(99);
+    q->Open();
+    ASSERT_TRUE(q->IsEmpty());
+    TField& dobro = q->FieldByName(QStringLiteral("DOBRO"));
+    EXPECT_TRUE(dobro.ProvisionalType());
+    dobro.SetDisplayFormat(QStringLiteral(",0.00"));
+    q->Close();
+
+    q->ParamByName(QStringLiteral("DE")).SetAsFloat(1);
+    q->Open();
+    // the first row gives NULL: the column stays untyped until the second row's value
+    EXPECT_TRUE(q->FieldByName(QStringLiteral("DOBRO")).IsNull());
+    q->Next();
+    EXPECT_EQ(dobro.DataType(), ftFloat);
+    EXPECT_FALSE(dobro.ProvisionalType());
+    EXPECT_EQ(dobro.DisplayText(), QStringLiteral("199,98"));
+    EXPECT_EQ(dobro.DisplayFormat(), QStringLiteral(",0.00"));
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ROTULO")).DataType(), ftString);
+    EXPECT_EQ(q->FieldByName(QStringLiteral("ROTULO")).AsString(), QStringLiteral("T2"));
+
+    // once typed, an empty opening leaves the type as it is
+    q->Close();
+    q->ParamByName(QStringLiteral("DE")).SetAsFloat(99);
+    q->Open();
+    EXPECT_EQ(dobro.DataType(), ftFloat);
+}
+
 TEST_F(DbTest, StoredProcedureWithInAndOutParameters)
 {
     session->routines().addProcedure("NIMBO_FIN.PKG_TESTE.CALCULA",
