@@ -20,6 +20,7 @@ void registerPackages(Session& session)
     registerPayablesFunctions(session);
     registerPkgTituloReceber(session);
     registerPkgTabelaRateio(session);
+    registerPkgNotaEntradaCusto(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

@@ -18,10 +18,15 @@ void registerPkgFinanceiro(dbserver::Session& session);
 void registerPayablesFunctions(dbserver::Session& session);
 void registerPkgTituloReceber(dbserver::Session& session);
 void registerPkgTabelaRateio(dbserver::Session& session);
+void registerPkgNotaEntradaCusto(dbserver::Session& session);
 
 // A value's cents shared out by parts given in millionths of a percent (adding up to 100%): each part
 // but the last rounded half up, the last taking what is left, so that the shares add up exactly.
 std::vector<std::int64_t> divideEmCentavos(std::int64_t centavos, const std::vector<std::int64_t>& partes);
+
+// A value's cents shared out in proportion to weights (an entry invoice's cost lines in cents): each
+// share but the last rounded half up, the last taking what is left.
+std::vector<std::int64_t> divideNaProporcao(std::int64_t centavos, const std::vector<std::int64_t>& pesos);
 
 // A whole number from an argument as the server converts it (a text under the session's conventions);
 // empty for NULL. Raises ORA-20001 with `what` named when the value is no whole number.

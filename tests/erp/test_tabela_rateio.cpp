@@ -1,6 +1,7 @@
 // A payable's cost split written from a split table: shares in cents that add up to the value, the
 // remainder on the table's last line, and a failing line that leaves the payable's split as it was,
-// also when the process dies in the middle of it.
+// also when the process dies in the middle of it. The same for the split an entry invoice's payable
+// takes from the invoice's own distribution.
 
 #include "ErpTestSupport.h"
 #include "erp/demo/DemoDatabase.h"
@@ -183,6 +184,110 @@ TEST_F(SplitTable, AProcessKilledBeforeTheCommitLeavesTheSplitAsItWas)
     s = openErp(f.path, "NIMBO", false);
     EXPECT_EQ(linhas(*s), antes);
     EXPECT_EQ(soma(*s), 100.0);
+}
+
+TEST(SplitInCents, SharesInProportionAddUpToTheValue)
+{
+    using erp::packages::divideNaProporcao;
+    struct Caso
+    {
+        std::int64_t centavos;
+        std::vector<std::int64_t> pesos;
+        std::vector<std::int64_t> esperado;
+    } casos[] = {
+        {10000, {100, 100, 100}, {3333, 3333, 3334}},
+        {5000, {30000, 20000, 50000}, {1500, 1000, 2500}},
+        {1, {1, 1}, {1, 0}}, // half a cent goes up, the last line takes what is left
+        {333, {1, 0, 2}, {111, 0, 222}},
+        {700, {0, 0}, {0, 700}},
+        {-1000, {1, 2}, {-333, -667}},
+        {999, {5}, {999}},
+    };
+    for (const Caso& c : casos) {
+        const std::vector<std::int64_t> r = divideNaProporcao(c.centavos, c.pesos);
+        EXPECT_EQ(r, c.esperado) << c.centavos;
+    }
+}
+
+// The payable is one instalment of an entry invoice of 300,00 whose cost is distributed 150,00,
+// 100,00 and 50,00: its lines follow that distribution in proportion to its own value.
+class InvoiceCost : public SplitTable
+{
+protected:
+    void SetUp() override
+    {
+        SplitTable::SetUp();
+        Binds b{{"T", Value(titulo)}};
+        s->executeScript(R"(
+INSERT INTO NIMBO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NOTA_ENTRADA,
+  DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL)
+  SELECT 900, CODIGO_EMPRESA, CODIGO_FORNECEDOR, 4711, DATA_EMISSAO, DATA_EMISSAO, 300 FROM NIMBO_FIN.TITULO_PAGAR
+   WHERE SEQUENCIAL_TITULO_PAGAR = (SELECT MIN(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR);
+INSERT INTO NIMBO_MAT.NOTA_ENTRADA_CUSTO VALUES (1, 900, 31101, 10, 150);
+INSERT INTO NIMBO_MAT.NOTA_ENTRADA_CUSTO VALUES (2, 900, 31102, 10, 100);
+INSERT INTO NIMBO_MAT.NOTA_ENTRADA_CUSTO VALUES (3, 900, 31103, 11, 50);
+)");
+        s->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET SEQUENCIAL_NOTA_ENTRADA = 900 WHERE "
+                   "SEQUENCIAL_TITULO_PAGAR = :T",
+                   b);
+    }
+    void gera(Session& sessao, int nota, bool commit = true)
+    {
+        Binds b{{"NOTA", Value(nota)}, {"TITULO", Value(titulo)}, {"VENCIMENTO", Value()}};
+        sessao.execute(std::string("BEGIN NIMBO_MAT.PKG_NOTA_ENTRADA_CUSTO.GERA_CUSTO_TITULO_PAGAR(:NOTA, "
+                                   ":TITULO, :VENCIMENTO);") +
+                           (commit ? " COMMIT;" : "") + " END;",
+                       b);
+    }
+};
+
+TEST_F(InvoiceCost, ThePayableFollowsTheInvoicesDistributionToTheCent)
+{
+    gera(*s, 900);
+    EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=50.00", "31102/10=33.33", "31103/11=16.67"}));
+    EXPECT_EQ(soma(*s), 100.0);
+    // a changed value is distributed afresh, the lines there were replaced
+    defineValor(0.05);
+    gera(*s, 900);
+    EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=0.03", "31102/10=0.02", "31103/11=0.00"}));
+}
+
+TEST_F(InvoiceCost, AnotherInvoiceOrOneWithoutDistributionChangesNothing)
+{
+    aplica(*s, 1);
+    const std::vector<std::string> antes = linhas(*s);
+    try {
+        gera(*s, 901);
+        ADD_FAILURE() << "a payable took the costs of an invoice it does not belong to";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("não pertence à nota de entrada 901"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(linhas(*s), antes);
+    s->execute("DELETE FROM NIMBO_MAT.NOTA_ENTRADA_CUSTO");
+    gera(*s, 900);
+    EXPECT_EQ(linhas(*s), antes);
+}
+
+TEST_F(InvoiceCost, AProcessKilledBeforeTheCommitLeavesTheSplitAsItWas)
+{
+    aplica(*s, 1);
+    const std::vector<std::string> antes = linhas(*s);
+    s.reset();
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        auto sessao = openErp(f.path, "NIMBO", false);
+        sessao->startTransaction();
+        gera(*sessao, 900, false);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    s = openErp(f.path, "NIMBO", false);
+    EXPECT_EQ(linhas(*s), antes);
 }
 
 } // namespace
