@@ -118,10 +118,11 @@ void registerPkgNimbo(Session& session)
     r.addFunction(pkg + "GET_NO_DELETE", {program},
                   [](Session& s, Args& a) { return denied(s, Right::Delete, a[0]); });
 
-    r.addFunction("NIMBO.PERMISSAO_EMPRESA", {{"P_CODIGO_EMPRESA"}}, [](Session& s, Args& a) {
-        auto code = wholeNumber(s, a[0], "Código de empresa");
-        return Value(std::int64_t(code && companyPermitted(s, *code) ? 1 : 0));
-    });
+    // 1 for a company of the connected user, else 0 (also for NULL).
+    r.addSqlFunction(
+        "NIMBO.PERMISSAO_EMPRESA", {{"P_CODIGO_EMPRESA", ParamMode::In, {}, dbserver::ArgType::Number}},
+        dbserver::ArgType::Number,
+        "SELECT COUNT(*) FROM NIMBO.EMPRESAS_PERMITIDAS WHERE CODIGO_EMPRESA = :P_CODIGO_EMPRESA");
 
     r.addProcedure("NIMBO.SET_NLS_PARAMETERS", {}, [](Session& s, Args&) {
         dbserver::Nls& nls = s.nls();

@@ -86,8 +86,8 @@ class Speller
 {
 public:
     Speller(const std::vector<Token>& t, const Catalog& c, std::vector<RoutineCall>* calls,
-            std::uint64_t* number)
-        : t_(t), cat_(c), calls_(calls), number_(number)
+            std::uint64_t* number, std::vector<const Routine*>* inside)
+        : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside)
     {
     }
 
@@ -148,15 +148,32 @@ public:
                 const std::size_t close = closing(t_, k + 1, to);
                 RoutineCall c{
                     t.text, "FV_CALL_" + std::to_string(number_ ? ++*number_ : calls_->size() + 1), {}};
-                if (call)
-                    for (auto [a, b] : arguments(t_, k + 1, close)) {
-                        std::vector<Token> arg(t_.begin() + long(a), t_.begin() + long(b));
-                        if (!isKnownArgument(arg))
-                            throw DatabaseError(0,
-                                                "not supported by this server: " + t.text +
-                                                    " with an argument read from rows, on a shared server");
-                        c.args.push_back(std::move(arg));
-                    }
+                bool known = true;
+                const auto args =
+                    call ? arguments(t_, k + 1, close) : std::vector<std::pair<std::size_t, std::size_t>>();
+                for (auto [a, b] : args) {
+                    std::vector<Token> arg(t_.begin() + long(a), t_.begin() + long(b));
+                    known = known && isKnownArgument(arg);
+                    c.args.push_back(std::move(arg));
+                }
+                if (!known) {
+                    const Routine* r = inside_ ? cat_.queryRoutine(t.text, args.size()) : nullptr;
+                    if (!r)
+                        throw DatabaseError(0, "not supported by this server: " + t.text +
+                                                   " with an argument read from rows, on a shared server");
+                    // the server's own function, each argument converted as the routine's parameter
+                    space(t);
+                    out += pgRoutineName(r->name) + "(";
+                    for (std::size_t i = 0; i < args.size(); ++i)
+                        out += (i ? ", CAST((" : "CAST((") + spell(args[i].first, args[i].second) + ") AS " +
+                               pgArgType(r->params[i].type) + ")";
+                    out += ")";
+                    if (std::find(inside_->begin(), inside_->end(), r) == inside_->end())
+                        inside_->push_back(r);
+                    prev = &t_[std::min(close, to - 1)];
+                    k = close;
+                    continue;
+                }
                 space(t);
                 out += ":" + c.bind;
                 calls_->push_back(std::move(c));
@@ -220,16 +237,36 @@ private:
     const Catalog& cat_;
     std::vector<RoutineCall>* calls_;
     std::uint64_t* number_;
+    std::vector<const Routine*>* inside_;
     int aliases_ = 0;
 };
 
 } // namespace
 
 std::string postgresSpelling(const std::string& sql, const Catalog& catalog, std::vector<RoutineCall>* calls,
-                             std::uint64_t* callNumber)
+                             std::uint64_t* callNumber, std::vector<const Routine*>* inside)
 {
     const std::vector<Token> toks = tokenize(sql);
-    return Speller(toks, catalog, calls, callNumber).spell(0, toks.size());
+    return Speller(toks, catalog, calls, callNumber, inside).spell(0, toks.size());
+}
+
+std::string pgRoutineName(std::string_view upperName)
+{
+    const std::size_t dot = upperName.find('.');
+    if (dot == std::string_view::npos) return pgIdent(upperName);
+    return pgIdent(upperName.substr(0, dot)) + "." + pgIdent(upperName.substr(dot + 1));
+}
+
+std::string pgArgType(ArgType type)
+{
+    switch (type) {
+    case ArgType::Number:
+        return "numeric";
+    case ArgType::Date:
+        return "timestamp";
+    default:
+        return "text";
+    }
 }
 
 Value knownArgument(const std::vector<Token>& a, const std::function<Value(const std::string&)>& bound,

@@ -5,6 +5,7 @@
 #include "platform/dbserver/Functions.h"
 #include "platform/dbserver/Lexer.h"
 #include "platform/dbserver/Rewriter.h"
+#include "platform/dbserver/Routines.h"
 #include "platform/dbserver/Value.h"
 
 #include <cstdint>
@@ -31,10 +32,19 @@ struct RoutineCall
 
 // The rewriter's statement (written for the embedded engine) as PostgreSQL runs it. Where `calls`
 // is given, the session's routines called with arguments known before the statement runs are
-// listed there; a routine called with an argument read from rows is refused by name.
-// `callNumber` numbers the calls' binds, so that no two statements' texts are alike for other calls.
+// listed there. A routine called with an argument read from rows is the server's function of the
+// same name (pgRoutineName) where the routine is one query and `inside` is given, which then lists
+// it; any other is refused by name. `callNumber` numbers the calls' binds, so that no two
+// statements' texts are alike for other calls.
 std::string postgresSpelling(const std::string& sql, const Catalog& catalog,
-                             std::vector<RoutineCall>* calls = nullptr, std::uint64_t* callNumber = nullptr);
+                             std::vector<RoutineCall>* calls = nullptr, std::uint64_t* callNumber = nullptr,
+                             std::vector<const Routine*>* inside = nullptr);
+
+// The name of the PostgreSQL function that stands for a routine that is one query:
+// NIMBO.PERMISSAO_EMPRESA is "nimbo"."permissao_empresa", NIMBO_FIN.PKG_X.F is "nimbo_fin"."pkg_x.f".
+std::string pgRoutineName(std::string_view upperName);
+// PostgreSQL's type for a routine's parameter or result.
+std::string pgArgType(ArgType type);
 
 // An argument of a RoutineCall as a value: `bound` gives a bind's value by its name, `now` SYSDATE.
 Value knownArgument(const std::vector<Token>& arg, const std::function<Value(const std::string&)>& bound,

@@ -432,7 +432,8 @@ struct Placeholders
     std::vector<std::string> names;
 };
 
-Placeholders placeholders(const std::string& in)
+// With `fixed`, each marker names one of those (a function's parameters), numbered by its place there.
+Placeholders placeholders(const std::string& in, const std::vector<std::string>* fixed = nullptr)
 {
     Placeholders out;
     std::map<std::string, int> seen;
@@ -464,6 +465,14 @@ Placeholders placeholders(const std::string& in)
             while (j < in.size() && identChar(in[j]))
                 ++j;
             std::string name = asciiUpper(in.substr(i + 1, j - i - 1));
+            if (fixed) {
+                auto at = std::find(fixed->begin(), fixed->end(), name);
+                if (at == fixed->end())
+                    throw DatabaseError(1006, "bind variable does not exist (" + name + ")");
+                out.sql += "$" + std::to_string(at - fixed->begin() + 1);
+                i = j - 1;
+                continue;
+            }
             if (c == '?' && name.empty()) name = "?" + std::to_string(out.names.size() + 1);
             auto [it, added] = seen.emplace(name, int(out.names.size()) + 1);
             if (added) out.names.push_back(c == '?' && name[0] == '?' ? std::string() : name);
@@ -503,6 +512,7 @@ public:
             throw DatabaseError(
                 0, "the wait for another program's write must lie between 0 and 3600 seconds, not " +
                        std::to_string(o.lockWaitSeconds));
+        conninfo_ = o.path;
         conn_ = PQconnectdb(o.path.c_str());
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
@@ -527,8 +537,8 @@ public:
             exec(set);
         if (!o.readOnly) locked([this] { createFunctions(); });
         // the server's functions come before PostgreSQL's own of the same name and arguments
-        exec("SET search_path = " + pgIdent(o.user.empty() ? "public" : o.user) +
-             ", ora, pg_catalog, public");
+        searchPath_ = pgIdent(o.user.empty() ? "public" : o.user) + ", ora, pg_catalog, public";
+        exec("SET search_path = " + searchPath_);
     }
 
     // Work on the database's shared objects, one session at a time, in a transaction of its own.
@@ -608,9 +618,87 @@ public:
         // one rewrite of the server's dialect, spelt for this engine at its end
         Translation tr = rewriteStatement(tokens, *this);
         std::vector<RoutineCall> calls;
-        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_) + rowLocks(tokens);
+        std::vector<const Routine*> inside;
+        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside) + rowLocks(tokens);
+        for (const Routine* r : inside)
+            install(*r);
         if (!calls.empty()) calls_[tr.sql] = std::move(calls);
         return tr;
+    }
+
+    const Routine* queryRoutine(std::string_view upper, std::size_t argc) const override
+    {
+        const Routine* r = session_ ? session_->routines().find(upper, argc) : nullptr;
+        return r && !r->sql.empty() && r->params.size() == argc ? r : nullptr;
+    }
+
+    // A routine that is one query becomes the server's function of its name, so that statements
+    // call it per row inside PostgreSQL. Its text is the rewrite of the routine's query, as any
+    // statement's; it is replaced where the server holds another text (a newer program), and made
+    // by a connection of its own, committed at once, so that the caller's transaction, which may
+    // roll back, neither holds nor loses it.
+    void install(const Routine& r)
+    {
+        const std::string key = r.name + "/" + std::to_string(r.params.size());
+        if (installed_.count(key)) return;
+        if (installing_.count(key))
+            throw DatabaseError(0, "not supported by this server: " + r.name +
+                                       " calling itself, on a shared server");
+        installing_.insert(key);
+        struct Done
+        {
+            std::set<std::string>& s;
+            const std::string& k;
+            ~Done() { s.erase(k); }
+        } done{installing_, key};
+
+        Translation tr = rewriteStatement(tokenize(r.sql), *this);
+        std::vector<RoutineCall> calls;
+        std::vector<const Routine*> inside;
+        std::string body = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside);
+        if (!calls.empty())
+            throw DatabaseError(0, "not supported by this server: " + r.name +
+                                       " calling this program's routines, on a shared server");
+        for (const Routine* nested : inside)
+            install(*nested);
+        std::vector<std::string> names;
+        std::string types;
+        for (const Param& p : r.params) {
+            names.push_back(p.name);
+            types += (types.empty() ? "" : ", ") + pgArgType(p.type);
+        }
+        Placeholders ph = placeholders(body, &names);
+        const std::string signature = pgRoutineName(r.name) + "(" + types + ")";
+        auto same = [&](PGconn* c) {
+            const char* params[2] = {signature.c_str(), ph.sql.c_str()};
+            Result q(PQexecParams(c,
+                                  "SELECT EXISTS (SELECT 1 FROM pg_proc WHERE oid = to_regprocedure($1)"
+                                  " AND prosrc = $2)",
+                                  2, nullptr, params, nullptr, nullptr, 0));
+            if (!q || PQresultStatus(q.get()) != PGRES_TUPLES_OK) throw translateError(q.get(), c, "SELECT");
+            return PQgetvalue(q.get(), 0, 0)[0] == 't';
+        };
+        if (!same(conn_)) {
+            if (readOnly_)
+                throw DatabaseError(16000, "database open for read-only access (" + r.name +
+                                               " is not yet a function of the server)");
+            std::unique_ptr<PGconn, void (*)(PGconn*)> own(PQconnectdb(conninfo_.c_str()), PQfinish);
+            if (!own || PQstatus(own.get()) != CONNECTION_OK) throw translateError(nullptr, own.get(), {});
+            auto run = [&](const std::string& sql) {
+                Result q(PQexec(own.get(), sql.c_str()));
+                const auto st = q ? PQresultStatus(q.get()) : PGRES_FATAL_ERROR;
+                if (st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK)
+                    throw translateError(q.get(), own.get(), {});
+            };
+            run("SET search_path = " + searchPath_);
+            run("BEGIN");
+            run("SELECT pg_advisory_xact_lock(20260001)");
+            if (!same(own.get()))
+                run("CREATE OR REPLACE FUNCTION " + signature + " RETURNS " + pgArgType(r.returns) +
+                    " LANGUAGE sql STABLE AS $fv_body$" + ph.sql + "$fv_body$");
+            run("COMMIT");
+        }
+        installed_.insert(key);
     }
 
     std::unique_ptr<EngineStatement> prepare(const std::string& sql) override
@@ -656,7 +744,11 @@ public:
                                    " on a shared server");
     }
     void expose(const Routine&) override {}
-    void schemaChanged() override { tables_.clear(); }
+    void schemaChanged() override
+    {
+        tables_.clear();
+        installed_.clear();
+    }
 
     // The ERP's schemas are the server's own; a session creates those that are missing, with the
     // NIMBO.DUAL that the ERP's statements read.
@@ -868,6 +960,11 @@ private:
 
     Session* session_;
     bool readOnly_ = false;
+    std::string conninfo_;
+    std::string searchPath_;
+    // the routines made functions of the server (NAME/argc), and those being made
+    std::set<std::string> installed_;
+    std::set<std::string> installing_;
     std::string clock_; // the clock last written to fv.clock
     PGconn* conn_ = nullptr;
     std::int64_t changes_ = 0;

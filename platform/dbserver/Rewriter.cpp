@@ -2369,11 +2369,12 @@ ColumnKind Rewriter::callKind(const std::string& f, const Node& group, const Sco
         } else if (f == "TO_CHAR" || f == "ORA_CONCAT" || f == "SUBSTR" || f == "LPAD" || f == "RPAD") {
             k = ColumnKind::Text;
         } else if (f == "ORA_ADD" || f == "ORA_SUB") {
-            // date + number and date - number are dates; date - date is a number
+            // date + number and date - number are dates; date - date is a number, and so is
+            // anything minus a date (a bind of no known kind minus a date is a date's difference)
             bool two = starts.size() == 2;
             ColumnKind l = two ? inferKindIn(args, starts[0], argEnd(0), scope) : ColumnKind::Unknown;
             ColumnKind r = two ? inferKindIn(args, starts[1], argEnd(1), scope) : ColumnKind::Unknown;
-            bool date = (l == ColumnKind::Date) != (r == ColumnKind::Date && f == "ORA_SUB");
+            bool date = l == ColumnKind::Date && r != ColumnKind::Date;
             if (f == "ORA_ADD") date = l == ColumnKind::Date || r == ColumnKind::Date;
             k = date ? ColumnKind::Date : ColumnKind::Number;
         } else if (firstArg.count(f) || f == "DECODE") {

@@ -34,6 +34,8 @@ struct ColumnType
     int fixedLength = 0; // CHAR(n): stored values are blank-padded to n characters
 };
 
+struct Routine;
+
 // What the rewriter needs to know of the database.
 class Catalog
 {
@@ -49,6 +51,11 @@ public:
     virtual ColumnType columnType(std::string_view table, std::string_view upperColumn) const = 0;
     // The columns of a table in their order, in capitals; empty for an unknown table.
     virtual std::vector<std::string> columnNames(std::string_view table) const = 0;
+    // The overload of a routine taking argc arguments that is one query (Routine::sql), or null.
+    virtual const Routine* queryRoutine(std::string_view /*upperName*/, std::size_t /*argc*/) const
+    {
+        return nullptr;
+    }
 };
 
 enum class StatementKind

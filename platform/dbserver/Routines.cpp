@@ -3,6 +3,7 @@
 #include "platform/dbserver/Error.h"
 #include "platform/dbserver/Functions.h"
 #include "platform/dbserver/Lexer.h"
+#include "platform/dbserver/Session.h"
 
 #include <algorithm>
 
@@ -41,6 +42,25 @@ const Routine& Routines::addFunction(std::string name, std::vector<Param> params
 const Routine& Routines::addProcedure(std::string name, std::vector<Param> params, RoutineFn fn)
 {
     return add(Routine{std::move(name), std::move(params), false, std::move(fn), {}, {}});
+}
+
+const Routine& Routines::addSqlFunction(std::string name, std::vector<Param> params, ArgType returns,
+                                        std::string sql)
+{
+    for (const Param& p : params)
+        if (p.type == ArgType::Any || p.mode != ParamMode::In)
+            throw DatabaseError(0, "a query's function takes IN parameters of a declared type (" + name +
+                                       "." + p.name + ")");
+    if (returns == ArgType::Any)
+        throw DatabaseError(0, "a query's function gives a declared type (" + name + ")");
+    Routine r{std::move(name), std::move(params), true, {}, {}, {}, std::move(sql), returns};
+    r.fn = [names = r.params, text = r.sql](Session& s, Args& a) {
+        Binds b;
+        for (std::size_t i = 0; i < names.size() && i < a.size(); ++i)
+            b.set(asciiUpper(names[i].name), a[i]);
+        return s.scalar(text, b);
+    };
+    return add(std::move(r));
 }
 
 const Routine& Routines::addPipelined(std::string name, std::vector<Param> params,

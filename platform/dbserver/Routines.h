@@ -57,6 +57,11 @@ struct Routine
     // Pipelined functions, used as TABLE(name(...)): the columns and the rows they give.
     std::vector<std::string> columns;
     RowsFn rows;
+    // A function that is one query of the server's dialect (its parameters as binds by their names,
+    // one value read back): the shared server installs it as a function of its own, so that a
+    // statement may call it with arguments read from rows. Its parameters and result are typed.
+    std::string sql;
+    ArgType returns = ArgType::Any;
 
     std::size_t requiredCount() const;
     bool accepts(std::size_t argc) const { return argc >= requiredCount() && argc <= params.size(); }
@@ -68,6 +73,10 @@ public:
     // Each call adds one overload; a later overload of the same name and parameter count replaces it.
     const Routine& addFunction(std::string name, std::vector<Param> params, RoutineFn fn);
     const Routine& addProcedure(std::string name, std::vector<Param> params, RoutineFn fn);
+    // A function that runs `sql` with its arguments bound by the parameters' names and gives the first
+    // column of the first row (NULL for none); every parameter and the result have a type.
+    const Routine& addSqlFunction(std::string name, std::vector<Param> params, ArgType returns,
+                                  std::string sql);
     const Routine& addPipelined(std::string name, std::vector<Param> params, std::vector<std::string> columns,
                                 RowsFn rows);
 

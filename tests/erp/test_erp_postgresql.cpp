@@ -170,4 +170,72 @@ TEST(DemoOnPostgreSql, HoldsTheFilesRowsAndTheTripTriggersRunOnTheServer)
               truck);
 }
 
+// The ERP's routines that are one query run inside PostgreSQL where a statement calls them with
+// arguments read from rows: row by row they answer what the file's session answers, in the select
+// list and in a condition, and called with known arguments as well.
+TEST(QueryRoutinesOnPostgreSql, AnswerRowByRowAsOnTheFile)
+{
+    dbtest::PgTestDatabase db;
+    NEEDS_SERVER(db);
+    erp::demo::buildDemoDatabase(db.url, testsupport::demoNow);
+    TempDbFile f;
+    testsupport::copyDemoDatabase(f);
+    auto file = openErp(f.path, "MSANTOS", false, testsupport::demoNow);
+    auto server = openErp(db.url, "MSANTOS", false, testsupport::demoNow);
+    const char* statements[] = {
+        "SELECT CODIGO_EMPRESA, NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) FROM NIMBO_FIS.EMPRESA ORDER BY 1",
+        "SELECT CODIGO_EMPRESA FROM NIMBO_FIS.EMPRESA WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1 "
+        "ORDER BY 1",
+        "SELECT NIMBO.PERMISSAO_EMPRESA(1), NIMBO.PERMISSAO_EMPRESA(3), NIMBO.PERMISSAO_EMPRESA(NULL) FROM "
+        "DUAL",
+        "SELECT CODIGO_EQUIPAMENTO, SUBSTR(NIMBO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO), 1, 100) "
+        "FROM NIMBO_FRO.EQUIPAMENTO ORDER BY 1",
+        "SELECT CODIGO_CONTA_CONTABIL, NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL), "
+        "NIMBO_FIN.PROCURA_CONTA_EMPENHO(CONTA, CODIGO_EMPRESA, NULL) FROM NIMBO_FIS.CONTA_CONTABIL ORDER BY "
+        "1",
+        "SELECT ID_ADIANTAMENTO_FORNECEDOR, "
+        "NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(ID_ADIANTAMENTO_FORNECEDOR) "
+        "FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR ORDER BY 1",
+        "SELECT SEQUENCIAL_TITULO_RECEBER, "
+        "NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_RECEBIDO_NOMINAL(SEQUENCIAL_TITULO_RECEBER), "
+        "NIMBO_FIN.VALOR_INDICE(CODIGO_INDICE, DATA_EMISSAO) FROM NIMBO_FIN.TITULO_RECEBER ORDER BY 1",
+        "SELECT T.SEQUENCIAL_TITULO_PAGAR, NIMBO_FIN.DESCRICAO_TITULO(T.SEQUENCIAL_TITULO_PAGAR), "
+        "NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), "
+        "NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE), "
+        "NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO + 40), "
+        "NIMBO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO(T.SEQUENCIAL_TITULO_PAGAR) "
+        "FROM NIMBO_FIN.TITULO_PAGAR T ORDER BY 1",
+        "SELECT CODIGO_FORNECEDOR, NIMBO_MAT.SITUACAO_FORNECEDOR(CODIGO_FORNECEDOR) FROM "
+        "NIMBO_MAT.FORNECEDOR "
+        "WHERE NIMBO_MAT.SITUACAO_FORNECEDOR(CODIGO_FORNECEDOR) IS NOT NULL ORDER BY 1",
+    };
+    auto rows = [](Session& s, const char* sql) {
+        Binds b{{"HOJE", Value::date(testsupport::demoNow())}};
+        auto c = s.query(sql, b);
+        std::string out;
+        std::size_t n = 0;
+        while (c->next()) {
+            ++n;
+            for (int i = 0; i < c->columnCount(); ++i)
+                out += (i ? "|" : "") + text(c->value(i));
+            out += "\n";
+        }
+        return std::to_string(n) + " rows\n" + out;
+    };
+    for (const char* sql : statements) {
+        SCOPED_TRACE(sql);
+        const std::string expected = rows(*file, sql);
+        EXPECT_NE(expected, "0 rows\n");
+        try {
+            EXPECT_EQ(rows(*server, sql), expected);
+        } catch (const DatabaseError& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    // a second session finds them made and calls them as they stand
+    auto other = openErp(db.url, "JFERREIRA", false, testsupport::demoNow);
+    auto fileOther = openErp(f.path, "JFERREIRA", false, testsupport::demoNow);
+    EXPECT_EQ(rows(*other, statements[1]), rows(*fileOther, statements[1]));
+}
+
 } // namespace

@@ -1,8 +1,17 @@
-// The closing of a trip and its undoing, through the block the trip detail sends.
+// The closing of a trip and its undoing, through the block the trip detail sends, on the
+// workstation's file and on the shared server (that scripts/test starts; skipped without it).
 
 #include "TripFixture.h"
+#include "tests/support/dbserver/PgTestDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 using namespace erptest;
 
@@ -23,28 +32,47 @@ Params reimbursement()
     return {Value::date(fixedNow() + 10), Value(31101), Value(10), Value(4), Value(), Value(), Value()};
 }
 
-struct Fechamento : ::testing::Test
+// The closing block as the trip detail sends it, absent arguments bound as typed NULLs; without its
+// COMMIT where `commit` is unset (the caller's transaction then holds what it posted).
+void closeTrip(Session& s, std::int64_t trip, const Params& p, bool commit = true)
 {
-    std::unique_ptr<Session> s = openErp();
-    void SetUp() override { addTripRegisters(*s); }
+    Binds b{{"id_viagem_transportadora", Value(trip)},
+            {"data_vencimento", p.vencimento},
+            {"codigo_empenho", p.empenho},
+            {"codigo_objeto_custo", p.objeto},
+            {"sequencial_especie_titulo", p.especie},
+            {"codigo_historico", p.historico},
+            {"sequencial_conta_corrente", p.conta},
+            {"data", p.data}};
+    s.execute(std::string(
+                  "Begin \n  nimbo_ven.pkg_viagem_transportadora.fechar_viagem(:id_viagem_transportadora,  \n"
+                  ":data_vencimento,\n:codigo_empenho,\n:codigo_objeto_custo,\n:sequencial_especie_titulo,\n"
+                  ":codigo_historico,\n:sequencial_conta_corrente,\n:data);\n") +
+                  (commit ? "Commit; \n" : "") + "End; ",
+              b);
+}
 
-    void close(std::int64_t trip, const Params& p)
+// On the workstation's file, or on a database of its own on the shared server.
+struct Fechamento : ::testing::TestWithParam<const char*>
+{
+    std::unique_ptr<dbtest::PgTestDatabase> server;
+    TempDbFile file;
+    std::unique_ptr<Session> s;
+    void SetUp() override
     {
-        // as the trip detail sends it, absent arguments bound as typed NULLs
-        Binds b{{"id_viagem_transportadora", Value(trip)},
-                {"data_vencimento", p.vencimento},
-                {"codigo_empenho", p.empenho},
-                {"codigo_objeto_custo", p.objeto},
-                {"sequencial_especie_titulo", p.especie},
-                {"codigo_historico", p.historico},
-                {"sequencial_conta_corrente", p.conta},
-                {"data", p.data}};
-        s->execute(
-            "Begin \n  nimbo_ven.pkg_viagem_transportadora.fechar_viagem(:id_viagem_transportadora,  \n"
-            ":data_vencimento,\n:codigo_empenho,\n:codigo_objeto_custo,\n:sequencial_especie_titulo,\n"
-            ":codigo_historico,\n:sequencial_conta_corrente,\n:data);\nCommit; \nEnd; ",
-            b);
+        if (std::string(GetParam()) == "postgresql") {
+            server = std::make_unique<dbtest::PgTestDatabase>();
+            if (!server->available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+        }
+        s = openErp(where());
+        addTripRegisters(*s);
     }
+    void TearDown() override { s.reset(); }
+    std::string where() const { return server ? server->url : file.path; }
+    // another workstation's session on the same database
+    std::unique_ptr<Session> another() const { return openErp(where(), "NIMBO", false); }
+
+    void close(std::int64_t trip, const Params& p) { closeTrip(*s, trip, p); }
     void undo(std::int64_t trip)
     {
         Binds b{{"id_viagem_transportadora", Value(trip)}};
@@ -85,7 +113,7 @@ struct Fechamento : ::testing::Test
 };
 
 // Advances against cash expenses; expenses on term never count.
-TEST_F(Fechamento, PostsTheBalanceOfAdvancesAndCashExpensesAndUndoesExactlyThat)
+TEST_P(Fechamento, PostsTheBalanceOfAdvancesAndCashExpensesAndUndoesExactlyThat)
 {
     struct Case
     {
@@ -121,7 +149,7 @@ TEST_F(Fechamento, PostsTheBalanceOfAdvancesAndCashExpensesAndUndoesExactlyThat)
     }
 }
 
-TEST_F(Fechamento, WhatIsPostedNamesTheTripAndItsParameters)
+TEST_P(Fechamento, WhatIsPostedNamesTheTripAndItsParameters)
 {
     const std::int64_t a = addTrip(*s), b = addTrip(*s);
     addAdvance(*s, a, 1000.0);
@@ -145,7 +173,7 @@ TEST_F(Fechamento, WhatIsPostedNamesTheTripAndItsParameters)
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR"), "1");
 }
 
-TEST_F(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
+TEST_P(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
 {
     const std::int64_t noItems = addTrip(*s);
     addAdvance(*s, noItems, 500.0);
@@ -195,7 +223,7 @@ TEST_F(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
     }
 }
 
-TEST_F(Fechamento, APaidReimbursementKeepsTheClosing)
+TEST_P(Fechamento, APaidReimbursementKeepsTheClosing)
 {
     const std::int64_t trip = addTrip(*s);
     addItem(*s, trip, 1, 320.0);
@@ -212,7 +240,7 @@ TEST_F(Fechamento, APaidReimbursementKeepsTheClosing)
 }
 
 // The trip list reads the closing date that the package stored; the list's own update never writes it.
-TEST_F(Fechamento, TheClosingDateIsThePackagesOwn)
+TEST_P(Fechamento, TheClosingDateIsThePackagesOwn)
 {
     const std::int64_t trip = addTrip(*s);
     addItem(*s, trip, 1, 10.0);
@@ -236,5 +264,63 @@ TEST_F(Fechamento, TheClosingDateIsThePackagesOwn)
     EXPECT_EQ(c->asInteger(0), trip);
     EXPECT_DOUBLE_EQ(c->value(1).days(), fixedNow());
 }
+
+// Two workstations close the same trip at once: the first holds the trip while its closing is not
+// committed, the second waits for it and is then told that the trip is closed; one posting stays.
+TEST_P(Fechamento, TwoSessionsClosingOneTripAtOnceCloseItOnce)
+{
+    const std::int64_t trip = addTrip(*s);
+    addAdvance(*s, trip, 800.0);
+    addItem(*s, trip, 1, 500.0);
+    auto first = another();
+    first->startTransaction();
+    closeTrip(*first, trip, cash(), false);
+    std::string secondError;
+    std::thread second([&] {
+        auto other = another();
+        try {
+            closeTrip(*other, trip, cash());
+        } catch (const DatabaseError& e) {
+            secondError = e.what();
+        }
+    });
+    // the second waits on the first's row (or file) lock; its commit lets it go on
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first->commit();
+    second.join();
+    EXPECT_NE(secondError.find("A viagem " + std::to_string(trip) + " já está fechada!"), std::string::npos)
+        << secondError;
+    EXPECT_EQ(postings(trip), "15/12/2026 mov 1:300:C pag 0: custo 0: reg 1:300");
+}
+
+// A workstation's process dies inside the closing's transaction, after the package posted: the
+// trip stays pending with nothing posted, and it closes afterwards as ever.
+TEST_P(Fechamento, AClosingKilledMidwayLeavesTheTripPendingWithNothingPosted)
+{
+    const std::int64_t trip = addTrip(*s);
+    addItem(*s, trip, 1, 250.0);
+    const std::string pending = postings(trip);
+    const std::string at = where();
+    s.reset();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto dying = openErp(at, "NIMBO", false);
+        dying->startTransaction();
+        closeTrip(*dying, trip, reimbursement(), false);
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    s = another();
+    EXPECT_EQ(postings(trip), pending);
+    close(trip, reimbursement());
+    EXPECT_EQ(postings(trip), "15/12/2026 mov 0:: pag 1:250 custo 1:250 reg 1:-250");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, Fechamento, ::testing::Values("file", "postgresql"),
+                         [](const auto& p) { return std::string(p.param); });
 
 } // namespace
