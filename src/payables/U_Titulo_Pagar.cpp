@@ -10,7 +10,10 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QPainter>
 
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +21,53 @@ using namespace Qt::Literals::StringLiterals;
 TF_Titulo_Pagar* F_Titulo_Pagar = nullptr;
 
 namespace {
+
+// The "PagFor" column's two marks: 0 nothing pending at the bank, 1 a return of an electronic
+// payment awaited. The glyph stands 10 pixels into its picture, which the grid draws a few pixels
+// in from the cell's edge.
+QIcon IconePagFor(int pendente)
+{
+    // a ring of `cor` on `fundo`, with two strokes inside
+    auto desenha = [](QColor cor, QColor fundo, QLineF a, QLineF b) {
+        QPixmap p(26, 16);
+        p.fill(Qt::transparent);
+        QPainter g(&p);
+        g.setRenderHint(QPainter::Antialiasing);
+        g.setPen(QPen(cor, 1.5));
+        g.setBrush(fundo);
+        g.drawEllipse(QRectF(10.5, 1.5, 12, 12));
+        g.drawLine(a);
+        g.drawLine(b);
+        return QIcon(p);
+    };
+    // settled with the bank: a tick; a return awaited: a clock's hands
+    static const QIcon icones[2] = {
+        desenha(QColor(0, 128, 0), QColor(200, 235, 200), QLineF(13.5, 7.5, 15.8, 10),
+                QLineF(15.8, 10, 19.8, 4.5)),
+        desenha(QColor(200, 110, 0), QColor(255, 225, 150), QLineF(16.5, 7.5, 16.5, 4),
+                QLineF(16.5, 7.5, 19, 9)),
+    };
+    return icones[pendente ? 1 : 0];
+}
+
+// Puts the "PagFor" column back to its width after each mouse-up on the grid.
+class LarguraPagFor : public QObject
+{
+public:
+    LarguraPagFor(TDBGrid* grade) : QObject(grade), grade_(grade) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonRelease)
+            if (TColumn* c = grade_->ColumnByField(u"RETORNO"_s); c && c->Width != 40) {
+                c->Width = 40;
+                grade_->LayoutChanged();
+            }
+        return false;
+    }
+
+private:
+    TDBGrid* grade_;
+};
 
 // The twenty optional blocks of the statement.
 const QStringList kBlocos = {
@@ -181,6 +231,7 @@ void TF_Titulo_Pagar::build()
     ui::Add(ToolBar1,
             {ui::Make(B_Recibo, u"B_Recibo"_s, u"&Recibo"_s).Hint(u"Imprime o recibo de pagamento"_s)});
     buildConsultas();
+    buildRelatorio();
 
     ui::Lay(
         ClientArea,
@@ -290,6 +341,9 @@ void TF_Titulo_Pagar::build()
     DBGrid1->OnDrawColumnCell = [this](TDBGrid& g, int r, TColumn& c, int st, TCellStyle& s) {
         DBGrid1DrawColumnCell(g, r, c, st, s);
     };
+    for (QObject* o :
+         {static_cast<QObject*>(DBGrid1->viewport()), static_cast<QObject*>(DBGrid1->horizontalHeader())})
+        o->installEventFilter(new LarguraPagFor(DBGrid1));
     DBGrid1->OnDblClick = [this](QObject*) {
         if (B_Altera->Enabled()) B_Altera->Click();
     };
@@ -298,6 +352,7 @@ void TF_Titulo_Pagar::build()
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
     B_Recibo->OnClick = [this](QObject* s) { B_ReciboClick(s); };
+    B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
     B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Combo_Empresa->OnCloseUp = [this](QObject* s) { Combo_EmpresaCloseUp(s); };
     CheckBox2->OnClick = [this](QObject* s) { CheckBox2Click(s); };
@@ -362,7 +417,7 @@ SELECT 0, '<Todas>' FROM DUAL)
        T.ORIGEM, T.JUSTIFICATIVA, T.USUARIO_BAIXA, T.ABATIMENTO, T.DESPESAS, T.CODIGO_EMPRESA, T.CODIGO_INDICE,
        T.NUMERO_TITULO_BANCO, T.CODIGO_TIPO_BAIXA, T.NUMERO_RECNO_DATAFLEX, T.CODIGO_USUARIO, T.CODIGO_BANCO,
        T.DESCONTO_DIARIO, T.SEQUENCIAL_NOTA_ENTRADA, T.JUROS_MULTA, T.JUROS_MORA, T.FINALIDADE_CHEQUE,
-       SUBSTR(T.OBSERVACAO, 1, 255) OBSERVACAO, T.FINALIDADE_TITULO, T.CODIGO_REPRESENTANTE, T.CODIGO_CLIENTE,
+       T.OBSERVACAO, T.FINALIDADE_TITULO, T.CODIGO_REPRESENTANTE, T.CODIGO_CLIENTE,
        T.PEDIDO_CHEQUE, T.CODIGO_BANCO_FORNECEDOR, T.CODIGO_AGENCIA_FORNECEDOR, T.DIGITO_AGENCIA_FORNECEDOR,
        T.CONTA_CORRENTE_FORNECEDOR, T.DIGITO_CONTA_FORNECEDOR, T.NOSSO_NUMERO, T.ANO_NOSSO_NUMERO,
        T.STATUS_PAGFOR, T.DATA_BAIXA_PAGFOR, T.CARTEIRA, T.VALOR_DOCUMENTO, T.FATOR_VENCIMENTO,
@@ -788,8 +843,8 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(TDBGrid& Sender, int Row, TColumn& C
     }
     if (Column.FieldName == u"RETORNO"_s) {
         const QVariant retorno = Sender.RowValue(Row, u"RETORNO"_s);
-        const bool pendente = !retorno.isNull() && retorno.toInt() != 0;
-        Style.Text = pendente ? u"●"_s : u"○"_s;
+        Style.Icon = IconePagFor(!retorno.isNull() && retorno.toInt() != 0);
+        Style.Text = QString();
     }
 }
 
@@ -836,6 +891,144 @@ void TF_Titulo_Pagar::B_ReciboClick(QObject*)
         Recusa(u"ATENÇÃO: É necessário selecionar o(s) Título(s) !"_s, mtInformation, DBGrid1);
     MessageDlg(u"A impressão de recibos de pagamento ainda não está disponível neste sistema."_s,
                mtInformation, {mbOK});
+}
+
+void TF_Titulo_Pagar::buildRelatorio()
+{
+    using namespace rpt;
+    auto fonte = [](double pontos, bool negrito = false) {
+        FontSpec f;
+        f.family = u"Arial"_s;
+        f.size = pontos;
+        f.bold = negrito;
+        return f;
+    };
+    ppDBPipeline1.DataSource = DS_TituloPagar;
+    TppReport& r = ppRelatorio;
+    r.Name = u"ppRelatorio"_s;
+    r.Title = u"Listagem de Títulos a Pagar"_s;
+    r.DataPipeline = &ppDBPipeline1;
+    r.PassSetting = psTwoPass;
+    // A4 portrait, 6.35 mm margins: the printer setup's own
+    const double largura = r.PrinterSetup.PaperWidth - r.PrinterSetup.MarginLeft - r.PrinterSetup.MarginRight;
+
+    TppBand& cab = r.HeaderBand();
+    cab.Height = 36;
+    ppImageLogo = &cab.Add<TppImage>(0, 0, 40, 18, fonte(8));
+    ppImageLogo->Name = u"ppImageLogo"_s;
+    ppImageLogo->BeforePrint = [this] {
+        if (!ppImageLogo->Visible || logoCarregado_) return;
+        logoCarregado_ = true;
+        // a missing or unreadable logo leaves the space empty
+        try {
+            if (auto logo = LogotipoEmpresa()) ppImageLogo->Picture = *logo;
+        } catch (const std::exception&) {
+        }
+    };
+    auto& cabecalhoTitulo = cab.Add<TppLabel>(45, 2, largura - 90, 7, fonte(14, true));
+    cabecalhoTitulo.Caption = r.Title;
+    cabecalhoTitulo.Alignment = HAlign::Center;
+    const FontSpec oito = fonte(8);
+    const FontSpec oitoNegrito = fonte(8, true);
+    double x = 45;
+    for (auto [caixa, texto] : {std::pair{&ppCheckAbertos, "Abertos"},
+                                {&ppCheckLiquidados, "Liquidados"},
+                                {&ppCheckVencidos, "Vencidos"},
+                                {&ppCheckPagFor, "PagFor"}}) {
+        *caixa = &cab.Add<TppCheckBox>(x, 12, 3.5, 3.5, oito);
+        cab.Add<TppLabel>(x + 4.5, 11.8, 20, 4, oito).Caption = QString::fromUtf8(texto);
+        x += 26;
+    }
+    cab.Add<TppLabel>(45, 18, 17, 4, oitoNegrito).Caption = u"Empresa:"_s;
+    ppLabelEmpresa = &cab.Add<TppLabel>(62, 18, largura - 62, 4, oito);
+    ppLabelEmpresa->Name = u"ppLabelEmpresa"_s;
+    cab.Add<TppLine>(0, 24, largura, 1, oito).Weight = 0.5;
+
+    // columns: caption, field, left, width, amount
+    struct Coluna
+    {
+        const char* titulo;
+        const char* campo;
+        double esquerda, largura;
+        bool valor;
+    };
+    const Coluna colunas[] = {
+        {"Emp.", "CODIGO_EMPRESA", 0, 8, false},
+        {"Chave", "SEQUENCIAL_TITULO_PAGAR", 9, 11, false},
+        {"Esp.", "CODIGO_ESPECIE", 21, 8, false},
+        {"Número", "NUMERO_TITULO", 30, 17, false},
+        {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 48, 32, false},
+        {"Emissão", "DATA_EMISSAO", 81, 16, false},
+        {"Vencimento", "DATA_VENCIMENTO", 98, 17, false},
+        {"Vr. Original", "VALOR", 116.5, 20.2, true},
+        {"Vr. Aberto", "VALOR_ABERTO", 136.7, 20.2, true},
+        {"Vr. Atualizado", "VALOR_ATUALIZADO", 156.9, 20.2, true},
+        {"Vr.Pago", "VALOR_PAGO", 177.1, 20.2, true},
+    };
+    TppBand& det = r.DetailBand();
+    det.Height = 4.2;
+    TppBand& soma = r.SummaryBand();
+    soma.Height = 7;
+    soma.Add<TppLine>(116.5, 0.5, largura - 116.5, 1, oito).Weight = 0.5;
+    soma.Add<TppLabel>(98, 2, 16, 4, oitoNegrito).Caption = u"Total"_s;
+    for (const Coluna& c : colunas) {
+        auto& cabecalho = cab.Add<TppLabel>(c.esquerda, 28, c.largura, 4, fonte(7.5, true));
+        cabecalho.Caption = QString::fromUtf8(c.titulo);
+        auto& texto = det.Add<TppDBText>(c.esquerda, 0.2, c.largura, 3.8, oito);
+        texto.DataPipeline = &ppDBPipeline1;
+        texto.DataField = QString::fromLatin1(c.campo);
+        if (!c.valor) continue;
+        cabecalho.Alignment = HAlign::Right;
+        texto.Alignment = HAlign::Right;
+        texto.DisplayFormat = u"##,##0.00"_s;
+        auto& total = soma.Add<TppDBCalc>(c.esquerda - 2, 2, c.largura + 2, 4, oitoNegrito);
+        total.DataPipeline = &ppDBPipeline1;
+        total.DataField = texto.DataField;
+        total.DisplayFormat = u"##,##0.00"_s;
+        total.Alignment = HAlign::Right;
+    }
+    cab.Add<TppLine>(0, 33, largura, 1, oito).Weight = 0.5;
+
+    TppBand& rod = r.FooterBand();
+    rod.Height = 9;
+    rod.Add<TppLine>(0, 1, largura, 1, oito).Weight = 0.5;
+    rod.Add<TppLabel>(0, 3, 50, 4, oito).Caption = u"NIMBO - Sistemas Corporativos"_s;
+    auto& emissao = rod.Add<TppSystemVariable>(55, 3, 45, 4, oito);
+    emissao.VarType = vtPrintDateTime;
+    emissao.DisplayFormat = u"mm/dd/yyyy h:nn:ss"_s;
+    emissao.Prefix = u"Emissão: "_s;
+    ppLabelUsuario = &rod.Add<TppLabel>(105, 3, 50, 4, oito);
+    ppLabelUsuario->Name = u"ppLabelUsuario"_s;
+    auto& pagina = rod.Add<TppSystemVariable>(155, 3, largura - 155, 4, oito);
+    pagina.VarType = vtPageNoDesc;
+    pagina.Alignment = HAlign::Right;
+    r.BeforePrint = [this] {
+        logoCarregado_ = false;
+        ppLabelUsuario->Caption = u"Usuário: "_s + UsuarioBanco();
+    };
+}
+
+void TF_Titulo_Pagar::B_PrintClick(QObject* Sender)
+{
+    if (Sender != B_Print && Sender != Imprime1) return;
+    ppCheckAbertos->Checked = CheckBox1->Checked();
+    ppCheckLiquidados->Checked = CheckBox2->Checked();
+    ppCheckVencidos->Checked = CheckBox3->Checked();
+    ppCheckPagFor->Checked = CheckBox4->Checked();
+    // the company chosen in the box
+    ppLabelEmpresa->Caption =
+        Q_Empresa->Active() && Q_Empresa->Locate(u"CODIGO_EMPRESA"_s, Combo_Empresa->KeyValue())
+            ? Q_Empresa->FieldByName(u"RAZAO_SOCIAL"_s).AsString()
+            : QString();
+    Q_TituloPagar->DisableControls();
+    try {
+        ppRelatorio.DeviceType = u"Screen"_s;
+        ppRelatorio.Print();
+    } catch (...) {
+        Q_TituloPagar->EnableControls();
+        throw;
+    }
+    Q_TituloPagar->EnableControls();
 }
 
 int TF_Titulo_Pagar::DiasEmissaoAvulso()

@@ -8,6 +8,7 @@
 // controls after a save and when an edit starts, the guards of a delete.
 
 #include "platform/db/DataSource.h"
+#include "platform/report/Report.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Edits.h"
@@ -67,6 +68,18 @@ public:
     vcl::TSpeedButton* B_Pesquisa;
     vcl::TDBGrid* DBGrid1;
 
+    // The listing of the rows shown, under the status boxes and the company chosen.
+    rpt::TppDBPipeline ppDBPipeline1{QStringLiteral("ppDBPipeline1")};
+    rpt::TppReport ppRelatorio;
+    rpt::TppImage* ppImageLogo = nullptr;
+    rpt::TppCheckBox* ppCheckAbertos = nullptr;
+    rpt::TppCheckBox* ppCheckLiquidados = nullptr;
+    rpt::TppCheckBox* ppCheckVencidos = nullptr;
+    rpt::TppCheckBox* ppCheckPagFor = nullptr;
+    rpt::TppLabel* ppLabelEmpresa = nullptr;
+    rpt::TppLabel* ppLabelUsuario = nullptr;
+    void B_PrintClick(QObject* Sender);
+
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
     void FormDestroy(QObject* Sender);
@@ -102,6 +115,8 @@ public:
 private:
     void build();
     void buildConsultas();
+    void buildRelatorio();
+    bool logoCarregado_ = false;
     db::TField& Campo(const QString& nome) const;
     // The status parameters from the three boxes.
     void ParametrosDeSituacao();

@@ -37,6 +37,15 @@ const QString kEmpresas = QStringLiteral(
     R"(SELECT /*PRG #4044*/ CODIGO_EMPRESA "Código Empresa", RAZAO_SOCIAL "Razão Social" FROM NIMBO_FIS.EMPRESA
  WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM NIMBO.EMPRESAS_PERMITIDAS))");
 
+// The payable's payments; the showing keeps this text and each user of the history starts from it.
+const QString kBaixa =
+    QStringLiteral(R"(SELECT /*PRG #4044*/ P.DATA, P.VALOR VALOR_BRUTO, P.CODIGO_TIPO_BAIXA, 0 ESTORNO,
+       NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(P.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO
+  FROM NIMBO_FIN.PAGAMENTO_TITULO P
+ WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+ /*FILTRO*/
+ ORDER BY P.DATA)");
+
 QDate dataDe(db::TField& f)
 {
     return f.IsNull() ? QDate() : f.AsDateTime().date();
@@ -211,20 +220,13 @@ void TF_Titulo_Pagar_Detalhe::build()
                          ui::Stretch()}),
                 ui::Make(DBGrid8, u"DBGrid8"_s).Stretch(1),
             }));
-    for (TTabSheet* p : {TabSheet4, tabAnexos, TabSheet6, TabSheet7, tbs_Conversao, tabTitulosAdiantamento}) {
+    for (TTabSheet* p : {TabSheet4, tabAnexos, TabSheet6, TabSheet7}) {
         auto* aviso = new TLabel(p, p->objectName() + u"_Aviso"_s, kEmBreve);
         aviso->SetAlignment(taCenter);
         ui::Lay(p, ui::Column({ui::Item(aviso), ui::Stretch()}));
     }
-    {
-        TDBGrid* baixas = nullptr;
-        ui::Lay(TabSheet8, ui::Column({ui::Make(baixas, u"DBGrid_Baixa"_s).Stretch(1)}));
-        baixas->SetDataSource(DSQ_Baixa);
-        baixas->SetReadOnly(true);
-        baixas->AddColumn(u"DATA"_s, u"Data"_s, 90);
-        baixas->AddColumn(u"VALOR_BRUTO"_s, u"Valor"_s, 110);
-        baixas->AddColumn(u"CODIGO_TIPO_BAIXA"_s, u"Tipo Baixa"_s, 80);
-    }
+    buildPagamentos();
+    buildConversaoEAdiantamentos();
     DBGrid2->SetDataSource(DS_Custo_Titulo_Pagar);
     DBGrid2->SetReadOnly(true);
     DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 110);
@@ -380,6 +382,9 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                                             .Data(ds, u"OBSERVACAO_PAGFOR"_s)})),
                 }),
         }));
+    // as long as the payable's columns take them, so that a save never fails on a long text
+    edmObservacao->SetMaxLength(500);
+    edmObservacaoPagEletronico->SetMaxLength(40);
     for (TDBText* t : {DBText_Atualizado, DBText_Liquido}) {
         t->setMinimumWidth(110);
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -399,18 +404,16 @@ void TF_Titulo_Pagar_Detalhe::buildConsultas()
         d->setObjectName(nome);
         d->SetDataSet(q);
     };
-    consulta(
-        Q_Baixa, u"Q_Baixa"_s,
-        QStringLiteral(R"(SELECT /*PRG #4044*/ P.DATA, P.VALOR VALOR_BRUTO, P.CODIGO_TIPO_BAIXA, 0 ESTORNO,
-       NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(P.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO
-  FROM NIMBO_FIN.PAGAMENTO_TITULO P
- WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
- /*FILTRO*/
- ORDER BY P.DATA)"));
+    consulta(Q_Baixa, u"Q_Baixa"_s, kBaixa);
     Q_Baixa->ParamByName(u"HOJE"_s).SetDataType(db::ftDate);
-    Q_Baixa->AfterOpen = [](db::TDataSet& d) {
+    Q_Baixa->AfterOpen = [this](db::TDataSet& d) {
         for (const char* c : {"VALOR_BRUTO", "VALOR_ABERTO"})
             d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u"##,###,##0.00"_s);
+        // what is still open: the history's when it has rows, else the payable's updated value
+        if (!DBText11) return;
+        const bool vazio = d.IsEmpty();
+        DBText11->SetDataSource(vazio && F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : DSQ_Baixa);
+        DBText11->SetDataField(vazio ? u"VALOR_ATUALIZADO"_s : u"VALOR_ABERTO"_s);
     };
     fonte(DSQ_Baixa, u"DSQ_Baixa"_s, Q_Baixa);
 
@@ -513,6 +516,328 @@ VALUES (:SEQUENCIAL_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENH
     Upd_Titulo_Modalidade->DeleteSQL = {QStringLiteral(
         R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)")};
     (void)colunas;
+}
+
+namespace {
+
+// The payable's n-th payment (1 or 2) in a currency other than the national one, in the order the
+// payments are read (the order they were made in), whatever order their bank movements take.
+QString pagamentoNumero(int n)
+{
+    const QString primeiro = uR"((SELECT MIN(P1.SEQUENCIAL_PAGAMENTO) FROM NIMBO_FIN.PAGAMENTO_TITULO P1
+         WHERE P1.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND P1.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL))"_s;
+    if (n == 1) return primeiro;
+    return uR"((SELECT MIN(P2.SEQUENCIAL_PAGAMENTO) FROM NIMBO_FIN.PAGAMENTO_TITULO P2
+         WHERE P2.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND P2.MOEDA_PAGAMENTO <> C.MOEDA_NACIONAL
+           AND P2.SEQUENCIAL_PAGAMENTO > )"_s +
+           primeiro + u")"_s;
+}
+
+// `expressao` of that payment (P its row, I its currency).
+QString doPagamento(int n, const QString& expressao)
+{
+    return u"(SELECT MIN("_s + expressao + uR"() FROM NIMBO_FIN.PAGAMENTO_TITULO P, NIMBO_FIN.INDICE I
+   WHERE I.CODIGO_INDICE(+) = P.MOEDA_PAGAMENTO AND P.SEQUENCIAL_PAGAMENTO = )"_s +
+           pagamentoNumero(n) + u")"_s;
+}
+
+const QString kCifras =
+    u"SELECT /*PRG #4044*/ (SELECT I.CIFRA FROM NIMBO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_NACIONAL) CIFRA_NACIONAL,\n"_s
+    u"  (SELECT I.CIFRA FROM NIMBO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1) CIFRA_ESTRANGEIRA1,\n"_s
+    u"  C.CONTA_MOEDA_INTERNACIONAL,\n  "_s +
+    doPagamento(1, u"I.CIFRA"_s) + u" CIFRA_INTERNACIONAL1,\n  "_s + doPagamento(2, u"I.CIFRA"_s) +
+    u" CIFRA_INTERNACIONAL2\n  FROM NIMBO.CONFIG_NIMBO C"_s;
+
+} // namespace
+
+void TF_Titulo_Pagar_Detalhe::buildPagamentos()
+{
+    auto consulta = [this](db::TQuery*& q, const QString& nome, const QString& sql) {
+        q = new db::TQuery(this);
+        q->setObjectName(nome);
+        q->SetSQLText(sql);
+    };
+    consulta(Q_ConfigNimbo, u"Q_ConfigNimbo"_s,
+             u"SELECT /*PRG #4044*/ C.CONTA_MOEDA_INTERNACIONAL,\n  "_s +
+                 doPagamento(1, u"P.MOEDA_PAGAMENTO"_s) + u" MOEDA_INTERNACIONAL1,\n  "_s +
+                 doPagamento(2, u"P.MOEDA_PAGAMENTO"_s) +
+                 u" MOEDA_INTERNACIONAL2\n  FROM NIMBO.CONFIG_NIMBO C"_s);
+    // a payment without a currency of its own was made in the payable's
+    consulta(Q_Resumo, u"Q_Resumo"_s, QStringLiteral(R"(SELECT /*PRG #4044*/ S.N VALOR_LIQUIDADO_N,
+       CASE WHEN S.CONTA = 0 AND S.E1 <> 0 THEN S.E1 ELSE S.I1 END VALOR_LIQUIDADO1_E,
+       CASE WHEN S.CONTA = 0 AND S.E2 <> 0 THEN S.E2 ELSE S.I2 END VALOR_LIQUIDADO2_E
+  FROM (SELECT MAX(C.CONTA_MOEDA_INTERNACIONAL) CONTA,
+               NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = C.MOEDA_NACIONAL THEN P.VALOR END), 0) N,
+               NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = C.MOEDA_ESTRANGEIRA1 THEN P.VALOR END), 0) E1,
+               NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = C.MOEDA_ESTRANGEIRA2 THEN P.VALOR END), 0) E2,
+               NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL1 THEN P.VALOR END), 0) I1,
+               NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL2 THEN P.VALOR END), 0) I2
+          FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIN.PAGAMENTO_TITULO P
+         WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+           AND P.SEQUENCIAL_TITULO_PAGAR(+) = T.SEQUENCIAL_TITULO_PAGAR) S)"));
+    for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"})
+        Q_Resumo->ParamByName(QString::fromLatin1(m)).SetDataType(db::ftFloat);
+    Q_Resumo->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"VALOR_LIQUIDADO_N", "VALOR_LIQUIDADO1_E", "VALOR_LIQUIDADO2_E"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    };
+    DS_Resumo = new db::TDataSource(this);
+    DS_Resumo->setObjectName(u"DS_Resumo"_s);
+    DS_Resumo->SetDataSet(Q_Resumo);
+
+    db::TDataSource* ds = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr;
+    auto valor = [](TDBText*& t, const QString& nome, db::TDataSource* fonte, const QString& campo) {
+        return ui::Make(t, nome).Data(fonte, campo).MinWidth(100).Set([](TDBText& x) {
+            x.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        });
+    };
+    auto rotulo = [](TLabel*& l, const QString& nome, const QString& caption) {
+        return ui::Make(l, nome, caption).MinWidth(120);
+    };
+    TDBText *original = nullptr, *atualizado = nullptr, *cambio = nullptr, *cotacao = nullptr,
+            *cotacaoAberto = nullptr, *total = nullptr, *atualizadoDolar = nullptr, *liquidoDolar = nullptr;
+    TLabel *lOriginal = nullptr, *lAtualizado = nullptr;
+    TDBGrid* baixas = nullptr;
+    ui::Lay(
+        TabSheet8,
+        ui::Column({
+            ui::Make(baixas, u"DBGrid_Baixa"_s).Stretch(1),
+            ui::Row({
+                ui::Make(pMoedaNacional, u"pMoedaNacional"_s)
+                    .Holds(ui::Column(
+                        {4, 4, 4, 4}, 2,
+                        {
+                            ui::Make(lbMoedaNacional, u"lbMoedaNacional"_s, u"Moeda Nacional"_s),
+                            ui::Row({rotulo(lOriginal, u"Label_Original"_s, u"Original"_s),
+                                     valor(original, u"DBText_Original"_s, ds, u"VALOR_TITULO"_s)}),
+                            ui::Row({rotulo(lAtualizado, u"Label_Atualizado"_s, u"Atualizado"_s),
+                                     valor(atualizado, u"DBText_AtualizadoN"_s, ds, u"VALOR_ATUALIZADO"_s)}),
+                            ui::Row({rotulo(LbNacional, u"LbNacional"_s, u"Liquidado"_s),
+                                     valor(DBText_LiquidadoN, u"DBText_LiquidadoN"_s, DS_Resumo,
+                                           u"VALOR_LIQUIDADO_N"_s)}),
+                            ui::Row({rotulo(LbEstrangeira1, u"LbEstrangeira1"_s, u"Liquidado"_s),
+                                     valor(DBText_Liquidado1E, u"DBText_Liquidado1E"_s, DS_Resumo,
+                                           u"VALOR_LIQUIDADO1_E"_s)}),
+                            ui::Row({rotulo(LbEstrangeira2, u"LbEstrangeira2"_s, u"Liquidado"_s),
+                                     valor(DBText_Liquidado2E, u"DBText_Liquidado2E"_s, DS_Resumo,
+                                           u"VALOR_LIQUIDADO2_E"_s)}),
+                            ui::Row({rotulo(LbEmAberto, u"LbEmAberto"_s, u"Em Aberto"_s),
+                                     valor(DBText11, u"DBText11"_s, DSQ_Baixa, u"VALOR_ABERTO"_s)}),
+                        })),
+                ui::Make(pCotacao, u"pCotacao"_s)
+                    .Holds(
+                        ui::Column({4, 4, 4, 4}, 2,
+                                   {
+                                       ui::Text(u"Cotação"_s),
+                                       valor(cambio, u"DBText_Cambio"_s, ds, u"VALOR_CAMBIO"_s),
+                                       valor(cotacao, u"DBText_CotacaoHoje"_s, ds, u"COTACAO_HOJE"_s),
+                                       ui::Stretch(),
+                                       valor(cotacaoAberto, u"DBText_CotacaoAberto"_s, ds, u"COTACAO_HOJE"_s),
+                                   })),
+                ui::Make(pMoedaEstrangeira, u"pMoedaEstrangeira"_s)
+                    .Holds(ui::Column({4, 4, 4, 4}, 2,
+                                      {
+                                          ui::Make(lbMoedaEstrangeira, u"lbMoedaEstrangeira"_s),
+                                          valor(total, u"DBText_ValorTotal"_s, ds, u"VALOR_TOTAL"_s),
+                                          valor(atualizadoDolar, u"DBText_AtualizadoDolar"_s, ds,
+                                                u"VALOR_ATUALIZADO_DOLAR"_s),
+                                          valor(liquidoDolar, u"DBText_LiquidoDolar"_s, ds,
+                                                u"VALOR_LIQUIDO_DOLAR"_s),
+                                          ui::Stretch(),
+                                      })),
+                ui::Stretch(),
+            }),
+        }));
+    baixas->SetDataSource(DSQ_Baixa);
+    baixas->SetReadOnly(true);
+    baixas->AddColumn(u"DATA"_s, u"Data"_s, 90);
+    baixas->AddColumn(u"VALOR_BRUTO"_s, u"Valor"_s, 110);
+    baixas->AddColumn(u"CODIGO_TIPO_BAIXA"_s, u"Tipo Baixa"_s, 80);
+    for (TPanel* p : {pMoedaNacional, pCotacao, pMoedaEstrangeira})
+        p->setFrameShape(QFrame::StyledPanel);
+    pCotacao->SetVisible(false);
+    pMoedaEstrangeira->SetVisible(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::LegendasDasMoedas()
+{
+    std::unique_ptr<db::TQuery> q = NovaConsulta({kCifras});
+    q->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+    q->Open();
+    auto texto = [&q](const char* c) { return q->FieldByName(QString::fromLatin1(c)).AsString(); };
+    const QString nacional = texto("CIFRA_NACIONAL");
+    const QString estrangeira1 = texto("CIFRA_ESTRANGEIRA1");
+    const int conta = q->FieldByName(u"CONTA_MOEDA_INTERNACIONAL"_s).AsInteger();
+    const QString internacional1 = texto("CIFRA_INTERNACIONAL1");
+    const QString internacional2 = texto("CIFRA_INTERNACIONAL2");
+    auto entre = [](const QString& cifra) { return u" ("_s + cifra + u") "_s; };
+
+    lbMoedaNacional->SetCaption(lbMoedaNacional->Caption() + entre(nacional));
+    lbMoedaEstrangeira->SetCaption(Campo(u"CIFRA"_s).AsString());
+    const QVariant moedaNacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+    const bool estrangeira = Campo(u"CODIGO_INDICE"_s).AsFloat() != moedaNacional.toDouble();
+    pCotacao->SetVisible(estrangeira);
+    pMoedaEstrangeira->SetVisible(estrangeira);
+    if (estrangeira) lbMoedaEstrangeira->SetCaption(BuscaCifraMoeda(Campo(u"CODIGO_INDICE"_s).Value()));
+    auto linha = [](TLabel* l, TDBText* v, bool visivel) {
+        l->SetVisible(visivel);
+        v->SetVisible(visivel);
+    };
+    const bool semInternacional = internacional1.isEmpty() && internacional2.isEmpty();
+    if (estrangeira1.isEmpty() && conta == 0 && semInternacional) {
+        linha(LbEstrangeira1, DBText_Liquidado1E, false);
+        linha(LbEstrangeira2, DBText_Liquidado2E, false);
+    } else if (conta != 1 && semInternacional) {
+        LbEstrangeira1->SetCaption(LbEstrangeira1->Caption() + entre(estrangeira1));
+        linha(LbEstrangeira1, DBText_Liquidado1E, true);
+        linha(LbEstrangeira2, DBText_Liquidado2E, false);
+    } else {
+        lbMoedaEstrangeira->SetCaption(lbMoedaEstrangeira->Caption() + entre(internacional1));
+        if (!internacional1.isEmpty())
+            LbEstrangeira1->SetCaption(LbEstrangeira1->Caption() + entre(internacional1));
+        linha(LbEstrangeira1, DBText_Liquidado1E, !internacional1.isEmpty());
+        if (!internacional2.isEmpty())
+            LbEstrangeira2->SetCaption(LbEstrangeira2->Caption() + entre(internacional2));
+        linha(LbEstrangeira2, DBText_Liquidado2E, !internacional2.isEmpty());
+    }
+}
+
+void TF_Titulo_Pagar_Detalhe::buildConversaoEAdiantamentos()
+{
+    auto consulta = [this](db::TQuery*& q, const QString& nome, const QString& sql) {
+        q = new db::TQuery(this);
+        q->setObjectName(nome);
+        q->SetSQLText(sql);
+    };
+    const QString lista = QStringLiteral(
+        R"(SELECT /*PRG #4044*/ A.SEQUENCIAL_TITULO_PAGAR "Chave", A.CODIGO_FORNECEDOR "Fornecedor",
+       A.DATA_EMISSAO "Emissão", A.DATA_VENCIMENTO "Vencimento", %1 "Valor", A.CODIGO_EMPRESA_LOCAL "Local",
+       A.CODIGO_EMPRESA "Empresa", A.NUMERO_TITULO "Número Título", C.SEQUENCIAL_CONVERSAO "Conversão",
+       C.DATA "Data", E.CODIGO_ESPECIE "Esp"
+  FROM NIMBO_FIN.TITULO_PAGAR A, NIMBO_FIN.ITEM_CONVERSAO_PAGAR B, NIMBO_FIN.CONVERSAO_TITULO_PAGAR C,
+       NIMBO_FIN.ESPECIE_TITULO E
+ WHERE B.SEQUENCIAL_CONVERSAO = C.SEQUENCIAL_CONVERSAO
+   AND A.CODIGO_EMPRESA = C.CODIGO_EMPRESA
+   AND A.SEQUENCIAL_ESPECIE_TITULO = E.SEQUENCIAL_ESPECIE_TITULO
+   AND C.SEQUENCIAL_CONVERSAO = :SEQUENCIAL_CONVERSAO
+   AND A.SEQUENCIAL_TITULO_PAGAR = %2)");
+    consulta(Q_ConversaoOrigem, u"Q_ConversaoOrigem"_s,
+             lista.arg(u"B.VALOR"_s, u"B.SEQUENCIAL_TITULO_ORIGEM\n ORDER BY A.SEQUENCIAL_TITULO_PAGAR"_s));
+    // each destination once, whatever the number of its origins
+    consulta(
+        Q_ConversaoDestino, u"Q_ConversaoDestino"_s,
+        lista.arg(u"A.VALOR"_s,
+                  u"B.SEQUENCIAL_TITULO_DESTINO\n GROUP BY A.SEQUENCIAL_TITULO_PAGAR, A.CODIGO_FORNECEDOR, "
+                  u"A.DATA_EMISSAO, A.DATA_VENCIMENTO, A.VALOR, A.CODIGO_EMPRESA_LOCAL, A.CODIGO_EMPRESA, "
+                  u"A.NUMERO_TITULO, C.SEQUENCIAL_CONVERSAO, C.DATA, E.CODIGO_ESPECIE\n"
+                  u" ORDER BY A.SEQUENCIAL_TITULO_PAGAR"_s));
+    for (db::TQuery* q : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
+        q->ParamByName(u"SEQUENCIAL_CONVERSAO"_s).SetDataType(db::ftFloat);
+        q->AfterOpen = [](db::TDataSet& d) { d.FieldByName(u"Valor"_s).SetDisplayFormat(u",0.00;-,0.00"_s); };
+    }
+    consulta(Q_Conversao, u"Q_Conversao"_s,
+             u"SELECT /*PRG #4044*/ I.SEQUENCIAL_CONVERSAO, I.SEQUENCIAL_TITULO_ORIGEM FROM "
+             u"NIMBO_FIN.ITEM_CONVERSAO_PAGAR I\n"
+             u" WHERE I.SEQUENCIAL_TITULO_DESTINO = :SEQUENCIAL_TITULO_PAGAR"_s);
+    consulta(
+        Q_TitulosAdiantamento, u"Q_TitulosAdiantamento"_s,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ TP.SEQUENCIAL_TITULO_PAGAR, TP.NUMERO_TITULO, TP.VALOR, TP.DATA_BAIXA,
+       TP.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, PTA.VALOR_PAGO,
+       (SELECT SUM(P2.VALOR_PAGO) FROM NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P2
+         WHERE P2.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) TOTAL_PAGO
+  FROM NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO PTA, NIMBO_FIN.TITULO_PAGAR TP, NIMBO_MAT.FORNECEDOR F
+ WHERE PTA.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
+   AND TP.SEQUENCIAL_TITULO_PAGAR = PTA.SEQUENCIAL_TITULO_ADIANTAMENTO
+   AND F.CODIGO_FORNECEDOR = TP.CODIGO_FORNECEDOR
+ ORDER BY TP.SEQUENCIAL_TITULO_PAGAR)"));
+    Q_TitulosAdiantamento->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"VALOR", "VALOR_PAGO", "TOTAL_PAGO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00;-,0.00"_s);
+    };
+    auto fonte = [this](db::TQuery* q) {
+        auto* d = new db::TDataSource(this);
+        d->setObjectName(u"DS_"_s + q->objectName());
+        d->SetDataSet(q);
+        return d;
+    };
+
+    TGroupBox *origem = nullptr, *destino = nullptr;
+    ui::Lay(tbs_Conversao, ui::Column({
+                               ui::Make(origem, u"gbOrigem"_s, u"Origem"_s)
+                                   .Stretch(1)
+                                   .Holds(ui::Column({ui::Make(dbg_Origem, u"dbg_Origem"_s).Stretch(1)})),
+                               ui::Make(destino, u"gbDestino"_s, u"Destino"_s)
+                                   .Stretch(1)
+                                   .Holds(ui::Column({ui::Make(dbg_Destino, u"dbg_Destino"_s).Stretch(1)})),
+                           }));
+    auto grade = [this](TDBGrid* g, db::TDataSource* d) {
+        g->SetDataSource(d);
+        g->SetReadOnly(true);
+        g->SetOptions(g->Options | dgRowSelect);
+        for (auto [campo, largura] : {std::pair{"Local", 50},
+                                      {"Empresa", 60},
+                                      {"Chave", 70},
+                                      {"Esp", 50},
+                                      {"Número Título", 120},
+                                      {"Emissão", 85},
+                                      {"Vencimento", 85},
+                                      {"Valor", 100}})
+            g->AddColumn(QString::fromUtf8(campo), QString::fromUtf8(campo), largura);
+        // the payable on screen stands out in whichever list holds it
+        g->OnDrawColumnCell = [this](TDBGrid& s, int linha, TColumn&, int estado, TCellStyle& estilo) {
+            if ((estado & gdSelected) && s.hasFocus()) {
+                estilo.FontColor = Qt::white;
+            } else if (s.RowValue(linha, u"Chave"_s).toDouble() ==
+                       Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat()) {
+                estilo.FontColor = QColor(0, 0, 128);
+                estilo.Bold = true;
+            }
+        };
+    };
+    grade(dbg_Origem, fonte(Q_ConversaoOrigem));
+    grade(dbg_Destino, fonte(Q_ConversaoDestino));
+
+    TDBText* totalPago = nullptr;
+    ui::Lay(tabTitulosAdiantamento,
+            ui::Column({
+                ui::Make(DBGrid_TitulosAdiantamento, u"DBGrid_TitulosAdiantamento"_s).Stretch(1),
+                ui::Row({ui::Stretch(), ui::Text(u"Total Pago"_s),
+                         ui::Make(totalPago, u"DBText_TotalPago"_s)
+                             .Data(fonte(Q_TitulosAdiantamento), u"TOTAL_PAGO"_s)
+                             .MinWidth(110)}),
+            }));
+    totalPago->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    DBGrid_TitulosAdiantamento->SetDataSource(totalPago->DataSource());
+    DBGrid_TitulosAdiantamento->SetReadOnly(true);
+    DBGrid_TitulosAdiantamento->AddColumn(u"SEQUENCIAL_TITULO_PAGAR"_s, u"Chave"_s, 70);
+    DBGrid_TitulosAdiantamento->AddColumn(u"NUMERO_TITULO"_s, u"Número Título"_s, 120);
+    DBGrid_TitulosAdiantamento->AddColumn(u"VALOR"_s, u"Valor Título"_s, 100);
+    DBGrid_TitulosAdiantamento->AddColumn(u"DATA_BAIXA"_s, u"Data Baixa"_s, 85);
+    DBGrid_TitulosAdiantamento->AddColumn(u"RAZAO_SOCIAL"_s, u"Fornecedor"_s, 250);
+    DBGrid_TitulosAdiantamento->AddColumn(u"VALOR_PAGO"_s, u"Valor Pago"_s, 100);
+}
+
+void TF_Titulo_Pagar_Detalhe::ReabreConversaoEAdiantamentos()
+{
+    const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+    std::unique_ptr<db::TQuery> item =
+        NovaConsulta({u"SELECT /*PRG #4044*/ SEQUENCIAL_CONVERSAO FROM NIMBO_FIN.ITEM_CONVERSAO_PAGAR"_s,
+                      u" WHERE SEQUENCIAL_TITULO_ORIGEM = :CHAVE OR SEQUENCIAL_TITULO_DESTINO = :CHAVE"_s});
+    item->ParamByName(u"CHAVE"_s).SetAsFloat(chave);
+    item->Open();
+    const QVariant conversao =
+        item->IsEmpty() ? QVariant() : item->FieldByName(u"SEQUENCIAL_CONVERSAO"_s).Value();
+    for (db::TQuery* q : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
+        q->Close();
+        q->ParamByName(u"SEQUENCIAL_CONVERSAO"_s).SetValue(conversao);
+        q->Open();
+    }
+    tbs_Conversao->SetTabVisible(!Q_ConversaoDestino->IsEmpty());
+    Q_TitulosAdiantamento->Close();
+    Q_TitulosAdiantamento->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
+    Q_TitulosAdiantamento->Open();
+    tabTitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento->IsEmpty());
 }
 
 void TF_Titulo_Pagar_Detalhe::F3(QWidget* edit, TSpeedButton*& botao)
@@ -687,7 +1012,7 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
 double TF_Titulo_Pagar_Detalhe::SomaBaixas()
 {
     Q_Baixa->Close();
-    Q_Baixa->SetSQLText(Q_Baixa->SQL().join(QLatin1Char('\n')));
+    Q_Baixa->SetSQLText(sql_baixa.isEmpty() ? kBaixa : sql_baixa);
     SubstituiNoSQL(*Q_Baixa, u"/*FILTRO*/"_s, u"AND P.ID_TITULO_PAGAR_MODALIDADE IS NULL"_s);
     Q_Baixa->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
     Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
@@ -884,6 +1209,37 @@ void TF_Titulo_Pagar_Detalhe::EstadosDosControles()
         RG_Origem->SetEnabled(true);
     gerou_parcela = 0;
     AtivaDesativaControle();
+    // 6, 7: where billing follows method C, a payable from the outside system keeps its collection
+    // place and supplier open, another one its collection place while its due date is ahead
+    if (BuscaConfiguracao(u"CALCULO_FATURAMENTO"_s).toString() == u"METODO_C"_s) {
+        const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+        if (!BuscaCampo(u"NIMBO_FIN.TITULO_PAGAR"_s, u"NUMERO_RECNO_DATAFLEX"_s, u"SEQUENCIAL_TITULO_PAGAR"_s,
+                        QString(), chave)
+                 .toString()
+                 .isEmpty()) {
+            Habilita({DBEdit13, B_Local, DBEdit2, b_Fornecedor}, true);
+            DBEdit2->SetColor(clWindow);
+        }
+        if (Editando()) {
+            std::unique_ptr<db::TQuery> q = NovaConsulta(
+                {u"SELECT /*PRG #4044*/ TRUNC(:DATA_VENCIMENTO_ORIGINAL) - TRUNC(SYSDATE) DIAS, NUMERO_RECNO_DATAFLEX,"_s,
+                 u"       SITUACAO_APROVACAO FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :CHAVE"_s});
+            q->ParamByName(u"DATA_VENCIMENTO_ORIGINAL"_s).SetDataType(db::ftDateTime);
+            q->ParamByName(u"DATA_VENCIMENTO_ORIGINAL"_s)
+                .SetValue(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).Value());
+            q->ParamByName(u"CHAVE"_s).SetAsFloat(chave);
+            q->Open();
+            if (!q->IsEmpty()) {
+                const bool edicao = t.State() == db::dsEdit;
+                if (!q->FieldByName(u"NUMERO_RECNO_DATAFLEX"_s).AsString().isEmpty())
+                    Habilita({DBEdit13, B_Local}, true);
+                else if (edicao)
+                    Habilita({DBEdit13, B_Local}, q->FieldByName(u"DIAS"_s).AsFloat() > 1);
+                if (edicao && q->FieldByName(u"SITUACAO_APROVACAO"_s).AsString() == u"N"_s)
+                    Habilita({DBEdit13, B_Local}, true);
+            }
+        }
+    }
     // 8: the return road's payable
     if (F_Titulo_Pagar->utiliza_devolucao == 1) {
         PoeEmEdicao();
@@ -979,6 +1335,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     } else {
         TabSheet6->SetCaption(u"Nota Entrada"_s);
     }
+    sql_baixa = kBaixa;
     if (BuscaConfiguracao(u"CALCULO_FATURAMENTO"_s).toString() == u"METODO_C"_s)
         Label3->SetCaption(u"Movimento"_s);
     if (RG_Origem->Enabled())
@@ -1007,17 +1364,29 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     const bool cotacao = !Campo(u"CODIGO_INDICE"_s).IsNull() &&
                          Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble() &&
                          Campo(u"CODIGO_INDICE"_s).AsFloat() != estrangeira.toDouble();
+    LegendasDasMoedas();
     Label45->SetVisible(cotacao);
     DBText45->SetVisible(cotacao);
     Q_Baixa->Close();
+    Q_Baixa->SetSQLText(sql_baixa);
     Q_Baixa->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
     Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
     Q_Baixa->Open();
+    Q_ConfigNimbo->Close();
+    Q_ConfigNimbo->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
+    Q_ConfigNimbo->Open();
+    Q_Resumo->Close();
+    Q_Resumo->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
+    for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"}) {
+        const QString nome = QString::fromLatin1(m);
+        Q_Resumo->ParamByName(nome).SetValue(
+            Q_ConfigNimbo->IsEmpty() ? QVariant() : Q_ConfigNimbo->FieldByName(nome).Value());
+    }
+    Q_Resumo->Open();
     ReabreDetalhes();
-    // these pages show only when the payable has cancelled electronic payments, conversions or
-    // advance payables, which this version does not read yet
-    for (TTabSheet* p : {TabSheet7, tbs_Conversao, tabTitulosAdiantamento})
-        p->SetTabVisible(false);
+    // this page shows only when the payable has cancelled electronic payments, which this version
+    // does not read yet
+    TabSheet7->SetTabVisible(false);
     if (Editando() && Campo(u"ORIGEM"_s).IsNull()) Campo(u"ORIGEM"_s).SetAsString(u"M"_s);
     if (BuscaCampo(u"NIMBO_FIN.TITULO_PAGAR"_s, u"NVL(PEDIDO_CHEQUE, 0)"_s, u"SEQUENCIAL_TITULO_PAGAR"_s,
                    QString(), chave)
@@ -1025,6 +1394,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
         MessageDlg(u"ATENÇÃO: Já foi efetuado um pedido de cheque para este título !"_s, mtInformation,
                    {mbOK});
     EstadosDosControles();
+    ReabreConversaoEAdiantamentos();
     if (origem == u"T"_s) {
         B_Novo->SetVisible(false);
         B_Novo->SetEnabled(false);
@@ -1096,11 +1466,16 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
     }
     if (AtivaOuDesativa) {
         Verifica_Rateio();
+        if (gerou_parcela == 1) ReabreListaDosAbertos();
         if (!PrazoMinimoAtendido()) {
             Action = caNone;
             return;
         }
     }
+    // the showing appends the currencies to these
+    for (TLabel* l : {LbNacional, LbEstrangeira1, LbEstrangeira2})
+        l->SetCaption(u"Liquidado"_s);
+    lbMoedaNacional->SetCaption(u"Moeda Nacional"_s);
     Label3->SetCaption(u"Emissão"_s);
     // each showing starts from every control enabled
     HabilitaControles(Panel1, true);
@@ -1122,17 +1497,54 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
         MainTable->Cancel();
 }
 
+void TF_Titulo_Pagar_Detalhe::ReabreListaDosAbertos()
+{
+    // the instalments generated are among the open payables of every company
+    TF_Titulo_Pagar& lista = *F_Titulo_Pagar;
+    lista.Q_TituloPagar->Close();
+    lista.Q_TituloPagar->ParamByName(u"CHAVE"_s).SetAsFloat(0);
+    lista.Combo_Empresa->SetKeyValue(0);
+    lista.CheckBox1->SetChecked(true);
+    lista.CheckBox2->SetChecked(false);
+    lista.CheckBox3->SetChecked(false);
+    lista.Campo_Pesquisa->SetItemIndex(0);
+    lista.Campo_PesquisaChange(&lista);
+    lista.Operador_Pesquisa->SetItemIndex(0);
+    lista.Word_Search->SetText(QString());
+    lista.B_Pesquisa->Click();
+}
+
 bool TF_Titulo_Pagar_Detalhe::PrazoMinimoAtendido()
 {
     db::TQuery& t = Titulo();
     if (!t.Active() || t.IsEmpty() || Campo(u"DATA_VENCIMENTO"_s).IsNull() ||
         Campo(u"DATA_EMISSAO"_s).IsNull())
         return true;
-    const int minimo = BuscaCampo(u"NIMBO_FIN.PARAMETROS"_s, u"NVL(DIAS_MINIMO_VENCIMENTO, 0)"_s,
-                                  u"CODIGO_EMPRESA"_s, QString(), Campo(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat())
-                           .toInt();
+    int minimo = BuscaCampo(u"NIMBO_FIN.PARAMETROS"_s, u"NVL(DIAS_MINIMO_VENCIMENTO, 0)"_s,
+                            u"CODIGO_EMPRESA"_s, QString(), Campo(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat())
+                     .toInt();
     const qint64 dias = dataDe(Campo(u"DATA_EMISSAO"_s)).daysTo(dataDe(Campo(u"DATA_VENCIMENTO"_s)));
-    if (minimo <= 0 || dias >= minimo || RegistroAlterado(&t)) return true;
+    const bool alterado = RegistroAlterado(&t);
+    if (t.UpdatesPending() || alterado) {
+        // the shortest term of the commitments the payable is split over takes the company's place
+        std::unique_ptr<db::TQuery> empenho = NovaConsulta(
+            {u"SELECT /*PRG #4044*/ NVL(MIN(PE.DIAS_MINIMO_VENCIMENTO), -1) DIAS"_s,
+             u"  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_FIN.PARAMETROS P, NIMBO_FIN.PARAMETROS_EMPENHO PE"_s,
+             u" WHERE C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL AND P.CODIGO_EMPRESA = :EMPRESA"_s,
+             u"   AND PE.ID_PARAMETRO = P.ID_PARAMETRO AND PE.CODIGO_EMPENHO = C.CODIGO_EMPENHO"_s});
+        empenho->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+        empenho->ParamByName(u"EMPRESA"_s).SetAsFloat(Campo(u"CODIGO_EMPRESA"_s).AsFloat());
+        empenho->Open();
+        const int doEmpenho = empenho->FieldByName(u"DIAS"_s).AsInteger();
+        if (doEmpenho >= 0) minimo = doEmpenho;
+    }
+    if (minimo <= 0 || dias >= minimo || alterado) return true;
+    // the destination of a conversion keeps the term the conversion gave it
+    Q_Conversao->Close();
+    Q_Conversao->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
+        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+    Q_Conversao->Open();
+    if (!Q_Conversao->IsEmpty()) return true;
     MessageDlg(u"O prazo de vencimento deve ser maior que "_s + QString::number(minimo) + u" dias!"_s,
                mtInformation, {mbOK});
     PageControl1->SetActivePage(TabSheet1);

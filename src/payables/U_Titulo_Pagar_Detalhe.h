@@ -172,6 +172,33 @@ public:
     vcl::TSpeedButton* b_del_ocorrencia;
     vcl::TDBGrid* DBGrid8;
 
+    // The payment history's summary: national and foreign currency, quotation; the currency step
+    // of the showing captions and shows its rows.
+    db::TQuery* Q_ConfigNimbo;
+    db::TQuery* Q_Resumo;
+    db::TDataSource* DS_Resumo;
+    vcl::TPanel* pMoedaNacional;
+    vcl::TLabel* lbMoedaNacional;
+    vcl::TLabel* LbNacional;
+    vcl::TLabel* LbEstrangeira1;
+    vcl::TLabel* LbEstrangeira2;
+    vcl::TLabel* LbEmAberto;
+    vcl::TDBText* DBText_LiquidadoN;
+    vcl::TDBText* DBText_Liquidado1E;
+    vcl::TDBText* DBText_Liquidado2E;
+    vcl::TDBText* DBText11;
+    vcl::TPanel* pCotacao;
+    vcl::TPanel* pMoedaEstrangeira;
+    vcl::TLabel* lbMoedaEstrangeira;
+    // The conversion the payable takes part in, and the advance payables that paid it.
+    db::TQuery* Q_Conversao;
+    db::TQuery* Q_ConversaoOrigem;
+    db::TQuery* Q_ConversaoDestino;
+    db::TQuery* Q_TitulosAdiantamento;
+    vcl::TDBGrid* dbg_Origem;
+    vcl::TDBGrid* dbg_Destino;
+    vcl::TDBGrid* DBGrid_TitulosAdiantamento;
+
     // Public operations of the payable's other screens.
     void Gravar(db::TQuery& Query);
     void Calcula_Valor_Liquido();
@@ -249,6 +276,8 @@ private:
     // The shortest term of the collection place's company, from issue to due date; false after its
     // message when the payable falls short of it.
     bool PrazoMinimoAtendido();
+    // The payables list searched again for the open payables of every company.
+    void ReabreListaDosAbertos();
     void VerificaEmpresaPermitida(const QVariant& codigo, QWidget* controle);
     void PreencheLocalCobranca();
     void Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo, const QString& coluna,
@@ -261,7 +290,17 @@ private:
     void RestringeOutrasDespesas();
     void EmpresaPelaReplicacao();
     void EstadosDosControles();
+    // Captions and rows of the payment history's summary by the currencies of the payable and of
+    // its payments.
+    void LegendasDasMoedas();
+    void buildPagamentos();
+    void buildConversaoEAdiantamentos();
+    void ReabreConversaoEAdiantamentos();
     void F3(QWidget* edit, vcl::TSpeedButton*& botao);
+
+    // The payment history's statement as designed: the showing keeps it, so that the statement
+    // is rebuilt after a filter was put into it.
+    QString sql_baixa;
 
     // The cost dialog belongs to the application, which may free it first when the library closes.
     QPointer<TF_Titulo_Pagar_Detalhe_Custo> custo_;

@@ -4,6 +4,8 @@
 // with the focus kept, and amounts as the user types and sees them.
 
 #include "platform/db/Clock.h"
+#include "platform/db/Format.h"
+#include "platform/report/Report.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
@@ -66,6 +68,13 @@ protected:
     db::TField& campo(const char* nome)
     {
         return lista->Q_TituloPagar->FieldByName(QString::fromLatin1(nome));
+    }
+    // An open payable typed by hand, collected by company 3, due in less than 400 days.
+    double chaveDePrazoCurto()
+    {
+        return chaveOnde("CODIGO_EMPRESA_LOCAL = 3 AND DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' "
+                         "AND ORIGEM = 'D' AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL "
+                         "AND DATA_VENCIMENTO - DATA_EMISSAO < 400");
     }
     void dataDeHoje(const QDate& d)
     {
@@ -445,10 +454,7 @@ TEST_F(Payables, OverdueOpenPayablesAreRedOpenOnesBlue)
 
 TEST_F(Payables, ClosingRefusesATermShorterThanTheCompanyMinimum)
 {
-    const double chave =
-        chaveOnde("CODIGO_EMPRESA_LOCAL = 3 AND DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' "
-                  "AND ORIGEM = 'D' AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL "
-                  "AND DATA_VENCIMENTO - DATA_EMISSAO < 400");
+    const double chave = chaveDePrazoCurto();
     ASSERT_GT(chave, 0);
     session->execute("UPDATE NIMBO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 400 WHERE CODIGO_EMPRESA = 3");
     abreComoDetalheDoAdiantamento(chave);
@@ -495,6 +501,220 @@ TEST_F(Payables, IssueDateOfAHandTypedPayableWithinTheDaysAllowed)
     campo("ORIGEM").SetAsString(u"M"_s);
     EXPECT_FALSE(lista->habilitarDataEmissao(q));
     q.Cancel();
+}
+
+TEST_F(Payables, PaymentSummaryCaptionedByTheCurrenciesAtEveryShowing)
+{
+    const struct
+    {
+        const char* onde;
+        bool estrangeira; // the quotation and foreign-currency panels
+        const char* moedaEstrangeira;
+        const char* liquidado1; // empty: its row hidden
+        double valorLiquidado1;
+    } casos[] = {
+        // a payable in reais without payments: the first foreign currency of the configuration
+        {"CODIGO_INDICE = 1 AND SEQUENCIAL_TITULO_PAGAR NOT IN (SELECT SEQUENCIAL_TITULO_PAGAR FROM "
+         "NIMBO_FIN.PAGAMENTO_TITULO)",
+         false, "R$", "Liquidado (US$) ", 0},
+        // a dollar payable paid in dollars: its payments' currency
+        {"CODIGO_INDICE = 2 AND SEQUENCIAL_TITULO_PAGAR IN (SELECT SEQUENCIAL_TITULO_PAGAR FROM "
+         "NIMBO_FIN.PAGAMENTO_TITULO WHERE MOEDA_PAGAMENTO = 2)",
+         true, "US$ (US$) ", "Liquidado (US$) ", -1},
+    };
+    for (const auto& c : casos) {
+        const double chave = chaveOnde(c.onde);
+        ASSERT_GT(chave, 0) << c.onde;
+        const double pago = session
+                                ->scalar("SELECT NVL(SUM(VALOR), 0) FROM NIMBO_FIN.PAGAMENTO_TITULO WHERE "
+                                         "SEQUENCIAL_TITULO_PAGAR = " +
+                                         std::to_string(qint64(chave)))
+                                .toDouble();
+        abreComoDetalheDoAdiantamento(chave);
+        // shown twice: the captions the showing appends to do not grow
+        for (int vez = 0; vez < 2; ++vez) {
+            Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+                EXPECT_EQ(detalhe->lbMoedaNacional->Caption(), u"Moeda Nacional (R$) "_s) << c.onde;
+                EXPECT_EQ(detalhe->pCotacao->isVisibleTo(detalhe->TabSheet8), c.estrangeira) << c.onde;
+                EXPECT_EQ(detalhe->pMoedaEstrangeira->isVisibleTo(detalhe->TabSheet8), c.estrangeira);
+                if (c.estrangeira) {
+                    EXPECT_EQ(detalhe->lbMoedaEstrangeira->Caption(), QString::fromUtf8(c.moedaEstrangeira));
+                }
+                EXPECT_EQ(detalhe->LbEstrangeira1->Caption(), QString::fromUtf8(c.liquidado1)) << c.onde;
+                EXPECT_TRUE(detalhe->LbEstrangeira1->isVisibleTo(detalhe->pMoedaNacional));
+                EXPECT_FALSE(detalhe->LbEstrangeira2->isVisibleTo(detalhe->pMoedaNacional));
+                EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO1_E"_s).AsFloat(),
+                                 c.valorLiquidado1 < 0 ? pago : c.valorLiquidado1);
+                // what is still open: the payable's updated value while nothing was paid
+                EXPECT_EQ(detalhe->DBText11->DataField(),
+                          detalhe->Q_Baixa->IsEmpty() ? u"VALOR_ATUALIZADO"_s : u"VALOR_ABERTO"_s);
+                f.Close();
+            });
+            lista->B_Altera->Click();
+            Script.Verify();
+        }
+        EXPECT_EQ(detalhe->LbNacional->Caption(), u"Liquidado"_s);
+        EXPECT_EQ(detalhe->lbMoedaNacional->Caption(), u"Moeda Nacional"_s);
+    }
+}
+
+TEST_F(Payables, ConversionAndAdvancePagesShowOnlyWhatTheyHold)
+{
+    // two open payables of company 1 typed by hand: the first converted, in part, into the second
+    auto chaves = session->query(
+        "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR WHERE CODIGO_EMPRESA = 1 AND "
+        "DATA_BAIXA IS NULL AND ORIGEM = 'D' AND SITUACAO_APROVACAO = 'N' AND SEQUENCIAL_TRIBUTACAO_ENTRADA "
+        "IS NULL AND SEQUENCIAL_TITULO_PAGAR NOT IN (SELECT SEQUENCIAL_TITULO_PAGAR FROM "
+        "NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO) ORDER BY SEQUENCIAL_TITULO_PAGAR");
+    ASSERT_TRUE(chaves->next());
+    const double origem = chaves->value(0).toDouble();
+    ASSERT_TRUE(chaves->next());
+    const double destino = chaves->value(0).toDouble();
+    ASSERT_TRUE(chaves->next());
+    const double avulso = chaves->value(0).toDouble();
+    session->execute(
+        "INSERT INTO NIMBO_FIN.CONVERSAO_TITULO_PAGAR (SEQUENCIAL_CONVERSAO, CODIGO_EMPRESA, DATA) "
+        "VALUES (901, 1, TRUNC(SYSDATE))");
+    dbserver::Binds b{{"O", dbserver::Value(origem)}, {"D", dbserver::Value(destino)}};
+    session->execute(
+        "INSERT INTO NIMBO_FIN.ITEM_CONVERSAO_PAGAR (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO, "
+        "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, VALOR) VALUES (1, 901, :O, :D, 123.45)",
+        b);
+    const double pagoComAdiantamento = session
+                                           ->scalar("SELECT MIN(SEQUENCIAL_TITULO_PAGAR) FROM "
+                                                    "NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO")
+                                           .toDouble();
+    ASSERT_GT(pagoComAdiantamento, 0);
+    const double totalPago =
+        session
+            ->scalar("SELECT SUM(VALOR_PAGO) FROM NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO "
+                     "WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                     std::to_string(qint64(pagoComAdiantamento)))
+            .toDouble();
+    const struct
+    {
+        double chave;
+        bool conversao;
+        bool adiantamentos;
+    } casos[] = {{origem, true, false},
+                 {destino, true, false},
+                 {avulso, false, false},
+                 {pagoComAdiantamento, false, true}};
+    for (const auto& c : casos) {
+        abreComoDetalheDoAdiantamento(c.chave);
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+            EXPECT_EQ(detalhe->tbs_Conversao->TabVisible(), c.conversao) << c.chave;
+            EXPECT_EQ(detalhe->tabTitulosAdiantamento->TabVisible(), c.adiantamentos) << c.chave;
+            if (c.conversao) {
+                // the origin by the part of it converted, the destination by its own value
+                ASSERT_EQ(detalhe->Q_ConversaoOrigem->RecordCount(), 1);
+                EXPECT_DOUBLE_EQ(detalhe->Q_ConversaoOrigem->FieldByName(u"Valor"_s).AsFloat(), 123.45);
+                EXPECT_EQ(detalhe->Q_ConversaoOrigem->FieldByName(u"Valor"_s).DisplayText(), u"123,45"_s);
+                ASSERT_EQ(detalhe->Q_ConversaoDestino->RecordCount(), 1);
+                EXPECT_DOUBLE_EQ(detalhe->Q_ConversaoDestino->FieldByName(u"Chave"_s).AsFloat(), destino);
+            }
+            if (c.adiantamentos) {
+                EXPECT_DOUBLE_EQ(detalhe->Q_TitulosAdiantamento->FieldByName(u"TOTAL_PAGO"_s).AsFloat(),
+                                 totalPago);
+            }
+            f.Close();
+        });
+        lista->B_Altera->Click();
+        Script.Verify();
+    }
+}
+
+TEST_F(Payables, AConversionsDestinationClosesWhateverItsTerm)
+{
+    // the closing's shortest term is not asked of a payable a conversion produced
+    const double chave = chaveDePrazoCurto();
+    ASSERT_GT(chave, 0);
+    session->execute("UPDATE NIMBO_FIN.PARAMETROS SET DIAS_MINIMO_VENCIMENTO = 400 WHERE CODIGO_EMPRESA = 3");
+    session->execute(
+        "INSERT INTO NIMBO_FIN.CONVERSAO_TITULO_PAGAR (SEQUENCIAL_CONVERSAO, CODIGO_EMPRESA, DATA) "
+        "SELECT 902, CODIGO_EMPRESA, TRUNC(SYSDATE) FROM NIMBO_FIN.TITULO_PAGAR WHERE "
+        "SEQUENCIAL_TITULO_PAGAR = " +
+        std::to_string(qint64(chave)));
+    dbserver::Binds b{{"D", dbserver::Value(chave)}};
+    session->execute(
+        "INSERT INTO NIMBO_FIN.ITEM_CONVERSAO_PAGAR (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO, "
+        "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, VALOR) VALUES (2, 902, 1, :D, 10)",
+        b);
+    abreComoDetalheDoAdiantamento(chave);
+    // no message: the dialog closes at once
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) { f.Close(); });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_FALSE(detalhe->isVisible());
+}
+
+TEST_F(Payables, ALongObservationIsKeptWholeWhenThePayableIsSaved)
+{
+    const double chave = chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' AND "
+                                   "SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL");
+    ASSERT_GT(chave, 0);
+    const QString observacao = QString(u"Pagamento da manutenção da frota; "_s).repeated(14).left(480);
+    dbserver::Binds b{{"S", dbserver::Value(chave)}, {"O", dbserver::Value(observacao.toStdString())}};
+    session->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET OBSERVACAO = :O WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                     b);
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm&) {
+        EXPECT_EQ(detalhe->edmObservacao->Text(), observacao);
+        // as long as the column takes
+        EXPECT_EQ(detalhe->edmObservacao->MaxLength(), 500);
+        EXPECT_EQ(detalhe->edmObservacaoPagEletronico->MaxLength(), 40);
+        campo("NUMERO_TITULO").SetAsString(u"OBS-480"_s);
+        detalhe->B_Grava->Click();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    auto c = session->query(
+        "SELECT NUMERO_TITULO, OBSERVACAO FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S", b);
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value(0).text(), "OBS-480");
+    EXPECT_EQ(QString::fromStdString(c->value(1).text()), observacao);
+}
+
+TEST_F(Payables, TheListingPrintsTheRowsShownUnderTheBoxesAndCompany)
+{
+    abreComoDetalheDoAdiantamento(0);
+    db::TQuery& q = *lista->Q_TituloPagar;
+    q.Close();
+    q.ParamByName(u"CHAVE"_s).SetAsFloat(0);
+    q.ParamByName(u"EMPRESA"_s).SetAsFloat(2);
+    q.ParamByName(u"ABERTO"_s).SetAsString(u"N"_s);
+    q.ParamByName(u"VENCIDO"_s).SetAsString(u"N"_s);
+    q.ParamByName(u"LIQUIDADO"_s).SetAsString(u"S"_s);
+    q.Open();
+    ASSERT_GT(q.RecordCount(), 0);
+    double soma = 0;
+    for (q.First(); !q.Eof(); q.Next())
+        soma += q.FieldByName(u"VALOR"_s).AsFloat();
+    q.First();
+    lista->Combo_Empresa->SetKeyValue(2);
+    lista->CheckBox1->SetChecked(false);
+    lista->CheckBox2->SetChecked(true);
+    lista->CheckBox3->SetChecked(false);
+    QString texto;
+    rpt::TppReport::ScreenPreviewer() = [&](rpt::TppReport& r) { texto = r.Layout().dumpText(); };
+    lista->B_PrintClick(lista->B_Print);
+    rpt::TppReport::ScreenPreviewer() = nullptr;
+    EXPECT_TRUE(texto.contains(u"Listagem de Títulos a Pagar"_s));
+    EXPECT_TRUE(texto.contains(u"Empresa:"_s));
+    const QString empresa = lista->Q_Empresa->FieldByName(u"RAZAO_SOCIAL"_s).AsString();
+    EXPECT_TRUE(empresa.startsWith(u"(02) "_s)) << empresa.toStdString();
+    EXPECT_TRUE(texto.contains(empresa));
+    EXPECT_TRUE(texto.contains(u"NIMBO - Sistemas Corporativos"_s));
+    EXPECT_TRUE(texto.contains(u"Usuário: NIMBO"_s));
+    // the four boxes as the list has them: only "Liquidados"
+    QStringList caixas;
+    for (const QString& l : texto.split(u'\n'))
+        if (l.startsWith(u"check "_s)) caixas << l.right(3);
+    EXPECT_EQ(caixas, (QStringList{u"[ ]"_s, u"[x]"_s, u"[ ]"_s, u"[ ]"_s}));
+    // the total of the original values, to the cent
+    EXPECT_TRUE(texto.contains(db::FormatFloat(u"##,##0.00"_s, soma))) << soma;
+    // the list is left as it was
+    EXPECT_FALSE(q.ControlsDisabled());
 }
 
 TEST_F(Payables, OnlyAListNeverShownDeletesPayablesOfOtherScreens)
