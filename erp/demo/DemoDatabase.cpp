@@ -1,5 +1,6 @@
 #include "erp/demo/DemoDatabase.h"
 
+#include "erp/demo/DemoAcertoViagem.h"
 #include "erp/demo/DemoAdiantamentos.h"
 #include "erp/demo/DemoBancos.h"
 #include "erp/demo/DemoFretes.h"
@@ -159,6 +160,7 @@ void addDemoData(Session& session)
         addDemoBanks(session);
         addDemoPayables(session);
         addDemoAdvances(session);
+        addDemoSettlementTrip(session);
         session.commit();
     } catch (...) {
         session.rollback();

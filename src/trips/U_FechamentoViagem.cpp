@@ -59,6 +59,7 @@ void TF_FechamentoViagem::build()
         });
 
     buildConsultas();
+    buildRelatorio();
 
     ui::Lay(
         ClientArea,

@@ -4,6 +4,7 @@
 // pending), opened in the detail, and printed.
 
 #include "platform/db/DataSource.h"
+#include "platform/report/Report.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/StdCtrls.h"
@@ -65,9 +66,39 @@ public:
     // The company chosen in the lookup: the current row of Q_Empresa.
     QVariant EmpresaEscolhida() const;
 
+    // The settlement report of the current trip (U_FechamentoViagemRelatorio.cpp): one query and
+    // one pipeline per section, the report with its five sub-reports.
+    db::TQuery* Q_Relatorio;
+    db::TQuery* Q_Frete;
+    db::TQuery* Q_CTRC;
+    db::TQuery* Q_DespesaAVista;
+    db::TQuery* Q_DespesaAPrazo;
+    db::TQuery* Q_Adiantamento;
+    db::TQuery* Q_Fechamento;
+    rpt::TppDBPipeline ppBDEPipeline1{QStringLiteral("ppBDEPipeline1")};
+    rpt::TppDBPipeline ppBDEFrete{QStringLiteral("ppBDEFrete")};
+    rpt::TppDBPipeline ppBDECTRC{QStringLiteral("ppBDECTRC")};
+    rpt::TppDBPipeline ppBDEDespesaAVista{QStringLiteral("ppBDEDespesaAVista")};
+    rpt::TppDBPipeline ppBDEDespesaAPrazo{QStringLiteral("ppBDEDespesaAPrazo")};
+    rpt::TppDBPipeline ppBDEAdiantamento{QStringLiteral("ppBDEAdiantamento")};
+    rpt::TppDBPipeline ppBDEFechamento{QStringLiteral("ppBDEFechamento")};
+    rpt::TppReport ppReport1;
+    rpt::TppImage* ppImage1 = nullptr;
+    rpt::TppSubReport* ppSubReport1 = nullptr; // advances
+    rpt::TppSubReport* ppSubReport2 = nullptr; // freight summary
+    rpt::TppSubReport* ppSubReport4 = nullptr; // freight documents
+    rpt::TppSubReport* ppSubReport5 = nullptr; // cash expenses
+    rpt::TppSubReport* ppSubReport3 = nullptr; // term expenses, printed only when asked for
+
+    // Opens the report's queries for the current trip; the term expenses only when asked for, and
+    // their section shows exactly then.
+    void AbreRelatorio(bool DespesasAPrazo);
+
 private:
     void build();
     void buildConsultas();
+    void buildRelatorio();
+    void buildSubRelatorios(rpt::TppBand& detalhe);
     // The list's columns, over the trips' query.
     void colunasDaGrade(vcl::TcxGridDBTableView& v);
 

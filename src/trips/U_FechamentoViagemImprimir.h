@@ -1,13 +1,24 @@
 #pragma once
-// The options of the trip report. The report itself is not built yet; the dialog says so.
+// The options of the trip report: whether the term expenses print. "&Visualiza" previews the report
+// of the trip current in the trip list, "&Imprime" prints it.
 
-#include "src/trips/C_TelaPendente.h"
+#include "platform/vcl/StdCtrls.h"
+#include "src/reports/C_Print_Form5.h"
 
-class TF_FechamentoViagemImprimir : public TF_TelaPendente
+class TF_FechamentoViagemImprimir : public TF_Print_Form5
 {
     Q_OBJECT
 public:
     explicit TF_FechamentoViagemImprimir(vcl::TComponent* owner);
+
+    vcl::TGroupBox* GroupBox1;
+    vcl::TCheckBox* CheckBox1;
+
+    // Both buttons: the sender B_Imprime prints, any other previews.
+    void B_VisualizaClick(QObject* Sender);
+
+private:
+    void build();
 };
 
 extern TF_FechamentoViagemImprimir* F_FechamentoViagemImprimir;

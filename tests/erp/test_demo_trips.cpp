@@ -32,7 +32,7 @@ TEST_F(DemoTrips, HoldsTheFleetAUserRecognises)
 {
     using C = erp::demo::DemoTripCounts;
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"),
-              std::to_string(C::kTrips + C::kWithoutLoad));
+              std::to_string(C::kTrips + C::kWithoutLoad + 1)); // and the settlement trip
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_RH.FUNCIONARIO WHERE FUNCAO = 'MOTORISTA CARRETEIRO'"),
               std::to_string(C::kDrivers));
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_TIPO_EQUIPAMENTO IN (1, 2)"),
@@ -75,15 +75,19 @@ TEST_F(DemoTrips, TripsOfTheLast90DaysWithWhatTheirScreensRead)
                 "OR DATA_RETORNO > DATA OR DATA_SAIDA > DATA_RETORNO OR KM_FINAL <= KM_INICIAL",
                 today),
               "0");
-    // every trip that carried a load has its expense entry, expenses, and freight documents adding up
-    // to its freight value
-    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V WHERE V.VALOR_FRETE > 0 AND "
-                "(NOT EXISTS (SELECT 1 FROM "
-                "NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA I WHERE I.ID_VIAGEM_TRANSPORTADORA = "
-                "V.ID_VIAGEM_TRANSPORTADORA) "
-                "OR ABS(V.VALOR_FRETE - (SELECT SUM(C.VALOR_TOTAL) FROM NIMBO_PEC.FRETE_CTRC C WHERE "
-                "C.ID_VIAGEM_TRANSPORTADORA = V.ID_VIAGEM_TRANSPORTADORA)) > 0.001)"),
-              "0");
+    // every trip that carried a load has its expense entry, expenses, and freight documents and revenue
+    // titles adding up to its freight value
+    EXPECT_EQ(
+        q("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V WHERE V.VALOR_FRETE > 0 AND "
+          "(NOT EXISTS (SELECT 1 FROM "
+          "NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA I WHERE I.ID_VIAGEM_TRANSPORTADORA = "
+          "V.ID_VIAGEM_TRANSPORTADORA) "
+          "OR ABS(V.VALOR_FRETE - (SELECT SUM(C.VALOR_TOTAL) FROM NIMBO_PEC.FRETE_CTRC C WHERE "
+          "C.ID_VIAGEM_TRANSPORTADORA = V.ID_VIAGEM_TRANSPORTADORA) - NVL((SELECT SUM(T.VALOR) FROM "
+          "NIMBO_VEN.RECEITA_VIAGEM R, NIMBO_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = "
+          "R.SEQUENCIAL_TITULO_RECEBER AND R.ID_VIAGEM_TRANSPORTADORA = V.ID_VIAGEM_TRANSPORTADORA), 0)) "
+          "> 0.001)"),
+        "0");
     // each company has a pending trip of today that nothing holds, so that one can be deleted
     const char* semCarga =
         "FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V WHERE V.DATA = :HOJE AND V.DATA_FECHAMENTO_FRETE IS NULL "

@@ -351,15 +351,14 @@ TEST_F(Lista, DetalhesOpensAPendingTripInEditAndAClosedOneReadOnly)
     }
 }
 
-TEST_F(Lista, TheReportOptionsAndTheDetailSayWhatIsNotBuilt)
+TEST_F(Lista, TheReportOptionsOpenModallyAndTheDetailSaysWhatIsNotBuilt)
 {
     viagem(kDia, false);
     TF_FechamentoViagem& f = abre();
     busca(f, kDia);
     Script.WhenModal(QStringLiteral("F_FechamentoViagemImprimir"), [&](TForm& r) {
-        EXPECT_TRUE(Find<TLabel>(&r, QStringLiteral("Label_Aviso"))
-                        ->Caption()
-                        .contains(QStringLiteral("não foi construído")));
+        EXPECT_EQ(r.Caption(), QStringLiteral("Relatório de Acerto de Viagem"));
+        EXPECT_TRUE(Find<TCheckBox>(&r, QStringLiteral("CheckBox1"))->Checked()); // "Despesas a Prazo"
         Click(Find<TSpeedButton>(&r, QStringLiteral("B_Sair")));
     });
     Click(f.b_imprime);
