@@ -248,11 +248,13 @@ TEST_F(Lista, ANewTripTakesTheCompanysOwnCarrierWhenThereIsOne)
                 EXPECT_EQ(t.AsInteger(), c.transportadora.toInt());
             EXPECT_TRUE(q.FieldByName(QStringLiteral("DATA")).IsNull());
             EXPECT_FALSE(F_FechamentoViagemDetalhe->p_fechado);
+            Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
+                .Answer(mrNo);
             Click(Find<TSpeedButton>(&d, QStringLiteral("B_Sair")));
         });
         Click(f.B_Localiza);
         EXPECT_TRUE(mostrado);
-        // the detail saves nothing yet: closing it leaves no trip behind
+        // not saved: closing it leaves no trip behind
         EXPECT_FALSE(naBase(std::int64_t(proxima)));
         EXPECT_EQ(f.Q_ViagemTransportadora->State(), db::dsBrowse);
         EXPECT_FALSE(f.Q_ViagemTransportadora->UpdatesPending());
@@ -295,6 +297,8 @@ TEST_F(Lista, ACategoryTheCompanyKeepsForItsSalesIsRefused)
             }
             EXPECT_EQ(q.FieldByName(QStringLiteral("ID_CATEGORIA_VIAGEM")).Value(), c.id);
         }
+        Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
+            .Answer(mrNo);
         Click(Find<TSpeedButton>(&d, QStringLiteral("B_Sair")));
     });
     Click(f.b_detalhe);
@@ -363,11 +367,16 @@ TEST_F(Lista, TheReportOptionsOpenModallyAndTheDetailSaysWhatIsNotBuilt)
     });
     Click(f.b_imprime);
     Script.WhenModal(QStringLiteral("F_FechamentoViagemDetalhe"), [&](TForm& d) {
-        // saving is refused with the notice; the trip stays as it was
-        Script.ExpectContaining(mtInformation, QStringLiteral("nada é gravado"));
-        EXPECT_THROW(Find<TMenuItem>(&d, QStringLiteral("Grava1"))->Click(), EAbort); // Ctrl+S
-        EXPECT_TRUE(d.isVisible());
-        Click(Find<TSpeedButton>(&d, QStringLiteral("B_Sair")));
+        // Ctrl+S saves the trip
+        f.Q_ViagemTransportadora->FieldByName(QStringLiteral("NUMERO_VALE"))
+            .SetAsString(QStringLiteral("V-9"));
+        Find<TMenuItem>(&d, QStringLiteral("Grava1"))->Click();
+        EXPECT_EQ(
+            session->scalar("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE NUMERO_VALE = 'V-9'")
+                .integer(),
+            1);
+        if (d.isVisible() && d.ModalResult() == mrNone)
+            Click(Find<TSpeedButton>(&d, QStringLiteral("B_Sair")));
     });
     Click(f.b_detalhe);
 }

@@ -1,0 +1,462 @@
+// The trip detail as a user works it from the trip list: the freight value that follows the revenues,
+// the states of a new, a pending and a closed trip, the expense items' defaults and checks, removing
+// revenues and advances, and the closing and its undo through the trip package, looking each time at
+// what was posted and what the undo removed.
+
+#include "platform/dbserver/Functions.h"
+#include "platform/vcl/Application.h"
+#include "src/trips/U_FechamentoViagem.h"
+#include "src/trips/U_FechamentoViagemDetalhe.h"
+#include "tests/support/PluginScreen.h"
+
+#include <QDate>
+#include <QTest>
+
+#include <functional>
+
+using namespace vcl;
+using namespace vcl::testing;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A day far from the demo's trips.
+const QDate kDia(2020, 3, 10);
+
+class Detalhe : public testsupport::PluginScreenTest
+{
+protected:
+    // A pending trip of company 1 settled on kDia, carrier 1 (also supplier 1).
+    std::int64_t viagem(double valorFrete = 0)
+    {
+        const std::int64_t id = session->nextValue("NIMBO_VEN.SQ_VIAGEM_TRANSPORTADORA");
+        const double d = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
+        dbserver::Binds b{{"ID", dbserver::Value(id)},
+                          {"DATA", dbserver::Value::date(d)},
+                          {"VALOR", dbserver::Value(valorFrete)}};
+        session->execute(
+            "INSERT INTO NIMBO_VEN.VIAGEM_TRANSPORTADORA (ID_VIAGEM_TRANSPORTADORA, CODIGO_EMPRESA, "
+            "CODIGO_EMPRESA_LOCAL, DATA, SEQUENCIAL_TRANSPORTADORA, CODIGO_MOTORISTA, PLACA_VEICULO, "
+            "VALOR_FRETE) VALUES (:ID, 1, 1, :DATA, 1, 1, 'RTA4B21', :VALOR)",
+            b);
+        return id;
+    }
+    void frete(std::int64_t viagem, double valor)
+    {
+        const std::int64_t id = session->nextValue("NIMBO_PEC.SQ_FRETE_CTRC");
+        const double d = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
+        dbserver::Binds b{{"ID", dbserver::Value(id)},
+                          {"NUMERO", dbserver::Value(900000 + id)},
+                          {"DATA", dbserver::Value::date(d)},
+                          {"VALOR", dbserver::Value(valor)},
+                          {"VIAGEM", dbserver::Value(viagem)}};
+        session->execute(
+            "INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, "
+            "DATA_EMISSAO, TIPO_VIAGEM, ID_ENTIDADE_DESTINATARIO, VALOR_TOTAL, "
+            "ID_VIAGEM_TRANSPORTADORA) VALUES (:ID, 1, :NUMERO, :DATA, 'I', 101, :VALOR, :VIAGEM)",
+            b);
+    }
+    // An expense item of the type with that key (1: diesel, 'D'; 3: diesel on term, 'M').
+    void item(std::int64_t viagem, int tipo, double valor)
+    {
+        dbserver::Binds b{{"ID", dbserver::Value(session->nextValue("NIMBO_FRO.SQ_ITEM_LANCAMENTO_DESPESA"))},
+                          {"VIAGEM", dbserver::Value(viagem)},
+                          {"TIPO", dbserver::Value(tipo)},
+                          {"VALOR", dbserver::Value(valor)}};
+        session->execute(
+            "INSERT INTO NIMBO_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
+            "SEQUENCIAL_TIPO_DESPESA, CODIGO_FORNECEDOR, QUANTIDADE, VALOR_DESPESA, ID_GRUPO_DESPESA) "
+            "SELECT :ID, SEQUENCIAL_CONTROLE, :TIPO, 101, 1, :VALOR, 1 FROM NIMBO_FRO.LANCAMENTO_DESPESA "
+            "WHERE ID_VIAGEM_TRANSPORTADORA = :VIAGEM",
+            b);
+    }
+    // A supplier advance of that value linked to the trip.
+    double adiantamento(std::int64_t viagem, double valor)
+    {
+        const std::int64_t id = session->nextValue("NIMBO_FIN.SQ_ADIANTAMENTO_FORNECEDOR");
+        dbserver::Binds b{{"ID", dbserver::Value(id)},
+                          {"VALOR", dbserver::Value(valor)},
+                          {"LINK", dbserver::Value(session->nextValue("NIMBO_VEN.SQ_ADIANTAMENTO_VIAGEM"))},
+                          {"VIAGEM", dbserver::Value(viagem)}};
+        session->execute(
+            "INSERT INTO NIMBO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, "
+            "CODIGO_EMPRESA, CODIGO_FORNECEDOR, DATA_CRIACAO, USUARIO_CRIACAO, VALOR_ADIANTAMENTO) "
+            "VALUES (:ID, 1, 1, SYSDATE, USER, :VALOR)",
+            b);
+        session->execute("INSERT INTO NIMBO_VEN.ADIANTAMENTO_VIAGEM (ID_ADIANTAMENTO_VIAGEM, "
+                         "ID_VIAGEM_TRANSPORTADORA, ID_ADIANTAMENTO_FORNECEDOR) VALUES (:LINK, :VIAGEM, :ID)",
+                         b);
+        return double(id);
+    }
+    double conta(const char* sql, std::int64_t viagem)
+    {
+        const dbserver::Value v = session->scalar(sql, dbserver::Binds{{"ID", dbserver::Value(viagem)}});
+        return v.isNull() ? 0.0 : v.toDouble();
+    }
+    double valorFrete(std::int64_t viagem)
+    {
+        return conta(
+            "SELECT VALOR_FRETE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+            viagem);
+    }
+    bool fechada(std::int64_t viagem)
+    {
+        return conta("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = "
+                     ":ID "
+                     "AND DATA_FECHAMENTO_FRETE IS NOT NULL",
+                     viagem) == 1;
+    }
+    // What a closing posted for the trip: its bank movements and its payables.
+    std::pair<double, double> postado(std::int64_t viagem)
+    {
+        return {
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                  viagem),
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                  viagem)};
+    }
+
+    // The trip list on kDia, with closed trips too, standing on the trip.
+    TF_FechamentoViagem& lista(std::int64_t viagem)
+    {
+        ExecutaFechamentoViagem(false);
+        TF_FechamentoViagem& f = *F_FechamentoViagem;
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+        f.CheckBox3->SetChecked(true);
+        f.AdrockDateTimeEdit1->SetDate(kDia);
+        f.AdrockDateTimeEdit2->SetDate(kDia);
+        Click(f.b_Novo);
+        EXPECT_TRUE(
+            f.Q_ViagemTransportadora->Locate(u"ID_VIAGEM_TRANSPORTADORA"_s, QVariant::fromValue(viagem)));
+        return f;
+    }
+    // Opens the trip in the detail ("&Detalhes") and runs the driver while it is shown.
+    void detalhe(std::int64_t viagem, const std::function<void(TF_FechamentoViagemDetalhe&)>& driver)
+    {
+        TF_FechamentoViagem& f = lista(viagem);
+        bool mostrado = false;
+        Script.WhenModal(u"F_FechamentoViagemDetalhe"_s, [&](TForm&) {
+            mostrado = true;
+            driver(*F_FechamentoViagemDetalhe);
+            if (F_FechamentoViagemDetalhe->ModalResult() == mrNone)
+                F_FechamentoViagemDetalhe->SetModalResult(mrCancel);
+        });
+        Click(f.b_detalhe);
+        EXPECT_TRUE(mostrado);
+    }
+    static void fechamento(TF_FechamentoViagemDetalhe& d) { d.PageControl1->setCurrentIndex(3); }
+    // The text typed into the box, then the box left.
+    static void digita(TEdit* e, const QString& texto, const std::function<void()>& saida)
+    {
+        e->SetText(texto);
+        saida();
+    }
+    static void digita(TcxDateEdit* e, const QDate& dia) { e->SetDate(dia); }
+};
+
+TEST_F(Detalhe, TheFreightValueFollowsTheRevenuesAndIsWrittenWithTheNextSave)
+{
+    struct Caso
+    {
+        std::vector<double> fretes;
+        double guardado;
+        double mostrado;
+    };
+    for (const Caso& c : {Caso{{1000.0, 500.0}, 1200.0, 1500.0}, Caso{{}, 350.0, 0.0}}) {
+        SCOPED_TRACE(c.mostrado);
+        const std::int64_t v = viagem(c.guardado);
+        for (double f : c.fretes)
+            frete(v, f);
+        detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+            db::TQuery& q = *d.MainTable;
+            EXPECT_EQ(q.State(), db::dsEdit);
+            EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_FRETE"_s).AsFloat(), c.mostrado);
+            EXPECT_EQ(d.DBText_ValorFrete->text(), c.mostrado == 0 ? u"0,00"_s : u"1.500,00"_s);
+            // accepted locally: nothing written yet, nothing pending
+            EXPECT_DOUBLE_EQ(valorFrete(v), c.guardado);
+            EXPECT_FALSE(q.UpdatesPending());
+            q.FieldByName(u"NUMERO_VALE"_s).SetAsString(u"V-77"_s);
+            Click(d.B_Grava);
+            EXPECT_NE(d.ModalResult(), mrNone);
+        });
+        EXPECT_DOUBLE_EQ(valorFrete(v), c.mostrado);
+    }
+}
+
+TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
+{
+    TF_FechamentoViagem& f = lista(viagem());
+    bool mostrado = false;
+    Script.WhenModal(u"F_FechamentoViagemDetalhe"_s, [&](TForm&) {
+        mostrado = true;
+        TF_FechamentoViagemDetalhe& d = *F_FechamentoViagemDetalhe;
+        db::TQuery& q = *d.MainTable;
+        EXPECT_EQ(q.State(), db::dsInsert);
+        EXPECT_TRUE(q.FieldByName(u"VALOR_FRETE"_s).IsNull());
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Fechar Frete"_s);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet1);
+        for (db::TQuery* t : {d.Q_FreteCTRC, d.Q_Item_Lancamento_Despesa, d.Q_AdiantamentoViagem})
+            EXPECT_TRUE(t->IsEmpty()) << t->objectName().toStdString();
+        EXPECT_FALSE(d.b_exclui->isEnabled());
+        EXPECT_FALSE(d.SpeedButton3->isEnabled());
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(d.B_Sair);
+    });
+    Click(f.B_Localiza);
+    EXPECT_TRUE(mostrado);
+}
+
+TEST_F(Detalhe, ThePanelsFollowTheSignOfTotalAndTheClosingAsksForWhatItNeeds)
+{
+    struct Caso
+    {
+        double adiantamento, debito, prazo;
+        double total;
+        bool caixa, reembolso;
+        const char* recusa; // the refusal of a closing without parameters
+    };
+    const Caso casos[] = {
+        {800, 500, 300, 300, true, false,
+         "É necessário informar os Parâmetros do Caixa para gerar o Movimento Bancário! "},
+        {0, 250, 0, -250, false, true, "É necessário informar os Parâmetros para o Reembolso! "},
+        {400, 400, 100, 0, false, false, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.total);
+        const std::int64_t v = viagem();
+        if (c.adiantamento > 0) adiantamento(v, c.adiantamento);
+        item(v, 1, c.debito);
+        if (c.prazo > 0) item(v, 3, c.prazo);
+        detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+            fechamento(d);
+            EXPECT_DOUBLE_EQ(d.Total(), c.total);
+            EXPECT_EQ(d.Edit1->isEnabled(), c.caixa);
+            EXPECT_EQ(d.cxDateEdit1->isEnabled(), c.caixa);
+            EXPECT_EQ(d.SpeedButton11->isEnabled(), c.caixa);
+            EXPECT_EQ(d.Edit3->isEnabled(), c.reembolso);
+            EXPECT_EQ(d.cxDateEdit2->isEnabled(), c.reembolso);
+            EXPECT_EQ(d.SpeedButton1->isEnabled(), c.reembolso);
+            EXPECT_EQ(d.Edit1->Color(), c.caixa ? clWindow : clMenu);
+            if (c.recusa) {
+                Script.Expect(mtError, QString::fromUtf8(c.recusa));
+                Click(d.b_FecharFrete);
+                EXPECT_FALSE(d.p_fechou);
+                EXPECT_FALSE(fechada(v));
+            }
+            if (c.total < 0) {
+                // the empty date mask is no due date
+                digita(d.Edit3, u"31101"_s, [&] { d.Edit3Exit(d.Edit3); });
+                d.cxDateEdit2->SetText(TCustomDateEdit::EmptyText());
+                Script.Expect(mtError, QString::fromUtf8(c.recusa));
+                Click(d.b_FecharFrete);
+                EXPECT_FALSE(fechada(v));
+                digita(d.cxDateEdit2, QDate(2026, 12, 30));
+            } else if (c.total > 0) {
+                digita(d.Edit1, u"45210-3"_s, [&] { d.Edit1Exit(d.Edit1); });
+                EXPECT_DOUBLE_EQ(d.seq_conta, 1);
+                EXPECT_EQ(d.Label24->Caption(), u"BB MOVIMENTO MATRIZ"_s);
+                digita(d.cxDateEdit1, QDate(2026, 12, 15));
+                digita(d.Edit2, u"10"_s, [&] { d.Edit2Exit(d.Edit2); });
+                EXPECT_EQ(d.Label25->Caption(), u"DEVOLUÇÃO DE ADIANTAMENTO DE VIAGEM"_s);
+            }
+            Click(d.b_FecharFrete);
+            EXPECT_TRUE(fechada(v));
+            EXPECT_TRUE(d.p_fechou);
+            EXPECT_TRUE(d.p_fechado);
+            EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Desfaz Fechamento"_s);
+            EXPECT_FALSE(d.MainTable->FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+            // the panels turn disabled and the parameters are emptied
+            EXPECT_FALSE(d.Edit1->isEnabled());
+            EXPECT_FALSE(d.Edit3->isEnabled());
+            EXPECT_TRUE(d.Edit1->Text().isEmpty());
+            EXPECT_DOUBLE_EQ(d.seq_conta, 0);
+            EXPECT_FALSE(d.SpeedButton4->isEnabled());
+            EXPECT_TRUE(d.B_Sair->isEnabled());
+            const auto [movimentos, titulos] = postado(v);
+            EXPECT_EQ(movimentos, c.total > 0 ? 1 : 0);
+            EXPECT_EQ(titulos, c.total < 0 ? 1 : 0);
+            if (c.total > 0) {
+                EXPECT_DOUBLE_EQ(
+                    conta(
+                        "SELECT VALOR FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE ID_VIAGEM_TRANSPORTADORA = :ID "
+                        "AND SEQUENCIAL_CONTA_CORRENTE = 1 AND CODIGO_HISTORICO_BANCARIO = 10",
+                        v),
+                    300);
+            }
+            if (c.total < 0) {
+                EXPECT_DOUBLE_EQ(
+                    conta("SELECT VALOR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_VIAGEM_TRANSPORTADORA = :ID "
+                          "AND CODIGO_EMPENHO = 31101 AND CODIGO_FORNECEDOR = 1",
+                          v),
+                    250);
+            }
+
+            // the undo runs at once and removes exactly what was posted
+            Click(d.b_FecharFrete);
+            EXPECT_FALSE(fechada(v));
+            EXPECT_EQ(postado(v), std::make_pair(0.0, 0.0));
+            EXPECT_FALSE(d.p_fechou);
+            EXPECT_FALSE(d.p_fechado);
+            EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Fechar Frete"_s);
+            EXPECT_TRUE(d.SpeedButton4->isEnabled());
+            EXPECT_TRUE(d.MainTable->FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+            EXPECT_EQ(d.Edit1->isEnabled(), c.caixa);
+            d.MainTable->Cancel();
+            d.MainTable->CancelUpdates();
+        });
+    }
+}
+
+TEST_F(Detalhe, ATripWithoutExpenseItemsCannotBeClosed)
+{
+    const std::int64_t v = viagem();
+    adiantamento(v, 800);
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        fechamento(d);
+        Script.Expect(mtError, u"Não existe nenhum lançamento de despesa para o fechamento do frete! "_s);
+        Click(d.b_FecharFrete);
+        EXPECT_FALSE(d.p_fechou);
+    });
+    EXPECT_FALSE(fechada(v));
+    EXPECT_EQ(postado(v), std::make_pair(0.0, 0.0));
+}
+
+TEST_F(Detalhe, AClosedTripShownAgainIsReadOnlyAndItsUndoRunsAtOnce)
+{
+    const std::int64_t v = viagem();
+    adiantamento(v, 800);
+    item(v, 1, 500);
+    session->execute("BEGIN NIMBO_VEN.PKG_VIAGEM_TRANSPORTADORA.FECHAR_VIAGEM(" + std::to_string(v) +
+                     ", NULL, NULL, NULL, NULL, 10, 1, SYSDATE); COMMIT; END;");
+    ASSERT_TRUE(fechada(v));
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_TRUE(d.p_fechado);
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Desfaz Fechamento"_s);
+        EXPECT_FALSE(d.b_exclui->isEnabled());
+        EXPECT_FALSE(d.SpeedButton3->isEnabled());
+        EXPECT_FALSE(d.b_adiciona->isEnabled());
+        EXPECT_TRUE(d.DBEdit5->ReadOnly());
+        EXPECT_EQ(d.Q_Item_Lancamento_Despesa->RecordCount(), 1);
+        fechamento(d);
+        EXPECT_DOUBLE_EQ(d.Total(), 300);
+        EXPECT_FALSE(d.Edit1->isEnabled());
+        EXPECT_FALSE(d.Edit3->isEnabled());
+        Click(d.b_FecharFrete);
+        EXPECT_FALSE(fechada(v));
+        EXPECT_EQ(postado(v), std::make_pair(0.0, 0.0));
+        EXPECT_TRUE(d.Edit1->isEnabled());
+        EXPECT_FALSE(d.DBEdit5->ReadOnly());
+        d.MainTable->Cancel();
+        d.MainTable->CancelUpdates();
+    });
+}
+
+TEST_F(Detalhe, AnItemTakesItsDefaultsAndIsCheckedInOrderBeforeItIsPosted)
+{
+    const std::int64_t v = viagem();
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        db::TQuery& q = *d.Q_Item_Lancamento_Despesa;
+        const double controle = d.Q_VerificaLancamento->FieldByName(u"SEQUENCIAL_CONTROLE"_s).AsFloat();
+        struct Caso
+        {
+            QVariant codigo, grupo, fornecedor;
+            double valor, quantidade;
+            const char* recusa;
+            double unitario;
+        };
+        const Caso casos[] = {
+            {999, 1, 101, 100, 4, "Tipo de Despesa Inválido! ", 25},
+            {101, 99, 101, 100, 4, "Grupo de Despesa Inválido! ", 25},
+            {101, QVariant(), 101, 100, 4, "Grupo de Despesa Inválido! ", 25},
+            {101, 1, QVariant(), 100, 4, "Fornecedor Inválido! ", 25},
+            {901, 7, 101, 100, 4, "Tipo de Despesa inválido ou não é do Tipo Débito ou Demonstrativo! ", 25},
+            {101, 1, 101, 100, 0, nullptr, 0},
+            {101, 1, 101, -5, 2, nullptr, 0},
+            {101, 1, 101, 100, 4, nullptr, 25},
+        };
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(c.recusa ? c.recusa : "aceito");
+            q.Insert();
+            EXPECT_DOUBLE_EQ(q.FieldByName(u"SEQUENCIAL_CONTROLE"_s).AsFloat(), controle);
+            EXPECT_GT(q.FieldByName(u"SEQUENCIAL_ITEM_LANCAMENTO"_s).AsFloat(), 0);
+            // the carrier's code is the default supplier
+            EXPECT_EQ(q.FieldByName(u"CODIGO_FORNECEDOR"_s).AsInteger(), 1);
+            q.FieldByName(u"CODIGO_DESPESA"_s).SetValue(c.codigo);
+            q.FieldByName(u"ID_GRUPO_DESPESA"_s).SetValue(c.grupo);
+            q.FieldByName(u"CODIGO_FORNECEDOR"_s).SetValue(c.fornecedor);
+            q.FieldByName(u"VALOR_DESPESA"_s).SetAsFloat(c.valor);
+            q.FieldByName(u"QUANTIDADE"_s).SetAsFloat(c.quantidade);
+            if (c.recusa) {
+                Script.Expect(mtError, QString::fromUtf8(c.recusa));
+                EXPECT_THROW(q.Post(), EAbort);
+                EXPECT_EQ(q.State(), db::dsInsert);
+                q.Cancel();
+            } else {
+                q.Post();
+                EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_UNITARIO"_s).AsFloat(), c.unitario);
+                EXPECT_EQ(q.FieldByName(u"SEQUENCIAL_TIPO_DESPESA"_s).AsInteger(), 1);
+            }
+        }
+        q.ApplyUpdates();
+        q.CommitUpdates();
+        q.Close();
+        q.Open();
+        EXPECT_EQ(q.RecordCount(), 3);
+        // diesel is paid in cash: the three items count "A Vista", nothing "A Prazo"
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL_VISTA"_s).AsFloat(), 195);
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL_PRAZO"_s).AsFloat(), 0);
+        d.MainTable->Cancel();
+    });
+}
+
+TEST_F(Detalhe, RemovingADocumentUnlinksItAndRemovingAnAdvanceDeletesIt)
+{
+    const std::int64_t v = viagem(700);
+    frete(v, 300);
+    frete(v, 400);
+    const double a = adiantamento(v, 500);
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(u"VALOR_FRETE"_s).AsFloat(), 700);
+        ASSERT_TRUE(d.Q_FreteCTRC->Locate(u"VALOR_TOTAL"_s, 300.0));
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(d.b_exclui);
+        EXPECT_EQ(d.Q_FreteCTRC->RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(u"VALOR_FRETE"_s).AsFloat(), 400);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA = :ID", v),
+                  1);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA IS NULL "
+                        "AND VALOR_TOTAL = 300 AND :ID = :ID",
+                        v),
+                  1);
+
+        d.PageControl1->setCurrentIndex(2);
+        ASSERT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 1);
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(d.SpeedButton8);
+        EXPECT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 0);
+        EXPECT_EQ(
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = "
+                  ":ID",
+                  std::int64_t(a)),
+            0);
+        d.MainTable->Cancel();
+        d.MainTable->CancelUpdates();
+    });
+}
+
+TEST_F(Detalhe, APendingTripLeftUntouchedClosesWithoutAskingAndGoesBackToBrowsing)
+{
+    const std::int64_t v = viagem(1234.5);
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        // the freight value brought up to the revenues is no change of the user's
+        Click(d.B_Sair);
+        EXPECT_NE(d.ModalResult(), mrNone);
+    });
+    db::TQuery& q = *F_FechamentoViagem->Q_ViagemTransportadora;
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_FRETE"_s).AsFloat(), 0);
+    EXPECT_DOUBLE_EQ(valorFrete(v), 1234.5);
+}
+
+} // namespace
