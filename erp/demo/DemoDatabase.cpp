@@ -6,6 +6,7 @@
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoPagar.h"
 #include "erp/demo/DemoReceber.h"
+#include "erp/demo/DemoReceitasViagem.h"
 #include "erp/demo/DemoTrips.h"
 
 #include "erp/packages/Packages.h"
@@ -159,6 +160,7 @@ void addDemoData(Session& session)
         addDemoBanks(session);
         addDemoPayables(session);
         addDemoAdvances(session);
+        addDemoTripRevenues(session);
         session.commit();
     } catch (...) {
         session.rollback();
