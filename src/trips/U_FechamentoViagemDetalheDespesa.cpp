@@ -118,7 +118,8 @@ void TF_FechamentoViagemDetalheDespesa::build()
         box->SearchButton = botao;
     for (TDBEdit* box : {DBEdit6, DBEdit5})
         box->SetAlignment(taRightJustify);
-    LigaControles();
+    // the controls are bound when the dialog is shown: the detail that makes it may not have made
+    // its data source yet
 
     b_Despesa->OnClick = [this](QObject* s) { b_DespesaClick(s); };
     b_Grupo->OnClick = [this](QObject* s) { b_GrupoClick(s); };

@@ -65,11 +65,13 @@ const char* const kSqlDestinatarios =
                                   AND S.USERNAME = TRIM(USER))
  ORDER BY "Razão Social")";
 
-TF_FechamentoViagemDetalhe& Detalhe()
+// The trip detail that made the dialog, else the shared one; its MainTable row is the trip.
+TF_FechamentoViagemDetalhe& Detalhe(TComponent* dono)
 {
-    if (!F_FechamentoViagemDetalhe || !F_FechamentoViagemDetalhe->MainTable)
-        throw Exception(u"O detalhe da viagem não está aberto."_s);
-    return *F_FechamentoViagemDetalhe;
+    auto* d = dynamic_cast<TF_FechamentoViagemDetalhe*>(dono);
+    if (!d) d = F_FechamentoViagemDetalhe;
+    if (!d || !d->MainTable) throw Exception(u"O detalhe da viagem não está aberto."_s);
+    return *d;
 }
 
 // The consignee typed, as the number it must be.
@@ -320,7 +322,7 @@ void TF_FechamentoViagemDetalheReceitas::InsereCTRC()
         Abort();
     }
 
-    TF_FechamentoViagemDetalhe& detalhe = Detalhe();
+    TF_FechamentoViagemDetalhe& detalhe = Detalhe(Owner());
     db::TQuery& viagem = *detalhe.MainTable;
     const QVariant idViagem = viagem.FieldByName(u"ID_VIAGEM_TRANSPORTADORA"_s).Value();
     for (const QVariant& id : escolhidos) {
@@ -405,7 +407,7 @@ void TF_FechamentoViagemDetalheReceitas::InsereTitulo()
     }
     // a consignee that is no number is refused before a title is entered for it
     const double destinatario = Destinatario(Edit1->Text());
-    const QVariant idViagem = Detalhe().MainTable->FieldByName(u"ID_VIAGEM_TRANSPORTADORA"_s).Value();
+    const QVariant idViagem = Detalhe(Owner()).MainTable->FieldByName(u"ID_VIAGEM_TRANSPORTADORA"_s).Value();
 
     const double chave = NovoTituloReceber();
     if (chave > 0) {

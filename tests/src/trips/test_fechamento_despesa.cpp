@@ -118,6 +118,22 @@ TEST_F(Despesa, TheBoxesAreTheItemsColumns)
     });
 }
 
+TEST_F(Despesa, AnExistingItemShowsTheBoxesItsTypeAsksFor)
+{
+    // a toll: its value, never a quantity
+    session->execute(
+        "UPDATE NIMBO_FRO.ITEM_LANCAMENTO_DESPESA SET SEQUENCIAL_TIPO_DESPESA = "
+        "(SELECT SEQUENCIAL_TIPO_DESPESA FROM NIMBO_FRO.TIPO_DESPESA WHERE CODIGO_DESPESA = 201)");
+    itens().Close();
+    itens().Open();
+    mostra(true, [&](TF_FechamentoViagemDetalheDespesa& d) {
+        EXPECT_FALSE(d.DBEdit5->isEnabled());
+        EXPECT_TRUE(campo("QUANTIDADE").IsNull());
+        EXPECT_TRUE(d.DBEdit6->isEnabled());
+        EXPECT_DOUBLE_EQ(campo("VALOR_DESPESA").AsFloat(), 90);
+    });
+}
+
 TEST_F(Despesa, TheTypeDecidesTheValueAndQuantityBoxes)
 {
     struct Caso
