@@ -7,6 +7,7 @@
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoPagar.h"
 #include "erp/demo/DemoReceber.h"
+#include "erp/demo/DemoReceitasViagem.h"
 #include "erp/demo/DemoTrips.h"
 
 #include "erp/packages/Packages.h"
@@ -161,6 +162,7 @@ void addDemoData(Session& session)
         addDemoPayables(session);
         addDemoAdvances(session);
         addDemoSettlementTrip(session);
+        addDemoTripRevenues(session);
         session.commit();
     } catch (...) {
         session.rollback();
