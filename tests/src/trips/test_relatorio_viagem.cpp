@@ -301,4 +301,22 @@ TEST_F(RelatorioViagem, PrintingAsksForThePrinterAndACancelPrintsNothing)
     EXPECT_EQ(F_Preview, nullptr);
 }
 
+TEST_F(RelatorioViagem, TheOptionsOpenFromTheListWithTermExpensesTickedAndEscClosesThem)
+{
+    TF_FechamentoViagem& f = lista(erp::demo::kViagemAcerto, QDate(2026, 12, 14));
+    bool aberta = false;
+    Script.WhenModal(QStringLiteral("F_FechamentoViagemImprimir"), [&](TForm& o) {
+        aberta = true;
+        EXPECT_EQ(o.Caption(), QStringLiteral("Relatório de Acerto de Viagem"));
+        TCheckBox* prazo = Find<TCheckBox>(&o, QStringLiteral("CheckBox1"));
+        EXPECT_EQ(prazo->Caption(), QStringLiteral("Despesas a Prazo"));
+        EXPECT_TRUE(prazo->Checked());
+        QTest::keyClick(&o, Qt::Key_Escape);
+    });
+    Click(f.b_imprime);
+    Script.Verify();
+    EXPECT_TRUE(aberta);
+    EXPECT_FALSE(F_FechamentoViagemImprimir->isVisible());
+}
+
 } // namespace
