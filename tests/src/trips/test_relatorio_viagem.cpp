@@ -319,4 +319,15 @@ TEST_F(RelatorioViagem, TheOptionsOpenFromTheListWithTermExpensesTickedAndEscClo
     EXPECT_FALSE(F_FechamentoViagemImprimir->isVisible());
 }
 
+TEST_F(RelatorioViagem, AListWithoutTripsPreviewsAnEmptyReport)
+{
+    ExecutaFechamentoViagem(false);
+    TF_FechamentoViagem& f = *F_FechamentoViagem;
+    f.AdrockDateTimeEdit1->SetDate(QDate(2001, 1, 1));
+    f.AdrockDateTimeEdit2->SetDate(QDate(2001, 1, 1));
+    f.b_Novo->Click();
+    ASSERT_TRUE(f.Q_ViagemTransportadora->IsEmpty());
+    EXPECT_EQ(visualiza().pageCount(), 0);
+}
+
 } // namespace
