@@ -36,6 +36,10 @@ void TF_FechamentoViagemImprimir::build()
                                               })),
                            ui::Stretch(),
                        }));
+    PopupMenu1 = new TPopupMenu(this, u"PopupMenu1"_s);
+    Sair1 = new TMenuItem(PopupMenu1, u"Sair1"_s, u"Sair"_s, TextToShortCut(u"Esc"_s));
+    Sair1->OnClick = [this](QObject* s) { B_SairClick(s); };
+    SetPopupMenu(PopupMenu1);
     resize(380, 170);
 }
 

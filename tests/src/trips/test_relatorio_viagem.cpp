@@ -301,4 +301,33 @@ TEST_F(RelatorioViagem, PrintingAsksForThePrinterAndACancelPrintsNothing)
     EXPECT_EQ(F_Preview, nullptr);
 }
 
+TEST_F(RelatorioViagem, TheOptionsOpenFromTheListWithTermExpensesTickedAndEscClosesThem)
+{
+    TF_FechamentoViagem& f = lista(erp::demo::kViagemAcerto, QDate(2026, 12, 14));
+    bool aberta = false;
+    Script.WhenModal(QStringLiteral("F_FechamentoViagemImprimir"), [&](TForm& o) {
+        aberta = true;
+        EXPECT_EQ(o.Caption(), QStringLiteral("Relatório de Acerto de Viagem"));
+        TCheckBox* prazo = Find<TCheckBox>(&o, QStringLiteral("CheckBox1"));
+        EXPECT_EQ(prazo->Caption(), QStringLiteral("Despesas a Prazo"));
+        EXPECT_TRUE(prazo->Checked());
+        QTest::keyClick(&o, Qt::Key_Escape);
+    });
+    Click(f.b_imprime);
+    Script.Verify();
+    EXPECT_TRUE(aberta);
+    EXPECT_FALSE(F_FechamentoViagemImprimir->isVisible());
+}
+
+TEST_F(RelatorioViagem, AListWithoutTripsPreviewsAnEmptyReport)
+{
+    ExecutaFechamentoViagem(false);
+    TF_FechamentoViagem& f = *F_FechamentoViagem;
+    f.AdrockDateTimeEdit1->SetDate(QDate(2001, 1, 1));
+    f.AdrockDateTimeEdit2->SetDate(QDate(2001, 1, 1));
+    f.b_Novo->Click();
+    ASSERT_TRUE(f.Q_ViagemTransportadora->IsEmpty());
+    EXPECT_EQ(visualiza().pageCount(), 0);
+}
+
 } // namespace
