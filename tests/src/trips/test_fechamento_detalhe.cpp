@@ -431,6 +431,8 @@ TEST_F(Detalhe, RemovingADocumentUnlinksItAndRemovingAnAdvanceDeletesIt)
 
         d.PageControl1->setCurrentIndex(2);
         ASSERT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 1);
+        EXPECT_EQ(d.Q_AdiantamentoViagem->FieldByName(u"DATA_CRIACAO"_s).DataType(), db::ftDateTime);
+        EXPECT_EQ(d.cxGrid3DBTableView1->RowText(0, u"DATA_CRIACAO"_s), u"15/12/2026"_s);
         Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
         Click(d.SpeedButton8);
         EXPECT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 0);
