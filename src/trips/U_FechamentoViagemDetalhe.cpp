@@ -381,6 +381,16 @@ void TF_FechamentoViagemDetalhe::build()
     b_FecharFrete->OnClick = [this](QObject* s) { b_FecharFreteClick(s); };
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs from anywhere in the dialog, as a user's click does
+    OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
+        const bool adiante = key == Qt::Key_Tab && shift == Qt::ControlModifier;
+        const bool atras = (key == Qt::Key_Backtab || key == Qt::Key_Tab) &&
+                           shift == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (!adiante && !atras) return;
+        key = 0;
+        const int n = PageControl1->count();
+        PageControl1->setCurrentIndex((PageControl1->currentIndex() + (adiante ? 1 : n - 1)) % n);
+    };
 
     b_veiculo->OnClick = [this](QObject* s) { b_veiculoClick(s); };
     b_motorista->OnClick = [this](QObject* s) { b_motoristaClick(s); };
