@@ -26,7 +26,8 @@ namespace {
 
 // The trip's revenues: its freight documents ('F') and the receivable titles recorded as its
 // revenues ('T'), with their total over all rows.
-const char* const kSqlReceitas = R"(SELECT /*PRG# 8242*/ X.*, SUM(X.VALOR_TOTAL) OVER () VALOR_BRUTO FROM (
+const char* const kSqlReceitas =
+    R"(SELECT /*PRG# 8242*/ X.*, SUM(X.VALOR_TOTAL) OVER () VALOR_BRUTO FROM (
 SELECT 'F' TIPO_REGISTRO, C.ID_FRETE_CTRC CHAVE, TO_CHAR(C.NUMERO_CTRC) DOCUMENTO,
        DECODE(C.TIPO_VIAGEM, 'I', 'Ida', 'V', 'Volta') TIPO,
        C.ID_ENTIDADE_DESTINATARIO, E.NOME NOME_DESTINATARIO, C.PESO_FRETE, C.VALOR_TOTAL,
@@ -228,6 +229,30 @@ void ligaData(db::TParam& p, const TcxDateEdit& e)
 bool dataVazia(const TcxDateEdit& e)
 {
     return e.Text().trimmed().isEmpty() || e.Text() == TCustomDateEdit::EmptyText();
+}
+
+// Amounts computed by a statement are typed by the first row read; a first opening without rows
+// leaves them text. They are numbers, with the picture of the screens.
+void valores(db::TDataSet& d, std::initializer_list<const char*> campos)
+{
+    for (const char* c : campos)
+        if (db::TField* f = d.FindField(QString::fromLatin1(c))) {
+            if (f->DataType() != db::ftFloat && f->DataType() != db::ftInteger) f->setType(db::ftFloat);
+            f->SetDisplayFormat(kFormatoValor);
+        }
+}
+
+// Reopens a tab's query; its controls hear of it once its display formats are set.
+void reabre(db::TQuery& q)
+{
+    q.DisableControls();
+    struct Volta
+    {
+        db::TQuery& q;
+        ~Volta() { q.EnableControls(); }
+    } volta{q};
+    q.Close();
+    q.Open();
 }
 
 struct Coluna
@@ -765,8 +790,7 @@ void TF_FechamentoViagemDetalhe::buildConsultas()
     consulta(Q_FreteCTRC, u"Q_FreteCTRC"_s, kSqlReceitas);
     doLancamento(Q_FreteCTRC);
     Q_FreteCTRC->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_BRUTO", "VALOR_TOTAL"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
+        valores(d, {"VALOR_BRUTO", "VALOR_TOTAL"});
         d.FieldByName(u"PESO_FRETE"_s).SetDisplayFormat(u"##,###,##0.000"_s);
     };
     DS_FreteCTRC = new db::TDataSource(this);
@@ -803,8 +827,7 @@ VALUES
         Q_Item_Lancamento_DespesaBeforePost(d);
     };
     Q_Item_Lancamento_Despesa->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_UNITARIO", "VALOR_DESPESA", "VALOR_TOTAL_VISTA", "VALOR_TOTAL_PRAZO"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
+        valores(d, {"VALOR_UNITARIO", "VALOR_DESPESA", "VALOR_TOTAL_VISTA", "VALOR_TOTAL_PRAZO"});
     };
     DS_Item_Lancamento_Despesa = new db::TDataSource(this);
     DS_Item_Lancamento_Despesa->setObjectName(u"DS_Item_Lancamento_Despesa"_s);
@@ -813,9 +836,11 @@ VALUES
     consulta(Q_AdiantamentoViagem, u"Q_AdiantamentoViagem"_s, kSqlAdiantamentos);
     doLancamento(Q_AdiantamentoViagem);
     Q_AdiantamentoViagem->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_ADIANTAMENTO", "VALOR_RESARCIMENTO"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
-        d.FieldByName(u"DATA_CRIACAO"_s).SetDisplayFormat(u"dd/mm/yyyy"_s);
+        valores(d, {"VALOR_ADIANTAMENTO", "VALOR_RESARCIMENTO", "T_VALOR_ADIANTAMENTO",
+                    "T_VALOR_RESARCIMENTO", "VALOR_COMPENSADO"});
+        db::TField& criacao = d.FieldByName(u"DATA_CRIACAO"_s);
+        if (criacao.DataType() != db::ftDate) criacao.setType(db::ftDateTime);
+        criacao.SetDisplayFormat(u"dd/mm/yyyy"_s);
     };
     DS_AdiantamentoViagem = new db::TDataSource(this);
     DS_AdiantamentoViagem->setObjectName(u"DS_AdiantamentoViagem"_s);
@@ -824,8 +849,7 @@ VALUES
     consulta(Q_DadosFechamento, u"Q_DadosFechamento"_s, kSqlDadosFechamento);
     doLancamento(Q_DadosFechamento);
     Q_DadosFechamento->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_ADIANTAMENTO", "VALOR_DESPESAS", "TOTAL"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
+        valores(d, {"VALOR_ADIANTAMENTO", "VALOR_DESPESAS", "TOTAL"});
     };
     DS_DadosFechamento = new db::TDataSource(this);
     DS_DadosFechamento->setObjectName(u"DS_DadosFechamento"_s);
@@ -848,8 +872,7 @@ void TF_FechamentoViagemDetalhe::AbreVerificaLancamento()
 
 void TF_FechamentoViagemDetalhe::ReabreReceitas()
 {
-    Q_FreteCTRC->Close();
-    Q_FreteCTRC->Open();
+    reabre(*Q_FreteCTRC);
     const bool temLinha = !Q_FreteCTRC->IsEmpty();
     SpeedButton3->SetEnabled(temLinha && !p_fechado);
     b_exclui->SetEnabled(temLinha && !p_fechado);
@@ -857,14 +880,12 @@ void TF_FechamentoViagemDetalhe::ReabreReceitas()
 
 void TF_FechamentoViagemDetalhe::ReabreItens()
 {
-    Q_Item_Lancamento_Despesa->Close();
-    Q_Item_Lancamento_Despesa->Open();
+    reabre(*Q_Item_Lancamento_Despesa);
 }
 
 void TF_FechamentoViagemDetalhe::ReabreAdiantamentos()
 {
-    Q_AdiantamentoViagem->Close();
-    Q_AdiantamentoViagem->Open();
+    reabre(*Q_AdiantamentoViagem);
 }
 
 void TF_FechamentoViagemDetalhe::FormShow(QObject* Sender)
@@ -916,8 +937,7 @@ double TF_FechamentoViagemDetalhe::ValorBruto() const
 
 void TF_FechamentoViagemDetalhe::AtualizaValorFrete()
 {
-    Q_FreteCTRC->Close();
-    Q_FreteCTRC->Open();
+    reabre(*Q_FreteCTRC);
     const double bruto = ValorBruto();
     if (bruto < 0 || !MainTable || !MainTable->Active() || MainTable->State() == db::dsInsert) return;
     if (MainTable->State() != db::dsEdit) MainTable->Edit();
@@ -1044,8 +1064,7 @@ void TF_FechamentoViagemDetalhe::b_adicionaClick(QObject*)
         ~Reabre()
         {
             try {
-                f.Q_FreteCTRC->Close();
-                f.Q_FreteCTRC->Open();
+                reabre(*f.Q_FreteCTRC);
                 f.ReabreItens();
                 const bool temLinha = !f.Q_FreteCTRC->IsEmpty();
                 f.SpeedButton3->SetEnabled(temLinha);
@@ -1093,8 +1112,7 @@ void TF_FechamentoViagemDetalhe::b_excluiClick(QObject*)
         q->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s)
             .SetAsFloat(Q_FreteCTRC->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat());
         q->ExecSQL();
-        Q_FreteCTRC->Close();
-        Q_FreteCTRC->Open();
+        reabre(*Q_FreteCTRC);
     }
     const bool temLinha = !Q_FreteCTRC->IsEmpty();
     SpeedButton3->SetEnabled(temLinha);
@@ -1411,8 +1429,7 @@ void TF_FechamentoViagemDetalhe::HabilitaPainel(std::initializer_list<QWidget*> 
 void TF_FechamentoViagemDetalhe::PageControl1Change(QObject*)
 {
     if (PageControl1->ActivePage() != TabSheet4) return;
-    Q_DadosFechamento->Close();
-    Q_DadosFechamento->Open();
+    reabre(*Q_DadosFechamento);
     const double total = Total();
     HabilitaPainel({Edit1, SpeedButton10, cxDateEdit1, Edit2, SpeedButton11}, !p_fechado && total > 0);
     HabilitaPainel({cxDateEdit2, Edit3, Edit5, Edit6, SpeedButton12, SpeedButton13, SpeedButton1},

@@ -533,4 +533,47 @@ TEST_F(Detalhe, AnAdvanceCompensatedInFullCannotBeRemoved)
         1);
 }
 
+TEST_F(Detalhe, TheExpenseTabAddsModifiesAndRemovesItemsThroughTheItemDialog)
+{
+    const std::int64_t v = viagem();
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        db::TQuery& q = *d.Q_Item_Lancamento_Despesa;
+        d.PageControl1->setCurrentIndex(1);
+        Script.WhenModal(u"F_FechamentoViagemDetalheDespesa"_s, [&](TForm& f) {
+            EXPECT_EQ(q.State(), db::dsInsert);
+            q.FieldByName(u"CODIGO_DESPESA"_s).SetAsInteger(110); // diesel on term
+            q.FieldByName(u"ID_GRUPO_DESPESA"_s).SetAsInteger(1);
+            q.FieldByName(u"VALOR_DESPESA"_s).SetAsFloat(300);
+            q.FieldByName(u"QUANTIDADE"_s).SetAsFloat(50);
+            q.Post();
+            q.ApplyUpdates();
+            q.CommitUpdates();
+            Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
+        });
+        Click(d.SpeedButton4);
+        // reopened from the database, with its totals
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.State(), db::dsBrowse);
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_UNITARIO"_s).AsFloat(), 6);
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL_PRAZO"_s).AsFloat(), 300);
+        EXPECT_EQ(d.DBText_TotalPrazo->text(), u"300,00"_s);
+
+        Script.WhenModal(u"F_FechamentoViagemDetalheDespesa"_s, [&](TForm& f) {
+            EXPECT_EQ(q.State(), db::dsEdit);
+            Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
+        });
+        Click(d.SpeedButton6);
+        EXPECT_EQ(q.State(), db::dsBrowse);
+
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(d.SpeedButton5);
+        EXPECT_TRUE(q.IsEmpty());
+        d.MainTable->Cancel();
+    });
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+              v),
+        0);
+}
+
 } // namespace
