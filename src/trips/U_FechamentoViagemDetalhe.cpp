@@ -26,7 +26,8 @@ namespace {
 
 // The trip's revenues: its freight documents ('F') and the receivable titles recorded as its
 // revenues ('T'), with their total over all rows.
-const char* const kSqlReceitas = R"(SELECT /*PRG# 8242*/ X.*, SUM(X.VALOR_TOTAL) OVER () VALOR_BRUTO FROM (
+const char* const kSqlReceitas =
+    R"(SELECT /*PRG# 8242*/ X.*, SUM(X.VALOR_TOTAL) OVER () VALOR_BRUTO FROM (
 SELECT 'F' TIPO_REGISTRO, C.ID_FRETE_CTRC CHAVE, TO_CHAR(C.NUMERO_CTRC) DOCUMENTO,
        DECODE(C.TIPO_VIAGEM, 'I', 'Ida', 'V', 'Volta') TIPO,
        C.ID_ENTIDADE_DESTINATARIO, E.NOME NOME_DESTINATARIO, C.PESO_FRETE, C.VALOR_TOTAL,
@@ -44,28 +45,27 @@ SELECT 'T' TIPO_REGISTRO, R.ID_RECEITA_VIAGEM CHAVE, T.NUMERO_TITULO DOCUMENTO,
    AND E.ID_ENTIDADE(+) = R.ID_ENTIDADE_DESTINATARIO
    AND R.ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA) X)";
 
-// The advances linked to the trip, with the paid value of the payable's entry-invoice instalments
-// and the reimbursed value as what is compensated.
+// The advances linked to the trip; what is compensated is the paid value of the payable's
+// entry-invoice instalments and the reimbursed value. The creation is shown by its day; a day
+// computed here would reach the screen as a plain number.
 const char* const kSqlAdiantamentos =
     R"(SELECT /*prg# 8242*/ X.*, SUM(X.VALOR_ADIANTAMENTO) OVER () T_VALOR_ADIANTAMENTO,
        SUM(X.VALOR_RESARCIMENTO) OVER () T_VALOR_RESARCIMENTO FROM (
 SELECT AF.ID_ADIANTAMENTO_FORNECEDOR, AF.CODIGO_EMPRESA, AF.CODIGO_FORNECEDOR,
-       TRUNC(AF.DATA_CRIACAO) DATA_CRIACAO, AF.USUARIO_CRIACAO, AF.VALOR_ADIANTAMENTO, AF.OBSERVACAO,
+       AF.DATA_CRIACAO, AF.USUARIO_CRIACAO,
+       AF.VALOR_ADIANTAMENTO, AF.OBSERVACAO,
        NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR) VALOR_RESARCIMENTO,
        AF.SEQUENCIAL_TITULO_PAGAR, E.RAZAO_SOCIAL DESCRICAO_EMPRESA, FN.RAZAO_SOCIAL DESCRICAO_FORNECEDOR,
-       SUM(NVL(VN.VALOR_PAGO, 0)) +
+       NVL((SELECT SUM(NVL(VN.VALOR_PAGO, 0)) FROM NIMBO_MAT.VENCIMENTOS_NOTA VN
+             WHERE VN.SEQUENCIAL_TITULO_PAGAR = AF.SEQUENCIAL_TITULO_PAGAR), 0) +
        NIMBO_FIN.PKG_ADIANTAMENTO_FORNECEDOR.VALOR_RESSARCIMENTO(AF.ID_ADIANTAMENTO_FORNECEDOR) VALOR_COMPENSADO,
        AV.ID_ADIANTAMENTO_VIAGEM
-  FROM NIMBO_FIS.EMPRESA E, NIMBO_MAT.FORNECEDOR FN, NIMBO_MAT.VENCIMENTOS_NOTA VN,
-       NIMBO_FIN.ADIANTAMENTO_FORNECEDOR AF, NIMBO_VEN.ADIANTAMENTO_VIAGEM AV
+  FROM NIMBO_FIS.EMPRESA E, NIMBO_MAT.FORNECEDOR FN, NIMBO_FIN.ADIANTAMENTO_FORNECEDOR AF,
+       NIMBO_VEN.ADIANTAMENTO_VIAGEM AV
  WHERE AF.CODIGO_EMPRESA = E.CODIGO_EMPRESA
    AND AF.CODIGO_FORNECEDOR = FN.CODIGO_FORNECEDOR
-   AND VN.SEQUENCIAL_TITULO_PAGAR(+) = AF.SEQUENCIAL_TITULO_PAGAR
    AND AF.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR
-   AND AV.ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA
- GROUP BY AF.ID_ADIANTAMENTO_FORNECEDOR, AF.CODIGO_EMPRESA, AF.CODIGO_FORNECEDOR, TRUNC(AF.DATA_CRIACAO),
-          AF.USUARIO_CRIACAO, AF.VALOR_ADIANTAMENTO, AF.OBSERVACAO, AF.SEQUENCIAL_TITULO_PAGAR,
-          E.RAZAO_SOCIAL, FN.RAZAO_SOCIAL, AV.ID_ADIANTAMENTO_VIAGEM) X)";
+   AND AV.ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA) X)";
 
 const char* const kSqlItens = R"(SELECT /*PRG# 8242*/ X.*,
        SUM(DECODE(X.TIPO_DESPESA, 'D', X.VALOR_DESPESA, 0)) OVER () VALOR_TOTAL_VISTA,
@@ -231,6 +231,30 @@ bool dataVazia(const TcxDateEdit& e)
     return e.Text().trimmed().isEmpty() || e.Text() == TCustomDateEdit::EmptyText();
 }
 
+// Amounts computed by a statement are typed by the first row read; a first opening without rows
+// leaves them text. They are numbers, with the picture of the screens.
+void valores(db::TDataSet& d, std::initializer_list<const char*> campos)
+{
+    for (const char* c : campos)
+        if (db::TField* f = d.FindField(QString::fromLatin1(c))) {
+            if (f->DataType() != db::ftFloat && f->DataType() != db::ftInteger) f->setType(db::ftFloat);
+            f->SetDisplayFormat(kFormatoValor);
+        }
+}
+
+// Reopens a tab's query; its controls hear of it once its display formats are set.
+void reabre(db::TQuery& q)
+{
+    q.DisableControls();
+    struct Volta
+    {
+        db::TQuery& q;
+        ~Volta() { q.EnableControls(); }
+    } volta{q};
+    q.Close();
+    q.Open();
+}
+
 struct Coluna
 {
     const char* campo;
@@ -330,7 +354,7 @@ void TF_FechamentoViagemDetalhe::build()
 {
     setObjectName(u"F_FechamentoViagemDetalhe"_s);
     SetCaption(u"Detalhe do Fechamento da Viagem"_s);
-    resize(1000, 700);
+    resize(1000, 660);
     buildConsultas();
 
     db::TDataSource* ds = nullptr;
@@ -382,6 +406,16 @@ void TF_FechamentoViagemDetalhe::build()
     b_FecharFrete->OnClick = [this](QObject* s) { b_FecharFreteClick(s); };
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs from anywhere in the dialog, as a user's click does
+    OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
+        const bool adiante = key == Qt::Key_Tab && shift == Qt::ControlModifier;
+        const bool atras = (key == Qt::Key_Backtab || key == Qt::Key_Tab) &&
+                           shift == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (!adiante && !atras) return;
+        key = 0;
+        const int n = PageControl1->count();
+        PageControl1->setCurrentIndex((PageControl1->currentIndex() + (adiante ? 1 : n - 1)) % n);
+    };
 
     b_veiculo->OnClick = [this](QObject* s) { b_veiculoClick(s); };
     b_motorista->OnClick = [this](QObject* s) { b_motoristaClick(s); };
@@ -756,8 +790,7 @@ void TF_FechamentoViagemDetalhe::buildConsultas()
     consulta(Q_FreteCTRC, u"Q_FreteCTRC"_s, kSqlReceitas);
     doLancamento(Q_FreteCTRC);
     Q_FreteCTRC->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_BRUTO", "VALOR_TOTAL"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
+        valores(d, {"VALOR_BRUTO", "VALOR_TOTAL"});
         d.FieldByName(u"PESO_FRETE"_s).SetDisplayFormat(u"##,###,##0.000"_s);
     };
     DS_FreteCTRC = new db::TDataSource(this);
@@ -794,8 +827,7 @@ VALUES
         Q_Item_Lancamento_DespesaBeforePost(d);
     };
     Q_Item_Lancamento_Despesa->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_UNITARIO", "VALOR_DESPESA", "VALOR_TOTAL_VISTA", "VALOR_TOTAL_PRAZO"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
+        valores(d, {"VALOR_UNITARIO", "VALOR_DESPESA", "VALOR_TOTAL_VISTA", "VALOR_TOTAL_PRAZO"});
     };
     DS_Item_Lancamento_Despesa = new db::TDataSource(this);
     DS_Item_Lancamento_Despesa->setObjectName(u"DS_Item_Lancamento_Despesa"_s);
@@ -804,9 +836,11 @@ VALUES
     consulta(Q_AdiantamentoViagem, u"Q_AdiantamentoViagem"_s, kSqlAdiantamentos);
     doLancamento(Q_AdiantamentoViagem);
     Q_AdiantamentoViagem->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_ADIANTAMENTO", "VALOR_RESARCIMENTO"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
-        d.FieldByName(u"DATA_CRIACAO"_s).SetDisplayFormat(u"dd/mm/yyyy"_s);
+        valores(d, {"VALOR_ADIANTAMENTO", "VALOR_RESARCIMENTO", "T_VALOR_ADIANTAMENTO",
+                    "T_VALOR_RESARCIMENTO", "VALOR_COMPENSADO"});
+        db::TField& criacao = d.FieldByName(u"DATA_CRIACAO"_s);
+        if (criacao.DataType() != db::ftDate) criacao.setType(db::ftDateTime);
+        criacao.SetDisplayFormat(u"dd/mm/yyyy"_s);
     };
     DS_AdiantamentoViagem = new db::TDataSource(this);
     DS_AdiantamentoViagem->setObjectName(u"DS_AdiantamentoViagem"_s);
@@ -815,8 +849,7 @@ VALUES
     consulta(Q_DadosFechamento, u"Q_DadosFechamento"_s, kSqlDadosFechamento);
     doLancamento(Q_DadosFechamento);
     Q_DadosFechamento->AfterOpen = [](db::TDataSet& d) {
-        for (const char* c : {"VALOR_ADIANTAMENTO", "VALOR_DESPESAS", "TOTAL"})
-            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(kFormatoValor);
+        valores(d, {"VALOR_ADIANTAMENTO", "VALOR_DESPESAS", "TOTAL"});
     };
     DS_DadosFechamento = new db::TDataSource(this);
     DS_DadosFechamento->setObjectName(u"DS_DadosFechamento"_s);
@@ -839,8 +872,7 @@ void TF_FechamentoViagemDetalhe::AbreVerificaLancamento()
 
 void TF_FechamentoViagemDetalhe::ReabreReceitas()
 {
-    Q_FreteCTRC->Close();
-    Q_FreteCTRC->Open();
+    reabre(*Q_FreteCTRC);
     const bool temLinha = !Q_FreteCTRC->IsEmpty();
     SpeedButton3->SetEnabled(temLinha && !p_fechado);
     b_exclui->SetEnabled(temLinha && !p_fechado);
@@ -848,14 +880,12 @@ void TF_FechamentoViagemDetalhe::ReabreReceitas()
 
 void TF_FechamentoViagemDetalhe::ReabreItens()
 {
-    Q_Item_Lancamento_Despesa->Close();
-    Q_Item_Lancamento_Despesa->Open();
+    reabre(*Q_Item_Lancamento_Despesa);
 }
 
 void TF_FechamentoViagemDetalhe::ReabreAdiantamentos()
 {
-    Q_AdiantamentoViagem->Close();
-    Q_AdiantamentoViagem->Open();
+    reabre(*Q_AdiantamentoViagem);
 }
 
 void TF_FechamentoViagemDetalhe::FormShow(QObject* Sender)
@@ -907,8 +937,7 @@ double TF_FechamentoViagemDetalhe::ValorBruto() const
 
 void TF_FechamentoViagemDetalhe::AtualizaValorFrete()
 {
-    Q_FreteCTRC->Close();
-    Q_FreteCTRC->Open();
+    reabre(*Q_FreteCTRC);
     const double bruto = ValorBruto();
     if (bruto < 0 || !MainTable || !MainTable->Active() || MainTable->State() == db::dsInsert) return;
     if (MainTable->State() != db::dsEdit) MainTable->Edit();
@@ -1035,8 +1064,7 @@ void TF_FechamentoViagemDetalhe::b_adicionaClick(QObject*)
         ~Reabre()
         {
             try {
-                f.Q_FreteCTRC->Close();
-                f.Q_FreteCTRC->Open();
+                reabre(*f.Q_FreteCTRC);
                 f.ReabreItens();
                 const bool temLinha = !f.Q_FreteCTRC->IsEmpty();
                 f.SpeedButton3->SetEnabled(temLinha);
@@ -1084,8 +1112,7 @@ void TF_FechamentoViagemDetalhe::b_excluiClick(QObject*)
         q->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s)
             .SetAsFloat(Q_FreteCTRC->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat());
         q->ExecSQL();
-        Q_FreteCTRC->Close();
-        Q_FreteCTRC->Open();
+        reabre(*Q_FreteCTRC);
     }
     const bool temLinha = !Q_FreteCTRC->IsEmpty();
     SpeedButton3->SetEnabled(temLinha);
@@ -1317,8 +1344,9 @@ void TF_FechamentoViagemDetalhe::SpeedButton9Click(QObject*)
     m.ParamByName(u"CODIGO_FORNECEDOR"_s).SetValue(a.FieldByName(u"CODIGO_FORNECEDOR"_s).Value());
     if (l.ckPeriodo->Checked()) {
         m.ParamByName(u"CKPERIODO"_s).SetAsString(u"S"_s);
-        m.ParamByName(u"DATA_INICIAL"_s).SetValue(a.FieldByName(u"DATA_CRIACAO"_s).Value());
-        m.ParamByName(u"DATA_FINAL"_s).SetValue(a.FieldByName(u"DATA_CRIACAO"_s).Value());
+        const QDate dia = a.FieldByName(u"DATA_CRIACAO"_s).AsDateTime().date();
+        m.ParamByName(u"DATA_INICIAL"_s).SetAsDate(dia);
+        m.ParamByName(u"DATA_FINAL"_s).SetAsDate(dia);
     } else {
         m.ParamByName(u"CKPERIODO"_s).SetAsString(u"N"_s);
     }
@@ -1401,8 +1429,7 @@ void TF_FechamentoViagemDetalhe::HabilitaPainel(std::initializer_list<QWidget*> 
 void TF_FechamentoViagemDetalhe::PageControl1Change(QObject*)
 {
     if (PageControl1->ActivePage() != TabSheet4) return;
-    Q_DadosFechamento->Close();
-    Q_DadosFechamento->Open();
+    reabre(*Q_DadosFechamento);
     const double total = Total();
     HabilitaPainel({Edit1, SpeedButton10, cxDateEdit1, Edit2, SpeedButton11}, !p_fechado && total > 0);
     HabilitaPainel({cxDateEdit2, Edit3, Edit5, Edit6, SpeedButton12, SpeedButton13, SpeedButton1},

@@ -1,18 +1,15 @@
-// Shows the trip detail's dialogs on a fresh demo database, for looking at them as a user does under
-// a real X server, over the session company's trip that lost its load (pending, no revenue yet):
-// "receitas" (the revenues dialog with the freight documents that belong to no trip), "despesa" (a
-// new expense item) or "despesa-altera" (the trip's first expense item, added for the showing).
+// Shows the trip detail on a fresh demo database, for looking at it as a user does under a real X
+// server: the pending trip of the session's company with the most expense items, opened from the
+// trip list on the tab the mode names: "receitas" (the default), "despesas", "adiantamento" or
+// "fechamento"; "fechada" opens the closed trip with the most items on its closing tab.
 
-#include "platform/db/Database.h"
-#include "platform/dbserver/Session.h"
+#include "platform/dbserver/Functions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Guard.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/trips/U_FechamentoViagem.h"
 #include "src/trips/U_FechamentoViagemDetalhe.h"
-#include "src/trips/U_FechamentoViagemDetalheDespesa.h"
-#include "src/trips/U_FechamentoViagemDetalheReceitas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -32,60 +29,40 @@ int main(int argc, char** argv)
     Application->CreateForm(F_PesquisaGlobal5);
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
 
-    auto c = session->query("SELECT ID_VIAGEM_TRANSPORTADORA, TO_CHAR(DATA, 'DD/MM/YYYY') "
-                            "FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE CODIGO_EMPRESA = 1 "
-                            "AND OBSERVACOES = 'Carga cancelada pelo cliente.'");
-    if (!c->next()) return 1;
-    const double viagem = c->value(0).toDouble();
-    const QDate dia =
-        QDate::fromString(QString::fromStdString(c->value(1).text()), QStringLiteral("dd/MM/yyyy"));
-    if (mode == QLatin1String("despesa-altera"))
-        session->execute(
-            "INSERT INTO NIMBO_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
-            "SEQUENCIAL_TIPO_DESPESA, CODIGO_FORNECEDOR, DATA_OCORRENCIA, QUANTIDADE, VALOR_DESPESA, "
-            "ID_GRUPO_DESPESA, VALOR_UNITARIO, OBSERVACAO) SELECT "
-            "NIMBO_FRO.SQ_ITEM_LANCAMENTO_DESPESA.NEXTVAL, "
-            "L.SEQUENCIAL_CONTROLE, 4, 113, L.DATA_LANCAMENTO, NULL, 37.4, 2, 0, 'Praça de Rio Verde, ida e "
-            "volta.' "
-            "FROM NIMBO_FRO.LANCAMENTO_DESPESA L WHERE L.ID_VIAGEM_TRANSPORTADORA = (SELECT "
-            "ID_VIAGEM_TRANSPORTADORA "
-            "FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE CODIGO_EMPRESA = 1 AND OBSERVACOES = 'Carga "
-            "cancelada pelo "
-            "cliente.')");
+    const bool fechada = mode == QLatin1String("fechada");
+    const dbserver::Value id = session->scalar(
+        std::string("SELECT ID_VIAGEM_TRANSPORTADORA FROM (SELECT V.ID_VIAGEM_TRANSPORTADORA, "
+                    "COUNT(I.SEQUENCIAL_ITEM_LANCAMENTO) N "
+                    "FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA V, NIMBO_FRO.LANCAMENTO_DESPESA L, "
+                    "NIMBO_FRO.ITEM_LANCAMENTO_DESPESA I WHERE L.ID_VIAGEM_TRANSPORTADORA = "
+                    "V.ID_VIAGEM_TRANSPORTADORA "
+                    "AND I.SEQUENCIAL_CONTROLE(+) = L.SEQUENCIAL_CONTROLE AND V.CODIGO_EMPRESA = 1 AND "
+                    "V.DATA_FECHAMENTO_FRETE IS ") +
+        (fechada ? "NOT NULL" : "NULL") +
+        " GROUP BY V.ID_VIAGEM_TRANSPORTADORA ORDER BY N DESC, 1) WHERE ROWNUM = 1");
+    const dbserver::Value dia = session->scalar(
+        "SELECT DATA FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+        dbserver::Binds{{"ID", id}});
 
-    // the list and its detail, hidden behind the dialog as they stand when the detail's tab opens it
-    Application->CreateForm(F_FechamentoViagem);
-    TF_FechamentoViagem& lista = *F_FechamentoViagem;
-    lista.FormShow(&lista);
-    lista.AdrockDateTimeEdit1->SetDate(dia);
-    lista.AdrockDateTimeEdit2->SetDate(dia);
-    lista.b_Novo->Click();
-    db::TQuery& q = *lista.Q_ViagemTransportadora;
-    if (!q.Locate(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"), viagem)) return 1;
-    TF_FechamentoViagemDetalhe& detalhe = *F_FechamentoViagemDetalhe;
-    detalhe.MainTable = &q;
-    q.Edit();
-    detalhe.Q_VerificaLancamento->ParamByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).SetAsFloat(viagem);
-    detalhe.Q_VerificaLancamento->Open();
-    detalhe.Q_Item_Lancamento_Despesa->Open();
-    detalhe.Q_FreteCTRC->Open();
-
-    QTimer::singleShot(100, [mode, &detalhe] {
-        Guard(&detalhe, [mode, &detalhe] {
-            if (mode.startsWith(QLatin1String("despesa"))) {
-                TF_FechamentoViagemDetalheDespesa* d = F_FechamentoViagemDetalheDespesa;
-                if (!d) d = Create<TF_FechamentoViagemDetalheDespesa>(&detalhe);
-                if (mode == QLatin1String("despesa"))
-                    d->NovoRegistro(*detalhe.Q_Item_Lancamento_Despesa);
-                else
-                    d->AlteraRegistro(*detalhe.Q_Item_Lancamento_Despesa);
-            } else {
-                auto* r = Create<TF_FechamentoViagemDetalheReceitas>(&detalhe);
-                r->ShowModal();
-                r->Free();
-            }
+    ExecutaFechamentoViagem(false);
+    TF_FechamentoViagem* lista = F_FechamentoViagem;
+    lista->OnHide = [](QObject*) { QApplication::quit(); };
+    const dbserver::CivilTime c = dbserver::civilFromDays(dia.days());
+    lista->AdrockDateTimeEdit1->SetDate(QDate(c.year, c.month, c.day));
+    lista->AdrockDateTimeEdit2->SetDate(QDate(c.year, c.month, c.day));
+    lista->CheckBox3->SetChecked(true);
+    lista->b_Novo->Click();
+    lista->Q_ViagemTransportadora->Locate(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"),
+                                          QVariant::fromValue(id.toDouble()));
+    const int pagina = mode == QLatin1String("despesas")                ? 1
+                       : mode == QLatin1String("adiantamento")          ? 2
+                       : mode == QLatin1String("fechamento") || fechada ? 3
+                                                                        : 0;
+    QTimer::singleShot(300, lista, [lista, pagina] {
+        QTimer::singleShot(300, lista, [pagina] {
+            if (F_FechamentoViagemDetalhe) F_FechamentoViagemDetalhe->PageControl1->setCurrentIndex(pagina);
         });
-        QApplication::quit();
+        Guard(lista, [lista] { lista->b_detalhe->Click(); });
     });
     QApplication::exec();
     FreeAndNil(F_FechamentoViagem);

@@ -431,6 +431,8 @@ TEST_F(Detalhe, RemovingADocumentUnlinksItAndRemovingAnAdvanceDeletesIt)
 
         d.PageControl1->setCurrentIndex(2);
         ASSERT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 1);
+        EXPECT_EQ(d.Q_AdiantamentoViagem->FieldByName(u"DATA_CRIACAO"_s).DataType(), db::ftDateTime);
+        EXPECT_EQ(d.cxGrid3DBTableView1->RowText(0, u"DATA_CRIACAO"_s), u"15/12/2026"_s);
         Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
         Click(d.SpeedButton8);
         EXPECT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 0);
@@ -457,6 +459,121 @@ TEST_F(Detalhe, APendingTripLeftUntouchedClosesWithoutAskingAndGoesBackToBrowsin
     EXPECT_FALSE(q.UpdatesPending());
     EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_FRETE"_s).AsFloat(), 0);
     EXPECT_DOUBLE_EQ(valorFrete(v), 1234.5);
+}
+
+TEST_F(Detalhe, RemovingATitleRevenueDeletesTheTitleAndLeavesTheFreightValue)
+{
+    const std::int64_t v = viagem(900);
+    frete(v, 500);
+    const std::int64_t titulo = session->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER");
+    const double d0 = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
+    dbserver::Binds b{{"T", dbserver::Value(titulo)},
+                      {"DATA", dbserver::Value::date(d0)},
+                      {"R", dbserver::Value(session->nextValue("NIMBO_VEN.SQ_RECEITA_VIAGEM"))},
+                      {"V", dbserver::Value(v)}};
+    session->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+                     "NUMERO_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, ID_ENTIDADE) "
+                     "VALUES (:T, 1, 'FV-1', :DATA, :DATA + 30, 400, 102)",
+                     b);
+    session->execute("INSERT INTO NIMBO_VEN.RECEITA_VIAGEM (ID_RECEITA_VIAGEM, ID_VIAGEM_TRANSPORTADORA, "
+                     "ID_ENTIDADE_DESTINATARIO, SEQUENCIAL_TITULO_RECEBER, TIPO_VIAGEM, PESO) "
+                     "VALUES (:R, :V, 102, :T, 'V', 1200)",
+                     b);
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_DOUBLE_EQ(d.ValorBruto(), 900);
+        ASSERT_TRUE(d.Q_FreteCTRC->Locate(u"TIPO_REGISTRO"_s, u"T"_s));
+        EXPECT_EQ(d.Q_FreteCTRC->FieldByName(u"TIPO"_s).AsString(), u"Volta"_s);
+        // answering No removes nothing
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrNo);
+        Click(d.b_exclui);
+        EXPECT_EQ(d.Q_FreteCTRC->RecordCount(), 2);
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(d.b_exclui);
+        EXPECT_EQ(d.Q_FreteCTRC->RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(u"VALOR_FRETE"_s).AsFloat(), 900);
+        d.MainTable->Cancel();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = :ID", v),
+              0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :ID", titulo),
+        0);
+}
+
+TEST_F(Detalhe, AnAdvanceCompensatedInFullCannotBeRemoved)
+{
+    const std::int64_t v = viagem();
+    // the demo's advance of 3.000,00 paid back in full by its entry invoice
+    const std::int64_t a =
+        std::int64_t(conta("SELECT MIN(ID_ADIANTAMENTO_FORNECEDOR) FROM "
+                           "NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE OBSERVACAO = 'Sal grosso, "
+                           "pedido 4471.' AND :ID = :ID",
+                           v));
+    ASSERT_GT(a, 0);
+    dbserver::Binds b{{"L", dbserver::Value(session->nextValue("NIMBO_VEN.SQ_ADIANTAMENTO_VIAGEM"))},
+                      {"V", dbserver::Value(v)},
+                      {"A", dbserver::Value(a)}};
+    session->execute(
+        "INSERT INTO NIMBO_VEN.ADIANTAMENTO_VIAGEM (ID_ADIANTAMENTO_VIAGEM, ID_VIAGEM_TRANSPORTADORA, "
+        "ID_ADIANTAMENTO_FORNECEDOR) VALUES (:L, :V, :A)",
+        b);
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        d.PageControl1->setCurrentIndex(2);
+        ASSERT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(d.Q_AdiantamentoViagem->FieldByName(u"VALOR_COMPENSADO"_s).AsFloat(), 3000);
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Script.Expect(mtWarning, u"Não é possível excluir um adiantamento já compensado!"_s);
+        Click(d.SpeedButton8);
+        EXPECT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 1);
+        d.MainTable->Cancel();
+    });
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+              a),
+        1);
+}
+
+TEST_F(Detalhe, TheExpenseTabAddsModifiesAndRemovesItemsThroughTheItemDialog)
+{
+    const std::int64_t v = viagem();
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        db::TQuery& q = *d.Q_Item_Lancamento_Despesa;
+        d.PageControl1->setCurrentIndex(1);
+        Script.WhenModal(u"F_FechamentoViagemDetalheDespesa"_s, [&](TForm& f) {
+            EXPECT_EQ(q.State(), db::dsInsert);
+            q.FieldByName(u"CODIGO_DESPESA"_s).SetAsInteger(110); // diesel on term
+            q.FieldByName(u"ID_GRUPO_DESPESA"_s).SetAsInteger(1);
+            q.FieldByName(u"VALOR_DESPESA"_s).SetAsFloat(300);
+            q.FieldByName(u"QUANTIDADE"_s).SetAsFloat(50);
+            q.Post();
+            q.ApplyUpdates();
+            q.CommitUpdates();
+            Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
+        });
+        Click(d.SpeedButton4);
+        // reopened from the database, with its totals
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_EQ(q.State(), db::dsBrowse);
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_UNITARIO"_s).AsFloat(), 6);
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL_PRAZO"_s).AsFloat(), 300);
+        EXPECT_EQ(d.DBText_TotalPrazo->text(), u"300,00"_s);
+
+        Script.WhenModal(u"F_FechamentoViagemDetalheDespesa"_s, [&](TForm& f) {
+            EXPECT_EQ(q.State(), db::dsEdit);
+            Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
+        });
+        Click(d.SpeedButton6);
+        EXPECT_EQ(q.State(), db::dsBrowse);
+
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(d.SpeedButton5);
+        EXPECT_TRUE(q.IsEmpty());
+        d.MainTable->Cancel();
+    });
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+              v),
+        0);
 }
 
 } // namespace
