@@ -352,6 +352,8 @@ void TF_Titulo_Pagar::build()
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
     B_Recibo->OnClick = [this](QObject* s) { B_ReciboClick(s); };
+    // the list prints its own listing
+    B_Print->SetEnabled(true);
     B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
     B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Combo_Empresa->OnCloseUp = [this](QObject* s) { Combo_EmpresaCloseUp(s); };
