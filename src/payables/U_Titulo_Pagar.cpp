@@ -961,20 +961,20 @@ void TF_Titulo_Pagar::buildRelatorio()
         {"Número", "NUMERO_TITULO", 30, 17, false},
         {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 48, 32, false},
         {"Emissão", "DATA_EMISSAO", 81, 16, false},
-        {"Vencimento", "DATA_VENCIMENTO", 98, 17, false},
-        {"Vr. Original", "VALOR", 116.5, 20.2, true},
-        {"Vr. Aberto", "VALOR_ABERTO", 136.7, 20.2, true},
-        {"Vr. Atualizado", "VALOR_ATUALIZADO", 156.9, 20.2, true},
-        {"Vr.Pago", "VALOR_PAGO", 177.1, 20.2, true},
+        {"Vencimento", "DATA_VENCIMENTO", 98, 18, false},
+        {"Vr. Original", "VALOR", 117, 20, true},
+        {"Vr. Aberto", "VALOR_ABERTO", 137.1, 20, true},
+        {"Vr. Atualizado", "VALOR_ATUALIZADO", 157.2, 20, true},
+        {"Vr.Pago", "VALOR_PAGO", 177.3, 20, true},
     };
     TppBand& det = r.DetailBand();
     det.Height = 4.2;
     TppBand& soma = r.SummaryBand();
     soma.Height = 7;
-    soma.Add<TppLine>(116.5, 0.5, largura - 116.5, 1, oito).Weight = 0.5;
+    soma.Add<TppLine>(117, 0.5, largura - 117, 1, oito).Weight = 0.5;
     soma.Add<TppLabel>(98, 2, 16, 4, oitoNegrito).Caption = u"Total"_s;
     for (const Coluna& c : colunas) {
-        auto& cabecalho = cab.Add<TppLabel>(c.esquerda, 28, c.largura, 4, fonte(7.5, true));
+        auto& cabecalho = cab.Add<TppLabel>(c.esquerda, 28, c.largura, 4, fonte(7, true));
         cabecalho.Caption = QString::fromUtf8(c.titulo);
         auto& texto = det.Add<TppDBText>(c.esquerda, 0.2, c.largura, 3.8, oito);
         texto.DataPipeline = &ppDBPipeline1;

@@ -809,6 +809,37 @@ TEST_F(Payables, MethodCBillingOpensTheCollectionPlaceByTheDueDate)
     }
 }
 
+TEST_F(Payables, ClosingAfterInstalmentsSearchesTheOpenPayablesOfEveryCompany)
+{
+    const double chave = chaveOnde("DATA_BAIXA IS NOT NULL AND CODIGO_EMPRESA = 2");
+    ASSERT_GT(chave, 0);
+    abreComoDetalheDoAdiantamento(chave);
+    lista->Combo_Empresa->SetKeyValue(2);
+    lista->CheckBox1->SetChecked(false);
+    lista->CheckBox2->SetChecked(true);
+    lista->CheckBox3->SetChecked(true);
+    lista->Word_Search->SetText(u"X"_s);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        detalhe->gerou_parcela = 1;
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    db::TQuery& q = *lista->Q_TituloPagar;
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(lista->Combo_Empresa->KeyValue().toInt(), 0);
+    EXPECT_TRUE(lista->CheckBox1->Checked());
+    EXPECT_FALSE(lista->CheckBox2->Checked());
+    EXPECT_FALSE(lista->CheckBox3->Checked());
+    EXPECT_EQ(lista->Word_Search->Text(), QString());
+    EXPECT_EQ(q.ParamByName(u"CHAVE"_s).AsFloat(), 0);
+    EXPECT_EQ(q.ParamByName(u"EMPRESA"_s).AsFloat(), 0);
+    // the open payables not yet due, the liquidated one among them no more
+    EXPECT_FALSE(q.Locate(u"SEQUENCIAL_TITULO_PAGAR"_s, chave));
+    for (q.First(); !q.Eof(); q.Next())
+        ASSERT_TRUE(campo("DATA_BAIXA").IsNull());
+}
+
 TEST_F(Payables, OnlyAListNeverShownDeletesPayablesOfOtherScreens)
 {
     const double chave =
