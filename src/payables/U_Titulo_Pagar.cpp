@@ -1156,6 +1156,23 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::TDataSet& d)
         descricao->Open();
         campo("FAVORECIDO").SetAsString(descricao->FieldByName(u"DESCRICAO"_s).AsString().left(40));
     }
+    // a school enrolment's payable names an enrolment of the payable's company, with its contracting
+    // party
+    if (campo("ORIGEM").AsString() == u"C"_s) {
+        const QString documento = campo("DOCUMENTO").AsString().trimmed();
+        bool inteiro = false;
+        const qlonglong matricula = documento.toLongLong(&inteiro);
+        if (!inteiro) throw EConvertError(u"'%1' is not a valid integer value"_s.arg(documento));
+        std::unique_ptr<db::TQuery> q = NovaConsulta({QStringLiteral(
+            R"(SELECT /*PRG #4043*/ COUNT(*) N FROM NIMBO_ACAD.MATRICULA M, NIMBO_ACAD.SERIE S, NIMBO_ACAD.CURSO C
+ WHERE M.ID_MATRICULA = :ID_MATRICULA AND S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO
+   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA AND M.ID_PESSOA_CONTRATANTE IS NOT NULL)")});
+        q->ParamByName(u"ID_MATRICULA"_s).SetAsFloat(double(matricula));
+        q->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(campo("CODIGO_EMPRESA").AsFloat());
+        q->Open();
+        if (q->FieldByName(u"N"_s).AsInteger() == 0)
+            Recusa(u"A matrícula informada não pertence a mesma empresa do título!"_s, mtError);
+    }
 
     // the longest term applies only to payables already split over costs
     if (detalhe && detalhe->Q_Custo_Titulo_Pagar->Active() && !detalhe->Q_Custo_Titulo_Pagar->IsEmpty()) {

@@ -840,6 +840,61 @@ TEST_F(Payables, ClosingAfterInstalmentsSearchesTheOpenPayablesOfEveryCompany)
         ASSERT_TRUE(campo("DATA_BAIXA").IsNull());
 }
 
+TEST_F(Payables, ASchoolEnrolmentsPayableNamesAnEnrolmentOfItsCompany)
+{
+    enum Resultado
+    {
+        Grava,
+        Recusa,
+        Converte
+    };
+    const struct
+    {
+        const char* documento;
+        Resultado resultado;
+    } casos[] = {
+        {"5001", Grava},
+        // without its contracting party
+        {"5002", Recusa},
+        // of another company's course, and one that does not exist
+        {"5003", Recusa},
+        {"9999", Recusa},
+        {"MAT-1", Converte},
+    };
+    for (const auto& c : casos) {
+        abreComoDetalheDoAdiantamento(0);
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+            db::TQuery& q = *lista->Q_TituloPagar;
+            campo("NUMERO_TITULO").SetAsString(u"MENS-12"_s);
+            campo("CODIGO_FORNECEDOR").SetAsInteger(101);
+            detalhe->DBEdit2Exit(detalhe->DBEdit2);
+            campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(QDateTime(QDate(2026, 12, 30), QTime()));
+            campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2026, 12, 30), QTime()));
+            campo("VALOR").SetAsFloat(850);
+            campo("ORIGEM").SetAsString(u"C"_s);
+            campo("DOCUMENTO").SetAsString(QString::fromLatin1(c.documento));
+            switch (c.resultado) {
+            case Grava:
+                EXPECT_NO_THROW(q.Post()) << c.documento;
+                break;
+            case Recusa:
+                Script.Expect(mtError, u"A matrícula informada não pertence a mesma empresa do título!"_s);
+                EXPECT_THROW(q.Post(), EAbort) << c.documento;
+                EXPECT_EQ(q.State(), db::dsInsert);
+                break;
+            case Converte:
+                EXPECT_THROW(q.Post(), EConvertError) << c.documento;
+                break;
+            }
+            Script.Verify();
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            f.Close();
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
+}
+
 TEST_F(Payables, OnlyAListNeverShownDeletesPayablesOfOtherScreens)
 {
     const double chave =
