@@ -36,6 +36,8 @@ const std::vector<Step>& steps()
         {2,
          {"nimbo_rh.sql", "nimbo_ger.sql", "nimbo_fis_2.sql", "nimbo_mat.sql", "nimbo_fin.sql",
           "nimbo_fro.sql", "nimbo_ven.sql", "nimbo_pec.sql", "nimbo_nfe.sql"}},
+        // the school's enrolments that payables of origin 'C' name
+        {3, {"nimbo_acad.sql"}},
     };
     return s;
 }

@@ -352,6 +352,8 @@ void TF_Titulo_Pagar::build()
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
     B_Recibo->OnClick = [this](QObject* s) { B_ReciboClick(s); };
+    // the list prints its own listing
+    B_Print->SetEnabled(true);
     B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
     B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Combo_Empresa->OnCloseUp = [this](QObject* s) { Combo_EmpresaCloseUp(s); };
@@ -959,20 +961,20 @@ void TF_Titulo_Pagar::buildRelatorio()
         {"Número", "NUMERO_TITULO", 30, 17, false},
         {"Favorecido", "RAZAO_SOCIAL_FORNECEDOR", 48, 32, false},
         {"Emissão", "DATA_EMISSAO", 81, 16, false},
-        {"Vencimento", "DATA_VENCIMENTO", 98, 17, false},
-        {"Vr. Original", "VALOR", 116.5, 20.2, true},
-        {"Vr. Aberto", "VALOR_ABERTO", 136.7, 20.2, true},
-        {"Vr. Atualizado", "VALOR_ATUALIZADO", 156.9, 20.2, true},
-        {"Vr.Pago", "VALOR_PAGO", 177.1, 20.2, true},
+        {"Vencimento", "DATA_VENCIMENTO", 98, 18, false},
+        {"Vr. Original", "VALOR", 117, 20, true},
+        {"Vr. Aberto", "VALOR_ABERTO", 137.1, 20, true},
+        {"Vr. Atualizado", "VALOR_ATUALIZADO", 157.2, 20, true},
+        {"Vr.Pago", "VALOR_PAGO", 177.3, 20, true},
     };
     TppBand& det = r.DetailBand();
     det.Height = 4.2;
     TppBand& soma = r.SummaryBand();
     soma.Height = 7;
-    soma.Add<TppLine>(116.5, 0.5, largura - 116.5, 1, oito).Weight = 0.5;
+    soma.Add<TppLine>(117, 0.5, largura - 117, 1, oito).Weight = 0.5;
     soma.Add<TppLabel>(98, 2, 16, 4, oitoNegrito).Caption = u"Total"_s;
     for (const Coluna& c : colunas) {
-        auto& cabecalho = cab.Add<TppLabel>(c.esquerda, 28, c.largura, 4, fonte(7.5, true));
+        auto& cabecalho = cab.Add<TppLabel>(c.esquerda, 28, c.largura, 4, fonte(7, true));
         cabecalho.Caption = QString::fromUtf8(c.titulo);
         auto& texto = det.Add<TppDBText>(c.esquerda, 0.2, c.largura, 3.8, oito);
         texto.DataPipeline = &ppDBPipeline1;
@@ -1153,6 +1155,23 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::TDataSet& d)
             .SetAsFloat(campo("SEQUENCIAL_TITULO_PAGAR").AsFloat());
         descricao->Open();
         campo("FAVORECIDO").SetAsString(descricao->FieldByName(u"DESCRICAO"_s).AsString().left(40));
+    }
+    // a school enrolment's payable names an enrolment of the payable's company, with its contracting
+    // party
+    if (campo("ORIGEM").AsString() == u"C"_s) {
+        const QString documento = campo("DOCUMENTO").AsString().trimmed();
+        bool inteiro = false;
+        const qlonglong matricula = documento.toLongLong(&inteiro);
+        if (!inteiro) throw EConvertError(u"'%1' is not a valid integer value"_s.arg(documento));
+        std::unique_ptr<db::TQuery> q = NovaConsulta({QStringLiteral(
+            R"(SELECT /*PRG #4043*/ COUNT(*) N FROM NIMBO_ACAD.MATRICULA M, NIMBO_ACAD.SERIE S, NIMBO_ACAD.CURSO C
+ WHERE M.ID_MATRICULA = :ID_MATRICULA AND S.ID_SERIE = M.ID_SERIE AND C.ID_CURSO = S.ID_CURSO
+   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA AND M.ID_PESSOA_CONTRATANTE IS NOT NULL)")});
+        q->ParamByName(u"ID_MATRICULA"_s).SetAsFloat(double(matricula));
+        q->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(campo("CODIGO_EMPRESA").AsFloat());
+        q->Open();
+        if (q->FieldByName(u"N"_s).AsInteger() == 0)
+            Recusa(u"A matrícula informada não pertence a mesma empresa do título!"_s, mtError);
     }
 
     // the longest term applies only to payables already split over costs

@@ -1784,6 +1784,11 @@ void TF_Titulo_Pagar_Detalhe::DBEdit4Exit(QObject*)
     Label45->SetVisible(cotacao);
     DBText45->SetVisible(cotacao);
     VerificaFechamentoCambio();
+    // the payment history's foreign-currency panels follow the currency chosen
+    const bool estrangeira = indice != BuscaConfiguracao(u"MOEDA_NACIONAL"_s).toDouble();
+    pCotacao->SetVisible(estrangeira);
+    pMoedaEstrangeira->SetVisible(estrangeira);
+    if (estrangeira) lbMoedaEstrangeira->SetCaption(BuscaCifraMoeda(Campo(u"CODIGO_INDICE"_s).Value()));
 }
 
 void TF_Titulo_Pagar_Detalhe::DBDateEdit2Exit(QObject*)

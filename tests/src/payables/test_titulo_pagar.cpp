@@ -15,6 +15,7 @@
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
 
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -307,6 +308,12 @@ TEST_F(Payables, HeaderCodesAreRefusedKeepingTheFocus)
         EXPECT_TRUE(detalhe->DBEdit20->Focused());
         EXPECT_EQ(campo("CODIGO_EMPRESA").AsInteger(), 99);
         campo("CODIGO_EMPRESA").SetAsInteger(1);
+        // nor as the collection place
+        detalhe->DBEdit13->SetFocus();
+        campo("CODIGO_EMPRESA_LOCAL").SetAsInteger(99);
+        EXPECT_THROW(detalhe->DBEdit13Exit(detalhe->DBEdit13), std::exception);
+        EXPECT_TRUE(detalhe->DBEdit13->Focused());
+        campo("CODIGO_EMPRESA_LOCAL").SetAsInteger(1);
         // an unknown species, and one the user does not hold
         for (const char* especie : {"XYZ", "FOL"}) {
             session->execute("DELETE FROM NIMBO_FIN.ESPECIE_TITULO_USUARIO WHERE ID_ESPECIE_TITULO = 9");
@@ -328,7 +335,18 @@ TEST_F(Payables, HeaderCodesAreRefusedKeepingTheFocus)
         Script.Expect(mtWarning, u"Não é possível realizar esta operação com um fornecedor bloqueado"_s);
         EXPECT_THROW(detalhe->DBEdit2Exit(detalhe->DBEdit2), EAbort);
         EXPECT_TRUE(detalhe->DBEdit2->Focused());
+        // one whose entity is inactive, with its error
+        session->execute(
+            "UPDATE NIMBO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = (SELECT ID_ENTIDADE FROM "
+            "NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 101)");
         campo("CODIGO_FORNECEDOR").SetAsInteger(101);
+        Script.Expect(mtError, u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
+                               u"Cadastro de Entidades! "_s);
+        EXPECT_THROW(detalhe->DBEdit2Exit(detalhe->DBEdit2), EAbort);
+        EXPECT_TRUE(detalhe->DBEdit2->Focused());
+        session->execute(
+            "UPDATE NIMBO_VEN.ENTIDADE SET ATIVA = 1 WHERE ID_ENTIDADE = (SELECT ID_ENTIDADE FROM "
+            "NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 101)");
         // the currency: none is refused
         campo("CODIGO_INDICE").Clear();
         Script.Expect(mtWarning, u"Moeda Inválida"_s);
@@ -337,6 +355,9 @@ TEST_F(Payables, HeaderCodesAreRefusedKeepingTheFocus)
         detalhe->DBEdit4Exit(detalhe->DBEdit4);
         EXPECT_EQ(campo("DESCRICAO_INDICE").AsString(), u"PESO ARGENTINO"_s);
         EXPECT_TRUE(detalhe->DBText45->isVisibleTo(detalhe));
+        // the payment history's foreign panel by the currency's sign
+        EXPECT_TRUE(detalhe->pMoedaEstrangeira->isVisibleTo(detalhe->TabSheet8));
+        EXPECT_EQ(detalhe->lbMoedaEstrangeira->Caption(), u"AR$"_s);
         EXPECT_TRUE(campo("COTACAO_DIA").AsString().endsWith(u" - 0,005"_s))
             << campo("COTACAO_DIA").AsString().toStdString();
         campo("CODIGO_INDICE").SetAsInteger(2);
@@ -715,6 +736,163 @@ TEST_F(Payables, TheListingPrintsTheRowsShownUnderTheBoxesAndCompany)
     EXPECT_TRUE(texto.contains(db::FormatFloat(u"##,##0.00"_s, soma))) << soma;
     // the list is left as it was
     EXPECT_FALSE(q.ControlsDisabled());
+}
+
+TEST_F(Payables, ThePagForColumnMarksAPaymentAwaitingTheBanksReturn)
+{
+    abreComoDetalheDoAdiantamento(0);
+    db::TQuery& q = *lista->Q_TituloPagar;
+    TColumn* coluna = lista->DBGrid1->ColumnByField(u"RETORNO"_s);
+    ASSERT_NE(coluna, nullptr);
+    QSet<qint64> marcas[2];
+    int linha = 0;
+    for (q.First(); !q.Eof() && linha < 300; q.Next(), ++linha) {
+        TCellStyle estilo;
+        lista->DBGrid1DrawColumnCell(*lista->DBGrid1, linha, *coluna, 0, estilo);
+        ASSERT_FALSE(estilo.Icon.isNull()) << linha;
+        EXPECT_EQ(estilo.Text, QString()) << linha;
+        marcas[campo("RETORNO").AsInteger() != 0 ? 1 : 0] << estilo.Icon.cacheKey();
+    }
+    // one mark for each state, and they differ
+    ASSERT_EQ(marcas[0].size(), 1);
+    ASSERT_EQ(marcas[1].size(), 1) << "no payable awaiting a return among the first rows";
+    EXPECT_NE(*marcas[0].begin(), *marcas[1].begin());
+    // a mouse-up on the grid puts the column back to its width
+    coluna->Width = 90;
+    lista->DBGrid1->LayoutChanged();
+    QTest::mouseRelease(lista->DBGrid1->viewport(), Qt::LeftButton);
+    EXPECT_EQ(coluna->Width, 40);
+}
+
+TEST_F(Payables, MethodCBillingOpensTheCollectionPlaceByTheDueDate)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_FATURAMENTO = 'METODO_C'");
+    const double chave =
+        chaveOnde("DATA_BAIXA IS NULL AND ORIGEM = 'D' AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL "
+                  "AND SEQUENCIAL_TITULO_PAGAR NOT IN (SELECT SEQUENCIAL_TITULO_PAGAR FROM "
+                  "NIMBO_FIN.TITULO_PAGAR_APROVACAO)");
+    ASSERT_GT(chave, 0);
+    const struct
+    {
+        const char* situacao;
+        int diasAteOVencimento;
+        const char* recno; // the outside system's record, or null
+        bool local;
+        bool fornecedor;
+    } casos[] = {
+        {"V", 10, nullptr, true, false},
+        {"V", -5, nullptr, false, false},
+        {"N", -5, nullptr, true, true},
+        // a payable from the outside system keeps both open
+        {"V", -5, "77", true, true},
+    };
+    for (const auto& c : casos) {
+        dbserver::Binds b{{"S", dbserver::Value(chave)},
+                          {"SITUACAO", dbserver::Value(std::string(c.situacao))},
+                          {"DIAS", dbserver::Value(c.diasAteOVencimento)},
+                          {"RECNO", c.recno ? dbserver::Value(std::string(c.recno)) : dbserver::Value()}};
+        session->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET SITUACAO_APROVACAO = :SITUACAO, "
+                         "DATA_VENCIMENTO_ORIGINAL = TRUNC(SYSDATE) + :DIAS, NUMERO_RECNO_DATAFLEX = :RECNO "
+                         "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                         b);
+        abreComoDetalheDoAdiantamento(chave);
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+            EXPECT_EQ(detalhe->Label3->Caption(), u"Movimento"_s);
+            EXPECT_EQ(detalhe->DBEdit13->Enabled(), c.local) << c.situacao << c.diasAteOVencimento;
+            EXPECT_EQ(detalhe->B_Local->Enabled(), c.local);
+            EXPECT_EQ(detalhe->DBEdit2->Enabled(), c.fornecedor) << c.situacao << c.diasAteOVencimento;
+            f.Close();
+        });
+        lista->B_Altera->Click();
+        Script.Verify();
+        EXPECT_EQ(detalhe->Label3->Caption(), u"Emissão"_s);
+    }
+}
+
+TEST_F(Payables, ClosingAfterInstalmentsSearchesTheOpenPayablesOfEveryCompany)
+{
+    const double chave = chaveOnde("DATA_BAIXA IS NOT NULL AND CODIGO_EMPRESA = 2");
+    ASSERT_GT(chave, 0);
+    abreComoDetalheDoAdiantamento(chave);
+    lista->Combo_Empresa->SetKeyValue(2);
+    lista->CheckBox1->SetChecked(false);
+    lista->CheckBox2->SetChecked(true);
+    lista->CheckBox3->SetChecked(true);
+    lista->Word_Search->SetText(u"X"_s);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        detalhe->gerou_parcela = 1;
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    db::TQuery& q = *lista->Q_TituloPagar;
+    EXPECT_TRUE(q.Active());
+    EXPECT_EQ(lista->Combo_Empresa->KeyValue().toInt(), 0);
+    EXPECT_TRUE(lista->CheckBox1->Checked());
+    EXPECT_FALSE(lista->CheckBox2->Checked());
+    EXPECT_FALSE(lista->CheckBox3->Checked());
+    EXPECT_EQ(lista->Word_Search->Text(), QString());
+    EXPECT_EQ(q.ParamByName(u"CHAVE"_s).AsFloat(), 0);
+    EXPECT_EQ(q.ParamByName(u"EMPRESA"_s).AsFloat(), 0);
+    // the open payables not yet due, the liquidated one among them no more
+    EXPECT_FALSE(q.Locate(u"SEQUENCIAL_TITULO_PAGAR"_s, chave));
+    for (q.First(); !q.Eof(); q.Next())
+        ASSERT_TRUE(campo("DATA_BAIXA").IsNull());
+}
+
+TEST_F(Payables, ASchoolEnrolmentsPayableNamesAnEnrolmentOfItsCompany)
+{
+    enum Resultado
+    {
+        Grava,
+        Recusa,
+        Converte
+    };
+    const struct
+    {
+        const char* documento;
+        Resultado resultado;
+    } casos[] = {
+        {"5001", Grava},
+        // without its contracting party
+        {"5002", Recusa},
+        // of another company's course, and one that does not exist
+        {"5003", Recusa},
+        {"9999", Recusa},
+        {"MAT-1", Converte},
+    };
+    for (const auto& c : casos) {
+        abreComoDetalheDoAdiantamento(0);
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+            db::TQuery& q = *lista->Q_TituloPagar;
+            campo("NUMERO_TITULO").SetAsString(u"MENS-12"_s);
+            campo("CODIGO_FORNECEDOR").SetAsInteger(101);
+            detalhe->DBEdit2Exit(detalhe->DBEdit2);
+            campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(QDateTime(QDate(2026, 12, 30), QTime()));
+            campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2026, 12, 30), QTime()));
+            campo("VALOR").SetAsFloat(850);
+            campo("ORIGEM").SetAsString(u"C"_s);
+            campo("DOCUMENTO").SetAsString(QString::fromLatin1(c.documento));
+            switch (c.resultado) {
+            case Grava:
+                EXPECT_NO_THROW(q.Post()) << c.documento;
+                break;
+            case Recusa:
+                Script.Expect(mtError, u"A matrícula informada não pertence a mesma empresa do título!"_s);
+                EXPECT_THROW(q.Post(), EAbort) << c.documento;
+                EXPECT_EQ(q.State(), db::dsInsert);
+                break;
+            case Converte:
+                EXPECT_THROW(q.Post(), EConvertError) << c.documento;
+                break;
+            }
+            Script.Verify();
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            f.Close();
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
 }
 
 TEST_F(Payables, OnlyAListNeverShownDeletesPayablesOfOtherScreens)
