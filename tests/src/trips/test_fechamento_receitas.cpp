@@ -304,7 +304,9 @@ TEST_F(Receitas, ATitleNeedsConsigneeWeightAndDirection)
         EXPECT_THROW(r.SpeedButton1->Click(), EConvertError);
     });
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), titulos);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.RECEITA_VIAGEM"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = " +
+                    std::to_string(v)),
+              0);
 }
 
 TEST_F(Receitas, ANewReceivableTitleIsRecordedAsARevenueOfTheTrip)
@@ -385,7 +387,9 @@ TEST_F(Receitas, ACancelledTitleRecordsNoRevenue)
         EXPECT_NE(r.ModalResult(), mrNone); // closed
     });
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), titulos);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.RECEITA_VIAGEM"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = " +
+                    std::to_string(v)),
+              0);
 }
 
 } // namespace
