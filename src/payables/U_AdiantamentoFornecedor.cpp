@@ -536,6 +536,9 @@ void TF_AdiantamentoFornecedor::MainTableAfterScroll(db::TDataSet& d)
 void TF_AdiantamentoFornecedor::MainTableAfterOpen(db::TDataSet& d)
 {
     TF_EntryGrid5::MainTableAfterOpen(d);
+    // the list prints a listing of its own, not the base's listing of the grid
+    if (B_Print->Visible()) B_Print->SetEnabled(!d.IsEmpty());
+    Imprime1->SetEnabled(B_Print->Enabled());
     // the list and the listing show their columns alike
     Q_RelatorioAfterOpen(d);
     if (!d.IsEmpty()) MainTableAfterScroll(d);

@@ -433,6 +433,7 @@ TEST_F(Advances, TheListingPrintsTheSearchWithItsFilterAndTotals)
     ASSERT_FALSE(listados.empty());
     lista->MainTable->First();
     const QString data = campo("DATA_CRIACAO").AsDateTime().toString(u"dd/MM/yyyy"_s);
+    EXPECT_TRUE(lista->B_Print->Enabled());
     QString texto;
     Script.WhenModal(u"F_Preview"_s, [&](TForm& f) {
         texto = lista->Report->Report.Layout().dumpText();
