@@ -35,7 +35,7 @@ fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, Lib
   LINKS src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
 fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables src/reports src/forms/search src/forms/base src/data)
 fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line; the supplier advances"
-  LINKS src/receivables src/banking src/forms/search src/forms/base src/data platform/report)
+  LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs"
   LINKS src/reports src/forms/search src/forms/base src/data platform/report)
 fv_layer(src/banking "bank accounts and their movements, the bank register, slip production's nosso-número range check; the e-mail notifications' composer and queue"

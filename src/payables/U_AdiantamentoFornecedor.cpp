@@ -3,7 +3,9 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/payables/RelatorioAdiantamento.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
+#include "src/reports/U_Preview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -112,6 +114,8 @@ TF_AdiantamentoFornecedor::TF_AdiantamentoFornecedor(TComponent* owner) : TF_Ent
 
 TF_AdiantamentoFornecedor::~TF_AdiantamentoFornecedor()
 {
+    // the report reads the data source, which Qt frees with the form
+    Report.reset();
     if (F_AdiantamentoFornecedor == this) F_AdiantamentoFornecedor = nullptr;
 }
 
@@ -142,6 +146,15 @@ void TF_AdiantamentoFornecedor::build()
     DS_Empresa = new db::TDataSource(this);
     DS_Empresa->setObjectName(u"DS_Empresa"_s);
     DS_Empresa->SetDataSet(Q_Empresa);
+    Q_Relatorio = new db::TQuery(this);
+    Q_Relatorio->setObjectName(u"Q_Relatorio"_s);
+    Q_Relatorio->SetSQLText(QString::fromUtf8(SqlAdiantamentos));
+    Q_Relatorio->AfterOpen = [this](db::TDataSet& d) { Q_RelatorioAfterOpen(d); };
+    DS_Relatorio = new db::TDataSource(this);
+    DS_Relatorio->setObjectName(u"DS_Relatorio"_s);
+    DS_Relatorio->SetDataSet(Q_Relatorio);
+    Report = std::make_unique<TRelatorioAdiantamento>(*DS_Relatorio);
+    Report->Report.BeforePrint = [this] { ReportBeforePrint(); };
 
     auto* filtro = new QWidget(ClientArea);
     auto* g = new QGridLayout(filtro);
@@ -241,6 +254,7 @@ void TF_AdiantamentoFornecedor::build()
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
     B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
+    B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
     b_Fornecedor->OnClick = [this](QObject* s) { b_FornecedorClick(s); };
     E_Fornecedor->OnExit = [this](QObject* s) { E_FornecedorExit(s); };
     E_Fornecedor->OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
@@ -288,21 +302,71 @@ void TF_AdiantamentoFornecedor::B_LocalizaClick(QObject* Sender)
 {
     TF_EntryGrid5::B_LocalizaClick(Sender);
     MainTable->Close();
-    MainTable->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(Combo_Empresa->KeyValue().toDouble());
-    MainTable->ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(E_Fornecedor->Value());
-    if (ckPeriodo->Checked()) {
-        MainTable->ParamByName(u"CKPERIODO"_s).SetAsString(u"S"_s);
-        MainTable->ParamByName(u"DATA_INICIAL"_s).SetAsDate(DateEdit1->Date());
-        MainTable->ParamByName(u"DATA_FINAL"_s).SetAsDate(DateEdit2->Date());
-    } else {
-        MainTable->ParamByName(u"CKPERIODO"_s).SetAsString(u"N"_s);
-    }
-    MainTable->ParamByName(u"CKPENDENTE"_s).SetAsString(ckPendente->Checked() ? u"S"_s : u"N"_s);
-    MainTable->ParamByName(u"CKCOMPENSADO"_s).SetAsString(ckCompensado->Checked() ? u"S"_s : u"N"_s);
-    MainTable->ParamByName(u"CKINCOMPLETO"_s).SetAsString(ckIncompleto->Checked() ? u"S"_s : u"N"_s);
-    MainTable->ParamByName(u"ADIANTAMENTO_VIAGEM"_s).SetAsInteger(0);
-    MainTable->ParamByName(u"dataFiltro"_s).SetAsString(CBDataFiltro->ItemIndex() == 0 ? u"C"_s : u"L"_s);
+    DefineParametros(*MainTable);
     MainTable->Open();
+}
+
+void TF_AdiantamentoFornecedor::DefineParametros(db::TQuery& q)
+{
+    q.ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(Combo_Empresa->KeyValue().toDouble());
+    q.ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(E_Fornecedor->Value());
+    if (ckPeriodo->Checked()) {
+        q.ParamByName(u"CKPERIODO"_s).SetAsString(u"S"_s);
+        q.ParamByName(u"DATA_INICIAL"_s).SetAsDate(DateEdit1->Date());
+        q.ParamByName(u"DATA_FINAL"_s).SetAsDate(DateEdit2->Date());
+    } else {
+        q.ParamByName(u"CKPERIODO"_s).SetAsString(u"N"_s);
+    }
+    q.ParamByName(u"CKPENDENTE"_s).SetAsString(ckPendente->Checked() ? u"S"_s : u"N"_s);
+    q.ParamByName(u"CKCOMPENSADO"_s).SetAsString(ckCompensado->Checked() ? u"S"_s : u"N"_s);
+    q.ParamByName(u"CKINCOMPLETO"_s).SetAsString(ckIncompleto->Checked() ? u"S"_s : u"N"_s);
+    q.ParamByName(u"ADIANTAMENTO_VIAGEM"_s).SetAsInteger(0);
+    q.ParamByName(u"dataFiltro"_s).SetAsString(CBDataFiltro->ItemIndex() == 0 ? u"C"_s : u"L"_s);
+}
+
+void TF_AdiantamentoFornecedor::B_PrintClick(QObject*)
+{
+    Q_Relatorio->Close();
+    DefineParametros(*Q_Relatorio);
+    Q_Relatorio->Open();
+    Report->Report.DeviceType = u"Screen"_s;
+    auto* preview = new TF_Preview(this);
+    struct Libera
+    {
+        TF_Preview* p;
+        ~Libera() { p->Free(); }
+    } libera{preview};
+    preview->Execute(Report->Report);
+}
+
+void TF_AdiantamentoFornecedor::Q_RelatorioAfterOpen(db::TDataSet& d)
+{
+    // the display date comes through the statement's outer levels as a day number
+    if (db::TField* f = d.FindField(u"DATA_CRIACAO"_s)) {
+        if (f->DataType() != db::ftDate) f->setType(db::ftDateTime);
+        f->SetDisplayFormat(u"dd/mm/yyyy"_s);
+    }
+    for (const QString& c : {u"VALOR_ADIANTAMENTO"_s, u"VALOR_RESARCIMENTO"_s, u"T_VALOR_ADIANTAMENTO"_s,
+                             u"T_VALOR_RESARCIMENTO"_s})
+        if (db::TField* f = d.FindField(c)) f->SetDisplayFormat(u",0.00"_s);
+}
+
+void TF_AdiantamentoFornecedor::ReportBeforePrint()
+{
+    TRelatorioAdiantamento& r = *Report;
+    // the company chosen on screen
+    if (Q_Empresa->Active()) Q_Empresa->Locate(u"CODIGO_EMPRESA"_s, {Combo_Empresa->KeyValue()});
+    r.ppLabelEmpresa->Caption = Q_Empresa->Active() && !Q_Empresa->IsEmpty()
+                                    ? Q_Empresa->FieldByName(u"CODIGO_EMPRESA"_s).AsString() + u" "_s +
+                                          Q_Empresa->FieldByName(u"RAZAO"_s).AsString()
+                                    : QString();
+    const QString codigo = E_Fornecedor->Text().trimmed();
+    r.ppLabelFornecedor->Caption = (codigo.isEmpty() ? u"0"_s : codigo) + u" "_s + lbFornecedor->Caption();
+    r.ppLabelPeriodo->Caption =
+        ckPeriodo->Checked() ? DateEdit1->Text() + u" a "_s + DateEdit2->Text() : QString();
+    r.ppCheckPendente->Checked = ckPendente->Checked();
+    r.ppCheckCompensado->Checked = ckCompensado->Checked();
+    r.ppCheckIncompleto->Checked = ckIncompleto->Checked();
 }
 
 void TF_AdiantamentoFornecedor::ckPeriodoClick(QObject*)
@@ -472,19 +536,11 @@ void TF_AdiantamentoFornecedor::MainTableAfterScroll(db::TDataSet& d)
 void TF_AdiantamentoFornecedor::MainTableAfterOpen(db::TDataSet& d)
 {
     TF_EntryGrid5::MainTableAfterOpen(d);
-    // The display date comes through the statement's outer levels as a day number.
-    if (db::TField* f = d.FindField(u"DATA_CRIACAO"_s)) {
-        if (f->DataType() != db::ftDate) f->setType(db::ftDateTime);
-        f->SetDisplayFormat(u"dd/mm/yyyy"_s);
-    }
-    // The computed amounts are typed by the first row read, so an empty first opening leaves them
-    // untyped: they are numbers whatever was read.
-    for (const QString& c : {u"VALOR_RESARCIMENTO"_s, u"T_VALOR_ADIANTAMENTO"_s, u"T_VALOR_RESARCIMENTO"_s,
-                             u"VALOR_COMPENSADO"_s, u"VALOR_PAGO"_s, u"VALOR_DISTRIBUICAO"_s})
-        if (db::TField* f = d.FindField(c)) f->setType(db::ftFloat);
-    for (const QString& c : {u"VALOR_ADIANTAMENTO"_s, u"VALOR_RESARCIMENTO"_s, u"T_VALOR_ADIANTAMENTO"_s,
-                             u"T_VALOR_RESARCIMENTO"_s})
-        if (db::TField* f = d.FindField(c)) f->SetDisplayFormat(u",0.00"_s);
+    // the list prints a listing of its own, not the base's listing of the grid
+    if (B_Print->Visible()) B_Print->SetEnabled(!d.IsEmpty());
+    Imprime1->SetEnabled(B_Print->Enabled());
+    // the list and the listing show their columns alike
+    Q_RelatorioAfterOpen(d);
     if (!d.IsEmpty()) MainTableAfterScroll(d);
 }
 

@@ -13,7 +13,10 @@
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_EntryGrid5.h"
 
+#include <memory>
+
 class TF_AdiantamentoFornecedorDetalhe;
+struct TRelatorioAdiantamento;
 
 class TF_AdiantamentoFornecedor : public TF_EntryGrid5
 {
@@ -29,6 +32,10 @@ public:
 
     db::TQuery* Q_Empresa;
     db::TDataSource* DS_Empresa;
+    // The listing's query: the list's statement, searched with the same filter.
+    db::TQuery* Q_Relatorio;
+    db::TDataSource* DS_Relatorio;
+    std::unique_ptr<TRelatorioAdiantamento> Report;
 
     vcl::TLabel* Label1;
     vcl::TDBLookupComboBox* Combo_Empresa;
@@ -65,9 +72,14 @@ public:
     void MainTableBeforeDelete(db::TDataSet& DataSet);
     void MainTableAfterScroll(db::TDataSet& DataSet);
     void MainTableAfterOpen(db::TDataSet& DataSet);
+    void B_PrintClick(QObject* Sender);
+    void Q_RelatorioAfterOpen(db::TDataSet& DataSet);
+    void ReportBeforePrint();
 
 private:
     void build();
+    // The search's parameters, from the filter on screen.
+    void DefineParametros(db::TQuery& q);
     // The inactive-supplier message and a silent abort, when the supplier's entity is inactive.
     void RecusaFornecedorInativo(double codigo);
 };

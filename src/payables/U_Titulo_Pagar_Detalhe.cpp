@@ -291,6 +291,7 @@ void TF_Titulo_Pagar_Detalhe::build()
     ui::Clicks(Adiciona1, b_adiciona);
     ui::Clicks(Modifica1, b_modifica);
     ui::Clicks(Exclui1, b_exclui);
+    LigaOrigem();
 }
 
 void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
@@ -1083,11 +1084,6 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
                    u" ) não confere com o \r\nvalor do título ( "_s + valor + u" ) !"_s,
                mtError, {mbOK});
     Abort();
-}
-
-void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
-{
-    // cost lines are entered through the cost tab; none are derived from the header here
 }
 
 void TF_Titulo_Pagar_Detalhe::Habilita(std::initializer_list<QWidget*> controles, bool habilita, bool pinta)
@@ -1916,21 +1912,6 @@ void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject*)
 {
     if (!b_modifica->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty() || !PermiteDistribuicao(1)) return;
     AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, false);
-}
-
-void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*)
-{
-    if (!b_exclui->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty() || !PermiteDistribuicao(2)) return;
-    F_Titulo_Pagar_Detalhe_Custo->ExcluiRegistro(*Q_Custo_Titulo_Pagar);
-    ReabreDetalhes();
-    const bool semLinhas = Q_Custo_Titulo_Pagar->IsEmpty();
-    const double resto = semLinhas || Q_Total_Custo->IsEmpty()
-                             ? Campo(u"VALOR"_s).AsFloat()
-                             : Q_Total_Custo->FieldByName(u"A_DISTRIBUIR"_s).AsFloat();
-    if (semLinhas || resto > 0)
-        MessageDlg(u"Atenção! Faltam "_s + db::FloatToStr(ArredondaValor(resto, 2)) +
-                       u" a serem distribuídos na apuração dos custos!!!"_s,
-                   mtWarning, {mbOK});
 }
 
 bool TF_Titulo_Pagar_Detalhe::PermiteDistribuicao(int operacao)

@@ -259,6 +259,17 @@ public:
     void SpeedButton1Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
+    // The origin group and the contract search.
+    void RG_OrigemChange(QObject* Sender);
+    void RG_OrigemClick(QObject* Sender);
+    void RG_OrigemEnter(QObject* Sender);
+    void RG_OrigemExit(QObject* Sender);
+    void B_ContratoClick(QObject* Sender);
+    // The cost lines' checks and what follows their posting and scrolling.
+    void Q_Custo_Titulo_PagarBeforePost(db::TDataSet& DataSet);
+    void Q_Custo_Titulo_PagarBeforeDelete(db::TDataSet& DataSet);
+    void Q_Custo_Titulo_PagarAfterPost(db::TDataSet& DataSet);
+    void Q_Custo_Titulo_PagarAfterScroll(db::TDataSet& DataSet);
 
 private:
     void build();
@@ -301,6 +312,19 @@ private:
     // The payment history's statement as designed: the showing keeps it, so that the statement
     // is rebuilt after a filter was put into it.
     QString sql_baixa;
+    // The origin group's handlers and the cost lines' events.
+    void LigaOrigem();
+    // The list's row is an exchange contract's payable, which names no contract.
+    bool ContratoCambio() const;
+    // The payable has entry invoices: its own, or instalments of invoices it pays.
+    bool TemNotasEntrada();
+    // The payable's entry invoice carries its own cost distribution, which its lines follow.
+    bool CustoDaNotaEntrada();
+    void ReabreTotalCusto();
+    // The origin's item index when the group received the focus.
+    int oldOrigem = 0;
+    // The group changed its choice since a button was last pressed.
+    bool origemMudou_ = false;
 
     // The cost dialog belongs to the application, which may free it first when the library closes.
     QPointer<TF_Titulo_Pagar_Detalhe_Custo> custo_;

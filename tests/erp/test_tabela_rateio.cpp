@@ -1,7 +1,8 @@
 // A payable's cost split written from a split table: shares in cents that add up to the value, the
 // remainder on the table's last line, and a failing line that leaves the payable's split as it was,
 // also when the process dies in the middle of it. The same for the split an entry invoice's payable
-// takes from the invoice's own distribution.
+// takes from the invoice's own distribution; and a payable saved with its lines in one transaction,
+// of which a failing line or a killed process leaves nothing.
 
 #include "ErpTestSupport.h"
 #include "erp/demo/DemoDatabase.h"
@@ -288,6 +289,87 @@ TEST_F(InvoiceCost, AProcessKilledBeforeTheCommitLeavesTheSplitAsItWas)
     ASSERT_TRUE(WIFSIGNALED(estado));
     s = openErp(f.path, "NIMBO", false);
     EXPECT_EQ(linhas(*s), antes);
+}
+
+// A payable saved with its cost lines in one transaction, as the returns screens save them: a line
+// that fails, or a process that dies before the commit, leaves neither the payable nor any line.
+class PayableWithLines : public SplitTable
+{
+protected:
+    // A copy of the fixture's payable under the key `novo`, and its lines of the given commitments.
+    void gravaTituloELinhas(Session& sessao, double novo, const std::vector<int>& empenhos)
+    {
+        Binds t{{"NOVO", Value(novo)}, {"T", Value(titulo)}};
+        sessao.execute(R"(INSERT INTO NIMBO_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA,
+  CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR, NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, ORIGEM, DATA_EMISSAO,
+  DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, CODIGO_INDICE, SITUACAO_APROVACAO, CODIGO_USUARIO,
+  USUARIO_CRIACAO, DATA_CRIACAO, MODALIDADE_PAGAMENTO, TIPO_DESCONTO)
+  SELECT :NOVO, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, CODIGO_FORNECEDOR, 'NOVO-' || NUMERO_TITULO,
+         SEQUENCIAL_ESPECIE_TITULO, 'D', DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, 100,
+         CODIGO_INDICE, 'N', 0, USER, SYSDATE, MODALIDADE_PAGAMENTO, TIPO_DESCONTO
+    FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T)",
+                       t);
+        for (int e : empenhos) {
+            Binds l{{"ID", Value(sessao.nextValue("NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR"))},
+                    {"NOVO", Value(novo)},
+                    {"EMPENHO", Value(e)},
+                    {"VALOR", Value(100.0 / double(empenhos.size()))}};
+            sessao.execute(R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR,
+  SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (:ID, :NOVO, :EMPENHO, 10, :VALOR))",
+                           l);
+        }
+    }
+    // The payable `novo` and its lines as the database holds them.
+    std::pair<double, double> gravados(Session& sessao, double novo)
+    {
+        Binds b{{"NOVO", Value(novo)}};
+        return {
+            sessao
+                .scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :NOVO",
+                        b)
+                .toDouble(),
+            sessao
+                .scalar(
+                    "SELECT COUNT(*) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :NOVO",
+                    b)
+                .toDouble()};
+    }
+};
+
+TEST_F(PayableWithLines, AFailingLastLineLeavesNeitherThePayableNorItsLines)
+{
+    const double novo = s->nextValue("NIMBO_FIN.SQ_TITULO_PAGAR");
+    s->startTransaction();
+    // the last line names a commitment that does not exist
+    EXPECT_THROW(gravaTituloELinhas(*s, novo, {31101, 31102, 99999}), DatabaseError);
+    s->rollback();
+    EXPECT_EQ(gravados(*s, novo), (std::pair<double, double>{0, 0}));
+    // the same save whole is kept whole
+    s->startTransaction();
+    gravaTituloELinhas(*s, novo, {31101, 31102});
+    s->commit();
+    EXPECT_EQ(gravados(*s, novo), (std::pair<double, double>{1, 2}));
+}
+
+TEST_F(PayableWithLines, AProcessKilledBetweenThePayableAndItsLinesLeavesNeither)
+{
+    const double novo = s->nextValue("NIMBO_FIN.SQ_TITULO_PAGAR");
+    s.reset();
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        auto sessao = openErp(f.path, "NIMBO", false);
+        sessao->startTransaction();
+        // the payable and the first of its lines are written when the process dies
+        gravaTituloELinhas(*sessao, novo, {31101});
+        ::kill(::getpid(), SIGKILL);
+        ::_exit(0);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFSIGNALED(estado));
+    s = openErp(f.path, "NIMBO", false);
+    EXPECT_EQ(gravados(*s, novo), (std::pair<double, double>{0, 0}));
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 // The supplier advances: the list's states over the demo's advances, the delete rules (links and
 // reimbursing titles removed with the advance; an advance with a payable or compensated refused,
 // nothing deleted), the list as the trip detail's hidden holder, a new advance with its payable,
-// and the check that the compensated value does not exceed the advance.
+// and the check that the compensated value does not exceed the advance; the listing of a search.
 
+#include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "src/payables/RelatorioAdiantamento.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/payables/U_Titulo_Pagar.h"
@@ -407,6 +409,52 @@ TEST_F(Advances, AReimbursementIsEnteredThroughTheReceivableServiceAndUnlinkedAl
             "SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE SEQUENCIAL_TITULO_RECEBER = :ID",
             chave),
         0);
+}
+
+TEST_F(Advances, TheListingPrintsTheSearchWithItsFilterAndTotals)
+{
+    const double pendente = adiantamento("Adiantamento para compra de bobinas.");
+    ASSERT_GT(pendente, 0);
+    lista->Q_Empresa->Open();
+    lista->ckPeriodo->SetChecked(true);
+    lista->ckPeriodoClick(lista->ckPeriodo);
+    lista->DateEdit1->SetDate(QDate(2020, 1, 1));
+    lista->DateEdit2->SetDate(QDate(2030, 12, 31));
+    const std::set<double> pendentes = busca(true, false, false);
+    ASSERT_FALSE(pendentes.empty());
+    lista->Combo_Empresa->SetKeyValue(1);
+    lista->B_LocalizaClick(lista->B_Localiza);
+    double adiantado = 0;
+    std::set<double> listados;
+    for (lista->MainTable->First(); !lista->MainTable->Eof(); lista->MainTable->Next()) {
+        adiantado += campo("VALOR_ADIANTAMENTO").AsFloat();
+        listados.insert(campo("ID_ADIANTAMENTO_FORNECEDOR").AsFloat());
+    }
+    ASSERT_FALSE(listados.empty());
+    lista->MainTable->First();
+    const QString data = campo("DATA_CRIACAO").AsDateTime().toString(u"dd/MM/yyyy"_s);
+    EXPECT_TRUE(lista->B_Print->Enabled());
+    QString texto;
+    Script.WhenModal(u"F_Preview"_s, [&](TForm& f) {
+        texto = lista->Report->Report.Layout().dumpText();
+        f.Close();
+    });
+    lista->B_Print->Click();
+    Script.Verify();
+    // the report's query is the search's, row for row
+    std::set<double> impressos;
+    db::TQuery& r = *lista->Q_Relatorio;
+    for (r.First(); !r.Eof(); r.Next())
+        impressos.insert(r.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat());
+    EXPECT_EQ(impressos, listados);
+    EXPECT_EQ(r.FieldByName(u"VALOR_ADIANTAMENTO"_s).DisplayFormat(), u",0.00"_s);
+    const QString empresa = QString::fromStdString(
+        session->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1").text());
+    for (const QString& t : {u"Listagem Adiantamento de Fornecedores"_s, u"1 "_s + empresa, u"0 < Todos >"_s,
+                             u"01/01/2020 a 31/12/2030"_s, u"Pendentes"_s, u"Título Pagar(Chave)"_s,
+                             u"Fornecedor\n"_s, u"Adiantamento\n"_s, data, u"TOTAL"_s,
+                             db::FormatFloat(u"#,##0.00"_s, adiantado), u"BRENTOVA Software"_s})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
 }
 
 } // namespace

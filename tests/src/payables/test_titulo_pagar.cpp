@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 using namespace vcl;
@@ -1306,6 +1307,247 @@ TEST_F(Origins, APayableTypedByHandOnTheTripRoadKeepsItsOriginChoices)
 {
     // the list hidden, the restriction to "Outras Despesas" does not apply
     EXPECT_EQ(origensAoAbrir(tituloAvulso(), lista->B_Altera, false), u"MTDP"_s);
+}
+
+} // namespace
+
+namespace {
+
+// A payable of an entry invoice: the demo's open payable typed by hand, made the one instalment of an
+// invoice of 300,00 whose own cost distribution is 150,00, 100,00 and 50,00, entered on the payable's
+// issue date. From the configured cost date on, its lines follow the invoice.
+class InvoicePayable : public CostSplit
+{
+protected:
+    void SetUp() override
+    {
+        CostSplit::SetUp();
+        chave = tituloSemRateio(100);
+        ASSERT_GT(chave, 0);
+        dbserver::Binds b{{"S", dbserver::Value(chave)}};
+        session->execute(R"(INSERT INTO NIMBO_MAT.NOTA_ENTRADA (SEQUENCIAL_NOTA_ENTRADA, CODIGO_EMPRESA,
+  CODIGO_FORNECEDOR, NOTA_ENTRADA, DATA_EMISSAO, DATA_ENTRADA, VALOR_TOTAL)
+  SELECT 900, CODIGO_EMPRESA, CODIGO_FORNECEDOR, 4711, DATA_EMISSAO, DATA_EMISSAO, 300
+    FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S)",
+                         b);
+        session->executeScript(R"(
+INSERT INTO NIMBO_MAT.NOTA_ENTRADA_CUSTO VALUES (1, 900, 31101, 10, 150);
+INSERT INTO NIMBO_MAT.NOTA_ENTRADA_CUSTO VALUES (2, 900, 31102, 10, 100);
+INSERT INTO NIMBO_MAT.NOTA_ENTRADA_CUSTO VALUES (3, 900, 31103, 11, 50);
+)");
+        session->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET ORIGEM = 'M', SEQUENCIAL_NOTA_ENTRADA = 900 "
+                         "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                         b);
+        custoDesde(0);
+    }
+    // The cost date `dias` days from the invoice's entry (NULL for none).
+    void custoDesde(std::optional<int> dias)
+    {
+        if (!dias) {
+            session->execute("UPDATE NIMBO.CONFIG_NIMBO SET DATA_SISTEMA_CUSTO_NE = NULL");
+            return;
+        }
+        session->execute("UPDATE NIMBO.CONFIG_NIMBO SET DATA_SISTEMA_CUSTO_NE = (SELECT DATA_ENTRADA + " +
+                         std::to_string(*dias) +
+                         " FROM NIMBO_MAT.NOTA_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = 900)");
+    }
+    double linhasGravadas()
+    {
+        dbserver::Binds b{{"S", dbserver::Value(chave)}};
+        return session
+            ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                     b)
+            .toDouble();
+    }
+    double chave = 0;
+};
+
+const QString kSoNaNota =
+    u"Operação não permitida ! Para ajustar a Distribuição Financeira de Títulos originados de Notas de "
+    u"Entrada, é necessário ajustar a Distribuição Financeira da Nota!"_s;
+
+TEST_F(InvoicePayable, ItsLinesAreTakenFromTheInvoiceAndOnlyTheirAmountsChange)
+{
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        db::TQuery& linhas = *detalhe->Q_Custo_Titulo_Pagar;
+        // the payable without lines takes the invoice's, in proportion to its value
+        ASSERT_TRUE(linhas.IsEmpty());
+        detalhe->GeraCustoTituloPagar();
+        EXPECT_EQ(valoresDasLinhas(), (std::vector<double>{50, 33.33, 16.67}));
+        EXPECT_EQ(linhasGravadas(), 3);
+        // lines there are and an unchanged value: nothing is regenerated
+        session->execute(
+            "UPDATE NIMBO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 1 WHERE SEQUENCIAL_TITULO_PAGAR = " +
+            std::to_string(qint64(chave)));
+        detalhe->GeraCustoTituloPagar();
+        EXPECT_EQ(valoresDasLinhas(), (std::vector<double>{50, 33.33, 16.67}));
+
+        // a new line, or a line's commitment or cost object changed, is refused; its amount is not
+        struct Caso
+        {
+            const char* o_que;
+            std::function<void()> muda;
+            bool recusado;
+        } casos[] = {
+            {"nova", [&] { linhas.Append(); }, true},
+            {"empenho",
+             [&] {
+                 linhas.Edit();
+                 linhas.FieldByName(u"CODIGO_EMPENHO"_s).SetAsFloat(31104);
+             },
+             true},
+            {"objeto",
+             [&] {
+                 linhas.Edit();
+                 linhas.FieldByName(u"CODIGO_OBJETO_CUSTO"_s).SetAsFloat(11);
+             },
+             true},
+            {"valor",
+             [&] {
+                 linhas.Edit();
+                 linhas.FieldByName(u"VALOR"_s).SetAsFloat(49);
+                 linhas.FieldByName(u"OBSERVACAO"_s).SetAsString(u"ajuste"_s);
+             },
+             false},
+        };
+        for (const Caso& c : casos) {
+            linhas.First();
+            c.muda();
+            if (c.recusado) {
+                Script.Expect(mtError, kSoNaNota);
+                EXPECT_THROW(linhas.Post(), EAbort) << c.o_que;
+                linhas.Cancel();
+            } else {
+                EXPECT_NO_THROW(linhas.Post()) << c.o_que;
+            }
+            Script.Verify();
+        }
+        // and no line is deleted
+        Script.Expect(mtError, kSoNaNota);
+        EXPECT_THROW(linhas.Delete(), EAbort);
+        Script.Verify();
+        EXPECT_EQ(linhas.RecordCount(), 3);
+        linhas.CancelUpdates();
+
+        // before the cost date the invoice's payable is split by hand
+        custoDesde(1);
+        linhas.Append();
+        linhas.FieldByName(u"CODIGO_EMPENHO"_s).SetAsFloat(31101);
+        linhas.FieldByName(u"VALOR"_s).SetAsFloat(1);
+        EXPECT_NO_THROW(linhas.Post());
+        linhas.CancelUpdates();
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+TEST_F(InvoicePayable, OtherExpensesUnlinkTheInvoicesOnlyWhenConfirmed)
+{
+    dbserver::Binds b{{"S", dbserver::Value(chave)}};
+    session->execute(
+        R"(INSERT INTO NIMBO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, SEQUENCIAL_NOTA_ENTRADA,
+  DATA_VENCIMENTO, VALOR, SEQUENCIAL_TITULO_PAGAR) VALUES (NIMBO_MAT.SQ_VENCIMENTOS_NOTA.NEXTVAL, 900, SYSDATE, 100, :S))",
+        b);
+    // the payable's own invoice, and a thousand per instalment of an invoice that it pays
+    auto ligacoes = [&] {
+        return session
+                   ->scalar("SELECT NVL(SEQUENCIAL_NOTA_ENTRADA, 0) FROM NIMBO_FIN.TITULO_PAGAR "
+                            "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                            b)
+                   .toDouble() +
+               1000 * session
+                          ->scalar("SELECT COUNT(*) FROM NIMBO_MAT.VENCIMENTOS_NOTA WHERE "
+                                   "SEQUENCIAL_TITULO_PAGAR = :S",
+                                   b)
+                          .toDouble();
+    };
+    ASSERT_EQ(ligacoes(), 1900);
+    abreComoDetalheDoAdiantamento(chave);
+    lista->SetVisible(false);
+    const QString pergunta = u"As notas relacionadas ao título serão excluidas!\rConfirma a exclusão?"_s;
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        TDBRadioGroup& g = *detalhe->RG_Origem;
+        ASSERT_EQ(g.Value(), u"M"_s);
+        EXPECT_TRUE(detalhe->TabSheet6->TabVisible());
+        detalhe->RG_OrigemEnter(&g);
+        // No: the group goes back to the invoice's origin and the links stay
+        Script.Expect(mtWarning, pergunta).Answer(mrNo);
+        g.Buttons(3)->click();
+        Script.Verify();
+        EXPECT_EQ(g.Value(), u"M"_s);
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"M"_s);
+        EXPECT_EQ(ligacoes(), 1900);
+        // "Contratos" shows the contract only for a payable that is no exchange contract
+        g.Buttons(1)->click();
+        Script.Verify();
+        EXPECT_FALSE(detalhe->DBEdit18->isHidden());
+        EXPECT_TRUE(detalhe->TabSheet6->TabVisible());
+        // Yes: the links go at once
+        detalhe->RG_OrigemEnter(&g);
+        Script.Expect(mtWarning, pergunta).Answer(mrYes);
+        g.Buttons(3)->click();
+        Script.Verify();
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"D"_s);
+        EXPECT_TRUE(detalhe->DBEdit18->isHidden());
+        EXPECT_FALSE(detalhe->TabSheet6->TabVisible());
+        EXPECT_EQ(ligacoes(), 0);
+        // a title without invoices asks nothing
+        g.Buttons(4)->click();
+        Script.Verify();
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    // discarding the changes to the row does not bring the links back
+    EXPECT_EQ(ligacoes(), 0);
+    EXPECT_EQ(
+        session->scalar("SELECT ORIGEM FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S", b)
+            .text(),
+        "M");
+}
+
+TEST_F(CostSplit, TheReturnRoadDeletesALineFromTheCacheAndTheTotalsFollowTheLines)
+{
+    const double chave = tituloSemRateio(1000);
+    linha(chave, 849.5);
+    linha(chave, 150.5);
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        db::TQuery& linhas = *detalhe->Q_Custo_Titulo_Pagar;
+        // the totals are read again as the lines scroll
+        linhas.First();
+        const std::string doTitulo = " AND SEQUENCIAL_TITULO_PAGAR = " + std::to_string(qint64(chave));
+        session->execute("UPDATE NIMBO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 150 WHERE VALOR = 150.5" +
+                         doTitulo);
+        linhas.Next();
+        EXPECT_EQ(detalhe->Q_Total_Custo->FieldByName(u"A_DISTRIBUIR"_s).AsFloat(), 0.5);
+        session->execute("UPDATE NIMBO_FIN.CUSTO_TITULO_PAGAR SET VALOR = 150.5 WHERE VALOR = 150" +
+                         doTitulo);
+        lista->utiliza_devolucao = 1;
+        ASSERT_TRUE(linhas.Locate(u"VALOR"_s, QVariant(150.5)));
+        Script.Expect(mtWarning, u"Atenção! Faltam 150,5 a serem distribuídos na apuração dos custos!!!"_s);
+        detalhe->b_exclui->Click();
+        Script.Verify();
+        lista->utiliza_devolucao = 0;
+        EXPECT_EQ(valoresDasLinhas(), (std::vector<double>{849.5}));
+        EXPECT_TRUE(linhas.UpdatesPending());
+        dbserver::Binds b{{"S", dbserver::Value(chave)}};
+        EXPECT_EQ(
+            session
+                ->scalar(
+                    "SELECT COUNT(*) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S", b)
+                .toDouble(),
+            2);
+        linhas.CancelUpdates();
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
 }
 
 } // namespace
