@@ -337,6 +337,16 @@ void TForm::Show()
     if (isHidden()) return; // the show handler hid it again
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();
+    // A window hidden while it had the focus stays the window system's focus window when nothing else
+    // took the focus (always so offscreen): asking for the focus again then changes nothing there,
+    // and the application would never learn that the window is active again, leaving the keyboard
+    // nowhere.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
     Activated();
 }
 

@@ -827,10 +827,7 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
-        // each case on a list and detail of its own
-        FreeAndNil(lista);
-        lista = Create<TF_Titulo_Receber_Novo>(Application);
-        detalhe = F_Titulo_Receber_Novo_Detalhe;
+        // one list and detail for all cases, shown again after each refusal
         abre(-1);
         quando([&](TForm&) {
             TDBEdit* e = detalhe->*c.campo;
