@@ -11,6 +11,8 @@
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 
+#include <cmath>
+
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
@@ -314,6 +316,12 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
     DBEdit27->OnExit = [this](QObject* s) { DBEdit27Exit(s); };
     DBEdit17->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
     DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
+    DBEdit4->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
+    DBEdit7->OnEnter = [this](QObject* s) { DBEdit7Enter(s); };
+    DBEdit7->OnExit = [this](QObject* s) { DBEdit7Exit(s); };
+    DBEdit20->OnExit = [this](QObject* s) { DBEdit7Exit(s); };
+    AdrockDBDateTimeEdit2->OnExit = [this](QObject* s) { AdrockDBDateTimeEdit2Exit(s); };
+    DBLookupComboBox3->OnExit = [this](QObject* s) { DBLookupComboBox3Exit(s); };
 
     const QString empresas =
         uR"(Select /*PRG #4050*/ razao_social "Empresa", codigo_empresa "Código" FROM NIMBO_FIS.Empresa
@@ -1131,9 +1139,29 @@ VALUES
     for (db::TQuery* q : {Q_Comissao, Q_Comissao_Transferida, Q_HistCancelamentoBaixa})
         q->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
 
-    consulta(Q_Cotacao, u"Q_Cotacao"_s, u"SELECT NIMBO_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL"_s);
-    Q_Cotacao->ParamByName(u"INDICE"_s).SetDataType(db::ftFloat);
-    Q_Cotacao->ParamByName(u"DATA"_s).SetDataType(db::ftDate);
+    consulta(Q_Cotacao, u"Q_Cotacao"_s, uR"(SELECT NVL(SUM(MC.VALOR), 0) VALOR_LIQUIDADO_CONVERSAO,
+NVL((:VALOR_TOTAL - SUM(MC.VALOR)), 0) VALOR_ABERTO_CONVERSAO,
+NVL(ROUND((:VALOR_TOTAL - SUM(MC.VALOR)) * :COTACAO_HOJE, 2),0) VALOR_LIQUIDADO,
+NVL(ROUND((NVL(:VALOR_LIQUIDO_E1, 0) * :COTACAO_HOJE),2), 0) VALOR_LIQE1_CONVERSAO,
+NVL(ROUND((NVL(:VALOR_LIQUIDO_E2, 0) * :COTACAO_HOJE),2), 0) VALOR_LIQE2_CONVERSAO,
+DECODE(:ORIGEM, 'F', NVL(:VALOR, NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)), NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)) VALOR_CAMBIO,
+DECODE(NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE), 0, NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,TRUNC(SYSDATE-1)), NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)) COTACAO_HOJE
+FROM NIMBO_FIN.CONTRATO_CAMBIO C,
+NIMBO_FIN.MOVIMENTO_CONTRATO_CAMBIO MC,
+NIMBO_FIN.RECEBIMENTO_FATURA R
+WHERE C.ID_CONTRATO_CAMBIO = MC.ID_CONTRATO_CAMBIO (+)
+AND R.ID_MOVIMENTO_CONTRATO_CAMBIO = MC.ID_MOVIMENTO_CONTRATO_CAMBIO
+AND R.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER)"_s);
+    for (const char* p : {"VALOR_TOTAL", "COTACAO_HOJE", "VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2", "VALOR",
+                          "CODIGO_INDICE", "SEQUENCIAL_TITULO_RECEBER"})
+        Q_Cotacao->ParamByName(QString::fromLatin1(p)).SetDataType(db::ftFloat);
+    Q_Cotacao->ParamByName(u"ORIGEM"_s).SetDataType(db::ftString);
+    Q_Cotacao->ParamByName(u"HOJE"_s).SetDataType(db::ftDateTime);
+    Q_Cotacao->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"COTACAO_HOJE", "VALOR_LIQUIDADO_CONVERSAO", "VALOR_LIQUIDADO",
+                              "VALOR_LIQE1_CONVERSAO", "VALOR_LIQE2_CONVERSAO", "VALOR_ABERTO_CONVERSAO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    };
     consulta(
         Q_ContaContabil, u"Q_ContaContabil"_s,
         uR"(SELECT /*PRG #4050*/ CC.CONTA CODIGO_EMPENHO, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,
@@ -1309,6 +1337,9 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     const bool estrangeira = !nacional.isNull() && Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
     DBTextMoeda1->SetVisible(estrangeira);
     DBTextMoeda2->SetVisible(estrangeira);
+    lbCotacaoDia->SetVisible(estrangeira && !Campo(u"CODIGO_INDICE"_s).IsNull());
+    DBText28->SetVisible(lbCotacaoDia->isVisibleTo(this));
+    RegraDataDesconto();
     Reabre(Q_ParametrosVenda, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
     Pnl_ComissaoConversao->setFixedHeight(0);
 }
@@ -1369,10 +1400,31 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
     }
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::GravaObservacoes()
+{
+    db::TQuery& o = *Q_Observacao;
+    if (!o.Active()) return;
+    if (o.State() == db::dsEdit || o.State() == db::dsInsert) o.Post();
+    o.ApplyUpdates();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::Grava()
 {
     if (!ModoDevolucao()) {
-        TF_DetailGrid2::Grava();
+        // The observations go in the title's transaction: a title its rules refuse leaves them
+        // unwritten too, and still in the cache for the next save, which would otherwise write them
+        // a second time.
+        ExecutaOnExit();
+        db::TDatabase& d = db::TDatabase::byName(Titulo().DatabaseName);
+        if (!d.InTransaction()) d.StartTransaction();
+        try {
+            GravaObservacoes();
+            TF_DetailGridBase::Grava();
+        } catch (...) {
+            if (d.InTransaction()) d.Rollback();
+            throw;
+        }
+        Q_Observacao->CommitUpdates();
         return;
     }
     // The wizard's transaction holds the title with the rest of the return.
@@ -1597,18 +1649,232 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit(QObject*)
     }
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaBanco(bool habilita)
+{
+    DBEdit27->SetEnabled(habilita);
+    DBEdit27->SetColor(habilita ? clWindow : clBtnFace);
+    b_banco->SetEnabled(habilita);
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit(QObject* Sender)
 {
-    BuscaNome(DBEdit8, u"ID_ESPECIE_COBRANCA"_s, u"DESCRICAO_ESPECIE_COBRANCA"_s,
-              u"SELECT descricao FROM NIMBO_FIN.ESPECIE_COBRANCA WHERE id_especie_cobranca = :codigo"_s,
-              QString());
+    if (!Editando()) return;
+    if (Campo(u"ID_ESPECIE_COBRANCA"_s).IsNull())
+        Campo(u"DESCRICAO_ESPECIE_COBRANCA"_s).SetAsString(u"< Todos >"_s);
+    else
+        BuscaNome(DBEdit8, u"ID_ESPECIE_COBRANCA"_s, u"DESCRICAO_ESPECIE_COBRANCA"_s,
+                  u"SELECT descricao FROM NIMBO_FIN.ESPECIE_COBRANCA WHERE id_especie_cobranca = :codigo"_s,
+                  QString());
+    const auto encargosAbertos = [this] {
+        for (TDBEdit* e : {DBEdit5, DBEdit6}) {
+            e->SetEnabled(true);
+            e->SetColor(clWindow);
+        }
+    };
+    if (AdrockDBRadioGroup1->ItemIndex() != 0) {
+        HabilitaBanco(true);
+        encargosAbertos();
+    } else {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4050*/ tipo, codigo_banco, percentual_mora_diaria, multa 
+  FROM NIMBO_FIN.ESPECIE_COBRANCA
+ WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA)"_s);
+        q->ParamByName(u"ID_ESPECIE_COBRANCA"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"ID_ESPECIE_COBRANCA"_s).SetValue(Campo(u"ID_ESPECIE_COBRANCA"_s).Value());
+        q->Open();
+        for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA", "NOME_CONTA_CORRENTE"})
+            Campo(QString::fromLatin1(c)).Clear();
+        if (q->IsEmpty() || q->FieldByName(u"tipo"_s).AsString() != u"CO"_s) {
+            HabilitaBanco(true);
+            mora = 0;
+            multa = 0;
+            encargosAbertos();
+        } else {
+            Campo(u"CODIGO_BANCO"_s).SetValue(q->FieldByName(u"codigo_banco"_s).Value());
+            DBEdit27Exit(DBEdit27);
+            DBEdit27Enter(DBEdit27);
+            HabilitaBanco(false);
+            mora = q->FieldByName(u"percentual_mora_diaria"_s).AsFloat();
+            multa = q->FieldByName(u"multa"_s).AsFloat();
+        }
+    }
     PageControl1Change(Sender);
+}
+
+double TF_Titulo_Receber_Novo_Detalhe::ValorIndiceDia(const QVariant& indice)
+{
+    auto q = NovaConsulta({});
+    q->SetSQLText(u"SELECT NIMBO_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL"_s);
+    q->ParamByName(u"INDICE"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"INDICE"_s).SetValue(indice);
+    q->ParamByName(u"DATA"_s).SetDataType(db::ftDateTime);
+    q->ParamByName(u"DATA"_s).SetValue(QDateTime(DataHoraServidor().date(), QTime()));
+    q->Open();
+    return q->IsEmpty() ? 1 : q->Fields(0).AsFloat();
+}
+
+QString TF_Titulo_Receber_Novo_Detalhe::CifraMoeda(const QVariant& codigoMoeda)
+{
+    auto q = NovaConsulta({});
+    q->SetSQLText(u"SELECT CIFRA FROM NIMBO_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO_MOEDA"_s);
+    q->ParamByName(u"CODIGO_MOEDA"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"CODIGO_MOEDA"_s).SetValue(codigoMoeda);
+    q->Open();
+    return q->IsEmpty() ? QString() : q->Fields(0).AsString();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AbreCotacao()
+{
+    db::TQuery& c = *Q_Cotacao;
+    c.Close();
+    c.ParamByName(u"HOJE"_s).SetValue(Campo(u"DATA_EMISSAO"_s).Value());
+    c.ParamByName(u"ORIGEM"_s).SetValue(AdrockDBRadioGroup1->Value());
+    c.ParamByName(u"VALOR"_s).SetValue(Campo(u"VALOR"_s).Value());
+    c.ParamByName(u"CODIGO_INDICE"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
+    c.ParamByName(u"COTACAO_HOJE"_s).SetValue(Campo(u"COTACAO_HOJE"_s).Value());
+    c.ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetValue(Campo(u"SEQUENCIAL_TITULO_RECEBER"_s).Value());
+    const bool resumo = Q_Resumo->Active() && !Q_Resumo->IsEmpty();
+    c.ParamByName(u"VALOR_LIQUIDO_E1"_s)
+        .SetValue(resumo ? Q_Resumo->FieldByName(u"VALOR_LIQUIDO_E1"_s).Value() : QVariant());
+    c.ParamByName(u"VALOR_LIQUIDO_E2"_s)
+        .SetValue(resumo ? Q_Resumo->FieldByName(u"VALOR_LIQUIDO_E2"_s).Value() : QVariant());
+    c.ParamByName(u"VALOR_TOTAL"_s).SetValue(Campo(u"VALOR_TOTAL_CONVERTIDO"_s).Value());
+    c.Open();
+}
+
+namespace {
+
+// Amounts the title shows and stores in cents (or in the column's scale).
+double arredonda(double valor, int casas)
+{
+    const double escala = std::pow(10.0, casas);
+    return std::round(valor * escala) / escala;
+}
+
+// A charge method of the configuration; one that cannot be read counts as no method.
+QString metodo(const QString& coluna)
+{
+    try {
+        return BuscaConfiguracao(coluna).toString().toUpper();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit(QObject*)
+{
+    if (!Editando()) return;
+    const double valor = Campo(u"VALOR"_s).AsFloat();
+    if (Titulo().State() == db::dsInsert) {
+        AbreCotacao();
+        const double dia = ValorIndiceDia(Campo(u"CODIGO_INDICE"_s).Value());
+        if (Campo(u"CODIGO_INDICE"_s).AsFloat() != 1) {
+            Campo(u"VALOR_ABERTO"_s).SetAsFloat(arredonda(valor * dia, 2));
+            Campo(u"VALOR_TOTAL_CONVERTIDO"_s).SetAsFloat(valor);
+        }
+        Campo(u"VALOR_CONVERTIDO"_s).SetAsFloat(arredonda(valor * dia, 2));
+        Campo(u"VALOR_ATUALIZADO"_s).SetAsFloat(arredonda(valor * dia, 2));
+        Campo(u"VALOR_CAMBIO"_s).SetValue(Q_Cotacao->FieldByName(u"valor_cambio"_s).Value());
+        Campo(u"COTACAO_HOJE"_s).SetValue(Q_Cotacao->FieldByName(u"cotacao_hoje"_s).Value());
+    }
+    if (AdrockDBRadioGroup1->ItemIndex() != 0) return;
+    // "METODO_C" reads the other way round for the two charges: an amount per day for the interest,
+    // a percentage for the fine.
+    const auto trava = [](TDBEdit* e, bool travado) {
+        e->SetEnabled(!travado);
+        e->SetColor(travado ? clBtnFace : clWindow);
+    };
+    if (mora != 0) {
+        Campo(u"MORA_DIARIA"_s)
+            .SetAsFloat(metodo(u"CALCULO_MORA"_s) == u"METODO_C"_s ? mora : arredonda(valor * mora / 100, 4));
+        trava(DBEdit6, true);
+    } else
+        trava(DBEdit6, false);
+    if (multa != 0) {
+        Campo(u"MULTA"_s)
+            .SetAsFloat(metodo(u"CALCULO_MULTA"_s) == u"METODO_C"_s ? arredonda(valor * multa / 100, 2)
+                                                                    : multa);
+        trava(DBEdit5, true);
+    } else
+        trava(DBEdit5, false);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit(QObject*)
 {
-    BuscaNome(DBEdit13, u"CODIGO_INDICE"_s, u"DESCRICAO_INDICE"_s,
-              u"SELECT descricao FROM NIMBO_FIN.INDICE WHERE codigo_indice = :codigo"_s, QString());
+    const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+    const bool estrangeira = Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
+    DBTextMoeda1->SetVisible(estrangeira);
+    DBTextMoeda2->SetVisible(estrangeira);
+    if (Editando()) {
+        BuscaNome(DBEdit13, u"CODIGO_INDICE"_s, u"DESCRICAO_INDICE"_s,
+                  u"SELECT descricao FROM NIMBO_FIN.INDICE WHERE codigo_indice = :codigo"_s, QString());
+        const bool cotacao = !Campo(u"CODIGO_INDICE"_s).IsNull() && estrangeira;
+        if (cotacao) {
+            auto q = NovaConsulta({});
+            q->SetSQLText(
+                u"SELECT /*PRG #4050*/ trunc(sysdate) || ' - R$ ' || TO_CHAR(nimbo_fin.valor_indice(:codigo_indice,TRUNC(SYSDATE)),'FM9999D00000') Cotacao_Dia From dual"_s);
+            q->ParamByName(u"codigo_indice"_s).SetDataType(db::ftFloat);
+            q->ParamByName(u"codigo_indice"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
+            q->Open();
+            Campo(u"COTACAO_DIA"_s).SetValue(q->Fields(0).Value());
+        }
+        lbCotacaoDia->SetVisible(cotacao);
+        DBText28->SetVisible(cotacao);
+    }
+    const QString formato = Campo(u"VALOR"_s).DisplayFormat();
+    for (const char* c :
+         {"MULTA", "VALOR_ATUALIZADO", "VALOR_CONVERTIDO", "VALOR_ABERTO", "DESPESAS", "ABATIMENTO"})
+        Campo(QString::fromLatin1(c)).SetDisplayFormat(formato);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit7Enter(QObject*)
+{
+    DBDateEdit4->SetReadOnly(false);
+    DBDateEdit4->SetColor(clWindow);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit7Exit(QObject*)
+{
+    if (Editando() && Campo(u"DESCONTO"_s).IsNull()) Campo(u"DESCONTO"_s).SetAsFloat(0);
+    RegraDataDesconto();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraDataDesconto()
+{
+    const bool aberto = DBEdit7->isEnabled();
+    if (aberto && Campo(u"DESCONTO"_s).AsFloat() != 0) return;
+    DBDateEdit4->SetReadOnly(true);
+    DBDateEdit4->SetColor(clMenu);
+    if (aberto && Editando() && !Campo(u"DATA_DESCONTO"_s).IsNull()) Campo(u"DATA_DESCONTO"_s).Clear();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AdrockDBDateTimeEdit2Exit(QObject*)
+{
+    if (Titulo().State() != db::dsInsert && gerou_parcela != 1) return;
+    if (!Editando()) Titulo().Edit();
+    Campo(u"Data_Vencimento"_s).SetValue(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).Value());
+    AdrockDBDateTimeEdit3->SetEnabled(false);
+    if (DBEdit13->CanFocus()) DBEdit13->SetFocus();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBLookupComboBox3Exit(QObject*)
+{
+    auto q = NovaConsulta({});
+    q->SetSQLText(
+        uR"(SELECT /*PRG #4050*/ (NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER) * 
+NIMBO_FIN.VALOR_INDICE(:codigo_indice,DATA_VENCIMENTO) ) VALOR_CONVERTIDO 
+  FROM Nimbo_Fin.Titulo_Receber
+ WHERE sequencial_titulo_receber = :sequencial)"_s);
+    q->ParamByName(u"codigo_indice"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"codigo_indice"_s).SetValue(Campo(u"CODIGO_INDICE_LUCRO_PERDA"_s).Value());
+    q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"sequencial"_s).SetValue(Campo(u"CHAVE"_s).Value());
+    q->Open();
+    if (q->IsEmpty()) return;
+    if (!Editando()) Titulo().Edit();
+    Campo(u"VALOR_LUCRO_PERDA"_s).SetValue(q->Fields(0).Value());
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Enter(QObject*)

@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <cmath>
+
 using namespace vcl;
 using namespace Qt::StringLiterals;
 using vcl::testing::Click;
@@ -851,6 +853,152 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
         lista->B_Novo->Click();
         Script.Verify();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A new manual title's charges as the value is typed, by the collection species and the charge
+// methods of the configuration.
+TEST_F(Servico, TheValueGivesTheChargesOfABankCollectedSpecies)
+{
+    struct Caso
+    {
+        const char* caso;
+        const char* especie;
+        const char* metodoMora;
+        const char* metodoMulta;
+        const char* valor;
+        double moraDiaria;
+        double multa;
+        bool travados;
+    };
+    // species 1 collects through a bank at 2 a day and 10 of fine; species 2 carries no charges
+    session->executeScript(R"(
+UPDATE NIMBO_FIN.ESPECIE_COBRANCA SET TIPO = 'CO', CODIGO_BANCO = 237, PERCENTUAL_MORA_DIARIA = 2, MULTA = 10 WHERE ID_ESPECIE_COBRANCA = 1;
+UPDATE NIMBO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA', CODIGO_BANCO = NULL WHERE ID_ESPECIE_COBRANCA = 2;
+)");
+    const Caso casos[] = {
+        {"amounts per day, fine in percent", "1", "METODO_C", "metodo_c", "1.000,00", 2, 100, true},
+        {"interest in percent, fine as amount", "1", "METODO_A", "METODO_A", "1.000,00", 20, 10, true},
+        {"rounded to the columns' scales", "1", "METODO_A", "METODO_C", "1.234,57", 24.6914, 123.46, true},
+        {"no method read as not METODO_C", "1", "", "", "1.234,56", 24.6912, 10, true},
+        {"a species of another type", "2", "METODO_C", "METODO_C", "1.000,00", 0, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dbserver::Binds b{{"MORA", dbserver::Value(c.metodoMora)}, {"MULTA", dbserver::Value(c.metodoMulta)}};
+        session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_MORA = :MORA, CALCULO_MULTA = :MULTA", b);
+        abre(-1);
+        quando([&](TForm&) {
+            digita(detalhe->DBEdit8, QString::fromLatin1(c.especie));
+            // the locked bank passes the keyboard on to the dates, and leaving the original due date
+            // of a new title goes to the index
+            digita(detalhe->DBEdit13, u"1"_s);
+            digita(detalhe->DBEdit4, QString::fromLatin1(c.valor));
+            EXPECT_EQ(campo("MORA_DIARIA").AsFloat(), c.moraDiaria);
+            EXPECT_EQ(campo("MULTA").AsFloat(), c.multa);
+            EXPECT_EQ(detalhe->DBEdit6->isEnabled(), !c.travados);
+            EXPECT_EQ(detalhe->DBEdit5->isEnabled(), !c.travados);
+            // a bank-collected species brings its bank, which the user then cannot change
+            EXPECT_EQ(detalhe->DBEdit27->isEnabled(), !c.travados);
+            if (c.travados) {
+                EXPECT_EQ(campo("NOME_BANCO").AsString(), u"BANCO BRADESCO S.A."_s);
+            }
+            EXPECT_EQ(detalhe->mora, c.travados ? 2 : 0);
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            Click(detalhe->B_Sair);
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
+}
+
+// The converted amounts of a new title follow its index's value of the day; the national currency
+// leaves the open and total converted values alone.
+TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
+{
+    const double dolar =
+        session->scalar("SELECT NIMBO_FIN.VALOR_INDICE(2, TRUNC(SYSDATE)) FROM DUAL").toDouble();
+    ASSERT_GT(dolar, 1);
+    abre(-1);
+    quando([&](TForm&) {
+        const QVariant abertoAntes = campo("VALOR_ABERTO").Value();
+        const QVariant totalAntes = campo("VALOR_TOTAL_CONVERTIDO").Value();
+        digita(detalhe->DBEdit4, u"1.234,56"_s);
+        EXPECT_EQ(campo("VALOR_CONVERTIDO").AsFloat(), 1234.56);
+        EXPECT_EQ(campo("VALOR_ABERTO").Value(), abertoAntes);
+        EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").Value(), totalAntes);
+        EXPECT_FALSE(detalhe->DBText28->isVisibleTo(detalhe));
+
+        digita(detalhe->DBEdit13, u"2"_s);
+        EXPECT_TRUE(detalhe->DBText28->isVisibleTo(detalhe));
+        EXPECT_TRUE(detalhe->DBTextMoeda1->isVisibleTo(detalhe));
+        EXPECT_TRUE(campo("COTACAO_DIA")
+                        .AsString()
+                        .endsWith(u" - R$ "_s + QString::number(dolar, 'f', 5).replace(u'.', u',')))
+            << campo("COTACAO_DIA").AsString().toStdString();
+        digita(detalhe->DBEdit4, u"1.234,56"_s);
+        const double convertido = std::round(1234.56 * dolar * 100) / 100;
+        EXPECT_EQ(campo("VALOR_CONVERTIDO").AsFloat(), convertido);
+        EXPECT_EQ(campo("VALOR_ATUALIZADO").AsFloat(), convertido);
+        EXPECT_EQ(campo("VALOR_ABERTO").AsFloat(), convertido);
+        EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").AsFloat(), 1234.56);
+        EXPECT_DOUBLE_EQ(campo("COTACAO_HOJE").AsFloat(), dolar);
+
+        // a zero discount clears its date and locks it; a discount leaves the date open
+        campo("DATA_DESCONTO").SetAsDateTime(QDateTime(QDate(2027, 1, 4), QTime()));
+        digita(detalhe->DBEdit7, u"0"_s);
+        EXPECT_TRUE(campo("DATA_DESCONTO").IsNull());
+        EXPECT_TRUE(detalhe->DBDateEdit4->ReadOnly());
+        digita(detalhe->DBEdit7, u"12,50"_s);
+        EXPECT_FALSE(detalhe->DBDateEdit4->ReadOnly());
+
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// The observations are written with the title: a title its rules refuse leaves none written, and
+// the next save writes each once.
+TEST_F(Servico, ATitleItsRulesRefuseLeavesItsObservationsUnwrittenToo)
+{
+    abre(-1);
+    quando([&](TForm& f) {
+        preencheCampos();
+        const double chave = campo("CHAVE").AsFloat();
+        db::TQuery& o = *detalhe->Q_Observacao;
+        o.Append();
+        o.FieldByName(u"ID_TITULO_RECEBER_OBSERVACAO"_s).SetAsFloat(9902);
+        o.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetAsFloat(chave);
+        o.FieldByName(u"DIA"_s).SetAsString(u"15"_s);
+        o.FieldByName(u"VALOR"_s).SetAsString(u"1.234,56"_s);
+        campo("ORIGEM").SetAsString(u"F"_s);
+        Script.Expect(mtInformation, u"Não é possível incluir títulos com a Origem Faturamento!"_s);
+        Click(detalhe->B_Grava);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO"), 0);
+        EXPECT_FALSE(database().InTransaction());
+        campo("ORIGEM").SetAsString(u"D"_s);
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    dbserver::Binds b{{"K", dbserver::Value(campo("CHAVE").AsFloat())}};
+    EXPECT_EQ(session
+                  ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO WHERE OBSERVACAO4 = "
+                           "'1.234,56' AND SEQUENCIAL_TITULO_RECEBER = :K",
+                           b)
+                  .toDouble(),
+              1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO"), 1);
 }
 
 } // namespace
