@@ -399,6 +399,9 @@ TModalResult TForm::ShowModal()
     freeAfterModal_ = false;
     Screen->modal_.append(this);
     QPointer<TForm> self = this;
+    // The window that had the keyboard gets it back when this one goes, as the window system does
+    // not always hand it back by itself (never offscreen).
+    QPointer<QWidget> before = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
         if (!self) return;
@@ -409,6 +412,16 @@ TModalResult TForm::ShowModal()
         QWidget::hide();
         setWindowModality(Qt::NonModal);
         if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
+        if (before && before != this && before->isVisible()) {
+            before->activateWindow();
+            // at once, as the screens go on typing into it when the modal call returns
+            if (QApplication::activeWindow() != before) {
+                QT_WARNING_PUSH
+                QT_WARNING_DISABLE_DEPRECATED
+                QApplication::setActiveWindow(before);
+                QT_WARNING_POP
+            }
+        }
     };
     try {
         Show();

@@ -309,3 +309,25 @@ TEST_F(InputTest, AFormShownAgainGetsTheKeyboardBackInItsControl)
     Type("b"); // over the text, selected as the window opened
     EXPECT_EQ(f->Edit1->Text(), "b");
 }
+
+// A modal form shown over another gives the keyboard back to the one below when it closes.
+TEST_F(InputTest, TheFormBelowAModalFormGetsTheKeyboardBackWhenItCloses)
+{
+    f->Hide();
+    auto* acima = Create<TF_Entrada>(Application);
+    Script.WhenModal(f->Name(), [this, acima](TForm& form) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        f->Edit2->SetFocus();
+        Script.WhenModal(acima->Name(), [](TForm& dialogo) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+            dialogo.Close();
+        });
+        acima->ShowModal();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+        Type("c");
+        EXPECT_EQ(f->Edit2->Text(), "c");
+        form.Close();
+    });
+    f->ShowModal();
+}
