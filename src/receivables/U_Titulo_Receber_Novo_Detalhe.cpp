@@ -314,7 +314,13 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
     DBEdit8->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
     DBEdit27->OnEnter = [this](QObject* s) { DBEdit27Enter(s); };
     DBEdit27->OnExit = [this](QObject* s) { DBEdit27Exit(s); };
-    DBEdit17->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
+    for (TDBEdit* e : {DBEdit17, DBEdit21, DBEdit22, DBEdit23}) {
+        e->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
+        // a typed number is resolved to its account on leaving the field
+        e->OnChange = [this](QObject*) {
+            if (F_Titulo_Receber_Novo && Editando()) PesquisarConta = true;
+        };
+    }
     DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
     DBEdit4->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
     DBEdit7->OnEnter = [this](QObject* s) { DBEdit7Enter(s); };
@@ -394,11 +400,17 @@ WHERE nome like :wordsearch)"_s,
                  2);
     };
     b_conta_corrente->OnClick = [this](QObject*) {
-        const QVariant numeroConta = pesquisaContaCorrente(2);
-        if (numeroConta.isNull()) return;
+        const QVariant conta = pesquisaContaCorrente(5);
+        if (conta.isNull()) return;
         if (!Editando()) Titulo().Edit();
-        Campo(u"NUMERO_CONTA"_s).SetValue(numeroConta);
-        DBEdit17Exit(DBEdit17);
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).SetValue(conta);
+        Campo(u"NUMERO_CONTA"_s)
+            .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NUMERO_CONTA"_s,
+                                 u"SEQUENCIAL_CONTA_CORRENTE"_s, QString(), conta));
+        Campo(u"NOME_CONTA_CORRENTE"_s)
+            .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"nome"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
+                                 QString(), conta));
+        PesquisarConta = false;
     };
     b_objeto_custo->OnClick = [this](QObject*) {
         Pesquisa(DBEdit15, u"CODIGO_OBJETO_CUSTO"_s,
@@ -1232,6 +1244,12 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject* Sender)
     valores << u"O"_s;
     AdrockDBRadioGroup1->SetItems(itens);
     AdrockDBRadioGroup1->Values = valores;
+    AdrockDBRadioGroup1->OnClick = [this](QObject* s) { AdrockDBRadioGroup1Change(s); };
+    // Choosing "Previsões" empties the client; a row that arrives with that origin keeps its own.
+    if (QAbstractButton* previsoes = AdrockDBRadioGroup1->Buttons(1))
+        connect(previsoes, &QAbstractButton::clicked, this, [this] {
+            if (F_Titulo_Receber_Novo && Editando()) Campo(u"CODIGO_CLIENTE"_s).Clear();
+        });
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
 }
@@ -1372,12 +1390,110 @@ void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroEditavel()
 void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
 {
     TF_DetailGrid2::FormActivate(Sender);
+    if (F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->ConsultaParametrosCobranca) RegraParametrosCobranca();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AdrockDBRadioGroup1Change(QObject*)
+{
+    if (!F_Titulo_Receber_Novo) return;
+    RegraBotaoAprovacao();
+    const int item = AdrockDBRadioGroup1->ItemIndex();
+    DBEdit2->SetEnabled(true);
+    b_cliente->SetEnabled(true);
+    DBEdit3->SetEnabled(true);
+    b_empenho->SetEnabled(true);
+    HabilitaBanco(true);
+    b_banco->SetVisible(true);
+    lbDocumentoOrigem->SetVisible(item == 2);
+    DBTextDocumento->SetVisible(item == 2);
+    if (item == 1 || item == 2) {
+        DBEdit14->SetEnabled(true);
+        DBEdit14->SetColor(clWindow);
+        b_emitente->SetEnabled(true);
+    } else
+        RegraEmitente();
+    DBEdit17->SetEnabled(DBEdit27->isEnabled());
+    DBEdit17->SetColor(DBEdit27->Color());
+    b_conta_corrente->SetEnabled(DBEdit17->isEnabled());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraEmitente()
+{
+    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    auto q = NovaConsulta({});
+    q->SetSQLText(u"select /*PRG #4050*/ UTILIZA_EMITENTE_TITULO\nfrom nimbo.config_nimbo"_s);
+    q->Open();
+    const bool utiliza = !q->IsEmpty() && q->Fields(0).AsInteger() != 0;
+    if (utiliza && consulta) return;
+    DBEdit14->SetEnabled(utiliza);
+    DBEdit14->SetColor(utiliza ? clWindow : clBtnFace);
+    b_emitente->SetEnabled(utiliza);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravasInstrucao()
+{
+    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const auto livre = [this](const QString& campo) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(Select /*PRG# 4050*/ COUNT(1) liberado
+From NIMBO_FIN.INSTRUCAO_TITULO IT,
+NIMBO_FIN.INSTRUCAO_COBRANCA IC
+Where IT.CODIGO_INSTRUCAO_COBRANCA = IC.CODIGO_INSTRUCAO_COBRANCA
+And IC.CAMPO_MODIFICACAO = :campo_modificacao
+And IT.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber)"_s);
+        q->ParamByName(u"campo_modificacao"_s).SetAsString(campo);
+        q->ParamByName(u"sequencial_titulo_receber"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"sequencial_titulo_receber"_s).SetValue(Campo(u"CHAVE"_s).Value());
+        q->Open();
+        return q->Fields(0).AsInteger() == 0;
+    };
+    // a title only shown keeps its fields closed whatever its instructions
+    const bool desconto = livre(u"T"_s) && !consulta;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit7, DBDateEdit4})
+        w->setEnabled(desconto);
+    DBEdit7->SetColor(desconto ? clWindow : clMenu);
+    DBDateEdit4->SetColor(desconto ? clWindow : clMenu);
+    const bool local = livre(u"L"_s) && !consulta;
+    DBEdit11->SetEnabled(local);
+    DBEdit11->SetColor(local ? clWindow : clMenu);
+    b_Local->SetEnabled(local);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraParametrosCobranca()
+{
+    if (!F_Titulo_Receber_Novo || !F_Titulo_Receber_Novo->ConsultaParametrosCobranca) {
+        if (F_Titulo_Receber_Novo && Titulo().Active() && !Campo(u"supplier_codigo_autorizacao"_s).IsNull()) {
+            HabilitaControles(pnlBoletoBotao, false);
+            btnVisualizaBoleto->SetEnabled(true);
+            btnEnvia->SetEnabled(true);
+        }
+        return;
+    }
+    for (TComponent* c : ComponentList()) {
+        QObject* o = c->Self();
+        const QString classe = ClassNameOf(o);
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        if (classe == u"TDBEdit"_s || classe == u"TEdit"_s || classe == u"TDBMemo"_s) {
+            w->setEnabled(false);
+            if (auto* ct = dynamic_cast<TControl*>(c)) ct->SetColor(clBtnFace);
+        } else if (classe == u"TDBCheckBox"_s || classe == u"TSpeedButton"_s || classe == u"TComboBox"_s ||
+                   classe == u"TDBComboBox"_s)
+            w->setEnabled(false);
+    }
+    DBEdit11->SetEnabled(false);
+    b_Local->SetEnabled(false);
+    for (TSpeedButton* b : {btnEnvia, btnSubstituirBoleto, btnComplementar})
+        b->SetEnabled(false);
+    B_Sair->SetEnabled(true);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
 {
     Pnl_ComissaoConversao->setFixedHeight(0);
     if (!F_Titulo_Receber_Novo || !Titulo().Active()) return;
+    TravasInstrucao();
+    RegraParametrosCobranca();
     const QVariant chave = Campo(u"CHAVE"_s).Value();
     TTabSheet* aba = PageControl1->ActivePage();
     if (aba == TabSheet6)
@@ -1877,6 +1993,17 @@ NIMBO_FIN.VALOR_INDICE(:codigo_indice,DATA_VENCIMENTO) ) VALOR_CONVERTIDO
     Campo(u"VALOR_LUCRO_PERDA"_s).SetValue(q->Fields(0).Value());
 }
 
+namespace {
+
+// Accounts of the company or of a company it is a branch of, where the local company rules them.
+const QString kRestricaoEmpresa = uR"(
+AND ((C.CODIGO_EMPRESA = :CODIGO_EMPRESA)
+OR (C.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+FROM NIMBO_FIS.FILIAL E
+WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))"_s;
+
+} // namespace
+
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Enter(QObject*)
 {
     OldCodBanco = Campo(u"CODIGO_BANCO"_s).AsFloat();
@@ -1898,10 +2025,13 @@ CC.NUMERO_CONTA
 FROM NIMBO_FIN.CONTA_CORRENTE CC,
 NIMBO_FIN.BANCO B
  WHERE CC.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE
-AND B.CODIGO_BANCO = :CODIGO_BANCO
-AND CC.CODIGO_EMPRESA = :CODIGO_EMPRESA)"_s);
+AND B.CODIGO_BANCO = :CODIGO_BANCO)"_s +
+                  (nUtilizaEmpresaLocal == 1
+                       ? QString(kRestricaoEmpresa).replace(u"C.CODIGO_EMPRESA"_s, u"CC.CODIGO_EMPRESA"_s)
+                       : QString()));
     q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
-    q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    if (nUtilizaEmpresaLocal == 1)
+        q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
     q->Open();
     if (!q->IsEmpty() && !q->FieldByName(u"NUMERO_CONTA"_s).IsNull()) {
         Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s)
@@ -1912,47 +2042,86 @@ AND CC.CODIGO_EMPRESA = :CODIGO_EMPRESA)"_s);
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit(QObject*)
 {
+    if (!PesquisarConta) return;
+    PesquisarConta = false;
     if (!Editando()) return;
-    if (Campo(u"NUMERO_CONTA"_s).AsString().trimmed().isEmpty()) {
-        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).Clear();
-        Campo(u"NOME_CONTA_CORRENTE"_s).Clear();
+    const auto limpa = [this](std::initializer_list<const char*> campos) {
+        for (const char* c : campos)
+            Campo(QString::fromLatin1(c)).Clear();
+    };
+    const QString numeroConta = Campo(u"NUMERO_CONTA"_s).AsString().trimmed();
+    if (numeroConta.isEmpty()) {
+        limpa({"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE"});
         return;
     }
-    // the typed number is the account of the title's bank and company
-    auto q = NovaConsulta({});
-    q->SetSQLText(uR"(SELECT /*PRG #6025*/ C.SEQUENCIAL_CONTA_CORRENTE, C.NOME
-  FROM NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.AGENCIA A
- WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA
-   AND A.CODIGO_BANCO = :CODIGO_BANCO
-   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND C.NUMERO_CONTA = :NUMERO_CONTA)"_s);
-    q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
-    q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
-    q->ParamByName(u"NUMERO_CONTA"_s).SetAsString(Campo(u"NUMERO_CONTA"_s).AsString().trimmed());
-    q->Open();
-    PesquisarConta = q->IsEmpty();
-    if (PesquisarConta) {
-        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).Clear();
-        Campo(u"NOME_CONTA_CORRENTE"_s).Clear();
-        return;
+    try {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4050*/ COUNT(1) QTDE
+FROM NIMBO_FIN.CONTA_CORRENTE C,
+NIMBO_FIN.AGENCIA A
+ WHERE C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA
+AND A.CODIGO_BANCO = :CODIGO_BANCO
+AND C.NUMERO_CONTA IN (:CONTA))"_s +
+                      (nUtilizaEmpresaLocal == 1 ? kRestricaoEmpresa : QString()));
+        q->ParamByName(u"CODIGO_BANCO"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
+        q->ParamByName(u"CONTA"_s).SetAsString(numeroConta);
+        if (nUtilizaEmpresaLocal == 1) {
+            q->ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+            q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA_LOCAL"_s).Value());
+        }
+        q->Open();
+        if (q->FieldByName(u"QTDE"_s).AsInteger() < 2) {
+            Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s)
+                .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
+                                     u"NUMERO_CONTA"_s, QString(), numeroConta));
+            Campo(u"NOME_CONTA_CORRENTE"_s)
+                .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NOME"_s, u"NUMERO_CONTA"_s, QString(),
+                                     numeroConta));
+            return;
+        }
+        MessageDlg(u"Existem várias contas correntes com o número informado..\r Informe a conta corrente "
+                   u"desejada na pesquisa a seguir!"_s,
+                   mtWarning, {mbOK});
+        const QVariant conta = pesquisaContaCorrente(5);
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).SetValue(conta);
+        if (conta.isNull())
+            limpa({"NUMERO_CONTA", "NOME_CONTA_CORRENTE"});
+        else
+            Campo(u"NOME_CONTA_CORRENTE"_s)
+                .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NOME"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
+                                     QString(), conta));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // a number that cannot be resolved leaves the title without an account
+        limpa({"SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA", "NOME_CONTA_CORRENTE"});
     }
-    Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).SetValue(q->FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).Value());
-    Campo(u"NOME_CONTA_CORRENTE"_s).SetValue(q->FieldByName(u"NOME"_s).Value());
 }
 
 QVariant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno)
 {
     if (DBEdit17->CanFocus()) DBEdit17->SetFocus();
-    F_PesquisaGlobal->Query->SetSQLText(
-        uR"(SELECT /*PRG #6025*/ C.NOME "Nome", C.NUMERO_CONTA "Conta", C.SEQUENCIAL_CONTA_CORRENTE "Chave"
-  FROM NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.AGENCIA A
- WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA
-   AND A.CODIGO_BANCO = :CODIGO_BANCO
-   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND C.ATIVA = 'S'
-   AND C.NOME LIKE :wordsearch)"_s);
-    F_PesquisaGlobal->Query->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
-    F_PesquisaGlobal->Query->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    db::TQuery& q = *F_PesquisaGlobal->Query;
+    q.SetSQLText(uR"(SELECT /*PRG #6025*/ C.NUMERO_CONTA "Conta",
+C.NOME "Nome",
+B.NOME "Banco",
+A.NOME "Agência",
+C.SEQUENCIAL_CONTA_CORRENTE "ID"
+FROM NIMBO_FIN.CONTA_CORRENTE C,
+NIMBO_FIN.AGENCIA A,
+NIMBO_FIN.BANCO B
+ WHERE C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA
+AND A.CODIGO_BANCO = B.CODIGO_BANCO
+AND B.CODIGO_BANCO = :CODIGO_BANCO
+AND C.NOME LIKE :WORDSEARCH)"_s +
+                 (nUtilizaEmpresaLocal == 1 ? kRestricaoEmpresa : QString()));
+    q.ParamByName(u"CODIGO_BANCO"_s).SetDataType(db::ftFloat);
+    q.ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
+    if (nUtilizaEmpresaLocal == 1) {
+        q.ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+        q.ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA_LOCAL"_s).Value());
+    }
     F_PesquisaGlobal->ResultField = colunaRetorno;
     F_PesquisaGlobal->WordSearch = true;
     return F_PesquisaGlobal->Open();
@@ -2074,12 +2243,15 @@ and a.codigo_banco = :codigo_banco)"_s);
                 Campo(u"SEQ_CONTA_CORRESPONDENTE"_s).Clear();
                 Campo(u"BANCO_CORRESPONDENTE"_s).Clear();
             }
-        } else if (temConta && old_conta != new_conta && !Campo(u"Banco_Correspondente"_s).IsNull()) {
+        } else if (old_conta != new_conta && old_banco == new_banco &&
+                   !Campo(u"Banco_Correspondente"_s).IsNull()) {
             const QVariant ativa =
                 BuscaCampo(u"nimbo_fin.conta_corrente"_s, u"ativa"_s, u"sequencial_conta_corrente"_s,
                            QString(), Campo(u"sequencial_conta_corrente"_s).Value());
-            if (ativa.toString() == u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
-        } else if (!temConta) {
+            // the account chosen must be an active one; an active account is not refused
+            if (ativa.toString() != u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
+        }
+        if (!temConta) {
             for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE",
                                   "NOME_BANCO_CORRESPONDENTE", "NOME_CONTA_CORRES",
                                   "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES"})
@@ -2263,9 +2435,27 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
             DBEdit13->SetColor(clWindow);
         }
     }
+    if (BuscaConfiguracao(u"CALCULO_FATURAMENTO"_s).toString() == u"METODO_C"_s && !inserindo) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4050*/ numero_recno_dataflex, data_integracao, origem
+  FROM NIMBO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial)"_s);
+        q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"sequencial"_s).SetValue(Campo(u"CHAVE"_s).Value());
+        q->Open();
+        // a title brought in by the integration may still take a number
+        if (!q->IsEmpty() && !consulta &&
+            (!q->Fields(0).AsString().isEmpty() ||
+             (!q->Fields(1).IsNull() && q->Fields(2).AsString() == u"F"_s))) {
+            DBEdit1->SetEnabled(true);
+            Editavel(DBEdit1, true);
+        }
+    }
+    if (AdrockDBRadioGroup1->ItemIndex() == 0) RegraEmitente();
     const bool escolhe = inserindo && origem != u"F"_s;
     for (int i = 0; QAbstractButton* b = AdrockDBRadioGroup1->Buttons(i); ++i)
         b->setEnabled(escolhe && (i == 0 || i == 1));
+    TravasInstrucao();
     if (Campo(u"SEQUENCIAL_ROMANEIO"_s).AsFloat() != 0) {
         AdrockDBRadioGroup1->SetEnabled(false);
         DBEdit2->SetEnabled(false);
@@ -2283,6 +2473,8 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
     const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
     if (Campo(u"MANUAL"_s).AsInteger() == 1 && origem == u"D"_s && !situacao.isEmpty() && situacao != u"P"_s)
         HabilitaCampos(false);
+    else
+        RegraParametrosCobranca();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject*)

@@ -348,6 +348,9 @@ public:
     void AdrockDBDateTimeEdit2Exit(QObject* Sender);
     void DBLookupComboBox3Exit(QObject* Sender);
 
+    // The origin chosen in the group opens the fields that origin takes.
+    void AdrockDBRadioGroup1Change(QObject* Sender);
+
     // The dialog is in return-title mode: a goods-return wizard is entering the title.
     static bool ModoDevolucao();
 
@@ -383,6 +386,11 @@ private:
     void AbreCotacao();
     // The bank field, and its search button, open or locked.
     void HabilitaBanco(bool habilita);
+    // The discount and the local company stay locked once an instruction changed them at the bank.
+    void TravasInstrucao();
+    void RegraEmitente();
+    // The collection-parameter view, or the slip buttons a supplier authorisation leaves.
+    void RegraParametrosCobranca();
     // Posts the observation grid's row and writes its cache, inside the caller's transaction.
     void GravaObservacoes();
 

@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/reports/U_Preview.h"
@@ -999,6 +1000,96 @@ TEST_F(Servico, ATitleItsRulesRefuseLeavesItsObservationsUnwrittenToo)
                   .toDouble(),
               1);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A typed account number is the bank's account of that number; a number the bank has twice is
+// chosen in the account search, and cancelling it empties number and name.
+TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
+{
+    session->execute(
+        "UPDATE NIMBO.CONFIG_NIMBO SET CONTA_CORRENTE_TITULO_RECEBER = 1, UTILIZA_EMPRESA_LOCAL = 0");
+    // a stored title: leaving a date of a new one would send the keyboard to the index
+    abre(chaveDe("20871/1"));
+    quando([&](TForm&) {
+        campo("CODIGO_BANCO").SetAsInteger(237);
+        digita(detalhe->DBEdit17, u"78311-0"_s);
+        EXPECT_EQ(campo("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 2);
+        EXPECT_EQ(campo("NOME_CONTA_CORRENTE").AsString(), u"BRADESCO COBRANÇA MATRIZ"_s);
+
+        session->execute(
+            "INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+            "SEQUENCIAL_AGENCIA, "
+            "NUMERO_CONTA, NOME, ATIVA) VALUES (96, 2, 2, '78311-0', 'BRADESCO COBRANÇA FILIAL', 'S')");
+        for (bool escolhe : {true, false}) {
+            SCOPED_TRACE(escolhe ? "chosen" : "cancelled");
+            Script.Expect(mtWarning, u"Existem várias contas correntes com o número informado..\r Informe a "
+                                     u"conta corrente desejada na pesquisa a seguir!"_s);
+            Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                auto& pesquisa = static_cast<TF_PesquisaGlobal&>(p);
+                db::TQuery& q = *pesquisa.Query;
+                EXPECT_EQ(q.RecordCount(), 3); // the accounts of the bank
+                if (!escolhe) {
+                    p.Close();
+                    return;
+                }
+                ASSERT_TRUE(q.Locate(u"ID"_s, 96));
+                Click(pesquisa.B_OK);
+            });
+            digita(detalhe->DBEdit17, u"78311-0"_s);
+            Script.Verify();
+            if (escolhe) {
+                EXPECT_EQ(campo("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 96);
+                EXPECT_EQ(campo("NOME_CONTA_CORRENTE").AsString(), u"BRADESCO COBRANÇA FILIAL"_s);
+            } else {
+                EXPECT_TRUE(campo("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+                EXPECT_TRUE(campo("NUMERO_CONTA").IsNull());
+                EXPECT_TRUE(campo("NOME_CONTA_CORRENTE").IsNull());
+            }
+        }
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+// A title collected through a correspondent whose account key alone changed keeps an active
+// account and is refused an inactive one.
+TEST_F(Servico, AChangedAccountOfACorrespondentTitleMustBeActive)
+{
+    abre(chaveDe("20871/1"));
+    db::TQuery& t = *lista->Q_Titulo_Receber;
+    struct Caso
+    {
+        int conta;
+        bool recusada;
+    };
+    for (const Caso& c : {Caso{5, true}, Caso{2, false}}) {
+        SCOPED_TRACE(c.conta);
+        if (t.State() == db::dsBrowse) t.Edit();
+        campo("CODIGO_BANCO").SetAsInteger(237);
+        campo("BANCO_CORRESPONDENTE").SetAsInteger(237);
+        campo("NUMERO_CONTA").Clear();
+        detalhe->old_banco = 237;
+        detalhe->old_conta = 1;
+        campo("SEQUENCIAL_CONTA_CORRENTE").SetAsInteger(c.conta);
+        if (c.recusada) {
+            Script.Expect(mtWarning, u"Número da conta inválido! Verifique!"_s);
+            EXPECT_THROW(detalhe->ValidaContaCorrente(), EAbort);
+            EXPECT_TRUE(campo("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+        } else {
+            detalhe->ValidaContaCorrente();
+            // without a number the account and its correspondent are cleared
+            EXPECT_TRUE(campo("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+            EXPECT_TRUE(campo("BANCO_CORRESPONDENTE").IsNull());
+        }
+        Script.Verify();
+    }
+    t.Cancel();
 }
 
 } // namespace
