@@ -1093,3 +1093,76 @@ TEST_F(Servico, AChangedAccountOfACorrespondentTitleMustBeActive)
 }
 
 } // namespace
+
+namespace {
+
+// An instruction that changed the discount, or the local company, at the bank keeps that field
+// locked, also after every tab change.
+TEST_F(Servico, AnInstructionKeepsTheFieldItChangedLockedAtEveryTabChange)
+{
+    session->execute(
+        "INSERT INTO NIMBO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, COMPLEMENTO, "
+        "VISIVEL_TITULO_RECEBER, NECESSITA_APROVACAO, CAMPO_MODIFICACAO, ATUALIZA_TITULO) VALUES (90, "
+        "'ALTERAR LOCAL DE COBRANÇA', 0, 1, 0, 'L', 0)");
+    const double chave = chaveDe("20871/1");
+    struct Caso
+    {
+        const char* caso;
+        int instrucao; // 0: none added
+        bool desconto;
+        bool local;
+    };
+    const Caso casos[] = {
+        {"no such instruction", 0, true, true},
+        {"a discount given", 9, false, true},
+        {"the local company changed", 90, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.instrucao) {
+            dbserver::Binds b{{"K", dbserver::Value(chave)}, {"I", dbserver::Value(double(c.instrucao))}};
+            session->execute(
+                "INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+                "SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, DATA_CRIACAO, USUARIO, "
+                "USUARIO_CRIACAO) VALUES (NIMBO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, :K, :I, SYSDATE, "
+                "SYSDATE, 0, 'NIMBO')",
+                b);
+        }
+        abre(chave);
+        quando([&](TForm&) {
+            for (TTabSheet* aba : {detalhe->TabSheet1, detalhe->TabSheet5, detalhe->TabSheet1}) {
+                detalhe->PageControl1->SetActivePage(aba);
+                EXPECT_EQ(detalhe->DBEdit7->isEnabled(), c.desconto);
+                EXPECT_EQ(detalhe->DBDateEdit4->isEnabled(), c.desconto);
+                EXPECT_EQ(detalhe->DBEdit11->isEnabled(), c.local);
+                EXPECT_EQ(detalhe->b_Local->isEnabled(), c.local);
+            }
+            Click(detalhe->B_Sair);
+        });
+        lista->B_Altera->Click();
+        Script.Verify();
+    }
+}
+
+// Choosing "Previsões" empties the client typed; a row that arrives with that origin keeps its own.
+TEST_F(Servico, ChoosingAForecastEmptiesTheClient)
+{
+    abre(-1);
+    quando([&](TForm&) {
+        preencheCampos();
+        campo("ORIGEM").SetAsString(u"P"_s);
+        EXPECT_EQ(detalhe->AdrockDBRadioGroup1->ItemIndex(), 1);
+        EXPECT_EQ(campo("CODIGO_CLIENTE").AsInteger(), 101);
+        campo("ORIGEM").SetAsString(u"D"_s);
+        Click(detalhe->AdrockDBRadioGroup1->Buttons(1));
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"P"_s);
+        EXPECT_TRUE(campo("CODIGO_CLIENTE").IsNull());
+        EXPECT_FALSE(detalhe->DBTextDocumento->isVisibleTo(detalhe));
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+} // namespace
