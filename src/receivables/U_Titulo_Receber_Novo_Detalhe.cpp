@@ -1,6 +1,7 @@
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
@@ -419,15 +420,7 @@ WHERE nome like :wordsearch)"_s,
                  2);
     };
 
-    b_parcela->OnClick = [this](QObject*) {
-        if (!F_GerarParcelasContasReceber) return;
-        F_GerarParcelasContasReceber->Q_Titulo_Receber = &Titulo();
-        F_GerarParcelasContasReceber->GravaTitulo = [this] {
-            if (Editando()) Grava();
-        };
-        F_GerarParcelasContasReceber->ShowModal();
-        if (F_GerarParcelasContasReceber->v_new_sequencial > 0) gerou_parcela = 1;
-    };
+    b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
     // Enter and Tab go down the left column of the title, then down the right one, then through the
     // document; the grid above lays the two columns out row by row.
     QWidget* ordem[] = {DBEdit11,
@@ -1391,6 +1384,42 @@ void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
 {
     TF_DetailGrid2::FormActivate(Sender);
     if (F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->ConsultaParametrosCobranca) RegraParametrosCobranca();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
+{
+    if (DBEdit4->Text().trimmed().isEmpty()) {
+        MessageDlg(u"Valor deve ser digitado !"_s, mtError, {mbOK});
+        if (DBEdit4->CanFocus()) DBEdit4->SetFocus();
+        return;
+    }
+    if (Editando()) Grava();
+    TF_GerarParcelasContasReceber* g = F_GerarParcelasContasReceber;
+    if (!g) return;
+    g->Q_Titulo_Receber = &Titulo();
+    g->GravaTitulo = [this] {
+        if (Editando()) Grava();
+    };
+    g->Label3->SetCaption(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).AsDateTime().date().toString(u"dd/MM/yyyy"_s));
+    g->Label7->SetCaption(db::FormatFloat(u"##,###,##0.00"_s, Campo(u"VALOR"_s).AsFloat()));
+    g->Edit1->SetText(u"1"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{g->Label5, g->Label8, g->Label6, g->DBText1})
+        w->setVisible(false);
+    g->AdrockRadioGroup1->SetItemIndex(1);
+    g->ShowModal();
+    // the dialog goes on with the first instalment, or the same title when none was made
+    const double chave = g->v_new_sequencial != 0 ? g->v_new_sequencial : Campo(u"CHAVE"_s).AsFloat();
+    db::TQuery& t = Titulo();
+    t.Close();
+    t.ParamByName(u"empresa"_s).SetAsFloat(0);
+    t.ParamByName(u"chave"_s).SetAsFloat(chave);
+    for (const char* p : {"aberto", "liquidado", "vencido"})
+        t.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+    t.Open();
+    t.Edit();
+    PageControl1->SetActivePage(TabSheet1);
+    if (AdrockDBDateTimeEdit2->CanFocus()) AdrockDBDateTimeEdit2->SetFocus();
+    gerou_parcela = 1;
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::AdrockDBRadioGroup1Change(QObject*)

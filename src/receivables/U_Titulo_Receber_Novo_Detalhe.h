@@ -348,6 +348,9 @@ public:
     void AdrockDBDateTimeEdit2Exit(QObject* Sender);
     void DBLookupComboBox3Exit(QObject* Sender);
 
+    // Saves the title and splits it in the instalment generator; the dialog then holds the first
+    // instalment, or the same title when none was made.
+    void b_parcelaClick(QObject* Sender);
     // The origin chosen in the group opens the fields that origin takes.
     void AdrockDBRadioGroup1Change(QObject* Sender);
 

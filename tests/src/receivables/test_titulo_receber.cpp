@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/reports/U_Preview.h"
@@ -1159,6 +1160,51 @@ TEST_F(Servico, ChoosingAForecastEmptiesTheClient)
         EXPECT_TRUE(campo("CODIGO_CLIENTE").IsNull());
         EXPECT_FALSE(detalhe->DBTextDocumento->isVisibleTo(detalhe));
         Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// The instalment button of a new title wants a value; with one it saves the title and hands it to
+// the generator, and when the generator makes none the dialog goes on with the same title, in edit,
+// on its original due date.
+TEST_F(Servico, TheInstalmentButtonSplitsTheTitleInTheGenerator)
+{
+    abre(-1);
+    quando([&](TForm& f) {
+        preencheCampos();
+        const double chave = campo("CHAVE").AsFloat();
+        campo("VALOR").Clear();
+        Script.Expect(mtError, u"Valor deve ser digitado !"_s);
+        Click(detalhe->b_parcela);
+        Script.Verify();
+        EXPECT_TRUE(detalhe->DBEdit4->Focused());
+
+        campo("VALOR").SetAsFloat(4870.50);
+        Script.WhenModal(u"F_GerarParcelasContasReceber"_s, [&](TForm& g) {
+            auto& gerador = static_cast<TF_GerarParcelasContasReceber&>(g);
+            EXPECT_EQ(gerador.Label7->Caption(), u"4.870,50"_s);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"),
+                      1);
+            EXPECT_EQ(gerador.Edit1->Text(), u"1"_s);
+            EXPECT_EQ(gerador.AdrockRadioGroup1->ItemIndex(), 1);
+            EXPECT_FALSE(gerador.Label6->isVisibleTo(&g));
+            g.Close();
+        });
+        Click(detalhe->b_parcela);
+        Script.Verify();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(detalhe->gerou_parcela, 1);
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsEdit);
+        EXPECT_EQ(campo("CHAVE").AsFloat(), chave);
+        EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(), 1);
+        EXPECT_EQ(detalhe->PageControl1->ActivePage(), detalhe->TabSheet1);
+        EXPECT_TRUE(detalhe->AdrockDBDateTimeEdit2->Focused());
         Click(detalhe->B_Sair);
     });
     lista->B_Novo->Click();
