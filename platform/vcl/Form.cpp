@@ -337,6 +337,16 @@ void TForm::Show()
     if (isHidden()) return; // the show handler hid it again
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
     activateWindow();
+    // A window hidden while it had the focus stays the window system's focus window when nothing else
+    // took the focus (always so offscreen): asking for the focus again then changes nothing there,
+    // and the application would never learn that the window is active again, leaving the keyboard
+    // nowhere.
+    if (QGuiApplication::focusWindow() == windowHandle() && QApplication::activeWindow() != this) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
     Activated();
 }
 
@@ -389,6 +399,9 @@ TModalResult TForm::ShowModal()
     freeAfterModal_ = false;
     Screen->modal_.append(this);
     QPointer<TForm> self = this;
+    // The window that had the keyboard gets it back when this one goes, as the window system does
+    // not always hand it back by itself (never offscreen).
+    QPointer<QWidget> before = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
         if (!self) return;
@@ -399,6 +412,16 @@ TModalResult TForm::ShowModal()
         QWidget::hide();
         setWindowModality(Qt::NonModal);
         if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
+        if (before && before != this && before->isVisible()) {
+            before->activateWindow();
+            // at once, as the screens go on typing into it when the modal call returns
+            if (QApplication::activeWindow() != before) {
+                QT_WARNING_PUSH
+                QT_WARNING_DISABLE_DEPRECATED
+                QApplication::setActiveWindow(before);
+                QT_WARNING_POP
+            }
+        }
     };
     try {
         Show();

@@ -1,6 +1,7 @@
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
@@ -10,6 +11,8 @@
 #include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
+
+#include <cmath>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -312,8 +315,20 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
     DBEdit8->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
     DBEdit27->OnEnter = [this](QObject* s) { DBEdit27Enter(s); };
     DBEdit27->OnExit = [this](QObject* s) { DBEdit27Exit(s); };
-    DBEdit17->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
+    for (TDBEdit* e : {DBEdit17, DBEdit21, DBEdit22, DBEdit23}) {
+        e->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
+        // a typed number is resolved to its account on leaving the field
+        e->OnChange = [this](QObject*) {
+            if (F_Titulo_Receber_Novo && Editando()) PesquisarConta = true;
+        };
+    }
     DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
+    DBEdit4->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
+    DBEdit7->OnEnter = [this](QObject* s) { DBEdit7Enter(s); };
+    DBEdit7->OnExit = [this](QObject* s) { DBEdit7Exit(s); };
+    DBEdit20->OnExit = [this](QObject* s) { DBEdit7Exit(s); };
+    AdrockDBDateTimeEdit2->OnExit = [this](QObject* s) { AdrockDBDateTimeEdit2Exit(s); };
+    DBLookupComboBox3->OnExit = [this](QObject* s) { DBLookupComboBox3Exit(s); };
 
     const QString empresas =
         uR"(Select /*PRG #4050*/ razao_social "Empresa", codigo_empresa "Código" FROM NIMBO_FIS.Empresa
@@ -386,11 +401,17 @@ WHERE nome like :wordsearch)"_s,
                  2);
     };
     b_conta_corrente->OnClick = [this](QObject*) {
-        const QVariant numeroConta = pesquisaContaCorrente(2);
-        if (numeroConta.isNull()) return;
+        const QVariant conta = pesquisaContaCorrente(5);
+        if (conta.isNull()) return;
         if (!Editando()) Titulo().Edit();
-        Campo(u"NUMERO_CONTA"_s).SetValue(numeroConta);
-        DBEdit17Exit(DBEdit17);
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).SetValue(conta);
+        Campo(u"NUMERO_CONTA"_s)
+            .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NUMERO_CONTA"_s,
+                                 u"SEQUENCIAL_CONTA_CORRENTE"_s, QString(), conta));
+        Campo(u"NOME_CONTA_CORRENTE"_s)
+            .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"nome"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
+                                 QString(), conta));
+        PesquisarConta = false;
     };
     b_objeto_custo->OnClick = [this](QObject*) {
         Pesquisa(DBEdit15, u"CODIGO_OBJETO_CUSTO"_s,
@@ -399,15 +420,7 @@ WHERE nome like :wordsearch)"_s,
                  2);
     };
 
-    b_parcela->OnClick = [this](QObject*) {
-        if (!F_GerarParcelasContasReceber) return;
-        F_GerarParcelasContasReceber->Q_Titulo_Receber = &Titulo();
-        F_GerarParcelasContasReceber->GravaTitulo = [this] {
-            if (Editando()) Grava();
-        };
-        F_GerarParcelasContasReceber->ShowModal();
-        if (F_GerarParcelasContasReceber->v_new_sequencial > 0) gerou_parcela = 1;
-    };
+    b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
     // Enter and Tab go down the left column of the title, then down the right one, then through the
     // document; the grid above lays the two columns out row by row.
     QWidget* ordem[] = {DBEdit11,
@@ -1131,9 +1144,29 @@ VALUES
     for (db::TQuery* q : {Q_Comissao, Q_Comissao_Transferida, Q_HistCancelamentoBaixa})
         q->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
 
-    consulta(Q_Cotacao, u"Q_Cotacao"_s, u"SELECT NIMBO_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL"_s);
-    Q_Cotacao->ParamByName(u"INDICE"_s).SetDataType(db::ftFloat);
-    Q_Cotacao->ParamByName(u"DATA"_s).SetDataType(db::ftDate);
+    consulta(Q_Cotacao, u"Q_Cotacao"_s, uR"(SELECT NVL(SUM(MC.VALOR), 0) VALOR_LIQUIDADO_CONVERSAO,
+NVL((:VALOR_TOTAL - SUM(MC.VALOR)), 0) VALOR_ABERTO_CONVERSAO,
+NVL(ROUND((:VALOR_TOTAL - SUM(MC.VALOR)) * :COTACAO_HOJE, 2),0) VALOR_LIQUIDADO,
+NVL(ROUND((NVL(:VALOR_LIQUIDO_E1, 0) * :COTACAO_HOJE),2), 0) VALOR_LIQE1_CONVERSAO,
+NVL(ROUND((NVL(:VALOR_LIQUIDO_E2, 0) * :COTACAO_HOJE),2), 0) VALOR_LIQE2_CONVERSAO,
+DECODE(:ORIGEM, 'F', NVL(:VALOR, NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)), NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)) VALOR_CAMBIO,
+DECODE(NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE), 0, NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,TRUNC(SYSDATE-1)), NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE,:HOJE)) COTACAO_HOJE
+FROM NIMBO_FIN.CONTRATO_CAMBIO C,
+NIMBO_FIN.MOVIMENTO_CONTRATO_CAMBIO MC,
+NIMBO_FIN.RECEBIMENTO_FATURA R
+WHERE C.ID_CONTRATO_CAMBIO = MC.ID_CONTRATO_CAMBIO (+)
+AND R.ID_MOVIMENTO_CONTRATO_CAMBIO = MC.ID_MOVIMENTO_CONTRATO_CAMBIO
+AND R.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER)"_s);
+    for (const char* p : {"VALOR_TOTAL", "COTACAO_HOJE", "VALOR_LIQUIDO_E1", "VALOR_LIQUIDO_E2", "VALOR",
+                          "CODIGO_INDICE", "SEQUENCIAL_TITULO_RECEBER"})
+        Q_Cotacao->ParamByName(QString::fromLatin1(p)).SetDataType(db::ftFloat);
+    Q_Cotacao->ParamByName(u"ORIGEM"_s).SetDataType(db::ftString);
+    Q_Cotacao->ParamByName(u"HOJE"_s).SetDataType(db::ftDateTime);
+    Q_Cotacao->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"COTACAO_HOJE", "VALOR_LIQUIDADO_CONVERSAO", "VALOR_LIQUIDADO",
+                              "VALOR_LIQE1_CONVERSAO", "VALOR_LIQE2_CONVERSAO", "VALOR_ABERTO_CONVERSAO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    };
     consulta(
         Q_ContaContabil, u"Q_ContaContabil"_s,
         uR"(SELECT /*PRG #4050*/ CC.CONTA CODIGO_EMPENHO, NVL(CC.POSSUI_CENTRO_CUSTO, 0) POSSUI_CENTRO_CUSTO,
@@ -1204,6 +1237,12 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject* Sender)
     valores << u"O"_s;
     AdrockDBRadioGroup1->SetItems(itens);
     AdrockDBRadioGroup1->Values = valores;
+    AdrockDBRadioGroup1->OnClick = [this](QObject* s) { AdrockDBRadioGroup1Change(s); };
+    // Choosing "Previsões" empties the client; a row that arrives with that origin keeps its own.
+    if (QAbstractButton* previsoes = AdrockDBRadioGroup1->Buttons(1))
+        connect(previsoes, &QAbstractButton::clicked, this, [this] {
+            if (F_Titulo_Receber_Novo && Editando()) Campo(u"CODIGO_CLIENTE"_s).Clear();
+        });
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
 }
@@ -1309,6 +1348,9 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     const bool estrangeira = !nacional.isNull() && Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
     DBTextMoeda1->SetVisible(estrangeira);
     DBTextMoeda2->SetVisible(estrangeira);
+    lbCotacaoDia->SetVisible(estrangeira && !Campo(u"CODIGO_INDICE"_s).IsNull());
+    DBText28->SetVisible(lbCotacaoDia->isVisibleTo(this));
+    RegraDataDesconto();
     Reabre(Q_ParametrosVenda, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
     Pnl_ComissaoConversao->setFixedHeight(0);
 }
@@ -1341,12 +1383,146 @@ void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroEditavel()
 void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
 {
     TF_DetailGrid2::FormActivate(Sender);
+    if (F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->ConsultaParametrosCobranca) RegraParametrosCobranca();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
+{
+    if (DBEdit4->Text().trimmed().isEmpty()) {
+        MessageDlg(u"Valor deve ser digitado !"_s, mtError, {mbOK});
+        if (DBEdit4->CanFocus()) DBEdit4->SetFocus();
+        return;
+    }
+    if (Editando()) Grava();
+    TF_GerarParcelasContasReceber* g = F_GerarParcelasContasReceber;
+    if (!g) return;
+    g->Q_Titulo_Receber = &Titulo();
+    g->GravaTitulo = [this] {
+        if (Editando()) Grava();
+    };
+    g->Label3->SetCaption(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).AsDateTime().date().toString(u"dd/MM/yyyy"_s));
+    g->Label7->SetCaption(db::FormatFloat(u"##,###,##0.00"_s, Campo(u"VALOR"_s).AsFloat()));
+    g->Edit1->SetText(u"1"_s);
+    for (QWidget* w : std::initializer_list<QWidget*>{g->Label5, g->Label8, g->Label6, g->DBText1})
+        w->setVisible(false);
+    g->AdrockRadioGroup1->SetItemIndex(1);
+    g->ShowModal();
+    // the dialog goes on with the first instalment, or the same title when none was made
+    const double chave = g->v_new_sequencial != 0 ? g->v_new_sequencial : Campo(u"CHAVE"_s).AsFloat();
+    db::TQuery& t = Titulo();
+    t.Close();
+    t.ParamByName(u"empresa"_s).SetAsFloat(0);
+    t.ParamByName(u"chave"_s).SetAsFloat(chave);
+    for (const char* p : {"aberto", "liquidado", "vencido"})
+        t.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+    t.Open();
+    t.Edit();
+    PageControl1->SetActivePage(TabSheet1);
+    if (AdrockDBDateTimeEdit2->CanFocus()) AdrockDBDateTimeEdit2->SetFocus();
+    gerou_parcela = 1;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AdrockDBRadioGroup1Change(QObject*)
+{
+    if (!F_Titulo_Receber_Novo) return;
+    RegraBotaoAprovacao();
+    const int item = AdrockDBRadioGroup1->ItemIndex();
+    DBEdit2->SetEnabled(true);
+    b_cliente->SetEnabled(true);
+    DBEdit3->SetEnabled(true);
+    b_empenho->SetEnabled(true);
+    HabilitaBanco(true);
+    b_banco->SetVisible(true);
+    lbDocumentoOrigem->SetVisible(item == 2);
+    DBTextDocumento->SetVisible(item == 2);
+    if (item == 1 || item == 2) {
+        DBEdit14->SetEnabled(true);
+        DBEdit14->SetColor(clWindow);
+        b_emitente->SetEnabled(true);
+    } else
+        RegraEmitente();
+    DBEdit17->SetEnabled(DBEdit27->isEnabled());
+    DBEdit17->SetColor(DBEdit27->Color());
+    b_conta_corrente->SetEnabled(DBEdit17->isEnabled());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraEmitente()
+{
+    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    auto q = NovaConsulta({});
+    q->SetSQLText(u"select /*PRG #4050*/ UTILIZA_EMITENTE_TITULO\nfrom nimbo.config_nimbo"_s);
+    q->Open();
+    const bool utiliza = !q->IsEmpty() && q->Fields(0).AsInteger() != 0;
+    if (utiliza && consulta) return;
+    DBEdit14->SetEnabled(utiliza);
+    DBEdit14->SetColor(utiliza ? clWindow : clBtnFace);
+    b_emitente->SetEnabled(utiliza);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::TravasInstrucao()
+{
+    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const auto livre = [this](const QString& campo) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(Select /*PRG# 4050*/ COUNT(1) liberado
+From NIMBO_FIN.INSTRUCAO_TITULO IT,
+NIMBO_FIN.INSTRUCAO_COBRANCA IC
+Where IT.CODIGO_INSTRUCAO_COBRANCA = IC.CODIGO_INSTRUCAO_COBRANCA
+And IC.CAMPO_MODIFICACAO = :campo_modificacao
+And IT.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber)"_s);
+        q->ParamByName(u"campo_modificacao"_s).SetAsString(campo);
+        q->ParamByName(u"sequencial_titulo_receber"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"sequencial_titulo_receber"_s).SetValue(Campo(u"CHAVE"_s).Value());
+        q->Open();
+        return q->Fields(0).AsInteger() == 0;
+    };
+    // a title only shown keeps its fields closed whatever its instructions
+    const bool desconto = livre(u"T"_s) && !consulta;
+    for (QWidget* w : std::initializer_list<QWidget*>{DBEdit7, DBDateEdit4})
+        w->setEnabled(desconto);
+    DBEdit7->SetColor(desconto ? clWindow : clMenu);
+    DBDateEdit4->SetColor(desconto ? clWindow : clMenu);
+    const bool local = livre(u"L"_s) && !consulta;
+    DBEdit11->SetEnabled(local);
+    DBEdit11->SetColor(local ? clWindow : clMenu);
+    b_Local->SetEnabled(local);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraParametrosCobranca()
+{
+    if (!F_Titulo_Receber_Novo || !F_Titulo_Receber_Novo->ConsultaParametrosCobranca) {
+        if (F_Titulo_Receber_Novo && Titulo().Active() && !Campo(u"supplier_codigo_autorizacao"_s).IsNull()) {
+            HabilitaControles(pnlBoletoBotao, false);
+            btnVisualizaBoleto->SetEnabled(true);
+            btnEnvia->SetEnabled(true);
+        }
+        return;
+    }
+    for (TComponent* c : ComponentList()) {
+        QObject* o = c->Self();
+        const QString classe = ClassNameOf(o);
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) continue;
+        if (classe == u"TDBEdit"_s || classe == u"TEdit"_s || classe == u"TDBMemo"_s) {
+            w->setEnabled(false);
+            if (auto* ct = dynamic_cast<TControl*>(c)) ct->SetColor(clBtnFace);
+        } else if (classe == u"TDBCheckBox"_s || classe == u"TSpeedButton"_s || classe == u"TComboBox"_s ||
+                   classe == u"TDBComboBox"_s)
+            w->setEnabled(false);
+    }
+    DBEdit11->SetEnabled(false);
+    b_Local->SetEnabled(false);
+    for (TSpeedButton* b : {btnEnvia, btnSubstituirBoleto, btnComplementar})
+        b->SetEnabled(false);
+    B_Sair->SetEnabled(true);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
 {
     Pnl_ComissaoConversao->setFixedHeight(0);
     if (!F_Titulo_Receber_Novo || !Titulo().Active()) return;
+    TravasInstrucao();
+    RegraParametrosCobranca();
     const QVariant chave = Campo(u"CHAVE"_s).Value();
     TTabSheet* aba = PageControl1->ActivePage();
     if (aba == TabSheet6)
@@ -1369,10 +1545,31 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
     }
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::GravaObservacoes()
+{
+    db::TQuery& o = *Q_Observacao;
+    if (!o.Active()) return;
+    if (o.State() == db::dsEdit || o.State() == db::dsInsert) o.Post();
+    o.ApplyUpdates();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::Grava()
 {
     if (!ModoDevolucao()) {
-        TF_DetailGrid2::Grava();
+        // The observations go in the title's transaction: a title its rules refuse leaves them
+        // unwritten too, and still in the cache for the next save, which would otherwise write them
+        // a second time.
+        ExecutaOnExit();
+        db::TDatabase& d = db::TDatabase::byName(Titulo().DatabaseName);
+        if (!d.InTransaction()) d.StartTransaction();
+        try {
+            GravaObservacoes();
+            TF_DetailGridBase::Grava();
+        } catch (...) {
+            if (d.InTransaction()) d.Rollback();
+            throw;
+        }
+        Q_Observacao->CommitUpdates();
         return;
     }
     // The wizard's transaction holds the title with the rest of the return.
@@ -1597,19 +1794,244 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit(QObject*)
     }
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::HabilitaBanco(bool habilita)
+{
+    DBEdit27->SetEnabled(habilita);
+    DBEdit27->SetColor(habilita ? clWindow : clBtnFace);
+    b_banco->SetEnabled(habilita);
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit(QObject* Sender)
 {
-    BuscaNome(DBEdit8, u"ID_ESPECIE_COBRANCA"_s, u"DESCRICAO_ESPECIE_COBRANCA"_s,
-              u"SELECT descricao FROM NIMBO_FIN.ESPECIE_COBRANCA WHERE id_especie_cobranca = :codigo"_s,
-              QString());
+    if (!Editando()) return;
+    if (Campo(u"ID_ESPECIE_COBRANCA"_s).IsNull())
+        Campo(u"DESCRICAO_ESPECIE_COBRANCA"_s).SetAsString(u"< Todos >"_s);
+    else
+        BuscaNome(DBEdit8, u"ID_ESPECIE_COBRANCA"_s, u"DESCRICAO_ESPECIE_COBRANCA"_s,
+                  u"SELECT descricao FROM NIMBO_FIN.ESPECIE_COBRANCA WHERE id_especie_cobranca = :codigo"_s,
+                  QString());
+    const auto encargosAbertos = [this] {
+        for (TDBEdit* e : {DBEdit5, DBEdit6}) {
+            e->SetEnabled(true);
+            e->SetColor(clWindow);
+        }
+    };
+    if (AdrockDBRadioGroup1->ItemIndex() != 0) {
+        HabilitaBanco(true);
+        encargosAbertos();
+    } else {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4050*/ tipo, codigo_banco, percentual_mora_diaria, multa 
+  FROM NIMBO_FIN.ESPECIE_COBRANCA
+ WHERE ID_ESPECIE_COBRANCA = :ID_ESPECIE_COBRANCA)"_s);
+        q->ParamByName(u"ID_ESPECIE_COBRANCA"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"ID_ESPECIE_COBRANCA"_s).SetValue(Campo(u"ID_ESPECIE_COBRANCA"_s).Value());
+        q->Open();
+        for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA", "NOME_CONTA_CORRENTE"})
+            Campo(QString::fromLatin1(c)).Clear();
+        if (q->IsEmpty() || q->FieldByName(u"tipo"_s).AsString() != u"CO"_s) {
+            HabilitaBanco(true);
+            mora = 0;
+            multa = 0;
+            encargosAbertos();
+        } else {
+            Campo(u"CODIGO_BANCO"_s).SetValue(q->FieldByName(u"codigo_banco"_s).Value());
+            DBEdit27Exit(DBEdit27);
+            DBEdit27Enter(DBEdit27);
+            HabilitaBanco(false);
+            mora = q->FieldByName(u"percentual_mora_diaria"_s).AsFloat();
+            multa = q->FieldByName(u"multa"_s).AsFloat();
+        }
+    }
     PageControl1Change(Sender);
+}
+
+double TF_Titulo_Receber_Novo_Detalhe::ValorIndiceDia(const QVariant& indice)
+{
+    auto q = NovaConsulta({});
+    q->SetSQLText(u"SELECT NIMBO_FIN.VALOR_INDICE(:INDICE, :DATA) FROM DUAL"_s);
+    q->ParamByName(u"INDICE"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"INDICE"_s).SetValue(indice);
+    q->ParamByName(u"DATA"_s).SetDataType(db::ftDateTime);
+    q->ParamByName(u"DATA"_s).SetValue(QDateTime(DataHoraServidor().date(), QTime()));
+    q->Open();
+    return q->IsEmpty() ? 1 : q->Fields(0).AsFloat();
+}
+
+QString TF_Titulo_Receber_Novo_Detalhe::CifraMoeda(const QVariant& codigoMoeda)
+{
+    auto q = NovaConsulta({});
+    q->SetSQLText(u"SELECT CIFRA FROM NIMBO_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO_MOEDA"_s);
+    q->ParamByName(u"CODIGO_MOEDA"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"CODIGO_MOEDA"_s).SetValue(codigoMoeda);
+    q->Open();
+    return q->IsEmpty() ? QString() : q->Fields(0).AsString();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AbreCotacao()
+{
+    db::TQuery& c = *Q_Cotacao;
+    c.Close();
+    c.ParamByName(u"HOJE"_s).SetValue(Campo(u"DATA_EMISSAO"_s).Value());
+    c.ParamByName(u"ORIGEM"_s).SetValue(AdrockDBRadioGroup1->Value());
+    c.ParamByName(u"VALOR"_s).SetValue(Campo(u"VALOR"_s).Value());
+    c.ParamByName(u"CODIGO_INDICE"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
+    c.ParamByName(u"COTACAO_HOJE"_s).SetValue(Campo(u"COTACAO_HOJE"_s).Value());
+    c.ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetValue(Campo(u"SEQUENCIAL_TITULO_RECEBER"_s).Value());
+    const bool resumo = Q_Resumo->Active() && !Q_Resumo->IsEmpty();
+    c.ParamByName(u"VALOR_LIQUIDO_E1"_s)
+        .SetValue(resumo ? Q_Resumo->FieldByName(u"VALOR_LIQUIDO_E1"_s).Value() : QVariant());
+    c.ParamByName(u"VALOR_LIQUIDO_E2"_s)
+        .SetValue(resumo ? Q_Resumo->FieldByName(u"VALOR_LIQUIDO_E2"_s).Value() : QVariant());
+    c.ParamByName(u"VALOR_TOTAL"_s).SetValue(Campo(u"VALOR_TOTAL_CONVERTIDO"_s).Value());
+    c.Open();
+}
+
+namespace {
+
+// Amounts the title shows and stores in cents (or in the column's scale).
+double arredonda(double valor, int casas)
+{
+    const double escala = std::pow(10.0, casas);
+    return std::round(valor * escala) / escala;
+}
+
+// A charge method of the configuration; one that cannot be read counts as no method.
+QString metodo(const QString& coluna)
+{
+    try {
+        return BuscaConfiguracao(coluna).toString().toUpper();
+    } catch (const std::exception&) {
+        return QString();
+    }
+}
+
+} // namespace
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit(QObject*)
+{
+    if (!Editando()) return;
+    const double valor = Campo(u"VALOR"_s).AsFloat();
+    if (Titulo().State() == db::dsInsert) {
+        AbreCotacao();
+        const double dia = ValorIndiceDia(Campo(u"CODIGO_INDICE"_s).Value());
+        if (Campo(u"CODIGO_INDICE"_s).AsFloat() != 1) {
+            Campo(u"VALOR_ABERTO"_s).SetAsFloat(arredonda(valor * dia, 2));
+            Campo(u"VALOR_TOTAL_CONVERTIDO"_s).SetAsFloat(valor);
+        }
+        Campo(u"VALOR_CONVERTIDO"_s).SetAsFloat(arredonda(valor * dia, 2));
+        Campo(u"VALOR_ATUALIZADO"_s).SetAsFloat(arredonda(valor * dia, 2));
+        Campo(u"VALOR_CAMBIO"_s).SetValue(Q_Cotacao->FieldByName(u"valor_cambio"_s).Value());
+        Campo(u"COTACAO_HOJE"_s).SetValue(Q_Cotacao->FieldByName(u"cotacao_hoje"_s).Value());
+    }
+    if (AdrockDBRadioGroup1->ItemIndex() != 0) return;
+    // "METODO_C" reads the other way round for the two charges: an amount per day for the interest,
+    // a percentage for the fine.
+    const auto trava = [](TDBEdit* e, bool travado) {
+        e->SetEnabled(!travado);
+        e->SetColor(travado ? clBtnFace : clWindow);
+    };
+    if (mora != 0) {
+        Campo(u"MORA_DIARIA"_s)
+            .SetAsFloat(metodo(u"CALCULO_MORA"_s) == u"METODO_C"_s ? mora : arredonda(valor * mora / 100, 4));
+        trava(DBEdit6, true);
+    } else
+        trava(DBEdit6, false);
+    if (multa != 0) {
+        Campo(u"MULTA"_s)
+            .SetAsFloat(metodo(u"CALCULO_MULTA"_s) == u"METODO_C"_s ? arredonda(valor * multa / 100, 2)
+                                                                    : multa);
+        trava(DBEdit5, true);
+    } else
+        trava(DBEdit5, false);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit(QObject*)
 {
-    BuscaNome(DBEdit13, u"CODIGO_INDICE"_s, u"DESCRICAO_INDICE"_s,
-              u"SELECT descricao FROM NIMBO_FIN.INDICE WHERE codigo_indice = :codigo"_s, QString());
+    const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+    const bool estrangeira = Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
+    DBTextMoeda1->SetVisible(estrangeira);
+    DBTextMoeda2->SetVisible(estrangeira);
+    if (Editando()) {
+        BuscaNome(DBEdit13, u"CODIGO_INDICE"_s, u"DESCRICAO_INDICE"_s,
+                  u"SELECT descricao FROM NIMBO_FIN.INDICE WHERE codigo_indice = :codigo"_s, QString());
+        const bool cotacao = !Campo(u"CODIGO_INDICE"_s).IsNull() && estrangeira;
+        if (cotacao) {
+            auto q = NovaConsulta({});
+            q->SetSQLText(
+                u"SELECT /*PRG #4050*/ trunc(sysdate) || ' - R$ ' || TO_CHAR(nimbo_fin.valor_indice(:codigo_indice,TRUNC(SYSDATE)),'FM9999D00000') Cotacao_Dia From dual"_s);
+            q->ParamByName(u"codigo_indice"_s).SetDataType(db::ftFloat);
+            q->ParamByName(u"codigo_indice"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
+            q->Open();
+            Campo(u"COTACAO_DIA"_s).SetValue(q->Fields(0).Value());
+        }
+        lbCotacaoDia->SetVisible(cotacao);
+        DBText28->SetVisible(cotacao);
+    }
+    const QString formato = Campo(u"VALOR"_s).DisplayFormat();
+    for (const char* c :
+         {"MULTA", "VALOR_ATUALIZADO", "VALOR_CONVERTIDO", "VALOR_ABERTO", "DESPESAS", "ABATIMENTO"})
+        Campo(QString::fromLatin1(c)).SetDisplayFormat(formato);
 }
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit7Enter(QObject*)
+{
+    DBDateEdit4->SetReadOnly(false);
+    DBDateEdit4->SetColor(clWindow);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBEdit7Exit(QObject*)
+{
+    if (Editando() && Campo(u"DESCONTO"_s).IsNull()) Campo(u"DESCONTO"_s).SetAsFloat(0);
+    RegraDataDesconto();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::RegraDataDesconto()
+{
+    const bool aberto = DBEdit7->isEnabled();
+    if (aberto && Campo(u"DESCONTO"_s).AsFloat() != 0) return;
+    DBDateEdit4->SetReadOnly(true);
+    DBDateEdit4->SetColor(clMenu);
+    if (aberto && Editando() && !Campo(u"DATA_DESCONTO"_s).IsNull()) Campo(u"DATA_DESCONTO"_s).Clear();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AdrockDBDateTimeEdit2Exit(QObject*)
+{
+    if (Titulo().State() != db::dsInsert && gerou_parcela != 1) return;
+    if (!Editando()) Titulo().Edit();
+    Campo(u"Data_Vencimento"_s).SetValue(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).Value());
+    AdrockDBDateTimeEdit3->SetEnabled(false);
+    if (DBEdit13->CanFocus()) DBEdit13->SetFocus();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBLookupComboBox3Exit(QObject*)
+{
+    auto q = NovaConsulta({});
+    q->SetSQLText(
+        uR"(SELECT /*PRG #4050*/ (NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(SEQUENCIAL_TITULO_RECEBER) * 
+NIMBO_FIN.VALOR_INDICE(:codigo_indice,DATA_VENCIMENTO) ) VALOR_CONVERTIDO 
+  FROM Nimbo_Fin.Titulo_Receber
+ WHERE sequencial_titulo_receber = :sequencial)"_s);
+    q->ParamByName(u"codigo_indice"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"codigo_indice"_s).SetValue(Campo(u"CODIGO_INDICE_LUCRO_PERDA"_s).Value());
+    q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"sequencial"_s).SetValue(Campo(u"CHAVE"_s).Value());
+    q->Open();
+    if (q->IsEmpty()) return;
+    if (!Editando()) Titulo().Edit();
+    Campo(u"VALOR_LUCRO_PERDA"_s).SetValue(q->Fields(0).Value());
+}
+
+namespace {
+
+// Accounts of the company or of a company it is a branch of, where the local company rules them.
+const QString kRestricaoEmpresa = uR"(
+AND ((C.CODIGO_EMPRESA = :CODIGO_EMPRESA)
+OR (C.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
+FROM NIMBO_FIS.FILIAL E
+WHERE E.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))"_s;
+
+} // namespace
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Enter(QObject*)
 {
@@ -1632,10 +2054,13 @@ CC.NUMERO_CONTA
 FROM NIMBO_FIN.CONTA_CORRENTE CC,
 NIMBO_FIN.BANCO B
  WHERE CC.SEQUENCIAL_CONTA_CORRENTE = B.SEQUENCIAL_CONTA_CORRENTE
-AND B.CODIGO_BANCO = :CODIGO_BANCO
-AND CC.CODIGO_EMPRESA = :CODIGO_EMPRESA)"_s);
+AND B.CODIGO_BANCO = :CODIGO_BANCO)"_s +
+                  (nUtilizaEmpresaLocal == 1
+                       ? QString(kRestricaoEmpresa).replace(u"C.CODIGO_EMPRESA"_s, u"CC.CODIGO_EMPRESA"_s)
+                       : QString()));
     q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
-    q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    if (nUtilizaEmpresaLocal == 1)
+        q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
     q->Open();
     if (!q->IsEmpty() && !q->FieldByName(u"NUMERO_CONTA"_s).IsNull()) {
         Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s)
@@ -1646,47 +2071,86 @@ AND CC.CODIGO_EMPRESA = :CODIGO_EMPRESA)"_s);
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit17Exit(QObject*)
 {
+    if (!PesquisarConta) return;
+    PesquisarConta = false;
     if (!Editando()) return;
-    if (Campo(u"NUMERO_CONTA"_s).AsString().trimmed().isEmpty()) {
-        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).Clear();
-        Campo(u"NOME_CONTA_CORRENTE"_s).Clear();
+    const auto limpa = [this](std::initializer_list<const char*> campos) {
+        for (const char* c : campos)
+            Campo(QString::fromLatin1(c)).Clear();
+    };
+    const QString numeroConta = Campo(u"NUMERO_CONTA"_s).AsString().trimmed();
+    if (numeroConta.isEmpty()) {
+        limpa({"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE"});
         return;
     }
-    // the typed number is the account of the title's bank and company
-    auto q = NovaConsulta({});
-    q->SetSQLText(uR"(SELECT /*PRG #6025*/ C.SEQUENCIAL_CONTA_CORRENTE, C.NOME
-  FROM NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.AGENCIA A
- WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA
-   AND A.CODIGO_BANCO = :CODIGO_BANCO
-   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND C.NUMERO_CONTA = :NUMERO_CONTA)"_s);
-    q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
-    q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
-    q->ParamByName(u"NUMERO_CONTA"_s).SetAsString(Campo(u"NUMERO_CONTA"_s).AsString().trimmed());
-    q->Open();
-    PesquisarConta = q->IsEmpty();
-    if (PesquisarConta) {
-        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).Clear();
-        Campo(u"NOME_CONTA_CORRENTE"_s).Clear();
-        return;
+    try {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4050*/ COUNT(1) QTDE
+FROM NIMBO_FIN.CONTA_CORRENTE C,
+NIMBO_FIN.AGENCIA A
+ WHERE C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA
+AND A.CODIGO_BANCO = :CODIGO_BANCO
+AND C.NUMERO_CONTA IN (:CONTA))"_s +
+                      (nUtilizaEmpresaLocal == 1 ? kRestricaoEmpresa : QString()));
+        q->ParamByName(u"CODIGO_BANCO"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
+        q->ParamByName(u"CONTA"_s).SetAsString(numeroConta);
+        if (nUtilizaEmpresaLocal == 1) {
+            q->ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+            q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA_LOCAL"_s).Value());
+        }
+        q->Open();
+        if (q->FieldByName(u"QTDE"_s).AsInteger() < 2) {
+            Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s)
+                .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
+                                     u"NUMERO_CONTA"_s, QString(), numeroConta));
+            Campo(u"NOME_CONTA_CORRENTE"_s)
+                .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NOME"_s, u"NUMERO_CONTA"_s, QString(),
+                                     numeroConta));
+            return;
+        }
+        MessageDlg(u"Existem várias contas correntes com o número informado..\r Informe a conta corrente "
+                   u"desejada na pesquisa a seguir!"_s,
+                   mtWarning, {mbOK});
+        const QVariant conta = pesquisaContaCorrente(5);
+        Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).SetValue(conta);
+        if (conta.isNull())
+            limpa({"NUMERO_CONTA", "NOME_CONTA_CORRENTE"});
+        else
+            Campo(u"NOME_CONTA_CORRENTE"_s)
+                .SetValue(BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NOME"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
+                                     QString(), conta));
+    } catch (const EAbort&) {
+        throw;
+    } catch (const std::exception&) {
+        // a number that cannot be resolved leaves the title without an account
+        limpa({"SEQUENCIAL_CONTA_CORRENTE", "NUMERO_CONTA", "NOME_CONTA_CORRENTE"});
     }
-    Campo(u"SEQUENCIAL_CONTA_CORRENTE"_s).SetValue(q->FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).Value());
-    Campo(u"NOME_CONTA_CORRENTE"_s).SetValue(q->FieldByName(u"NOME"_s).Value());
 }
 
 QVariant TF_Titulo_Receber_Novo_Detalhe::pesquisaContaCorrente(int colunaRetorno)
 {
     if (DBEdit17->CanFocus()) DBEdit17->SetFocus();
-    F_PesquisaGlobal->Query->SetSQLText(
-        uR"(SELECT /*PRG #6025*/ C.NOME "Nome", C.NUMERO_CONTA "Conta", C.SEQUENCIAL_CONTA_CORRENTE "Chave"
-  FROM NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.AGENCIA A
- WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA
-   AND A.CODIGO_BANCO = :CODIGO_BANCO
-   AND C.CODIGO_EMPRESA = :CODIGO_EMPRESA
-   AND C.ATIVA = 'S'
-   AND C.NOME LIKE :wordsearch)"_s);
-    F_PesquisaGlobal->Query->ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
-    F_PesquisaGlobal->Query->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
+    db::TQuery& q = *F_PesquisaGlobal->Query;
+    q.SetSQLText(uR"(SELECT /*PRG #6025*/ C.NUMERO_CONTA "Conta",
+C.NOME "Nome",
+B.NOME "Banco",
+A.NOME "Agência",
+C.SEQUENCIAL_CONTA_CORRENTE "ID"
+FROM NIMBO_FIN.CONTA_CORRENTE C,
+NIMBO_FIN.AGENCIA A,
+NIMBO_FIN.BANCO B
+ WHERE C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA
+AND A.CODIGO_BANCO = B.CODIGO_BANCO
+AND B.CODIGO_BANCO = :CODIGO_BANCO
+AND C.NOME LIKE :WORDSEARCH)"_s +
+                 (nUtilizaEmpresaLocal == 1 ? kRestricaoEmpresa : QString()));
+    q.ParamByName(u"CODIGO_BANCO"_s).SetDataType(db::ftFloat);
+    q.ParamByName(u"CODIGO_BANCO"_s).SetValue(Campo(u"CODIGO_BANCO"_s).Value());
+    if (nUtilizaEmpresaLocal == 1) {
+        q.ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+        q.ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Campo(u"CODIGO_EMPRESA_LOCAL"_s).Value());
+    }
     F_PesquisaGlobal->ResultField = colunaRetorno;
     F_PesquisaGlobal->WordSearch = true;
     return F_PesquisaGlobal->Open();
@@ -1808,12 +2272,15 @@ and a.codigo_banco = :codigo_banco)"_s);
                 Campo(u"SEQ_CONTA_CORRESPONDENTE"_s).Clear();
                 Campo(u"BANCO_CORRESPONDENTE"_s).Clear();
             }
-        } else if (temConta && old_conta != new_conta && !Campo(u"Banco_Correspondente"_s).IsNull()) {
+        } else if (old_conta != new_conta && old_banco == new_banco &&
+                   !Campo(u"Banco_Correspondente"_s).IsNull()) {
             const QVariant ativa =
                 BuscaCampo(u"nimbo_fin.conta_corrente"_s, u"ativa"_s, u"sequencial_conta_corrente"_s,
                            QString(), Campo(u"sequencial_conta_corrente"_s).Value());
-            if (ativa.toString() == u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
-        } else if (!temConta) {
+            // the account chosen must be an active one; an active account is not refused
+            if (ativa.toString() != u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
+        }
+        if (!temConta) {
             for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE",
                                   "NOME_BANCO_CORRESPONDENTE", "NOME_CONTA_CORRES",
                                   "SEQ_CONTA_CORRESPONDENTE", "BANCO_CORRESPONDENTE", "NUMERO_CONTA_CORRES"})
@@ -1997,9 +2464,27 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
             DBEdit13->SetColor(clWindow);
         }
     }
+    if (BuscaConfiguracao(u"CALCULO_FATURAMENTO"_s).toString() == u"METODO_C"_s && !inserindo) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4050*/ numero_recno_dataflex, data_integracao, origem
+  FROM NIMBO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :sequencial)"_s);
+        q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"sequencial"_s).SetValue(Campo(u"CHAVE"_s).Value());
+        q->Open();
+        // a title brought in by the integration may still take a number
+        if (!q->IsEmpty() && !consulta &&
+            (!q->Fields(0).AsString().isEmpty() ||
+             (!q->Fields(1).IsNull() && q->Fields(2).AsString() == u"F"_s))) {
+            DBEdit1->SetEnabled(true);
+            Editavel(DBEdit1, true);
+        }
+    }
+    if (AdrockDBRadioGroup1->ItemIndex() == 0) RegraEmitente();
     const bool escolhe = inserindo && origem != u"F"_s;
     for (int i = 0; QAbstractButton* b = AdrockDBRadioGroup1->Buttons(i); ++i)
         b->setEnabled(escolhe && (i == 0 || i == 1));
+    TravasInstrucao();
     if (Campo(u"SEQUENCIAL_ROMANEIO"_s).AsFloat() != 0) {
         AdrockDBRadioGroup1->SetEnabled(false);
         DBEdit2->SetEnabled(false);
@@ -2017,6 +2502,8 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
     const QString situacao = Campo(u"SITUACAO_APROVACAO"_s).AsString();
     if (Campo(u"MANUAL"_s).AsInteger() == 1 && origem == u"D"_s && !situacao.isEmpty() && situacao != u"P"_s)
         HabilitaCampos(false);
+    else
+        RegraParametrosCobranca();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_EnviarAprovacaoClick(QObject*)

@@ -340,6 +340,20 @@ public:
     void DBEdit17Exit(QObject* Sender);
     void DBEdit13Exit(QObject* Sender);
 
+    // Amounts: the value computes the charges and converted values, the discount governs its date,
+    // the original due date is copied while the title is new or was split.
+    void DBEdit4Exit(QObject* Sender);
+    void DBEdit7Enter(QObject* Sender);
+    void DBEdit7Exit(QObject* Sender);
+    void AdrockDBDateTimeEdit2Exit(QObject* Sender);
+    void DBLookupComboBox3Exit(QObject* Sender);
+
+    // Saves the title and splits it in the instalment generator; the dialog then holds the first
+    // instalment, or the same title when none was made.
+    void b_parcelaClick(QObject* Sender);
+    // The origin chosen in the group opens the fields that origin takes.
+    void AdrockDBRadioGroup1Change(QObject* Sender);
+
     // The dialog is in return-title mode: a goods-return wizard is entering the title.
     static bool ModoDevolucao();
 
@@ -368,6 +382,20 @@ private:
     void RegraReplicacao();
     void RegraBotaoAprovacao();
     void PintaSituacaoAprovacao();
+    // The index's value on the server's day; 1 when there is none to read.
+    double ValorIndiceDia(const QVariant& indice);
+    QString CifraMoeda(const QVariant& codigoMoeda);
+    void RegraDataDesconto();
+    void AbreCotacao();
+    // The bank field, and its search button, open or locked.
+    void HabilitaBanco(bool habilita);
+    // The discount and the local company stay locked once an instruction changed them at the bank.
+    void TravasInstrucao();
+    void RegraEmitente();
+    // The collection-parameter view, or the slip buttons a supplier authorisation leaves.
+    void RegraParametrosCobranca();
+    // Posts the observation grid's row and writes its cache, inside the caller's transaction.
+    void GravaObservacoes();
 
     bool PesquisarConta = false;
     double NewCodBanco = 0;

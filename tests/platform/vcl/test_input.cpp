@@ -278,3 +278,56 @@ TEST_F(InputTest, ControlsOnAHiddenPageCannotTakeTheFocus)
     EXPECT_TRUE(e2->CanFocus());
     EXPECT_EQ(e1->Owner(), f);
 }
+
+// A form hidden while it had the keyboard, with no other window taking it meanwhile, gets the
+// keyboard back in the control it left it in when it is shown again, modally or not.
+TEST_F(InputTest, AFormShownAgainGetsTheKeyboardBackInItsControl)
+{
+    f->Hide();
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        Script.WhenModal("", [this, vez](TForm& form) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            EXPECT_EQ(QApplication::activeWindow(), &form);
+            EXPECT_EQ(QApplication::focusWidget(), vez == 0 ? f->Edit1 : f->Edit2);
+            Type("a");
+            Press(Qt::Key_Tab);
+            form.Close();
+        });
+        f->ShowModal();
+    }
+    EXPECT_EQ(f->Edit1->Text(), "a");
+    EXPECT_EQ(f->Edit2->Text(), "a");
+
+    vcl::testing::ShowAndActivate(f);
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    f->Edit1->SetFocus();
+    f->Hide();
+    vcl::testing::ShowAndActivate(f);
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    EXPECT_EQ(QApplication::focusWidget(), f->Edit1);
+    Type("b"); // over the text, selected as the window opened
+    EXPECT_EQ(f->Edit1->Text(), "b");
+}
+
+// A modal form shown over another gives the keyboard back to the one below when it closes.
+TEST_F(InputTest, TheFormBelowAModalFormGetsTheKeyboardBackWhenItCloses)
+{
+    f->Hide();
+    auto* acima = Create<TF_Entrada>(Application);
+    Script.WhenModal(f->Name(), [this, acima](TForm& form) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        f->Edit2->SetFocus();
+        Script.WhenModal(acima->Name(), [](TForm& dialogo) {
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+            dialogo.Close();
+        });
+        acima->ShowModal();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+        Type("c");
+        EXPECT_EQ(f->Edit2->Text(), "c");
+        form.Close();
+    });
+    f->ShowModal();
+}

@@ -5,6 +5,8 @@
 
 #include "platform/db/Database.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/reports/U_Preview.h"
@@ -14,6 +16,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <cmath>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -827,10 +831,7 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
-        // each case on a list and detail of its own
-        FreeAndNil(lista);
-        lista = Create<TF_Titulo_Receber_Novo>(Application);
-        detalhe = F_Titulo_Receber_Novo_Detalhe;
+        // one list and detail for all cases, shown again after each refusal
         abre(-1);
         quando([&](TForm&) {
             TDBEdit* e = detalhe->*c.campo;
@@ -854,6 +855,360 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
         lista->B_Novo->Click();
         Script.Verify();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A new manual title's charges as the value is typed, by the collection species and the charge
+// methods of the configuration.
+TEST_F(Servico, TheValueGivesTheChargesOfABankCollectedSpecies)
+{
+    struct Caso
+    {
+        const char* caso;
+        const char* especie;
+        const char* metodoMora;
+        const char* metodoMulta;
+        const char* valor;
+        double moraDiaria;
+        double multa;
+        bool travados;
+    };
+    // species 1 collects through a bank at 2 a day and 10 of fine; species 2 carries no charges
+    session->executeScript(R"(
+UPDATE NIMBO_FIN.ESPECIE_COBRANCA SET TIPO = 'CO', CODIGO_BANCO = 237, PERCENTUAL_MORA_DIARIA = 2, MULTA = 10 WHERE ID_ESPECIE_COBRANCA = 1;
+UPDATE NIMBO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA', CODIGO_BANCO = NULL WHERE ID_ESPECIE_COBRANCA = 2;
+)");
+    const Caso casos[] = {
+        {"amounts per day, fine in percent", "1", "METODO_C", "metodo_c", "1.000,00", 2, 100, true},
+        {"interest in percent, fine as amount", "1", "METODO_A", "METODO_A", "1.000,00", 20, 10, true},
+        {"rounded to the columns' scales", "1", "METODO_A", "METODO_C", "1.234,57", 24.6914, 123.46, true},
+        {"no method read as not METODO_C", "1", "", "", "1.234,56", 24.6912, 10, true},
+        {"a species of another type", "2", "METODO_C", "METODO_C", "1.000,00", 0, 0, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        dbserver::Binds b{{"MORA", dbserver::Value(c.metodoMora)}, {"MULTA", dbserver::Value(c.metodoMulta)}};
+        session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_MORA = :MORA, CALCULO_MULTA = :MULTA", b);
+        abre(-1);
+        quando([&](TForm&) {
+            digita(detalhe->DBEdit8, QString::fromLatin1(c.especie));
+            // the locked bank passes the keyboard on to the dates, and leaving the original due date
+            // of a new title goes to the index
+            digita(detalhe->DBEdit13, u"1"_s);
+            digita(detalhe->DBEdit4, QString::fromLatin1(c.valor));
+            EXPECT_EQ(campo("MORA_DIARIA").AsFloat(), c.moraDiaria);
+            EXPECT_EQ(campo("MULTA").AsFloat(), c.multa);
+            EXPECT_EQ(detalhe->DBEdit6->isEnabled(), !c.travados);
+            EXPECT_EQ(detalhe->DBEdit5->isEnabled(), !c.travados);
+            // a bank-collected species brings its bank, which the user then cannot change
+            EXPECT_EQ(detalhe->DBEdit27->isEnabled(), !c.travados);
+            if (c.travados) {
+                EXPECT_EQ(campo("NOME_BANCO").AsString(), u"BANCO BRADESCO S.A."_s);
+            }
+            EXPECT_EQ(detalhe->mora, c.travados ? 2 : 0);
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            Click(detalhe->B_Sair);
+        });
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
+}
+
+// The converted amounts of a new title follow its index's value of the day; the national currency
+// leaves the open and total converted values alone.
+TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
+{
+    const double dolar =
+        session->scalar("SELECT NIMBO_FIN.VALOR_INDICE(2, TRUNC(SYSDATE)) FROM DUAL").toDouble();
+    ASSERT_GT(dolar, 1);
+    abre(-1);
+    quando([&](TForm&) {
+        const QVariant abertoAntes = campo("VALOR_ABERTO").Value();
+        const QVariant totalAntes = campo("VALOR_TOTAL_CONVERTIDO").Value();
+        digita(detalhe->DBEdit4, u"1.234,56"_s);
+        EXPECT_EQ(campo("VALOR_CONVERTIDO").AsFloat(), 1234.56);
+        EXPECT_EQ(campo("VALOR_ABERTO").Value(), abertoAntes);
+        EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").Value(), totalAntes);
+        EXPECT_FALSE(detalhe->DBText28->isVisibleTo(detalhe));
+
+        digita(detalhe->DBEdit13, u"2"_s);
+        EXPECT_TRUE(detalhe->DBText28->isVisibleTo(detalhe));
+        EXPECT_TRUE(detalhe->DBTextMoeda1->isVisibleTo(detalhe));
+        EXPECT_TRUE(campo("COTACAO_DIA")
+                        .AsString()
+                        .endsWith(u" - R$ "_s + QString::number(dolar, 'f', 5).replace(u'.', u',')))
+            << campo("COTACAO_DIA").AsString().toStdString();
+        digita(detalhe->DBEdit4, u"1.234,56"_s);
+        const double convertido = std::round(1234.56 * dolar * 100) / 100;
+        EXPECT_EQ(campo("VALOR_CONVERTIDO").AsFloat(), convertido);
+        EXPECT_EQ(campo("VALOR_ATUALIZADO").AsFloat(), convertido);
+        EXPECT_EQ(campo("VALOR_ABERTO").AsFloat(), convertido);
+        EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").AsFloat(), 1234.56);
+        EXPECT_DOUBLE_EQ(campo("COTACAO_HOJE").AsFloat(), dolar);
+
+        // a zero discount clears its date and locks it; a discount leaves the date open
+        campo("DATA_DESCONTO").SetAsDateTime(QDateTime(QDate(2027, 1, 4), QTime()));
+        digita(detalhe->DBEdit7, u"0"_s);
+        EXPECT_TRUE(campo("DATA_DESCONTO").IsNull());
+        EXPECT_TRUE(detalhe->DBDateEdit4->ReadOnly());
+        digita(detalhe->DBEdit7, u"12,50"_s);
+        EXPECT_FALSE(detalhe->DBDateEdit4->ReadOnly());
+
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// The observations are written with the title: a title its rules refuse leaves none written, and
+// the next save writes each once.
+TEST_F(Servico, ATitleItsRulesRefuseLeavesItsObservationsUnwrittenToo)
+{
+    abre(-1);
+    quando([&](TForm& f) {
+        preencheCampos();
+        const double chave = campo("CHAVE").AsFloat();
+        db::TQuery& o = *detalhe->Q_Observacao;
+        o.Append();
+        o.FieldByName(u"ID_TITULO_RECEBER_OBSERVACAO"_s).SetAsFloat(9902);
+        o.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetAsFloat(chave);
+        o.FieldByName(u"DIA"_s).SetAsString(u"15"_s);
+        o.FieldByName(u"VALOR"_s).SetAsString(u"1.234,56"_s);
+        campo("ORIGEM").SetAsString(u"F"_s);
+        Script.Expect(mtInformation, u"Não é possível incluir títulos com a Origem Faturamento!"_s);
+        Click(detalhe->B_Grava);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO"), 0);
+        EXPECT_FALSE(database().InTransaction());
+        campo("ORIGEM").SetAsString(u"D"_s);
+        Click(detalhe->B_Grava);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    dbserver::Binds b{{"K", dbserver::Value(campo("CHAVE").AsFloat())}};
+    EXPECT_EQ(session
+                  ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO WHERE OBSERVACAO4 = "
+                           "'1.234,56' AND SEQUENCIAL_TITULO_RECEBER = :K",
+                           b)
+                  .toDouble(),
+              1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO"), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A typed account number is the bank's account of that number; a number the bank has twice is
+// chosen in the account search, and cancelling it empties number and name.
+TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
+{
+    session->execute(
+        "UPDATE NIMBO.CONFIG_NIMBO SET CONTA_CORRENTE_TITULO_RECEBER = 1, UTILIZA_EMPRESA_LOCAL = 0");
+    // a stored title: leaving a date of a new one would send the keyboard to the index
+    abre(chaveDe("20871/1"));
+    quando([&](TForm&) {
+        campo("CODIGO_BANCO").SetAsInteger(237);
+        digita(detalhe->DBEdit17, u"78311-0"_s);
+        EXPECT_EQ(campo("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 2);
+        EXPECT_EQ(campo("NOME_CONTA_CORRENTE").AsString(), u"BRADESCO COBRANÇA MATRIZ"_s);
+
+        session->execute(
+            "INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+            "SEQUENCIAL_AGENCIA, "
+            "NUMERO_CONTA, NOME, ATIVA) VALUES (96, 2, 2, '78311-0', 'BRADESCO COBRANÇA FILIAL', 'S')");
+        for (bool escolhe : {true, false}) {
+            SCOPED_TRACE(escolhe ? "chosen" : "cancelled");
+            Script.Expect(mtWarning, u"Existem várias contas correntes com o número informado..\r Informe a "
+                                     u"conta corrente desejada na pesquisa a seguir!"_s);
+            Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                auto& pesquisa = static_cast<TF_PesquisaGlobal&>(p);
+                db::TQuery& q = *pesquisa.Query;
+                EXPECT_EQ(q.RecordCount(), 3); // the accounts of the bank
+                if (!escolhe) {
+                    p.Close();
+                    return;
+                }
+                ASSERT_TRUE(q.Locate(u"ID"_s, 96));
+                Click(pesquisa.B_OK);
+            });
+            digita(detalhe->DBEdit17, u"78311-0"_s);
+            Script.Verify();
+            if (escolhe) {
+                EXPECT_EQ(campo("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 96);
+                EXPECT_EQ(campo("NOME_CONTA_CORRENTE").AsString(), u"BRADESCO COBRANÇA FILIAL"_s);
+            } else {
+                EXPECT_TRUE(campo("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+                EXPECT_TRUE(campo("NUMERO_CONTA").IsNull());
+                EXPECT_TRUE(campo("NOME_CONTA_CORRENTE").IsNull());
+            }
+        }
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+// A title collected through a correspondent whose account key alone changed keeps an active
+// account and is refused an inactive one.
+TEST_F(Servico, AChangedAccountOfACorrespondentTitleMustBeActive)
+{
+    abre(chaveDe("20871/1"));
+    db::TQuery& t = *lista->Q_Titulo_Receber;
+    struct Caso
+    {
+        int conta;
+        bool recusada;
+    };
+    for (const Caso& c : {Caso{5, true}, Caso{2, false}}) {
+        SCOPED_TRACE(c.conta);
+        if (t.State() == db::dsBrowse) t.Edit();
+        campo("CODIGO_BANCO").SetAsInteger(237);
+        campo("BANCO_CORRESPONDENTE").SetAsInteger(237);
+        campo("NUMERO_CONTA").Clear();
+        detalhe->old_banco = 237;
+        detalhe->old_conta = 1;
+        campo("SEQUENCIAL_CONTA_CORRENTE").SetAsInteger(c.conta);
+        if (c.recusada) {
+            Script.Expect(mtWarning, u"Número da conta inválido! Verifique!"_s);
+            EXPECT_THROW(detalhe->ValidaContaCorrente(), EAbort);
+            EXPECT_TRUE(campo("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+        } else {
+            detalhe->ValidaContaCorrente();
+            // without a number the account and its correspondent are cleared
+            EXPECT_TRUE(campo("SEQUENCIAL_CONTA_CORRENTE").IsNull());
+            EXPECT_TRUE(campo("BANCO_CORRESPONDENTE").IsNull());
+        }
+        Script.Verify();
+    }
+    t.Cancel();
+}
+
+} // namespace
+
+namespace {
+
+// An instruction that changed the discount, or the local company, at the bank keeps that field
+// locked, also after every tab change.
+TEST_F(Servico, AnInstructionKeepsTheFieldItChangedLockedAtEveryTabChange)
+{
+    session->execute(
+        "INSERT INTO NIMBO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, COMPLEMENTO, "
+        "VISIVEL_TITULO_RECEBER, NECESSITA_APROVACAO, CAMPO_MODIFICACAO, ATUALIZA_TITULO) VALUES (90, "
+        "'ALTERAR LOCAL DE COBRANÇA', 0, 1, 0, 'L', 0)");
+    const double chave = chaveDe("20871/1");
+    struct Caso
+    {
+        const char* caso;
+        int instrucao; // 0: none added
+        bool desconto;
+        bool local;
+    };
+    const Caso casos[] = {
+        {"no such instruction", 0, true, true},
+        {"a discount given", 9, false, true},
+        {"the local company changed", 90, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        if (c.instrucao) {
+            dbserver::Binds b{{"K", dbserver::Value(chave)}, {"I", dbserver::Value(double(c.instrucao))}};
+            session->execute(
+                "INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+                "SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, DATA_CRIACAO, USUARIO, "
+                "USUARIO_CRIACAO) VALUES (NIMBO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, :K, :I, SYSDATE, "
+                "SYSDATE, 0, 'NIMBO')",
+                b);
+        }
+        abre(chave);
+        quando([&](TForm&) {
+            for (TTabSheet* aba : {detalhe->TabSheet1, detalhe->TabSheet5, detalhe->TabSheet1}) {
+                detalhe->PageControl1->SetActivePage(aba);
+                EXPECT_EQ(detalhe->DBEdit7->isEnabled(), c.desconto);
+                EXPECT_EQ(detalhe->DBDateEdit4->isEnabled(), c.desconto);
+                EXPECT_EQ(detalhe->DBEdit11->isEnabled(), c.local);
+                EXPECT_EQ(detalhe->b_Local->isEnabled(), c.local);
+            }
+            Click(detalhe->B_Sair);
+        });
+        lista->B_Altera->Click();
+        Script.Verify();
+    }
+}
+
+// Choosing "Previsões" empties the client typed; a row that arrives with that origin keeps its own.
+TEST_F(Servico, ChoosingAForecastEmptiesTheClient)
+{
+    abre(-1);
+    quando([&](TForm&) {
+        preencheCampos();
+        campo("ORIGEM").SetAsString(u"P"_s);
+        EXPECT_EQ(detalhe->AdrockDBRadioGroup1->ItemIndex(), 1);
+        EXPECT_EQ(campo("CODIGO_CLIENTE").AsInteger(), 101);
+        campo("ORIGEM").SetAsString(u"D"_s);
+        Click(detalhe->AdrockDBRadioGroup1->Buttons(1));
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"P"_s);
+        EXPECT_TRUE(campo("CODIGO_CLIENTE").IsNull());
+        EXPECT_FALSE(detalhe->DBTextDocumento->isVisibleTo(detalhe));
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// The instalment button of a new title wants a value; with one it saves the title and hands it to
+// the generator, and when the generator makes none the dialog goes on with the same title, in edit,
+// on its original due date.
+TEST_F(Servico, TheInstalmentButtonSplitsTheTitleInTheGenerator)
+{
+    abre(-1);
+    quando([&](TForm& f) {
+        preencheCampos();
+        const double chave = campo("CHAVE").AsFloat();
+        campo("VALOR").Clear();
+        Script.Expect(mtError, u"Valor deve ser digitado !"_s);
+        Click(detalhe->b_parcela);
+        Script.Verify();
+        EXPECT_TRUE(detalhe->DBEdit4->Focused());
+
+        campo("VALOR").SetAsFloat(4870.50);
+        Script.WhenModal(u"F_GerarParcelasContasReceber"_s, [&](TForm& g) {
+            auto& gerador = static_cast<TF_GerarParcelasContasReceber&>(g);
+            EXPECT_EQ(gerador.Label7->Caption(), u"4.870,50"_s);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"),
+                      1);
+            EXPECT_EQ(gerador.Edit1->Text(), u"1"_s);
+            EXPECT_EQ(gerador.AdrockRadioGroup1->ItemIndex(), 1);
+            EXPECT_FALSE(gerador.Label6->isVisibleTo(&g));
+            g.Close();
+        });
+        Click(detalhe->b_parcela);
+        Script.Verify();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(detalhe->gerou_parcela, 1);
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsEdit);
+        EXPECT_EQ(campo("CHAVE").AsFloat(), chave);
+        EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(), 1);
+        EXPECT_EQ(detalhe->PageControl1->ActivePage(), detalhe->TabSheet1);
+        EXPECT_TRUE(detalhe->AdrockDBDateTimeEdit2->Focused());
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
 }
 
 } // namespace
