@@ -230,6 +230,12 @@ void desfazerFechamento(Session& s, Args& a)
     const Trip trip = readTrip(s, a[0]);
     if (!trip.fechada) refuse("A viagem " + n(trip.id) + " não está fechada!");
     Binds id{{"ID", Value(trip.id)}};
+    // Taken first, so that what is read below is the closing that stands: a second undo of the same
+    // closing at once finds the trip pending, and never removes a closing made after the first undo.
+    if (s.execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET DATA_FECHAMENTO_FRETE = NULL "
+                  "WHERE ID_VIAGEM_TRANSPORTADORA = :ID AND DATA_FECHAMENTO_FRETE IS NOT NULL",
+                  id) != 1)
+        refuse("A viagem " + n(trip.id) + " não está fechada!");
     Value movimento, titulo;
     {
         auto c =
@@ -261,9 +267,6 @@ void desfazerFechamento(Session& s, Args& a)
         Binds k{{"K", movimento}};
         s.execute("DELETE FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO = :K", k);
     }
-    s.execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET DATA_FECHAMENTO_FRETE = NULL "
-              "WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
-              id);
 }
 
 } // namespace

@@ -320,6 +320,37 @@ TEST_P(Fechamento, AClosingKilledMidwayLeavesTheTripPendingWithNothingPosted)
     EXPECT_EQ(postings(trip), "15/12/2026 mov 0:: pag 1:250 custo 1:250 reg 1:-250");
 }
 
+// Two workstations undo the same closing at once: the second waits for the first and is told that
+// the trip is pending, and nothing is removed twice.
+TEST_P(Fechamento, TwoSessionsUndoingOneClosingAtOnceUndoItOnce)
+{
+    const std::int64_t trip = addTrip(*s);
+    addAdvance(*s, trip, 800.0);
+    addItem(*s, trip, 1, 500.0);
+    close(trip, cash());
+    auto first = another();
+    first->startTransaction();
+    Binds id{{"ID", Value(trip)}};
+    first->execute("BEGIN NIMBO_VEN.PKG_VIAGEM_TRANSPORTADORA.DEFAZER_FECHAMENTO_VIAGEM(:ID); END;", id);
+    std::string secondError;
+    std::thread second([&] {
+        auto other = another();
+        Binds mine{{"ID", Value(trip)}};
+        try {
+            other->execute(
+                "BEGIN NIMBO_VEN.PKG_VIAGEM_TRANSPORTADORA.DEFAZER_FECHAMENTO_VIAGEM(:ID); COMMIT; END;",
+                mine);
+        } catch (const DatabaseError& e) {
+            secondError = e.what();
+        }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    first->commit();
+    second.join();
+    EXPECT_NE(secondError.find("não está fechada"), std::string::npos) << secondError;
+    EXPECT_EQ(postings(trip), "pendente mov 0:: pag 0: custo 0: reg 0:");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, Fechamento, ::testing::Values("file", "postgresql"),
                          [](const auto& p) { return std::string(p.param); });
 
