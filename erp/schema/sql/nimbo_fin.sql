@@ -984,6 +984,8 @@ CREATE TABLE NIMBO_FIN.PARAMETROS_EMPENHO (
   CODIGO_EMPENHO          NUMBER(12)  NOT NULL,
   DIAS_MINIMO_VENCIMENTO  NUMBER(5)   DEFAULT 0 NOT NULL,
   CONSTRAINT PK_PARAMETROS_EMPENHO PRIMARY KEY (ID_PARAMETRO, CODIGO_EMPENHO)
+);
+
 /* A collection species of TIPO 'CO' names the bank that collects it and the charges its titles
    carry: the daily interest (a percentage of the value per day, or an amount per day under the
    configuration's CALCULO_MORA 'METODO_C') and the fine (an amount, or a percentage under
