@@ -741,4 +741,94 @@ TEST_F(Detalhe, ModifyingAnAdvanceLeavesTheListNarrowedAndALaterAddStillWorks)
     });
 }
 
+// Viewing a revenue opens its own dialog on that revenue, read-only with "Sair" enabled, and leaving
+// it changes nothing.
+TEST_F(Detalhe, ViewingARevenueShowsItReadOnlyAndChangesNothing)
+{
+    const std::int64_t v = viagem(900);
+    // a whole document of the demo's, and a title as the receivable service stores it
+    const std::int64_t ctrc = std::int64_t(
+        conta("SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA IS NULL "
+              "AND CODIGO_EMPRESA = 1 AND SITUACAO = 'P' AND :ID = :ID",
+              v));
+    ASSERT_GT(ctrc, 0);
+    session->execute("UPDATE NIMBO_PEC.FRETE_CTRC SET ID_VIAGEM_TRANSPORTADORA = " + std::to_string(v) +
+                     " WHERE ID_FRETE_CTRC = " + std::to_string(ctrc));
+    const std::int64_t titulo = session->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER");
+    const double d0 = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
+    dbserver::Binds b{{"T", dbserver::Value(titulo)},
+                      {"DATA", dbserver::Value::date(d0)},
+                      {"R", dbserver::Value(session->nextValue("NIMBO_VEN.SQ_RECEITA_VIAGEM"))},
+                      {"V", dbserver::Value(v)}};
+    session->execute(
+        "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_EMPRESA_LOCAL, NUMERO_TITULO, ID_ENTIDADE, CODIGO_CLIENTE, "
+        "SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, "
+        "ORIGEM, MANUAL, CODIGO_EMPENHO, CODIGO_INDICE, MULTA, MORA_DIARIA, DESCONTO, DESPESAS, "
+        "ABATIMENTO, USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:T, 1, 1, 'FV-2', 102, 102, 1, :DATA, "
+        ":DATA + 30, :DATA + 30, 400, 'F', 0, 41101, 1, 0, 0, 0, 0, 0, 'NIMBO', :DATA)",
+        b);
+    session->execute("INSERT INTO NIMBO_VEN.RECEITA_VIAGEM (ID_RECEITA_VIAGEM, ID_VIAGEM_TRANSPORTADORA, "
+                     "ID_ENTIDADE_DESTINATARIO, SEQUENCIAL_TITULO_RECEBER, TIPO_VIAGEM, PESO) "
+                     "VALUES (:R, :V, 102, :T, 'V', 1200)",
+                     b);
+    const auto estado = [&] {
+        return linhas("SELECT * FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :ID",
+                      titulo) +
+               linhas("SELECT * FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", ctrc) +
+               linhas("SELECT * FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = :ID", v) +
+               linhas("SELECT * FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                      v);
+    };
+    const std::string antes = estado();
+
+    struct Caso
+    {
+        const char* tipo;
+        const char* dialogo;
+    };
+    for (const Caso& c : {Caso{"T", "F_Titulo_Receber_Novo_Detalhe"}, Caso{"F", "F_Fretes_CTRC_Detalhe"}}) {
+        SCOPED_TRACE(c.tipo);
+        detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+            ASSERT_TRUE(d.Q_FreteCTRC->Locate(u"TIPO_REGISTRO"_s, QString::fromLatin1(c.tipo)));
+            bool mostrado = false;
+            Script.WhenModal(QString::fromLatin1(c.dialogo), [&](TForm& f) {
+                mostrado = true;
+                EXPECT_TRUE(Find<TSpeedButton>(&f, u"B_Sair"_s)->isEnabled());
+                if (c.tipo[0] == 'T') {
+                    auto& t = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
+                    ASSERT_NE(F_Titulo_Receber_Novo, nullptr);
+                    EXPECT_TRUE(F_Titulo_Receber_Novo->consulta);
+                    db::TQuery& q = *F_Titulo_Receber_Novo->Q_Titulo_Receber;
+                    EXPECT_EQ(q.RecordCount(), 1);
+                    EXPECT_EQ(q.FieldByName(u"CHAVE"_s).AsInteger(), titulo);
+                    EXPECT_EQ(q.FieldByName(u"NUMERO_TITULO"_s).AsString(), u"FV-2"_s);
+                    EXPECT_FALSE(t.Grava1->isEnabled());
+                    EXPECT_FALSE(t.Novo1->isEnabled());
+                    for (QWidget* w : {static_cast<QWidget*>(t.DBEdit2), static_cast<QWidget*>(t.DBEdit3),
+                                       static_cast<QWidget*>(t.DBEdit17)})
+                        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                } else {
+                    auto& t = static_cast<TF_Fretes_CTRC_Detalhe&>(f);
+                    ASSERT_NE(t.MainTable, nullptr);
+                    EXPECT_EQ(t.MainTable->RecordCount(), 1);
+                    EXPECT_EQ(t.MainTable->FieldByName(u"ID_FRETE_CTRC"_s).AsInteger(), ctrc);
+                    EXPECT_FALSE(t.Grava1->isEnabled());
+                    EXPECT_FALSE(t.Novo1->isEnabled());
+                }
+                Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
+            });
+            Click(d.SpeedButton3);
+            Script.Verify();
+            EXPECT_TRUE(mostrado);
+            // the per-use forms are gone
+            EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
+            EXPECT_EQ(F_Fretes_CTRC_Detalhe, nullptr);
+            EXPECT_EQ(d.Q_FreteCTRC->RecordCount(), 2);
+            d.MainTable->Cancel();
+        });
+        EXPECT_EQ(estado(), antes);
+    }
+}
+
 } // namespace
