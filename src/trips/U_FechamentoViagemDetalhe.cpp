@@ -1291,6 +1291,17 @@ void TF_FechamentoViagemDetalhe::PreparaAdiantamentos()
     l.MainTable->Close();
 }
 
+bool TF_FechamentoViagemDetalhe::AdiantamentoGravado(double id) const
+{
+    std::unique_ptr<db::TQuery> q = NovaConsulta({
+        u"SELECT /*prg# 8242*/ 1 FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR"_s,
+        u" WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID_ADIANTAMENTO_FORNECEDOR"_s,
+    });
+    q->ParamByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).SetAsFloat(id);
+    q->Open();
+    return !q->IsEmpty();
+}
+
 void TF_FechamentoViagemDetalhe::SpeedButton7Click(QObject*)
 {
     if (!SpeedButton7->isEnabled() || !adiantamentos_) return;
@@ -1312,7 +1323,9 @@ void TF_FechamentoViagemDetalhe::SpeedButton7Click(QObject*)
     F_AdiantamentoFornecedorDetalhe->B_Novo->SetEnabled(false);
     F_AdiantamentoFornecedorDetalhe->Novo1->SetEnabled(false);
     F_AdiantamentoFornecedorDetalhe->NovoRegistro(m);
-    if (l.id_adiantamento_fornecedor > 0) {
+    // the list takes the key as the post begins, so a refused post followed by a cancel leaves it set:
+    // only an advance that was stored is linked
+    if (l.id_adiantamento_fornecedor > 0 && AdiantamentoGravado(l.id_adiantamento_fornecedor)) {
         std::unique_ptr<db::TQuery> q = NovaConsulta({
             u"INSERT /*prg# 8242*/ INTO NIMBO_VEN.ADIANTAMENTO_VIAGEM"_s,
             u"  (ID_ADIANTAMENTO_VIAGEM, ID_VIAGEM_TRANSPORTADORA, ID_ADIANTAMENTO_FORNECEDOR)"_s,

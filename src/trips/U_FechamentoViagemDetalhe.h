@@ -238,6 +238,8 @@ private:
     void HabilitaPainel(std::initializer_list<QWidget*> controles, bool habilita);
     // The advance list's parameters from the trip's company and its boxes.
     void PreparaAdiantamentos();
+    // Whether the advance of that key is stored.
+    bool AdiantamentoGravado(double id) const;
 
     TF_FechamentoViagemDetalheDespesa* despesa_ = nullptr;
     TF_AdiantamentoFornecedor* adiantamentos_ = nullptr;

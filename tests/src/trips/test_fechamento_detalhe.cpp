@@ -1,18 +1,26 @@
 // The trip detail as a user works it from the trip list: the freight value that follows the revenues,
 // the states of a new, a pending and a closed trip, the expense items' defaults and checks, removing
-// revenues and advances, and the closing and its undo through the trip package, looking each time at
-// what was posted and what the undo removed.
+// revenues and advances, adding and modifying advances through the hidden advance list, viewing a
+// revenue in its own dialog, and the closing and its undo through the trip package, looking each time
+// at what was posted and what the undo removed.
 
 #include "platform/dbserver/Functions.h"
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Buttons.h"
+#include "src/payables/U_AdiantamentoFornecedor.h"
+#include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/trips/U_FechamentoViagem.h"
 #include "src/trips/U_FechamentoViagemDetalhe.h"
+#include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "tests/support/PluginScreen.h"
 
 #include <QDate>
 #include <QTest>
 
 #include <functional>
+#include <set>
 
 using namespace vcl;
 using namespace vcl::testing;
@@ -88,10 +96,25 @@ protected:
                          b);
         return double(id);
     }
-    double conta(const char* sql, std::int64_t viagem)
+    double conta(const std::string& sql, std::int64_t viagem)
     {
         const dbserver::Value v = session->scalar(sql, dbserver::Binds{{"ID", dbserver::Value(viagem)}});
         return v.isNull() ? 0.0 : v.toDouble();
+    }
+    // Every column of the rows the statement selects, as text, to see that nothing changed.
+    std::string linhas(const std::string& sql, std::int64_t id)
+    {
+        auto c = session->query(sql, dbserver::Binds{{"ID", dbserver::Value(id)}});
+        std::string texto;
+        while (c->next()) {
+            for (int i = 0; i < c->columnCount(); ++i) {
+                const dbserver::Value x = c->value(i);
+                texto += x.isNull() ? std::string() : x.isText() ? x.text() : std::to_string(x.toDouble());
+                texto += '|';
+            }
+            texto += '\n';
+        }
+        return texto;
     }
     double valorFrete(std::int64_t viagem)
     {
@@ -574,6 +597,238 @@ TEST_F(Detalhe, TheExpenseTabAddsModifiesAndRemovesItemsThroughTheItemDialog)
         conta("SELECT COUNT(*) FROM NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
               v),
         0);
+}
+
+// Adding an advance runs the advance dialog on the hidden list; only an advance that was saved is
+// linked to the trip.
+TEST_F(Detalhe, AnAdvanceAddedIsLinkedToTheTripAndOneLeftUnsavedLinksNothing)
+{
+    const std::int64_t v = viagem();
+    const auto links = [&] {
+        return conta(
+            "SELECT COUNT(*) FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = :ID", v);
+    };
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        d.PageControl1->setCurrentIndex(2);
+        TF_AdiantamentoFornecedorDetalhe* a = F_AdiantamentoFornecedorDetalhe;
+        ASSERT_NE(a, nullptr);
+        db::TQuery& m = *F_AdiantamentoFornecedor->MainTable;
+        const auto preenche = [&](double valor) {
+            EXPECT_EQ(m.State(), db::dsInsert);
+            // the trip's company, a new advance only
+            EXPECT_EQ(m.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(), 1);
+            EXPECT_FALSE(a->B_Novo->isEnabled());
+            m.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsInteger(113);
+            a->DBEdit1Exit(a->DBEdit1);
+            m.FieldByName(u"VALOR_ADIANTAMENTO"_s).SetAsFloat(valor);
+        };
+
+        // left without saving, also after a save refused for a supplier made inactive meanwhile
+        for (const bool recusado : {false, true}) {
+            SCOPED_TRACE(recusado);
+            Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+                preenche(640);
+                if (recusado) {
+                    session->execute("UPDATE NIMBO_VEN.ENTIDADE SET ATIVA = 0 WHERE ID_ENTIDADE = (SELECT "
+                                     "ID_ENTIDADE FROM NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 113)");
+                    Script.ExpectContaining(mtError, u"encontra-se inativado no Sistema"_s);
+                    Click(a->B_Grava);
+                    EXPECT_EQ(m.State(), db::dsInsert);
+                    session->execute("UPDATE NIMBO_VEN.ENTIDADE SET ATIVA = 1 WHERE ID_ENTIDADE = (SELECT "
+                                     "ID_ENTIDADE FROM NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = 113)");
+                }
+                Script.ExpectContaining(mtConfirmation, u"Deseja gravar o registro?"_s).Answer(mrNo);
+                Click(a->B_Sair);
+            });
+            Click(d.SpeedButton7);
+            Script.Verify();
+            EXPECT_EQ(links(), 0);
+            EXPECT_TRUE(d.Q_AdiantamentoViagem->IsEmpty());
+        }
+
+        double id = 0;
+        Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+            preenche(640);
+            id = m.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat();
+            Click(a->B_Grava);
+        });
+        Click(d.SpeedButton7);
+        Script.Verify();
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(links(), 1);
+        EXPECT_EQ(
+            conta("SELECT COUNT(*) FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = :ID "
+                  "AND ID_ADIANTAMENTO_FORNECEDOR = " +
+                      std::to_string(std::int64_t(id)),
+                  v),
+            1);
+        db::TQuery& q = *d.Q_AdiantamentoViagem;
+        ASSERT_EQ(q.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat(), id);
+        EXPECT_EQ(d.cxGrid3DBTableView1->RowText(0, u"VALOR_ADIANTAMENTO"_s), u"640,00"_s);
+        EXPECT_EQ(d.cxGrid3DBTableView1->RowText(0, u"DESCRICAO_FORNECEDOR"_s),
+                  u"EMBALAGENS CENTRO-OESTE LTDA"_s);
+        d.MainTable->Cancel();
+    });
+}
+
+// Modifying an advance narrows the hidden list's statement to that advance with one WHERE line, kept
+// as it is for the next modify and the next add.
+TEST_F(Detalhe, ModifyingAnAdvanceLeavesTheListNarrowedAndALaterAddStillWorks)
+{
+    const std::int64_t v = viagem();
+    const double a = adiantamento(v, 500);
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        d.PageControl1->setCurrentIndex(2);
+        TF_AdiantamentoFornecedorDetalhe* det = F_AdiantamentoFornecedorDetalhe;
+        db::TQuery& m = *F_AdiantamentoFornecedor->MainTable;
+        const QStringList original = m.SQL();
+        EXPECT_TRUE(d.SQL_AdiantamentFornecedor.isEmpty());
+        QStringList estreito = original;
+        estreito << u" WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID_ADIANTAMENTO_FORNECEDOR "_s;
+
+        Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+            EXPECT_EQ(m.State(), db::dsEdit);
+            EXPECT_EQ(m.RecordCount(), 1);
+            EXPECT_DOUBLE_EQ(m.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat(), a);
+            EXPECT_FALSE(det->B_Novo->isEnabled());
+            m.FieldByName(u"OBSERVACAO"_s).SetAsString(u"Conferido na volta."_s);
+            m.FieldByName(u"VALOR_ADIANTAMENTO"_s).SetAsFloat(550);
+            Click(det->B_Grava);
+        });
+        Click(d.SpeedButton9);
+        Script.Verify();
+        EXPECT_EQ(m.SQL(), estreito);
+        EXPECT_EQ(d.SQL_AdiantamentFornecedor, original.join(u'\n'));
+        EXPECT_EQ(
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = "
+                  ":ID AND OBSERVACAO = 'Conferido na volta.' AND VALOR_ADIANTAMENTO = 550",
+                  std::int64_t(a)),
+            1);
+        ASSERT_EQ(d.Q_AdiantamentoViagem->RecordCount(), 1);
+        EXPECT_EQ(d.cxGrid3DBTableView1->RowText(0, u"VALOR_ADIANTAMENTO"_s), u"550,00"_s);
+
+        // a second modify starts again from the statement first found: one WHERE line, not two
+        Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+            EXPECT_DOUBLE_EQ(m.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat(), a);
+            Click(det->B_Sair);
+        });
+        Click(d.SpeedButton9);
+        Script.Verify();
+        EXPECT_EQ(m.SQL(), estreito);
+
+        // an add on the narrowed statement
+        double novo = 0;
+        Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+            EXPECT_EQ(m.State(), db::dsInsert);
+            novo = m.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat();
+            m.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsInteger(113);
+            det->DBEdit1Exit(det->DBEdit1);
+            m.FieldByName(u"VALOR_ADIANTAMENTO"_s).SetAsFloat(250);
+            Click(det->B_Grava);
+        });
+        Click(d.SpeedButton7);
+        Script.Verify();
+        ASSERT_GT(novo, 0);
+        EXPECT_EQ(m.SQL(), estreito);
+        std::set<double> ids;
+        db::TQuery& q = *d.Q_AdiantamentoViagem;
+        for (q.First(); !q.Eof(); q.Next())
+            ids.insert(q.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat());
+        EXPECT_EQ(ids, (std::set<double>{a, novo}));
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"T_VALOR_ADIANTAMENTO"_s).AsFloat(), 800);
+        d.MainTable->Cancel();
+    });
+}
+
+// Viewing a revenue opens its own dialog on that revenue, read-only with "Sair" enabled, and leaving
+// it changes nothing.
+TEST_F(Detalhe, ViewingARevenueShowsItReadOnlyAndChangesNothing)
+{
+    const std::int64_t v = viagem(900);
+    // a whole document of the demo's, and a title as the receivable service stores it
+    const std::int64_t ctrc = std::int64_t(
+        conta("SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA IS NULL "
+              "AND CODIGO_EMPRESA = 1 AND SITUACAO = 'P' AND :ID = :ID",
+              v));
+    ASSERT_GT(ctrc, 0);
+    session->execute("UPDATE NIMBO_PEC.FRETE_CTRC SET ID_VIAGEM_TRANSPORTADORA = " + std::to_string(v) +
+                     " WHERE ID_FRETE_CTRC = " + std::to_string(ctrc));
+    const std::int64_t titulo = session->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER");
+    const double d0 = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
+    dbserver::Binds b{{"T", dbserver::Value(titulo)},
+                      {"DATA", dbserver::Value::date(d0)},
+                      {"R", dbserver::Value(session->nextValue("NIMBO_VEN.SQ_RECEITA_VIAGEM"))},
+                      {"V", dbserver::Value(v)}};
+    session->execute(
+        "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_EMPRESA_LOCAL, NUMERO_TITULO, ID_ENTIDADE, CODIGO_CLIENTE, "
+        "SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, "
+        "ORIGEM, MANUAL, CODIGO_EMPENHO, CODIGO_INDICE, MULTA, MORA_DIARIA, DESCONTO, DESPESAS, "
+        "ABATIMENTO, USUARIO_CRIACAO, DATA_CRIACAO) VALUES (:T, 1, 1, 'FV-2', 102, 102, 1, :DATA, "
+        ":DATA + 30, :DATA + 30, 400, 'F', 0, 41101, 1, 0, 0, 0, 0, 0, 'NIMBO', :DATA)",
+        b);
+    session->execute("INSERT INTO NIMBO_VEN.RECEITA_VIAGEM (ID_RECEITA_VIAGEM, ID_VIAGEM_TRANSPORTADORA, "
+                     "ID_ENTIDADE_DESTINATARIO, SEQUENCIAL_TITULO_RECEBER, TIPO_VIAGEM, PESO) "
+                     "VALUES (:R, :V, 102, :T, 'V', 1200)",
+                     b);
+    const auto estado = [&] {
+        return linhas("SELECT * FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :ID",
+                      titulo) +
+               linhas("SELECT * FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID", ctrc) +
+               linhas("SELECT * FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = :ID", v) +
+               linhas("SELECT * FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                      v);
+    };
+    const std::string antes = estado();
+
+    struct Caso
+    {
+        const char* tipo;
+        const char* dialogo;
+    };
+    for (const Caso& c : {Caso{"T", "F_Titulo_Receber_Novo_Detalhe"}, Caso{"F", "F_Fretes_CTRC_Detalhe"}}) {
+        SCOPED_TRACE(c.tipo);
+        detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+            ASSERT_TRUE(d.Q_FreteCTRC->Locate(u"TIPO_REGISTRO"_s, QString::fromLatin1(c.tipo)));
+            bool mostrado = false;
+            Script.WhenModal(QString::fromLatin1(c.dialogo), [&](TForm& f) {
+                mostrado = true;
+                EXPECT_TRUE(Find<TSpeedButton>(&f, u"B_Sair"_s)->isEnabled());
+                if (c.tipo[0] == 'T') {
+                    auto& t = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
+                    ASSERT_NE(F_Titulo_Receber_Novo, nullptr);
+                    EXPECT_TRUE(F_Titulo_Receber_Novo->consulta);
+                    db::TQuery& q = *F_Titulo_Receber_Novo->Q_Titulo_Receber;
+                    EXPECT_EQ(q.RecordCount(), 1);
+                    EXPECT_EQ(q.FieldByName(u"CHAVE"_s).AsInteger(), titulo);
+                    EXPECT_EQ(q.FieldByName(u"NUMERO_TITULO"_s).AsString(), u"FV-2"_s);
+                    EXPECT_FALSE(t.Grava1->isEnabled());
+                    EXPECT_FALSE(t.Novo1->isEnabled());
+                    for (QWidget* w : {static_cast<QWidget*>(t.DBEdit2), static_cast<QWidget*>(t.DBEdit3),
+                                       static_cast<QWidget*>(t.DBEdit17)})
+                        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+                } else {
+                    auto& t = static_cast<TF_Fretes_CTRC_Detalhe&>(f);
+                    ASSERT_NE(t.MainTable, nullptr);
+                    EXPECT_EQ(t.MainTable->RecordCount(), 1);
+                    EXPECT_EQ(t.MainTable->FieldByName(u"ID_FRETE_CTRC"_s).AsInteger(), ctrc);
+                    EXPECT_FALSE(t.Grava1->isEnabled());
+                    EXPECT_FALSE(t.Novo1->isEnabled());
+                }
+                Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
+            });
+            Click(d.SpeedButton3);
+            Script.Verify();
+            EXPECT_TRUE(mostrado);
+            // the per-use forms are gone
+            EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
+            EXPECT_EQ(F_Fretes_CTRC_Detalhe, nullptr);
+            EXPECT_EQ(d.Q_FreteCTRC->RecordCount(), 2);
+            d.MainTable->Cancel();
+        });
+        EXPECT_EQ(estado(), antes);
+    }
 }
 
 } // namespace

@@ -355,7 +355,7 @@ TEST_F(Lista, DetalhesOpensAPendingTripInEditAndAClosedOneReadOnly)
     }
 }
 
-TEST_F(Lista, TheReportOptionsOpenModallyAndTheDetailSaysWhatIsNotBuilt)
+TEST_F(Lista, TheReportOptionsOpenModallyAndTheDetailSavesTheTripFromItsMenu)
 {
     viagem(kDia, false);
     TF_FechamentoViagem& f = abre();
