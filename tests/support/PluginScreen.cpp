@@ -91,8 +91,23 @@ void PluginScreenTest::TearDown()
     file_.cleanup();
 }
 
+void PluginScreenTest::CloseSession()
+{
+    database().Close();
+    session.reset();
+}
+
+void PluginScreenTest::OpenSession(const std::string& path)
+{
+    session = openErp(path.empty() ? file_.path : path, "NIMBO", false);
+    SetNow(now_);
+    session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+    database().SetHandle(session.get());
+}
+
 void PluginScreenTest::SetNow(const QDateTime& now)
 {
+    now_ = now;
     const double days = db::daysFromDateTime(now);
     session->setClock([days] { return days; });
     db::SetClock([now] { return now; });
