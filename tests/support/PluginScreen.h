@@ -53,7 +53,7 @@ protected:
 
 private:
     TempDbFile file_;
-    QDateTime now_;
+    double nowDays_ = 0; // the server's clock, as SetNow set it
 };
 
 } // namespace testsupport
