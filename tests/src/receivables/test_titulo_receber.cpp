@@ -1405,3 +1405,33 @@ TEST_F(Servico, TheSearchesOfferWhatTheTitleMayTake)
 }
 
 } // namespace
+
+namespace {
+
+// F3 in a code field presses its search button; where the button is disabled nothing opens.
+TEST_F(Servico, F3SearchesWhereTheButtonIsEnabled)
+{
+    abre(chaveDe("21040/1")); // a billing title: the client's button is disabled, the bank's is not
+    quando([&](TForm&) {
+        ASSERT_FALSE(detalhe->b_cliente->Enabled());
+        detalhe->DBEdit2->SetFocus();
+        vcl::testing::Press(Qt::Key_F3);
+        Script.Verify();
+        bool pesquisou = false;
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            pesquisou = true;
+            EXPECT_GT(static_cast<TF_PesquisaGlobal&>(p).Query->RecordCount(), 0);
+            p.Close();
+        });
+        detalhe->DBEdit27->SetFocus();
+        vcl::testing::Press(Qt::Key_F3);
+        Script.Verify();
+        EXPECT_TRUE(pesquisou);
+        EXPECT_TRUE(detalhe->DBEdit27->Focused());
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+} // namespace
