@@ -197,10 +197,14 @@ VALUES (NIMBO_FIN.SQ_ITEM_PAGAMENTO_ELETRONICO.NEXTVAL, :SEQ, :DATA, NULL))",
     }
     session.executeScript(kContratos);
     session.executeScript(kMatriculas);
-    // a quarter of the payables come split over costs by one of the tables
+    // a quarter of the payables come split over costs by one of the tables, those split already
+    // keeping their lines
     session.executeScript(kRateio);
-    for (auto c = session.query(R"(SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR
- WHERE MOD(SEQUENCIAL_TITULO_PAGAR, 4) = 0 AND ORIGEM <> 'L' ORDER BY SEQUENCIAL_TITULO_PAGAR)");
+    for (auto c = session.query(R"(SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR T
+ WHERE MOD(SEQUENCIAL_TITULO_PAGAR, 4) = 0 AND ORIGEM <> 'L' AND VALOR > 0
+   AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C
+                    WHERE C.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)
+ ORDER BY SEQUENCIAL_TITULO_PAGAR)");
          c->next();) {
         Binds r{{"TABELA", Value(std::fmod(c->value(0).toDouble(), 8) == 0 ? 2 : 1)},
                 {"TITULO", c->value(0)}};
