@@ -15,6 +15,7 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 
+#include <QHeaderView>
 #include <QShortcut>
 
 #include <algorithm>
@@ -185,15 +186,18 @@ void TF_Titulo_Pagar_Detalhe::build()
             ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
             ui::Row({ui::Text(u"Valor Título"_s),
                      ui::Make(DBText_ValorTitulo, u"DBText_ValorTitulo"_s).Data(ds, u"VALOR"_s).MinWidth(110),
-                     ui::Text(u"Distribuído"_s),
+                     ui::Gap(16), ui::Text(u"Distribuído"_s),
                      ui::Make(DBText_Distribuido, u"DBText_Distribuido"_s)
                          .Data(DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s)
                          .MinWidth(110),
-                     ui::Text(u"A Distribuir"_s), ui::Make(DBText12, u"DBText12"_s).MinWidth(110),
-                     ui::Stretch()}),
+                     ui::Gap(16), ui::Text(u"A Distribuir"_s),
+                     ui::Make(DBText12, u"DBText12"_s).MinWidth(110), ui::Stretch()}),
         }));
-    for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12})
+    // the totals framed as the cost line's dialog frames them
+    for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12}) {
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setFrameShape(QFrame::StyledPanel);
+    }
     SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
     SpeedButton5->OnClick = [this](QObject* s) { SpeedButton5Click(s); };
     Edit2->OnExit = [this](QObject* s) { Edit2Exit(s); };
@@ -232,6 +236,7 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 110);
     DBGrid2->AddColumn(u"DESCRICAO_OBJETO_CUSTO"_s, u"Objeto Custo"_s, 300);
     DBGrid2->AddColumn(u"DESCRICAO_EMPENHO"_s, u"Empenho"_s, 360);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
     DBGrid3->SetDataSource(DS_Titulo_Modalidade);
     DBGrid3->SetReadOnly(true);
     DBGrid3->AddColumn(u"CODIGO_BANCO_MODALIDADE"_s, u"Banco"_s, 60);

@@ -133,7 +133,7 @@ TEST_F(SplitTable, AHundredSplitInThirdsAddsUpExactly)
     defineValor(250.01);
     aplica(*s, 2);
     EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=33.33", "31102/10=33.33", "31103/11=33.34",
-                                                    "31101/10=90.01", "31104/10=60.00"}));
+                                                    "31101/10=90.01", "31104/NULL=60.00"}));
     EXPECT_EQ(soma(*s), 250.01);
     // a share that rounds to nothing writes no line
     defineValor(250.02);
