@@ -398,10 +398,13 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                     ui::At(0, 4, rotulo(Label5, u"Label5"_s, u"Vencimento"_s)),
                     ui::At(0, 5, dataEdit(DBDateEdit3, u"DBDateEdit3"_s, u"DATA_VENCIMENTO"_s)),
                     ui::At(1, 0, rotulo(Label6, u"Label6"_s, u"Moeda"_s)),
-                    ui::At(1, 1, ui::Make(DBEdit4, u"DBEdit4"_s).Width(60).Data(ds, u"CODIGO_INDICE"_s)),
-                    ui::At(1, 2,
-                           ui::Make(b_indice, u"b_indice"_s, u"..."_s).Width(24).Hint(u"Pesquisa Moeda"_s)),
-                    ui::At(1, 3, ui::Make(DBText4, u"DBText4"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
+                    ui::At(
+                        1, 1,
+                        ui::Row(
+                            {ui::Make(DBEdit4, u"DBEdit4"_s).Width(60).Data(ds, u"CODIGO_INDICE"_s),
+                             ui::Make(b_indice, u"b_indice"_s, u"..."_s).Width(24).Hint(u"Pesquisa Moeda"_s),
+                             ui::Stretch()})),
+                    ui::At(1, 2, 1, 2, ui::Make(DBText4, u"DBText4"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
                     ui::At(1, 4, rotulo(Label45, u"Label45"_s, u"Cotação Dia"_s)),
                     ui::At(1, 5, ui::Make(DBText45, u"DBText45"_s).Data(ds, u"COTACAO_DIA"_s)),
                     ui::At(2, 0, rotulo(Label7, u"Label7"_s, u"&Valor"_s)),
@@ -421,10 +424,12 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                     ui::At(4, 4, rotulo(Label16, u"Label16"_s, u"Desconto Diário"_s)),
                     ui::At(4, 5, valor(DBEdit16, u"DBEdit16"_s, u"DESCONTO_DIARIO"_s)),
                     ui::At(5, 0, rotulo(Label10, u"Label10"_s, u"Banco Cobrador"_s)),
-                    ui::At(5, 1, ui::Make(DBEdit10, u"DBEdit10"_s).Width(60).Data(ds, u"CODIGO_BANCO"_s)),
-                    ui::At(5, 2,
-                           ui::Make(b_Banco, u"b_Banco"_s, u"..."_s).Width(24).Hint(u"Pesquisa Banco"_s)),
-                    ui::At(5, 3, ui::Make(DBText10, u"DBText10"_s).Data(ds, u"NOME_BANCO"_s)),
+                    ui::At(5, 1,
+                           ui::Row(
+                               {ui::Make(DBEdit10, u"DBEdit10"_s).Width(60).Data(ds, u"CODIGO_BANCO"_s),
+                                ui::Make(b_Banco, u"b_Banco"_s, u"..."_s).Width(24).Hint(u"Pesquisa Banco"_s),
+                                ui::Stretch()})),
+                    ui::At(5, 2, 1, 2, ui::Make(DBText10, u"DBText10"_s).Data(ds, u"NOME_BANCO"_s)),
                     ui::At(5, 4, rotulo(Label11, u"Label11"_s, u"Nº Título Banco"_s)),
                     ui::At(5, 5,
                            ui::Make(DBEdit11, u"DBEdit11"_s).Width(160).Data(ds, u"NUMERO_TITULO_BANCO"_s)),
@@ -672,7 +677,8 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                  doPagamento(1, u"P.MOEDA_PAGAMENTO"_s) + u" MOEDA_INTERNACIONAL1,\n  "_s +
                  doPagamento(2, u"P.MOEDA_PAGAMENTO"_s) +
                  u" MOEDA_INTERNACIONAL2\n  FROM NIMBO.CONFIG_NIMBO C"_s);
-    // a payment without a currency of its own was made in the payable's
+    // payments and invoice payments (and a row of nothing, for a payable without any); one without a
+    // currency of its own was made in the payable's
     consulta(Q_Resumo, u"Q_Resumo"_s, QStringLiteral(R"(SELECT /*PRG #4044*/ S.N VALOR_LIQUIDADO_N,
        CASE WHEN S.CONTA = 0 AND S.E1 <> 0 THEN S.E1 ELSE S.I1 END VALOR_LIQUIDADO1_E,
        CASE WHEN S.CONTA = 0 AND S.E2 <> 0 THEN S.E2 ELSE S.I2 END VALOR_LIQUIDADO2_E
@@ -682,9 +688,16 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = C.MOEDA_ESTRANGEIRA2 THEN P.VALOR END), 0) E2,
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL1 THEN P.VALOR END), 0) I1,
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL2 THEN P.VALOR END), 0) I2
-          FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIN.PAGAMENTO_TITULO P
+          FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_PAGAR T,
+               (SELECT SEQUENCIAL_TITULO_PAGAR, MOEDA_PAGAMENTO, VALOR FROM NIMBO_FIN.PAGAMENTO_TITULO
+                 WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+                UNION ALL
+                SELECT SEQUENCIAL_TITULO_PAGAR, NULL, VALOR FROM NIMBO_FIN.PAGAMENTO_FATURA
+                 WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+                UNION ALL
+                SELECT :SEQUENCIAL, NULL, 0 FROM DUAL) P
          WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
-           AND P.SEQUENCIAL_TITULO_PAGAR(+) = T.SEQUENCIAL_TITULO_PAGAR) S)"));
+           AND P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) S)"));
     for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"})
         Q_Resumo->ParamByName(QString::fromLatin1(m)).SetDataType(db::ftFloat);
     Q_Resumo->AfterOpen = [](db::TDataSet& d) {

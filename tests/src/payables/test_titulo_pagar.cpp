@@ -667,6 +667,7 @@ END;)",
         EXPECT_DOUBLE_EQ(h.FieldByName(u"VALOR_LIQUIDADO"_s).AsFloat(), 403);
         EXPECT_NEAR(h.FieldByName(u"VALOR_ABERTO"_s).AsFloat(), valor - 400, 0.005);
         EXPECT_EQ(detalhe->DBText11->DataField(), u"VALOR_ABERTO"_s);
+        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO_N"_s).AsFloat(), 400);
         // the payments outside payment lines: a reversed payment counts nothing
         EXPECT_NEAR(detalhe->SomaBaixas(), 450, 0.005);
         // and the settlement cancelled earlier
