@@ -18,6 +18,7 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "src/reports/U_Preview.h"
 
+#include <QHeaderView>
 #include <QShortcut>
 
 #include <algorithm>
@@ -265,15 +266,18 @@ void TF_Titulo_Pagar_Detalhe::build()
             ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
             ui::Row({ui::Text(u"Valor Título"_s),
                      ui::Make(DBText_ValorTitulo, u"DBText_ValorTitulo"_s).Data(ds, u"VALOR"_s).MinWidth(110),
-                     ui::Text(u"Distribuído"_s),
+                     ui::Gap(16), ui::Text(u"Distribuído"_s),
                      ui::Make(DBText_Distribuido, u"DBText_Distribuido"_s)
                          .Data(DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s)
                          .MinWidth(110),
-                     ui::Text(u"A Distribuir"_s), ui::Make(DBText12, u"DBText12"_s).MinWidth(110),
-                     ui::Stretch()}),
+                     ui::Gap(16), ui::Text(u"A Distribuir"_s),
+                     ui::Make(DBText12, u"DBText12"_s).MinWidth(110), ui::Stretch()}),
         }));
-    for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12})
+    // the totals framed as the cost line's dialog frames them
+    for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12}) {
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setFrameShape(QFrame::StyledPanel);
+    }
     SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
     SpeedButton5->OnClick = [this](QObject* s) { SpeedButton5Click(s); };
     Edit2->OnExit = [this](QObject* s) { Edit2Exit(s); };
@@ -312,6 +316,7 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 110);
     DBGrid2->AddColumn(u"DESCRICAO_OBJETO_CUSTO"_s, u"Objeto Custo"_s, 300);
     DBGrid2->AddColumn(u"DESCRICAO_EMPENHO"_s, u"Empenho"_s, 360);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
     DBGrid3->SetDataSource(DS_Titulo_Modalidade);
     DBGrid3->SetReadOnly(true);
     DBGrid3->AddColumn(u"CODIGO_BANCO_MODALIDADE"_s, u"Banco"_s, 60);
@@ -508,45 +513,41 @@ void TF_Titulo_Pagar_Detalhe::buildConsultas()
     };
     fonte(DSQ_Baixa, u"DSQ_Baixa"_s, Q_Baixa);
 
-    consulta(
-        Q_Custo_Titulo_Pagar, u"Q_Custo_Titulo_Pagar"_s,
-        QStringLiteral(R"(SELECT /*PRG #4044*/ C.SEQUENCIAL_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
-       C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.VALOR, C.OBSERVACAO, C.ID_HISTORICO, T.ORIGEM,
+    consulta(Q_Custo_Titulo_Pagar, u"Q_Custo_Titulo_Pagar"_s,
+             QStringLiteral(R"(SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
+       C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.VALOR, C.OBSERVACAO, C.ID_HISTORICO, C.ORIGEM,
        DECODE(C.CODIGO_OBJETO_CUSTO, NULL, NULL,
               '(' || TRIM(C.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO)) DESCRICAO_OBJETO_CUSTO,
        '(' || TRIM(C.CODIGO_EMPENHO) || ') ' || TRIM(E.DESCRICAO) DESCRICAO_EMPENHO, H.CODIGO_HISTORICO,
        H.DESCRICAO DESCRICAO_HISTORICO
-  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_GER.OBJETO_CUSTO O,
-       NIMBO_GER.EMPENHO E, NIMBO_FIS.HISTORICO H
- WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR
-   AND O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO
+  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_GER.OBJETO_CUSTO O, NIMBO_GER.EMPENHO E, NIMBO_FIS.HISTORICO H
+ WHERE O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO
    AND E.CODIGO_EMPENHO(+) = C.CODIGO_EMPENHO
    AND H.ID_HISTORICO(+) = C.ID_HISTORICO
    AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
- ORDER BY C.CODIGO_OBJETO_CUSTO, C.SEQUENCIAL_CUSTO_TITULO_PAGAR)"));
+ ORDER BY C.CODIGO_OBJETO_CUSTO, C.ID_CUSTO_TITULO_PAGAR)"));
     Q_Custo_Titulo_Pagar->AfterOpen = [](db::TDataSet& d) {
         d.FieldByName(u"VALOR"_s).SetDisplayFormat(u"##,###,##0.00"_s);
     };
     Upd_Custo_Titulo_Pagar = std::make_unique<db::TUpdateSQL>();
     Upd_Custo_Titulo_Pagar->InsertSQL = {QStringLiteral(
-        R"(INSERT /*PRG #4044*/ INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
+        R"(INSERT /*PRG #4044*/ INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
   CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, OBSERVACAO, ID_HISTORICO)
-VALUES (:SEQUENCIAL_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO,
+VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO,
   NVL(:VALOR, 0), :OBSERVACAO, :ID_HISTORICO))")};
     Upd_Custo_Titulo_Pagar->ModifySQL = {QStringLiteral(
         R"(UPDATE /*PRG #4044*/ NIMBO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_EMPENHO = :CODIGO_EMPENHO,
   CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO,
   ID_HISTORICO = :ID_HISTORICO
- WHERE SEQUENCIAL_CUSTO_TITULO_PAGAR = :OLD_SEQUENCIAL_CUSTO_TITULO_PAGAR)")};
+ WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR)")};
     Upd_Custo_Titulo_Pagar->DeleteSQL = {QStringLiteral(
-        R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_CUSTO_TITULO_PAGAR = :OLD_SEQUENCIAL_CUSTO_TITULO_PAGAR)")};
+        R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR)")};
     Q_Custo_Titulo_Pagar->CachedUpdates = true;
     Q_Custo_Titulo_Pagar->UpdateObject = Upd_Custo_Titulo_Pagar.get();
     Q_Custo_Titulo_Pagar->AfterInsert = [this](db::TDataSet& d) {
-        d.FieldByName(u"SEQUENCIAL_CUSTO_TITULO_PAGAR"_s)
+        d.FieldByName(u"ID_CUSTO_TITULO_PAGAR"_s)
             .SetAsFloat(ProximaSequencia(u"NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR"_s));
         d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-        d.FieldByName(u"ORIGEM"_s).SetAsString(Campo(u"ORIGEM"_s).AsString());
         const double distribuir = Q_Total_Custo->Active() && !Q_Total_Custo->IsEmpty()
                                       ? Q_Total_Custo->FieldByName(u"A_DISTRIBUIR"_s).AsFloat()
                                       : Campo(u"VALOR"_s).AsFloat();
@@ -2211,6 +2212,9 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
         (estado == db::dsEdit && Campo(u"DATA_BAIXA"_s).IsNull()))
         GravaTituloAntesDaLinha();
     if (Edit2->Text().trimmed().isEmpty()) return;
+    // the table adds lines: the user's right to add them and an entry invoice's guard hold for it too
+    PermiteDistribuicao(0);
+    RecusaCustoDaNotaEntrada();
     if (MessageDlg(u"Deseja incluir a Distribuição Financeira com base na Tabela "_s + Label44->Caption() +
                        u"?"_s,
                    mtConfirmation, {mbYes, mbNo}) != mrYes)

@@ -332,7 +332,15 @@ private:
     bool TemNotasEntrada();
     // The payable's entry invoice carries its own cost distribution, which its lines follow.
     bool CustoDaNotaEntrada();
+    // Refuses, after its message, a change of the lines that such an invoice's distribution decides.
+    void RecusaCustoDaNotaEntrada();
     void ReabreTotalCusto();
+    // The line's commitment and cost object allowed for the user and for each other, the
+    // commitment's group and term, the ledger account's rules; refuses the line after its message.
+    void ValidaDestinoDaLinha(db::TDataSet& linha);
+    // The shortest term of the commitment, in place of the collection place's when it has one, unless
+    // the payable's due date was released.
+    void VerificaPrazoDoEmpenho(double empenho);
     // The origin's item index when the group received the focus.
     int oldOrigem = 0;
     // The group changed its choice since a button was last pressed.

@@ -1070,7 +1070,7 @@ protected:
     void linha(double chave, double valor)
     {
         dbserver::Binds b{{"V", dbserver::Value(valor)}, {"S", dbserver::Value(chave)}};
-        session->execute("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, "
+        session->execute("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
                          "SEQUENCIAL_TITULO_PAGAR, "
                          "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES "
                          "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :S, "
@@ -1501,7 +1501,13 @@ TEST_F(InvoicePayable, ItsLinesAreTakenFromTheInvoiceAndOnlyTheirAmountsChange)
             std::function<void()> muda;
             bool recusado;
         } casos[] = {
-            {"nova", [&] { linhas.Append(); }, true},
+            {"nova",
+             [&] {
+                 linhas.Append();
+                 linhas.FieldByName(u"CODIGO_EMPENHO"_s).SetAsFloat(31101);
+                 linhas.FieldByName(u"CODIGO_OBJETO_CUSTO"_s).SetAsFloat(10);
+             },
+             true},
             {"empenho",
              [&] {
                  linhas.Edit();
