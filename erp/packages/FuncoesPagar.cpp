@@ -33,19 +33,27 @@ void registerPayablesFunctions(Session& session)
                     WHERE O.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL
                       AND O.CODIGO_OBJETO_CUSTO = :P_CODIGO_OBJETO_CUSTO)))");
 
-    // The payments of the payable made up to the day; the currency argument is the payable's own.
+    // The payments and invoice payments of the payable made up to the day; the currency argument is
+    // the payable's own.
     r.addSqlFunction("NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
                      {number("P_SEQUENCIAL_TITULO_PAGAR"), date("P_DATA"), number("P_CODIGO_INDICE")},
-                     ArgType::Number, R"(SELECT NVL(SUM(P.VALOR), 0) FROM NIMBO_FIN.PAGAMENTO_TITULO P
- WHERE P.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA) <= TRUNC(:P_DATA))");
-    // What is still owed of the value, before fines and discounts; 0 once settled.
+                     ArgType::Number, R"(SELECT NVL((SELECT SUM(P.VALOR) FROM NIMBO_FIN.PAGAMENTO_TITULO P
+             WHERE P.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0)
+       + NVL((SELECT SUM(F.VALOR) FROM NIMBO_FIN.PAGAMENTO_FATURA F
+             WHERE F.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR AND TRUNC(F.DATA) <= TRUNC(:P_DATA)), 0)
+  FROM DUAL)");
+    // What is still owed of the value after its payments and invoice payments, before fines and
+    // discounts; 0 once settled.
     r.addSqlFunction("NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
                      {number("P_SEQUENCIAL_TITULO_PAGAR"), date("P_DATA")}, ArgType::Number,
                      R"(SELECT CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0
             ELSE GREATEST(T.VALOR - NVL(T.ABATIMENTO, 0)
                           - NVL((SELECT SUM(P.VALOR) FROM NIMBO_FIN.PAGAMENTO_TITULO P
                                   WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
-                                    AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0), 0) END
+                                    AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0)
+                          - NVL((SELECT SUM(F.VALOR) FROM NIMBO_FIN.PAGAMENTO_FATURA F
+                                  WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+                                    AND TRUNC(F.DATA) <= TRUNC(:P_DATA)), 0), 0) END
   FROM NIMBO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR)");
     // The open value on the day with the fine and the daily interest of a late payable, its interest
     // value and boleto fee, less a discount still in force; 0 once settled.
@@ -55,7 +63,10 @@ void registerPayablesFunctions(Session& session)
             ELSE ROUND(GREATEST(T.VALOR - NVL(T.ABATIMENTO, 0)
                  - NVL((SELECT SUM(P.VALOR) FROM NIMBO_FIN.PAGAMENTO_TITULO P
                          WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
-                           AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0), 0)
+                           AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0)
+                 - NVL((SELECT SUM(F.VALOR) FROM NIMBO_FIN.PAGAMENTO_FATURA F
+                         WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+                           AND TRUNC(F.DATA) <= TRUNC(:P_DATA)), 0), 0)
                  + CASE WHEN TRUNC(:P_DATA) > TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO))
                         THEN NVL(T.MULTA, 0) + (TRUNC(:P_DATA) - TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)))
                              * NVL(T.MORA_DIARIA, 0)
