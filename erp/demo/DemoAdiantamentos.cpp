@@ -3,6 +3,7 @@
 #include "platform/dbserver/Session.h"
 
 #include <cmath>
+#include <vector>
 
 namespace erp::demo {
 
@@ -53,10 +54,61 @@ const Adiantamento kAdiantamentos[] = {
     {4, 101, 1, 2500.00, true, true, 0, 0, 0, false, "Convênio de abastecimento."},
 };
 
+// The trips' advances are paid out through payables without a cost split, so they are pending and
+// incomplete at once; three of the latest pending trips of the first company carry the other states,
+// so that the trip detail opens each of them: split over its commitment (pending), also settled by
+// the carrier's entry invoice (compensated, and read only), its payable not entered yet (incomplete).
+// The first trip advance, which others open as a paid-out one, stays as it is.
+void addTripAdvanceStates(Session& session)
+{
+    auto c = session.query(
+        R"(SELECT AF.ID_ADIANTAMENTO_FORNECEDOR, AF.SEQUENCIAL_TITULO_PAGAR, AF.VALOR_ADIANTAMENTO
+  FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM AV, NIMBO_FIN.ADIANTAMENTO_FORNECEDOR AF, NIMBO_VEN.VIAGEM_TRANSPORTADORA V
+ WHERE AF.ID_ADIANTAMENTO_FORNECEDOR = AV.ID_ADIANTAMENTO_FORNECEDOR
+   AND V.ID_VIAGEM_TRANSPORTADORA = AV.ID_VIAGEM_TRANSPORTADORA
+   AND V.CODIGO_EMPRESA = 1 AND V.DATA_FECHAMENTO_FRETE IS NULL AND AF.SEQUENCIAL_TITULO_PAGAR IS NOT NULL
+   AND AF.ID_ADIANTAMENTO_FORNECEDOR > (SELECT MIN(ID_ADIANTAMENTO_FORNECEDOR) FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM)
+ ORDER BY V.ID_VIAGEM_TRANSPORTADORA DESC)");
+    struct Linha
+    {
+        double id, titulo, valor;
+    };
+    std::vector<Linha> linhas;
+    while (linhas.size() < 3 && c->next())
+        linhas.push_back({c->value(0).toDouble(), c->value(1).toDouble(), c->value(2).toDouble()});
+    c.reset();
+    for (std::size_t i = 0; i < linhas.size(); ++i) {
+        const Linha& l = linhas[i];
+        if (i == 2) {
+            Binds id{{"ID", Value(l.id)}};
+            session.execute("UPDATE NIMBO_FIN.ADIANTAMENTO_FORNECEDOR SET SEQUENCIAL_TITULO_PAGAR = NULL "
+                            "WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+                            id);
+            Binds titulo{{"SEQ", Value(l.titulo)}};
+            session.execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :SEQ",
+                            titulo);
+            continue;
+        }
+        Binds b{{"SEQ", Value(l.titulo)}, {"VALOR", Value(l.valor)}};
+        session.execute(
+            R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
+  CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM)
+VALUES (NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :SEQ, 31101, 10, :VALOR, 'A'))",
+            b);
+        if (i == 1)
+            session.execute(R"(INSERT INTO NIMBO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, NUMERO_PARCELA,
+  DATA_VENCIMENTO, VALOR, VALOR_PAGO, SEQUENCIAL_TITULO_PAGAR)
+SELECT NIMBO_MAT.SQ_VENCIMENTOS_NOTA.NEXTVAL, 1, TRUNC(DATA_EMISSAO) + 7, :VALOR, :VALOR, :SEQ
+  FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :SEQ)",
+                            b);
+    }
+}
+
 } // namespace
 
 void addDemoAdvances(Session& session)
 {
+    addTripAdvanceStates(session);
     session.executeScript(kEntidades);
     const double today = std::floor(session.scalar("SELECT TRUNC(SYSDATE) FROM DUAL").toDouble());
     for (const Adiantamento& a : kAdiantamentos) {

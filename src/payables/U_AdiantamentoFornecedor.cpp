@@ -1,5 +1,6 @@
 #include "src/payables/U_AdiantamentoFornecedor.h"
 
+#include "platform/db/Clock.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
@@ -9,6 +10,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -223,25 +226,23 @@ void TF_AdiantamentoFornecedor::build()
     DBGrid1->AddColumn(u"SEQUENCIAL_TITULO_PAGAR"_s, u"Título Pagar (Chave)"_s, 125);
     Grid = DBGrid1;
 
+    // the totals stand under their columns (AlinhaTotais), so the footer has no layout of its own
     auto* rodape = new QWidget(ClientArea);
-    auto* r = new QHBoxLayout(rodape);
-    r->setContentsMargins(8, 2, 8, 4);
+    rodape->setFixedHeight(24);
     Label_Total = new TLabel(rodape, u"Label_Total"_s, u"Total"_s);
+    Label_Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBText_T_VALOR_ADIANTAMENTO = new TDBText(rodape, u"DBText_T_VALOR_ADIANTAMENTO"_s);
     DBText_T_VALOR_ADIANTAMENTO->SetDataSource(DS_MainTable);
     DBText_T_VALOR_ADIANTAMENTO->SetDataField(u"T_VALOR_ADIANTAMENTO"_s);
     DBText_T_VALOR_RESARCIMENTO = new TDBText(rodape, u"DBText_T_VALOR_RESARCIMENTO"_s);
     DBText_T_VALOR_RESARCIMENTO->SetDataSource(DS_MainTable);
     DBText_T_VALOR_RESARCIMENTO->SetDataField(u"T_VALOR_RESARCIMENTO"_s);
-    for (QLabel* l :
-         std::initializer_list<QLabel*>{DBText_T_VALOR_ADIANTAMENTO, DBText_T_VALOR_RESARCIMENTO}) {
+    for (QLabel* l : std::initializer_list<QLabel*>{DBText_T_VALOR_ADIANTAMENTO, DBText_T_VALOR_RESARCIMENTO})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setMinimumWidth(120);
-    }
-    r->addStretch(1);
-    r->addWidget(Label_Total);
-    r->addWidget(DBText_T_VALOR_ADIANTAMENTO);
-    r->addWidget(DBText_T_VALOR_RESARCIMENTO);
+    QHeaderView* cabecalho = DBGrid1->horizontalHeader();
+    connect(cabecalho, &QHeaderView::sectionResized, this, [this] { AlinhaTotais(); });
+    connect(cabecalho, &QHeaderView::geometriesChanged, this, [this] { AlinhaTotais(); });
+    connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { AlinhaTotais(); });
 
     auto* v = new QVBoxLayout(ClientArea);
     v->setContentsMargins(0, 0, 0, 0);
@@ -275,6 +276,21 @@ void TF_AdiantamentoFornecedor::build()
     DBGrid1->OnTitleClick = [this](TColumn& c) { CliqueTitulo(c); };
 }
 
+void TF_AdiantamentoFornecedor::AlinhaTotais()
+{
+    const QHeaderView* h = DBGrid1->horizontalHeader();
+    const int inicio = DBGrid1->frameWidth() + DBGrid1->verticalHeader()->width();
+    const int altura = Label_Total->parentWidget()->height();
+    auto sob = [&](QWidget* w, int coluna, int folga) {
+        w->setGeometry(inicio + h->sectionViewportPosition(coluna), 0, h->sectionSize(coluna) - folga,
+                       altura);
+    };
+    // "Total" ends where the first amount begins; the amounts keep their cells' right margin
+    sob(Label_Total, 3, 8);
+    sob(DBText_T_VALOR_ADIANTAMENTO, 4, 4);
+    sob(DBText_T_VALOR_RESARCIMENTO, 5, 4);
+}
+
 void TF_AdiantamentoFornecedor::FormCreate(QObject*)
 {
     F_AdiantamentoFornecedorDetalhe = new TF_AdiantamentoFornecedorDetalhe(nullptr);
@@ -294,6 +310,9 @@ void TF_AdiantamentoFornecedor::FormShow(QObject* Sender)
     Q_Empresa->Close();
     Q_Empresa->Open();
     Combo_Empresa->SetKeyValue(EmpresaAtual());
+    // a period ticked later starts on today's date
+    for (TDateEdit* d : {DateEdit1, DateEdit2})
+        if (d->Date().isNull()) d->SetDate(db::Now().date());
     TF_EntryGrid5::FormShow(Sender);
     B_LocalizaClick(B_Localiza);
 }

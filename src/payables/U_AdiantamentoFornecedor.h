@@ -78,6 +78,8 @@ public:
 
 private:
     void build();
+    // Puts the footer's totals under their grid columns.
+    void AlinhaTotais();
     // The search's parameters, from the filter on screen.
     void DefineParametros(db::TQuery& q);
     // The inactive-supplier message and a silent abort, when the supplier's entity is inactive.

@@ -1,7 +1,8 @@
 // Shows the supplier advances on a fresh demo database, for looking at them as a user does under a
 // real X server: "lista" (the list of the session company's advances, as a user opens it) and "detalhe"
 // (the pending advance paid back in part, opened from the list, with its payable and its
-// reimbursement); "detalhe-novo" a new advance.
+// reimbursement); "detalhe-compensado" (the advance settled by its supplier's invoice, read only);
+// "detalhe-novo" a new advance.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -34,11 +35,14 @@ int main(int argc, char** argv)
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
     // the host's company, as the host sets it before it opens a screen
     session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
-    const double pendente =
-        session
-            ->scalar("SELECT MIN(ID_ADIANTAMENTO_FORNECEDOR) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR "
-                     "WHERE OBSERVACAO = 'Adiantamento para compra de bobinas.'")
-            .toDouble();
+    dbserver::Binds b{{"OBS", dbserver::Value(mode == QLatin1String("detalhe-compensado")
+                                                  ? "Sal grosso, pedido 4471."
+                                                  : "Adiantamento para compra de bobinas.")}};
+    const double pendente = session
+                                ->scalar("SELECT MIN(ID_ADIANTAMENTO_FORNECEDOR) FROM "
+                                         "NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE OBSERVACAO = :OBS",
+                                         b)
+                                .toDouble();
 
     auto* lista = Create<TF_AdiantamentoFornecedor>(Application);
     QTimer::singleShot(100, [lista, mode, pendente] {

@@ -91,9 +91,24 @@ void PluginScreenTest::TearDown()
     file_.cleanup();
 }
 
+void PluginScreenTest::CloseSession()
+{
+    database().Close();
+    session.reset();
+}
+
+void PluginScreenTest::OpenSession(const std::string& path)
+{
+    session = openErp(path.empty() ? file_.path : path, "NIMBO", false);
+    session->setClock([days = nowDays_] { return days; });
+    session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+    database().SetHandle(session.get());
+}
+
 void PluginScreenTest::SetNow(const QDateTime& now)
 {
     const double days = db::daysFromDateTime(now);
+    nowDays_ = days;
     session->setClock([days] { return days; });
     db::SetClock([now] { return now; });
 }

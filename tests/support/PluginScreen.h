@@ -20,6 +20,7 @@
 #include <QDateTime>
 
 #include <memory>
+#include <string>
 
 namespace testsupport {
 
@@ -40,11 +41,19 @@ protected:
     void SetNow(const QDateTime& now);
     // The data module's connection, "Data_Base".
     db::TDatabase& database() const;
+    // Ends the session over the test's database, the plug-in's connection closing its datasets
+    // first, so that another process may take the file; OpenSession opens another as the host does
+    // (its company, the fixture's clocks) on the test's file, or on the file of another process's
+    // test, and hands it to the plug-in again.
+    void CloseSession();
+    void OpenSession(const std::string& path = {});
+    const std::string& databasePath() const { return file_.path; }
 
     std::unique_ptr<dbserver::Session> session;
 
 private:
     TempDbFile file_;
+    double nowDays_ = 0; // the server's clock, as SetNow set it
 };
 
 } // namespace testsupport

@@ -147,6 +147,8 @@ INSERT INTO NIMBO.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM)
   VALUES (54, 'O registro está sendo alterado por outro usuário. Tente novamente em instantes.');
 INSERT INTO NIMBO.MENSAGEM_ERRO (CODIGO_ERRO, MENSAGEM)
   VALUES (16000, 'A base de dados está aberta somente para leitura; nada pode ser gravado.');
+INSERT INTO NIMBO.MENSAGEM_ERRO (CODIGO_ERRO, NOME_RESTRICAO, MENSAGEM)
+  VALUES (2290, 'CK_ADIANTAMENTO_FORN_VALOR', 'O valor do adiantamento não pode ser negativo!');
 
 /* E-mail notifications. The system writes each e-mail into the queue (TIPO 'E', ENVIADO 0) with its
    attachments; a sender outside the system delivers the rows and marks them sent. A notification

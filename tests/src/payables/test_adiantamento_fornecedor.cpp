@@ -1,11 +1,14 @@
 // The supplier advances: the list's states over the demo's advances, the delete rules (links and
 // reimbursing titles removed with the advance; an advance with a payable or compensated refused,
-// nothing deleted), the list as the trip detail's hidden holder, a new advance with its payable,
-// and the check that the compensated value does not exceed the advance; the listing of a search.
+// nothing deleted), the list as the trip detail's hidden holder, a new advance with its payable
+// read back in each state, a save killed midway in a child process, the reimbursements entered
+// through the receivable service and the checks that they do not exceed the advance; the listing of
+// a search.
 
 #include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "src/forms/base/U_Erro.h"
 #include "src/payables/RelatorioAdiantamento.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
@@ -16,9 +19,20 @@
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
 #include <set>
+#include <string>
+#include <vector>
 
 using namespace vcl;
+using vcl::testing::Click;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
@@ -51,6 +65,24 @@ protected:
     {
         dbserver::Binds b{{"ID", dbserver::Value(id)}};
         return session->scalar(sql, b).toDouble();
+    }
+    double conta(const std::string& sql) { return session->scalar(sql).toDouble(); }
+    // A list of its own, as a screen that creates one afresh (the trip detail's carries its WHERE
+    // line once appended).
+    void novaLista()
+    {
+        lista->Free();
+        lista = Create<TF_AdiantamentoFornecedor>(Application);
+        detalhe = F_AdiantamentoFornecedorDetalhe;
+    }
+    // The new advance's header as the user types it in the dialog.
+    void preencheNovo(double valor, const char* observacao)
+    {
+        campo("CODIGO_EMPRESA").SetAsInteger(1);
+        campo("CODIGO_FORNECEDOR").SetAsInteger(113);
+        detalhe->DBEdit1Exit(detalhe->DBEdit1);
+        campo("VALOR_ADIANTAMENTO").SetAsFloat(valor);
+        campo("OBSERVACAO").SetAsString(QString::fromUtf8(observacao));
     }
     // The list's own search, with the three state boxes as given.
     std::set<double> busca(bool pendente, bool compensado, bool incompleto)
@@ -139,6 +171,34 @@ TEST_F(Advances, EachStateListsItsAdvances)
     ASSERT_GT(daViagem, 0);
     EXPECT_FALSE(busca(true, true, true).count(daViagem));
 
+    // the trip detail binds ADIANTAMENTO_VIAGEM 1 and sees the trips' advances, which come in each
+    // state too: paid out and split (pending only), compensated, without payable (incomplete only)
+    auto daViagens = [&](bool p, bool c, bool i) {
+        busca(p, c, i);
+        db::TQuery& q = *lista->MainTable;
+        q.Close();
+        q.ParamByName(u"ADIANTAMENTO_VIAGEM"_s).SetAsInteger(1);
+        q.Open();
+        std::set<double> ids;
+        for (q.First(); !q.Eof(); q.Next()) {
+            const double id = q.FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat();
+            if (conta("SELECT COUNT(*) FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM WHERE ID_ADIANTAMENTO_FORNECEDOR = "
+                      ":ID",
+                      id) > 0)
+                ids.insert(id);
+        }
+        return ids;
+    };
+    const std::set<double> viagemPendentes = daViagens(true, false, false);
+    const std::set<double> viagemIncompletos = daViagens(false, false, true);
+    auto fora = [](const std::set<double>& a, const std::set<double>& b) {
+        return std::count_if(a.begin(), a.end(), [&](double id) { return !b.count(id); });
+    };
+    EXPECT_GT(fora(viagemPendentes, viagemIncompletos), 0);
+    EXPECT_GT(fora(viagemIncompletos, viagemPendentes), 0);
+    EXPECT_FALSE(daViagens(false, true, false).empty());
+    busca(true, true, true);
+
     // both instalments of the entry invoice count, and the reimbursement is part of the compensation
     lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, notaEntrada);
     EXPECT_DOUBLE_EQ(campo("VALOR_COMPENSADO").AsFloat(), 3000.00);
@@ -209,7 +269,38 @@ TEST_F(Advances, DeletingRemovesLinksAndReimbursingTitlesOrNothing)
             pendente),
         1);
 
+    // the reimbursing receivable held by a collection instruction cannot go: the deletion fails on
+    // it and leaves the advance, its link and its titles as they were
+    auto contaTudo = [&] {
+        return std::array{
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = "
+                  ":ID",
+                  semTitulo),
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE ID_ADIANTAMENTO_FORNECEDOR "
+                  "= :ID",
+                  semTitulo),
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 990001")};
+    };
+    session->execute("INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+                     "SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA) "
+                     "VALUES (NIMBO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, 990001, 1, TRUNC(SYSDATE))");
+    ASSERT_TRUE(lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, semTitulo));
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    QString erro;
+    Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+        erro = static_cast<TF_Erro&>(e).Memo1->Text();
+        e.SetModalResult(mrOk);
+    });
+    Click(lista->B_Exclui);
+    Script.Verify();
+    EXPECT_TRUE(erro.contains(u"não pode ser excluído"_s)) << erro.toStdString();
+    EXPECT_EQ(contaTudo(), (std::array{1.0, 1.0, 1.0}));
+    EXPECT_FALSE(database().InTransaction());
+    EXPECT_EQ(detalhe->Q_TituloReceber->UpdatesPending(), false);
+
     // without payable: the advance, its link and the reimbursing receivable go together
+    session->execute("DELETE FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 990001");
+    lista->B_LocalizaClick(lista->B_Localiza);
     ASSERT_TRUE(lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, semTitulo));
     Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
     lista->B_Exclui->Click();
@@ -232,30 +323,49 @@ TEST_F(Advances, DeletingRemovesLinksAndReimbursingTitlesOrNothing)
 TEST_F(Advances, ACompensatedAdvanceIsNotDeleted)
 {
     // paid back whole by its supplier, without a payable
-    const double semTitulo = adiantamento("Combustível da frota, a pagar.");
+    const double reembolsado = adiantamento("Combustível da frota, a pagar.");
     session->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
                      "NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
                      "VALOR_RECEBIDO, DATA_BAIXA) VALUES (990002, 1, 'RS990002', 1, TRUNC(SYSDATE), "
                      "TRUNC(SYSDATE), 1200, 1200, TRUNC(SYSDATE))");
-    dbserver::Binds l{{"ID", dbserver::Value(semTitulo)}};
+    dbserver::Binds l{{"ID", dbserver::Value(reembolsado)}};
     session->execute("INSERT INTO NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
                      "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) "
                      "VALUES (NIMBO_FIN.SQ_ADIANTAMENTO_RESARCIMENTO.NEXTVAL, :ID, 990002)",
                      l);
-    EXPECT_TRUE(busca(false, true, false).count(semTitulo));
-    ASSERT_TRUE(lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, semTitulo));
-    EXPECT_FALSE(lista->B_Exclui->Enabled());
-    Script.Expect(mtWarning, u"Não é possível excluir um adiantamento já compensado!"_s);
-    lista->B_ExcluiClick(lista->B_Exclui);
-    Script.Verify();
+    // of value 0, nothing to compensate: compensated all the same, and incomplete without payable
+    session->execute(
+        "INSERT INTO NIMBO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, CODIGO_EMPRESA, "
+        "CODIGO_FORNECEDOR, DATA_CRIACAO, USUARIO_CRIACAO, VALOR_ADIANTAMENTO, OBSERVACAO) "
+        "VALUES (NIMBO_FIN.SQ_ADIANTAMENTO_FORNECEDOR.NEXTVAL, 1, 113, TRUNC(SYSDATE), 'NIMBO', 0, "
+        "'Adiantamento ainda sem valor.')");
+    const double semValor = adiantamento("Adiantamento ainda sem valor.");
+    EXPECT_TRUE(busca(false, false, true).count(semValor));
+    for (const double id : {reembolsado, semValor}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(busca(true, false, false).count(id));
+        EXPECT_TRUE(busca(false, true, false).count(id));
+        ASSERT_TRUE(lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, id));
+        EXPECT_FALSE(lista->B_Exclui->Enabled());
+        // red without a payable, whatever it compensates
+        TCellStyle estilo;
+        lista->DBGrid1DrawColumnCell(*lista->DBGrid1, lista->MainTable->RecNo() - 1,
+                                     lista->DBGrid1->Columns(0), 0, estilo);
+        EXPECT_EQ(estilo.FontColor, QColor(Qt::red));
+        Script.Expect(mtWarning, u"Não é possível excluir um adiantamento já compensado!"_s);
+        lista->B_ExcluiClick(lista->B_Exclui);
+        Script.Verify();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE "
+                        "ID_ADIANTAMENTO_FORNECEDOR = :ID",
+                        id),
+                  1);
+    }
     EXPECT_EQ(
         conta(
             "SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
-            semTitulo),
+            reembolsado),
         1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 990002 "
-                    "AND :ID = :ID",
-                    0),
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 990002"),
               1);
 }
 
@@ -303,11 +413,8 @@ TEST_F(Advances, ANewAdvanceIsSavedWithItsPayable)
     Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
         EXPECT_EQ(lista->MainTable->State(), db::dsInsert);
         id = campo("ID_ADIANTAMENTO_FORNECEDOR").AsFloat();
-        campo("CODIGO_EMPRESA").SetAsInteger(1);
-        campo("CODIGO_FORNECEDOR").SetAsInteger(113);
-        detalhe->DBEdit1Exit(detalhe->DBEdit1);
+        preencheNovo(1850.40, "Bobinas de filme, pedido 5120.");
         EXPECT_EQ(campo("DESCRICAO_FORNECEDOR").AsString(), u"EMBALAGENS CENTRO-OESTE LTDA"_s);
-        campo("VALOR_ADIANTAMENTO").SetAsFloat(1850.40);
         detalhe->b_add_TituloPagar->Click();
         EXPECT_EQ(detalhe->Q_TituloPagar->RecordCount(), 1);
         EXPECT_FALSE(detalhe->b_add_TituloPagar->Enabled());
@@ -336,13 +443,153 @@ TEST_F(Advances, ANewAdvanceIsSavedWithItsPayable)
                            "WHERE SEQUENCIAL_TITULO_PAGAR = :ID",
                            titulo),
                      id);
-    // read back through a list of its own (the hidden one carries the trip's WHERE line): paid out,
-    // without cost split yet, so pending and incomplete at once
-    lista->Free();
-    lista = Create<TF_AdiantamentoFornecedor>(Application);
-    EXPECT_TRUE(busca(true, false, false).count(id));
-    EXPECT_TRUE(busca(false, false, true).count(id));
-    EXPECT_FALSE(busca(false, true, false).count(id));
+    // read back through a list of its own as the payable goes on: paid out without cost split,
+    // pending and incomplete at once; split over a commitment, pending; settled by the instalments
+    // of the supplier's invoice, compensated
+    novaLista();
+    struct Estado
+    {
+        const char* sql; // what happens to the payable next
+        bool pendente, compensado, incompleto;
+    };
+    const Estado estados[] = {
+        {nullptr, true, false, true},
+        {"INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+         "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) "
+         "VALUES (NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :ID, 31101, 10, 1850.40, 'A')",
+         true, false, false},
+        {"INSERT INTO NIMBO_MAT.VENCIMENTOS_NOTA (SEQUENCIAL_VENCIMENTO, NUMERO_PARCELA, DATA_VENCIMENTO, "
+         "VALOR, VALOR_PAGO, SEQUENCIAL_TITULO_PAGAR) "
+         "VALUES (NIMBO_MAT.SQ_VENCIMENTOS_NOTA.NEXTVAL, 1, TRUNC(SYSDATE), 1850.40, 1850.40, :ID)",
+         false, true, false},
+    };
+    for (const Estado& e : estados) {
+        SCOPED_TRACE(e.sql ? e.sql : "paid out");
+        if (e.sql) {
+            dbserver::Binds b{{"ID", dbserver::Value(titulo)}};
+            session->execute(e.sql, b);
+        }
+        EXPECT_EQ(busca(true, false, false).count(id), e.pendente);
+        EXPECT_EQ(busca(false, true, false).count(id), e.compensado);
+        EXPECT_EQ(busca(false, false, true).count(id), e.incompleto);
+    }
+}
+
+// Where a child process dies while it enters a new advance with its payable.
+enum class Morte
+{
+    GravandoAdiantamento, // inside the advance's own save, before the payable dialog opens
+    GravandoTitulo,       // inside the payable's save
+    LigandoTitulo,        // inside the save that writes the payable's key into the advance
+};
+
+// A workstation's process killed while it saves: each save is one transaction, so what it had
+// written goes and what the saves before it committed stays whole. The advance is saved before its
+// payable is entered (abandoning the payable keeps it, incomplete), and a payable whose key did not
+// reach its advance is linked by the advance's next save.
+TEST_F(Advances, ASaveKilledMidwayLeavesNothingHalfWritten)
+{
+    struct Caso
+    {
+        Morte onde;
+        const char* observacao;
+        bool adiantamento; // the advance stays
+        bool titulo;       // its payable stays
+    };
+    const Caso casos[] = {
+        {Morte::GravandoAdiantamento, "Interrompido ao gravar o adiantamento.", false, false},
+        {Morte::GravandoTitulo, "Interrompido ao gravar o título.", true, false},
+        {Morte::LigandoTitulo, "Interrompido ao ligar o título.", true, true},
+    };
+    const char* const variavel = "FV_ADIANTAMENTO_INTERROMPIDO";
+    // The child: this test again in a process of its own (a forked one could not paint), told the
+    // case and the parent's database file; it enters the trip detail's new advance and dies.
+    if (const char* pedido = std::getenv(variavel)) {
+        ::alarm(60); // a child that hangs ends by the alarm, which the parent tells from the kill
+        const QStringList partes = QString::fromUtf8(pedido).split(u' ');
+        const Caso& c = casos[partes.value(0).toInt()];
+        try {
+            CloseSession();
+            OpenSession(partes.value(1).toStdString());
+            abreComoViagem(0);
+            auto morre = [] { ::kill(::getpid(), SIGKILL); };
+            int gravacoes = 0;
+            detalhe->OnCommit = [&](bool) {
+                ++gravacoes;
+                if ((c.onde == Morte::GravandoAdiantamento && gravacoes == 1) ||
+                    (c.onde == Morte::LigandoTitulo && gravacoes == 2))
+                    morre();
+            };
+            Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+                preencheNovo(1850.40, c.observacao);
+                detalhe->b_add_TituloPagar->Click();
+            });
+            Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm&) {
+                if (c.onde == Morte::GravandoTitulo)
+                    F_Titulo_Pagar_Detalhe->OnCommit = [&](bool) { morre(); };
+                F_Titulo_Pagar_Detalhe->B_Grava->Click();
+            });
+            detalhe->NovoRegistro(*lista->MainTable);
+        } catch (...) {
+        }
+        ::_exit(3);
+    }
+    for (std::size_t caso = 0; caso < std::size(casos); ++caso) {
+        const Caso& c = casos[caso];
+        SCOPED_TRACE(c.observacao);
+        const double titulos = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR");
+        const double adiantamentos = conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR");
+        CloseSession();
+        const std::string pedido = std::string(variavel) + "=" + std::to_string(caso) + " " + databasePath();
+        std::vector<char*> ambiente;
+        for (char** e = environ; *e; ++e)
+            ambiente.push_back(*e);
+        ambiente.push_back(const_cast<char*>(pedido.c_str()));
+        ambiente.push_back(nullptr);
+        const std::string filtro = "--gtest_filter=Advances.ASaveKilledMidwayLeavesNothingHalfWritten";
+        char* argumentos[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filtro.c_str()),
+                              nullptr};
+        posix_spawn_file_actions_t saidas;
+        posix_spawn_file_actions_init(&saidas);
+        posix_spawn_file_actions_addopen(&saidas, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t filho = 0;
+        const int erro = posix_spawn(&filho, "/proc/self/exe", &saidas, nullptr, argumentos, ambiente.data());
+        posix_spawn_file_actions_destroy(&saidas);
+        ASSERT_EQ(erro, 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(filho, &status, 0), filho);
+        OpenSession();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        const double id = adiantamento(c.observacao);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR"),
+                  adiantamentos + c.adiantamento);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR"), titulos + c.titulo);
+        if (!c.adiantamento) continue;
+        EXPECT_EQ(
+            conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID", id),
+            c.titulo);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR "
+                        "WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID AND SEQUENCIAL_TITULO_PAGAR IS NULL",
+                        id),
+                  1);
+        // without its payable's key the advance is listed incomplete; opened and saved, it takes the
+        // key of the payable that points at it
+        novaLista();
+        EXPECT_TRUE(busca(false, false, true).count(id));
+        novaLista();
+        abreComoViagem(id);
+        Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+            EXPECT_EQ(detalhe->Q_TituloPagar->RecordCount(), c.titulo ? 1 : 0);
+            detalhe->B_Grava->Click();
+        });
+        detalhe->AlteraRegistro(*lista->MainTable);
+        Script.Verify();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR A, NIMBO_FIN.TITULO_PAGAR T "
+                        "WHERE A.ID_ADIANTAMENTO_FORNECEDOR = :ID AND T.SEQUENCIAL_TITULO_PAGAR = "
+                        "A.SEQUENCIAL_TITULO_PAGAR AND T.ID_ADIANTAMENTO_FORNECEDOR = :ID",
+                        id),
+                  c.titulo);
+    }
 }
 
 TEST_F(Advances, TheCompensatedValueMayNotExceedTheAdvance)
@@ -386,8 +633,14 @@ TEST_F(Advances, AReimbursementIsEnteredThroughTheReceivableServiceAndUnlinkedAl
             EXPECT_FALSE(F_Titulo_Receber_Novo_Detalhe->b_cliente->Enabled());
             r.FieldByName(u"NUMERO_TITULO"_s).SetAsString(u"RS-0002"_s);
             r.FieldByName(u"CODIGO_EMPENHO"_s).SetAsInteger(41201);
-            r.FieldByName(u"VALOR"_s).SetAsFloat(800);
             r.FieldByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 1, 14), QTime()));
+            // with the 1.200,00 reimbursed already, 4.000,00 more would pass the advance's 5.000,00
+            r.FieldByName(u"VALOR"_s).SetAsFloat(4000);
+            Script.Expect(mtCustom, u"A somatória dos ressarcimentos: 5200,00 com valor compensado :0,00, "
+                                    u"ultrapassa o valor do adiantamento:5000,00. Por Favor, verifique!"_s);
+            Click(F_Titulo_Receber_Novo_Detalhe->B_Grava);
+            EXPECT_EQ(r.State(), db::dsInsert);
+            r.FieldByName(u"VALOR"_s).SetAsFloat(800);
             F_Titulo_Receber_Novo_Detalhe->B_Grava->Click();
         });
         detalhe->b_add_TituloReceber->Click();
@@ -408,6 +661,44 @@ TEST_F(Advances, AReimbursementIsEnteredThroughTheReceivableServiceAndUnlinkedAl
         conta(
             "SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE SEQUENCIAL_TITULO_RECEBER = :ID",
             chave),
+        0);
+}
+
+TEST_F(Advances, TheTitlesOfAnAdvanceAreChangedOnlyWithTheEmployeesRights)
+{
+    // the advance's payable is open, so the dialog offers to change it; its supplier is no client
+    const double id = adiantamento("Convênio de abastecimento.");
+    session->execute("UPDATE NIMBO_RH.FUNCIONARIO SET USERNAME = NULL WHERE USERNAME = USER");
+    abreComoViagem(id);
+    Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+        ASSERT_EQ(detalhe->Q_TituloPagar->RecordCount(), 1);
+        EXPECT_EQ(detalhe->direitoTituloPagar, 0);
+        for (auto [botao, acao] : {std::pair{detalhe->b_mod_TituloPagar, "alterar"},
+                                   std::pair{detalhe->b_del_TituloPagar, "excluir"}}) {
+            ASSERT_TRUE(botao->Enabled());
+            Script.Expect(mtWarning, u"O usuário 'NIMBO' não tem permissão para "_s +
+                                         QString::fromLatin1(acao) + u" o título selecionado!"_s);
+            botao->Click();
+        }
+        ASSERT_TRUE(detalhe->b_add_TituloReceber->Enabled());
+        Script.Expect(mtWarning, u"O Fornecedor não é um Cliente!"_s);
+        EXPECT_THROW(detalhe->b_add_TituloReceber->Click(), EAbort);
+        EXPECT_EQ(detalhe->Q_TituloPagar->RecordCount(), 1);
+        detalhe->B_Sair->Click();
+    });
+    detalhe->AlteraRegistro(*lista->MainTable);
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID", id),
+              1);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID "
+              "AND SEQUENCIAL_TITULO_PAGAR IS NOT NULL",
+              id),
+        1);
+    EXPECT_EQ(
+        conta(
+            "SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+            id),
         0);
 }
 
