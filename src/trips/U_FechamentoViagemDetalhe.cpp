@@ -363,7 +363,6 @@ void TF_FechamentoViagemDetalhe::build()
     else if (F_FechamentoViagem)
         ds = F_FechamentoViagem->DS_ViagemTransportadora;
 
-    ui::Add(ToolBar1, {ui::Make(b_FecharFrete, u"b_FecharFrete"_s, u"&Fechar Frete"_s)});
     ui::Lay(
         ClientArea,
         ui::Column(
@@ -523,7 +522,11 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                            ui::Make(cxDBDateEdit2, u"cxDBDateEdit2"_s).Width(110).Data(ds, u"DATA_SAIDA"_s)),
                     ui::At(4, 2, 1, 1,
                            ui::Make(AdrockDBDateTimeEdit3, u"AdrockDBDateTimeEdit3"_s)
-                               .Width(110)
+                               .Width(70)
+                               .Set([](TAdrockDBDateTimeEdit& e) {
+                                   e.SetKind(dtkTime);
+                                   e.DayField = u"DATA_SAIDA"_s;
+                               })
                                .Data(ds, u"HORA_SAIDA"_s)),
                     ui::At(4, 4, rotulo("Data/Hora Retorno")),
                     ui::At(
@@ -532,7 +535,11 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                         ui::Make(cxDBDateEdit3, u"cxDBDateEdit3"_s).Width(110).Data(ds, u"DATA_RETORNO"_s)),
                     ui::At(4, 6,
                            ui::Make(AdrockDBDateTimeEdit4, u"AdrockDBDateTimeEdit4"_s)
-                               .Width(110)
+                               .Width(70)
+                               .Set([](TAdrockDBDateTimeEdit& e) {
+                                   e.SetKind(dtkTime);
+                                   e.DayField = u"DATA_RETORNO"_s;
+                               })
                                .Data(ds, u"HORA_RETORNO"_s)),
                     ui::At(5, 0, rotulo("Número Vale")),
                     ui::At(5, 1, ui::Make(DBEdit5, u"DBEdit5"_s).Width(110).Data(ds, u"NUMERO_VALE"_s)),
@@ -723,6 +730,12 @@ ui::Box TF_FechamentoViagemDetalhe::paginaFechamento()
                                    .ColumnStretch(2, 1)
                                    .RowStretch(4, 1)),
                 }),
+            // on this tab, so that the closing goes by the totals the tab shows
+            ui::Row({0, 0, 0, 0}, 8,
+                    {
+                        ui::Stretch(),
+                        ui::Make(b_FecharFrete, u"b_FecharFrete"_s, u"&Fechar Frete"_s).MinWidth(160),
+                    }),
             ui::Stretch(),
         });
 }

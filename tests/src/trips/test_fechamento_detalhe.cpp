@@ -15,6 +15,7 @@
 #include "src/trips/U_FechamentoViagemDetalhe.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/trips/ViagemTeste.h"
 
 #include <QDate>
 #include <QTest>
@@ -204,6 +205,32 @@ TEST_F(Detalhe, TheFreightValueFollowsTheRevenuesAndIsWrittenWithTheNextSave)
         });
         EXPECT_DOUBLE_EQ(valorFrete(v), c.mostrado);
     }
+}
+
+// The departure and return each show their day and their hour; an hour typed goes on its box's day.
+TEST_F(Detalhe, TheHourBoxesShowAndStoreTheHourOfDepartureAndReturn)
+{
+    const std::int64_t v = viagem();
+    session->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET DATA_SAIDA = TO_DATE('08/03/2020', "
+                     "'DD/MM/YYYY'), HORA_SAIDA = TO_DATE('08/03/2020', 'DD/MM/YYYY') + 6.5 / 24, "
+                     "DATA_RETORNO = TO_DATE('10/03/2020', 'DD/MM/YYYY') WHERE ID_VIAGEM_TRANSPORTADORA = " +
+                     std::to_string(v));
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_EQ(d.cxDBDateEdit2->Text(), u"08/03/2020"_s);
+        EXPECT_EQ(d.AdrockDBDateTimeEdit3->Text(), u"06:30"_s);
+        EXPECT_EQ(d.cxDBDateEdit3->Text(), u"10/03/2020"_s);
+        EXPECT_EQ(d.AdrockDBDateTimeEdit4->Text(), TCustomDateEdit::EmptyTimeText());
+        testsupport::NaFrente(d.AdrockDBDateTimeEdit4);
+        Type(u"1815"_s);
+        EXPECT_EQ(d.AdrockDBDateTimeEdit4->Text(), u"18:15"_s);
+        Press(Qt::Key_Tab);
+        EXPECT_FALSE(d.MainTable->FieldByName(u"HORA_RETORNO"_s).IsNull());
+        Click(d.B_Grava);
+        EXPECT_NE(d.ModalResult(), mrNone);
+    });
+    const std::string dia = "SELECT HORA_RETORNO - TO_DATE('10/03/2020', 'DD/MM/YYYY') FROM "
+                            "NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID";
+    EXPECT_NEAR(conta(dia, v), 18.25 / 24, 1e-9);
 }
 
 TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
