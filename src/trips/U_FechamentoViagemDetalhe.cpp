@@ -734,7 +734,9 @@ ui::Box TF_FechamentoViagemDetalhe::paginaFechamento()
             ui::Row({0, 0, 0, 0}, 8,
                     {
                         ui::Stretch(),
-                        ui::Make(b_FecharFrete, u"b_FecharFrete"_s, u"&Fechar Frete"_s).MinWidth(160),
+                        ui::Make(b_FecharFrete, u"b_FecharFrete"_s, u"&Fechar Frete"_s)
+                            .MinWidth(160)
+                            .Set([](TSpeedButton& b) { b.SetFlat(false); }),
                     }),
             ui::Stretch(),
         });
@@ -1242,8 +1244,12 @@ void TF_FechamentoViagemDetalhe::Q_Item_Lancamento_DespesaAfterInsert(db::TDataS
     DataSet.FieldByName(u"SEQUENCIAL_CONTROLE"_s).SetAsFloat(controle());
     DataSet.FieldByName(u"SEQUENCIAL_ITEM_LANCAMENTO"_s)
         .SetAsFloat(ProximaSequencia(u"Nimbo_Fro.Sq_Item_Lancamento_Despesa"_s));
-    DataSet.FieldByName(u"CODIGO_FORNECEDOR"_s)
-        .SetValue(Viagem().FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).Value());
+    const QVariant fornecedor = Viagem().FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).Value();
+    DataSet.FieldByName(u"CODIGO_FORNECEDOR"_s).SetValue(fornecedor);
+    // the default supplier shows its name, as one typed does
+    if (db::TField* nome = DataSet.FindField(u"RAZAO_SOCIAL"_s))
+        nome->SetValue(
+            BuscaCampo(u"NIMBO_MAT.FORNECEDOR"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_FORNECEDOR"_s, {}, fornecedor));
 }
 
 void TF_FechamentoViagemDetalhe::Q_Item_Lancamento_DespesaBeforePost(db::TDataSet& DataSet)
