@@ -1466,6 +1466,12 @@ void TF_FechamentoViagemDetalhe::PageControl1Change(QObject*)
     HabilitaPainel({Edit1, SpeedButton10, cxDateEdit1, Edit2, SpeedButton11}, !p_fechado && total > 0);
     HabilitaPainel({cxDateEdit2, Edit3, Edit5, Edit6, SpeedButton12, SpeedButton13, SpeedButton1},
                    !p_fechado && total < 0);
+    // the keyboard goes on with the first parameter the total asks for
+    QWidget* primeiro = p_fechado   ? nullptr
+                        : total > 0 ? static_cast<QWidget*>(Edit1)
+                        : total < 0 ? cxDateEdit2
+                                    : nullptr;
+    if (primeiro && isVisible() && primeiro->isEnabled()) primeiro->setFocus(Qt::TabFocusReason);
 }
 
 void TF_FechamentoViagemDetalhe::PesquisaParametro(TEdit* box, const QString& sql, int resultado, int busca,

@@ -287,6 +287,9 @@ TEST_F(Detalhe, ThePanelsFollowTheSignOfTotalAndTheClosingAsksForWhatItNeeds)
             EXPECT_EQ(d.cxDateEdit2->isEnabled(), c.reembolso);
             EXPECT_EQ(d.SpeedButton1->isEnabled(), c.reembolso);
             EXPECT_EQ(d.Edit1->Color(), c.caixa ? clWindow : clMenu);
+            // the keyboard is in the first parameter the total asks for
+            EXPECT_EQ(d.focusWidget() == d.Edit1, c.caixa);
+            EXPECT_EQ(d.focusWidget() == d.cxDateEdit2, c.reembolso);
             if (c.recusa) {
                 Script.Expect(mtError, QString::fromUtf8(c.recusa));
                 Click(d.b_FecharFrete);
