@@ -616,12 +616,33 @@ TCustomDBDateEdit::TCustomDBDateEdit(QWidget* parent, const QString& name) : TDa
 
 void TCustomDBDateEdit::ShowField(db::TField* f)
 {
+    if (Kind() == dtkTime) {
+        const QTime t = f && !f->IsNull() ? f->AsDateTime().time() : QTime();
+        SetDisplayText(t.isValid() ? t.toString(QStringLiteral("HH:mm")) : EmptyTimeText());
+        return;
+    }
     QDate d = f && !f->IsNull() ? f->AsDateTime().date() : QDate();
     SetDisplayText(d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : EmptyText());
 }
 
 void TCustomDBDateEdit::StoreField(db::TField& f)
 {
+    if (Kind() == dtkTime) {
+        const QTime t = Time();
+        if (!t.isValid()) {
+            f.Clear();
+            return;
+        }
+        QDate dia(1899, 12, 30);
+        db::TField* doDia =
+            DayField.isEmpty() || !link_->DataSet() ? nullptr : link_->DataSet()->FindField(DayField);
+        if (doDia && !doDia->IsNull())
+            dia = doDia->AsDateTime().date();
+        else if (!f.IsNull())
+            dia = f.AsDateTime().date();
+        f.SetAsDateTime(QDateTime(dia, t));
+        return;
+    }
     QDate d = Date();
     if (d.isValid())
         f.SetAsDateTime(QDateTime(d, QTime(0, 0)));

@@ -281,12 +281,16 @@ private:
     QVariant keyValue_;
 };
 
-// Dates of a date field; an empty box writes a null.
+// Dates of a date field; an empty box writes a null. An hour box (of the kind dtkTime) shows and
+// writes the hour of its field: the hour typed goes on the day of the field named by DayField in the
+// same row when it holds one, else on the day the field held, else on day 0 (30/12/1899, an hour
+// alone).
 class TCustomDBDateEdit : public TDataAwareEdit<TCustomDateEdit>
 {
     Q_OBJECT
 public:
     TCustomDBDateEdit(QWidget* parent, const QString& name);
+    QString DayField;
 
 protected:
     void DoExit() override;

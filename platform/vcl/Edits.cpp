@@ -394,6 +394,21 @@ QDate parseDate(const QString& text)
     return d.isValid() ? d : QDate();
 }
 
+QTime parseTime(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.size() != 2) return {};
+    int values[2];
+    for (int i = 0; i < 2; ++i) {
+        const QString digits = parts[i].trimmed();
+        bool ok = false;
+        values[i] = digits.toInt(&ok);
+        if (!ok || digits.isEmpty()) return {};
+    }
+    QTime t(values[0], values[1]);
+    return t.isValid() ? t : QTime();
+}
+
 } // namespace
 
 TCustomDateEdit::TCustomDateEdit(QWidget* parent, const QString& name) : TCustomMaskEdit(parent, name)
@@ -405,9 +420,27 @@ TCustomDateEdit::TCustomDateEdit(QWidget* parent, const QString& name) : TCustom
     connect(calendarAction_, &QAction::triggered, this, [this] { Guard(this, [this] { ShowCalendar(); }); });
 }
 
+void TCustomDateEdit::SetKind(TDateTimeKind kind)
+{
+    if (kind == kind_) return;
+    kind_ = kind;
+    SetEditMask(kind == dtkTime ? QStringLiteral("!99:99;1; ") : QStringLiteral("!99/99/9999;1; "));
+    calendarAction_->setVisible(kind == dtkDate);
+}
+
 QDate TCustomDateEdit::Date() const
 {
-    return parseDate(Text());
+    return kind_ == dtkDate ? parseDate(Text()) : QDate();
+}
+
+QTime TCustomDateEdit::Time() const
+{
+    return kind_ == dtkTime ? parseTime(Text()) : QTime();
+}
+
+void TCustomDateEdit::SetTime(const QTime& t)
+{
+    SetText(t.isValid() ? t.toString(QStringLiteral("HH:mm")) : EmptyTimeText());
 }
 
 void TCustomDateEdit::SetDate(const QDate& d)
@@ -417,7 +450,7 @@ void TCustomDateEdit::SetDate(const QDate& d)
 
 bool TCustomDateEdit::ValidDate() const
 {
-    return MaskEmpty() || Date().isValid();
+    return MaskEmpty() || (kind_ == dtkTime ? Time().isValid() : Date().isValid());
 }
 
 void TCustomDateEdit::ValidateEdit()
@@ -426,11 +459,16 @@ void TCustomDateEdit::ValidateEdit()
         setCursorPosition(0);
         // the base texts follow the ERP's language, as the locale it set
         const QLocale::Language l = QLocale().language();
-        const QString text = l == QLocale::Spanish   ? QStringLiteral("'%1' no es una fecha válida")
-                             : l == QLocale::English ? QStringLiteral("'%1' is not a valid date")
-                                                     : QStringLiteral("'%1' não é uma data válida");
+        const QString text = kind_ == dtkTime
+                                 ? (l == QLocale::Spanish   ? QStringLiteral("'%1' no es una hora válida")
+                                    : l == QLocale::English ? QStringLiteral("'%1' is not a valid time")
+                                                            : QStringLiteral("'%1' não é uma hora válida"))
+                                 : (l == QLocale::Spanish   ? QStringLiteral("'%1' no es una fecha válida")
+                                    : l == QLocale::English ? QStringLiteral("'%1' is not a valid date")
+                                                            : QStringLiteral("'%1' não é uma data válida"));
         throw EConvertError(text.arg(Text()));
     }
+    if (kind_ == dtkTime) return;
     // "1/12/2026" is read as 01/12/2026, and shown so
     const QDate d = Date();
     if (d.isValid() && Text() != d.toString(QStringLiteral("dd/MM/yyyy")))
@@ -449,7 +487,7 @@ bool TCustomDateEdit::KeyDown(int& key, Qt::KeyboardModifiers shift)
 
 void TCustomDateEdit::ShowCalendar()
 {
-    if (ReadOnly() || !isEnabled()) return;
+    if (ReadOnly() || !isEnabled() || kind_ == dtkTime) return;
     auto* cal = new QCalendarWidget(this);
     cal->setWindowFlags(Qt::Popup);
     cal->setAttribute(Qt::WA_DeleteOnClose);

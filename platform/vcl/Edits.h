@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTime>
 
 class QToolButton;
 
@@ -158,7 +159,15 @@ public:
     TAdrockMaskEdit(QWidget* parent, const QString& name);
 };
 
-// A date typed as dd/mm/yyyy, with a calendar button; empty is a null date.
+// What a date box holds: a day, or an hour of the day.
+enum TDateTimeKind
+{
+    dtkDate,
+    dtkTime
+};
+
+// A date typed as dd/mm/yyyy, with a calendar button; empty is a null date. Of the kind dtkTime the
+// box holds an hour typed as hh:mm instead, without the calendar.
 class TCustomDateEdit : public TCustomMaskEdit
 {
     Q_OBJECT
@@ -166,10 +175,16 @@ public:
     TCustomDateEdit(QWidget* parent, const QString& name);
 
     static QString EmptyText() { return QStringLiteral("  /  /    "); }
+    static QString EmptyTimeText() { return QStringLiteral("  :  "); }
+    TDateTimeKind Kind() const { return kind_; }
+    void SetKind(TDateTimeKind kind);
     // Null when empty or not a date.
     QDate Date() const;
     void SetDate(const QDate& d);
-    // True when the text is empty or a valid date.
+    // Of an hour box: null when empty or not an hour.
+    QTime Time() const;
+    void SetTime(const QTime& t);
+    // True when the text is empty or a valid date (an hour, for an hour box).
     bool ValidDate() const;
     void ValidateEdit() override;
     bool KeyDown(int& key, Qt::KeyboardModifiers shift) override;
@@ -181,6 +196,7 @@ protected:
 private:
     void ShowCalendar();
     QAction* calendarAction_ = nullptr;
+    TDateTimeKind kind_ = dtkDate;
 };
 
 class TDateEdit : public TCustomDateEdit

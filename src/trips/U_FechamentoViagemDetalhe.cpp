@@ -363,7 +363,6 @@ void TF_FechamentoViagemDetalhe::build()
     else if (F_FechamentoViagem)
         ds = F_FechamentoViagem->DS_ViagemTransportadora;
 
-    ui::Add(ToolBar1, {ui::Make(b_FecharFrete, u"b_FecharFrete"_s, u"&Fechar Frete"_s)});
     ui::Lay(
         ClientArea,
         ui::Column(
@@ -523,7 +522,11 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                            ui::Make(cxDBDateEdit2, u"cxDBDateEdit2"_s).Width(110).Data(ds, u"DATA_SAIDA"_s)),
                     ui::At(4, 2, 1, 1,
                            ui::Make(AdrockDBDateTimeEdit3, u"AdrockDBDateTimeEdit3"_s)
-                               .Width(110)
+                               .Width(70)
+                               .Set([](TAdrockDBDateTimeEdit& e) {
+                                   e.SetKind(dtkTime);
+                                   e.DayField = u"DATA_SAIDA"_s;
+                               })
                                .Data(ds, u"HORA_SAIDA"_s)),
                     ui::At(4, 4, rotulo("Data/Hora Retorno")),
                     ui::At(
@@ -532,7 +535,11 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                         ui::Make(cxDBDateEdit3, u"cxDBDateEdit3"_s).Width(110).Data(ds, u"DATA_RETORNO"_s)),
                     ui::At(4, 6,
                            ui::Make(AdrockDBDateTimeEdit4, u"AdrockDBDateTimeEdit4"_s)
-                               .Width(110)
+                               .Width(70)
+                               .Set([](TAdrockDBDateTimeEdit& e) {
+                                   e.SetKind(dtkTime);
+                                   e.DayField = u"DATA_RETORNO"_s;
+                               })
                                .Data(ds, u"HORA_RETORNO"_s)),
                     ui::At(5, 0, rotulo("Número Vale")),
                     ui::At(5, 1, ui::Make(DBEdit5, u"DBEdit5"_s).Width(110).Data(ds, u"NUMERO_VALE"_s)),
@@ -723,6 +730,14 @@ ui::Box TF_FechamentoViagemDetalhe::paginaFechamento()
                                    .ColumnStretch(2, 1)
                                    .RowStretch(4, 1)),
                 }),
+            // on this tab, so that the closing goes by the totals the tab shows
+            ui::Row({0, 0, 0, 0}, 8,
+                    {
+                        ui::Stretch(),
+                        ui::Make(b_FecharFrete, u"b_FecharFrete"_s, u"&Fechar Frete"_s)
+                            .MinWidth(160)
+                            .Set([](TSpeedButton& b) { b.SetFlat(false); }),
+                    }),
             ui::Stretch(),
         });
 }
@@ -1229,8 +1244,12 @@ void TF_FechamentoViagemDetalhe::Q_Item_Lancamento_DespesaAfterInsert(db::TDataS
     DataSet.FieldByName(u"SEQUENCIAL_CONTROLE"_s).SetAsFloat(controle());
     DataSet.FieldByName(u"SEQUENCIAL_ITEM_LANCAMENTO"_s)
         .SetAsFloat(ProximaSequencia(u"Nimbo_Fro.Sq_Item_Lancamento_Despesa"_s));
-    DataSet.FieldByName(u"CODIGO_FORNECEDOR"_s)
-        .SetValue(Viagem().FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).Value());
+    const QVariant fornecedor = Viagem().FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).Value();
+    DataSet.FieldByName(u"CODIGO_FORNECEDOR"_s).SetValue(fornecedor);
+    // the default supplier shows its name, as one typed does
+    if (db::TField* nome = DataSet.FindField(u"RAZAO_SOCIAL"_s))
+        nome->SetValue(
+            BuscaCampo(u"NIMBO_MAT.FORNECEDOR"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_FORNECEDOR"_s, {}, fornecedor));
 }
 
 void TF_FechamentoViagemDetalhe::Q_Item_Lancamento_DespesaBeforePost(db::TDataSet& DataSet)
@@ -1447,6 +1466,12 @@ void TF_FechamentoViagemDetalhe::PageControl1Change(QObject*)
     HabilitaPainel({Edit1, SpeedButton10, cxDateEdit1, Edit2, SpeedButton11}, !p_fechado && total > 0);
     HabilitaPainel({cxDateEdit2, Edit3, Edit5, Edit6, SpeedButton12, SpeedButton13, SpeedButton1},
                    !p_fechado && total < 0);
+    // the keyboard goes on with the first parameter the total asks for
+    QWidget* primeiro = p_fechado   ? nullptr
+                        : total > 0 ? static_cast<QWidget*>(Edit1)
+                        : total < 0 ? cxDateEdit2
+                                    : nullptr;
+    if (primeiro && isVisible() && primeiro->isEnabled()) primeiro->setFocus(Qt::TabFocusReason);
 }
 
 void TF_FechamentoViagemDetalhe::PesquisaParametro(TEdit* box, const QString& sql, int resultado, int busca,

@@ -405,8 +405,15 @@ void TF_FechamentoViagemDetalheReceitas::InsereTitulo()
         MessageDlg(u"É necessário infomar o Tipo de Viagem! "_s, mtError, {mbOK});
         Abort();
     }
-    // a consignee that is no number is refused before a title is entered for it
+    // a consignee that is no number, or names no entity, is refused before a title is entered for it
     const double destinatario = Destinatario(Edit1->Text());
+    if (BuscaCampo(u"NIMBO_VEN.ENTIDADE"_s, u"ID_ENTIDADE"_s, u"ID_ENTIDADE"_s, QString(), destinatario)
+            .isNull()) {
+        Label3->SetCaption(QString());
+        MessageDlg(u"Destinatário %1 não cadastrado! "_s.arg(Edit1->Text().trimmed()), mtError, {mbOK});
+        if (Edit1->CanFocus()) Edit1->SetFocus();
+        Abort();
+    }
     const QVariant idViagem = Detalhe(Owner()).MainTable->FieldByName(u"ID_VIAGEM_TRANSPORTADORA"_s).Value();
 
     const double chave = NovoTituloReceber();

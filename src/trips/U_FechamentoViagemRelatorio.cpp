@@ -272,6 +272,12 @@ void despesas(TppChildReport& r, TppDBPipeline& p, const QString& titulo)
     TppGroup& g = r.AddGroup(u"DESCRICAO_DESPESA"_s);
     TppBand& gh = g.HeaderBand();
     gh.Height = 7.6;
+    // a kind without items prints its title and its zero totals, no expense's column titles
+    r.BeforePrint = [antes = r.BeforePrint, &gh, &p] {
+        if (antes) antes();
+        const db::TDataSet* d = p.dataSet();
+        gh.Visible = d && d->Active() && !d->IsEmpty();
+    };
     campo(gh, p, u"DESCRICAO_DESPESA"_s, 0, 0.5, 120, grupo);
     struct C
     {

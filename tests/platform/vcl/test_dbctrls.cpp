@@ -515,3 +515,54 @@ TEST_F(DBControlTest, ACheckBoxAndARadioGroupDescribedWithTheirValuesShowTheFiel
     EXPECT_EQ(Q_Titulo->FieldByName(u"ATIVO"_s).AsString(), u"1"_s);
     Q_Titulo->Cancel();
 }
+
+TEST_F(DBControlTest, AnHourBoxShowsAndWritesTheHourOnTheDayOfItsDayField)
+{
+    Q_Titulo->SetSQLText("SELECT T.*, DECODE(T.ID, 3, TO_DATE('05/01/2027','DD/MM/YYYY')) DIA "
+                         "FROM NIMBO_FIN.TITULO T ORDER BY T.ID");
+    auto* hora = add(new TAdrockDBDateTimeEdit(f, "AdrockDBDateTimeEdit1"));
+    hora->SetKind(dtkTime);
+    hora->DayField = "DIA";
+    hora->SetDataSource(DS_Titulo);
+    hora->SetDataField("VENCIMENTO");
+    Q_Titulo->Open();
+    show();
+    db::TField& venc = Q_Titulo->FieldByName("VENCIMENTO");
+    struct Caso
+    {
+        const char* mostrado;
+        const char* digitado;
+        QDateTime gravado;
+    };
+    const Caso casos[] = {
+        // no day of its own in DIA: the hour goes on the day the field held
+        {"00:00", "0730", QDateTime(QDate(2026, 12, 10), QTime(7, 30))},
+        // nothing held: an hour alone, on day 0
+        {"  :  ", "1845", QDateTime(QDate(1899, 12, 30), QTime(18, 45))},
+        // the day of DIA, whatever day the field held
+        {"00:00", "2359", QDateTime(QDate(2027, 1, 5), QTime(23, 59))},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.digitado);
+        EXPECT_EQ(hora->Text(), c.mostrado);
+        hora->SetFocus();
+        hora->selectAll();
+        Type(c.digitado);
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(venc.AsDateTime(), c.gravado);
+        Q_Titulo->Post();
+        EXPECT_EQ(hora->Text(), QString::fromLatin1(c.digitado).insert(2, u':'));
+        Q_Titulo->Next();
+    }
+    // an hour that is none is refused and keeps the focus; emptied, the box writes a null
+    hora->SetFocus();
+    hora->selectAll();
+    Type("2460");
+    Script.Expect(mtError, "'24:60' não é uma hora válida.");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), hora);
+    hora->selectAll();
+    Press(Qt::Key_Delete);
+    Press(Qt::Key_Tab);
+    EXPECT_TRUE(venc.IsNull());
+}

@@ -15,6 +15,7 @@
 #include "src/trips/U_FechamentoViagemDetalhe.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/trips/ViagemTeste.h"
 
 #include <QDate>
 #include <QTest>
@@ -206,6 +207,32 @@ TEST_F(Detalhe, TheFreightValueFollowsTheRevenuesAndIsWrittenWithTheNextSave)
     }
 }
 
+// The departure and return each show their day and their hour; an hour typed goes on its box's day.
+TEST_F(Detalhe, TheHourBoxesShowAndStoreTheHourOfDepartureAndReturn)
+{
+    const std::int64_t v = viagem();
+    session->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET DATA_SAIDA = TO_DATE('08/03/2020', "
+                     "'DD/MM/YYYY'), HORA_SAIDA = TO_DATE('08/03/2020', 'DD/MM/YYYY') + 6.5 / 24, "
+                     "DATA_RETORNO = TO_DATE('10/03/2020', 'DD/MM/YYYY') WHERE ID_VIAGEM_TRANSPORTADORA = " +
+                     std::to_string(v));
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_EQ(d.cxDBDateEdit2->Text(), u"08/03/2020"_s);
+        EXPECT_EQ(d.AdrockDBDateTimeEdit3->Text(), u"06:30"_s);
+        EXPECT_EQ(d.cxDBDateEdit3->Text(), u"10/03/2020"_s);
+        EXPECT_EQ(d.AdrockDBDateTimeEdit4->Text(), TCustomDateEdit::EmptyTimeText());
+        testsupport::NaFrente(d.AdrockDBDateTimeEdit4);
+        Type(u"1815"_s);
+        EXPECT_EQ(d.AdrockDBDateTimeEdit4->Text(), u"18:15"_s);
+        Press(Qt::Key_Tab);
+        EXPECT_FALSE(d.MainTable->FieldByName(u"HORA_RETORNO"_s).IsNull());
+        Click(d.B_Grava);
+        EXPECT_NE(d.ModalResult(), mrNone);
+    });
+    const std::string dia = "SELECT HORA_RETORNO - TO_DATE('10/03/2020', 'DD/MM/YYYY') FROM "
+                            "NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID";
+    EXPECT_NEAR(conta(dia, v), 18.25 / 24, 1e-9);
+}
+
 TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
 {
     TF_FechamentoViagem& f = lista(viagem());
@@ -260,6 +287,9 @@ TEST_F(Detalhe, ThePanelsFollowTheSignOfTotalAndTheClosingAsksForWhatItNeeds)
             EXPECT_EQ(d.cxDateEdit2->isEnabled(), c.reembolso);
             EXPECT_EQ(d.SpeedButton1->isEnabled(), c.reembolso);
             EXPECT_EQ(d.Edit1->Color(), c.caixa ? clWindow : clMenu);
+            // the keyboard is in the first parameter the total asks for
+            EXPECT_EQ(d.focusWidget() == d.Edit1, c.caixa);
+            EXPECT_EQ(d.focusWidget() == d.cxDateEdit2, c.reembolso);
             if (c.recusa) {
                 Script.Expect(mtError, QString::fromUtf8(c.recusa));
                 Click(d.b_FecharFrete);

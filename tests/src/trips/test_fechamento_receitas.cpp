@@ -282,6 +282,8 @@ TEST_F(Receitas, ATitleNeedsConsigneeWeightAndDirection)
         {"  ", 1, u"I"_s, "É necessário infomar o Destinatário! "},
         {"201", 0, u"I"_s, "É necessário infomar o Peso! "},
         {"201", 1, QVariant(), "É necessário infomar o Tipo de Viagem! "},
+        // a consignee that names no entity is refused before the receivable detail opens
+        {"999999", 1, u"I"_s, "Destinatário 999999 não cadastrado! "},
     };
     const std::int64_t v = viagem("RTA4B21", 1);
     abre(v);

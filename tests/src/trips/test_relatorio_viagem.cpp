@@ -215,6 +215,24 @@ TEST_F(RelatorioViagem, WithoutTermExpensesOnlyTheirSectionIsLeftOut)
     EXPECT_EQ(textos(visualiza(true)), com);
 }
 
+TEST_F(RelatorioViagem, AKindWithoutItemsPrintsItsTitleAndZeroTotalsOnly)
+{
+    const std::int64_t v = viagem(1000, 2000);
+    item(v, 4, 1, 35.40); // a toll in cash, nothing on term
+    lista(v);
+    const QStringList t = textos(visualiza(true));
+    const qsizetype vista = t.indexOf(QStringLiteral("Despesas a Vista"));
+    const qsizetype prazo = t.indexOf(QStringLiteral("Despesas a Prazo"));
+    const qsizetype fim = t.indexOf(QStringLiteral("FECHAMENTO VIAGEM"));
+    ASSERT_GT(vista, 0);
+    ASSERT_GT(prazo, vista);
+    ASSERT_GT(fim, prazo);
+    EXPECT_TRUE(t.mid(vista, prazo - vista).contains(QStringLiteral("Quantidade")));
+    EXPECT_EQ(t.mid(prazo, fim - prazo),
+              QStringList({QStringLiteral("Despesas a Prazo"), QStringLiteral("Total"),
+                           QStringLiteral("0,00"), QStringLiteral("0,00")}));
+}
+
 TEST_F(RelatorioViagem, LitresOfFuelAndKilometresPerLitre)
 {
     struct Caso
