@@ -66,9 +66,21 @@ bool addPluginPart(void (*load)(), void (*release)())
 void PluginScreenTest::SetUp()
 {
     ScreenTest::SetUp();
+    if (screensOnPostgreSql()) {
+        try {
+            server_ = cloneDemoDatabase();
+        } catch (const std::exception& e) {
+            FAIL() << "no demo database on the PostgreSQL server: " << e.what();
+        }
+        if (!server_->available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    }
     try {
-        copyDemoDatabase(file_);
-        session = openErp(file_.path, "NIMBO", false);
+        if (server_) {
+            session = openErp(server_->url, "NIMBO", false);
+        } else {
+            copyDemoDatabase(file_);
+            session = openErp(file_.path, "NIMBO", false);
+        }
     } catch (const std::exception& e) {
         FAIL() << "no demo database: " << e.what();
     }
@@ -89,6 +101,7 @@ void PluginScreenTest::TearDown()
     db::SetClock(nullptr);
     session.reset();
     file_.cleanup();
+    server_.reset();
 }
 
 void PluginScreenTest::SetNow(const QDateTime& now)
