@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -49,12 +50,16 @@ struct Titulos
         erp::schema::loadSchema(*session);
         erp::demo::addDemoData(*session);
         const double hoje = std::floor(session->now());
+        // above every key of the demo, some of which (the trip settlement's payable) are fixed
+        const double primeira =
+            session->scalar("SELECT NVL(MAX(SEQUENCIAL_TITULO_PAGAR), 0) + 1 FROM NIMBO_FIN.TITULO_PAGAR")
+                .toDouble();
         session->startTransaction();
         dbserver::Binds b;
         for (int i = 0; i < kTitulos; ++i) {
             const double vencimento = hoje - 365 + i % 730;
             const bool liquidado = i % 3 == 0;
-            b.set("SEQ", dbserver::Value(session->nextValue("NIMBO_FIN.SQ_TITULO_PAGAR")))
+            b.set("SEQ", dbserver::Value(primeira + i))
                 .set("EMPRESA", dbserver::Value(1 + i % 4))
                 .set("FORNECEDOR", dbserver::Value(101 + i % 10))
                 .set("NUMERO", dbserver::Value(std::to_string(500000 + i)))
@@ -74,11 +79,19 @@ VALUES (:SEQ, :EMPRESA, :EMPRESA, :FORNECEDOR, :NUMERO, 7, 'D', :VENCIMENTO - 30
     }
     ~Titulos()
     {
-        // the list and its detail go before the data module closes the queries they show
-        if (F_Titulo_Pagar) F_Titulo_Pagar->Free();
-        library::release();
+        fecha();
         session.reset();
         removeFiles();
+    }
+    // The list and its detail go before the data module closes the queries they show, and before the
+    // controls' shared registries that static destruction may already have taken.
+    static void fecha()
+    {
+        static bool fechado = false;
+        if (fechado) return;
+        fechado = true;
+        if (F_Titulo_Pagar) F_Titulo_Pagar->Free();
+        library::release();
     }
     void removeFiles() const
     {
@@ -96,6 +109,8 @@ TF_Titulo_Pagar* lista()
         l->resize(1100, 620);
         l->Show();
         QApplication::processEvents();
+        // run at exit ahead of the statics the forms' controls created
+        std::atexit(&Titulos::fecha);
         return l;
     }();
     return f;

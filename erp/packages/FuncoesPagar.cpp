@@ -1,7 +1,7 @@
 // Server functions of accounts payable: NIMBO_FIN.PROCURA_CONTA_EMPENHO, the ledger account that a
 // cost line's commitment and cost object lead to; a payable's liquidated, open and updated values
-// (NIMBO_FIN.PKG_TITULO_PAGAR), its description, a currency's value on a day and a supplier's
-// computed status.
+// (NIMBO_FIN.PKG_TITULO_PAGAR), whether its due date was released from the shortest term, its
+// description, a currency's value on a day and a supplier's computed status.
 
 #include "erp/packages/PackagesInternal.h"
 
@@ -16,6 +16,7 @@ void registerPayablesFunctions(Session& session)
     auto& r = session.routines();
     auto number = [](const char* name) { return dbserver::Param{name, ParamMode::In, {}, ArgType::Number}; };
     auto date = [](const char* name) { return dbserver::Param{name, ParamMode::In, {}, ArgType::Date}; };
+    auto text = [](const char* name) { return dbserver::Param{name, ParamMode::In, {}, ArgType::Text}; };
     // The CONTA of the company's ledger account (or its head office's) whose number is the
     // commitment and which takes the cost object: linked to it, or linked to none; null when none.
     r.addSqlFunction(
@@ -32,19 +33,27 @@ void registerPayablesFunctions(Session& session)
                     WHERE O.CODIGO_CONTA_CONTABIL = C.CODIGO_CONTA_CONTABIL
                       AND O.CODIGO_OBJETO_CUSTO = :P_CODIGO_OBJETO_CUSTO)))");
 
-    // The payments of the payable made up to the day; the currency argument is the payable's own.
+    // The payments and invoice payments of the payable made up to the day; the currency argument is
+    // the payable's own.
     r.addSqlFunction("NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO",
                      {number("P_SEQUENCIAL_TITULO_PAGAR"), date("P_DATA"), number("P_CODIGO_INDICE")},
-                     ArgType::Number, R"(SELECT NVL(SUM(P.VALOR), 0) FROM NIMBO_FIN.PAGAMENTO_TITULO P
- WHERE P.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA) <= TRUNC(:P_DATA))");
-    // What is still owed of the value, before fines and discounts; 0 once settled.
+                     ArgType::Number, R"(SELECT NVL((SELECT SUM(P.VALOR) FROM NIMBO_FIN.PAGAMENTO_TITULO P
+             WHERE P.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0)
+       + NVL((SELECT SUM(F.VALOR) FROM NIMBO_FIN.PAGAMENTO_FATURA F
+             WHERE F.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR AND TRUNC(F.DATA) <= TRUNC(:P_DATA)), 0)
+  FROM DUAL)");
+    // What is still owed of the value after its payments and invoice payments, before fines and
+    // discounts; 0 once settled.
     r.addSqlFunction("NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO",
                      {number("P_SEQUENCIAL_TITULO_PAGAR"), date("P_DATA")}, ArgType::Number,
                      R"(SELECT CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 0
             ELSE GREATEST(T.VALOR - NVL(T.ABATIMENTO, 0)
                           - NVL((SELECT SUM(P.VALOR) FROM NIMBO_FIN.PAGAMENTO_TITULO P
                                   WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
-                                    AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0), 0) END
+                                    AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0)
+                          - NVL((SELECT SUM(F.VALOR) FROM NIMBO_FIN.PAGAMENTO_FATURA F
+                                  WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+                                    AND TRUNC(F.DATA) <= TRUNC(:P_DATA)), 0), 0) END
   FROM NIMBO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR)");
     // The open value on the day with the fine and the daily interest of a late payable, its interest
     // value and boleto fee, less a discount still in force; 0 once settled.
@@ -54,7 +63,10 @@ void registerPayablesFunctions(Session& session)
             ELSE ROUND(GREATEST(T.VALOR - NVL(T.ABATIMENTO, 0)
                  - NVL((SELECT SUM(P.VALOR) FROM NIMBO_FIN.PAGAMENTO_TITULO P
                          WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
-                           AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0), 0)
+                           AND TRUNC(P.DATA) <= TRUNC(:P_DATA)), 0)
+                 - NVL((SELECT SUM(F.VALOR) FROM NIMBO_FIN.PAGAMENTO_FATURA F
+                         WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR
+                           AND TRUNC(F.DATA) <= TRUNC(:P_DATA)), 0), 0)
                  + CASE WHEN TRUNC(:P_DATA) > TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO))
                         THEN NVL(T.MULTA, 0) + (TRUNC(:P_DATA) - TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)))
                              * NVL(T.MORA_DIARIA, 0)
@@ -64,6 +76,19 @@ void registerPayablesFunctions(Session& session)
                         THEN DECODE(T.TIPO_DESCONTO, 'P', NVL(T.DESCONTO, 0) / 100 * T.VALOR, NVL(T.DESCONTO, 0))
                         ELSE 0 END, 2) END
   FROM NIMBO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR)");
+    // 1 when the payable's due date was released for the user (its name as stored, in capitals and
+    // trimmed), so that a term shorter than the minimum may stand; 0 otherwise.
+    r.addSqlFunction("NIMBO_FIN.PKG_TITULO_PAGAR.LIBERACAOVENCIMENTOPAGAR",
+                     {number("P_CODIGO_EMPRESA"), number("P_CODIGO_FORNECEDOR"), text("P_NUMERO_TITULO"),
+                      text("P_USUARIO_LIBERADO"), date("P_DATA_VENCIMENTO")},
+                     ArgType::Number, R"(SELECT CASE WHEN EXISTS (
+         SELECT 1 FROM NIMBO_FIN.LIBERACAO_VENCIMENTO_PAGAR L
+          WHERE L.CODIGO_EMPRESA = :P_CODIGO_EMPRESA
+            AND L.CODIGO_FORNECEDOR = :P_CODIGO_FORNECEDOR
+            AND L.NUMERO_TITULO = :P_NUMERO_TITULO
+            AND UPPER(TRIM(L.USUARIO_LIBERADO)) = UPPER(TRIM(:P_USUARIO_LIBERADO))
+            AND TRUNC(L.DATA_VENCIMENTO) = TRUNC(:P_DATA_VENCIMENTO)) THEN 1 ELSE 0 END
+  FROM DUAL)");
     // The payable as the lists name it: the supplier's (or client's) name and the number.
     r.addSqlFunction("NIMBO_FIN.DESCRICAO_TITULO", {number("P_SEQUENCIAL_TITULO_PAGAR")}, ArgType::Text,
                      R"(SELECT NVL(F.RAZAO_SOCIAL, L.RAZAO_SOCIAL) || ' - ' || T.NUMERO_TITULO

@@ -89,7 +89,7 @@ void registerPkgNotaEntradaCusto(Session& session)
                         {"EMPENHO", linhasNota[i].empenho},
                         {"OBJETO", linhasNota[i].objeto},
                         {"VALOR", Value(double(partes[i]) / 100)}};
-                s.execute(R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR,
+                s.execute(R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR,
   SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR)
 VALUES (:ID, :TITULO, :EMPENHO, :OBJETO, :VALOR))",
                           l);

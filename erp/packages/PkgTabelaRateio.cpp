@@ -1,6 +1,7 @@
 // NIMBO_GER.PKG_TABELA_RATEIO_ITEM: a payable's cost split written from a split table of the cost
-// module. The table's percentages share the payable's value out in cents; what rounding leaves over
-// goes to the table's last line, so that the lines always add up to the value exactly.
+// module. The table's percentages share out, in cents, what the payable's lines do not split yet (the
+// whole value when it has none), keeping the lines it has; what rounding leaves over goes to the
+// table's last line, so that the lines always add up to the value exactly.
 
 #include "erp/packages/PackagesInternal.h"
 
@@ -80,12 +81,20 @@ void registerPkgTabelaRateio(Session& session)
             std::vector<std::int64_t> partes;
             for (const ItemRateio& i : itens)
                 partes.push_back(i.milionesimos);
-            const std::vector<std::int64_t> centavos =
-                divideEmCentavos(std::llround(valor.toDouble() * 100), partes);
+            // the lines the payable has stay: the table splits what they leave
+            const std::int64_t distribuido =
+                std::llround(s.scalar("SELECT NVL(SUM(VALOR), 0) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR "
+                                      "WHERE SEQUENCIAL_TITULO_PAGAR = :TITULO",
+                                      chave)
+                                 .toDouble() *
+                             100);
+            const std::int64_t resto = std::llround(valor.toDouble() * 100) - distribuido;
+            if (resto <= 0)
+                dbserver::raiseApplicationError(
+                    20001, "Não há valor a distribuir: a Distribuição Financeira do título já soma o seu "
+                           "valor!");
+            const std::vector<std::int64_t> centavos = divideEmCentavos(resto, partes);
 
-            // the table's split takes the place of the payable's lines
-            s.execute("DELETE FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :TITULO",
-                      chave);
             for (std::size_t i = 0; i < itens.size(); ++i) {
                 Binds e{{"EMPENHO", itens[i].empenho}};
                 if (s.scalar(R"(SELECT COUNT(*) FROM NIMBO_GER.EMPENHO
@@ -95,12 +104,14 @@ void registerPkgTabelaRateio(Session& session)
                     dbserver::raiseApplicationError(20001,
                                                     "Empenho " + dbserver::toText(itens[i].empenho, s.nls()) +
                                                         " da tabela de rateio inativo ou não financeiro!");
+                // a share that rounds to nothing makes no line
+                if (centavos[i] == 0) continue;
                 Binds l{{"ID", Value(s.nextValue("NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR"))},
                         {"TITULO", Value(*titulo)},
                         {"EMPENHO", itens[i].empenho},
                         {"OBJETO", itens[i].objeto},
                         {"VALOR", Value(double(centavos[i]) / 100)}};
-                s.execute(R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR,
+                s.execute(R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR,
   SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR)
 VALUES (:ID, :TITULO, :EMPENHO, :OBJETO, :VALOR))",
                           l);

@@ -186,10 +186,9 @@ Value postReimbursement(Session& s, const Trip& trip, const Totals& t, const Val
                {"EMPENHO", empenho},
                {"OBJETO", objeto},
                {"VALOR", t.absoluto}};
-    s.execute(
-        "INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-        "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (:SEQ, :TITULO, :EMPENHO, :OBJETO, :VALOR)",
-        cost);
+    s.execute("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+              "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (:SEQ, :TITULO, :EMPENHO, :OBJETO, :VALOR)",
+              cost);
     return Value(key);
 }
 

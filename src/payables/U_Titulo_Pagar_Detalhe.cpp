@@ -11,10 +11,14 @@
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/payables/RelatorioHistoricoPagamento.h"
+#include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "src/reports/U_Preview.h"
 
+#include <QHeaderView>
 #include <QShortcut>
 
 #include <algorithm>
@@ -37,14 +41,89 @@ const QString kEmpresas = QStringLiteral(
     R"(SELECT /*PRG #4044*/ CODIGO_EMPRESA "Código Empresa", RAZAO_SOCIAL "Razão Social" FROM NIMBO_FIS.EMPRESA
  WHERE CODIGO_EMPRESA IN (SELECT CODIGO_EMPRESA FROM NIMBO.EMPRESAS_PERMITIDAS))");
 
-// The payable's payments; the showing keeps this text and each user of the history starts from it.
-const QString kBaixa =
-    QStringLiteral(R"(SELECT /*PRG #4044*/ P.DATA, P.VALOR VALOR_BRUTO, P.CODIGO_TIPO_BAIXA, 0 ESTORNO,
-       NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(P.SEQUENCIAL_TITULO_PAGAR, :HOJE) VALOR_ABERTO
-  FROM NIMBO_FIN.PAGAMENTO_TITULO P
- WHERE P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
- /*FILTRO*/
- ORDER BY P.DATA)");
+// The payable's settlements: payments, invoice payments, invoice payments awaiting approval, reversed
+// payments and their reversals (ESTORNO 1), with what is still open and what was settled. The
+// showing keeps this text and each user of the history starts from it; /*FILTRO*/ ends the
+// conditions of the payments' selection.
+const QString kBaixa = QStringLiteral(
+    R"(SELECT /*PRG #4044*/ X.ESTORNO, X.SITUACAO, X.DATA, X.CODIGO_TIPO_BAIXA, X.USUARIO, X.DATA_CRIACAO,
+       X.CODIGO_BANCO, X.CODIGO_AGENCIA, X.NUMERO_CONTA, NVL(X.DOCUMENTO_DEVOLUCAO, X.DOCUMENTO) DOCUMENTO,
+       X.ACRESCIMOS, X.DESCONTOS, X.VALOR_LIQUIDO, X.VALOR_BRUTO, X.DESCONTO_DIARIO, X.CONCILIADO,
+       CASE WHEN T.CODIGO_INDICE <> C.MOEDA_NACIONAL
+            THEN ROUND(T.VALOR - NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_LIQUIDADO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE, T.CODIGO_INDICE), 2)
+                 * NIMBO_FIN.VALOR_INDICE(T.CODIGO_INDICE, :HOJE)
+            ELSE NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ABERTO(T.SEQUENCIAL_TITULO_PAGAR, :HOJE) END VALOR_ABERTO,
+       SUM(CASE WHEN X.SITUACAO = 'Aprovado' THEN DECODE(X.ESTORNO, 0, X.VALOR_LIQUIDO, -X.VALOR_LIQUIDO) ELSE 0 END)
+           OVER () VALOR_LIQUIDADO,
+       X.CIFRA, X.VALOR_COTACAO, X.OBSERVACAO
+  FROM (SELECT 0 ESTORNO, 'Aprovado' SITUACAO, P.DATA, P.CODIGO_TIPO_BAIXA, P.USUARIO, P.DATA_CRIACAO,
+               NVL(AG.CODIGO_BANCO, 0) CODIGO_BANCO, NVL(AG.NUMERO_AGENCIA, '0') CODIGO_AGENCIA,
+               NVL(CC.NUMERO_CONTA, '0') NUMERO_CONTA,
+               CASE WHEN MB.SEQUENCIAL_MOVIMENTO IS NOT NULL THEN '(' || MB.TIPO_MOVIMENTO || ') ' || MB.DOCUMENTO END DOCUMENTO,
+               NULL DOCUMENTO_DEVOLUCAO, NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) ACRESCIMOS,
+               NVL(P.DESCONTO1, 0) + NVL(P.DESCONTO2, 0) DESCONTOS,
+               P.VALOR + NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) - NVL(P.DESCONTO1, 0) - NVL(P.DESCONTO2, 0) VALOR_LIQUIDO,
+               P.VALOR VALOR_BRUTO, NVL(P.DESCONTO_DIARIO, 0) DESCONTO_DIARIO,
+               DECODE(MB.SITUACAO, 'C', '*', NULL) CONCILIADO, I.CIFRA, NVL(P.VALOR_COTACAO, 0) VALOR_COTACAO,
+               P.OBSERVACAO
+          FROM NIMBO_FIN.PAGAMENTO_TITULO P, NIMBO_FIN.MOVIMENTO_BANCARIO MB, NIMBO_FIN.CONTA_CORRENTE CC,
+               NIMBO_FIN.AGENCIA AG, NIMBO_FIN.INDICE I, NIMBO_FIN.TITULO_PAGAR TP
+         WHERE MB.SEQUENCIAL_MOVIMENTO(+) = P.SEQUENCIAL_MOVIMENTO_BANCARIO
+           AND CC.SEQUENCIAL_CONTA_CORRENTE(+) = MB.SEQUENCIAL_CONTA_CORRENTE
+           AND AG.SEQUENCIAL_AGENCIA(+) = CC.SEQUENCIAL_AGENCIA
+           AND TP.SEQUENCIAL_TITULO_PAGAR = P.SEQUENCIAL_TITULO_PAGAR
+           AND I.CODIGO_INDICE(+) = NVL(P.MOEDA_PAGAMENTO, TP.CODIGO_INDICE)
+           AND P.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+           /*FILTRO*/
+        UNION ALL
+        SELECT 0, 'Aprovado', F.DATA, F.CODIGO_TIPO_BAIXA, F.USUARIO, F.DATA_CRIACAO, 0, NULL, '0',
+               '(' || E.CODIGO_ESPECIE || ') ' || TP.NUMERO_TITULO,
+               (SELECT CASE WHEN COUNT(*) > 0 THEN '(DEV-NF: ' || TO_CHAR(MIN(ND.NUMERO_NOTA_SAIDA)) || ')' END
+                  FROM NIMBO_MAT.NOTA_DEVOLUCAO_ABATIMENTO NA, NIMBO_MAT.NOTA_DEVOLUCAO ND
+                 WHERE NA.SEQUENCIAL_PAGAMENTO_FATURA = F.SEQUENCIAL_PAGAMENTO_FATURA
+                   AND ND.ID_NOTA_DEVOLUCAO = NA.ID_NOTA_DEVOLUCAO),
+               NVL(F.ACRESCIMOS, 0), NVL(F.DESCONTOS, 0), F.VALOR + NVL(F.ACRESCIMOS, 0) - NVL(F.DESCONTOS, 0),
+               F.VALOR, 0, NULL,
+               (SELECT I.CIFRA FROM NIMBO_FIN.INDICE I
+                 WHERE I.CODIGO_INDICE = DECODE(TP.CODIGO_INDICE, CF.MOEDA_ESTRANGEIRA1, CF.MOEDA_ESTRANGEIRA1, CF.MOEDA_NACIONAL)),
+               0, F.OBSERVACAO
+          FROM NIMBO_FIN.PAGAMENTO_FATURA F, NIMBO_FIN.TITULO_PAGAR TP, NIMBO_FIN.ESPECIE_TITULO E, NIMBO.CONFIG_NIMBO CF
+         WHERE TP.SEQUENCIAL_TITULO_PAGAR = F.SEQUENCIAL_TITULO_PAGAR
+           AND E.SEQUENCIAL_ESPECIE_TITULO(+) = TP.SEQUENCIAL_ESPECIE_TITULO
+           AND F.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+        UNION ALL
+        SELECT 0, 'Aguardando Aprovação', W.DATA, W.CODIGO_TIPO_BAIXA, W.USUARIO, W.DATA_CRIACAO, 0, NULL, '0',
+               '(' || E.CODIGO_ESPECIE || ') ' || TP.NUMERO_TITULO, NULL,
+               NVL(W.ACRESCIMOS, 0), NVL(W.DESCONTOS, 0), W.VALOR + NVL(W.ACRESCIMOS, 0) - NVL(W.DESCONTOS, 0),
+               W.VALOR, 0, NULL,
+               (SELECT I.CIFRA FROM NIMBO_FIN.INDICE I
+                 WHERE I.CODIGO_INDICE = DECODE(TP.CODIGO_INDICE, CF.MOEDA_ESTRANGEIRA1, CF.MOEDA_ESTRANGEIRA1, CF.MOEDA_NACIONAL)),
+               0, W.OBSERVACAO
+          FROM NIMBO_GER.PAGAMENTO_FATURA_WF W, NIMBO_FIN.TITULO_PAGAR TP, NIMBO_FIN.ESPECIE_TITULO E, NIMBO.CONFIG_NIMBO CF
+         WHERE TP.SEQUENCIAL_TITULO_PAGAR = W.SEQUENCIAL_TITULO_PAGAR
+           AND E.SEQUENCIAL_ESPECIE_TITULO(+) = TP.SEQUENCIAL_ESPECIE_TITULO
+           AND W.SITUACAO = 'P'
+           AND W.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+        UNION ALL
+        SELECT R.ESTORNO, 'Aprovado', DECODE(R.ESTORNO, 0, MB.DATA_MOVIMENTO, ES.DATA), ET.CODIGO_TIPO_BAIXA,
+               DECODE(R.ESTORNO, 0, MB.USUARIO_CRIACAO, ES.USUARIO), DECODE(R.ESTORNO, 0, MB.DATA_CRIACAO, ES.DATA_CRIACAO),
+               NVL(AG.CODIGO_BANCO, 0), NVL(AG.NUMERO_AGENCIA, '0'), NVL(CC.NUMERO_CONTA, '0'),
+               '(' || MB.TIPO_MOVIMENTO || ') ' || MB.DOCUMENTO, NULL,
+               NVL(ET.ACRESCIMOS, 0), NVL(ET.DESCONTOS, 0), ET.VALOR + NVL(ET.ACRESCIMOS, 0) - NVL(ET.DESCONTOS, 0),
+               ET.VALOR, 0, DECODE(MB.SITUACAO, 'C', '*', NULL), I.CIFRA, 0, NULL
+          FROM NIMBO_FIN.ESTORNO_PAGAMENTO ES, NIMBO_FIN.ESTORNO_PAGAMENTO_TITULO ET, NIMBO_FIN.TITULO_PAGAR TP,
+               (SELECT 0 ESTORNO FROM DUAL UNION ALL SELECT 1 FROM DUAL) R,
+               NIMBO_FIN.MOVIMENTO_BANCARIO MB, NIMBO_FIN.CONTA_CORRENTE CC, NIMBO_FIN.AGENCIA AG, NIMBO_FIN.INDICE I
+         WHERE ES.ID_ESTORNO_PAGAMENTO = ET.ID_ESTORNO_PAGAMENTO
+           AND TP.SEQUENCIAL_TITULO_PAGAR = ET.SEQUENCIAL_TITULO_PAGAR
+           AND MB.SEQUENCIAL_MOVIMENTO = DECODE(R.ESTORNO, 0, ES.ID_MOVIMENTO_ESTORNADO, ES.ID_MOVIMENTO_GERADO)
+           AND CC.SEQUENCIAL_CONTA_CORRENTE(+) = MB.SEQUENCIAL_CONTA_CORRENTE
+           AND AG.SEQUENCIAL_AGENCIA(+) = CC.SEQUENCIAL_AGENCIA
+           AND I.CODIGO_INDICE(+) = NVL(ET.MOEDA_PAGAMENTO, TP.CODIGO_INDICE)
+           AND ET.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL) X,
+       NIMBO_FIN.TITULO_PAGAR T, NIMBO.CONFIG_NIMBO C
+ WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+ ORDER BY X.DATA, X.DATA_CRIACAO)");
 
 QDate dataDe(db::TField& f)
 {
@@ -161,11 +240,13 @@ void TF_Titulo_Pagar_Detalhe::build()
                         ui::Make(TabSheet5, u"TabSheet5"_s, u"Ocorrências"_s),
                         ui::Make(tabAnexos, u"tabAnexos"_s, u"Anexos"_s),
                         ui::Make(TabSheet6, u"TabSheet6"_s, u"Nota Entrada"_s),
-                        ui::Make(TabSheet8, u"TabSheet8"_s, u"Pagamentos"_s),
+                        ui::Make(TabSheet8, u"TabSheet8"_s, u"Histórico Pagamento"_s),
                         ui::Make(TabSheet7, u"TabSheet7"_s, u"Histórico Cancelamento PagFor"_s),
                         ui::Make(tbs_Conversao, u"tbs_Conversao"_s, u"Conversão"_s),
                         ui::Make(tabTitulosAdiantamento, u"tabTitulosAdiantamento"_s,
                                  u"Títulos de Adiantamento"_s),
+                        ui::Make(tabHistoricoCancelamento, u"tabHistoricoCancelamento"_s,
+                                 u"Hist. Cancelamento Baixa"_s),
                     }),
             }));
     buildDocumento(TabSheet1);
@@ -185,15 +266,18 @@ void TF_Titulo_Pagar_Detalhe::build()
             ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
             ui::Row({ui::Text(u"Valor Título"_s),
                      ui::Make(DBText_ValorTitulo, u"DBText_ValorTitulo"_s).Data(ds, u"VALOR"_s).MinWidth(110),
-                     ui::Text(u"Distribuído"_s),
+                     ui::Gap(16), ui::Text(u"Distribuído"_s),
                      ui::Make(DBText_Distribuido, u"DBText_Distribuido"_s)
                          .Data(DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s)
                          .MinWidth(110),
-                     ui::Text(u"A Distribuir"_s), ui::Make(DBText12, u"DBText12"_s).MinWidth(110),
-                     ui::Stretch()}),
+                     ui::Gap(16), ui::Text(u"A Distribuir"_s),
+                     ui::Make(DBText12, u"DBText12"_s).MinWidth(110), ui::Stretch()}),
         }));
-    for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12})
+    // the totals framed as the cost line's dialog frames them
+    for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12}) {
         t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setFrameShape(QFrame::StyledPanel);
+    }
     SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
     SpeedButton5->OnClick = [this](QObject* s) { SpeedButton5Click(s); };
     Edit2->OnExit = [this](QObject* s) { Edit2Exit(s); };
@@ -232,6 +316,7 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 110);
     DBGrid2->AddColumn(u"DESCRICAO_OBJETO_CUSTO"_s, u"Objeto Custo"_s, 300);
     DBGrid2->AddColumn(u"DESCRICAO_EMPENHO"_s, u"Empenho"_s, 360);
+    DBGrid2->horizontalHeader()->setStretchLastSection(true);
     DBGrid3->SetDataSource(DS_Titulo_Modalidade);
     DBGrid3->SetReadOnly(true);
     DBGrid3->AddColumn(u"CODIGO_BANCO_MODALIDADE"_s, u"Banco"_s, 60);
@@ -318,10 +403,13 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                     ui::At(0, 4, rotulo(Label5, u"Label5"_s, u"Vencimento"_s)),
                     ui::At(0, 5, dataEdit(DBDateEdit3, u"DBDateEdit3"_s, u"DATA_VENCIMENTO"_s)),
                     ui::At(1, 0, rotulo(Label6, u"Label6"_s, u"Moeda"_s)),
-                    ui::At(1, 1, ui::Make(DBEdit4, u"DBEdit4"_s).Width(60).Data(ds, u"CODIGO_INDICE"_s)),
-                    ui::At(1, 2,
-                           ui::Make(b_indice, u"b_indice"_s, u"..."_s).Width(24).Hint(u"Pesquisa Moeda"_s)),
-                    ui::At(1, 3, ui::Make(DBText4, u"DBText4"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
+                    ui::At(
+                        1, 1,
+                        ui::Row(
+                            {ui::Make(DBEdit4, u"DBEdit4"_s).Width(60).Data(ds, u"CODIGO_INDICE"_s),
+                             ui::Make(b_indice, u"b_indice"_s, u"..."_s).Width(24).Hint(u"Pesquisa Moeda"_s),
+                             ui::Stretch()})),
+                    ui::At(1, 2, 1, 2, ui::Make(DBText4, u"DBText4"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
                     ui::At(1, 4, rotulo(Label45, u"Label45"_s, u"Cotação Dia"_s)),
                     ui::At(1, 5, ui::Make(DBText45, u"DBText45"_s).Data(ds, u"COTACAO_DIA"_s)),
                     ui::At(2, 0, rotulo(Label7, u"Label7"_s, u"&Valor"_s)),
@@ -341,10 +429,12 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                     ui::At(4, 4, rotulo(Label16, u"Label16"_s, u"Desconto Diário"_s)),
                     ui::At(4, 5, valor(DBEdit16, u"DBEdit16"_s, u"DESCONTO_DIARIO"_s)),
                     ui::At(5, 0, rotulo(Label10, u"Label10"_s, u"Banco Cobrador"_s)),
-                    ui::At(5, 1, ui::Make(DBEdit10, u"DBEdit10"_s).Width(60).Data(ds, u"CODIGO_BANCO"_s)),
-                    ui::At(5, 2,
-                           ui::Make(b_Banco, u"b_Banco"_s, u"..."_s).Width(24).Hint(u"Pesquisa Banco"_s)),
-                    ui::At(5, 3, ui::Make(DBText10, u"DBText10"_s).Data(ds, u"NOME_BANCO"_s)),
+                    ui::At(5, 1,
+                           ui::Row(
+                               {ui::Make(DBEdit10, u"DBEdit10"_s).Width(60).Data(ds, u"CODIGO_BANCO"_s),
+                                ui::Make(b_Banco, u"b_Banco"_s, u"..."_s).Width(24).Hint(u"Pesquisa Banco"_s),
+                                ui::Stretch()})),
+                    ui::At(5, 2, 1, 2, ui::Make(DBText10, u"DBText10"_s).Data(ds, u"NOME_BANCO"_s)),
                     ui::At(5, 4, rotulo(Label11, u"Label11"_s, u"Nº Título Banco"_s)),
                     ui::At(5, 5,
                            ui::Make(DBEdit11, u"DBEdit11"_s).Width(160).Data(ds, u"NUMERO_TITULO_BANCO"_s)),
@@ -408,8 +498,13 @@ void TF_Titulo_Pagar_Detalhe::buildConsultas()
     consulta(Q_Baixa, u"Q_Baixa"_s, kBaixa);
     Q_Baixa->ParamByName(u"HOJE"_s).SetDataType(db::ftDate);
     Q_Baixa->AfterOpen = [this](db::TDataSet& d) {
-        for (const char* c : {"VALOR_BRUTO", "VALOR_ABERTO"})
+        for (const char* c : {"ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO", "VALOR_BRUTO", "DESCONTO_DIARIO",
+                              "VALOR_ABERTO", "VALOR_COTACAO"})
             d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u"##,###,##0.00"_s);
+        d.FieldByName(u"VALOR_LIQUIDADO"_s)
+            .SetDisplayFormat(d.FieldByName(u"VALOR_ABERTO"_s).DisplayFormat());
+        d.FieldByName(u"DATA"_s).SetDisplayFormat(u"dd/mm/yyyy"_s);
+        d.FieldByName(u"DATA_CRIACAO"_s).SetDisplayFormat(u"dd/mm/yyyy hh:nn:ss"_s);
         // what is still open: the history's when it has rows, else the payable's updated value
         if (!DBText11) return;
         const bool vazio = d.IsEmpty();
@@ -418,45 +513,41 @@ void TF_Titulo_Pagar_Detalhe::buildConsultas()
     };
     fonte(DSQ_Baixa, u"DSQ_Baixa"_s, Q_Baixa);
 
-    consulta(
-        Q_Custo_Titulo_Pagar, u"Q_Custo_Titulo_Pagar"_s,
-        QStringLiteral(R"(SELECT /*PRG #4044*/ C.SEQUENCIAL_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
-       C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.VALOR, C.OBSERVACAO, C.ID_HISTORICO, T.ORIGEM,
+    consulta(Q_Custo_Titulo_Pagar, u"Q_Custo_Titulo_Pagar"_s,
+             QStringLiteral(R"(SELECT /*PRG #4044*/ C.ID_CUSTO_TITULO_PAGAR, C.SEQUENCIAL_TITULO_PAGAR,
+       C.CODIGO_EMPENHO, C.CODIGO_OBJETO_CUSTO, C.VALOR, C.OBSERVACAO, C.ID_HISTORICO, C.ORIGEM,
        DECODE(C.CODIGO_OBJETO_CUSTO, NULL, NULL,
               '(' || TRIM(C.CODIGO_OBJETO_CUSTO) || ') ' || TRIM(O.DESCRICAO)) DESCRICAO_OBJETO_CUSTO,
        '(' || TRIM(C.CODIGO_EMPENHO) || ') ' || TRIM(E.DESCRICAO) DESCRICAO_EMPENHO, H.CODIGO_HISTORICO,
        H.DESCRICAO DESCRICAO_HISTORICO
-  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_GER.OBJETO_CUSTO O,
-       NIMBO_GER.EMPENHO E, NIMBO_FIS.HISTORICO H
- WHERE T.SEQUENCIAL_TITULO_PAGAR = C.SEQUENCIAL_TITULO_PAGAR
-   AND O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO
+  FROM NIMBO_FIN.CUSTO_TITULO_PAGAR C, NIMBO_GER.OBJETO_CUSTO O, NIMBO_GER.EMPENHO E, NIMBO_FIS.HISTORICO H
+ WHERE O.CODIGO_OBJETO_CUSTO(+) = C.CODIGO_OBJETO_CUSTO
    AND E.CODIGO_EMPENHO(+) = C.CODIGO_EMPENHO
    AND H.ID_HISTORICO(+) = C.ID_HISTORICO
    AND C.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR
- ORDER BY C.CODIGO_OBJETO_CUSTO, C.SEQUENCIAL_CUSTO_TITULO_PAGAR)"));
+ ORDER BY C.CODIGO_OBJETO_CUSTO, C.ID_CUSTO_TITULO_PAGAR)"));
     Q_Custo_Titulo_Pagar->AfterOpen = [](db::TDataSet& d) {
         d.FieldByName(u"VALOR"_s).SetDisplayFormat(u"##,###,##0.00"_s);
     };
     Upd_Custo_Titulo_Pagar = std::make_unique<db::TUpdateSQL>();
     Upd_Custo_Titulo_Pagar->InsertSQL = {QStringLiteral(
-        R"(INSERT /*PRG #4044*/ INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
+        R"(INSERT /*PRG #4044*/ INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR,
   CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, OBSERVACAO, ID_HISTORICO)
-VALUES (:SEQUENCIAL_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO,
+VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODIGO_OBJETO_CUSTO,
   NVL(:VALOR, 0), :OBSERVACAO, :ID_HISTORICO))")};
     Upd_Custo_Titulo_Pagar->ModifySQL = {QStringLiteral(
         R"(UPDATE /*PRG #4044*/ NIMBO_FIN.CUSTO_TITULO_PAGAR SET CODIGO_EMPENHO = :CODIGO_EMPENHO,
   CODIGO_OBJETO_CUSTO = :CODIGO_OBJETO_CUSTO, VALOR = NVL(:VALOR, 0), OBSERVACAO = :OBSERVACAO,
   ID_HISTORICO = :ID_HISTORICO
- WHERE SEQUENCIAL_CUSTO_TITULO_PAGAR = :OLD_SEQUENCIAL_CUSTO_TITULO_PAGAR)")};
+ WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR)")};
     Upd_Custo_Titulo_Pagar->DeleteSQL = {QStringLiteral(
-        R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_CUSTO_TITULO_PAGAR = :OLD_SEQUENCIAL_CUSTO_TITULO_PAGAR)")};
+        R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE ID_CUSTO_TITULO_PAGAR = :OLD_ID_CUSTO_TITULO_PAGAR)")};
     Q_Custo_Titulo_Pagar->CachedUpdates = true;
     Q_Custo_Titulo_Pagar->UpdateObject = Upd_Custo_Titulo_Pagar.get();
     Q_Custo_Titulo_Pagar->AfterInsert = [this](db::TDataSet& d) {
-        d.FieldByName(u"SEQUENCIAL_CUSTO_TITULO_PAGAR"_s)
+        d.FieldByName(u"ID_CUSTO_TITULO_PAGAR"_s)
             .SetAsFloat(ProximaSequencia(u"NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR"_s));
         d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-        d.FieldByName(u"ORIGEM"_s).SetAsString(Campo(u"ORIGEM"_s).AsString());
         const double distribuir = Q_Total_Custo->Active() && !Q_Total_Custo->IsEmpty()
                                       ? Q_Total_Custo->FieldByName(u"A_DISTRIBUIR"_s).AsFloat()
                                       : Campo(u"VALOR"_s).AsFloat();
@@ -512,6 +603,30 @@ VALUES (:SEQUENCIAL_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENH
             R"(SELECT /*PRG #4044*/ NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, TRUNC(SYSDATE)) VALOR_ATUALIZADO
   FROM NIMBO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
 
+    // the exchange values of the payable on its issue day; a contract's rate is its own
+    consulta(
+        Q_Cotacao, u"Q_Cotacao"_s,
+        QStringLiteral(
+            R"(SELECT /*PRG #4044*/ DECODE(:ORIGEM, 'T', :VALOR, NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE)) VALOR_CAMBIO,
+       NIMBO_FIN.VALOR_INDICE(:CODIGO_INDICE, :HOJE) COTACAO_HOJE
+  FROM DUAL)"));
+    Q_Cotacao->ParamByName(u"ORIGEM"_s).SetDataType(db::ftString);
+    Q_Cotacao->ParamByName(u"VALOR"_s).SetDataType(db::ftFloat);
+    Q_Cotacao->ParamByName(u"CODIGO_INDICE"_s).SetDataType(db::ftFloat);
+    Q_Cotacao->ParamByName(u"HOJE"_s).SetDataType(db::ftDate);
+    Q_Cotacao->BeforeOpen = [this](db::TDataSet&) {
+        Q_Cotacao->ParamByName(u"ORIGEM"_s).SetValue(RG_Origem->Value());
+        Q_Cotacao->ParamByName(u"VALOR"_s).SetValue(Campo(u"VALOR_CAMBIO"_s).Value());
+        const QDate emissao = dataDe(Campo(u"DATA_EMISSAO"_s));
+        Q_Cotacao->ParamByName(u"HOJE"_s).SetValue(emissao.isValid() ? QVariant(QDateTime(emissao, QTime()))
+                                                                     : QVariant());
+        Q_Cotacao->ParamByName(u"CODIGO_INDICE"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
+    };
+    Q_Cotacao->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"VALOR_CAMBIO", "COTACAO_HOJE"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    };
+
     const QString colunas = u"ID_TITULO_PAGAR_MODALIDADE"_s;
     Upd_Titulo_Modalidade = std::make_unique<db::TUpdateSQL>();
     Upd_Titulo_Modalidade->DeleteSQL = {QStringLiteral(
@@ -563,7 +678,8 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                  doPagamento(1, u"P.MOEDA_PAGAMENTO"_s) + u" MOEDA_INTERNACIONAL1,\n  "_s +
                  doPagamento(2, u"P.MOEDA_PAGAMENTO"_s) +
                  u" MOEDA_INTERNACIONAL2\n  FROM NIMBO.CONFIG_NIMBO C"_s);
-    // a payment without a currency of its own was made in the payable's
+    // payments and invoice payments (and a row of nothing, for a payable without any); one without a
+    // currency of its own was made in the payable's
     consulta(Q_Resumo, u"Q_Resumo"_s, QStringLiteral(R"(SELECT /*PRG #4044*/ S.N VALOR_LIQUIDADO_N,
        CASE WHEN S.CONTA = 0 AND S.E1 <> 0 THEN S.E1 ELSE S.I1 END VALOR_LIQUIDADO1_E,
        CASE WHEN S.CONTA = 0 AND S.E2 <> 0 THEN S.E2 ELSE S.I2 END VALOR_LIQUIDADO2_E
@@ -573,9 +689,16 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = C.MOEDA_ESTRANGEIRA2 THEN P.VALOR END), 0) E2,
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL1 THEN P.VALOR END), 0) I1,
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL2 THEN P.VALOR END), 0) I2
-          FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIN.PAGAMENTO_TITULO P
+          FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_PAGAR T,
+               (SELECT SEQUENCIAL_TITULO_PAGAR, MOEDA_PAGAMENTO, VALOR FROM NIMBO_FIN.PAGAMENTO_TITULO
+                 WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+                UNION ALL
+                SELECT SEQUENCIAL_TITULO_PAGAR, NULL, VALOR FROM NIMBO_FIN.PAGAMENTO_FATURA
+                 WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
+                UNION ALL
+                SELECT :SEQUENCIAL, NULL, 0 FROM DUAL) P
          WHERE T.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
-           AND P.SEQUENCIAL_TITULO_PAGAR(+) = T.SEQUENCIAL_TITULO_PAGAR) S)"));
+           AND P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR) S)"));
     for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"})
         Q_Resumo->ParamByName(QString::fromLatin1(m)).SetDataType(db::ftFloat);
     Q_Resumo->AfterOpen = [](db::TDataSet& d) {
@@ -598,15 +721,23 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
     TDBText *original = nullptr, *atualizado = nullptr, *cambio = nullptr, *cotacao = nullptr,
             *cotacaoAberto = nullptr, *total = nullptr, *atualizadoDolar = nullptr, *liquidoDolar = nullptr;
     TLabel *lOriginal = nullptr, *lAtualizado = nullptr;
-    TDBGrid* baixas = nullptr;
+    TLabel* estorno = nullptr;
     ui::Lay(
         TabSheet8,
         ui::Column({
-            ui::Make(baixas, u"DBGrid_Baixa"_s).Stretch(1),
+            ui::Row({ui::Make(b_imprimir, u"b_imprimir"_s, u"Im&prime"_s)
+                         .Hint(u"Imprime o histórico de pagamento"_s),
+                     ui::Stretch()}),
+            ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1),
             ui::Row({
+                ui::Make(pLegenda, u"pLegenda"_s)
+                    .Holds(ui::Column({4, 4, 4, 4}, 2,
+                                      {ui::Text(u"Legenda"_s), ui::Text(u"Liquidação"_s),
+                                       ui::Make(estorno, u"Label_Estorno"_s, u"Estorno"_s)})),
                 ui::Make(pMoedaNacional, u"pMoedaNacional"_s)
                     .Holds(ui::Column(
-                        {4, 4, 4, 4}, 2,
+                        {4, 4, 4, 4},
+                        2,
                         {
                             ui::Make(lbMoedaNacional, u"lbMoedaNacional"_s, u"Moeda Nacional"_s),
                             ui::Row({rotulo(lOriginal, u"Label_Original"_s, u"Original"_s),
@@ -649,15 +780,118 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                 ui::Stretch(),
             }),
         }));
-    baixas->SetDataSource(DSQ_Baixa);
-    baixas->SetReadOnly(true);
-    baixas->AddColumn(u"DATA"_s, u"Data"_s, 90);
-    baixas->AddColumn(u"VALOR_BRUTO"_s, u"Valor"_s, 110);
-    baixas->AddColumn(u"CODIGO_TIPO_BAIXA"_s, u"Tipo Baixa"_s, 80);
-    for (TPanel* p : {pMoedaNacional, pCotacao, pMoedaEstrangeira})
+    estorno->SetFontColor(Qt::red);
+    DBGrid1->SetDataSource(DSQ_Baixa);
+    DBGrid1->SetReadOnly(true);
+    struct Coluna
+    {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    };
+    for (const Coluna& c : {Coluna{"CONCILIADO", "Conc.", 40},
+                            {"DATA", "Data", 85},
+                            {"CODIGO_TIPO_BAIXA", "Tipo", 40},
+                            {"CIFRA", "Moeda", 50},
+                            {"VALOR_BRUTO", "Bruto", 100},
+                            {"ACRESCIMOS", "Acréscimos", 90},
+                            {"DESCONTOS", "Descontos", 90},
+                            {"VALOR_LIQUIDO", "Líquido", 100},
+                            {"VALOR_COTACAO", "Cotação", 80},
+                            {"CODIGO_BANCO", "Banco", 50},
+                            {"CODIGO_AGENCIA", "Agência", 60},
+                            {"NUMERO_CONTA", "Conta", 90},
+                            {"SITUACAO", "Situação", 140},
+                            {"DOCUMENTO", "Documento", 160},
+                            {"OBSERVACAO", "Observações", 200},
+                            {"USUARIO", "Usuário", 90},
+                            {"DATA_CRIACAO", "Data Criação", 140}})
+        DBGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo), c.largura);
+    // a reversal in red
+    DBGrid1->OnDrawColumnCell = [](TDBGrid& g, int linha, TColumn&, int estado, TCellStyle& estilo) {
+        if ((estado & gdSelected) && g.hasFocus())
+            estilo.FontColor = Qt::white;
+        else
+            estilo.FontColor =
+                g.RowValue(linha, u"ESTORNO"_s).toInt() == 1 ? QColor(Qt::red) : QColor(Qt::black);
+    };
+    b_imprimir->SetEnabled(false);
+    b_imprimir->OnClick = [this](QObject* s) { b_imprimirClick(s); };
+
+    Q_HistoricoCancelamento = new db::TQuery(this);
+    Q_HistoricoCancelamento->setObjectName(u"Q_HistoricoCancelamento"_s);
+    Q_HistoricoCancelamento->SetSQLText(QStringLiteral(
+        R"(SELECT /*PRG #4044*/ H.DATA_CRIACAO, H.DATA, H.USUARIO, H.VALOR FROM NIMBO_FIN.HISTORICO_CANCELAMENTO_LIQUIDA H
+ WHERE H.TIPO = 'P' AND H.ID_DOCUMENTO = :SEQUENCIAL_TITULO
+ ORDER BY H.DATA_CRIACAO DESC)"));
+    Q_HistoricoCancelamento->AfterOpen = [](db::TDataSet& d) {
+        d.FieldByName(u"VALOR"_s).SetDisplayFormat(u"##,###,##0.00"_s);
+        d.FieldByName(u"DATA"_s).SetDisplayFormat(u"dd/mm/yyyy"_s);
+        d.FieldByName(u"DATA_CRIACAO"_s).SetDisplayFormat(u"dd/mm/yyyy hh:nn:ss"_s);
+    };
+    auto* cancelamentos = new db::TDataSource(this);
+    cancelamentos->setObjectName(u"DS_HistoricoCancelamento"_s);
+    cancelamentos->SetDataSet(Q_HistoricoCancelamento);
+    ui::Lay(
+        tabHistoricoCancelamento,
+        ui::Column({ui::Make(DBGrid_HistoricoCancelamento, u"DBGrid_HistoricoCancelamento"_s).Stretch(1)}));
+    DBGrid_HistoricoCancelamento->SetDataSource(cancelamentos);
+    DBGrid_HistoricoCancelamento->SetReadOnly(true);
+    DBGrid_HistoricoCancelamento->AddColumn(u"DATA_CRIACAO"_s, u"Cancelamento"_s, 140);
+    DBGrid_HistoricoCancelamento->AddColumn(u"USUARIO"_s, u"Usuário"_s, 100);
+    DBGrid_HistoricoCancelamento->AddColumn(u"DATA"_s, u"Baixa"_s, 90);
+    DBGrid_HistoricoCancelamento->AddColumn(u"VALOR"_s, u"Valor"_s, 110);
+    auto* imprime = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_P), TabSheet8);
+    imprime->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(imprime, &QShortcut::activated, this, [this] {
+        Guard(b_imprimir, [this] {
+            if (b_imprimir->Enabled()) b_imprimir->Click();
+        });
+    });
+    for (TPanel* p : {pLegenda, pMoedaNacional, pCotacao, pMoedaEstrangeira})
         p->setFrameShape(QFrame::StyledPanel);
     pCotacao->SetVisible(false);
     pMoedaEstrangeira->SetVisible(false);
+}
+
+void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*)
+{
+    if (!Q_Baixa->Active() || Q_Baixa->IsEmpty()) {
+        MessageDlg(u"Não há Dados para Imprimir! "_s, mtInformation, {mbOK});
+        Abort();
+    }
+    if (!relatorio_)
+        relatorio_ = std::make_unique<TRelatorioHistoricoPagamento>(
+            *DSQ_Baixa, *F_Titulo_Pagar->DS_TituloPagar, *DS_Resumo);
+    TRelatorioHistoricoPagamento& r = *relatorio_;
+    r.logoCarregado = false;
+    // the summary's rows as the screen shows them
+    auto linha = [](rpt::TppLabel* l, rpt::TppDBText* v, bool visivel, double topo) {
+        l->Visible = v->Visible = visivel;
+        l->Top = v->Top = topo;
+    };
+    linha(r.ppLabelLiquidadoN, r.ppDBLiquidadoN, true, 17.727);
+    linha(r.ppLabelLiquidado1E, r.ppDBLiquidado1E, true, 21.960);
+    linha(r.ppLabelEmAberto, r.ppDBEmAberto, true, 26.194);
+    r.ppLabelLiquidadoN->Caption = r.ppLabelLiquidado1E->Caption = u"Liquidado"_s;
+    if (!LbEstrangeira1->isVisibleTo(pMoedaNacional) && !DBText_Liquidado1E->isVisibleTo(pMoedaNacional)) {
+        linha(r.ppLabelLiquidado1E, r.ppDBLiquidado1E, false, 21.960);
+        linha(r.ppLabelEmAberto, r.ppDBEmAberto, true, 21.960);
+        r.ppLabelLiquidadoN->Caption = LbNacional->Caption();
+    } else if (!LbNacional->isVisibleTo(pMoedaNacional)) {
+        linha(r.ppLabelLiquidadoN, r.ppDBLiquidadoN, false, 17.727);
+        linha(r.ppLabelLiquidado1E, r.ppDBLiquidado1E, true, 17.727);
+        linha(r.ppLabelEmAberto, r.ppDBEmAberto, true, 21.960);
+        r.ppLabelLiquidado1E->Caption = LbEstrangeira1->Caption();
+    }
+    r.RB_Relatorio.DeviceType = u"Screen"_s;
+    auto* preview = new TF_Preview(this);
+    struct Libera
+    {
+        TF_Preview* p;
+        ~Libera() { p->Free(); }
+    } libera{preview};
+    preview->Execute(r.RB_Relatorio);
 }
 
 void TF_Titulo_Pagar_Detalhe::LegendasDasMoedas()
@@ -1109,9 +1343,12 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
     if (AtivaOuDesativa) {
         EmpresaPelaReplicacao();
         Habilita({DBEdit13, B_Local}, true);
-        RG_Origem->SetReadOnly(false);
-        B_Novo->SetVisible(true);
-        Novo1->SetEnabled(true);
+        // the supplier-advance detail keeps its payable's origin and its own new button
+        if (!F_AdiantamentoFornecedorDetalhe) {
+            RG_Origem->SetReadOnly(false);
+            B_Novo->SetVisible(true);
+            Novo1->SetEnabled(true);
+        }
         Habilita({b_parcela,  b_adiciona,  b_modifica,     b_exclui, DBEdit4,          dbMultaPerc,
                   dbMoraPerc, DBEdit12,    DBEdit8,        DBEdit9,  DBEdit16,         DBEdit10,
                   DBEdit11,   DBEdit14,    b_indice,       b_Banco,  b_add_ocorrencia, b_del_ocorrencia,
@@ -1368,6 +1605,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Q_Baixa->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
     Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
     Q_Baixa->Open();
+    b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
     Q_ConfigNimbo->Close();
     Q_ConfigNimbo->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
     Q_ConfigNimbo->Open();
@@ -1379,6 +1617,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
             Q_ConfigNimbo->IsEmpty() ? QVariant() : Q_ConfigNimbo->FieldByName(nome).Value());
     }
     Q_Resumo->Open();
+    Q_Cotacao->Close();
+    Q_Cotacao->Open();
     ReabreDetalhes();
     // this page shows only when the payable has cancelled electronic payments, which this version
     // does not read yet
@@ -1403,6 +1643,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
                                                         DBDateEdit3, DBEdit7, DBEdit2, DBEdit4})
         c->SetColor(c->Enabled() ? clWindow : clBtnFace);
     DBDateEdit1->SetEnabled(F_Titulo_Pagar->habilitarDataEmissao(Titulo()));
+    Q_HistoricoCancelamento->Close();
+    Q_HistoricoCancelamento->ParamByName(u"SEQUENCIAL_TITULO"_s).SetAsFloat(chave);
+    Q_HistoricoCancelamento->Open();
     if (FirstTabField && FirstTabField->isEnabled()) FirstTabField->setFocus();
 }
 
@@ -1969,6 +2212,9 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
         (estado == db::dsEdit && Campo(u"DATA_BAIXA"_s).IsNull()))
         GravaTituloAntesDaLinha();
     if (Edit2->Text().trimmed().isEmpty()) return;
+    // the table adds lines: the user's right to add them and an entry invoice's guard hold for it too
+    PermiteDistribuicao(0);
+    RecusaCustoDaNotaEntrada();
     if (MessageDlg(u"Deseja incluir a Distribuição Financeira com base na Tabela "_s + Label44->Caption() +
                        u"?"_s,
                    mtConfirmation, {mbYes, mbNo}) != mrYes)

@@ -21,6 +21,7 @@
 #include <memory>
 
 class TF_Titulo_Pagar_Detalhe_Custo;
+struct TRelatorioHistoricoPagamento;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
 {
@@ -53,6 +54,8 @@ public:
     db::TQuery* Q_Total_Modalidade;
     db::TQuery* Q_Total;
     db::TQuery* Q_ValorAtualizado;
+    // The exchange values of a new payable on its issue day.
+    db::TQuery* Q_Cotacao;
 
     vcl::TSpeedButton* b_parcela;
     vcl::TToolButton* ToolButton1;
@@ -98,6 +101,7 @@ public:
     vcl::TTabSheet* TabSheet7;
     vcl::TTabSheet* tbs_Conversao;
     vcl::TTabSheet* tabTitulosAdiantamento;
+    vcl::TTabSheet* tabHistoricoCancelamento;
 
     // Document tab.
     vcl::TLabel* Label3;
@@ -177,6 +181,9 @@ public:
     db::TQuery* Q_ConfigNimbo;
     db::TQuery* Q_Resumo;
     db::TDataSource* DS_Resumo;
+    vcl::TDBGrid* DBGrid1;
+    vcl::TSpeedButton* b_imprimir;
+    vcl::TPanel* pLegenda;
     vcl::TPanel* pMoedaNacional;
     vcl::TLabel* lbMoedaNacional;
     vcl::TLabel* LbNacional;
@@ -190,6 +197,9 @@ public:
     vcl::TPanel* pCotacao;
     vcl::TPanel* pMoedaEstrangeira;
     vcl::TLabel* lbMoedaEstrangeira;
+    // Settlements of the payable that were cancelled, newest first.
+    db::TQuery* Q_HistoricoCancelamento;
+    vcl::TDBGrid* DBGrid_HistoricoCancelamento;
     // The conversion the payable takes part in, and the advance payables that paid it.
     db::TQuery* Q_Conversao;
     db::TQuery* Q_ConversaoOrigem;
@@ -259,6 +269,8 @@ public:
     void SpeedButton1Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
+    // The payment history printed in the preview.
+    void b_imprimirClick(QObject* Sender);
     // The origin group and the contract search.
     void RG_OrigemChange(QObject* Sender);
     void RG_OrigemClick(QObject* Sender);
@@ -320,7 +332,15 @@ private:
     bool TemNotasEntrada();
     // The payable's entry invoice carries its own cost distribution, which its lines follow.
     bool CustoDaNotaEntrada();
+    // Refuses, after its message, a change of the lines that such an invoice's distribution decides.
+    void RecusaCustoDaNotaEntrada();
     void ReabreTotalCusto();
+    // The line's commitment and cost object allowed for the user and for each other, the
+    // commitment's group and term, the ledger account's rules; refuses the line after its message.
+    void ValidaDestinoDaLinha(db::TDataSet& linha);
+    // The shortest term of the commitment, in place of the collection place's when it has one, unless
+    // the payable's due date was released.
+    void VerificaPrazoDoEmpenho(double empenho);
     // The origin's item index when the group received the focus.
     int oldOrigem = 0;
     // The group changed its choice since a button was last pressed.
@@ -328,6 +348,8 @@ private:
 
     // The cost dialog belongs to the application, which may free it first when the library closes.
     QPointer<TF_Titulo_Pagar_Detalhe_Custo> custo_;
+    // The payment history's report, built at its first print.
+    std::unique_ptr<TRelatorioHistoricoPagamento> relatorio_;
 };
 
 extern TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe;

@@ -1,5 +1,6 @@
 // The payable detail's origin and the rules of its cost lines: the origin group's change, click,
-// entry and exit, the contract search, the cost lines' checks before they are posted or deleted, the
+// entry and exit, the contract search, the guard of an entry invoice's lines before they are posted or
+// deleted (the other checks of a line are in U_Titulo_Pagar_Detalhe_Rateio.cpp), the
 // regeneration of an entry invoice's payable's lines from the invoice, and the cost buttons' delete.
 
 #include "platform/db/Format.h"
@@ -176,13 +177,11 @@ bool TF_Titulo_Pagar_Detalhe::CustoDaNotaEntrada()
 
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::TDataSet& d)
 {
+    ValidaDestinoDaLinha(d);
     // an entry invoice's payable takes its destinations from the invoice: only amounts and notes change
-    if ((d.State() == db::dsInsert || Mudou(d.FieldByName(u"CODIGO_EMPENHO"_s)) ||
-         Mudou(d.FieldByName(u"CODIGO_OBJETO_CUSTO"_s))) &&
-        CustoDaNotaEntrada()) {
-        MessageDlg(kOperacaoNaoPermitida, mtError, {mbOK});
-        Abort();
-    }
+    if (d.State() == db::dsInsert || Mudou(d.FieldByName(u"CODIGO_EMPENHO"_s)) ||
+        Mudou(d.FieldByName(u"CODIGO_OBJETO_CUSTO"_s)))
+        RecusaCustoDaNotaEntrada();
     db::TField& historico = d.FieldByName(u"CODIGO_HISTORICO"_s);
     if (historico.IsNull())
         d.FieldByName(u"ID_HISTORICO"_s).Clear();
@@ -193,6 +192,11 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforePost(db::TDataSet& d)
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarBeforeDelete(db::TDataSet&)
+{
+    RecusaCustoDaNotaEntrada();
+}
+
+void TF_Titulo_Pagar_Detalhe::RecusaCustoDaNotaEntrada()
 {
     if (!CustoDaNotaEntrada()) return;
     MessageDlg(kOperacaoNaoPermitida, mtError, {mbOK});

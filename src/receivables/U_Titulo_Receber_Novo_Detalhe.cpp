@@ -6,11 +6,14 @@
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/data/FuncoesSQL.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 
 #include <cmath>
 
@@ -349,8 +352,11 @@ WHERE razao_social like :wordsearch
     b_cliente->OnClick = [this](QObject*) {
         Pesquisa(
             DBEdit2, u"CODIGO_CLIENTE"_s,
-            uR"(Select /*PRG #4050*/ razao_social "Razão Social", codigo_cliente "Código", CGC "CGC" FROM NIMBO_FIN.Cliente, nimbo_ven.v_entidade e
-WHERE razao_social like :wordsearch and cliente.id_entidade = e.id_entidade)"_s,
+            DBEdit16->Text().trimmed().isEmpty()
+                ? uR"(Select /*PRG #4050*/ razao_social "Razão Social", codigo_cliente "Código", CGC "CGC" FROM NIMBO_FIN.Cliente, nimbo_ven.v_entidade e
+WHERE razao_social like :wordsearch and cliente.id_entidade = e.id_entidade)"_s
+                : uR"(Select Cliente.Razao_Social "Razão Social", Cliente.Codigo_Cliente "Código", Cliente.CGC "CGC" FROM NIMBO_FIN.Cliente, nimbo_ven.v_entidade v
+WHERE Cliente.Razao_Social like :wordsearch and Cliente.id_entidade = v.id_entidade)"_s,
             2);
     };
     b_emitente->OnClick = [this](QObject*) {
@@ -361,23 +367,46 @@ WHERE razao_social like :wordsearch and cliente.id_entidade = e.id_entidade)"_s,
                  2);
     };
     b_representante->OnClick = [this](QObject*) {
-        Pesquisa(
-            DBEdit16, u"CODIGO_REPRESENTANTE"_s,
-            uR"(SELECT /*PRG #4050*/ R.razao_social "Razão Social", R.codigo_representante "Código" FROM NIMBO_FIN.Representante R, nimbo_ven.v_entidade e
-WHERE R.razao_social like :wordsearch and r.id_entidade = e.id_entidade )"_s,
-            2);
+        QString sql =
+            uR"(SELECT /*PRG #4050*/ R.razao_social "Razão Social", R.codigo_representante "Código" FROM NIMBO_FIN.Representante R, nimbo_ven.v_entidade e 
+WHERE R.razao_social like :wordsearch and r.id_entidade = e.id_entidade )"_s;
+        QVariantMap valores;
+        // only the client's own agents, where the configuration asks for it
+        if (BuscaConfiguracao(u"FILTRA_AGENTE_TITULO_RECEBER"_s).toInt() == 1) {
+            sql += uR"(
+AND EXISTS(SELECT codigo_representante FROM NIMBO_FIN.Cliente_Representante
+WHERE codigo_cliente = :cliente
+AND R.codigo_representante = codigo_representante))"_s;
+            valores.insert(u"cliente"_s, Campo(u"CODIGO_CLIENTE"_s).IsNull()
+                                             ? QVariant(0.0)
+                                             : QVariant(Campo(u"CODIGO_CLIENTE"_s).AsFloat()));
+        }
+        Pesquisa(DBEdit16, u"CODIGO_REPRESENTANTE"_s, sql, 2, valores);
     };
     b_empenho->OnClick = [this](QObject*) {
-        Pesquisa(DBEdit3, u"CODIGO_EMPENHO"_s, uR"( SELECT X.* FROM(
-Select /*PRG #4050*/ empenho.descricao "Descrição", empenho.codigo_empenho "Código"
+        QString sql = uR"( SELECT X.* FROM( 
+Select /*PRG #4050*/ empenho.descricao "Descrição", empenho.codigo_empenho "Código" 
   FROM NIMBO_GER.Empenho, NIMBO_GER.grupo_empenho
  WHERE empenho.codigo_grupo_empenho = grupo_empenho.codigo_grupo_empenho
- AND grupo_empenho.tipo in ('R','I')
- And empenho.ativo = 1
- And empenho.tipo_empenho_financeiro = 1
+ AND grupo_empenho.tipo in ('R','I') 
+ And empenho.ativo = 1 
+ And empenho.tipo_empenho_financeiro = 1 
  AND empenho.descricao like :wordsearch
-)X )"_s,
-                 2);
+)X )"_s;
+        QVariantMap valores;
+        // a unified chart offers the last-level ledger accounts the title's company sees
+        if (plano_contas_unificado == 1) {
+            sql += uR"(
+     ,nimbo_fis.conta_contabil cc
+WHERE x."Código" = cc.conta
+  AND (cc.codigo_empresa = :codigo_empresa
+       OR cc.codigo_empresa IN (SELECT f.codigo_empresa FROM nimbo_fis.filial f
+                                 WHERE f.codigo_empresa_filial = :codigo_empresa))
+  AND nimbo_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)"_s;
+            valores.insert(u"codigo_empresa"_s, Campo(u"CODIGO_EMPRESA"_s).AsFloat());
+        }
+        sql += u"\n ORDER BY \"Código\" "_s;
+        Pesquisa(DBEdit3, u"CODIGO_EMPENHO"_s, sql, 2, valores);
     };
     b_Especie_Cobranca->OnClick = [this](QObject*) {
         Pesquisa(DBEdit8, u"ID_ESPECIE_COBRANCA"_s,
@@ -414,10 +443,27 @@ WHERE nome like :wordsearch)"_s,
         PesquisarConta = false;
     };
     b_objeto_custo->OnClick = [this](QObject*) {
-        Pesquisa(DBEdit15, u"CODIGO_OBJETO_CUSTO"_s,
-                 u" select /*PRG #4050*/ o.descricao \"Descrição\", o.codigo_objeto_custo \"Código\"  from   "
-                 u"nimbo_ger.objeto_custo o  where  o.ativo = 1 and upper(o.descricao) like :wordsearch"_s,
-                 2);
+        if (plano_contas_unificado == 1) verifica_conta_contabil(Campo(u"codigo_empenho"_s).AsFloat());
+        QString sql =
+            u" select /*PRG #4050*/ o.descricao \"Descrição\", o.codigo_objeto_custo \"Código\"  from   "
+            u"nimbo_ger.objeto_custo o  where  o.ativo = 1 "_s;
+        QVariantMap valores;
+        // an account that allows some cost objects offers those alone
+        if (plano_contas_unificado == 1 && !Q_ContaContabil->IsEmpty() &&
+            Q_ContaContabil->FieldByName(u"possui_objeto_custo"_s).AsInteger() > 1) {
+            sql += u" and exists (select 1 from nimbo_fis.conta_contabil_objeto_custo co \n"
+                   u"    where co.codigo_objeto_custo = O.codigo_objeto_custo \n"
+                   u"      and co.codigo_conta_contabil = :codigo_conta_contabil ) "_s;
+            valores.insert(u"codigo_conta_contabil"_s,
+                           Q_ContaContabil->FieldByName(u"codigo_conta_contabil"_s).AsFloat());
+        }
+        if (!F_PesquisaGlobal5) return;
+        if (DBEdit15->CanFocus()) DBEdit15->SetFocus();
+        const QVariant v = F_PesquisaGlobal5->Open(sql, 2, 1, 3, pgWordSearch, QString(), valores);
+        if (v.isNull()) return;
+        if (!Editando()) Titulo().Edit();
+        Campo(u"CODIGO_OBJETO_CUSTO"_s).SetValue(v);
+        DBEdit15Exit(DBEdit15);
     };
 
     b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
@@ -860,12 +906,16 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     const Grade grades[] = {
         {DBGrid2,
          DSQ_Instrucao_Titulo,
-         {{"DATA", "Data"},
-          {"CODIGO_INSTRUCAO_COBRANCA", "Código"},
-          {"DESCRICAO", "Instrução"},
+         {{"SEQUENCIAL_INSTRUCAO_RECEBER", "Chave"},
+          {"DATA", "Data"},
+          {"USERNAME", "Usuário"},
+          {"CODIGO_INSTRUCAO_COBRANCA", "Instrução"},
+          {"DESCRICAO", "Descrição"},
           {"COMPLEMENTO", "Complemento"},
-          {"USUARIO_CRIACAO", "Usuário"},
-          {"OBSERVACAO", "Observação"}}},
+          {"OBSERVACAO_MOSTRAR", "Observação"},
+          {"NUMERO_REMESSA", "Remessa"},
+          {"SEQUENCIAL_RETORNO", "Retorno"},
+          {"DATA_CRIACAO", "Data Criação"}}},
         {DBGrid1,
          DS_Baixa,
          {{"DATA", "Data"},
@@ -913,10 +963,20 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     // the texts wide, the codes, dates and amounts as wide as they need
     const auto largura = [](const char* campo) {
         const std::pair<const char*, int> largas[] = {
-            {"DESCRICAO", 220},       {"COMENTARIO", 380},           {"OBSERVACAO", 300},
-            {"JUSTIFICATIVA", 300},   {"RAZAO_SOCIAL", 300},         {"LINHA_DIGITAVEL", 360},
-            {"DATA_OCORRENCIA", 130}, {"DATA_PROX_OCORRENCIA", 150}, {"DESCRICAO_BAIXA", 130},
-            {"NUMERO_TITULO", 130},   {"DATA_CRIACAO", 130},         {"USUARIO_REABERTURA", 120},
+            {"DESCRICAO", 220},
+            {"COMENTARIO", 380},
+            {"OBSERVACAO", 300},
+            {"OBSERVACAO_MOSTRAR", 300},
+            {"DATA", 130},
+            {"JUSTIFICATIVA", 300},
+            {"RAZAO_SOCIAL", 300},
+            {"LINHA_DIGITAVEL", 360},
+            {"DATA_OCORRENCIA", 130},
+            {"DATA_PROX_OCORRENCIA", 150},
+            {"DESCRICAO_BAIXA", 130},
+            {"NUMERO_TITULO", 130},
+            {"DATA_CRIACAO", 130},
+            {"USUARIO_REABERTURA", 120},
         };
         for (const auto& [nome, l] : largas)
             if (qstrcmp(nome, campo) == 0) return l;
@@ -931,15 +991,19 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     for (TDBGrid* g : {DBGrid2, DBGrid1, DBGrid3})
         g->OnTitleClick = [g](TColumn& c) { OrdenaPorColuna(g, c); };
     // The actions of these tabs come with their own parts of the detail; the buttons say so.
-    for (TSpeedButton* b : {b_add_instrucao, b_mod_Instrucao, b_del_instrucao, btnNovoBoleto,
-                            btnVisualizaBoleto, btnEnvia, btnComplementar, btnSubstituirBoleto,
+    for (TSpeedButton* b : {btnNovoBoleto, btnVisualizaBoleto, btnEnvia, btnComplementar, btnSubstituirBoleto,
                             btnVisualizaBoletoSerasa, b_add_adiciona, b_Mod_Comentario, b_Del_comentario}) {
         b->SetEnabled(false);
         b->SetHint(kDepois);
     }
-    for (TTabSheet* t : {TabSheet5, TabBoleto, TabSheet4, TabSheet2, TabConversao, TabSerasa, TabSheet3,
-                         TabSheet6, TabSheet8, TabSheet9})
+    for (TTabSheet* t : {TabBoleto, TabSheet4, TabSheet2, TabConversao, TabSerasa, TabSheet3, TabSheet6,
+                         TabSheet8, TabSheet9})
         t->setToolTip(kDepois);
+    b_add_instrucao->OnClick = [this](QObject* s) { b_add_instrucaoClick(s); };
+    b_mod_Instrucao->OnClick = [this](QObject* s) { b_mod_InstrucaoClick(s); };
+    b_del_instrucao->OnClick = [this](QObject* s) { b_del_instrucaoClick(s); };
+    DBGrid2->SetHint(u"Duplo clique para mostrar a observação"_s);
+    DBGrid2->OnDblClick = [this](QObject* s) { DBGrid2DblClick(s); };
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildConsultas()
@@ -955,14 +1019,17 @@ void TF_Titulo_Receber_Novo_Detalhe::buildConsultas()
         s->setObjectName(nome);
         s->SetDataSet(q);
     };
-    consulta(Q_Instrucao, u"Q_Instrucao"_s,
-             uR"(SELECT /*PRG #4050*/ I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_TITULO_RECEBER,
-       I.CODIGO_INSTRUCAO_COBRANCA, I.DATA, I.DATA_CRIACAO, I.USUARIO, I.USUARIO_CRIACAO, I.COMPLEMENTO,
-       I.OBSERVACAO, I.SITUACAO_APROVACAO, C.DESCRICAO, C.CAMPO_MODIFICACAO
+    consulta(
+        Q_Instrucao, u"Q_Instrucao"_s,
+        uR"(SELECT /*PRG #4050*/ I.DATA, I.DATA_CRIACAO, I.CODIGO_INSTRUCAO_COBRANCA, I.USUARIO, I.COMPLEMENTO,
+       I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_TITULO_RECEBER, I.USUARIO_CRIACAO, I.USUARIO_CRIACAO USERNAME,
+       I.SITUACAO_APROVACAO, I.ID_BOLETIM_OCORRENCIA_DEV, C.DESCRICAO, C.NECESSITA_APROVACAO, C.CAMPO_MODIFICACAO,
+       I.SEQUENCIAL_REMESSA NUMERO_REMESSA, I.SEQUENCIAL_RETORNO, I.OBSERVACAO,
+       SUBSTR(I.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR
   FROM NIMBO_FIN.INSTRUCAO_TITULO I, NIMBO_FIN.INSTRUCAO_COBRANCA C
  WHERE C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
    AND I.SEQUENCIAL_TITULO_RECEBER = :sequencial
- ORDER BY I.DATA, I.SEQUENCIAL_INSTRUCAO_RECEBER)"_s);
+ ORDER BY I.DATA_CRIACAO, I.SEQUENCIAL_INSTRUCAO_RECEBER)"_s);
     Q_Instrucao->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
     Q_Instrucao->CachedUpdates = true;
     Upd_Instrucao = std::make_unique<db::TUpdateSQL>();
@@ -970,16 +1037,31 @@ void TF_Titulo_Receber_Novo_Detalhe::buildConsultas()
   (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, DATA_CRIACAO, USUARIO,
    USUARIO_CRIACAO, COMPLEMENTO, OBSERVACAO, SITUACAO_APROVACAO)
 VALUES
-  (:SEQUENCIAL_INSTRUCAO_RECEBER, :SEQUENCIAL_TITULO_RECEBER, :CODIGO_INSTRUCAO_COBRANCA, TRUNC(:DATA), SYSDATE,
+  (:SEQUENCIAL_INSTRUCAO_RECEBER, :SEQUENCIAL_TITULO_RECEBER, :CODIGO_INSTRUCAO_COBRANCA, :DATA, :DATA_CRIACAO,
    :USUARIO, USER, :COMPLEMENTO, :OBSERVACAO, :SITUACAO_APROVACAO))"_s};
-    Upd_Instrucao->ModifySQL = {
-        uR"(UPDATE /*PRG #4050*/ NIMBO_FIN.INSTRUCAO_TITULO SET OBSERVACAO = :OBSERVACAO
- WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :OLD_SEQUENCIAL_INSTRUCAO_RECEBER)"_s};
+    Upd_Instrucao->ModifySQL = {uR"(UPDATE /*PRG #4050*/ NIMBO_FIN.INSTRUCAO_TITULO
+SET OBSERVACAO = :OBSERVACAO
+ WHERE SEQUENCIAL_INSTRUCAO_RECEBER = 
+:OLD_SEQUENCIAL_INSTRUCAO_RECEBER)"_s};
     Upd_Instrucao->DeleteSQL = {uR"(DELETE /*PRG #4050*/ FROM NIMBO_FIN.INSTRUCAO_TITULO
  WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :OLD_SEQUENCIAL_INSTRUCAO_RECEBER)"_s};
     Q_Instrucao->UpdateObject = Upd_Instrucao.get();
     Q_Instrucao->BeforeOpen = [this](db::TDataSet& d) {
         static_cast<db::TQuery&>(d).ParamByName(u"sequencial"_s).SetValue(Campo(u"CHAVE"_s).Value());
+    };
+    Q_Instrucao->AfterOpen = [this](db::TDataSet& d) {
+        d.FieldByName(u"DATA"_s).SetDisplayFormat(u"dd/mm/yyyy hh:nn"_s);
+        Q_InstrucaoAfterScroll(d);
+    };
+    Q_Instrucao->AfterScroll = [this](db::TDataSet& d) { Q_InstrucaoAfterScroll(d); };
+    Q_Instrucao->AfterInsert = [this](db::TDataSet& d) { Q_InstrucaoAfterInsert(d); };
+    Q_Instrucao->BeforePost = [this](db::TDataSet& d) { Q_InstrucaoBeforePost(d); };
+    Q_Instrucao->BeforeDelete = [this](db::TDataSet& d) { Q_InstrucaoBeforeDelete(d); };
+    Q_Instrucao->AfterPost = [this](db::TDataSet&) {
+        const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+        const bool estrangeira = Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
+        DBTextMoeda1->SetVisible(estrangeira);
+        DBTextMoeda2->SetVisible(estrangeira);
     };
     fonte(DSQ_Instrucao_Titulo, u"DSQ_Instrucao_Titulo"_s, Q_Instrucao);
 
@@ -1570,6 +1652,7 @@ void TF_Titulo_Receber_Novo_Detalhe::Grava()
             throw;
         }
         Q_Observacao->CommitUpdates();
+        TravasInstrucao();
         return;
     }
     // The wizard's transaction holds the title with the rest of the return.
@@ -1632,10 +1715,12 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, TCloseAction& Ac
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::Pesquisa(TDBEdit* edit, const QString& campo, const QString& sql,
-                                              int coluna)
+                                              int coluna, const QVariantMap& valores)
 {
     if (edit->CanFocus()) edit->SetFocus();
     F_PesquisaGlobal->Query->SetSQLText(sql);
+    for (auto v = valores.cbegin(); v != valores.cend(); ++v)
+        F_PesquisaGlobal->Query->ParamByName(v.key()).SetValue(v.value());
     F_PesquisaGlobal->ResultField = std::abs(coluna);
     F_PesquisaGlobal->WordSearch = coluna > 0;
     const QVariant v = F_PesquisaGlobal->Open();
@@ -1645,8 +1730,15 @@ void TF_Titulo_Receber_Novo_Detalhe::Pesquisa(TDBEdit* edit, const QString& camp
     if (edit->OnExit) edit->OnExit(edit);
 }
 
+bool TF_Titulo_Receber_Novo_Detalhe::CodigoNovo(const QString& campo) const
+{
+    if (Titulo().State() == db::dsInsert) return true;
+    const QVariant antes = Campo(campo).OldValue();
+    return !antes.isValid() || antes.isNull() || antes.toString() != Campo(campo).AsString();
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::BuscaNome(TDBEdit*, const QString& codigo, const QString& nome,
-                                               const QString& sql, const QString&)
+                                               const QString& sql, const QString& mensagem)
 {
     if (!Editando()) return;
     db::TField& c = Campo(codigo);
@@ -1658,22 +1750,31 @@ void TF_Titulo_Receber_Novo_Detalhe::BuscaNome(TDBEdit*, const QString& codigo, 
     q->SetSQLText(sql);
     q->Params.Items(0).SetValue(c.Value());
     q->Open();
-    if (q->IsEmpty())
-        Campo(nome).Clear();
-    else
+    if (!q->IsEmpty()) {
         Campo(nome).SetValue(q->Fields(0).Value());
+        return;
+    }
+    Campo(nome).Clear();
+    // a code that names nothing is refused where it was typed (the silent abort keeps the focus
+    // there); a stored title opens as it is
+    if (!mensagem.isEmpty() && CodigoNovo(codigo)) {
+        MessageDlg(mensagem, mtError, {mbOK});
+        Abort();
+    }
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit11Exit(QObject*)
 {
     BuscaNome(DBEdit11, u"CODIGO_EMPRESA_LOCAL"_s, u"RAZAO_SOCIAL_EMPRESA_ORIGEM"_s,
-              u"SELECT Razao_Social FROM NIMBO_FIS.Empresa WHERE codigo_empresa = :codigo"_s, QString());
+              u"SELECT Razao_Social FROM NIMBO_FIS.Empresa WHERE codigo_empresa = :codigo"_s,
+              u"Empresa não cadastrada!"_s);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit30Exit(QObject*)
 {
     BuscaNome(DBEdit30, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL_EMPRESA"_s,
-              u"SELECT Razao_Social FROM NIMBO_FIS.Empresa WHERE codigo_empresa = :codigo"_s, QString());
+              u"SELECT Razao_Social FROM NIMBO_FIS.Empresa WHERE codigo_empresa = :codigo"_s,
+              u"Empresa não cadastrada!"_s);
     Reabre(Q_Parametro, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
     if (!Q_Parametro->IsEmpty() && Q_Parametro->FieldByName(u"OBRIGATORIO_OBJETO_CUSTO"_s).AsInteger() == 1)
         for (QWidget* w : std::initializer_list<QWidget*>{lbObjetoCusto, DBEdit15, b_objeto_custo, DBText25})
@@ -1683,7 +1784,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit30Exit(QObject*)
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit12Exit(QObject*)
 {
     BuscaNome(DBEdit12, u"CODIGO_ESPECIE"_s, u"DESCRICAO_ESPECIE_TITULO"_s,
-              u"SELECT Descricao FROM NIMBO_FIN.ESPECIE_TITULO WHERE Codigo_Especie = :codigo"_s, QString());
+              u"SELECT Descricao FROM NIMBO_FIN.ESPECIE_TITULO WHERE Codigo_Especie = :codigo"_s,
+              u"Espécie não cadastrada!"_s);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit(QObject*)
@@ -1709,7 +1811,9 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit14Exit(QObject*)
 {
     BuscaNome(DBEdit14, u"CODIGO_CLIENTE_EMITENTE"_s, u"EMITENTE"_s,
               u"SELECT razao_social FROM NIMBO_FIN.CLIENTE WHERE codigo_cliente = :codigo"_s, QString());
-    if (!Editando() || Campo(u"EMITENTE"_s).AsString().isEmpty()) return;
+    if (!Editando() || Campo(u"CODIGO_CLIENTE_EMITENTE"_s).IsNull()) return;
+    // a code of no client has no entity and reads as an inactive one
+    if (Campo(u"EMITENTE"_s).AsString().isEmpty() && !CodigoNovo(u"CODIGO_CLIENTE_EMITENTE"_s)) return;
     const QVariant id = BuscaCampo(u"NIMBO_FIN.CLIENTE"_s, u"id_entidade"_s, u"codigo_cliente"_s, QString(),
                                    Campo(u"CODIGO_CLIENTE_EMITENTE"_s).Value());
     if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
@@ -1725,7 +1829,10 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit(QObject*)
     BuscaNome(DBEdit16, u"CODIGO_REPRESENTANTE"_s, u"RAZAO_SOCIAL_REPRESENTANTE"_s,
               u"SELECT razao_social FROM NIMBO_FIN.REPRESENTANTE WHERE codigo_representante = :codigo"_s,
               QString());
-    if (!Editando() || Campo(u"RAZAO_SOCIAL_REPRESENTANTE"_s).AsString().isEmpty()) return;
+    if (!Editando() || Campo(u"CODIGO_REPRESENTANTE"_s).IsNull()) return;
+    // a code of no agent has no entity and reads as an inactive one
+    if (Campo(u"RAZAO_SOCIAL_REPRESENTANTE"_s).AsString().isEmpty() && !CodigoNovo(u"CODIGO_REPRESENTANTE"_s))
+        return;
     const QVariant id = BuscaCampo(u"NIMBO_FIN.REPRESENTANTE"_s, u"id_entidade"_s, u"codigo_representante"_s,
                                    QString(), Campo(u"CODIGO_REPRESENTANTE"_s).Value());
     if (EntidadeAtiva(id.isNull() ? 0 : id.toDouble()) == 0) {
@@ -1787,7 +1894,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit(QObject*)
               QString());
     const QVariant ativo = BuscaCampo(u"nimbo_ger.objeto_custo"_s, u"ativo"_s, u"codigo_objeto_custo"_s,
                                       QString(), DBEdit15->Text().trimmed());
-    if (!ativo.isNull() && ativo.toInt() == 0) {
+    // a code of no cost object reads as an inactive one
+    if ((ativo.isNull() && CodigoNovo(u"CODIGO_OBJETO_CUSTO"_s)) || (!ativo.isNull() && ativo.toInt() == 0)) {
         MessageDlg(u"Objeto de Custo Desativado!!"_s, mtWarning, {mbOK});
         DBEdit15->SetFocus();
         Abort();
@@ -1809,7 +1917,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit(QObject* Sender)
     else
         BuscaNome(DBEdit8, u"ID_ESPECIE_COBRANCA"_s, u"DESCRICAO_ESPECIE_COBRANCA"_s,
                   u"SELECT descricao FROM NIMBO_FIN.ESPECIE_COBRANCA WHERE id_especie_cobranca = :codigo"_s,
-                  QString());
+                  u"Espécie de cobrança não cadastrada!"_s);
     const auto encargosAbertos = [this] {
         for (TDBEdit* e : {DBEdit5, DBEdit6}) {
             e->SetEnabled(true);
@@ -1954,7 +2062,8 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit(QObject*)
     DBTextMoeda2->SetVisible(estrangeira);
     if (Editando()) {
         BuscaNome(DBEdit13, u"CODIGO_INDICE"_s, u"DESCRICAO_INDICE"_s,
-                  u"SELECT descricao FROM NIMBO_FIN.INDICE WHERE codigo_indice = :codigo"_s, QString());
+                  u"SELECT descricao FROM NIMBO_FIN.INDICE WHERE codigo_indice = :codigo"_s,
+                  u"Moeda não cadastrada!"_s);
         const bool cotacao = !Campo(u"CODIGO_INDICE"_s).IsNull() && estrangeira;
         if (cotacao) {
             auto q = NovaConsulta({});
@@ -2001,7 +2110,10 @@ void TF_Titulo_Receber_Novo_Detalhe::AdrockDBDateTimeEdit2Exit(QObject*)
     if (!Editando()) Titulo().Edit();
     Campo(u"Data_Vencimento"_s).SetValue(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).Value());
     AdrockDBDateTimeEdit3->SetEnabled(false);
-    if (DBEdit13->CanFocus()) DBEdit13->SetFocus();
+    // the keyboard goes on to the index, unless it is going back to the title's head (a click there,
+    // or a code refused there taking the focus back)
+    QWidget* destino = QApplication::focusWidget();
+    if (DBEdit13->CanFocus() && !(destino && PanelTitulo->isAncestorOf(destino))) DBEdit13->SetFocus();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::DBLookupComboBox3Exit(QObject*)
@@ -2042,9 +2154,13 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit(QObject*)
 {
     NewCodBanco = Campo(u"CODIGO_BANCO"_s).AsFloat();
     if (!Editando() || Campo(u"CODIGO_BANCO"_s).IsNull()) return;
-    Campo(u"Nome_banco"_s)
-        .SetValue(BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"Nome"_s, u"codigo_banco"_s, QString(),
-                             Campo(u"CODIGO_BANCO"_s).Value()));
+    const QVariant nomeBanco = BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"Nome"_s, u"codigo_banco"_s, QString(),
+                                          Campo(u"CODIGO_BANCO"_s).Value());
+    Campo(u"Nome_banco"_s).SetValue(nomeBanco);
+    if (nomeBanco.isNull() && CodigoNovo(u"CODIGO_BANCO"_s)) {
+        MessageDlg(u"Banco não cadastrado!"_s, mtError, {mbOK});
+        Abort();
+    }
     if (BuscaConfiguracao(u"conta_corrente_titulo_receber"_s).toInt() != 1 || NewCodBanco == OldCodBanco)
         return;
     auto q = NovaConsulta({});
@@ -2293,7 +2409,267 @@ and a.codigo_banco = :codigo_banco)"_s);
 
 void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber()
 {
-    F_Titulo_Receber_Novo->AtualizaValueFields(u"CHAVE"_s);
+    RecarregaTitulo(0);
+}
+
+void RecarregaTitulo(int)
+{
+    TF_Titulo_Receber_Novo* lista = F_Titulo_Receber_Novo;
+    if (!lista) return;
+    db::TQuery& t = *lista->Q_Titulo_Receber;
+    db::TUpdateSQL& upd = *lista->Upd_Titulo_Receber;
+    // the modify statement is the list's own again whatever happens here
+    struct Restaura
+    {
+        db::TUpdateSQL& upd;
+        QStringList modifica;
+        ~Restaura() { upd.ModifySQL = modifica; }
+    } restaura{upd, upd.ModifySQL};
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"( SELECT /*PRG #4050*/ 
+Titulo_Receber.*, 
+B.NOME NOME_BANCO, 
+CC.NUMERO_CONTA, 
+CC.NOME NOME_CONTA_CORRENTE, 
+BC.NOME NOME_BANCO_CORRESPONDENTE, 
+CCC.NUMERO_CONTA NUMERO_CONTA_CORRES, 
+CCC.NOME NOME_CONTA_CORRES, 
+ESPECIE_COBRANCA.DESCRICAO DESCRICAO_ESPECIE_COBRANCA, 
+NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:sequencial) VALOR_ATUALIZADO 
+FROM NIMBO_FIN.Titulo_Receber 
+,NIMBO_FIN.BANCO B 
+,NIMBO_FIN.CONTA_CORRENTE CC 
+,NIMBO_FIN.BANCO BC 
+,NIMBO_FIN.CONTA_CORRENTE CCC 
+,NIMBO_FIN.ESPECIE_COBRANCA 
+ WHERE B.CODIGO_BANCO(+) = TITULO_RECEBER.CODIGO_BANCO 
+AND ESPECIE_COBRANCA.ID_ESPECIE_COBRANCA(+)  = TITULO_RECEBER.ID_ESPECIE_COBRANCA 
+AND CC.SEQUENCIAL_CONTA_CORRENTE(+) = TITULO_RECEBER.SEQUENCIAL_CONTA_CORRENTE 
+AND BC.CODIGO_BANCO(+) = TITULO_RECEBER.BANCO_CORRESPONDENTE 
+AND CCC.SEQUENCIAL_CONTA_CORRENTE(+) = TITULO_RECEBER.SEQ_CONTA_CORRESPONDENTE 
+AND sequencial_titulo_receber = :sequencial )"_s);
+    q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"sequencial"_s).SetValue(t.FieldByName(u"chave"_s).Value());
+    q->Open();
+    if (!q->IsEmpty()) {
+        LimpaClausulaIn(43);
+        if (t.State() == db::dsBrowse) t.Edit();
+        // the copied row is "saved" through this statement: the title itself is not written again
+        upd.ModifySQL = QStringList{u"INSERT INTO nimbo.clausula_in(chave, numero) VALUES (43,1)"_s};
+        for (int i = 0; i < q->FieldCount(); ++i) {
+            db::TField* f = t.FindField(q->Fields(i).FieldName());
+            if (f && !f->Calculated() && !f->ReadOnly()) f->SetValue(q->Fields(i).Value());
+        }
+        t.ApplyUpdates();
+        t.CommitUpdates();
+    }
+    if (t.State() == db::dsBrowse) t.Edit();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::PreparaInstrucao(bool gravaTitulo)
+{
+    db::TQuery& t = Titulo();
+    if (Editando()) {
+        if (gravaTitulo || (!ModoDevolucao() && RegistroAlterado(&t))) Grava();
+        if (t.State() == db::dsBrowse) t.Edit();
+    }
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao* d = F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    d->Q_Titulo_Receber = &t;
+    d->OnCommit = [](bool) { RecarregaTitulo(0); };
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ReabreInstrucoes()
+{
+    // An instruction refused inside its transaction (its rules, or the title read again) was rolled
+    // back but is still in the cache: the tab shows what the database holds, on the same instruction.
+    const QVariant atual = Q_Instrucao->IsEmpty()
+                               ? QVariant()
+                               : Q_Instrucao->FieldByName(u"SEQUENCIAL_INSTRUCAO_RECEBER"_s).Value();
+    if (Q_Instrucao->State() == db::dsEdit || Q_Instrucao->State() == db::dsInsert) Q_Instrucao->Cancel();
+    if (Q_Instrucao->UpdatesPending()) Q_Instrucao->CancelUpdates();
+    Q_Instrucao->Close();
+    Q_Instrucao->Open();
+    if (!atual.isNull()) Q_Instrucao->Locate(u"SEQUENCIAL_INSTRUCAO_RECEBER"_s, atual);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_add_instrucaoClick(QObject*)
+{
+    if (!b_add_instrucao->isEnabled() || !F_Titulo_Receber_Novo_Detalhe_Instrucao) return;
+    PreparaInstrucao(false);
+    F_Titulo_Receber_Novo_Detalhe_Instrucao->NovoRegistro(*Q_Instrucao);
+    ReabreInstrucoes();
+    // an instruction that took the whole value away makes the list search again on closing
+    if (!Campo(u"valor_atualizado"_s).IsNull() && Campo(u"valor_atualizado"_s).AsFloat() == 0)
+        gerou_abatimento_integral = 1;
+    TravasInstrucao();
+    if (Titulo().State() == db::dsBrowse) Titulo().Edit();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_mod_InstrucaoClick(QObject*)
+{
+    if (!b_mod_Instrucao->isEnabled() || Q_Instrucao->IsEmpty() || !F_Titulo_Receber_Novo_Detalhe_Instrucao)
+        return;
+    PreparaInstrucao(true);
+    F_Titulo_Receber_Novo_Detalhe_Instrucao->AlteraRegistro(*Q_Instrucao);
+    ReabreInstrucoes();
+    if (Titulo().State() == db::dsBrowse) Titulo().Edit();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::b_del_instrucaoClick(QObject*)
+{
+    if (!b_del_instrucao->isEnabled() || Q_Instrucao->IsEmpty() || !F_Titulo_Receber_Novo_Detalhe_Instrucao)
+        return;
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(SELECT PERMITE_EXCLUIR_INSTRUCOES, 
+NIMBO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(:CODIGO_INSTRUCAO_COBRANCA) PERMISSAO_USUARIO 
+FROM NIMBO_RH.FUNCIONARIO 
+WHERE USERNAME = TRIM(USER) )"_s);
+    q->ParamByName(u"CODIGO_INSTRUCAO_COBRANCA"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"CODIGO_INSTRUCAO_COBRANCA"_s)
+        .SetValue(Q_Instrucao->FieldByName(u"CODIGO_INSTRUCAO_COBRANCA"_s).Value());
+    q->Open();
+    if (q->IsEmpty() || q->FieldByName(u"PERMITE_EXCLUIR_INSTRUCOES"_s).AsInteger() == 0) {
+        MessageDlg(u"Usuário não possui permissão para excluir a Instrução !"_s, mtInformation, {mbOK});
+        return;
+    }
+    if (q->FieldByName(u"PERMISSAO_USUARIO"_s).AsInteger() == 0) {
+        MessageDlg(u"Operação não permitida! Usuário: \""_s + UsuarioBanco() +
+                       u"\", não tem permissão na instrução de cobrança.  Por favor, verifique!"_s,
+                   mtInformation, {mbOK});
+        return;
+    }
+    PreparaInstrucao(false);
+    F_Titulo_Receber_Novo_Detalhe_Instrucao->ExcluiRegistro(*Q_Instrucao);
+    ReabreInstrucoes();
+    TravasInstrucao();
+    if (Titulo().State() == db::dsBrowse) Titulo().Edit();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::DBGrid2DblClick(QObject*)
+{
+    if (!Q_Instrucao->Active() || Q_Instrucao->IsEmpty() ||
+        Q_Instrucao->FieldByName(u"OBSERVACAO"_s).AsString().isEmpty())
+        return;
+    auto* f = Create<TF_Titulo_Receber_Novo_Observacao_Instrucao>(this);
+    struct Libera
+    {
+        TF_Titulo_Receber_Novo_Observacao_Instrucao* f;
+        ~Libera() { f->Free(); }
+    } libera{f};
+    f->SetDataSource(DSQ_Instrucao_Titulo);
+    f->DBMemo1->SetReadOnly(true);
+    f->ShowModal();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterScroll(db::TDataSet& d)
+{
+    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const bool atual = d.Active() && !d.IsEmpty();
+    const bool livre = atual && d.FieldByName(u"sequencial_retorno"_s).IsNull() &&
+                       d.FieldByName(u"numero_remessa"_s).IsNull();
+    b_del_instrucao->SetEnabled(livre && !consulta);
+    bool modifica = atual;
+    // an approved instruction that needed approval stays as it was approved
+    if (atual && BuscaConfiguracao(u"aprovacao_pagamento"_s).toInt() != 0 &&
+        d.FieldByName(u"NECESSITA_APROVACAO"_s).AsInteger() == 1 &&
+        d.FieldByName(u"SITUACAO_APROVACAO"_s).AsString() == u"A"_s)
+        modifica = false;
+    b_mod_Instrucao->SetEnabled(modifica);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterInsert(db::TDataSet& d)
+{
+    const QDateTime agora = DataHoraServidor();
+    d.FieldByName(u"sequencial_instrucao_receber"_s)
+        .SetAsFloat(ProximaSequencia(u"nimbo_fin.sq_instrucao_titulo"_s));
+    d.FieldByName(u"sequencial_titulo_receber"_s).SetValue(Campo(u"CHAVE"_s).Value());
+    d.FieldByName(u"usuario"_s).SetAsFloat(double(CodigoUsuarioBanco()));
+    d.FieldByName(u"username"_s).SetAsString(UsuarioBanco());
+    d.FieldByName(u"data"_s).SetAsDateTime(agora);
+    d.FieldByName(u"data_criacao"_s).SetAsDateTime(agora);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforePost(db::TDataSet& d)
+{
+    TF_Titulo_Receber_Novo_Detalhe_Instrucao* dialogo = F_Titulo_Receber_Novo_Detalhe_Instrucao;
+    if (d.FieldByName(u"CODIGO_INSTRUCAO_COBRANCA"_s).IsNull()) {
+        MessageDlg(u"É necessário informar uma instrução de cobrança! Por Favor verifique! ."_s, mtError,
+                   {mbOK});
+        if (dialogo && dialogo->DBEdit1->CanFocus()) dialogo->DBEdit1->SetFocus();
+        Abort();
+    }
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"( SELECT ic.campo_modificacao, 
+ic.descricao, 
+nimbo_fin.pkg_instrucao_cobranca.permissao_usuario(ic.codigo_instrucao_cobranca) permissao_usuario 
+FROM nimbo_fin.instrucao_cobranca ic 
+WHERE ic.codigo_instrucao_cobranca = :codigo_instrucao_cobranca )"_s);
+    q->ParamByName(u"codigo_instrucao_cobranca"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"codigo_instrucao_cobranca"_s)
+        .SetValue(d.FieldByName(u"CODIGO_INSTRUCAO_COBRANCA"_s).Value());
+    q->Open();
+    if (!q->IsEmpty()) {
+        if (q->FieldByName(u"permissao_usuario"_s).AsInteger() == 0) {
+            MessageDlg(u"Operação não permitida! Usuário: \""_s + UsuarioBanco() +
+                           u"\", não tem permissão na instrução de cobrança: \""_s +
+                           q->FieldByName(u"descricao"_s).AsString() + u"\".  Por favor, verifique"_s,
+                       mtInformation, {mbOK});
+            Abort();
+        }
+        if (q->FieldByName(u"campo_modificacao"_s).AsString() == u"I"_s) {
+            Application->MessageBox(
+                u"ATENÇÃO: Instrução que altera a espécie de cobrança do titulo deverá ser cadastrada a "
+                u"partir do programa específico para inclusão de instruções -> \"Cadastro de Instruções\""_s,
+                u".:: Atenção ::."_s, MB_ICONINFORMATION);
+            Abort();
+        }
+    }
+    d.FieldByName(u"OBSERVACAO_MOSTRAR"_s).SetValue(d.FieldByName(u"OBSERVACAO"_s).Value());
+    if (!d.FieldByName(u"ID_BOLETIM_OCORRENCIA_DEV"_s).IsNull()) {
+        MessageDlg(u"Esta instrução foi gerada através da uma devolução financeira, utilize este programa "
+                   u"(Devolução Financeira) para efetuar a manutenção da instrução."_s,
+                   mtError, {mbOK});
+        Abort();
+    }
+    if (dialogo && dialogo->DBEdit2->CanFocus() && d.FieldByName(u"COMPLEMENTO"_s).AsString().isEmpty()) {
+        MessageDlg(u"É necessário preencher o complemento para esta instrução! Por Favor verifique! ."_s,
+                   mtError, {mbOK});
+        Abort();
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoBeforeDelete(db::TDataSet& d)
+{
+    const QVariant codigo = d.FieldByName(u"CODIGO_INSTRUCAO_COBRANCA"_s).Value();
+    const QVariant atualiza = BuscaCampo(u"nimbo_fin.instrucao_cobranca"_s, u"atualiza_titulo"_s,
+                                         u"codigo_instrucao_cobranca"_s, QString(), codigo);
+    if (atualiza.toInt() == 1) {
+        auto q = NovaConsulta({});
+        q->SetSQLText(uR"(SELECT /*PRG #4050*/ MAX(data_criacao) ult_data_criacao 
+  FROM nimbo_fin.instrucao_titulo it, nimbo_fin.instrucao_cobranca ic
+ WHERE it.codigo_instrucao_cobranca = ic.codigo_instrucao_cobranca
+   AND ic.atualiza_titulo = 1
+   AND it.sequencial_titulo_receber = :sequencial_titulo_receber)"_s);
+        q->ParamByName(u"sequencial_titulo_receber"_s).SetDataType(db::ftFloat);
+        q->ParamByName(u"sequencial_titulo_receber"_s)
+            .SetValue(d.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).Value());
+        q->Open();
+        const db::TField& ultima = q->Fields(0);
+        if (!ultima.IsNull() && ultima.AsDateTime() != d.FieldByName(u"DATA_CRIACAO"_s).AsDateTime()) {
+            MessageDlg(
+                u"Exclusão Não Permitida! As instruções que estão configuradas para atualizar dados do "
+                u"titulo devem ser excluídas de acordo com a ordem de criação das mesmas, a última criada "
+                u"deverá ser a primeira a ser excluída."_s,
+                mtError, {mbOK});
+            Abort();
+        }
+    }
+    if (!d.FieldByName(u"ID_BOLETIM_OCORRENCIA_DEV"_s).IsNull()) {
+        MessageDlg(u"Esta instrução foi gerada através da uma devolução financeira, utilize este programa "
+                   u"(Devolução Financeira) para efetuar a manutenção da instrução."_s,
+                   mtError, {mbOK});
+        Abort();
+    }
 }
 
 namespace {

@@ -312,6 +312,7 @@ public:
     bool BuscarDadosConta(double SEQUENCIAL_CONTA_CORRENTE);
     QVariant pesquisaContaCorrente(int colunaRetorno);
     void verifica_conta_contabil(double codigo_empenho);
+    // Re-reads the title from the database into the list's cached row (RecarregaTitulo).
     void AtualizaTituloReceber();
     // Sends a manual title for approval, or returns it to editing.
     void B_EnviarAprovacaoClick(QObject* Sender);
@@ -354,6 +355,17 @@ public:
     // The origin chosen in the group opens the fields that origin takes.
     void AdrockDBRadioGroup1Change(QObject* Sender);
 
+    // The instructions tab: each add, change or delete runs in the instruction dialog's transaction,
+    // in which the title is then re-read from the database.
+    void b_add_instrucaoClick(QObject* Sender);
+    void b_mod_InstrucaoClick(QObject* Sender);
+    void b_del_instrucaoClick(QObject* Sender);
+    void DBGrid2DblClick(QObject* Sender);
+    void Q_InstrucaoAfterScroll(db::TDataSet& DataSet);
+    void Q_InstrucaoAfterInsert(db::TDataSet& DataSet);
+    void Q_InstrucaoBeforePost(db::TDataSet& DataSet);
+    void Q_InstrucaoBeforeDelete(db::TDataSet& DataSet);
+
     // The dialog is in return-title mode: a goods-return wizard is entering the title.
     static bool ModoDevolucao();
 
@@ -372,7 +384,10 @@ private:
     // field nome; an unknown code is refused with mensagem, leaving the focus on edit.
     void BuscaNome(vcl::TDBEdit* edit, const QString& codigo, const QString& nome, const QString& sql,
                    const QString& mensagem);
-    void Pesquisa(vcl::TDBEdit* edit, const QString& campo, const QString& sql, int coluna);
+    // The search of a code field: the chosen value goes into the field, whose exit then runs. A
+    // negative column turns the word search off; valores binds the statement's other parameters.
+    void Pesquisa(vcl::TDBEdit* edit, const QString& campo, const QString& sql, int coluna,
+                  const QVariantMap& valores = {});
     void FocaPrimeiroEditavel();
     void ModoConsulta();
     // Which fields take input, by origin, insertion, rights, shipment and approval state.
@@ -396,6 +411,11 @@ private:
     void RegraParametrosCobranca();
     // Posts the observation grid's row and writes its cache, inside the caller's transaction.
     void GravaObservacoes();
+    // The instruction dialog's commit hook re-reads the title; the title is saved first when asked.
+    void PreparaInstrucao(bool gravaTitulo);
+    void ReabreInstrucoes();
+    // A code typed (or changed) that names no row: the box, the focus kept on the field.
+    bool CodigoNovo(const QString& campo) const;
 
     bool PesquisarConta = false;
     double NewCodBanco = 0;
@@ -403,3 +423,8 @@ private:
 };
 
 extern TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe;
+
+// The title refresh installed as the instruction dialog's commit hook: the list's row takes what the
+// database now holds for the title (an instruction may have changed it), without writing the title,
+// and one row of key 43 is left in NIMBO.CLAUSULA_IN. The argument of commit hooks is not used.
+void RecarregaTitulo(int);

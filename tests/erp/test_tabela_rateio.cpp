@@ -1,7 +1,7 @@
-// A payable's cost split written from a split table: shares in cents that add up to the value, the
-// remainder on the table's last line, and a failing line that leaves the payable's split as it was,
-// also when the process dies in the middle of it. The same for the split an entry invoice's payable
-// takes from the invoice's own distribution; and a payable saved with its lines in one transaction,
+// A payable's cost split written from a split table: shares in cents of what its lines leave that add
+// up to the value, the remainder on the table's last line, and a failing line that leaves the payable's split
+// as it was, also when the process dies in the middle of it. The same for the split an entry invoice's
+// payable takes from the invoice's own distribution; and a payable saved with its lines in one transaction,
 // of which a failing line or a killed process leaves nothing.
 
 #include "ErpTestSupport.h"
@@ -64,7 +64,7 @@ protected:
         std::vector<std::string> out;
         for (auto c = sessao.query("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, TO_CHAR(VALOR, 'FM9990.00') "
                                    "FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T "
-                                   "ORDER BY SEQUENCIAL_CUSTO_TITULO_PAGAR",
+                                   "ORDER BY ID_CUSTO_TITULO_PAGAR",
                                    b);
              c->next();)
             out.push_back(text(c->value(0)) + "/" + text(c->value(1)) + "=" + text(c->value(2)));
@@ -121,15 +121,32 @@ TEST_F(SplitTable, AHundredSplitInThirdsAddsUpExactly)
     aplica(*s, 1);
     EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=33.33", "31102/10=33.33", "31103/11=33.34"}));
     EXPECT_EQ(soma(*s), 100.0);
-    // applied again, the table's split takes the place of the lines there were
+    // a payable split whole has nothing left for a table, and keeps its lines
+    try {
+        aplica(*s, 2);
+        ADD_FAILURE() << "a second table was applied";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Não há valor a distribuir"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(soma(*s), 100.0);
+    // what a higher value leaves is split by the next table (60 and 40 %), beside the lines there were
     defineValor(250.01);
     aplica(*s, 2);
-    EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=150.01", "31104/10=100.00"}));
+    EXPECT_EQ(linhas(*s), (std::vector<std::string>{"31101/10=33.33", "31102/10=33.33", "31103/11=33.34",
+                                                    "31101/10=90.01", "31104/NULL=60.00"}));
+    EXPECT_EQ(soma(*s), 250.01);
+    // a share that rounds to nothing writes no line
+    defineValor(250.02);
+    aplica(*s, 1);
+    EXPECT_EQ(linhas(*s).back(), "31103/11=0.01");
+    EXPECT_EQ(linhas(*s).size(), 6u);
 }
 
 TEST_F(SplitTable, ARefusedTableWritesNothing)
 {
     aplica(*s, 1);
+    // half of the value is left to split, so that a table's first lines are written before it fails
+    defineValor(200);
     const std::vector<std::string> antes = linhas(*s);
     s->executeScript(R"(
 INSERT INTO NIMBO_GER.TABELA_RATEIO (ID_TABELA_RATEIO, DESCRICAO) VALUES (8, 'METADE');
@@ -163,6 +180,7 @@ INSERT INTO NIMBO_GER.TABELA_RATEIO_ITEM (ID_TABELA_RATEIO_ITEM, ID_TABELA_RATEI
 TEST_F(SplitTable, AProcessKilledBeforeTheCommitLeavesTheSplitAsItWas)
 {
     aplica(*s, 1);
+    defineValor(200);
     const std::vector<std::string> antes = linhas(*s);
     s.reset();
     const pid_t filho = fork();
@@ -174,7 +192,7 @@ TEST_F(SplitTable, AProcessKilledBeforeTheCommitLeavesTheSplitAsItWas)
         sessao->execute(R"(BEGIN NIMBO_GER.PKG_TABELA_RATEIO_ITEM.INCLUIR_CUSTO_TITULO_PAGAR(
   P_ID_TABELA_RATEIO => :TABELA, P_SEQUENCIAL_TITULO_PAGAR => :TITULO); END;)",
                         b);
-        // the old lines are gone and the new ones written, uncommitted, when the process dies
+        // the new lines are written, uncommitted, when the process dies
         ::kill(::getpid(), SIGKILL);
         ::_exit(0);
     }
@@ -314,7 +332,7 @@ protected:
                     {"NOVO", Value(novo)},
                     {"EMPENHO", Value(e)},
                     {"VALOR", Value(100.0 / double(empenhos.size()))}};
-            sessao.execute(R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR,
+            sessao.execute(R"(INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR,
   SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES (:ID, :NOVO, :EMPENHO, 10, :VALOR))",
                            l);
         }

@@ -6,7 +6,8 @@
 // "modalidade-tab N [S]" (a new modality paid by the bank of tab N, from 0, showing its sub-page S).
 // The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
 // and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0, and
-// "detalhe-novo" a new payable).
+// "detalhe-novo" a new payable); "historico" the payment history of the demo's payable that was
+// paid, reversed and credited.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -106,7 +107,24 @@ int titulos(const QString& mode)
     }
     QTimer::singleShot(100, [lista, mode] {
         lista->Show();
-        if (mode == QLatin1String("detalhe-novo")) {
+        if (mode == QLatin1String("historico")) {
+            // the payable whose history holds every kind of settlement, found by its key
+            db::TQuery busca;
+            busca.SetSQLText(QStringLiteral(
+                "SELECT MIN(SEQUENCIAL_TITULO_PAGAR) CHAVE FROM NIMBO_FIN.ESTORNO_PAGAMENTO_TITULO"));
+            busca.Open();
+            const QString chave = busca.FieldByName(QStringLiteral("CHAVE")).AsString();
+            for (TCheckBox* c : {lista->CheckBox1, lista->CheckBox2, lista->CheckBox3})
+                c->SetChecked(true);
+            lista->Campo_Pesquisa->SetItemIndex(1);
+            lista->Campo_PesquisaChange(lista->Campo_Pesquisa);
+            lista->Word_Search->SetText(chave);
+            lista->B_Pesquisa->Click();
+            QTimer::singleShot(300, [] {
+                F_Titulo_Pagar_Detalhe->PageControl1->SetActivePage(F_Titulo_Pagar_Detalhe->TabSheet8);
+            });
+            lista->B_Altera->Click();
+        } else if (mode == QLatin1String("detalhe-novo")) {
             lista->B_Novo->Click();
         } else {
             // the first overdue payable with a fine, as the list sorts them
@@ -149,7 +167,8 @@ int main(int argc, char** argv)
         return modalidade(mode, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : -1,
                           argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0, *session);
     Application->CreateForm(F_PesquisaGlobal5);
-    if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe"))) {
+    if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe")) ||
+        mode == QLatin1String("historico")) {
         // the host's company, as the host sets it before it opens a screen
         session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
         return titulos(mode);

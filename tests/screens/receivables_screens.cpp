@@ -1,7 +1,8 @@
 // Shows the receivable title detail over a fresh demo database, to be looked at under a real X server,
 // reached as the other screens reach it: through the receivable service, hidden. Modes: "altera" (the
-// demo's title 21040/1, in a bordero, opened for a change), "novo" (a new title), "consulta" (the
-// same title only shown). A second argument names the tab to open on ("Documento", "Instruções",
+// demo's title 21040/1, in a bordero, opened for a change; "altera:NUMBER" opens the demo's title of
+// that number, such as SUC-0113 awaiting approval), "novo" (a new title), "consulta" (the same title
+// only shown). A second argument names the tab to open on ("Documento", "Instruções",
 // "Boleto", "Negociação", "Histórico Recebimento", "Conversão", "Serasa/PEFIN", "Lucros e Perdas",
 // "Observações", "Comentários", "Comissão", "Hist. Cancelamento Baixa"); every tab is shown, the
 // profit and loss and the cooperative's observations switched on for the purpose.
@@ -23,7 +24,12 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"altera"_s;
+    QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"altera"_s;
+    QString numero = u"21040/1"_s;
+    if (mode.startsWith(u"altera:"_s)) {
+        numero = mode.mid(7);
+        mode = u"altera"_s;
+    }
     const QString aba = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     auto session = testsupport::openErpSession();
     // the host's session: its company and the Brazilian conventions
@@ -49,10 +55,12 @@ INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
 
     auto* lista = Create<TF_Titulo_Receber_Novo>(Application);
-    const double chave = session
-                             ->scalar("SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE "
-                                      "NUMERO_TITULO = '21040/1'")
-                             .toDouble();
+    const double chave =
+        session
+            ->scalar(
+                "SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = :N",
+                dbserver::Binds{{"N", dbserver::Value(numero.toStdString())}})
+            .toDouble();
     db::TQuery& q = *lista->Q_Titulo_Receber;
     q.Close();
     q.ParamByName(u"EMPRESA"_s).SetAsFloat(0);

@@ -54,3 +54,6 @@ ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (PERMITE_EXCLUIR_DISTRIB_FIN NUMBER(1) DEFA
 /* The employee's right to alter the head and amounts of a receivable title of another origin than
    billing, forecast or monthly fee: "1" grants it. */
 ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (ALTERAR_TITULO VARCHAR2(1));
+/* PERMITE_EXCLUIR_INSTRUCOES 1: the employee's user may delete the collection instructions of a
+   receivable title. */
+ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (PERMITE_EXCLUIR_INSTRUCOES NUMBER(1) DEFAULT 0);

@@ -12,6 +12,7 @@
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
+#include "src/reports/U_Preview.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
 
@@ -580,6 +581,116 @@ TEST_F(Payables, PaymentSummaryCaptionedByTheCurrenciesAtEveryShowing)
     }
 }
 
+TEST_F(Payables, ThePaymentHistoryListsEverySettlementAndAReversalTwice)
+{
+    const double chave = chaveOnde(
+        "CODIGO_EMPRESA = 1 AND CODIGO_INDICE = 1 AND DATA_BAIXA IS NULL AND ORIGEM = 'D' AND VALOR > 1000 "
+        "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND SEQUENCIAL_TITULO_PAGAR NOT IN (SELECT "
+        "SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.PAGAMENTO_TITULO)");
+    ASSERT_GT(chave, 0);
+    // without a settlement there is nothing to print
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        EXPECT_TRUE(detalhe->Q_Baixa->IsEmpty());
+        EXPECT_FALSE(detalhe->b_imprimir->Enabled());
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    Script.Expect(mtInformation, u"Não há Dados para Imprimir! "_s);
+    EXPECT_THROW(detalhe->b_imprimirClick(detalhe->b_imprimir), EAbort);
+    Script.Verify();
+
+    dbserver::Binds historico{{"SEQ", dbserver::Value(chave)}};
+    // a payment of 300 with 5 of interest and 2 of discount, reconciled; 200 paid and reversed; a
+    // return credit of 100; 50 awaiting approval; 150 settled and cancelled
+    session->execute(R"(BEGIN
+  INSERT INTO NIMBO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO, SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
+    DATA_MOVIMENTO, CODIGO_HISTORICO_BANCARIO, TIPO_MOVIMENTO, VALOR, DOCUMENTO, USUARIO_CRIACAO, DATA_CRIACAO, SITUACAO)
+  VALUES (8801, 1, 1, TRUNC(SYSDATE) - 10, 30, 'D', 303, 'CH 77', 'NIMBO', TRUNC(SYSDATE) - 10, 'C');
+  INSERT INTO NIMBO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, DATA, VALOR,
+    CODIGO_TIPO_BAIXA, SEQUENCIAL_MOVIMENTO_BANCARIO, MOEDA_PAGAMENTO, ACRESCIMO1, DESCONTO1, USUARIO)
+  VALUES (NIMBO_FIN.SQ_PAGAMENTO_TITULO.NEXTVAL, :SEQ, TRUNC(SYSDATE) - 10, 300, 'B', 8801, 1, 5, 2, 'NIMBO');
+  INSERT INTO NIMBO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO, SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
+    DATA_MOVIMENTO, CODIGO_HISTORICO_BANCARIO, TIPO_MOVIMENTO, VALOR, DOCUMENTO, USUARIO_CRIACAO, DATA_CRIACAO)
+  VALUES (8802, 1, 1, TRUNC(SYSDATE) - 8, 30, 'D', 200, 'TED 9', 'MSANTOS', TRUNC(SYSDATE) - 8);
+  INSERT INTO NIMBO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO, SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA,
+    DATA_MOVIMENTO, CODIGO_HISTORICO_BANCARIO, TIPO_MOVIMENTO, VALOR, DOCUMENTO, USUARIO_CRIACAO, DATA_CRIACAO)
+  VALUES (8803, 1, 1, TRUNC(SYSDATE) - 7, 11, 'C', 200, 'EST 9', 'NIMBO', TRUNC(SYSDATE) - 7);
+  INSERT INTO NIMBO_FIN.ESTORNO_PAGAMENTO (ID_ESTORNO_PAGAMENTO, ID_MOVIMENTO_ESTORNADO, ID_MOVIMENTO_GERADO, DATA,
+    USUARIO, DATA_CRIACAO) VALUES (8811, 8802, 8803, TRUNC(SYSDATE) - 7, 'NIMBO', TRUNC(SYSDATE) - 7);
+  INSERT INTO NIMBO_FIN.ESTORNO_PAGAMENTO_TITULO (ID_ESTORNO_PAGAMENTO_TITULO, ID_ESTORNO_PAGAMENTO,
+    SEQUENCIAL_TITULO_PAGAR, VALOR) VALUES (8821, 8811, :SEQ, 200);
+  INSERT INTO NIMBO_MAT.NOTA_DEVOLUCAO (ID_NOTA_DEVOLUCAO, CODIGO_EMPRESA, CODIGO_FORNECEDOR, NUMERO_NOTA_SAIDA,
+    DATA_EMISSAO) VALUES (8831, 1, 1, 7788, TRUNC(SYSDATE) - 5);
+  INSERT INTO NIMBO_FIN.PAGAMENTO_FATURA (SEQUENCIAL_PAGAMENTO_FATURA, SEQUENCIAL_TITULO_PAGAR, DATA, VALOR)
+  VALUES (8841, :SEQ, TRUNC(SYSDATE) - 5, 100);
+  INSERT INTO NIMBO_MAT.NOTA_DEVOLUCAO_ABATIMENTO (ID_NOTA_DEVOLUCAO, SEQUENCIAL_PAGAMENTO_FATURA) VALUES (8831, 8841);
+  INSERT INTO NIMBO_GER.PAGAMENTO_FATURA_WF (ID_PAGAMENTO_FATURA_WF, SEQUENCIAL_TITULO_PAGAR, DATA, VALOR, SITUACAO)
+  VALUES (8851, :SEQ, TRUNC(SYSDATE) - 1, 50, 'P');
+  INSERT INTO NIMBO_FIN.HISTORICO_CANCELAMENTO_LIQUIDA (ID_HISTORICO_CANCELAMENTO, TIPO, ID_DOCUMENTO, DATA, VALOR,
+    USUARIO, DATA_CRIACAO) VALUES (8861, 'P', :SEQ, TRUNC(SYSDATE) - 20, 150, 'NIMBO', TRUNC(SYSDATE) - 19);
+END;)",
+                     historico);
+    const double valor =
+        session
+            ->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                     std::to_string(qint64(chave)))
+            .toDouble();
+    abreComoDetalheDoAdiantamento(chave);
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        db::TQuery& h = *detalhe->Q_Baixa;
+        EXPECT_TRUE(detalhe->b_imprimir->Enabled());
+        QStringList linhas;
+        for (h.First(); !h.Eof(); h.Next())
+            linhas << u"%1 %2 %3 %4 %5 %6"_s.arg(
+                h.FieldByName(u"ESTORNO"_s).AsString(), h.FieldByName(u"SITUACAO"_s).AsString(),
+                h.FieldByName(u"VALOR_BRUTO"_s).DisplayText(),
+                h.FieldByName(u"VALOR_LIQUIDO"_s).DisplayText(), h.FieldByName(u"CONCILIADO"_s).AsString(),
+                h.FieldByName(u"DOCUMENTO"_s).AsString());
+        // by date: the payment, the reversed payment and its reversal, the credit, the pending one
+        EXPECT_EQ(linhas,
+                  (QStringList{
+                      u"0 Aprovado 300,00 303,00 * (D) CH 77"_s, u"0 Aprovado 200,00 200,00  (D) TED 9"_s,
+                      u"1 Aprovado 200,00 200,00  (C) EST 9"_s, u"0 Aprovado 100,00 100,00  (DEV-NF: 7788)"_s,
+                      u"0 Aguardando Aprovação 50,00 50,00  ("_s + campo("CODIGO_ESPECIE").AsString() +
+                          u") "_s + campo("NUMERO_TITULO").AsString()}))
+            << linhas.join(u'\n').toStdString();
+        // the reversal in red, the rest black
+        TColumn& coluna = detalhe->DBGrid1->Columns(0);
+        for (int linha = 0; linha < 5; ++linha) {
+            TCellStyle estilo;
+            detalhe->DBGrid1->OnDrawColumnCell(*detalhe->DBGrid1, linha, coluna, 0, estilo);
+            EXPECT_EQ(estilo.FontColor, linha == 2 ? QColor(Qt::red) : QColor(Qt::black)) << linha;
+        }
+        // what was settled and what is still open leave the pending payment out
+        EXPECT_DOUBLE_EQ(h.FieldByName(u"VALOR_LIQUIDADO"_s).AsFloat(), 403);
+        EXPECT_NEAR(h.FieldByName(u"VALOR_ABERTO"_s).AsFloat(), valor - 400, 0.005);
+        EXPECT_EQ(detalhe->DBText11->DataField(), u"VALOR_ABERTO"_s);
+        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO_N"_s).AsFloat(), 400);
+        // the payments outside payment lines: a reversed payment counts nothing
+        EXPECT_NEAR(detalhe->SomaBaixas(), 450, 0.005);
+        // and the settlement cancelled earlier
+        ASSERT_EQ(detalhe->Q_HistoricoCancelamento->RecordCount(), 1);
+        EXPECT_EQ(detalhe->Q_HistoricoCancelamento->FieldByName(u"VALOR"_s).DisplayText(), u"150,00"_s);
+        f.Close();
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+
+    QString texto;
+    Script.WhenModal(u"F_Preview"_s, [&](TForm& f) {
+        texto = static_cast<TF_Preview&>(f).ppViewer1->Report()->Layout().dumpText();
+        f.Close();
+    });
+    detalhe->b_imprimirClick(detalhe->b_imprimir);
+    Script.Verify();
+    for (const QString& t :
+         {u"Histórico Pagamento"_s, u"(DEV-NF: 7788)"_s, u"(C) EST 9"_s, u"Em Aberto"_s,
+          u"NIMBO - Sistemas Corporativos (RB)"_s, db::FormatFloat(u"#,0.00"_s, valor - 400)})
+        EXPECT_TRUE(texto.contains(t)) << t.toStdString();
+}
+
 TEST_F(Payables, ConversionAndAdvancePagesShowOnlyWhatTheyHold)
 {
     // two open payables of company 1 typed by hand: the first converted, in part, into the second
@@ -959,7 +1070,7 @@ protected:
     void linha(double chave, double valor)
     {
         dbserver::Binds b{{"V", dbserver::Value(valor)}, {"S", dbserver::Value(chave)}};
-        session->execute("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (SEQUENCIAL_CUSTO_TITULO_PAGAR, "
+        session->execute("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, "
                          "SEQUENCIAL_TITULO_PAGAR, "
                          "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES "
                          "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :S, "
@@ -1390,7 +1501,13 @@ TEST_F(InvoicePayable, ItsLinesAreTakenFromTheInvoiceAndOnlyTheirAmountsChange)
             std::function<void()> muda;
             bool recusado;
         } casos[] = {
-            {"nova", [&] { linhas.Append(); }, true},
+            {"nova",
+             [&] {
+                 linhas.Append();
+                 linhas.FieldByName(u"CODIGO_EMPENHO"_s).SetAsFloat(31101);
+                 linhas.FieldByName(u"CODIGO_OBJETO_CUSTO"_s).SetAsFloat(10);
+             },
+             true},
             {"empenho",
              [&] {
                  linhas.Edit();

@@ -9,6 +9,7 @@
 #include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "src/reports/U_Preview.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
@@ -753,6 +754,22 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
     }
 }
 
+// A title of a shipment keeps its origin, client, local company and company.
+TEST_F(Servico, AShipmentsTitleKeepsItsOriginClientAndCompanies)
+{
+    abre(chaveDe("21102/1"));
+    quando([&](TForm&) {
+        for (QWidget* w : std::initializer_list<QWidget*>{
+                 detalhe->AdrockDBRadioGroup1, detalhe->DBEdit2, detalhe->b_cliente, detalhe->DBEdit11,
+                 detalhe->b_Local, detalhe->DBEdit30, detalhe->b_empresa})
+            EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+        EXPECT_TRUE(detalhe->DBEdit27->isEnabled() && !detalhe->DBEdit27->ReadOnly());
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
 TEST_F(Servico, SendingAManualTitleForApprovalLocksItAndReturningUnlocksIt)
 {
     session->execute(
@@ -828,6 +845,18 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
         {"a ledger account outside the finances", &D::DBEdit3, "41292", mtWarning,
          u"Conta Contábil não ativada para Financeiro!!"_s},
         {"an inactive cost object", &D::DBEdit15, "19", mtWarning, u"Objeto de Custo Desativado!!"_s},
+        {"an unknown cost object", &D::DBEdit15, "9999", mtWarning, u"Objeto de Custo Desativado!!"_s},
+        {"an unknown agent", &D::DBEdit16, "999", mtError,
+         u"Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s},
+        {"an unknown emitter", &D::DBEdit14, "99999", mtError,
+         u"Atenção! Esse Emitente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s},
+        {"an unknown company", &D::DBEdit30, "99", mtError, u"Empresa não cadastrada!"_s},
+        {"an unknown local company", &D::DBEdit11, "99", mtError, u"Empresa não cadastrada!"_s},
+        {"an unknown species", &D::DBEdit12, "99", mtError, u"Espécie não cadastrada!"_s},
+        {"an unknown collection species", &D::DBEdit8, "99", mtError,
+         u"Espécie de cobrança não cadastrada!"_s},
+        {"an unknown bank", &D::DBEdit27, "998", mtError, u"Banco não cadastrado!"_s},
+        {"an unknown currency", &D::DBEdit13, "99", mtError, u"Moeda não cadastrada!"_s},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -836,6 +865,7 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
         quando([&](TForm&) {
             TDBEdit* e = detalhe->*c.campo;
             e->setVisible(true);
+            e->SetEnabled(true);
             e->SetReadOnly(false);
             e->SetFocus();
             e->selectAll();
@@ -1208,6 +1238,199 @@ TEST_F(Servico, TheInstalmentButtonSplitsTheTitleInTheGenerator)
         Click(detalhe->B_Sair);
     });
     lista->B_Novo->Click();
+    Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// An instruction added from the detail runs in the instruction dialog's transaction, in which the
+// title is read again: the due date the instruction moved shows on the screen, the list's row holds
+// what the database holds with nothing pending, and one row of key 43 is left in NIMBO.CLAUSULA_IN.
+// Of two instructions that changed the title, the older may not be deleted before the newer.
+TEST_F(Servico, AnInstructionReReadsTheTitleAndTheLastMustGoFirst)
+{
+    const double chave = chaveDe("20871/1");
+    const dbserver::Binds k{{"K", dbserver::Value(chave)}};
+    // the user gives the instruction "ALTERAR VENCIMENTO" with the new due date
+    const auto alteraVencimento = [&](const QString& data) {
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe_Instrucao"_s, [&, data](TForm& f) {
+            // the keyboard is the dialog's once the activation has been handed round
+            EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            TF_Titulo_Receber_Novo_Detalhe_Instrucao* d = F_Titulo_Receber_Novo_Detalhe_Instrucao;
+            EXPECT_TRUE(d->DBEdit1->Focused());
+            vcl::testing::Type(u"3"_s);
+            d->DBEdit2->SetFocus();
+            EXPECT_TRUE(d->DBEdit2->Enabled());
+            d->DBEdit2->SelectAll();
+            vcl::testing::Type(data);
+            vcl::testing::Press(Qt::Key_S, Qt::ControlModifier);
+        });
+        Click(detalhe->b_add_instrucao);
+        Script.Verify();
+    };
+    abre(chave);
+    quando([&](TForm&) {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet5);
+        const int antes = detalhe->Q_Instrucao->RecordCount();
+        ASSERT_TRUE(detalhe->b_add_instrucao->Enabled());
+        alteraVencimento(u"14/01/2027"_s);
+        EXPECT_EQ(session
+                      ->scalar("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM NIMBO_FIN.TITULO_RECEBER "
+                               "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                               k)
+                      .text(),
+                  "14/01/2027");
+        EXPECT_EQ(campo("DATA_VENCIMENTO").AsDateTime().date(), QDate(2027, 1, 14));
+        EXPECT_EQ(detalhe->AdrockDBDateTimeEdit3->Date(), QDate(2027, 1, 14));
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsEdit);
+        EXPECT_FALSE(lista->Q_Titulo_Receber->UpdatesPending());
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 43 AND NUMERO = 1"), 1);
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN"), 1);
+        EXPECT_EQ(detalhe->Q_Instrucao->RecordCount(), antes + 1);
+
+        // a minute later the due date is moved again
+        SetNow(testsupport::defaultNow().addSecs(60));
+        alteraVencimento(u"21/01/2027"_s);
+        EXPECT_EQ(campo("DATA_VENCIMENTO").AsDateTime().date(), QDate(2027, 1, 21));
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN"), 1);
+        db::TQuery& i = *detalhe->Q_Instrucao;
+        ASSERT_TRUE(i.Locate(u"COMPLEMENTO"_s, u"14/01/2027"_s));
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Script.Expect(
+            mtError,
+            u"Exclusão Não Permitida! As instruções que estão configuradas para atualizar dados do "
+            u"titulo devem ser excluídas de acordo com a ordem de criação das mesmas, a última criada "
+            u"deverá ser a primeira a ser excluída."_s);
+        Click(detalhe->b_del_instrucao);
+        Script.Verify();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                        std::to_string(static_cast<long long>(chave))),
+                  antes + 2);
+        ASSERT_TRUE(i.Locate(u"COMPLEMENTO"_s, u"21/01/2027"_s));
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(detalhe->b_del_instrucao);
+        Script.Verify();
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                        std::to_string(static_cast<long long>(chave))),
+                  antes + 1);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+// A failing re-read puts the list's own modify statement back and rolls the instruction back.
+TEST_F(Servico, AFailingReReadLeavesNoInstructionAndTheListsStatement)
+{
+    const double chave = chaveDe("20871/1");
+    abre(chave);
+    const QStringList modifica = lista->Upd_Titulo_Receber->ModifySQL;
+    quando([&](TForm&) {
+        // the account the title names no longer belongs to its bank: the list's check refuses the row
+        detalhe->old_conta = -1;
+        session->execute(
+            "UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_BANCO = 1 WHERE NUMERO_TITULO = '20871/1'");
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe_Instrucao"_s, [&](TForm& f) {
+            EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+            vcl::testing::Type(u"4"_s);
+            F_Titulo_Receber_Novo_Detalhe_Instrucao->DBMemo1->SetFocus();
+            Script.Expect(mtError, u"Conta corrente inválida ou não pertence ao banco informado!"_s);
+            Click(F_Titulo_Receber_Novo_Detalhe_Instrucao->B_Grava);
+            Script.Verify();
+            EXPECT_EQ(lista->Upd_Titulo_Receber->ModifySQL, modifica);
+            // the user gives up the instruction
+            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            Click(F_Titulo_Receber_Novo_Detalhe_Instrucao->B_Sair);
+        });
+        Click(detalhe->b_add_instrucao);
+        Script.Verify();
+        // what the tab lists is what the database holds
+        EXPECT_EQ(detalhe->Q_Instrucao->RecordCount(), 1);
+        EXPECT_FALSE(detalhe->Q_Instrucao->UpdatesPending());
+        lista->Q_Titulo_Receber->Cancel();
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE CODIGO_INSTRUCAO_COBRANCA = 4"),
+              0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 43"), 0);
+}
+
+// The agent search lists the client's agents alone where the configuration asks for it; under a
+// unified chart the account search lists the last-level ledger accounts the company sees.
+TEST_F(Servico, TheSearchesOfferWhatTheTitleMayTake)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET FILTRA_AGENTE_TITULO_RECEBER = 1");
+    abre(chaveDe("SUC-0112"));
+    quando([&](TForm&) {
+        const auto oferece = [&](TSpeedButton* botao) {
+            QStringList codigos;
+            Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                db::TQuery& q = *static_cast<TF_PesquisaGlobal&>(p).Query;
+                for (q.First(); !q.Eof(); q.Next())
+                    codigos << q.Fields(1).AsString();
+                p.Close();
+            });
+            Click(botao);
+            Script.Verify();
+            return codigos;
+        };
+        // client 106 is served by agents 1 and 2, client 105 by agent 1 alone
+        campo("CODIGO_CLIENTE").SetAsInteger(106);
+        EXPECT_EQ(oferece(detalhe->b_representante), (QStringList{u"1"_s, u"2"_s}));
+        campo("CODIGO_CLIENTE").SetAsInteger(105);
+        EXPECT_EQ(oferece(detalhe->b_representante), (QStringList{u"1"_s}));
+        const QStringList contas = oferece(detalhe->b_empenho);
+        EXPECT_FALSE(contas.isEmpty());
+        for (const QString& c : contas) {
+            dbserver::Binds b{{"C", dbserver::Value(c.toDouble())}};
+            EXPECT_EQ(session
+                          ->scalar("SELECT COUNT(*) FROM NIMBO_FIS.CONTA_CONTABIL CC WHERE CC.CONTA = :C AND "
+                                   "CC.CODIGO_EMPRESA = 1 AND "
+                                   "NIMBO_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CC.CODIGO_CONTA_CONTABIL) = 0",
+                                   b)
+                          .toDouble(),
+                      1)
+                << c.toStdString();
+        }
+        EXPECT_FALSE(contas.contains(u"41202"_s)); // another company's account
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// F3 in a code field presses its search button; where the button is disabled nothing opens.
+TEST_F(Servico, F3SearchesWhereTheButtonIsEnabled)
+{
+    abre(chaveDe("21040/1")); // a billing title: the client's button is disabled, the bank's is not
+    quando([&](TForm&) {
+        ASSERT_FALSE(detalhe->b_cliente->Enabled());
+        detalhe->DBEdit2->SetFocus();
+        vcl::testing::Press(Qt::Key_F3);
+        Script.Verify();
+        bool pesquisou = false;
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            pesquisou = true;
+            EXPECT_GT(static_cast<TF_PesquisaGlobal&>(p).Query->RecordCount(), 0);
+            p.Close();
+        });
+        detalhe->DBEdit27->SetFocus();
+        vcl::testing::Press(Qt::Key_F3);
+        Script.Verify();
+        EXPECT_TRUE(pesquisou);
+        EXPECT_TRUE(detalhe->DBEdit27->Focused());
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Altera->Click();
     Script.Verify();
 }
 
