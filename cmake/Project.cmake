@@ -145,12 +145,14 @@ function(fv_test name)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
-# fv_screen_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds]): the test of a screen, on the
-# fixture of tests/support/ (demo database, data module adopted as the host does, error form,
-# dialog script, clock). LIBS names the library of the screen; the fixture's part of each library
-# named (tests/support/<folder>: the search dialogs, the listings, the trip list) comes with it.
+# fv_screen_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [POSTGRESQL]): the test of a
+# screen, on the fixture of tests/support/ (demo database, data module adopted as the host does,
+# error form, dialog script, clock). LIBS names the library of the screen; the fixture's part of
+# each library named (tests/support/<folder>: the search dialogs, the listings, the trip list) comes
+# with it. POSTGRESQL registers the same program once more as <name>_postgresql, its demo database
+# on the tests' PostgreSQL server (skipped without one).
 function(fv_screen_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "POSTGRESQL" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   set(_timeout)
   if(ARG_TIMEOUT)
     set(_timeout TIMEOUT ${ARG_TIMEOUT})
@@ -163,6 +165,13 @@ function(fv_screen_test name)
     endif()
   endforeach()
   fv_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} ${_parts} tests_support ${_timeout})
+  if(ARG_POSTGRESQL)
+    add_test(NAME ${name}_postgresql COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fv-test-locale.sh $<TARGET_FILE:${name}>)
+    get_test_property(${name} ENVIRONMENT _env)
+    get_test_property(${name} TIMEOUT _seconds)
+    set_tests_properties(${name}_postgresql PROPERTIES ENVIRONMENT "${_env};FV_TEST_ENGINE=postgresql"
+                                                       TIMEOUT ${_seconds})
+  endif()
 endfunction()
 
 # fv_benchmark(<name> SOURCES ... LIBS ...)

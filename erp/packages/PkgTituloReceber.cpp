@@ -7,14 +7,14 @@
 // A title's settled value is its VALOR_RECEBIDO; its open value the value less the abatement and what
 // was settled, never below 0. Its updated value on a day is the open value with, after the due
 // date, the fine (MULTA, percent) and the daily interest (MORA_DIARIA, percent a day) of the open
-// value, and, up to the discount date, less the discount (DESCONTO, percent). Amounts are in cents.
+// value, and, up to the discount date, less the discount (DESCONTO, percent). Amounts are rounded to
+// cents.
 
 #include "erp/packages/PackagesInternal.h"
 
 #include "platform/dbserver/Functions.h"
 
 #include <cmath>
-#include <optional>
 
 namespace erp::packages {
 
@@ -26,64 +26,6 @@ using dbserver::Session;
 using dbserver::Value;
 
 namespace {
-
-double centavos(double v)
-{
-    return std::nearbyint(v * 100.0) / 100.0;
-}
-
-struct Titulo
-{
-    double valor = 0, abatimento = 0, recebido = 0, multa = 0, mora = 0, desconto = 0;
-    double vencimento = 0;
-    bool temDesconto = false;
-    double dataDesconto = 0;
-};
-
-std::optional<Titulo> leTitulo(Session& s, const Value& chave)
-{
-    if (chave.isNull()) return std::nullopt;
-    Binds b{{"CHAVE", chave}};
-    auto c = s.query("SELECT VALOR, NVL(ABATIMENTO, 0), NVL(VALOR_RECEBIDO, 0), NVL(MULTA, 0), "
-                     "NVL(MORA_DIARIA, 0), NVL(DESCONTO, 0), TRUNC(DATA_VENCIMENTO), TRUNC(DATA_DESCONTO) "
-                     "FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE",
-                     b);
-    if (!c->next()) return std::nullopt;
-    Titulo t;
-    t.valor = c->value(0).toDouble();
-    t.abatimento = c->value(1).toDouble();
-    t.recebido = c->value(2).toDouble();
-    t.multa = c->value(3).toDouble();
-    t.mora = c->value(4).toDouble();
-    t.desconto = c->value(5).toDouble();
-    t.vencimento = c->value(6).toDouble();
-    t.temDesconto = !c->value(7).isNull();
-    t.dataDesconto = c->value(7).toDouble();
-    return t;
-}
-
-double aberto(const Titulo& t)
-{
-    return std::max(0.0, centavos(t.valor - t.abatimento - t.recebido));
-}
-
-double atualizado(const Titulo& t, double dia)
-{
-    const double a = aberto(t);
-    if (a == 0) return 0;
-    if (dia > t.vencimento) {
-        const double atraso = std::floor(dia - t.vencimento);
-        return centavos(a + a * t.multa / 100.0 + a * t.mora / 100.0 * atraso);
-    }
-    if (t.desconto > 0 && t.temDesconto && dia <= t.dataDesconto) return centavos(a - a * t.desconto / 100.0);
-    return a;
-}
-
-double dia(Session& s, const Args& a, std::size_t i)
-{
-    if (a.size() > i && !a[i].isNull()) return std::floor(a[i].toDouble());
-    return std::floor(s.now());
-}
 
 // The next number of the account's counter, or of its bank's when the bank numbers its slips
 // itself; the title keeps the number it has.
@@ -148,27 +90,38 @@ void registerPkgTituloReceber(Session& session)
     const std::string pkg = "NIMBO_FIN.PKG_TITULO_RECEBER.";
     const dbserver::Param chave{"P_SEQUENCIAL_TITULO_RECEBER", ParamMode::In, {}, ArgType::Number};
     const dbserver::Param data{"P_DATA", ParamMode::In, Value(), ArgType::Date};
-    r.addFunction(pkg + "VALOR_LIQUIDADO", {chave, data}, [](Session& s, Args& a) {
-        auto t = leTitulo(s, a[0]);
-        return t ? Value(centavos(t->recebido)) : Value();
-    });
-    r.addFunction(pkg + "VALOR_ABERTO", {chave}, [](Session& s, Args& a) {
-        auto t = leTitulo(s, a[0]);
-        return t ? Value(aberto(*t)) : Value();
-    });
-    r.addFunction(pkg + "VALOR_ATUALIZADO", {chave, data}, [](Session& s, Args& a) {
-        auto t = leTitulo(s, a[0]);
-        return t ? Value(atualizado(*t, dia(s, a, 1))) : Value();
-    });
+    // Each value is one query, so that a statement may call it row by row on a shared server too.
+    r.addSqlFunction(pkg + "VALOR_LIQUIDADO", {chave, data}, ArgType::Number,
+                     R"(SELECT ROUND(NVL(VALOR_RECEBIDO, 0), 2) FROM NIMBO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER)");
+    r.addSqlFunction(
+        pkg + "VALOR_ABERTO", {chave}, ArgType::Number,
+        R"(SELECT GREATEST(0, ROUND(NVL(VALOR, 0) - NVL(ABATIMENTO, 0) - NVL(VALOR_RECEBIDO, 0), 2))
+  FROM NIMBO_FIN.TITULO_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER)");
+    r.addSqlFunction(pkg + "VALOR_ATUALIZADO", {chave, data}, ArgType::Number,
+                     R"(SELECT CASE WHEN A.ABERTO = 0 THEN 0
+            WHEN A.DIA > A.VENCIMENTO
+            THEN ROUND(A.ABERTO + A.ABERTO * A.MULTA / 100 + A.ABERTO * A.MORA / 100 * FLOOR(A.DIA - A.VENCIMENTO), 2)
+            WHEN A.DESCONTO > 0 AND A.DATA_DESCONTO IS NOT NULL AND A.DIA <= A.DATA_DESCONTO
+            THEN ROUND(A.ABERTO - A.ABERTO * A.DESCONTO / 100, 2)
+            ELSE A.ABERTO END
+  FROM (SELECT GREATEST(0, ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0), 2)) ABERTO,
+               NVL(T.MULTA, 0) MULTA, NVL(T.MORA_DIARIA, 0) MORA, NVL(T.DESCONTO, 0) DESCONTO,
+               TRUNC(T.DATA_VENCIMENTO) VENCIMENTO, TRUNC(T.DATA_DESCONTO) DATA_DESCONTO,
+               TRUNC(NVL(:P_DATA, SYSDATE)) DIA
+          FROM NIMBO_FIN.TITULO_RECEBER T
+         WHERE T.SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER) A)");
     // No cancellation of a settlement is recorded in this ERP's stand-in.
-    r.addFunction(pkg + "VALOR_CANCELADO", {chave},
-                  [](Session& s, Args& a) { return leTitulo(s, a[0]) ? Value(0) : Value(); });
+    r.addSqlFunction(pkg + "VALOR_CANCELADO", {chave}, ArgType::Number,
+                     "SELECT 0 FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = "
+                     ":P_SEQUENCIAL_TITULO_RECEBER");
     r.addProcedure(pkg + "GERANOSSONUMERO", {chave}, geraNossoNumero);
 
     r.addFunction("NIMBO_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO",
                   {{"P_CODIGO_EMPRESA", ParamMode::In, {}, ArgType::Number},
                    {"P_DATA", ParamMode::In, {}, ArgType::Date}},
-                  vencimentoProrrogado);
+                  vencimentoProrrogado, ArgType::Date);
 }
 
 } // namespace erp::packages

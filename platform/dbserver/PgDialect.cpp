@@ -175,10 +175,32 @@ public:
                     continue;
                 }
                 space(t);
-                out += ":" + c.bind;
+                // its value is bound as text: read back as the routine's type where it declares one
+                const Routine* r = cat_.routine(t.text, args.size());
+                if (r && r->returns != ArgType::Any)
+                    out += "CAST(:" + c.bind + " AS " + pgArgType(r->returns) + ")";
+                else
+                    out += ":" + c.bind;
                 calls_->push_back(std::move(c));
                 prev = &t_[std::min(call ? close : k, to - 1)];
                 if (call) k = close;
+                continue;
+            }
+            if (call &&
+                (t.isWord("COALESCE") || t.isWord("TRIM") || t.isWord("LTRIM") || t.isWord("RTRIM"))) {
+                const std::size_t close = closing(t_, k + 1, to);
+                space(t);
+                out += t.isWord("COALESCE") ? coalesce(k + 1, close) : trim(t, k + 1, close);
+                prev = &t_[std::min(close, to - 1)];
+                k = close;
+                continue;
+            }
+            if (call && numberPositions(t)) {
+                const std::size_t close = closing(t_, k + 1, to);
+                space(t);
+                out += tokenText(t) + "(" + numberBinds(numberPositions(t), k + 1, close) + ")";
+                prev = &t_[std::min(close, to - 1)];
+                k = close;
                 continue;
             }
             if (call && (t.isWord("DECODE") || t.isWord("ORA_CONCAT"))) {
@@ -218,6 +240,77 @@ private:
                    ") THEN (" + spell(args[i + 1].first, args[i + 1].second) + ")";
         if (i < args.size()) out += " ELSE (" + spell(args[i].first, args[i].second) + ")";
         return out + " END";
+    }
+
+    // PostgreSQL gives a bind one type, from its first use: one read elsewhere as a text (the
+    // argument of ORA_AS_NUMBER) would not meet the number beside it in NVL(:x, 0). A bind among
+    // numbers or dates converts to their kind, as it does where it meets them in a comparison.
+    std::string coalesce(std::size_t open, std::size_t close)
+    {
+        const auto args = arguments(t_, open, close);
+        const char* kind = nullptr;
+        for (auto [a, b] : args) {
+            const bool number = (b == a + 1 && t_[a].kind == Tok::Number) ||
+                                (b == a + 2 && t_[a].is("-") && t_[a + 1].kind == Tok::Number) ||
+                                (b > a + 1 && t_[a].isWord("ORA_AS_NUMBER") && t_[a + 1].is("(") &&
+                                 closing(t_, a + 1, b) == b - 1);
+            const bool date = b > a + 1 && (t_[a].isWord("ORA_AS_DATE") || t_[a].isWord("ORA_SYSDATE")) &&
+                              t_[a + 1].is("(") && closing(t_, a + 1, b) == b - 1;
+            if (number || date) kind = number ? "ORA_AS_NUMBER(" : "ORA_AS_DATE(";
+            if (number) break;
+        }
+        std::string out = "COALESCE(";
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const auto [a, b] = args[i];
+            const bool bind = b == a + 1 && t_[a].kind == Tok::Bind;
+            out += (i ? ", " : "") + (kind && bind ? kind + spell(a, b) + ")" : spell(a, b));
+        }
+        return out + ")";
+    }
+
+    // The arguments of SUBSTR, INSTR, LPAD and RPAD that are numbers, as bits (1 the first): a bind
+    // there has no type of its own, and PostgreSQL cannot choose among their overloads.
+    static unsigned numberPositions(const Token& name)
+    {
+        if (name.isWord("SUBSTR")) return 0b110;
+        if (name.isWord("INSTR")) return 0b1100;
+        if (name.isWord("LPAD") || name.isWord("RPAD")) return 0b10;
+        return 0;
+    }
+
+    std::string numberBinds(unsigned positions, std::size_t open, std::size_t close)
+    {
+        const auto args = arguments(t_, open, close);
+        std::string out;
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const auto [a, b] = args[i];
+            const bool bind = b == a + 1 && t_[a].kind == Tok::Bind && i < 32 && (positions >> i & 1u);
+            out += (i ? ", " : "") + (bind ? "ORA_AS_NUMBER(" + spell(a, b) + ")" : spell(a, b));
+        }
+        return out;
+    }
+
+    // TRIM, LTRIM and RTRIM of a number or a date trim it as the server writes it as text.
+    std::string trim(const Token& name, std::size_t open, std::size_t close)
+    {
+        std::size_t from = open + 1, end = close;
+        if (name.isWord("TRIM")) {
+            // TRIM([LEADING | TRAILING | BOTH] [c] FROM x): x follows the FROM
+            int depth = 0;
+            for (std::size_t k = open + 1; k < close; ++k) {
+                if (t_[k].is("(")) ++depth;
+                if (t_[k].is(")")) --depth;
+                if (depth == 0 && t_[k].isWord("FROM")) from = k + 1;
+            }
+        } else {
+            const auto args = arguments(t_, open, close);
+            if (!args.empty()) end = args[0].second;
+        }
+        std::string out = tokenText(name) + "(" + spell(open + 1, from);
+        if (from > open + 1) out += " ";
+        out += "TO_CHAR(" + spell(from, end) + ")";
+        if (end < close) out += spell(end, close);
+        return out + ")";
     }
 
     // Oracle's ||: NULL reads as the empty text, and the empty text is NULL

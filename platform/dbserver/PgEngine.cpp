@@ -632,6 +632,11 @@ public:
         return r && !r->sql.empty() && r->params.size() == argc ? r : nullptr;
     }
 
+    const Routine* routine(std::string_view upper, std::size_t argc) const override
+    {
+        return session_ ? session_->routines().find(upper, argc) : nullptr;
+    }
+
     // A routine that is one query becomes the server's function of its name, so that statements
     // call it per row inside PostgreSQL. Its text is the rewrite of the routine's query, as any
     // statement's; it is replaced where the server holds another text (a newer program), and made
@@ -705,15 +710,47 @@ public:
     {
         Placeholders ph = placeholders(sql);
         std::string name = "fv" + std::to_string(++prepared_);
-        Result r(PQprepare(conn_, name.c_str(), ph.sql.c_str(), 0, nullptr));
         std::string verb = asciiUpper(sql.substr(0, sql.find_first_of(" (\n")));
-        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw translateError(r.get(), conn_, verb);
+        // A statement that the server refuses as it prepares it would end a transaction on
+        // PostgreSQL, where it fails only itself on the server: it is prepared under a savepoint.
+        const bool guarded = !autocommit();
+        auto undo = [&] {
+            if (guarded && PQstatus(conn_) == CONNECTION_OK) simple("ROLLBACK TO SAVEPOINT fv_prepare");
+        };
+        auto fail = [&](const PGresult* res) {
+            DatabaseError e = translateError(res, conn_, verb);
+            undo();
+            if (guarded && PQstatus(conn_) == CONNECTION_OK) simple("RELEASE SAVEPOINT fv_prepare");
+            return e;
+        };
+        if (guarded) simple("SAVEPOINT fv_prepare");
+        // PostgreSQL gives a bind the type of its first uses: one that stands where a text and where
+        // another type are read (DECODE(:x, 'D', ...) beside the VARCHAR2 column it is stored in) is
+        // a text, as the server would take it, and meets the other type as a text does.
+        std::vector<Oid> types(ph.names.size(), 0);
+        Result r(PQprepare(conn_, name.c_str(), ph.sql.c_str(), 0, nullptr));
+        for (std::size_t tries = 0;
+             tries < types.size() && r && PQresultStatus(r.get()) != PGRES_COMMAND_OK &&
+             field(r.get(), PG_DIAG_SQLSTATE) == "42P08";
+             ++tries) {
+            const std::string why = field(r.get(), PG_DIAG_MESSAGE_PRIMARY);
+            const std::size_t dollar = why.rfind('$');
+            const std::size_t n = dollar == std::string::npos
+                                      ? 0
+                                      : std::size_t(std::strtoul(why.c_str() + dollar + 1, nullptr, 10));
+            if (n < 1 || n > types.size() || types[n - 1] != 0) break;
+            types[n - 1] = 25; // text
+            undo();
+            r.reset(PQprepare(conn_, name.c_str(), ph.sql.c_str(), int(types.size()), types.data()));
+        }
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw fail(r.get());
         Result d(PQdescribePrepared(conn_, name.c_str()));
         if (!d || PQresultStatus(d.get()) != PGRES_COMMAND_OK) {
-            DatabaseError e = translateError(d.get(), conn_, verb);
+            DatabaseError e = fail(d.get());
             deallocate(name);
             throw e;
         }
+        if (guarded) simple("RELEASE SAVEPOINT fv_prepare");
         const bool clock = verb == "INSERT" || asciiUpper(sql).find("ORA_SYSDATE(") != std::string::npos;
         auto calls = calls_.find(sql);
         return std::make_unique<PgStatement>(*this, name, verb, std::move(ph.names), std::move(d), clock,

@@ -15,6 +15,13 @@ CREATE SCHEMA IF NOT EXISTS ora
 --;
 CREATE OR REPLACE VIEW ora.dual AS SELECT 'X'::varchar(1) AS dummy
 --;
+-- UPDATE DUAL SET DUMMY = DUMMY, the ERP's statement that writes nothing, updates its one row
+CREATE OR REPLACE FUNCTION ora.ora_dual_unchanged() RETURNS trigger LANGUAGE plpgsql AS
+'BEGIN RETURN NEW; END'
+--;
+CREATE OR REPLACE TRIGGER ora_dual_unchanged INSTEAD OF UPDATE ON ora.dual FOR EACH ROW
+EXECUTE FUNCTION ora.ora_dual_unchanged()
+--;
 CREATE TABLE IF NOT EXISTS ora.users (username varchar(128) PRIMARY KEY, user_id numeric NOT NULL UNIQUE,
   created timestamp(0))
 --;
@@ -269,7 +276,23 @@ IMMUTABLE AS $$SELECT nullif(rpad(ora.to_char(v), n::integer, p), '')$$
 CREATE OR REPLACE FUNCTION ora.mod(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT mod(ora.ora_as_number(a), b)'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 2'
+-- a number LIKE a pattern is the number as the server writes it as text
+CREATE OR REPLACE FUNCTION ora.ora_like(v numeric, p text) RETURNS boolean LANGUAGE sql IMMUTABLE AS
+'SELECT ora.to_char(v) LIKE p'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_not_like(v numeric, p text) RETURNS boolean LANGUAGE sql IMMUTABLE AS
+'SELECT ora.to_char(v) NOT LIKE p'
+--;
+DO $$BEGIN
+  IF to_regoperator('ora.~~(numeric,text)') IS NULL THEN
+    CREATE OPERATOR ora.~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ora.ora_like);
+  END IF;
+  IF to_regoperator('ora.!~~(numeric,text)') IS NULL THEN
+    CREATE OPERATOR ora.!~~ (LEFTARG = numeric, RIGHTARG = text, FUNCTION = ora.ora_not_like);
+  END IF;
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 3'
 )sql";
 
 } // namespace
@@ -277,7 +300,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 2;
+    return 3;
 }
 
 std::vector<std::string> postgresFunctions()

@@ -2456,6 +2456,11 @@ void Rewriter::storeInto(Seq& value, const ColumnType& t)
         flattenCalls(value);
     } else if (value.size() == 1) {
         coerceAt(value, 0, t.kind);
+    } else if (t.kind == ColumnKind::Date && value.size() == 2 && value[1].group &&
+               (isWord(value[0], "TRUNC") || isWord(value[0], "ROUND")) && !value[1].kids.empty() &&
+               (value[1].kids.size() == 1 || isOp(value[1].kids[1], ","))) {
+        // TRUNC(:d) stored into a date truncates a date: a text or bind there is read as one
+        coerceAt(value[1].kids, 0, ColumnKind::Date);
     }
 }
 

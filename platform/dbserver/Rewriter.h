@@ -56,6 +56,11 @@ public:
     {
         return nullptr;
     }
+    // The overload of a routine taking argc arguments, of any kind, or null.
+    virtual const Routine* routine(std::string_view /*upperName*/, std::size_t /*argc*/) const
+    {
+        return nullptr;
+    }
 };
 
 enum class StatementKind

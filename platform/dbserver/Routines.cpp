@@ -34,9 +34,10 @@ const Routine& Routines::add(Routine r)
     return added;
 }
 
-const Routine& Routines::addFunction(std::string name, std::vector<Param> params, RoutineFn fn)
+const Routine& Routines::addFunction(std::string name, std::vector<Param> params, RoutineFn fn,
+                                     ArgType returns)
 {
-    return add(Routine{std::move(name), std::move(params), true, std::move(fn), {}, {}});
+    return add(Routine{std::move(name), std::move(params), true, std::move(fn), {}, {}, {}, returns});
 }
 
 const Routine& Routines::addProcedure(std::string name, std::vector<Param> params, RoutineFn fn)

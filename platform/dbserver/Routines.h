@@ -71,7 +71,9 @@ class Routines
 {
 public:
     // Each call adds one overload; a later overload of the same name and parameter count replaces it.
-    const Routine& addFunction(std::string name, std::vector<Param> params, RoutineFn fn);
+    // `returns`, where given, is the type of its result, which a shared server reads it as.
+    const Routine& addFunction(std::string name, std::vector<Param> params, RoutineFn fn,
+                               ArgType returns = ArgType::Any);
     const Routine& addProcedure(std::string name, std::vector<Param> params, RoutineFn fn);
     // A function that runs `sql` with its arguments bound by the parameters' names and gives the first
     // column of the first row (NULL for none); every parameter and the result have a type.

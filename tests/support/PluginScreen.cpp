@@ -66,9 +66,21 @@ bool addPluginPart(void (*load)(), void (*release)())
 void PluginScreenTest::SetUp()
 {
     ScreenTest::SetUp();
+    if (screensOnPostgreSql()) {
+        try {
+            server_ = cloneDemoDatabase();
+        } catch (const std::exception& e) {
+            FAIL() << "no demo database on the PostgreSQL server: " << e.what();
+        }
+        if (!server_->available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    }
     try {
-        copyDemoDatabase(file_);
-        session = openErp(file_.path, "NIMBO", false);
+        if (server_) {
+            session = openErp(server_->url, "NIMBO", false);
+        } else {
+            copyDemoDatabase(file_);
+            session = openErp(file_.path, "NIMBO", false);
+        }
     } catch (const std::exception& e) {
         FAIL() << "no demo database: " << e.what();
     }
@@ -89,6 +101,7 @@ void PluginScreenTest::TearDown()
     db::SetClock(nullptr);
     session.reset();
     file_.cleanup();
+    server_.reset();
 }
 
 void PluginScreenTest::CloseSession()
@@ -99,7 +112,8 @@ void PluginScreenTest::CloseSession()
 
 void PluginScreenTest::OpenSession(const std::string& path)
 {
-    session = openErp(path.empty() ? file_.path : path, "NIMBO", false);
+    const std::string& where = !path.empty() ? path : server_ ? server_->url : file_.path;
+    session = openErp(where, "NIMBO", false);
     session->setClock([days = nowDays_] { return days; });
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
     database().SetHandle(session.get());

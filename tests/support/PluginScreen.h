@@ -4,7 +4,9 @@
 // the test program builds once on the fixture's clock; its session has the host's company (1); the
 // data module adopts that session as DBSync does, with the error form installed as the application's
 // exception handler; the dialog script of ScreenTest expects the boxes; the server's and the
-// workstation's clocks read one time. Everything is released as LibExit releases it.
+// workstation's clocks read one time. Everything is released as LibExit releases it. Under
+// FV_TEST_ENGINE=postgresql the demo database is a copy on the tests' PostgreSQL server instead
+// (skipped without one), so that the same screens run on the shared server.
 //
 // DBSync itself lives in src/host, which links every screen; the fixture takes its steps instead, so
 // that a screen's test links that screen's library and what it stands on, no more. A library over
@@ -14,6 +16,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/PgTestDatabase.h"
 #include "tests/support/dbserver/TestDatabase.h"
 #include "tests/support/vcl/VclTesting.h"
 
@@ -54,6 +57,7 @@ protected:
 private:
     TempDbFile file_;
     double nowDays_ = 0; // the server's clock, as SetNow set it
+    std::unique_ptr<dbtest::PgTestDatabase> server_;
 };
 
 } // namespace testsupport

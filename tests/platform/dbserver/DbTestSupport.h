@@ -68,6 +68,10 @@ inline void addTestRoutines(Session& s)
     r.addFunction("NIMBO.PKG_TESTE.EH_DATA", {{"P_DATA", ParamMode::In, std::nullopt, ArgType::Date}},
                   [](Session&, Args& a) { return Value(a[0].isDate() ? "sim" : "nao"); });
     r.addFunction("NIMBO.PKG_TESTE.CONSTANTE", {}, [](Session&, Args&) { return Value(7); });
+    r.addFunction(
+        "NIMBO.PKG_TESTE.DIA_SEGUINTE", {{"P_DATA", ParamMode::In, std::nullopt, ArgType::Date}},
+        [](Session&, Args& a) { return a[0].isNull() ? Value() : Value::date(a[0].toDouble() + 1); },
+        ArgType::Date);
     r.addFunction("NIMBO.PKG_TESTE.SOMA", {{"A"}, {"B", ParamMode::In, Value(0)}},
                   [](Session&, Args& a) { return Value(a[0].toDouble() + a[1].toDouble()); });
     r.addFunction("NIMBO.PKG_TESTE.SOMA", {{"A"}, {"B"}, {"C"}}, [](Session&, Args& a) {

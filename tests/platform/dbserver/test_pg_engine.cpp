@@ -159,6 +159,8 @@ TEST_F(PgEngineTest, AFailingStatementInATransactionUndoesOnlyItself)
     e->exec("INSERT INTO nimbo_fin.banco VALUES (3, 'TRES')");
     EXPECT_NE(errorOf(*e, "INSERT INTO nimbo_fin.banco VALUES (3, 'DE NOVO')").find("ORA-00001"),
               std::string::npos);
+    // also one that the server refuses as it prepares it
+    EXPECT_NE(errorOf(*e, "SELECT nome FROM nimbo_fin.nao_existe").find("ORA-00942"), std::string::npos);
     // the transaction goes on, with what it did before the failure
     e->exec("INSERT INTO nimbo_fin.banco VALUES (4, 'QUATRO')");
     e->exec("COMMIT");

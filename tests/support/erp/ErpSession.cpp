@@ -4,6 +4,8 @@
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace testsupport {
@@ -43,6 +45,25 @@ void copyDemoDatabase(const TempDbFile& file)
     (void)built;
     file.cleanup();
     std::filesystem::copy_file(demo.path, file.path);
+}
+
+bool screensOnPostgreSql()
+{
+    const char* engine = std::getenv("FV_TEST_ENGINE");
+    return engine && std::strcmp(engine, "postgresql") == 0;
+}
+
+std::unique_ptr<dbtest::PgTestDatabase> cloneDemoDatabase()
+{
+    if (dbtest::testServer().empty()) return std::make_unique<dbtest::PgTestDatabase>();
+    // built once; no session stays on it, since a database being read cannot be a template
+    static const dbtest::PgTestDatabase demo;
+    static const bool built = [] {
+        erp::demo::buildDemoDatabase(demo.url, demoNow);
+        return true;
+    }();
+    (void)built;
+    return std::make_unique<dbtest::PgTestDatabase>(demo.name);
 }
 
 } // namespace testsupport

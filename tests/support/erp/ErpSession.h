@@ -3,6 +3,7 @@
 // on a clock the test chooses.
 
 #include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/PgTestDatabase.h"
 #include "tests/support/dbserver/TestDatabase.h"
 
 #include <functional>
@@ -27,5 +28,14 @@ double demoNow();
 
 // Copies into `file` the demo database, built once per test program on the clock demoNow().
 void copyDemoDatabase(const TempDbFile& file);
+
+// Screen tests run on the tests' PostgreSQL server instead of a file when FV_TEST_ENGINE is
+// "postgresql" (the second run that ctest registers for the trip road's screens).
+bool screensOnPostgreSql();
+
+// A database of its own on the tests' PostgreSQL server holding the demo database, which each test
+// program builds once there on the clock demoNow() and copies per call (CREATE DATABASE ...
+// TEMPLATE). Not available() without a test server.
+std::unique_ptr<dbtest::PgTestDatabase> cloneDemoDatabase();
 
 } // namespace testsupport

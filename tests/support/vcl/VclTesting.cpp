@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <clocale>
@@ -262,6 +265,22 @@ bool DialogScript::ChoosePrinter(PrinterRequest& r)
     return true;
 }
 
+namespace {
+// What an unexpected form says (an error form's message), for the failure's text.
+std::string textsOf(const QWidget& form)
+{
+    QStringList texts;
+    for (const QLabel* l : form.findChildren<QLabel*>())
+        if (!l->text().trimmed().isEmpty()) texts << l->text().trimmed();
+    for (const QTextEdit* t : form.findChildren<QTextEdit*>())
+        if (!t->toPlainText().trimmed().isEmpty()) texts << t->toPlainText().trimmed();
+    for (const QPlainTextEdit* t : form.findChildren<QPlainTextEdit*>())
+        if (!t->toPlainText().trimmed().isEmpty()) texts << t->toPlainText().trimmed();
+    return texts.isEmpty() ? std::string()
+                           : " saying: " + texts.join(QStringLiteral(" | ")).left(2000).toStdString();
+}
+} // namespace
+
 void DialogScript::RunModal(TForm& form)
 {
     QPointer<TForm> f = &form;
@@ -271,7 +290,8 @@ void DialogScript::RunModal(TForm& form)
     if (drivers_.isEmpty() || (!drivers_.first().formName.isEmpty() &&
                                drivers_.first().formName.compare(name, Qt::CaseInsensitive) != 0)) {
         ADD_FAILURE() << "unexpected modal form " << s(name)
-                      << (drivers_.isEmpty() ? std::string() : ", expected " + s(drivers_.first().formName));
+                      << (drivers_.isEmpty() ? std::string() : ", expected " + s(drivers_.first().formName))
+                      << textsOf(form);
         QTimer::singleShot(0, &session, [f] {
             if (f) f->EndModal(mrCancel);
         });

@@ -99,10 +99,15 @@ protected:
             "CREATE TABLE NIMBO.SENHA_TESTE (USUARIO VARCHAR2(30), SENHA VARCHAR2(30));\n"
             "INSERT INTO NIMBO.SENHA_TESTE VALUES ('NIMBO', 'segredo');\n");
         // 3.000 rows: CLIENTE 0001 ..., VALOR 1,25 per code, due dates over a year from 10/12/2025.
+        // written in the engine's own dialect, the file's (dates as day numbers) or PostgreSQL's
         session->engine().exec(
-            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
-            "INSERT INTO \"NIMBO_FIN.LISTA_TESTE\" SELECT x, 'CLIENTE ' || substr('000' || x, -4), x * 1.25, "
-            "46000 + x % 365 FROM n");
+            session->engine().locksRows()
+                ? "INSERT INTO nimbo_fin.lista_teste SELECT x, 'CLIENTE ' || right('000' || x, 4), x * 1.25, "
+                  "timestamp '1899-12-30' + (46000 + x % 365) * interval '1 day' FROM generate_series(1, "
+                  "3000) x"
+                : "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 3000) "
+                  "INSERT INTO \"NIMBO_FIN.LISTA_TESTE\" SELECT x, 'CLIENTE ' || substr('000' || x, -4), "
+                  "x * 1.25, 46000 + x % 365 FROM n");
         session->execute("UPDATE NIMBO_FIN.LISTA_TESTE SET NOME = 'D''AVILA' WHERE CODIGO = 7");
         session->execute("UPDATE NIMBO_FIN.LISTA_TESTE SET NOME = NULL WHERE CODIGO = 8");
         lista = Create<TF_ListaTeste>(Application);

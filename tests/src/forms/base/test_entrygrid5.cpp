@@ -88,11 +88,19 @@ protected:
             "CREATE TABLE NIMBO_FIN.SEGREDO (SENHA VARCHAR2(20));\n"
             "INSERT INTO NIMBO_FIN.SEGREDO VALUES ('s3nh4');\n");
         // names "Cliente 0001" .. in a scrambled order, values and dates spread over January 2024
+        // written in the engine's own dialect, the file's (dates as day numbers) or PostgreSQL's
+        const std::string n = std::to_string(kLinhas);
         session->engine().exec(
-            "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
-            std::to_string(kLinhas) +
-            ") INSERT INTO \"NIMBO_FIN.LISTA_TESTE\" SELECT x, 'Cliente ' || substr('0000' || ((x * 7) % " +
-            std::to_string(kLinhas) + "), -4), x * 1.5, 45292 + (x % 31) FROM n");
+            session->engine().locksRows()
+                ? "INSERT INTO nimbo_fin.lista_teste SELECT x, 'Cliente ' || right('0000' || ((x * 7) % " +
+                      n +
+                      "), 4), x * 1.5, timestamp '1899-12-30' + (45292 + x % 31) * interval '1 day' FROM "
+                      "generate_series(1, " +
+                      n + ") x"
+                : "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n +
+                      ") INSERT INTO \"NIMBO_FIN.LISTA_TESTE\" SELECT x, 'Cliente ' || substr('0000' || ((x "
+                      "* 7) % " +
+                      n + "), -4), x * 1.5, 45292 + (x % 31) FROM n");
         lista = Create<TF_ListaTeste>(Application);
     }
     void TearDown() override
