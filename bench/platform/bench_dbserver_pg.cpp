@@ -1,6 +1,7 @@
 // What the dialect layer costs over PostgreSQL itself, on the server that FV_TEST_POSTGRESQL names
 // (scripts/with-postgresql): a browse statement with the server's functions through the session,
-// against the same statement written for PostgreSQL and run through libpq; and a cached lookup.
+// against the same statement written for PostgreSQL and run through libpq; a cached lookup; and the
+// first screen of a grid over a million rows, browsed in batches against read whole.
 
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
@@ -67,6 +68,12 @@ CREATE TABLE NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER NUMBER PRIMARY 
         }
         session->commit();
         direct = PQconnectdb(url.c_str());
+        session->execute("CREATE TABLE NIMBO_FIN.LANCAMENTO (ID NUMBER PRIMARY KEY, HISTORICO VARCHAR2(60),"
+                         " VALOR NUMBER(15,2), DATA DATE)");
+        PQclear(PQexec(direct, "INSERT INTO nimbo_fin.lancamento SELECT g, 'Lancamento ' || g, g / 100.0,"
+                               " timestamp '2026-01-01' + g * interval '1 minute' FROM generate_series(1,"
+                               " 1000000) g"));
+        PQclear(PQexec(direct, "ANALYZE nimbo_fin.lancamento"));
     }
     ~PgBrowseData()
     {
@@ -175,5 +182,47 @@ void BM_PgRerunHandWrittenForPostgreSql(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PgRerunHandWrittenForPostgreSql)->Unit(benchmark::kMicrosecond);
+
+const char* kMillion = "SELECT L.ID, L.HISTORICO, L.VALOR, L.DATA FROM NIMBO_FIN.LANCAMENTO L ORDER BY L.ID";
+
+// Opens the query, reads a screen of rows and closes it, as a list that is opened and left.
+template <bool Browsed> void firstScreen(benchmark::State& state, const char* sql, int screen)
+{
+    if (!browse().session) return state.SkipWithError("no PostgreSQL server (FV_TEST_POSTGRESQL)");
+    Session& s = *browse().session;
+    for (auto _ : state) {
+        auto c = Browsed ? s.browse(sql) : s.query(sql);
+        for (int i = 0; i < screen && c->next(); ++i)
+            for (int k = 0; k < c->columnCount(); ++k)
+                benchmark::DoNotOptimize(c->value(k));
+    }
+}
+
+void BM_PgFirstScreenOfAMillionRowsBrowsed(benchmark::State& state)
+{
+    firstScreen<true>(state, kMillion, 100);
+}
+BENCHMARK(BM_PgFirstScreenOfAMillionRowsBrowsed)->Unit(benchmark::kMillisecond);
+
+void BM_PgFirstScreenOfAMillionRowsReadWhole(benchmark::State& state)
+{
+    firstScreen<false>(state, kMillion, 100);
+}
+BENCHMARK(BM_PgFirstScreenOfAMillionRowsReadWhole)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A grid of twenty rows: what the server cursor costs where there is little to read.
+const char* kTwenty = "SELECT B.CODIGO_BANCO, B.NOME FROM NIMBO_FIN.BANCO B ORDER BY B.CODIGO_BANCO";
+
+void BM_PgSmallGridBrowsed(benchmark::State& state)
+{
+    firstScreen<true>(state, kTwenty, 100);
+}
+BENCHMARK(BM_PgSmallGridBrowsed)->Unit(benchmark::kMicrosecond);
+
+void BM_PgSmallGridReadWhole(benchmark::State& state)
+{
+    firstScreen<false>(state, kTwenty, 100);
+}
+BENCHMARK(BM_PgSmallGridReadWhole)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1058,7 +1058,7 @@ std::unique_ptr<dbserver::Cursor> TQuery::openCursor()
 {
     Prepare();
     dbserver::Session& s = sessionOf(DatabaseName);
-    return s.query(server_.toStdString(), binds());
+    return Browsed() ? s.browse(server_.toStdString(), binds()) : s.query(server_.toStdString(), binds());
 }
 
 void TQuery::ExecSQL()

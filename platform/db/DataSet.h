@@ -181,6 +181,14 @@ public:
     void setCurrentRow(int row);
     // The row being inserted is not yet among the rows when this is >= 0.
     int insertRow() const { return state_ == dsInsert ? cur_ : -1; }
+    // A grid shows the rows: it reads a screen at a time and may stay open long, so the query is
+    // opened as one that a server reads in batches. Counted by the grids' models.
+    bool Browsed() const { return browsers_ > 0; }
+    void addBrowser() { ++browsers_; }
+    void removeBrowser()
+    {
+        if (browsers_ > 0) --browsers_;
+    }
 
 Q_SIGNALS:
     void stateChanged();
@@ -243,7 +251,8 @@ private:
     bool inCalc_ = false;
     TBookmark nextId_ = 1;
     std::uint64_t fieldsGeneration_ = 0;
-    bool untyped_ = false;             // some column still waits for a value to learn its type
+    bool untyped_ = false; // some column still waits for a value to learn its type
+    int browsers_ = 0;
     Record* calcRecord_ = nullptr;     // the row whose calculated fields are being filled
     const Record* applying_ = nullptr; // the row an update statement is written for
 

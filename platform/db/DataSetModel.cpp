@@ -5,6 +5,7 @@ namespace db {
 DataSetModel::DataSetModel(TDataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds)
 {
     if (!ds) return;
+    ds->addBrowser();
     connect(ds, &TDataSet::dataSetChanged, this, &DataSetModel::reset);
     connect(ds, &TDataSet::stateChanged, this, &DataSetModel::reset);
     connect(ds, &TDataSet::rowsFetched, this, &DataSetModel::rowsArrived);
@@ -16,6 +17,11 @@ DataSetModel::DataSetModel(TDataSet* ds, QObject* parent) : QAbstractTableModel(
     connect(ds, &TDataSet::scrolled, this,
             [this]() { Q_EMIT currentRowChanged(ds_ && ds_->Active() ? ds_->currentRow() : -1); });
     reset();
+}
+
+DataSetModel::~DataSetModel()
+{
+    if (ds_) ds_->removeBrowser();
 }
 
 void DataSetModel::reset()

@@ -14,6 +14,7 @@ class DataSetModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit DataSetModel(TDataSet* ds, QObject* parent = nullptr);
+    ~DataSetModel() override;
 
     // Rows read per fetch.
     int FetchBlock = 100;

@@ -389,7 +389,9 @@ private:
 std::int64_t Session::executeDdl(const std::vector<Token>& t)
 {
     if (!sequences_) {
-        // a shared server's DDL is its engine's
+        // a shared server's DDL is its engine's; it would wait for the tables that a grid's open
+        // reading holds
+        endBrowsing(true);
         commitEngine();
         auto restart = [this] {
             engine_->schemaChanged();

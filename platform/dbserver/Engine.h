@@ -38,6 +38,20 @@ public:
     virtual std::int64_t columnInteger(int i) const = 0;
     virtual std::string_view columnText(int i) const = 0;
     virtual bool readOnly() const = 0;
+
+    // The rows go to a grid, which reads a screen of them at a time and may stay open long: a shared
+    // server reads them through a cursor of its own, a batch at a time, instead of whole at the first
+    // step. The embedded engine reads as it steps anyway. Set before the first step.
+    virtual void browse() {}
+    // Where an open browse reads: inside the session's transaction, which must not end before the
+    // rest is read, or apart from it, where only DDL must wait for the rest to be read.
+    enum class Reading
+    {
+        Stepwise,
+        InTransaction,
+        Apart,
+    };
+    virtual Reading reading() const { return Reading::Stepwise; }
 };
 
 class Engine : public Catalog

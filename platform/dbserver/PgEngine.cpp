@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 namespace dbserver {
@@ -264,14 +265,30 @@ std::string textOf(const Value& v)
     }
 }
 
-// "2026-12-15 10:30:00.5", "2026-12-15" or with " BC".
-Value dateOf(const char* t)
+// "2026-12-15 10:30:00.5", "2026-12-15" or with " BC" (a time zone after the time is not read). A
+// list of thousands of rows reads one per row, so it is read by hand, not scanned.
+Value dateOf(const char* t, std::size_t n)
 {
+    const char* p = t;
+    const char* const end = t + n;
+    auto part = [&](int& out, char before) {
+        if (before) {
+            if (p >= end || *p != before) return false;
+            ++p;
+        }
+        auto r = std::from_chars(p, end, out);
+        p = r.ptr;
+        return r.ec == std::errc();
+    };
     int y = 0, mo = 1, d = 1, h = 0, mi = 0;
-    double s = 0;
-    std::sscanf(t, "%d-%d-%d %d:%d:%lf", &y, &mo, &d, &h, &mi, &s);
-    if (std::strstr(t, " BC")) y = 1 - y;
-    return Value::date(daysFromCivil(y, mo, d, h, mi, s));
+    double sec = 0;
+    if (part(y, 0) && part(mo, '-') && part(d, '-') && p + 1 < end && *p == ' ' && p[1] != 'B' &&
+        part(h, ' ') && part(mi, ':') && p < end && *p == ':') {
+        auto r = std::from_chars(p + 1, end, sec);
+        if (r.ec != std::errc()) sec = 0;
+    }
+    if (n >= 3 && std::memcmp(end - 3, " BC", 3) == 0) y = 1 - y;
+    return Value::date(daysFromCivil(y, mo, d, h, mi, sec));
 }
 
 Value numberOf(const char* t, std::size_t n)
@@ -279,19 +296,33 @@ Value numberOf(const char* t, std::size_t n)
     std::int64_t i = 0;
     auto r = std::from_chars(t, t + n, i);
     if (r.ec == std::errc() && r.ptr == t + n) return Value(i);
-    return Value(std::strtod(t, nullptr));
+    double x = 0;
+    // the nearest double, as strtod gives it, without the C library's locale
+    auto f = std::from_chars(t, t + n, x);
+    if (f.ec == std::errc::result_out_of_range) return Value(std::strtod(t, nullptr));
+    return Value(x);
 }
 
 class PgEngine;
 
+// The server cursor that a browsed query reads through: on the session's connection inside its
+// transaction (`transaction` counts the transactions it has ended), or on the reading connection.
+struct Portal
+{
+    std::string name; // empty once closed
+    bool apart = false;
+    std::uint64_t transaction = 0;
+};
+
 class PgStatement final : public EngineStatement
 {
 public:
-    PgStatement(PgEngine& e, std::string name, std::string verb, std::vector<std::string> params,
-                Result description, bool usesClock, std::vector<RoutineCall> calls)
-        : e_(e), name_(std::move(name)), verb_(std::move(verb)), params_(std::move(params)),
-          description_(std::move(description)), sent_(params_.size()), usesClock_(usesClock),
-          calls_(std::move(calls))
+    PgStatement(PgEngine& e, std::string name, std::string verb, std::string sql,
+                std::vector<std::string> params, Result description, bool usesClock,
+                std::vector<RoutineCall> calls)
+        : e_(e), name_(std::move(name)), verb_(std::move(verb)), sql_(std::move(sql)),
+          params_(std::move(params)), description_(std::move(description)), sent_(params_.size()),
+          usesClock_(usesClock), calls_(std::move(calls))
     {
         // the binds of the calls' arguments are the caller's too, though PostgreSQL never sees them
         for (const RoutineCall& c : calls_)
@@ -344,8 +375,17 @@ public:
     bool step() override;
     void reset() override
     {
+        endPortal();
+        portal_.reset();
         rows_.reset();
         row_ = -1;
+        browse_ = false;
+    }
+    void browse() override { browse_ = readOnly(); }
+    Reading reading() const override
+    {
+        if (!portal_ || portal_->name.empty()) return Reading::Stepwise;
+        return portal_->apart ? Reading::Apart : Reading::InTransaction;
     }
     int columnCount() const override { return PQnfields(shape()); }
     std::string columnName(int i) const override { return PQfname(shape(), i); }
@@ -371,7 +411,7 @@ public:
         case kDate:
         case kTimestamp:
         case kTimestampTz:
-            return dateOf(t);
+            return dateOf(t, n);
         case kBytea: {
             std::size_t len = 0;
             unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(t), &len);
@@ -404,10 +444,12 @@ public:
 
 private:
     const PGresult* shape() const { return rows_ ? rows_.get() : description_.get(); }
+    void endPortal();
 
     PgEngine& e_;
     std::string name_;
     std::string verb_;
+    std::string sql_; // as prepared, with $n markers
     std::vector<std::string> params_;
     Result description_;
     std::vector<std::string> values_;
@@ -423,6 +465,9 @@ private:
     // reads SYSDATE, as an INSERT may through a column's default
     bool usesClock_ = false;
     std::vector<RoutineCall> calls_;
+    bool browse_ = false;
+    std::optional<Portal> portal_;
+    int batches_ = 0;
 };
 
 // Bind markers :NAME, :1 and ? become PostgreSQL's $n, outside strings, quoted names and comments.
@@ -522,23 +567,39 @@ public:
             conn_ = nullptr;
             throw DatabaseError(12541, "TNS:no listener (" + why + ")");
         }
-        PQsetNoticeProcessor(
-            conn_, [](void*, const char*) {}, nullptr);
         // lock_timeout 0 would wait for ever: a wait of none is the shortest the server takes
-        const std::string wait = o.lockWaitSeconds == 0 ? "1ms" : std::to_string(o.lockWaitSeconds) + "s";
-        for (const std::string& set :
-             {std::string("SET client_encoding = 'UTF8'"), std::string("SET DateStyle = 'ISO, YMD'"),
-              std::string("SET standard_conforming_strings = on"), std::string("SET extra_float_digits = 1"),
-              "SET lock_timeout = '" + wait + "'",
-              // numbers in TO_CHAR's formats follow the ERP's Brazilian characters (G '.', D ',')
-              std::string("SELECT set_config('lc_numeric', 'pt_BR.UTF-8', false) WHERE EXISTS (SELECT 1 FROM"
-                          " pg_collation WHERE collname IN ('pt_BR.utf8', 'pt_BR.UTF-8'))"),
-              std::string(o.readOnly ? "SET default_transaction_read_only = on" : "SELECT 1")})
-            exec(set);
+        lockWait_ = o.lockWaitSeconds == 0 ? "1ms" : std::to_string(o.lockWaitSeconds) + "s";
+        configure(conn_, false);
         if (!o.readOnly) locked([this] { createFunctions(); });
         // the server's functions come before PostgreSQL's own of the same name and arguments
         searchPath_ = pgIdent(o.user.empty() ? "public" : o.user) + ", ora, pg_catalog, public";
         exec("SET search_path = " + searchPath_);
+    }
+
+    // What every connection of the session speaks.
+    void configure(PGconn* c, bool reading)
+    {
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
+        for (const std::string& set :
+             {std::string("SET client_encoding = 'UTF8'"), std::string("SET DateStyle = 'ISO, YMD'"),
+              std::string("SET standard_conforming_strings = on"), std::string("SET extra_float_digits = 1"),
+              "SET lock_timeout = '" + lockWait_ + "'",
+              // numbers in TO_CHAR's formats follow the ERP's Brazilian characters (G '.', D ',')
+              std::string("SELECT set_config('lc_numeric', 'pt_BR.UTF-8', false) WHERE EXISTS (SELECT 1 FROM"
+                          " pg_collation WHERE collname IN ('pt_BR.utf8', 'pt_BR.UTF-8'))"),
+              std::string(readOnly_ || reading ? "SET default_transaction_read_only = on" : "SELECT 1"),
+              // the reading connection's transaction is idle by design while a grid shows its rows
+              std::string(reading ? "SET idle_in_transaction_session_timeout = 0" : "SELECT 1")})
+            execOn(c, set);
+    }
+
+    void execOn(PGconn* c, const std::string& sql)
+    {
+        Result r(PQexecParams(c, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            throw translateError(r.get(), c, asciiUpper(sql.substr(0, sql.find(' '))));
     }
 
     // Work on the database's shared objects, one session at a time, in a transaction of its own.
@@ -574,7 +635,161 @@ public:
 
     ~PgEngine() override
     {
+        if (reader_) PQfinish(reader_);
         if (conn_) PQfinish(conn_);
+    }
+
+    // A browsed query's server cursor: inside the session's transaction on its own connection, so
+    // that it sees what the transaction wrote; outside one on the reading connection, in a read-only
+    // transaction that lasts while a cursor is open there, so that the session's next statements run
+    // on their own as before. A query of the session's temporary rows, which only its own server
+    // process sees, is read whole instead (none).
+    std::optional<Portal> declare(const std::string& sql, const PGresult* description,
+                                  const std::vector<std::string>& values, const std::vector<bool>& nulls,
+                                  const std::set<std::size_t>& binary, std::size_t n, bool usesClock)
+    {
+        const bool inside = PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+        if (!inside && readsTemporaryRows(sql)) return std::nullopt;
+        PGconn* c = inside ? conn_ : reader();
+        if (!inside && readerPortals_ == 0) simpleOn(c, "BEGIN");
+        if (usesClock) syncClock(c, inside ? clock_ : readerClock_);
+        std::vector<const char*> p(n);
+        std::vector<int> lengths(n), formats(n);
+        std::vector<Oid> types(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            p[i] = nulls[i] ? nullptr : values[i].c_str();
+            lengths[i] = int(values[i].size());
+            formats[i] = binary.count(i) ? 1 : 0;
+            types[i] = PQparamtype(description, int(i));
+        }
+        Portal portal{"fv_browse" + std::to_string(++portals_), !inside, transactions_};
+        const std::string text = "DECLARE " + portal.name + " NO SCROLL CURSOR FOR " + sql;
+        // a failure inside a transaction undoes only itself, there as on the reading connection
+        const bool guarded = inside || readerPortals_ > 0;
+        if (guarded) simpleOn(c, "SAVEPOINT fv_statement");
+        Result r(
+            PQexecParams(c, text.c_str(), int(n), types.data(), p.data(), lengths.data(), formats.data(), 0));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+            DatabaseError e = translateError(r.get(), c, "SELECT");
+            if (PQstatus(c) == CONNECTION_OK) {
+                if (guarded)
+                    quietly(c, "ROLLBACK TO SAVEPOINT fv_statement");
+                else
+                    quietly(c, "ROLLBACK");
+            }
+            throw e;
+        }
+        if (guarded) simpleOn(c, "RELEASE SAVEPOINT fv_statement");
+        if (!inside) ++readerPortals_;
+        return portal;
+    }
+
+    Result fetch(const Portal& portal, int rows)
+    {
+        if (!portal.apart &&
+            (portal.transaction != transactions_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS))
+            throw DatabaseError(1002, "fetch out of sequence");
+        PGconn* c = portal.apart ? reader_ : conn_;
+        if (!c) throw DatabaseError(1002, "fetch out of sequence");
+        const bool guarded = !portal.apart || readerPortals_ > 1;
+        if (guarded) simpleOn(c, "SAVEPOINT fv_statement");
+        const std::string text = "FETCH FORWARD " + std::to_string(rows) + " FROM " + portal.name;
+        Result r(PQexec(c, text.c_str()));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
+            DatabaseError e = translateError(r.get(), c, "SELECT");
+            if (guarded && PQstatus(c) == CONNECTION_OK) quietly(c, "ROLLBACK TO SAVEPOINT fv_statement");
+            throw e;
+        }
+        if (guarded) simpleOn(c, "RELEASE SAVEPOINT fv_statement");
+        return r;
+    }
+
+    // Never throws: it runs as cursors are given back and destroyed.
+    void close(const Portal& portal) noexcept
+    {
+        if (portal.apart) {
+            if (readerPortals_ > 0) --readerPortals_;
+            if (!reader_ || PQstatus(reader_) != CONNECTION_OK) return;
+            // the last one ends the reading transaction, and with it every cursor there
+            quietly(reader_, readerPortals_ == 0 ? "COMMIT" : ("CLOSE " + portal.name).c_str());
+            return;
+        }
+        if (portal.transaction != transactions_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS) return;
+        // never at the cost of the session's transaction
+        if (!quietly(conn_, "SAVEPOINT fv_statement")) return;
+        if (!quietly(conn_, ("CLOSE " + portal.name).c_str()))
+            quietly(conn_, "ROLLBACK TO SAVEPOINT fv_statement");
+        quietly(conn_, "RELEASE SAVEPOINT fv_statement");
+    }
+
+    // The session's second connection, for reading grids outside its transactions; made at its
+    // first use, and again where it was lost while no cursor was open there.
+    PGconn* reader()
+    {
+        if (reader_ && PQstatus(reader_) != CONNECTION_OK && readerPortals_ == 0) {
+            PQfinish(reader_);
+            reader_ = nullptr;
+        }
+        if (reader_) return reader_;
+        PGconn* c = PQconnectdb(conninfo_.c_str());
+        if (!c || PQstatus(c) != CONNECTION_OK) {
+            DatabaseError e = translateError(nullptr, c, "SELECT");
+            if (c) PQfinish(c);
+            throw e;
+        }
+        try {
+            configure(c, true);
+            execOn(c, "SET search_path = " + searchPath_);
+            for (const auto& [name, value] : settings_)
+                setting(c, name.c_str(), value);
+        } catch (...) {
+            PQfinish(c);
+            throw;
+        }
+        readerClock_.clear();
+        reader_ = c;
+        return c;
+    }
+
+    // The names of the global temporary tables as statements spell them.
+    bool readsTemporaryRows(const std::string& sql)
+    {
+        if (!temporaryKnown_) {
+            temporaryViews_.clear();
+            Result r(PQexec(conn_,
+                            "SELECT n.nspname, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid ="
+                            " c.relnamespace JOIN pg_attribute a ON a.attrelid = c.oid AND a.attname ="
+                            " 'ora_session' AND NOT a.attisdropped WHERE c.relkind = 'r' AND"
+                            " c.relpersistence = 'u'"));
+            if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), conn_, {});
+            std::string suffix(kTemporaryRowsSuffix);
+            for (char& ch : suffix)
+                ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            for (int i = 0; i < PQntuples(r.get()); ++i) {
+                std::string table = PQgetvalue(r.get(), i, 1);
+                if (table.size() > suffix.size() &&
+                    table.compare(table.size() - suffix.size(), suffix.size(), suffix) == 0)
+                    table.resize(table.size() - suffix.size());
+                temporaryViews_.push_back(pgIdent(PQgetvalue(r.get(), i, 0)) + "." + pgIdent(table));
+            }
+            temporaryKnown_ = true;
+        }
+        return std::any_of(temporaryViews_.begin(), temporaryViews_.end(),
+                           [&](const std::string& v) { return sql.find(v) != std::string::npos; });
+    }
+
+    void simpleOn(PGconn* c, const char* sql)
+    {
+        Result r(PQexec(c, sql));
+        if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw translateError(r.get(), c, {});
+    }
+
+    static bool quietly(PGconn* c, const char* sql) noexcept
+    {
+        PGresult* r = PQexec(c, sql);
+        const bool ok = r && PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        return ok;
     }
 
     PGconn* connection() const { return conn_; }
@@ -753,9 +968,9 @@ public:
         if (guarded) simple("RELEASE SAVEPOINT fv_prepare");
         const bool clock = verb == "INSERT" || asciiUpper(sql).find("ORA_SYSDATE(") != std::string::npos;
         auto calls = calls_.find(sql);
-        return std::make_unique<PgStatement>(*this, name, verb, std::move(ph.names), std::move(d), clock,
-                                             calls == calls_.end() ? std::vector<RoutineCall>()
-                                                                   : calls->second);
+        return std::make_unique<PgStatement>(
+            *this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
+            calls == calls_.end() ? std::vector<RoutineCall>() : calls->second);
     }
 
     // One statement, never a list (the extended protocol refuses a second one). The session's
@@ -765,6 +980,7 @@ public:
     {
         if (sql == "BEGIN IMMEDIATE") return simple("BEGIN");
         Result r(PQexecParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
+        countTransactionEnd();
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
             throw translateError(r.get(), conn_, asciiUpper(sql.substr(0, sql.find(' '))));
@@ -785,6 +1001,7 @@ public:
     {
         tables_.clear();
         installed_.clear();
+        temporaryKnown_ = false;
     }
 
     // The ERP's schemas are the server's own; a session creates those that are missing, with the
@@ -895,13 +1112,14 @@ public:
     Session* session() const { return session_; }
 
     // SYSDATE follows the session's clock where one is set (tests), else the server's.
-    void syncClock()
+    void syncClock() { syncClock(conn_, clock_); }
+    void syncClock(PGconn* c, std::string& written)
     {
         if (!session_ || !session_->nls().clock) return;
         const std::string now = textOf(Value::date(session_->now()));
-        if (now == clock_) return;
-        setting("fv.clock", now);
-        clock_ = now;
+        if (now == written) return;
+        setting(c, "fv.clock", now);
+        written = now;
     }
 
     bool isSchema(std::string_view upper) const override { return schemas_.count(std::string(upper)) > 0; }
@@ -935,18 +1153,32 @@ private:
         std::vector<std::string> order;
     };
 
+    // A setting of the session's, which its reading connection takes too.
     void setting(const char* name, const std::string& value)
+    {
+        setting(conn_, name, value);
+        settings_[name] = value;
+        if (reader_ && PQstatus(reader_) == CONNECTION_OK) setting(reader_, name, value);
+    }
+    void setting(PGconn* c, const char* name, const std::string& value)
     {
         const char* params[2] = {name, value.c_str()};
         Result r(
-            PQexecParams(conn_, "SELECT set_config($1, $2, false)", 2, nullptr, params, nullptr, nullptr, 0));
-        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), conn_, {});
+            PQexecParams(c, "SELECT set_config($1, $2, false)", 2, nullptr, params, nullptr, nullptr, 0));
+        if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), c, {});
     }
 
     void simple(const char* sql)
     {
         Result r(PQexec(conn_, sql));
+        countTransactionEnd();
         if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw translateError(r.get(), conn_, {});
+    }
+
+    // The session's connection ended its transaction, and with it the cursors declared there.
+    void countTransactionEnd()
+    {
+        if (PQtransactionStatus(conn_) != PQTRANS_INTRANS) ++transactions_;
     }
 
     const TableColumns& tableColumns(std::string_view table) const
@@ -1003,7 +1235,17 @@ private:
     std::set<std::string> installed_;
     std::set<std::string> installing_;
     std::string clock_; // the clock last written to fv.clock
+    std::string lockWait_;
     PGconn* conn_ = nullptr;
+    // the second connection, where grids read outside the session's transactions
+    PGconn* reader_ = nullptr;
+    int readerPortals_ = 0;
+    std::string readerClock_;
+    std::map<std::string, std::string> settings_;
+    std::uint64_t portals_ = 0;
+    std::uint64_t transactions_ = 0; // ended on the session's connection
+    std::vector<std::string> temporaryViews_;
+    bool temporaryKnown_ = false;
     std::int64_t changes_ = 0;
     std::uint64_t prepared_ = 0;
     std::set<std::string> schemas_;
@@ -1050,22 +1292,48 @@ char PgStatement::decimalSeparator() const
 
 PgStatement::~PgStatement()
 {
+    endPortal();
     e_.deallocate(name_);
 }
+
+// A browsed query's first batch is a screen or two; later ones grow, as a reader that goes on
+// reads on.
+constexpr int kFirstBatch = 200;
+constexpr int kLargestBatch = 5000;
 
 bool PgStatement::step()
 {
     if (!rows_) {
         if (!calls_.empty()) callRoutines();
-        if (usesClock_) e_.syncClock();
-        rows_ = e_.run(name_, values_, isNull_, binary_, verb_, sent_);
         row_ = -1;
+        if (browse_)
+            portal_ = e_.declare(sql_, description_.get(), values_, isNull_, binary_, sent_, usesClock_);
+        if (portal_) {
+            batches_ = 0;
+        } else {
+            if (usesClock_) e_.syncClock();
+            rows_ = e_.run(name_, values_, isNull_, binary_, verb_, sent_);
+        }
     }
-    if (row_ + 1 < PQntuples(rows_.get())) {
-        ++row_;
-        return true;
+    for (;;) {
+        if (rows_ && row_ + 1 < PQntuples(rows_.get())) {
+            ++row_;
+            return true;
+        }
+        if (!portal_ || portal_->name.empty()) return false;
+        const int n = std::min(kLargestBatch, kFirstBatch << std::min(batches_++, 5));
+        rows_ = e_.fetch(*portal_, n);
+        row_ = -1;
+        // the cursor ends as soon as it is read to its end, so that it holds nothing on the server
+        if (PQntuples(rows_.get()) < n) endPortal();
     }
-    return false;
+}
+
+void PgStatement::endPortal()
+{
+    if (!portal_ || portal_->name.empty()) return;
+    e_.close(*portal_);
+    portal_->name.clear();
 }
 
 } // namespace

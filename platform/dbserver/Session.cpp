@@ -583,6 +583,16 @@ void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
 
 std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
 {
+    return openQuery(sql, binds, false);
+}
+
+std::unique_ptr<Cursor> Session::browse(std::string_view sql, const Binds& binds)
+{
+    return openQuery(sql, binds, true);
+}
+
+std::unique_ptr<Cursor> Session::openQuery(std::string_view sql, const Binds& binds, bool browsed)
+{
     return asDatabaseError([&] {
         auto held = prepared(sql, nullptr, &binds);
         Prepared& p = *held;
@@ -597,6 +607,8 @@ std::unique_ptr<Cursor> Session::query(std::string_view sql, const Binds& binds)
             lockWithoutWaiting(*engine_, lockWaitMilliseconds_);
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
+        // rows locked or numbers drawn are the statement's own business, read as it runs
+        if (browsed && !p.forUpdate && !p.tr.usesSequence) c->st_->browse();
         return c;
     });
 }
@@ -808,9 +820,37 @@ void Session::endOpenReads()
         c->readAhead();
 }
 
+// A grid's rows read inside a transaction come from a server cursor that ends with it; they are
+// read now, as they stood when the grid's query opened (a cursor sees what was there then).
+// On the way to a rollback a cursor that cannot be read on ends where it stands, so that the
+// rollback is never kept from running.
+void Session::endBrowsing(bool apart, bool rollingBack)
+{
+    for (Cursor* c : std::vector<Cursor*>(openCursors_)) {
+        if (!c->st_) continue;
+        const auto r = c->st_->reading();
+        if (r != EngineStatement::Reading::InTransaction && !(apart && r == EngineStatement::Reading::Apart))
+            continue;
+        if (!rollingBack) {
+            c->readAhead();
+            continue;
+        }
+        try {
+            c->readAhead();
+        } catch (const DatabaseError&) {
+            c->done_ = true;
+            c->onRow_ = false;
+            c->held_ = true;
+            c->rows_.clear();
+            giveBack(c->key_, std::move(c->st_));
+        }
+    }
+}
+
 void Session::commitEngine()
 {
     if (engine_->autocommit()) return;
+    endBrowsing(false);
     recordTakenSequences();
     engine_->exec("COMMIT");
 }
@@ -818,7 +858,9 @@ void Session::commitEngine()
 void Session::rollbackEngine()
 {
     // the values drawn stay drawn: they are recorded at the next commit
-    if (!engine_->autocommit()) engine_->exec("ROLLBACK");
+    if (engine_->autocommit()) return;
+    endBrowsing(false, true);
+    engine_->exec("ROLLBACK");
 }
 
 // Inside the transaction that commits, which holds the data's write lock already.

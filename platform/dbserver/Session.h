@@ -127,6 +127,9 @@ public:
 
     // A query; binds are read when it is opened.
     std::unique_ptr<Cursor> query(std::string_view sql, const Binds& binds = {});
+    // A query whose rows a grid shows as it scrolls: a shared server reads them a batch at a time
+    // (see EngineStatement::browse); otherwise as query().
+    std::unique_ptr<Cursor> browse(std::string_view sql, const Binds& binds = {});
     // DML, DDL, anonymous blocks and transaction statements; returns the rows affected. Values that
     // a block assigns to its bind variables are written back to `binds`.
     std::int64_t execute(std::string_view sql, Binds& binds);
@@ -189,6 +192,10 @@ private:
     void undoBlock(bool ownTransaction, const std::string& savepoint);
     void beginTransaction();
     void endOpenReads();
+    // Browsed cursors read the rest of their rows: those inside the transaction before it ends, and
+    // with `apart` those on a connection apart, which would hold back DDL.
+    void endBrowsing(bool apart, bool rollingBack = false);
+    std::unique_ptr<Cursor> openQuery(std::string_view sql, const Binds& binds, bool browsed);
     void commitEngine();
     void rollbackEngine();
     void recordTakenSequences();
