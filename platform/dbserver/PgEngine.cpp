@@ -293,6 +293,34 @@ Value dateOf(const char* t, std::size_t n)
 
 Value numberOf(const char* t, std::size_t n)
 {
+    // A plain decimal of up to 15 digits, as the server writes amounts: its digits as an integer,
+    // exactly a double, divided by an exact power of ten is the nearest double to the decimal.
+    {
+        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const char* p = t;
+        const char* const end = t + n;
+        const bool negative = p < end && *p == '-';
+        if (negative) ++p;
+        std::int64_t digits = 0;
+        int count = 0, decimals = -1;
+        for (; p < end; ++p) {
+            if (*p >= '0' && *p <= '9') {
+                if (++count > 15) break;
+                digits = digits * 10 + (*p - '0');
+                if (decimals >= 0) ++decimals;
+            } else if (*p == '.' && decimals < 0) {
+                decimals = 0;
+            } else {
+                break;
+            }
+        }
+        if (p == end && count > 0) {
+            if (decimals < 0) return Value(negative ? -digits : digits);
+            const double x = double(digits) / kTens[decimals];
+            return Value(negative ? -x : x);
+        }
+    }
     std::int64_t i = 0;
     auto r = std::from_chars(t, t + n, i);
     if (r.ec == std::errc() && r.ptr == t + n) return Value(i);
@@ -378,6 +406,7 @@ public:
         endPortal();
         portal_.reset();
         rows_.reset();
+        types_.clear();
         row_ = -1;
         browse_ = false;
     }
@@ -392,10 +421,12 @@ public:
     ColumnKind declaredKind(int i) const override { return kindOfType(PQftype(shape(), i)); }
     Value column(int i, ColumnKind hint) const override
     {
-        if (columnIsNull(i)) return Value();
-        const char* t = PQgetvalue(rows_.get(), row_, i);
+        if (!rows_ || row_ < 0 || i < 0 || std::size_t(i) >= types_.size()) return Value();
+        // NULL and the empty text alike have no characters
         const auto n = std::size_t(PQgetlength(rows_.get(), row_, i));
-        switch (PQftype(rows_.get(), i)) {
+        if (n == 0) return Value();
+        const char* t = PQgetvalue(rows_.get(), row_, i);
+        switch (types_[std::size_t(i)]) {
         case kInt2:
         case kInt4:
         case kInt8:
@@ -445,6 +476,13 @@ public:
 private:
     const PGresult* shape() const { return rows_ ? rows_.get() : description_.get(); }
     void endPortal();
+    void takeRows(Result r)
+    {
+        rows_ = std::move(r);
+        types_.resize(std::size_t(PQnfields(rows_.get())));
+        for (std::size_t i = 0; i < types_.size(); ++i)
+            types_[i] = PQftype(rows_.get(), int(i));
+    }
 
     PgEngine& e_;
     std::string name_;
@@ -461,6 +499,7 @@ private:
     std::vector<Value> bound_;
     std::vector<std::size_t> visible_;
     Result rows_;
+    std::vector<Oid> types_; // of rows_' columns
     int row_ = -1;
     // reads SYSDATE, as an INSERT may through a column's default
     bool usesClock_ = false;
@@ -1312,7 +1351,7 @@ bool PgStatement::step()
             batches_ = 0;
         } else {
             if (usesClock_) e_.syncClock();
-            rows_ = e_.run(name_, values_, isNull_, binary_, verb_, sent_);
+            takeRows(e_.run(name_, values_, isNull_, binary_, verb_, sent_));
         }
     }
     for (;;) {
@@ -1322,7 +1361,7 @@ bool PgStatement::step()
         }
         if (!portal_ || portal_->name.empty()) return false;
         const int n = std::min(kLargestBatch, kFirstBatch << std::min(batches_++, 5));
-        rows_ = e_.fetch(*portal_, n);
+        takeRows(e_.fetch(*portal_, n));
         row_ = -1;
         // the cursor ends as soon as it is read to its end, so that it holds nothing on the server
         if (PQntuples(rows_.get()) < n) endPortal();
