@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +104,30 @@ TEST_F(PgEngineTest, ValuesGoAndComeBackByTheirKind)
     sel->clearBindings();
     sel->bind(1, Value(1));
     EXPECT_FALSE(sel->step());
+}
+
+// Numbers as the server writes them read as the nearest double to their text (an integer stays
+// one), whether the quick reading of short decimals or the general one takes them.
+TEST_F(PgEngineTest, NumbersReadAsTheNearestDoubleToTheServersText)
+{
+    const char* decimals[] = {"0.1",
+                              "-0.5",
+                              "100.50",
+                              "123456789012.34",
+                              "0.0000001",
+                              "-0.00",
+                              "9.99999999999999",
+                              "12345678901234.567",
+                              "0.30000000000000004"};
+    for (const char* t : decimals) {
+        double expected = 0;
+        std::from_chars(t, t + std::strlen(t), expected);
+        EXPECT_EQ(first(*e, std::string("SELECT numeric '") + t + "'"), Value(expected)) << t;
+    }
+    EXPECT_EQ(first(*e, "SELECT float8 '1e-7'"), Value(1e-7));
+    EXPECT_EQ(first(*e, "SELECT numeric '999999999999999'"), Value(std::int64_t(999999999999999)));
+    EXPECT_EQ(first(*e, "SELECT int8 '-9007199254740993'"), Value(std::int64_t(-9007199254740993)));
+    EXPECT_EQ(first(*e, "SELECT numeric '-0'"), Value(std::int64_t(0)));
 }
 
 TEST_F(PgEngineTest, TheEmptyTextIsNull)
