@@ -1,6 +1,6 @@
 #include "src/payables/RelatorioAdiantamento.h"
 
-#include "src/data/FuncoesBanco.h"
+#include "src/reports/MolduraBandas.h"
 #include "src/reports/MolduraRelatorio.h"
 
 using namespace rpt;
@@ -37,27 +37,12 @@ TRelatorioAdiantamento::TRelatorioAdiantamento(db::TDataSource& dados)
     r.Title = u"Listagem Adiantamento de Fornecedores"_s;
     r.DataPipeline = &ppDBPipeline1;
     r.PassSetting = psTwoPass;
-    TppPrinterSetup& p = r.PrinterSetup;
-    p.PaperWidth = 210;
-    p.PaperHeight = 297;
-    p.MarginLeft = p.MarginRight = p.MarginTop = p.MarginBottom = 6.35;
-    const double largura = 197;
+    const TMolduraBandas m = MontaCabecalhoBandas(r, 37, logoCarregado);
+    ppImageLogo = m.Logo;
+    const double largura = m.Largura;
     const FontSpec normal = FonteRelatorio(8);
     const FontSpec negrito = FonteRelatorio(8, true);
-
     TppBand& cab = r.HeaderBand();
-    cab.Height = 37;
-    ppImageLogo = &cab.Add<TppImage>(0, 1, 40, 18, normal);
-    ppImageLogo->Name = u"ppImageLogo"_s;
-    ppImageLogo->BeforePrint = [this] {
-        if (!ppImageLogo->Visible || logoCarregado) return;
-        logoCarregado = true;
-        // a missing or unreadable logo leaves the space empty
-        if (auto logo = LogotipoEmpresa()) ppImageLogo->Picture = *logo;
-    };
-    auto& titulo = cab.Add<TppLabel>(45, 2, largura - 45, 7, FonteRelatorio(13, true));
-    titulo.Caption = r.Title;
-    titulo.Alignment = HAlign::Center;
     auto rotulo = [&](double top, const QString& texto, TppLabel*& valor) {
         cab.Add<TppLabel>(45, top, 20, 4.5, negrito).Caption = texto;
         valor = &cab.Add<TppLabel>(66, top, 95, 4.5, normal);
@@ -102,15 +87,5 @@ TRelatorioAdiantamento::TRelatorioAdiantamento(db::TDataSource& dados)
         soma.Alignment = HAlign::Right;
     }
 
-    TppBand& rod = r.FooterBand();
-    rod.Height = 9;
-    rod.Add<TppLine>(0, 1, largura, 1, normal).Weight = 0.5;
-    rod.Add<TppLabel>(0, 3, 45, 4.5, normal).Caption = u"BRENTOVA Software"_s;
-    auto& emissao = rod.Add<TppSystemVariable>(60, 3, 60, 4.5, normal);
-    emissao.VarType = vtPrintDateTime;
-    emissao.DisplayFormat = u"dd/mm/yyyy hh:nn"_s;
-    emissao.Prefix = u"Emissão: "_s;
-    auto& pagina = rod.Add<TppSystemVariable>(150, 3, 47, 4.5, normal);
-    pagina.VarType = vtPageNoDesc;
-    pagina.Alignment = HAlign::Right;
+    MontaRodapeBandas(r, largura, {u"BRENTOVA Software"_s, 45, 60, u"dd/mm/yyyy hh:nn"_s, u"Emissão: "_s});
 }

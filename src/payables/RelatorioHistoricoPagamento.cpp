@@ -1,6 +1,6 @@
 #include "src/payables/RelatorioHistoricoPagamento.h"
 
-#include "src/data/FuncoesBanco.h"
+#include "src/reports/MolduraBandas.h"
 #include "src/reports/MolduraRelatorio.h"
 
 using namespace rpt;
@@ -42,31 +42,13 @@ TRelatorioHistoricoPagamento::TRelatorioHistoricoPagamento(db::TDataSource& baix
     r.DataPipeline = &ppBaixa;
     r.PassSetting = psTwoPass;
     r.AllowPrintToFile = true;
-    TppPrinterSetup& p = r.PrinterSetup;
-    p.PaperWidth = 210;
-    p.PaperHeight = 297;
-    p.MarginLeft = p.MarginRight = p.MarginTop = p.MarginBottom = 6.35;
-    const double largura = 197;
+    const TMolduraBandas m = MontaCabecalhoBandas(r, 44, logoCarregado);
+    ppImageLogo = m.Logo;
+    ppImageLogo->Stretch = true;
+    const double largura = m.Largura;
     const FontSpec normal = FonteRelatorio(8);
     const FontSpec negrito = FonteRelatorio(8, true);
-
     TppBand& cab = r.HeaderBand();
-    cab.Height = 44;
-    ppImageLogo = &cab.Add<TppImage>(0, 1, 40, 18, normal);
-    ppImageLogo->Name = u"ppImageLogo"_s;
-    ppImageLogo->Stretch = true;
-    ppImageLogo->BeforePrint = [this] {
-        if (!ppImageLogo->Visible || logoCarregado) return;
-        logoCarregado = true;
-        // a missing or unreadable logo leaves the space empty
-        try {
-            if (auto logo = LogotipoEmpresa()) ppImageLogo->Picture = *logo;
-        } catch (const std::exception&) {
-        }
-    };
-    auto& cabecalho = cab.Add<TppLabel>(45, 2, largura - 45, 7, FonteRelatorio(13, true));
-    cabecalho.Caption = r.Title;
-    cabecalho.Alignment = HAlign::Center;
     double topo = 11;
     for (auto [rotulo, campo, formato] : {std::tuple{"Empresa:", "RAZAO_SOCIAL_EMPRESA", ""},
                                           {"N° Título:", "NUMERO_TITULO", ""},
@@ -122,15 +104,7 @@ TRelatorioHistoricoPagamento::TRelatorioHistoricoPagamento(db::TDataSource& baix
     linha(21.960, u"Liquidado"_s, ppResumo, "VALOR_LIQUIDADO1_E", &ppLabelLiquidado1E, &ppDBLiquidado1E);
     linha(26.194, u"Em Aberto"_s, ppBaixa, "VALOR_ABERTO", &ppLabelEmAberto, &ppDBEmAberto);
 
-    TppBand& rod = r.FooterBand();
-    rod.Height = 9;
-    rod.Add<TppLine>(0, 1, largura, 1, normal).Weight = 0.5;
-    rod.Add<TppLabel>(0, 3, 70, 4.5, normal).Caption = u"NIMBO - Sistemas Corporativos (RB)"_s;
-    auto& emissao = rod.Add<TppSystemVariable>(75, 3, 60, 4.5, normal);
-    emissao.VarType = vtPrintDateTime;
-    emissao.DisplayFormat = u"dd/mm/yyyy hh:nn:ss"_s;
-    emissao.Prefix = u"Emissão : "_s;
-    auto& pagina = rod.Add<TppSystemVariable>(150, 3, 47, 4.5, normal);
-    pagina.VarType = vtPageNoDesc;
-    pagina.Alignment = HAlign::Right;
+    MontaRodapeBandas(
+        r, largura,
+        {u"NIMBO - Sistemas Corporativos (RB)"_s, 70, 75, u"dd/mm/yyyy hh:nn:ss"_s, u"Emissão : "_s});
 }

@@ -284,6 +284,44 @@ void colunas(TcxGridDBTableView& v, db::TDataSource* ds, std::initializer_list<C
     v.LayoutChanged();
 }
 
+// A total under a tab's grid: its caption, and the text that shows the field.
+struct Total
+{
+    QString rotulo;
+    TDBText*& texto;
+    QString nome;
+    db::TDataSource* ds;
+    QString campo;
+};
+
+// A grid tab: its buttons in a row, the grid with its view over the rest of the page, and the
+// tab's totals, where it has any, in a row under the grid at its right.
+ui::Box paginaGrade(std::initializer_list<ui::Item> botoes, ui::Make<TcxGrid>&& grade,
+                    ui::Make<TcxGridDBTableView>&& visao,
+                    std::function<void(TcxGridDBTableView&)> colunasDaVisao,
+                    std::initializer_list<Total> totais = {})
+{
+    ui::Box barra = ui::Row({0, 0, 0, 0}, 4, botoes);
+    barra.items.push_back(ui::Stretch());
+    ui::Box pagina =
+        ui::Column({4, 4, 4, 4}, 4,
+                   {std::move(barra),
+                    std::move(grade).Stretch(1).Owns({std::move(visao).Set(std::move(colunasDaVisao))})});
+    if (totais.size() == 0) return pagina;
+    ui::Box rodape = ui::Row({0, 0, 0, 0}, 6, {ui::Stretch()});
+    for (const Total& t : totais) {
+        if (&t != totais.begin()) rodape.items.push_back(ui::Gap(16));
+        rodape.items.push_back(ui::Text(t.rotulo, kDireita));
+        rodape.items.push_back(
+            ui::Make(t.texto, t.nome).MinWidth(110).Data(t.ds, t.campo).Set([](TDBText& d) {
+                negrito(d);
+                d.setAlignment(kDireita);
+            }));
+    }
+    pagina.items.push_back(std::move(rodape));
+    return pagina;
+}
+
 // The state boxes of the advance list as its statement's parameters.
 void estados(TF_AdiantamentoFornecedor& l, db::TQuery& m)
 {
@@ -558,89 +596,45 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
 
 ui::Box TF_FechamentoViagemDetalhe::paginaReceitas()
 {
-    return ui::Column({4, 4, 4, 4}, 4,
-                      {
-                          ui::Row({0, 0, 0, 0}, 4,
-                                  {
-                                      ui::Make(b_adiciona, u"b_adiciona"_s, u"&Adiciona"_s),
-                                      ui::Make(b_exclui, u"b_exclui"_s, u"&Exclui"_s),
-                                      ui::Make(SpeedButton3, u"SpeedButton3"_s, u"&Detalhes do CTRC"_s),
-                                      ui::Stretch(),
-                                  }),
-                          ui::Make(cxGrid1, u"cxGrid1"_s)
-                              .Stretch(1)
-                              .Owns({ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s)
-                                         .Set([this](TcxGridDBTableView& v) { colunasReceitas(v); })}),
-                          ui::Row({0, 0, 0, 0}, 6,
-                                  {
-                                      ui::Stretch(),
-                                      ui::Text(u"Valor Bruto"_s, kDireita),
-                                      ui::Make(DBText_ValorBruto, u"DBText_ValorBruto"_s)
-                                          .MinWidth(110)
-                                          .Data(DS_FreteCTRC, u"VALOR_BRUTO"_s)
-                                          .Set([](TDBText& t) {
-                                              negrito(t);
-                                              t.setAlignment(kDireita);
-                                          }),
-                                  }),
-                      });
+    return paginaGrade(
+        {
+            ui::Make(b_adiciona, u"b_adiciona"_s, u"&Adiciona"_s),
+            ui::Make(b_exclui, u"b_exclui"_s, u"&Exclui"_s),
+            ui::Make(SpeedButton3, u"SpeedButton3"_s, u"&Detalhes do CTRC"_s),
+        },
+        ui::Make(cxGrid1, u"cxGrid1"_s), ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s),
+        [this](TcxGridDBTableView& v) { colunasReceitas(v); },
+        {{u"Valor Bruto"_s, DBText_ValorBruto, u"DBText_ValorBruto"_s, DS_FreteCTRC, u"VALOR_BRUTO"_s}});
 }
 
 ui::Box TF_FechamentoViagemDetalhe::paginaDespesas()
 {
-    return ui::Column({4, 4, 4, 4}, 4,
-                      {
-                          ui::Row({0, 0, 0, 0}, 4,
-                                  {
-                                      ui::Make(SpeedButton4, u"SpeedButton4"_s, u"&Adiciona"_s),
-                                      ui::Make(SpeedButton6, u"SpeedButton6"_s, u"&Modifica"_s),
-                                      ui::Make(SpeedButton5, u"SpeedButton5"_s, u"&Exclui"_s),
-                                      ui::Stretch(),
-                                  }),
-                          ui::Make(cxGrid2, u"cxGrid2"_s)
-                              .Stretch(1)
-                              .Owns({ui::Make(cxGrid2DBTableView1, u"cxGrid2DBTableView1"_s)
-                                         .Set([this](TcxGridDBTableView& v) { colunasDespesas(v); })}),
-                          ui::Row({0, 0, 0, 0}, 6,
-                                  {
-                                      ui::Stretch(),
-                                      ui::Text(u"Total A Vista"_s, kDireita),
-                                      ui::Make(DBText_TotalVista, u"DBText_TotalVista"_s)
-                                          .MinWidth(110)
-                                          .Data(DS_Item_Lancamento_Despesa, u"VALOR_TOTAL_VISTA"_s)
-                                          .Set([](TDBText& t) {
-                                              negrito(t);
-                                              t.setAlignment(kDireita);
-                                          }),
-                                      ui::Gap(16),
-                                      ui::Text(u"Total A Prazo"_s, kDireita),
-                                      ui::Make(DBText_TotalPrazo, u"DBText_TotalPrazo"_s)
-                                          .MinWidth(110)
-                                          .Data(DS_Item_Lancamento_Despesa, u"VALOR_TOTAL_PRAZO"_s)
-                                          .Set([](TDBText& t) {
-                                              negrito(t);
-                                              t.setAlignment(kDireita);
-                                          }),
-                                  }),
-                      });
+    return paginaGrade(
+        {
+            ui::Make(SpeedButton4, u"SpeedButton4"_s, u"&Adiciona"_s),
+            ui::Make(SpeedButton6, u"SpeedButton6"_s, u"&Modifica"_s),
+            ui::Make(SpeedButton5, u"SpeedButton5"_s, u"&Exclui"_s),
+        },
+        ui::Make(cxGrid2, u"cxGrid2"_s), ui::Make(cxGrid2DBTableView1, u"cxGrid2DBTableView1"_s),
+        [this](TcxGridDBTableView& v) { colunasDespesas(v); },
+        {
+            {u"Total A Vista"_s, DBText_TotalVista, u"DBText_TotalVista"_s, DS_Item_Lancamento_Despesa,
+             u"VALOR_TOTAL_VISTA"_s},
+            {u"Total A Prazo"_s, DBText_TotalPrazo, u"DBText_TotalPrazo"_s, DS_Item_Lancamento_Despesa,
+             u"VALOR_TOTAL_PRAZO"_s},
+        });
 }
 
 ui::Box TF_FechamentoViagemDetalhe::paginaAdiantamentos()
 {
-    return ui::Column({4, 4, 4, 4}, 4,
-                      {
-                          ui::Row({0, 0, 0, 0}, 4,
-                                  {
-                                      ui::Make(SpeedButton7, u"SpeedButton7"_s, u"&Adiciona"_s),
-                                      ui::Make(SpeedButton9, u"SpeedButton9"_s, u"&Modifica"_s),
-                                      ui::Make(SpeedButton8, u"SpeedButton8"_s, u"&Exclui"_s),
-                                      ui::Stretch(),
-                                  }),
-                          ui::Make(cxGrid3, u"cxGrid3"_s)
-                              .Stretch(1)
-                              .Owns({ui::Make(cxGrid3DBTableView1, u"cxGrid3DBTableView1"_s)
-                                         .Set([this](TcxGridDBTableView& v) { colunasAdiantamentos(v); })}),
-                      });
+    return paginaGrade(
+        {
+            ui::Make(SpeedButton7, u"SpeedButton7"_s, u"&Adiciona"_s),
+            ui::Make(SpeedButton9, u"SpeedButton9"_s, u"&Modifica"_s),
+            ui::Make(SpeedButton8, u"SpeedButton8"_s, u"&Exclui"_s),
+        },
+        ui::Make(cxGrid3, u"cxGrid3"_s), ui::Make(cxGrid3DBTableView1, u"cxGrid3DBTableView1"_s),
+        [this](TcxGridDBTableView& v) { colunasAdiantamentos(v); });
 }
 
 ui::Box TF_FechamentoViagemDetalhe::paginaFechamento()

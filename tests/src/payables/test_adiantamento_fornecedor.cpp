@@ -67,6 +67,29 @@ protected:
         return session->scalar(sql, b).toDouble();
     }
     double conta(const std::string& sql) { return session->scalar(sql).toDouble(); }
+    // A receivable of that key that reimburses the advance: open and due in ten days, or received
+    // whole and due today.
+    void ressarcimento(double adiantamento, int chave, double valor, bool recebido)
+    {
+        dbserver::Binds t{{"K", dbserver::Value(chave)},
+                          {"N", dbserver::Value("RS" + std::to_string(chave))},
+                          {"V", dbserver::Value(valor)}};
+        session->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+                         "NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
+                         "VALUES (:K, 1, :N, 1, TRUNC(SYSDATE), TRUNC(SYSDATE) + 10, :V)",
+                         t);
+        dbserver::Binds k{{"K", dbserver::Value(chave)}};
+        if (recebido)
+            session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TRUNC(SYSDATE), "
+                             "VALOR_RECEBIDO = VALOR, DATA_BAIXA = TRUNC(SYSDATE) "
+                             "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                             k);
+        dbserver::Binds l{{"ID", dbserver::Value(adiantamento)}, {"K", dbserver::Value(chave)}};
+        session->execute("INSERT INTO NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
+                         "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) "
+                         "VALUES (NIMBO_FIN.SQ_ADIANTAMENTO_RESARCIMENTO.NEXTVAL, :ID, :K)",
+                         l);
+    }
     // A list of its own, as a screen that creates one afresh (the trip detail's carries its WHERE
     // line once appended).
     void novaLista()
@@ -240,14 +263,7 @@ TEST_F(Advances, DeletingRemovesLinksAndReimbursingTitlesOrNothing)
 {
     const double semTitulo = adiantamento("Combustível da frota, a pagar.");
     // a reimbursement of part of the advance, still open
-    session->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
-                     "NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) "
-                     "VALUES (990001, 1, 'RS990001', 1, TRUNC(SYSDATE), TRUNC(SYSDATE) + 10, 300)");
-    dbserver::Binds l{{"ID", dbserver::Value(semTitulo)}};
-    session->execute("INSERT INTO NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
-                     "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) "
-                     "VALUES (NIMBO_FIN.SQ_ADIANTAMENTO_RESARCIMENTO.NEXTVAL, :ID, 990001)",
-                     l);
+    ressarcimento(semTitulo, 990001, 300, false);
     busca(true, true, true);
 
     // with a payable: refused, nothing deleted
@@ -324,15 +340,7 @@ TEST_F(Advances, ACompensatedAdvanceIsNotDeleted)
 {
     // paid back whole by its supplier, without a payable
     const double reembolsado = adiantamento("Combustível da frota, a pagar.");
-    session->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
-                     "NUMERO_TITULO, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, "
-                     "VALOR_RECEBIDO, DATA_BAIXA) VALUES (990002, 1, 'RS990002', 1, TRUNC(SYSDATE), "
-                     "TRUNC(SYSDATE), 1200, 1200, TRUNC(SYSDATE))");
-    dbserver::Binds l{{"ID", dbserver::Value(reembolsado)}};
-    session->execute("INSERT INTO NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
-                     "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) "
-                     "VALUES (NIMBO_FIN.SQ_ADIANTAMENTO_RESARCIMENTO.NEXTVAL, :ID, 990002)",
-                     l);
+    ressarcimento(reembolsado, 990002, 1200, true);
     // of value 0, nothing to compensate: compensated all the same, and incomplete without payable
     session->execute(
         "INSERT INTO NIMBO_FIN.ADIANTAMENTO_FORNECEDOR (ID_ADIANTAMENTO_FORNECEDOR, CODIGO_EMPRESA, "

@@ -61,6 +61,23 @@ protected:
         q.Open();
         detalhe->AdiantamentoFornecedorDetalhe = true;
     }
+    // A new payable in the detail, opened from the list as the advance detail opens it, with what
+    // the user does in the dialog; every box scripted must have been shown.
+    void novo(std::function<void(TForm&)> f)
+    {
+        abreComoDetalheDoAdiantamento(0);
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, std::move(f));
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
+    // The payable of that key altered in the detail, the same way.
+    void altera(double chave, std::function<void(TForm&)> f)
+    {
+        abreComoDetalheDoAdiantamento(chave);
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, std::move(f));
+        lista->B_Altera->Click();
+        Script.Verify();
+    }
     double chaveOnde(const char* condicao)
     {
         return session
@@ -300,8 +317,7 @@ TEST_F(Payables, LockedPaidAndTaxEntryPayablesOpenReadOnly)
 
 TEST_F(Payables, HeaderCodesAreRefusedKeepingTheFocus)
 {
-    abreComoDetalheDoAdiantamento(0);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    novo([&](TForm& f) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         // a company the user may not use
         detalhe->DBEdit20->SetFocus();
@@ -368,14 +384,11 @@ TEST_F(Payables, HeaderCodesAreRefusedKeepingTheFocus)
         Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
         f.Close();
     });
-    lista->B_Novo->Click();
-    Script.Verify();
 }
 
 TEST_F(Payables, AmountsAsTypedAndAsStored)
 {
-    abreComoDetalheDoAdiantamento(0);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    novo([&](TForm& f) {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
         detalhe->DBEdit7->SetFocus();
         detalhe->DBEdit7->selectAll();
@@ -388,8 +401,6 @@ TEST_F(Payables, AmountsAsTypedAndAsStored)
         Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
         f.Close();
     });
-    lista->B_Novo->Click();
-    Script.Verify();
 }
 
 TEST_F(Payables, OneFieldSearchOfTheListOnScreen)
@@ -589,14 +600,11 @@ TEST_F(Payables, ThePaymentHistoryListsEverySettlementAndAReversalTwice)
         "SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.PAGAMENTO_TITULO)");
     ASSERT_GT(chave, 0);
     // without a settlement there is nothing to print
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         EXPECT_TRUE(detalhe->Q_Baixa->IsEmpty());
         EXPECT_FALSE(detalhe->b_imprimir->Enabled());
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     Script.Expect(mtInformation, u"Não há Dados para Imprimir! "_s);
     EXPECT_THROW(detalhe->b_imprimirClick(detalhe->b_imprimir), EAbort);
     Script.Verify();
@@ -637,8 +645,7 @@ END;)",
             ->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = " +
                      std::to_string(qint64(chave)))
             .toDouble();
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         db::TQuery& h = *detalhe->Q_Baixa;
         EXPECT_TRUE(detalhe->b_imprimir->Enabled());
         QStringList linhas;
@@ -675,8 +682,6 @@ END;)",
         EXPECT_EQ(detalhe->Q_HistoricoCancelamento->FieldByName(u"VALOR"_s).DisplayText(), u"150,00"_s);
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 
     QString texto;
     Script.WhenModal(u"F_Preview"_s, [&](TForm& f) {
@@ -734,8 +739,7 @@ TEST_F(Payables, ConversionAndAdvancePagesShowOnlyWhatTheyHold)
                  {avulso, false, false},
                  {pagoComAdiantamento, false, true}};
     for (const auto& c : casos) {
-        abreComoDetalheDoAdiantamento(c.chave);
-        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        altera(c.chave, [&](TForm& f) {
             EXPECT_EQ(detalhe->tbs_Conversao->TabVisible(), c.conversao) << c.chave;
             EXPECT_EQ(detalhe->tabTitulosAdiantamento->TabVisible(), c.adiantamentos) << c.chave;
             if (c.conversao) {
@@ -752,8 +756,6 @@ TEST_F(Payables, ConversionAndAdvancePagesShowOnlyWhatTheyHold)
             }
             f.Close();
         });
-        lista->B_Altera->Click();
-        Script.Verify();
     }
 }
 
@@ -773,11 +775,8 @@ TEST_F(Payables, AConversionsDestinationClosesWhateverItsTerm)
         "INSERT INTO NIMBO_FIN.ITEM_CONVERSAO_PAGAR (SEQUENCIAL_ITEM_CONVERSAO, SEQUENCIAL_CONVERSAO, "
         "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, VALOR) VALUES (2, 902, 1, :D, 10)",
         b);
-    abreComoDetalheDoAdiantamento(chave);
     // no message: the dialog closes at once
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) { f.Close(); });
-    lista->B_Altera->Click();
-    Script.Verify();
+    altera(chave, [&](TForm& f) { f.Close(); });
     EXPECT_FALSE(detalhe->isVisible());
 }
 
@@ -790,8 +789,7 @@ TEST_F(Payables, ALongObservationIsKeptWholeWhenThePayableIsSaved)
     dbserver::Binds b{{"S", dbserver::Value(chave)}, {"O", dbserver::Value(observacao.toStdString())}};
     session->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET OBSERVACAO = :O WHERE SEQUENCIAL_TITULO_PAGAR = :S",
                      b);
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm&) {
+    altera(chave, [&](TForm&) {
         EXPECT_EQ(detalhe->edmObservacao->Text(), observacao);
         // as long as the column takes
         EXPECT_EQ(detalhe->edmObservacao->MaxLength(), 500);
@@ -799,8 +797,6 @@ TEST_F(Payables, ALongObservationIsKeptWholeWhenThePayableIsSaved)
         campo("NUMERO_TITULO").SetAsString(u"OBS-480"_s);
         detalhe->B_Grava->Click();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     auto c = session->query(
         "SELECT NUMERO_TITULO, OBSERVACAO FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S", b);
     ASSERT_TRUE(c->next());
@@ -907,16 +903,13 @@ TEST_F(Payables, MethodCBillingOpensTheCollectionPlaceByTheDueDate)
                          "DATA_VENCIMENTO_ORIGINAL = TRUNC(SYSDATE) + :DIAS, NUMERO_RECNO_DATAFLEX = :RECNO "
                          "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
                          b);
-        abreComoDetalheDoAdiantamento(chave);
-        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        altera(chave, [&](TForm& f) {
             EXPECT_EQ(detalhe->Label3->Caption(), u"Movimento"_s);
             EXPECT_EQ(detalhe->DBEdit13->Enabled(), c.local) << c.situacao << c.diasAteOVencimento;
             EXPECT_EQ(detalhe->B_Local->Enabled(), c.local);
             EXPECT_EQ(detalhe->DBEdit2->Enabled(), c.fornecedor) << c.situacao << c.diasAteOVencimento;
             f.Close();
         });
-        lista->B_Altera->Click();
-        Script.Verify();
         EXPECT_EQ(detalhe->Label3->Caption(), u"Emissão"_s);
     }
 }
@@ -974,8 +967,7 @@ TEST_F(Payables, ASchoolEnrolmentsPayableNamesAnEnrolmentOfItsCompany)
         {"MAT-1", Converte},
     };
     for (const auto& c : casos) {
-        abreComoDetalheDoAdiantamento(0);
-        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+        novo([&](TForm& f) {
             db::TQuery& q = *lista->Q_TituloPagar;
             campo("NUMERO_TITULO").SetAsString(u"MENS-12"_s);
             campo("CODIGO_FORNECEDOR").SetAsInteger(101);
@@ -1002,8 +994,6 @@ TEST_F(Payables, ASchoolEnrolmentsPayableNamesAnEnrolmentOfItsCompany)
             Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
             f.Close();
         });
-        lista->B_Novo->Click();
-        Script.Verify();
     }
 }
 
@@ -1092,8 +1082,7 @@ TEST_F(CostSplit, ASplitTableSplitsAHundredInThirdsToTheCent)
     const double chave = tituloSemRateio(100);
     ASSERT_GT(chave, 0);
     session->execute("UPDATE NIMBO.CONFIG_NIMBO SET PLANO_CONTAS_UNIFICADO = 1");
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         EXPECT_FALSE(detalhe->Panel12->isHidden());
         EXPECT_EQ(detalhe->DBGrid2->Columns(2).Caption, u"Conta Contábil"_s);
         detalhe->Edit2->SetText(u"1"_s);
@@ -1120,8 +1109,6 @@ TEST_F(CostSplit, ASplitTableSplitsAHundredInThirdsToTheCent)
                   u"(31101) DESPESAS COM VIAGENS"_s);
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     dbserver::Binds b{{"S", dbserver::Value(chave)}};
     EXPECT_EQ(
         session
@@ -1145,8 +1132,7 @@ TEST_F(CostSplit, ASplitThatDoesNotAddUpIsRefusedAndNothingSaved)
             .text();
     const QString recusa =
         u"O total do rateio custo ( 999,99 ) não confere com o \r\nvalor do título ( 1.000,00 ) !"_s;
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         struct Caso
         {
             const char* especieObrigatoria;
@@ -1188,8 +1174,6 @@ TEST_F(CostSplit, ASplitThatDoesNotAddUpIsRefusedAndNothingSaved)
         Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR").toDouble(), titulos);
     EXPECT_EQ(
         session
@@ -1204,8 +1188,7 @@ TEST_F(CostSplit, DeletingALineWarnsOfWhatIsLeftToSplit)
     const double chave = tituloSemRateio(1000);
     linha(chave, 849.5);
     linha(chave, 150.5);
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         db::TQuery& linhas = *detalhe->Q_Custo_Titulo_Pagar;
         struct Caso
         {
@@ -1230,15 +1213,12 @@ TEST_F(CostSplit, DeletingALineWarnsOfWhatIsLeftToSplit)
         lista->Q_TituloPagar->Cancel();
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 TEST_F(CostSplit, SplitRightsOfTheUser)
 {
     const double chave = tituloSemRateio(500);
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         struct Caso
         {
             const char*
@@ -1309,8 +1289,6 @@ TEST_F(CostSplit, SplitRightsOfTheUser)
         lista->Q_TituloPagar->Cancel();
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 } // namespace
@@ -1479,8 +1457,7 @@ const QString kSoNaNota =
 
 TEST_F(InvoicePayable, ItsLinesAreTakenFromTheInvoiceAndOnlyTheirAmountsChange)
 {
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         db::TQuery& linhas = *detalhe->Q_Custo_Titulo_Pagar;
         // the payable without lines takes the invoice's, in proportion to its value
         ASSERT_TRUE(linhas.IsEmpty());
@@ -1557,8 +1534,6 @@ TEST_F(InvoicePayable, ItsLinesAreTakenFromTheInvoiceAndOnlyTheirAmountsChange)
         lista->Q_TituloPagar->Cancel();
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 TEST_F(InvoicePayable, OtherExpensesUnlinkTheInvoicesOnlyWhenConfirmed)
@@ -1632,8 +1607,7 @@ TEST_F(CostSplit, TheReturnRoadDeletesALineFromTheCacheAndTheTotalsFollowTheLine
     const double chave = tituloSemRateio(1000);
     linha(chave, 849.5);
     linha(chave, 150.5);
-    abreComoDetalheDoAdiantamento(chave);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
+    altera(chave, [&](TForm& f) {
         db::TQuery& linhas = *detalhe->Q_Custo_Titulo_Pagar;
         // the totals are read again as the lines scroll
         linhas.First();
@@ -1663,8 +1637,6 @@ TEST_F(CostSplit, TheReturnRoadDeletesALineFromTheCacheAndTheTotalsFollowTheLine
         lista->Q_TituloPagar->Cancel();
         f.Close();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 } // namespace

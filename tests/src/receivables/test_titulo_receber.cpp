@@ -103,6 +103,29 @@ public:
             f(form);
         });
     }
+    // A new title entered in the detail: the list opened on none, what the user does in the dialog,
+    // and "Novo" pressed; every box scripted must have been shown.
+    void novo(std::function<void(TForm&)> f)
+    {
+        abre(-1);
+        quando(std::move(f));
+        lista->B_Novo->Click();
+        Script.Verify();
+    }
+    // The title of that key opened in the detail with "Altera".
+    void altera(double chave, std::function<void(TForm&)> f)
+    {
+        abre(chave);
+        quando(std::move(f));
+        lista->B_Altera->Click();
+        Script.Verify();
+    }
+    // The user leaves the detail refusing to save what was typed.
+    void saiSemGravar()
+    {
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    }
 
     TF_Titulo_Receber_Novo* lista = nullptr;
     TF_Titulo_Receber_Novo_Detalhe* detalhe = nullptr;
@@ -172,9 +195,8 @@ TEST_F(Servico, TheStatusFlagsChooseTheTitles)
 
 TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
 {
-    abre(-1);
     double chaveNova = 0;
-    quando([&](TForm&) {
+    novo([&](TForm&) {
         chaveNova = campo("CHAVE").AsFloat();
         EXPECT_GT(chaveNova, 0);
         EXPECT_EQ(campo("CODIGO_EMPRESA").AsInteger(), 1);
@@ -195,8 +217,6 @@ TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
         EXPECT_EQ(campo("VALOR").AsFloat(), 1234.56);
         Click(detalhe->B_Grava);
     });
-    lista->B_Novo->Click();
-    Script.Verify();
     EXPECT_EQ(campo("CHAVE").AsFloat(), chaveNova);
     dbserver::Binds b{{"K", dbserver::Value(chaveNova)}};
     auto c = session->query(
@@ -225,8 +245,7 @@ TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
     // a contract title: a user with the right alters its amounts
     session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = 'T' WHERE NUMERO_TITULO = '20871/1'");
     const double chave = chaveDe("20871/1");
-    abre(chave);
-    quando([&](TForm&) {
+    altera(chave, [&](TForm&) {
         EXPECT_FALSE(detalhe->b_parcela->Enabled());
         EXPECT_EQ(detalhe->DBEdit4->Text(), u"4.870,50"_s);
         EXPECT_EQ(detalhe->Label32->Caption(), u"66341028000109"_s);
@@ -234,8 +253,6 @@ TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
         digita(detalhe->DBEdit4, u"5.010,25"_s);
         Click(detalhe->B_Grava);
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     dbserver::Binds b{{"K", dbserver::Value(chave)}};
     EXPECT_EQ(
         session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", b)
@@ -314,8 +331,7 @@ TEST_F(Servico, EachRuleOfTheSaveRefusesAndLeavesTheTitleUnsavedAndEditable)
     const double antes = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER");
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
-        abre(-1);
-        quando([&](TForm& f) {
+        novo([&](TForm& f) {
             preencheCampos();
             c.altera(*this);
             Script.Expect(c.tipo, c.mensagem);
@@ -328,11 +344,8 @@ TEST_F(Servico, EachRuleOfTheSaveRefusesAndLeavesTheTitleUnsavedAndEditable)
             EXPECT_FALSE(detalhe->DBEdit1->ReadOnly());
             campo("NUMERO_TITULO").SetAsString(u"TST-0002"_s);
             EXPECT_EQ(detalhe->DBEdit1->Text(), u"TST-0002"_s);
-            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-            Click(detalhe->B_Sair);
+            saiSemGravar();
         });
-        lista->B_Novo->Click();
-        Script.Verify();
         EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), antes);
     }
 }
@@ -341,25 +354,19 @@ TEST_F(Servico, TheEmissionWindowTakesItsLastDayAndSparesAnAlteredTitle)
 {
     session->execute("INSERT INTO NIMBO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES "
                      "('p$dias_emissao_titulo_avulso', 5)");
-    abre(-1);
-    quando([&](TForm&) {
+    novo([&](TForm&) {
         preencheNovo();
         campo("DATA_EMISSAO").SetAsDateTime(QDateTime(QDate(2026, 12, 10), QTime()));
         Click(detalhe->B_Grava);
     });
-    lista->B_Novo->Click();
-    Script.Verify();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 1);
     EXPECT_TRUE(detalhe->AdrockDBDateTimeEdit1->ReadOnly());
 
     // an old manual title is altered: the window is for new titles only
-    abre(chaveDe("SUC-0112"));
-    quando([&](TForm&) {
+    altera(chaveDe("SUC-0112"), [&](TForm&) {
         campo("DATA_EMISSAO").SetAsDateTime(QDateTime(QDate(2026, 11, 1), QTime()));
         Click(detalhe->B_Grava);
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0112' "
                     "AND TO_CHAR(DATA_EMISSAO, 'DD/MM/YYYY') = '01/11/2026'"),
               1);
@@ -367,14 +374,11 @@ TEST_F(Servico, TheEmissionWindowTakesItsLastDayAndSparesAnAlteredTitle)
 
 TEST_F(Servico, ADueDateOnAWeekendIsSavedOnTheNextMonday)
 {
-    abre(-1);
-    quando([&](TForm&) {
+    novo([&](TForm&) {
         preencheNovo();
         campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2027, 1, 16), QTime()));
         Click(detalhe->B_Grava);
     });
-    lista->B_Novo->Click();
-    Script.Verify();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001' "
                     "AND TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') = '18/01/2027'"),
               1);
@@ -424,8 +428,7 @@ UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 300 WHERE NUMERO_TITULO = '7715/01';
             Click(detalhe->B_Grava);
             if (!c.mensagem.isEmpty()) {
                 EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsInsert);
-                Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-                Click(detalhe->B_Sair);
+                saiSemGravar();
             }
         });
         lista->B_Novo->Click();
@@ -528,13 +531,10 @@ TEST_F(Servico, AGoodsReturnWizardsTitleIsSavedInTheWizardsTransactionAndClosesU
         ~Volta() { F_DevolucaoMercadoriaAssistente = nullptr; }
     } volta;
     database().StartTransaction();
-    abre(-1);
-    quando([&](TForm&) {
+    novo([&](TForm&) {
         preencheCampos();
         Click(detalhe->B_Grava);
     });
-    lista->B_Novo->Click();
-    Script.Verify();
     // written, and still the wizard's to commit or undo
     EXPECT_TRUE(database().InTransaction());
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 1);
@@ -542,13 +542,10 @@ TEST_F(Servico, AGoodsReturnWizardsTitleIsSavedInTheWizardsTransactionAndClosesU
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001'"), 0);
 
     // "Sair" with changes typed closes without the question
-    abre(chaveDe("20871/1"));
-    quando([&](TForm&) {
+    altera(chaveDe("20871/1"), [&](TForm&) {
         campo("OBSERVACAO").SetAsString(u"alterado"_s);
         Click(detalhe->B_Sair);
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     EXPECT_TRUE(Script.Shown().isEmpty());
 
     // with the wizard's flag clear the detail is in normal mode again
@@ -663,8 +660,7 @@ INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA,
 
 TEST_F(Servico, ARefusedSaveLeavesTheKeyboardWithTheDialog)
 {
-    abre(-1);
-    quando([&](TForm& f) {
+    novo([&](TForm& f) {
         digita(detalhe->DBEdit1, u"TST-0001"_s);
         digita(detalhe->DBEdit2, u"101"_s);
         digita(detalhe->DBEdit3, u"31101"_s); // an expense account
@@ -682,11 +678,8 @@ TEST_F(Servico, ARefusedSaveLeavesTheKeyboardWithTheDialog)
         detalhe->DBEdit1->selectAll();
         vcl::testing::Type(u"TST-0002"_s);
         EXPECT_EQ(detalhe->DBEdit1->Text(), u"TST-0002"_s);
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-        Click(detalhe->B_Sair);
+        saiSemGravar();
     });
-    lista->B_Novo->Click();
-    Script.Verify();
 }
 
 // What takes input in the detail, read from the controls' flags, by the title's origin, insertion,
@@ -757,8 +750,7 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
 // A title of a shipment keeps its origin, client, local company and company.
 TEST_F(Servico, AShipmentsTitleKeepsItsOriginClientAndCompanies)
 {
-    abre(chaveDe("21102/1"));
-    quando([&](TForm&) {
+    altera(chaveDe("21102/1"), [&](TForm&) {
         for (QWidget* w : std::initializer_list<QWidget*>{
                  detalhe->AdrockDBRadioGroup1, detalhe->DBEdit2, detalhe->b_cliente, detalhe->DBEdit11,
                  detalhe->b_Local, detalhe->DBEdit30, detalhe->b_empresa})
@@ -766,8 +758,6 @@ TEST_F(Servico, AShipmentsTitleKeepsItsOriginClientAndCompanies)
         EXPECT_TRUE(detalhe->DBEdit27->isEnabled() && !detalhe->DBEdit27->ReadOnly());
         Click(detalhe->B_Sair);
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 TEST_F(Servico, SendingAManualTitleForApprovalLocksItAndReturningUnlocksIt)
@@ -777,8 +767,7 @@ TEST_F(Servico, SendingAManualTitleForApprovalLocksItAndReturningUnlocksIt)
     const double chave = chaveDe("SUC-0112");
     const std::string situacao =
         "SELECT SITUACAO_APROVACAO FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0112'";
-    abre(chave);
-    quando([&](TForm&) {
+    altera(chave, [&](TForm&) {
         Script.Expect(mtConfirmation, u"Deseja Enviar para Aprovação o Título à Receber?"_s).Answer(mrYes);
         Click(detalhe->B_EnviarAprovacao);
         EXPECT_EQ(session->scalar(situacao).text(), "N");
@@ -799,11 +788,8 @@ TEST_F(Servico, SendingAManualTitleForApprovalLocksItAndReturningUnlocksIt)
         EXPECT_EQ(session->scalar(situacao).text(), "P");
         EXPECT_EQ(detalhe->B_EnviarAprovacao->Caption(), u"Enviar Aprovação"_s);
         EXPECT_FALSE(detalhe->DBEdit4->ReadOnly());
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-        Click(detalhe->B_Sair);
+        saiSemGravar();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_ANEXO WHERE SEQUENCIAL_TITULO_RECEBER = " +
                     std::to_string(static_cast<long long>(chave))),
               1);
@@ -861,8 +847,7 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
         // one list and detail for all cases, shown again after each refusal
-        abre(-1);
-        quando([&](TForm&) {
+        novo([&](TForm&) {
             TDBEdit* e = detalhe->*c.campo;
             e->setVisible(true);
             e->SetEnabled(true);
@@ -879,11 +864,8 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
             e->selectAll();
             vcl::testing::Press(Qt::Key_Delete);
             vcl::testing::Press(Qt::Key_Tab);
-            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-            Click(detalhe->B_Sair);
+            saiSemGravar();
         });
-        lista->B_Novo->Click();
-        Script.Verify();
     }
 }
 
@@ -922,8 +904,7 @@ UPDATE NIMBO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA', CODIGO_BANCO = NULL WHERE ID_
         SCOPED_TRACE(c.caso);
         dbserver::Binds b{{"MORA", dbserver::Value(c.metodoMora)}, {"MULTA", dbserver::Value(c.metodoMulta)}};
         session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_MORA = :MORA, CALCULO_MULTA = :MULTA", b);
-        abre(-1);
-        quando([&](TForm&) {
+        novo([&](TForm&) {
             digita(detalhe->DBEdit8, QString::fromLatin1(c.especie));
             // the locked bank passes the keyboard on to the dates, and leaving the original due date
             // of a new title goes to the index
@@ -939,11 +920,8 @@ UPDATE NIMBO_FIN.ESPECIE_COBRANCA SET TIPO = 'CA', CODIGO_BANCO = NULL WHERE ID_
                 EXPECT_EQ(campo("NOME_BANCO").AsString(), u"BANCO BRADESCO S.A."_s);
             }
             EXPECT_EQ(detalhe->mora, c.travados ? 2 : 0);
-            Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-            Click(detalhe->B_Sair);
+            saiSemGravar();
         });
-        lista->B_Novo->Click();
-        Script.Verify();
     }
 }
 
@@ -954,8 +932,7 @@ TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
     const double dolar =
         session->scalar("SELECT NIMBO_FIN.VALOR_INDICE(2, TRUNC(SYSDATE)) FROM DUAL").toDouble();
     ASSERT_GT(dolar, 1);
-    abre(-1);
-    quando([&](TForm&) {
+    novo([&](TForm&) {
         const QVariant abertoAntes = campo("VALOR_ABERTO").Value();
         const QVariant totalAntes = campo("VALOR_TOTAL_CONVERTIDO").Value();
         digita(detalhe->DBEdit4, u"1.234,56"_s);
@@ -987,11 +964,8 @@ TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
         digita(detalhe->DBEdit7, u"12,50"_s);
         EXPECT_FALSE(detalhe->DBDateEdit4->ReadOnly());
 
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-        Click(detalhe->B_Sair);
+        saiSemGravar();
     });
-    lista->B_Novo->Click();
-    Script.Verify();
 }
 
 } // namespace
@@ -1002,8 +976,7 @@ namespace {
 // the next save writes each once.
 TEST_F(Servico, ATitleItsRulesRefuseLeavesItsObservationsUnwrittenToo)
 {
-    abre(-1);
-    quando([&](TForm& f) {
+    novo([&](TForm& f) {
         preencheCampos();
         const double chave = campo("CHAVE").AsFloat();
         db::TQuery& o = *detalhe->Q_Observacao;
@@ -1021,8 +994,6 @@ TEST_F(Servico, ATitleItsRulesRefuseLeavesItsObservationsUnwrittenToo)
         campo("ORIGEM").SetAsString(u"D"_s);
         Click(detalhe->B_Grava);
     });
-    lista->B_Novo->Click();
-    Script.Verify();
     dbserver::Binds b{{"K", dbserver::Value(campo("CHAVE").AsFloat())}};
     EXPECT_EQ(session
                   ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO WHERE OBSERVACAO4 = "
@@ -1044,8 +1015,7 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
     session->execute(
         "UPDATE NIMBO.CONFIG_NIMBO SET CONTA_CORRENTE_TITULO_RECEBER = 1, UTILIZA_EMPRESA_LOCAL = 0");
     // a stored title: leaving a date of a new one would send the keyboard to the index
-    abre(chaveDe("20871/1"));
-    quando([&](TForm&) {
+    altera(chaveDe("20871/1"), [&](TForm&) {
         campo("CODIGO_BANCO").SetAsInteger(237);
         digita(detalhe->DBEdit17, u"78311-0"_s);
         EXPECT_EQ(campo("SEQUENCIAL_CONTA_CORRENTE").AsInteger(), 2);
@@ -1081,11 +1051,8 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
                 EXPECT_TRUE(campo("NOME_CONTA_CORRENTE").IsNull());
             }
         }
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-        Click(detalhe->B_Sair);
+        saiSemGravar();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 // A title collected through a correspondent whose account key alone changed keeps an active
@@ -1159,8 +1126,7 @@ TEST_F(Servico, AnInstructionKeepsTheFieldItChangedLockedAtEveryTabChange)
                 "SYSDATE, 0, 'NIMBO')",
                 b);
         }
-        abre(chave);
-        quando([&](TForm&) {
+        altera(chave, [&](TForm&) {
             for (TTabSheet* aba : {detalhe->TabSheet1, detalhe->TabSheet5, detalhe->TabSheet1}) {
                 detalhe->PageControl1->SetActivePage(aba);
                 EXPECT_EQ(detalhe->DBEdit7->isEnabled(), c.desconto);
@@ -1170,16 +1136,13 @@ TEST_F(Servico, AnInstructionKeepsTheFieldItChangedLockedAtEveryTabChange)
             }
             Click(detalhe->B_Sair);
         });
-        lista->B_Altera->Click();
-        Script.Verify();
     }
 }
 
 // Choosing "Previsões" empties the client typed; a row that arrives with that origin keeps its own.
 TEST_F(Servico, ChoosingAForecastEmptiesTheClient)
 {
-    abre(-1);
-    quando([&](TForm&) {
+    novo([&](TForm&) {
         preencheCampos();
         campo("ORIGEM").SetAsString(u"P"_s);
         EXPECT_EQ(detalhe->AdrockDBRadioGroup1->ItemIndex(), 1);
@@ -1189,11 +1152,8 @@ TEST_F(Servico, ChoosingAForecastEmptiesTheClient)
         EXPECT_EQ(campo("ORIGEM").AsString(), u"P"_s);
         EXPECT_TRUE(campo("CODIGO_CLIENTE").IsNull());
         EXPECT_FALSE(detalhe->DBTextDocumento->isVisibleTo(detalhe));
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-        Click(detalhe->B_Sair);
+        saiSemGravar();
     });
-    lista->B_Novo->Click();
-    Script.Verify();
 }
 
 } // namespace
@@ -1205,8 +1165,7 @@ namespace {
 // on its original due date.
 TEST_F(Servico, TheInstalmentButtonSplitsTheTitleInTheGenerator)
 {
-    abre(-1);
-    quando([&](TForm& f) {
+    novo([&](TForm& f) {
         preencheCampos();
         const double chave = campo("CHAVE").AsFloat();
         campo("VALOR").Clear();
@@ -1237,8 +1196,6 @@ TEST_F(Servico, TheInstalmentButtonSplitsTheTitleInTheGenerator)
         EXPECT_TRUE(detalhe->AdrockDBDateTimeEdit2->Focused());
         Click(detalhe->B_Sair);
     });
-    lista->B_Novo->Click();
-    Script.Verify();
 }
 
 } // namespace
@@ -1270,8 +1227,7 @@ TEST_F(Servico, AnInstructionReReadsTheTitleAndTheLastMustGoFirst)
         Click(detalhe->b_add_instrucao);
         Script.Verify();
     };
-    abre(chave);
-    quando([&](TForm&) {
+    altera(chave, [&](TForm&) {
         detalhe->PageControl1->SetActivePage(detalhe->TabSheet5);
         const int antes = detalhe->Q_Instrucao->RecordCount();
         ASSERT_TRUE(detalhe->b_add_instrucao->Enabled());
@@ -1317,8 +1273,6 @@ TEST_F(Servico, AnInstructionReReadsTheTitleAndTheLastMustGoFirst)
                   antes + 1);
         Click(detalhe->B_Sair);
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 // A failing re-read puts the list's own modify statement back and rolls the instruction back.
@@ -1364,8 +1318,7 @@ TEST_F(Servico, AFailingReReadLeavesNoInstructionAndTheListsStatement)
 TEST_F(Servico, TheSearchesOfferWhatTheTitleMayTake)
 {
     session->execute("UPDATE NIMBO.CONFIG_NIMBO SET FILTRA_AGENTE_TITULO_RECEBER = 1");
-    abre(chaveDe("SUC-0112"));
-    quando([&](TForm&) {
+    altera(chaveDe("SUC-0112"), [&](TForm&) {
         const auto oferece = [&](TSpeedButton* botao) {
             QStringList codigos;
             Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
@@ -1397,11 +1350,8 @@ TEST_F(Servico, TheSearchesOfferWhatTheTitleMayTake)
                 << c.toStdString();
         }
         EXPECT_FALSE(contas.contains(u"41202"_s)); // another company's account
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-        Click(detalhe->B_Sair);
+        saiSemGravar();
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 } // namespace
@@ -1411,8 +1361,8 @@ namespace {
 // F3 in a code field presses its search button; where the button is disabled nothing opens.
 TEST_F(Servico, F3SearchesWhereTheButtonIsEnabled)
 {
-    abre(chaveDe("21040/1")); // a billing title: the client's button is disabled, the bank's is not
-    quando([&](TForm&) {
+    // a billing title: the client's button is disabled, the bank's is not
+    altera(chaveDe("21040/1"), [&](TForm&) {
         ASSERT_FALSE(detalhe->b_cliente->Enabled());
         detalhe->DBEdit2->SetFocus();
         vcl::testing::Press(Qt::Key_F3);
@@ -1430,8 +1380,6 @@ TEST_F(Servico, F3SearchesWhereTheButtonIsEnabled)
         EXPECT_TRUE(detalhe->DBEdit27->Focused());
         Click(detalhe->B_Sair);
     });
-    lista->B_Altera->Click();
-    Script.Verify();
 }
 
 } // namespace
