@@ -166,12 +166,20 @@ function(fv_screen_test name)
   endforeach()
   fv_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} ${_parts} tests_support ${_timeout})
   if(ARG_POSTGRESQL)
-    add_test(NAME ${name}_postgresql COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fv-test-locale.sh $<TARGET_FILE:${name}>)
-    get_test_property(${name} ENVIRONMENT _env)
-    get_test_property(${name} TIMEOUT _seconds)
-    set_tests_properties(${name}_postgresql PROPERTIES ENVIRONMENT "${_env};FV_TEST_ENGINE=postgresql"
-                                                       TIMEOUT ${_seconds})
+    fv_test_on_postgresql(${name})
   endif()
+endfunction()
+
+# fv_test_on_postgresql(<name>): registers the program of the test <name> (an fv_test) once more as
+# <name>_postgresql, with FV_TEST_ENGINE=postgresql and the test's environment and timeout: its
+# fixture then puts its databases on the tests' PostgreSQL server (tests/support/erp/ErpSession.h),
+# and its tests skip without one.
+function(fv_test_on_postgresql name)
+  add_test(NAME ${name}_postgresql COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fv-test-locale.sh $<TARGET_FILE:${name}>)
+  get_test_property(${name} ENVIRONMENT _env)
+  get_test_property(${name} TIMEOUT _seconds)
+  set_tests_properties(${name}_postgresql PROPERTIES ENVIRONMENT "${_env};FV_TEST_ENGINE=postgresql"
+                                                     TIMEOUT ${_seconds})
 endfunction()
 
 # fv_benchmark(<name> SOURCES ... LIBS ...)

@@ -1,6 +1,7 @@
 #pragma once
-// What the tests of the ERP stand-in share: sessions over a fresh ERP database and temporary files
-// (tests/support/erp), and the values they read back as text.
+// What the tests of the ERP stand-in share: sessions over a fresh ERP database, temporary files and
+// the database of a test on the engine of the run (tests/support/erp), and the values they read back
+// as text.
 
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
@@ -13,6 +14,7 @@ namespace erptest {
 
 using namespace dbserver;
 
+using testsupport::ErpTestDatabase;
 using testsupport::fixedNow;
 using testsupport::openErp;
 using testsupport::TempDbFile;

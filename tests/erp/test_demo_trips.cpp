@@ -13,19 +13,29 @@ using namespace erptest;
 
 namespace {
 
+// A demo database built on the engine of the run, once for the program's tests.
+struct Demo
+{
+    ErpTestDatabase db{ErpTestDatabase::Kind::Memory};
+    std::unique_ptr<Session> session;
+    Demo()
+    {
+        if (!db.available()) return;
+        session = db.open();
+        erp::demo::addDemoData(*session);
+    }
+};
+
 struct DemoTrips : ::testing::Test
 {
-    static std::unique_ptr<Session>& demo()
+    static Demo& demo()
     {
-        static std::unique_ptr<Session> s = [] {
-            auto d = openErp();
-            erp::demo::addDemoData(*d);
-            return d;
-        }();
-        return s;
+        static Demo d;
+        return d;
     }
-    Session& s = *demo();
-    std::string q(const char* sql, Binds b = {}) { return text(s.scalar(sql, b)); }
+    Session* s = demo().session.get();
+    void SetUp() override { FV_NEEDS_DATABASE(demo().db); }
+    std::string q(const char* sql, Binds b = {}) { return text(s->scalar(sql, b)); }
 };
 
 TEST_F(DemoTrips, HoldsTheFleetAUserRecognises)
@@ -43,7 +53,7 @@ TEST_F(DemoTrips, HoldsTheFleetAUserRecognises)
           "WHERE T.CGC = E.CGC)"),
         "4");
     // Mercosur plates, each once
-    auto plates = s.query("SELECT NUMERO_PLACA FROM NIMBO_FRO.EQUIPAMENTO");
+    auto plates = s->query("SELECT NUMERO_PLACA FROM NIMBO_FRO.EQUIPAMENTO");
     int n = 0;
     while (plates->next()) {
         const std::string p = plates->asText(0);
@@ -101,13 +111,13 @@ TEST_F(DemoTrips, TripsOfTheLast90DaysWithWhatTheirScreensRead)
     };
     EXPECT_EQ(conta("COUNT(DISTINCT V.CODIGO_EMPRESA) "), "4");
     EXPECT_EQ(conta("COUNT(*) "), std::to_string(erp::demo::DemoTripCounts::kWithoutLoad));
-    s.startTransaction();
-    s.execute(std::string("DELETE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA IN "
-                          "(SELECT V.ID_VIAGEM_TRANSPORTADORA ") +
-                  semCarga + ")",
-              today);
+    s->startTransaction();
+    s->execute(std::string("DELETE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA IN "
+                           "(SELECT V.ID_VIAGEM_TRANSPORTADORA ") +
+                   semCarga + ")",
+               today);
     EXPECT_EQ(conta("COUNT(*) "), "0");
-    s.rollback();
+    s->rollback();
     // some freight documents wait for a trip
     EXPECT_NE(q("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE ID_VIAGEM_TRANSPORTADORA IS NULL"), "0");
     // every company's list opens on pending trips settled today
@@ -159,7 +169,8 @@ TEST_F(DemoTrips, IsTheSameOnEveryBuild)
     const char* digest =
         "SELECT COUNT(*) || '/' || SUM(VALOR_FRETE) || '/' || SUM(KM_FINAL) || '/' || "
         "SUM(CODIGO_MOTORISTA * ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA";
-    auto other = openErp();
+    ErpTestDatabase again(ErpTestDatabase::Kind::Memory);
+    auto other = again.open();
     erp::demo::addDemoData(*other);
     EXPECT_EQ(text(other->scalar(digest)), q(digest));
     EXPECT_EQ(text(other->scalar("SELECT SUM(VALOR_DESPESA) FROM NIMBO_FRO.ITEM_LANCAMENTO_DESPESA")),

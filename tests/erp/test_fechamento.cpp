@@ -1,8 +1,8 @@
 // The closing of a trip and its undoing, through the block the trip detail sends, on the
-// workstation's file and on the shared server (that scripts/test starts; skipped without it).
+// workstation's file, and on the shared server in the run under FV_TEST_ENGINE=postgresql
+// (test_erp_trips_postgresql, skipped without a test server).
 
 #include "TripFixture.h"
-#include "tests/support/dbserver/PgTestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -53,22 +53,18 @@ void closeTrip(Session& s, std::int64_t trip, const Params& p, bool commit = tru
 }
 
 // On the workstation's file, or on a database of its own on the shared server.
-struct Fechamento : ::testing::TestWithParam<const char*>
+struct Fechamento : ::testing::Test
 {
-    std::unique_ptr<dbtest::PgTestDatabase> server;
-    TempDbFile file;
+    ErpTestDatabase db{ErpTestDatabase::Kind::File};
     std::unique_ptr<Session> s;
     void SetUp() override
     {
-        if (std::string(GetParam()) == "postgresql") {
-            server = std::make_unique<dbtest::PgTestDatabase>();
-            if (!server->available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
-        }
-        s = openErp(where());
+        FV_NEEDS_DATABASE(db);
+        s = db.open();
         addTripRegisters(*s);
     }
     void TearDown() override { s.reset(); }
-    std::string where() const { return server ? server->url : file.path; }
+    std::string where() const { return db.where(); }
     // another workstation's session on the same database
     std::unique_ptr<Session> another() const { return openErp(where(), "NIMBO", false); }
 
@@ -113,7 +109,7 @@ struct Fechamento : ::testing::TestWithParam<const char*>
 };
 
 // Advances against cash expenses; expenses on term never count.
-TEST_P(Fechamento, PostsTheBalanceOfAdvancesAndCashExpensesAndUndoesExactlyThat)
+TEST_F(Fechamento, PostsTheBalanceOfAdvancesAndCashExpensesAndUndoesExactlyThat)
 {
     struct Case
     {
@@ -149,7 +145,7 @@ TEST_P(Fechamento, PostsTheBalanceOfAdvancesAndCashExpensesAndUndoesExactlyThat)
     }
 }
 
-TEST_P(Fechamento, WhatIsPostedNamesTheTripAndItsParameters)
+TEST_F(Fechamento, WhatIsPostedNamesTheTripAndItsParameters)
 {
     const std::int64_t a = addTrip(*s), b = addTrip(*s);
     addAdvance(*s, a, 1000.0);
@@ -173,7 +169,7 @@ TEST_P(Fechamento, WhatIsPostedNamesTheTripAndItsParameters)
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR"), "1");
 }
 
-TEST_P(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
+TEST_F(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
 {
     const std::int64_t noItems = addTrip(*s);
     addAdvance(*s, noItems, 500.0);
@@ -223,7 +219,7 @@ TEST_P(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
     }
 }
 
-TEST_P(Fechamento, APaidReimbursementKeepsTheClosing)
+TEST_F(Fechamento, APaidReimbursementKeepsTheClosing)
 {
     const std::int64_t trip = addTrip(*s);
     addItem(*s, trip, 1, 320.0);
@@ -240,7 +236,7 @@ TEST_P(Fechamento, APaidReimbursementKeepsTheClosing)
 }
 
 // The trip list reads the closing date that the package stored; the list's own update never writes it.
-TEST_P(Fechamento, TheClosingDateIsThePackagesOwn)
+TEST_F(Fechamento, TheClosingDateIsThePackagesOwn)
 {
     const std::int64_t trip = addTrip(*s);
     addItem(*s, trip, 1, 10.0);
@@ -267,7 +263,7 @@ TEST_P(Fechamento, TheClosingDateIsThePackagesOwn)
 
 // Two workstations close the same trip at once: the first holds the trip while its closing is not
 // committed, the second waits for it and is then told that the trip is closed; one posting stays.
-TEST_P(Fechamento, TwoSessionsClosingOneTripAtOnceCloseItOnce)
+TEST_F(Fechamento, TwoSessionsClosingOneTripAtOnceCloseItOnce)
 {
     const std::int64_t trip = addTrip(*s);
     addAdvance(*s, trip, 800.0);
@@ -295,7 +291,7 @@ TEST_P(Fechamento, TwoSessionsClosingOneTripAtOnceCloseItOnce)
 
 // A workstation's process dies inside the closing's transaction, after the package posted: the
 // trip stays pending with nothing posted, and it closes afterwards as ever.
-TEST_P(Fechamento, AClosingKilledMidwayLeavesTheTripPendingWithNothingPosted)
+TEST_F(Fechamento, AClosingKilledMidwayLeavesTheTripPendingWithNothingPosted)
 {
     const std::int64_t trip = addTrip(*s);
     addItem(*s, trip, 1, 250.0);
@@ -322,7 +318,7 @@ TEST_P(Fechamento, AClosingKilledMidwayLeavesTheTripPendingWithNothingPosted)
 
 // Two workstations undo the same closing at once: the second waits for the first and is told that
 // the trip is pending, and nothing is removed twice.
-TEST_P(Fechamento, TwoSessionsUndoingOneClosingAtOnceUndoItOnce)
+TEST_F(Fechamento, TwoSessionsUndoingOneClosingAtOnceUndoItOnce)
 {
     const std::int64_t trip = addTrip(*s);
     addAdvance(*s, trip, 800.0);
@@ -350,8 +346,5 @@ TEST_P(Fechamento, TwoSessionsUndoingOneClosingAtOnceUndoItOnce)
     EXPECT_NE(secondError.find("não está fechada"), std::string::npos) << secondError;
     EXPECT_EQ(postings(trip), "pendente mov 0:: pag 0: custo 0: reg 0:");
 }
-
-INSTANTIATE_TEST_SUITE_P(Engines, Fechamento, ::testing::Values("file", "postgresql"),
-                         [](const auto& p) { return std::string(p.param); });
 
 } // namespace

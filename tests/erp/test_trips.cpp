@@ -17,8 +17,14 @@ namespace {
 
 struct TripSchema : ::testing::Test
 {
-    std::unique_ptr<Session> s = openErp();
-    void SetUp() override { addTripRegisters(*s); }
+    ErpTestDatabase db{ErpTestDatabase::Kind::Memory};
+    std::unique_ptr<Session> s;
+    void SetUp() override
+    {
+        FV_NEEDS_DATABASE(db);
+        s = db.open();
+        addTripRegisters(*s);
+    }
     std::string count(const char* sql, Binds b = {}) { return text(s->scalar(sql, b)); }
 };
 
@@ -254,7 +260,9 @@ namespace {
 // finds every trip of its company.
 TEST(TripStatements, RunOnTheDemoDatabase)
 {
-    auto s = openErp();
+    ErpTestDatabase db(ErpTestDatabase::Kind::Memory);
+    FV_NEEDS_DATABASE(db);
+    auto s = db.open();
     erp::demo::addDemoData(*s);
     const Value closed =
         s->scalar("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE "

@@ -1,5 +1,7 @@
 // The export the host calls, loaded from the plug-in as the host loads it: the modal flag, the
-// comparison of the server's clock with the workstation's, and the list it opens.
+// comparison of the server's clock with the workstation's, and the list it opens; on the demo
+// database's file, and on the tests' PostgreSQL server under FV_TEST_ENGINE=postgresql
+// (test_trips_entrada_postgresql, skipped without one).
 
 #include "platform/db/Clock.h"
 #include "platform/db/Format.h"
@@ -61,8 +63,11 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        ASSERT_NO_THROW(testsupport::copyDemoDatabase(file_));
-        session = testsupport::openErp(file_.path, "NIMBO", false);
+        // a copy of the demo database, on the file or on the tests' PostgreSQL server
+        ASSERT_NO_THROW(db_ = std::make_unique<testsupport::ErpTestDatabase>(
+                            testsupport::ErpTestDatabase::Kind::DemoCopy));
+        FV_NEEDS_DATABASE(*db_);
+        session = db_->open("NIMBO", false);
         Relogios(0);
         session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
         ASSERT_TRUE(plugin().dbSync);
@@ -70,12 +75,13 @@ protected:
     }
     void TearDown() override
     {
-        if (plugin().libExit) {
+        if (session && plugin().libExit) { // a skipped test never loaded the plug-in
             EXPECT_EQ(plugin().libExit(), 0);
         }
         ScreenTest::TearDown();
         db::SetClock(nullptr);
         session.reset();
+        db_.reset();
     }
 
     // The workstation at kLocal, the server `segundos` ahead of it (behind when negative).
@@ -88,8 +94,8 @@ protected:
 
     int Abre(int flag) { return plugin().open(nullptr, flag); }
 
+    std::unique_ptr<testsupport::ErpTestDatabase> db_;
     std::unique_ptr<dbserver::Session> session;
-    testsupport::TempDbFile file_;
 };
 
 TEST_F(Entrada, WithTheModalFlagTheClocksMayDifferByThreeHoursAtMost)

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 namespace testsupport {
 
@@ -64,6 +65,28 @@ std::unique_ptr<dbtest::PgTestDatabase> cloneDemoDatabase()
     }();
     (void)built;
     return std::make_unique<dbtest::PgTestDatabase>(demo.name);
+}
+
+ErpTestDatabase::ErpTestDatabase(Kind kind)
+{
+    if (screensOnPostgreSql()) {
+        server_ = kind == Kind::DemoCopy ? cloneDemoDatabase() : std::make_unique<dbtest::PgTestDatabase>();
+        where_ = server_->url;
+        return;
+    }
+    if (kind == Kind::Memory) {
+        where_ = ":memory:";
+        return;
+    }
+    file_ = std::make_unique<TempDbFile>();
+    if (kind == Kind::DemoCopy) copyDemoDatabase(*file_);
+    where_ = file_->path;
+}
+
+std::unique_ptr<dbserver::Session> ErpTestDatabase::open(const std::string& user, bool load,
+                                                         std::function<double()> clock) const
+{
+    return openErp(where_, user, load, std::move(clock));
 }
 
 } // namespace testsupport
