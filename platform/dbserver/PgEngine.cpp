@@ -265,6 +265,12 @@ std::string textOf(const Value& v)
     }
 }
 
+// Powers of ten that a double holds exactly: an integer of up to kExactDigits digits, exactly a
+// double too, divided by one of them is the nearest double to its decimal text.
+constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+constexpr int kExactDigits = 15;
+
 // "2026-12-15 10:30:00.5", "2026-12-15" or with " BC" (a time zone after the time is not read). A
 // list of thousands of rows reads one per row, so it is read by hand, not scanned.
 Value dateOf(const char* t, std::size_t n)
@@ -280,12 +286,19 @@ Value dateOf(const char* t, std::size_t n)
         p = r.ptr;
         return r.ec == std::errc();
     };
-    int y = 0, mo = 1, d = 1, h = 0, mi = 0;
+    int y = 0, mo = 1, d = 1, h = 0, mi = 0, s = 0;
     double sec = 0;
     if (part(y, 0) && part(mo, '-') && part(d, '-') && p + 1 < end && *p == ' ' && p[1] != 'B' &&
-        part(h, ' ') && part(mi, ':') && p < end && *p == ':') {
-        auto r = std::from_chars(p + 1, end, sec);
-        if (r.ec != std::errc()) sec = 0;
+        part(h, ' ') && part(mi, ':') && part(s, ':')) {
+        sec = s;
+        if (p < end && *p == '.') {
+            // the whole seconds and the fraction's digits as one exact integer over a power of ten
+            std::int64_t digits = s;
+            int decimals = 0;
+            for (++p; p < end && *p >= '0' && *p <= '9' && decimals < 9; ++p, ++decimals)
+                digits = digits * 10 + (*p - '0');
+            sec = double(digits) / kTens[decimals];
+        }
     }
     if (n >= 3 && std::memcmp(end - 3, " BC", 3) == 0) y = 1 - y;
     return Value::date(daysFromCivil(y, mo, d, h, mi, sec));
@@ -296,8 +309,6 @@ Value numberOf(const char* t, std::size_t n)
     // A plain decimal of up to 15 digits, as the server writes amounts: its digits as an integer,
     // exactly a double, divided by an exact power of ten is the nearest double to the decimal.
     {
-        static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                           1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
         const char* p = t;
         const char* const end = t + n;
         const bool negative = p < end && *p == '-';
@@ -306,7 +317,7 @@ Value numberOf(const char* t, std::size_t n)
         int count = 0, decimals = -1;
         for (; p < end; ++p) {
             if (*p >= '0' && *p <= '9') {
-                if (++count > 15) break;
+                if (++count > kExactDigits) break;
                 digits = digits * 10 + (*p - '0');
                 if (decimals >= 0) ++decimals;
             } else if (*p == '.' && decimals < 0) {

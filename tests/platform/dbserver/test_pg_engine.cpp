@@ -108,7 +108,7 @@ TEST_F(PgEngineTest, ValuesGoAndComeBackByTheirKind)
 
 // Numbers as the server writes them read as the nearest double to their text (an integer stays
 // one), whether the quick reading of short decimals or the general one takes them.
-TEST_F(PgEngineTest, NumbersReadAsTheNearestDoubleToTheServersText)
+TEST_F(PgEngineTest, NumbersAndTimesReadAsTheNearestDoubleToTheServersText)
 {
     const char* decimals[] = {"0.1",
                               "-0.5",
@@ -128,6 +128,11 @@ TEST_F(PgEngineTest, NumbersReadAsTheNearestDoubleToTheServersText)
     EXPECT_EQ(first(*e, "SELECT numeric '999999999999999'"), Value(std::int64_t(999999999999999)));
     EXPECT_EQ(first(*e, "SELECT int8 '-9007199254740993'"), Value(std::int64_t(-9007199254740993)));
     EXPECT_EQ(first(*e, "SELECT numeric '-0'"), Value(std::int64_t(0)));
+    // and a time's fraction of a second, as the seconds' own decimals
+    EXPECT_EQ(first(*e, "SELECT timestamp '2026-12-15 10:30:07.25'"),
+              Value::date(daysFromCivil(2026, 12, 15, 10, 30, 7.25)));
+    EXPECT_EQ(first(*e, "SELECT timestamp '2026-12-15 10:30:07'"),
+              Value::date(daysFromCivil(2026, 12, 15, 10, 30, 7)));
 }
 
 TEST_F(PgEngineTest, TheEmptyTextIsNull)
