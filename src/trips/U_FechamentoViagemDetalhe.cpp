@@ -278,7 +278,7 @@ void colunas(TcxGridDBTableView& v, db::TDataSource* ds, std::initializer_list<C
         col.ReadOnly = true;
         if (c.soma) {
             v.OptionsView.Footer = true;
-            v.AddFooterSummary(col, skSum, u"0.00"_s);
+            v.AddFooterSummary(col, skSum, u",0.00"_s);
         }
     }
     v.LayoutChanged();

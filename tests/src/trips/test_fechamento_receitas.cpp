@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         lista = &testsupport::ListaOculta();
         detalhe = F_FechamentoViagemDetalhe;
         ASSERT_TRUE(detalhe);
@@ -129,6 +130,8 @@ TEST_F(Receitas, LinkedDocumentsBringTheFreightValueUpToTheRevenues)
     EXPECT_EQ(viagemDe(b).toDouble(), double(v));
     // accepted locally: the trip's row shows it, the database keeps the old value until the save
     EXPECT_DOUBLE_EQ(trip("VALOR_FRETE").AsFloat(), 1500);
+    // and the revenues' footer sums them with the thousands marked
+    EXPECT_EQ(detalhe->cxGrid1DBTableView1->FooterText(0), u"1.500,00"_s);
     EXPECT_EQ(lista->Q_ViagemTransportadora->State(), db::dsEdit);
     EXPECT_FALSE(lista->Q_ViagemTransportadora->UpdatesPending());
     Binds k{{"ID", Value(v)}};
