@@ -24,6 +24,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript(R"(
 INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME, HOME_PAGE, LEIAUTE_PAGFOR, REMESSA_PAGAMENTO_ELETRONICO)
   VALUES (901, 'BANCO TESTE UM', 'www.testeum.com.br', 'CNAB 240', 'REM901');

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         ASSERT_TRUE(pasta.isValid());
     }
 

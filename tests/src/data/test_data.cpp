@@ -23,6 +23,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript(R"(
 INSERT INTO NIMBO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (7, 'CLIENTE ATIVO', 1);
 INSERT INTO NIMBO_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (8, 'CLIENTE SEM SITUAÇÃO', NULL);

@@ -43,6 +43,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         lista = Create<TF_AdiantamentoFornecedor>(Application);
         detalhe = F_AdiantamentoFornecedorDetalhe;
     }

@@ -34,6 +34,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript(R"(
 INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (91000, 'FROTA', 1, 1, 1);
 INSERT INTO NIMBO_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, CODIGO_GRUPO_EMPENHO, ATIVO, TIPO_EMPENHO_FINANCEIRO) VALUES (91001, ' PEDAGIOS ', 1, 1, 1);

@@ -36,6 +36,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         lista = Create<TF_Titulo_Pagar>(Application);
         detalhe = F_Titulo_Pagar_Detalhe;
     }

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         chaveTitulo = session
                           ->scalar("SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER "
                                    "WHERE NUMERO_TITULO = '20871/1'")

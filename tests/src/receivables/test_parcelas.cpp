@@ -38,6 +38,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         criaTitulo(u"500/1"_s, u"10/01/2027"_s, 100);
         titulo = new db::TQuery();
         titulo->DatabaseName = u"Data_Base"_s;

@@ -32,6 +32,7 @@ public:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         lista = Create<TF_Titulo_Receber_Novo>(Application);
         detalhe = F_Titulo_Receber_Novo_Detalhe;
     }

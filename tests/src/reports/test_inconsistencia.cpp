@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         registra(1, "05/12/2026", 77, "NF", "123", "Conta contábil não informada");
         registra(1, "05/12/2026", 78, "CT", "9",
                  "Centro de custo inativo para a conta de despesa do frete refrigerado: a contabilização "

@@ -31,6 +31,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript(R"(
 CREATE TABLE NIMBO_FIN.LISTAGEM_TESTE (CODIGO NUMBER, CNPJ VARCHAR2(14), NOME VARCHAR2(60),
   VALOR NUMBER(15,2), VENCIMENTO DATE, OBSERVACAO VARCHAR2(200), EMPRESA NUMBER);

@@ -33,6 +33,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         lista = &testsupport::ListaOculta();
         detalhe = F_FechamentoViagemDetalhe;
         ASSERT_TRUE(detalhe);

@@ -27,6 +27,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         // the receivables of other regions take an account of their own
         session->execute(
             "UPDATE NIMBO_VEN.PARAMETROS SET EMPENHO_RECEBER_FE_FRETE = 31104 WHERE CODIGO_EMPRESA = 1");

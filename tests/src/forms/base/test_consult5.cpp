@@ -39,6 +39,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript("CREATE TABLE NIMBO_FIN.CONSULTA_TESTE (COD NUMBER(5) PRIMARY KEY, "
                                "DESCRICAO VARCHAR2(40));\n"
                                "INSERT INTO NIMBO_FIN.CONSULTA_TESTE VALUES (1, 'C');\n"

@@ -94,6 +94,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript(
             "CREATE TABLE NIMBO_FIN.BANCO_TESTE (CODIGO NUMBER(3) PRIMARY KEY, NOME VARCHAR2(40) NOT NULL);\n"
             "INSERT INTO NIMBO_FIN.BANCO_TESTE VALUES (1, 'BANCO UM');\n"

@@ -93,6 +93,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript(
             "CREATE TABLE NIMBO_FIN.LISTA_TESTE (CODIGO NUMBER(6) PRIMARY KEY, NOME VARCHAR2(60),\n"
             "  VALOR NUMBER(15,2), VENCIMENTO DATE);\n"

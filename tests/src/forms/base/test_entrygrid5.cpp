@@ -82,6 +82,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript(
             "CREATE TABLE NIMBO_FIN.LISTA_TESTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(120), "
             "VALOR NUMBER(15,2), DATA DATE);\n"

@@ -14,6 +14,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript("CREATE TABLE NIMBO_FIN.FLAG_TESTE (ID NUMBER PRIMARY KEY, NOME VARCHAR2(40), "
                                "VALOR NUMBER(15,2));\n"
                                "INSERT INTO NIMBO_FIN.FLAG_TESTE VALUES (1, 'UM', 10);\n"

@@ -62,6 +62,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         session->executeScript("CREATE TABLE NIMBO.COFRE_TESTE (SEGREDO VARCHAR2(40));\n"
                                "INSERT INTO NIMBO.COFRE_TESTE VALUES ('SEGREDO-123');\n");
         const char* const ramos[] = {"FRIGORÍFICO %1 CARNES LTDA", "TRANSPORTES %1 ME",
