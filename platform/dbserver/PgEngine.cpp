@@ -222,6 +222,11 @@ DatabaseError translateError(const PGresult* r, PGconn* conn, std::string_view v
     if (state == "22003")
         return DatabaseError(1438, "value larger than specified precision allowed for this column");
     if (state == "22P02") return DatabaseError(1722, "invalid number (" + primary + ")");
+    // a date or a day count beyond PostgreSQL's range lies beyond the server's too
+    if (state == "22008" &&
+        (primary.rfind("timestamp out of range", 0) == 0 || primary.rfind("interval out of range", 0) == 0 ||
+         primary.rfind("date out of range", 0) == 0))
+        return DatabaseError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     if (state == "22007" || state == "22008") return DatabaseError(1858, "invalid date (" + primary + ")");
     if (state == "25006") return DatabaseError(16000, "database open for read-only access");
     if (state == "42501") return DatabaseError(1031, "insufficient privileges (" + primary + ")");

@@ -96,11 +96,21 @@ END$$
 CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT a + b'
 --;
+-- the server's dates run from 1 January 4712 BC to 31 December 9999; beyond PostgreSQL's own range
+-- the engine reads its range error as the server's
+CREATE OR REPLACE FUNCTION ora.ora_date_error(v timestamp) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_date(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT CASE WHEN v >= '10000-01-01' OR v < '4712-01-01 BC' THEN ora.ora_date_error(v) ELSE v END$$
+--;
 CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$SELECT a + b * interval '1 day'$$
+$$SELECT ora.ora_date(a + b * interval '1 day')$$
 --;
 CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$SELECT b + a * interval '1 day'$$
+$$SELECT ora.ora_date(b + a * interval '1 day')$$
 --;
 CREATE OR REPLACE FUNCTION ora.ora_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT ora.ora_as_number(a) + b'
@@ -115,7 +125,7 @@ CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b numeric) RETURNS numeric LAN
 'SELECT a - b'
 --;
 CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$SELECT a - b * interval '1 day'$$
+$$SELECT ora.ora_date(a - b * interval '1 day')$$
 --;
 CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 $$SELECT extract(epoch FROM a - b) / 86400$$
@@ -292,7 +302,57 @@ DO $$BEGIN
   END IF;
 END$$
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 3'
+-- REPLACE without its third argument removes the text searched; a NULL one replaces nothing
+CREATE OR REPLACE FUNCTION ora.replace(s text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, t, '') END, '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.replace(s text, t text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, t, coalesce(r, '')) END, '')$$
+--;
+-- SUM and AVG of texts read each as a number by the session's decimal character
+CREATE OR REPLACE FUNCTION ora.ora_sum_text(s numeric, v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$SELECT CASE WHEN v IS NULL OR v = '' THEN s ELSE coalesce(s, 0) + ora.ora_as_number(v) END$$
+--;
+DROP AGGREGATE IF EXISTS ora.sum(text)
+--;
+CREATE AGGREGATE ora.sum(text) (SFUNC = ora.ora_sum_text, STYPE = numeric)
+--;
+CREATE OR REPLACE FUNCTION ora.ora_avg_text(s numeric[], v text) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
+$$SELECT CASE WHEN v IS NULL OR v = '' THEN s
+  ELSE ARRAY[coalesce(s[1], 0) + ora.ora_as_number(v), coalesce(s[2], 0) + 1] END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_avg_final(s numeric[]) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT s[1] / s[2]'
+--;
+DROP AGGREGATE IF EXISTS ora.avg(text)
+--;
+CREATE AGGREGATE ora.avg(text) (SFUNC = ora.ora_avg_text, STYPE = numeric[], FINALFUNC = ora.ora_avg_final)
+--;
+-- A value as the type of another, as DECODE compares its expression and searches: as the first
+-- search value's type. A number meets a text as the server writes it, a text a number or a date as
+-- the session reads it.
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v numeric, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v numeric, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v timestamp, t text) RETURNS text LANGUAGE sql STABLE AS
+'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v timestamp, t timestamp) RETURNS timestamp LANGUAGE sql
+IMMUTABLE AS 'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.ora_as_date(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 4'
 )sql";
 
 } // namespace
@@ -300,7 +360,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 3;
+    return 4;
 }
 
 std::vector<std::string> postgresFunctions()

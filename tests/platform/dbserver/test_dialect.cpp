@@ -78,13 +78,9 @@ const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
     {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
     {"DECODE compares as its first search value's type", "DECODE's searches are not converted yet"},
     {"ROWNUM under an aggregate of a join", "the rows of a join are picked by SQLite's ROWID"},
-    {"RPAD LPAD INSTR TRANSLATE REPLACE", "REPLACE of two arguments is not made yet"},
     {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
                                      " of a pipelined one are not carried over yet"},
     {"TO_CHAR and TO_DATE formats", "TO_CHAR with the date language is not made yet"},
-    {"a bound double is read to 15 digits and a text converts in arithmetic", "SUM of texts is not made yet"},
-    {"a date before 4712 BC is ORA-01841", "PostgreSQL's range error comes first"},
-    {"a date beyond the year 9999 is ORA-01841", "PostgreSQL's range error comes first"},
     {"arguments converted to the declared parameter types",
      "the ERP's routines run in this program, not inside PostgreSQL: one called with a column is refused"},
 };
@@ -830,6 +826,13 @@ const Case kCases[] = {
      {{"V", Value(0.1 + 0.2)}, {"T", Value("0,5")}},
      {{"sim", "1.5", "0.5"}},
      nullptr},
+    {"SUM and AVG of a text column read each text as a number",
+     "CREATE TABLE NIMBO.V (G NUMBER, X VARCHAR2(10));\nINSERT INTO NIMBO.V VALUES (1, '0,5');\n"
+     "INSERT INTO NIMBO.V VALUES (1, '1,5');\nINSERT INTO NIMBO.V VALUES (1, NULL);\n",
+     "SELECT SUM(X), AVG(X), DECODE(SUM(X), 2, 'dois', 'outro') FROM NIMBO.V GROUP BY G",
+     {},
+     {{"2", "1", "dois"}},
+     nullptr},
     {"NUMBER(p,s) columns round half away from zero when stored",
      "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (3, 10.125);\n"
      "INSERT INTO NIMBO_FIN.TITULO_RECEBER VALUES (4, 1, 10.125, NULL, NULL, NULL);\n"
@@ -911,6 +914,12 @@ const Case kCases[] = {
     {"a date before 4712 BC is ORA-01841",
      nullptr,
      "SELECT SYSDATE - 3000000 FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
+    {"a date a few thousand years beyond 9999 is ORA-01841",
+     nullptr,
+     "SELECT SYSDATE + 3000000 FROM DUAL",
      {},
      {},
      "ORA-01841"},
