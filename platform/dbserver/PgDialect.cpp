@@ -219,7 +219,11 @@ public:
                 aliasDue = sources.back();
                 sources.pop_back();
             }
-            out += t.kind == Tok::QuotedIdent ? quotedName(t, cat_) : tokenText(t);
+            // the embedded engine's row id (the rewrite picks a join's rows by it) is PostgreSQL's ctid
+            if (t.isWord("ROWID"))
+                out += "ctid";
+            else
+                out += t.kind == Tok::QuotedIdent ? quotedName(t, cat_) : tokenText(t);
             prev = &t;
         }
         if (aliasDue) out += " fv_q" + std::to_string(++aliases_);

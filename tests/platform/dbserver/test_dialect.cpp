@@ -76,7 +76,6 @@ const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
     {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
      "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
     {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
-    {"ROWNUM under an aggregate of a join", "the rows of a join are picked by SQLite's ROWID"},
     {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
                                      " of a pipelined one are not carried over yet"},
     {"TO_CHAR and TO_DATE formats", "TO_CHAR with the date language is not made yet"},
