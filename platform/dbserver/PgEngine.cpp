@@ -971,7 +971,9 @@ public:
             throw e;
         }
         if (guarded) simple("RELEASE SAVEPOINT fv_prepare");
-        const bool clock = verb == "INSERT" || asciiUpper(sql).find("ORA_SYSDATE(") != std::string::npos;
+        const std::string upper = asciiUpper(sql);
+        const bool clock = verb == "INSERT" || upper.find("ORA_SYSDATE(") != std::string::npos ||
+                           upper.find("TO_CHAR(") != std::string::npos;
         auto calls = calls_.find(sql);
         return std::make_unique<PgStatement>(
             *this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
@@ -1116,15 +1118,18 @@ public:
     char decimalSeparator() const { return session_ ? session_->nls().decimalSeparator : '.'; }
     Session* session() const { return session_; }
 
-    // SYSDATE follows the session's clock where one is set (tests), else the server's.
+    // SYSDATE follows the session's clock where one is set (tests), else the server's; TO_CHAR's
+    // names of months and days follow the session's date language.
     void syncClock() { syncClock(conn_, clock_); }
     void syncClock(PGconn* c, std::string& written)
     {
-        if (!session_ || !session_->nls().clock) return;
-        const std::string now = textOf(Value::date(session_->now()));
-        if (now == written) return;
-        setting(c, "fv.clock", now);
-        written = now;
+        if (!session_) return;
+        const std::string now = session_->nls().clock ? textOf(Value::date(session_->now())) : std::string();
+        const std::string state = now + "|" + session_->nls().dateLanguage;
+        if (state == written) return;
+        if (!now.empty()) setting(c, "fv.clock", now);
+        setting(c, "fv.date_language", session_->nls().dateLanguage);
+        written = state;
     }
 
     bool isSchema(std::string_view upper) const override { return schemas_.count(std::string(upper)) > 0; }

@@ -196,13 +196,35 @@ CREATE OR REPLACE FUNCTION ora.nvl2(a anyelement, b anycompatible, c anycompatib
 LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a IS NULL THEN c ELSE b END'
 --;
 CREATE OR REPLACE FUNCTION ora.to_date(v text, f text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
-DECLARE d timestamp;
+DECLARE d timestamp; g text; y integer; now integer; rr boolean; yy boolean;
 BEGIN
   IF v IS NULL OR v = '' THEN RETURN NULL; END IF;
   IF v ~ '-\d' AND f !~ '-' THEN
     RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
   END IF;
-  d := to_timestamp(v, f)::timestamp;
+  -- RR and RRRR read a year of two digits into the century nearest the clock's year, YY into the
+  -- clock's century
+  rr := f ~ '[Rr]{2}';
+  yy := f ~ '(?<![Yy])[Yy]{2}(?![Yy])';
+  g := regexp_replace(regexp_replace(f, '[Rr]{4}|[Rr]{2}', 'YYYY', 'g'), '(?<![Yy])[Yy]{2}(?![Yy])', 'YYYY',
+    'g');
+  d := to_timestamp(v, g)::timestamp;
+  y := extract(year FROM d);
+  IF y = -1 THEN y := 0; END IF; -- PostgreSQL's year 0 is 1 BC
+  IF (rr OR yy) AND y BETWEEN 0 AND 99 THEN
+    now := extract(year FROM ora.ora_sysdate());
+    IF rr THEN
+      IF y < 50 THEN
+        y := y + CASE WHEN now % 100 < 50 THEN now / 100 * 100 ELSE now / 100 * 100 + 100 END;
+      ELSE
+        y := y + CASE WHEN now % 100 < 50 THEN now / 100 * 100 - 100 ELSE now / 100 * 100 END;
+      END IF;
+    ELSE
+      y := y + now / 100 * 100;
+    END IF;
+    d := make_timestamp(y, extract(month FROM d)::integer, extract(day FROM d)::integer,
+      extract(hour FROM d)::integer, extract(minute FROM d)::integer, extract(second FROM d));
+  END IF;
   IF extract(year FROM d) > 9999 OR extract(year FROM d) < 1 THEN
     RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
   END IF;
@@ -216,6 +238,102 @@ CREATE OR REPLACE FUNCTION ora.to_date(v text) RETURNS timestamp LANGUAGE sql ST
 --;
 CREATE OR REPLACE FUNCTION ora.to_char(v timestamp) RETURNS text LANGUAGE sql STABLE AS
 $$SELECT to_char(v, 'DD/MM/YYYY')$$
+--;
+-- The names of months and days in the session's date language (or the one given), in the server's
+-- widths and letter case; RR and RRRR as YY and YYYY. Other formats are PostgreSQL's.
+CREATE OR REPLACE FUNCTION ora.ora_to_char_named(v timestamp, f text, lang text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  l text := regexp_replace(upper(btrim(regexp_replace(coalesce(lang, 'PORTUGUESE'), '[''"]', '', 'g'))),
+    '\s+', ' ', 'g');
+  months text[]; mabbr text[]; days text[]; dabbr text[];
+  mwidth integer; dwidth integer;
+  pg text := ''; i integer := 1; n integer := length(f); fill boolean := true;
+  w text; name text; width integer; len integer; j integer; first text; second text;
+BEGIN
+  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
+  IF l IN ('PORTUGUESE', 'BRAZILIAN PORTUGUESE', 'PTB', 'PT') THEN
+    months := ARRAY['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto', 'Setembro',
+      'Outubro', 'Novembro', 'Dezembro'];
+    mabbr := ARRAY['Jan', 'Fev', 'Mar', 'Abr', 'Mai', 'Jun', 'Jul', 'Ago', 'Set', 'Out', 'Nov', 'Dez'];
+    days := ARRAY['Domingo', 'Segunda-Feira', 'Terça-Feira', 'Quarta-Feira', 'Quinta-Feira', 'Sexta-Feira',
+      'Sábado'];
+    dabbr := ARRAY['Dom', 'Seg', 'Ter', 'Qua', 'Qui', 'Sex', 'Sáb'];
+  ELSIF l IN ('ENGLISH', 'AMERICAN', 'US', 'GB') THEN
+    months := ARRAY['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September',
+      'October', 'November', 'December'];
+    mabbr := ARRAY['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+    days := ARRAY['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+    dabbr := ARRAY['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+  ELSIF l IN ('SPANISH', 'LATIN AMERICAN SPANISH', 'MEXICAN SPANISH', 'E', 'ESA', 'ESM') THEN
+    months := ARRAY['Enero', 'Febrero', 'Marzo', 'Abril', 'Mayo', 'Junio', 'Julio', 'Agosto', 'Septiembre',
+      'Octubre', 'Noviembre', 'Diciembre'];
+    mabbr := ARRAY['Ene', 'Feb', 'Mar', 'Abr', 'May', 'Jun', 'Jul', 'Ago', 'Sep', 'Oct', 'Nov', 'Dic'];
+    days := ARRAY['Domingo', 'Lunes', 'Martes', 'Miércoles', 'Jueves', 'Viernes', 'Sábado'];
+    dabbr := ARRAY['Dom', 'Lun', 'Mar', 'Mié', 'Jue', 'Vie', 'Sáb'];
+  ELSE
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END IF;
+  SELECT max(length(x)) INTO mwidth FROM unnest(months) x;
+  SELECT max(length(x)) INTO dwidth FROM unnest(days) x;
+  WHILE i <= n LOOP
+    IF substr(f, i, 1) = '"' THEN
+      j := strpos(substr(f, i + 1), '"');
+      IF j = 0 THEN j := n - i; END IF;
+      pg := pg || substr(f, i, j + 1);
+      i := i + j + 1;
+      CONTINUE;
+    END IF;
+    w := upper(substr(f, i, 5));
+    name := NULL;
+    IF w = 'MONTH' THEN
+      name := months[extract(month FROM v)::integer]; len := 5; width := CASE WHEN fill THEN mwidth ELSE 0 END;
+    ELSIF left(w, 3) = 'MON' THEN
+      name := mabbr[extract(month FROM v)::integer]; len := 3; width := 0;
+    ELSIF left(w, 3) = 'DAY' THEN
+      name := days[extract(dow FROM v)::integer + 1]; len := 3; width := CASE WHEN fill THEN dwidth ELSE 0 END;
+    ELSIF left(w, 2) = 'DY' THEN
+      name := dabbr[extract(dow FROM v)::integer + 1]; len := 2; width := 0;
+    ELSIF left(w, 4) = 'RRRR' THEN
+      pg := pg || 'YYYY'; i := i + 4; CONTINUE;
+    ELSIF left(w, 2) = 'RR' THEN
+      pg := pg || 'YY'; i := i + 2; CONTINUE;
+    ELSIF left(w, 2) = 'FM' THEN
+      fill := NOT fill; pg := pg || substr(f, i, 2); i := i + 2; CONTINUE;
+    END IF;
+    IF name IS NULL THEN
+      pg := pg || substr(f, i, 1);
+      i := i + 1;
+      CONTINUE;
+    END IF;
+    -- the case of a name follows its element's first two letters: MONTH, Month, month
+    first := substr(f, i, 1); second := substr(f, i + 1, 1);
+    IF first <> upper(first) THEN
+      name := lower(name);
+    ELSIF second = upper(second) THEN
+      name := upper(name);
+    END IF;
+    pg := pg || '"' || rpad(name, greatest(width, length(name))) || '"';
+    i := i + len;
+  END LOOP;
+  RETURN pg_catalog.to_char(v, pg);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.to_char(v timestamp, f text) RETURNS text LANGUAGE sql STABLE AS
+$$SELECT CASE WHEN f ~* 'MON|DAY|DY|RR'
+  THEN ora.ora_to_char_named(v, f, nullif(current_setting('fv.date_language', true), ''))
+  ELSE pg_catalog.to_char(v, f) END$$
+--;
+-- TO_CHAR(date, format, 'NLS_DATE_LANGUAGE = name')
+CREATE OR REPLACE FUNCTION ora.to_char(v timestamp, f text, nls text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE p text := btrim(coalesce(nls, ''));
+BEGIN
+  IF p = '' THEN RETURN ora.to_char(v, f); END IF;
+  IF upper(p) !~ '^NLS_DATE_LANGUAGE\s*=' THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END IF;
+  RETURN ora.ora_to_char_named(v, f, regexp_replace(p, '^[^=]*=', ''));
+END$$
 --;
 CREATE OR REPLACE FUNCTION ora.to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT replace(trim_scale(v)::text, '.', ',')$$
@@ -352,7 +470,7 @@ IMMUTABLE AS 'SELECT v'
 CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
 'SELECT ora.ora_as_date(v)'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 4'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 5'
 )sql";
 
 } // namespace
@@ -360,7 +478,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 4;
+    return 5;
 }
 
 std::vector<std::string> postgresFunctions()

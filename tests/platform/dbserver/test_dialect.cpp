@@ -78,7 +78,6 @@ const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
     {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
     {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
                                      " of a pipelined one are not carried over yet"},
-    {"TO_CHAR and TO_DATE formats", "TO_CHAR with the date language is not made yet"},
     {"arguments converted to the declared parameter types",
      "the ERP's routines run in this program, not inside PostgreSQL: one called with a column is refused"},
 };
@@ -201,6 +200,17 @@ const Case kCases[] = {
      "'NLS_DATE_LANGUAGE=PORTUGUESE')) FROM DUAL",
      {},
      {{"15/12/2026 10:30:00", "2026", "12", "15", "Dezembro"}},
+     nullptr},
+    {"TO_CHAR names months and days in the session's language or the one given, RR and YY years",
+     nullptr,
+     "SELECT TO_CHAR(SYSDATE, 'Day') || '|', TO_CHAR(SYSDATE, 'MONTH') || '|', TO_CHAR(SYSDATE, 'dy mon'), "
+     "TO_CHAR(SYSDATE, 'DD \"de\" FMMonth \"de\" YYYY'), TO_CHAR(TO_DATE('01/01/96', 'DD/MM/RR'), 'YYYY'), "
+     "TO_CHAR(TO_DATE('01/01/96', 'DD/MM/YY'), 'YYYY'), TO_CHAR(TO_DATE('29/02/00', 'DD/MM/RRRR'), "
+     "'DD/MM/RR'), "
+     "TO_CHAR(SYSDATE, 'Day', 'NLS_DATE_LANGUAGE = ENGLISH') || '|' FROM DUAL",
+     {},
+     {{"Terça-Feira  |", "DEZEMBRO |", "ter dez", "15 de Dezembro de 2026", "1996", "2096", "29/02/00",
+       "Tuesday  |"}},
      nullptr},
     {"TO_CHAR number formats",
      nullptr,
