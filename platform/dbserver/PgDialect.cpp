@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 
 namespace dbserver {
@@ -89,6 +90,7 @@ public:
             std::uint64_t* number, std::vector<const Routine*>* inside)
         : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside)
     {
+        markBlankPadded();
     }
 
     std::string spell(std::size_t from, std::size_t to)
@@ -114,6 +116,7 @@ public:
         };
         for (std::size_t k = from; k < to; ++k) {
             const Token& t = t_[k];
+            if (dropped_[k]) continue;
             if (aliasDue) {
                 aliasDue = false;
                 const bool named =
@@ -219,11 +222,14 @@ public:
                 aliasDue = sources.back();
                 sources.pop_back();
             }
+            for (int i = 0; i < trimmed_[k]; ++i)
+                out += "pg_catalog.rtrim(";
             // the embedded engine's row id (the rewrite picks a join's rows by it) is PostgreSQL's ctid
             if (t.isWord("ROWID"))
                 out += "ctid";
             else
                 out += t.kind == Tok::QuotedIdent ? quotedName(t, cat_) : tokenText(t);
+            out.append(std::size_t(closeAfter_[k]), ')');
             prev = &t;
         }
         if (aliasDue) out += " fv_q" + std::to_string(++aliases_);
@@ -231,6 +237,69 @@ public:
     }
 
 private:
+    // The rewrite marks a blank-padded comparison (a CHAR with a CHAR or a literal) by the embedded
+    // engine's RTRIM collation after one of its operands, and keeps that engine's automatic index out
+    // of a join of two such columns by a unary plus before each: on PostgreSQL both sides (each value
+    // of an IN list, both bounds of BETWEEN) are compared without their trailing blanks. The marked
+    // operands are simple: a literal, a bind, a column.
+    void markBlankPadded()
+    {
+        const std::size_t n = t_.size();
+        trimmed_.assign(n, 0);
+        closeAfter_.assign(n, 0);
+        dropped_.assign(n, false);
+        constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+        auto name = [](const Token& k) { return k.kind == Tok::Ident || k.kind == Tok::QuotedIdent; };
+        auto simple = [&](const Token& k) { return name(k) || k.kind == Tok::String || k.kind == Tok::Bind; };
+        auto startBefore = [&](std::size_t end) {
+            if (end == 0 || !simple(t_[end - 1])) return none;
+            return end >= 3 && t_[end - 2].is(".") && name(t_[end - 3]) ? end - 3 : end - 1;
+        };
+        auto endAfter = [&](std::size_t start) {
+            if (start >= n || !simple(t_[start])) return none;
+            return start + 2 < n && t_[start + 1].is(".") && name(t_[start + 2]) ? start + 3 : start + 1;
+        };
+        auto wrap = [&](std::size_t a, std::size_t b) {
+            if (a == none || b == none || a >= b) return;
+            ++trimmed_[a];
+            ++closeAfter_[b - 1];
+        };
+        // a plus with no operand before it
+        auto unary = [&](std::size_t at) {
+            if (at >= n || !t_[at].is("+")) return false;
+            if (at == 0) return true;
+            const Token& b = t_[at - 1];
+            static const std::set<std::string> words = {"WHERE", "AND",  "OR",   "ON",     "NOT",
+                                                        "WHEN",  "THEN", "ELSE", "HAVING", "SELECT"};
+            return (b.kind == Tok::Op && !b.is(")")) || (b.kind == Tok::Ident && words.count(b.upper));
+        };
+        for (std::size_t c = 1; c + 1 < n; ++c) {
+            if (!t_[c].isWord("COLLATE") || !t_[c + 1].isWord("RTRIM")) continue;
+            const std::size_t start = startBefore(c);
+            if (start == none) continue;
+            dropped_[c] = dropped_[c + 1] = true;
+            wrap(start, c);
+            std::size_t op = c + 2;
+            if (op < n && t_[op].isWord("NOT")) ++op;
+            if (op < n && t_[op].isWord("IN") && op + 1 < n && t_[op + 1].is("(")) {
+                for (auto [a, b] : arguments(t_, op + 1, closing(t_, op + 1, n)))
+                    wrap(a, b);
+            } else if (op < n && t_[op].isWord("BETWEEN")) {
+                const std::size_t low = endAfter(op + 1);
+                wrap(op + 1, low);
+                if (low != none && low < n && t_[low].isWord("AND")) wrap(low + 1, endAfter(low + 1));
+            } else {
+                // left op right COLLATE RTRIM: the right operand is the one wrapped
+                std::size_t before = start;
+                if (before > 0 && unary(before - 1)) dropped_[--before] = true;
+                if (before == 0 || t_[before - 1].kind != Tok::Op) continue;
+                const std::size_t left = startBefore(before - 1);
+                wrap(left, before - 1);
+                if (left != none && left > 0 && unary(left - 1)) dropped_[left - 1] = true;
+            }
+        }
+    }
+
     // DECODE(e, s1, r1, ..., d): NULL matches NULL; the expression and each search value compare as
     // the first search value's type (the expression's, where that is NULL)
     std::string decode(std::size_t open, std::size_t close)
@@ -342,6 +411,9 @@ private:
     std::uint64_t* number_;
     std::vector<const Routine*>* inside_;
     int aliases_ = 0;
+    // per token: the rtrim( calls opened before it and closed after it, and whether it is left out
+    std::vector<int> trimmed_, closeAfter_;
+    std::vector<bool> dropped_;
 };
 
 } // namespace
@@ -410,6 +482,20 @@ public:
 
     std::vector<std::string> run()
     {
+        std::vector<std::string> out = statements();
+        // the domains of the CHAR(n) lengths that the statement names, made where missing
+        std::vector<std::string> domains;
+        for (int n : charLengths_)
+            domains.push_back("DO $fv$BEGIN CREATE DOMAIN " + charDomain(n) + " AS varchar(" +
+                              std::to_string(n) +
+                              "); EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$fv$");
+        out.insert(out.begin(), domains.begin(), domains.end());
+        return out;
+    }
+
+private:
+    std::vector<std::string> statements()
+    {
         const std::string& verb = t_[0].upper;
         i_ = 1;
         if (verb == "CREATE") return create();
@@ -422,7 +508,8 @@ public:
         throw DatabaseError(0, "not supported by this server: " + verb);
     }
 
-private:
+    static std::string charDomain(int n) { return "ora.ora_char_" + std::to_string(n); }
+
     bool word(std::string_view w)
     {
         if (i_ < end_ && t_[i_].isWord(w)) {
@@ -451,9 +538,11 @@ private:
     std::string spelt(std::size_t from, std::size_t to) const
     {
         std::string out;
+        int charLength = 0; // of the CHAR(n) column being spelt, whose literal default is padded
         for (std::size_t k = from; k < to; ++k) {
             const Token& t = t_[k];
             std::string piece;
+            if (t.is(",")) charLength = 0;
             if (t.kind == Tok::Ident) {
                 const std::string& w = t.upper;
                 if (k + 2 < to && t_[k + 1].is(".") && e_.isSchema(w) &&
@@ -475,6 +564,17 @@ private:
                     piece = "bytea";
                 } else if (w == "BYTE" || (w == "CHAR" && k > 0 && t_[k - 1].kind == Tok::Number)) {
                     continue; // VARCHAR2(40 BYTE): the length alone
+                } else if (w == "CHAR" || w == "NCHAR") {
+                    // CHAR(n) holds its blanks as stored (padded by the rewrite), where PostgreSQL's
+                    // character(n) drops them wherever it is read as a text: a varchar(n) of a domain
+                    // that names the length, which the engine reads back as CHAR(n)
+                    charLength = 1;
+                    if (k + 2 < to && t_[k + 1].is("(") && t_[k + 2].kind == Tok::Number) {
+                        charLength = std::max(1, std::atoi(t_[k + 2].text.c_str()));
+                        k = closing(t_, k + 1, to);
+                    }
+                    charLengths_.insert(charLength);
+                    piece = charDomain(charLength);
                 } else if (w == "SYSDATE") {
                     piece = "ora_sysdate()";
                 } else if (w == "USER" && k > 0 && t_[k - 1].isWord("DEFAULT")) {
@@ -486,6 +586,13 @@ private:
                 piece = hasSmallLetters(t.text) ? tokenText(t) : pgIdent(t.text);
             } else if (t.kind == Tok::String && t.text.empty()) {
                 piece = "NULL";
+            } else if (t.kind == Tok::String && charLength > 0 && k > 0 && t_[k - 1].isWord("DEFAULT")) {
+                Token padded = t;
+                int have = 0;
+                for (unsigned char c : t.text)
+                    have += (c & 0xC0) != 0x80;
+                if (have < charLength) padded.text.append(std::size_t(charLength - have), ' ');
+                piece = tokenText(padded);
             } else {
                 piece = tokenText(t);
             }
@@ -706,6 +813,7 @@ private:
     const std::vector<Token>& t_;
     Engine& e_;
     std::size_t end_ = 0, i_ = 1;
+    mutable std::set<int> charLengths_;
 
 public:
     std::vector<DeferredKey>* deferred_ = nullptr;

@@ -1209,9 +1209,16 @@ private:
             regclass = pgIdent(table);
         else
             regclass = pgIdent(table.substr(0, dot)) + "." + pgIdent(table.substr(dot + 1));
-        const char* sql = "SELECT a.attname, a.atttypid, a.atttypmod FROM pg_attribute a"
-                          " WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped"
-                          " ORDER BY a.attnum";
+        // a column of a domain is read by the domain's type; CHAR(n) is a varchar(n) of the domain
+        // ora.ora_char_n
+        const char* sql =
+            "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END,"
+            " CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END,"
+            " t.typtype = 'd' AND t.typname LIKE 'ora\\_char\\_%' AND t.typnamespace ="
+            " (SELECT oid FROM pg_namespace WHERE nspname = 'ora')"
+            " FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid"
+            " WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped"
+            " ORDER BY a.attnum";
         const char* params[1] = {regclass.c_str()};
         Result r(PQexecParams(conn_, sql, 1, nullptr, params, nullptr, nullptr, 0));
         if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) return out;
@@ -1228,7 +1235,7 @@ private:
             } else if (type == kInt2 || type == kInt4 || type == kInt8) {
                 t.precision = 38;
                 t.scaled = true;
-            } else if (type == 1042 && mod >= 4) { // character(n)
+            } else if ((type == 1042 || PQgetvalue(r.get(), i, 3)[0] == 't') && mod >= 4) { // CHAR(n)
                 t.fixedLength = int(mod - 4);
             }
             out.types[name] = t;

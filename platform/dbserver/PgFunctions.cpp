@@ -30,9 +30,10 @@ CREATE OR REPLACE VIEW ora.all_users AS SELECT username, user_id, created FROM o
 CREATE OR REPLACE VIEW ora.all_tab_columns AS
 SELECT upper(c.table_schema)::varchar(128) AS owner, upper(c.table_name)::varchar(128) AS table_name,
   upper(c.column_name)::varchar(128) AS column_name,
-  (CASE c.data_type WHEN 'numeric' THEN 'NUMBER' WHEN 'character varying' THEN 'VARCHAR2'
+  (CASE WHEN c.domain_schema = 'ora' AND c.domain_name LIKE 'ora\_char\_%' THEN 'CHAR'
+    ELSE CASE c.data_type WHEN 'numeric' THEN 'NUMBER' WHEN 'character varying' THEN 'VARCHAR2'
     WHEN 'character' THEN 'CHAR' WHEN 'timestamp without time zone' THEN 'DATE' WHEN 'bytea' THEN 'BLOB'
-    WHEN 'text' THEN 'CLOB' ELSE upper(c.data_type) END)::varchar(128) AS data_type,
+    WHEN 'text' THEN 'CLOB' ELSE upper(c.data_type) END END)::varchar(128) AS data_type,
   c.ordinal_position::numeric AS column_id, c.character_maximum_length::numeric AS data_length, c.numeric_precision::numeric AS data_precision,
   c.numeric_scale::numeric AS data_scale,
   (CASE c.is_nullable WHEN 'YES' THEN 'Y' ELSE 'N' END)::varchar(1) AS nullable
@@ -470,7 +471,7 @@ IMMUTABLE AS 'SELECT v'
 CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
 'SELECT ora.ora_as_date(v)'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 5'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 6'
 )sql";
 
 } // namespace
@@ -478,7 +479,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 5;
+    return 6;
 }
 
 std::vector<std::string> postgresFunctions()

@@ -73,9 +73,6 @@ TEST_P(Dialect, Rule)
 // Rules that the shared server does not keep yet, and why. A rule listed here that it keeps fails,
 // so that the list only shrinks.
 const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
-    {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
-     "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
-    {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
     {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
                                      " of a pipelined one are not carried over yet"},
     {"arguments converted to the declared parameter types",
@@ -786,6 +783,15 @@ const Case kCases[] = {
      "SELECT '[' || K || ']', LENGTH(K6), '[' || D || ']', '[' || V || ']' FROM NIMBO.C ORDER BY K",
      {},
      {{"[AB  ]", "6", "[S  ]", "[AB]"}, {"[CD  ]", "6", "[não]", "[CD  ]"}},
+     nullptr},
+    {"CHAR(n) is in the dictionary as CHAR, and compares blank-padded in NOT IN and ranges",
+     "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4));\nCREATE INDEX NIMBO.C_K ON NIMBO.C (K);\n"
+     "INSERT INTO NIMBO.C VALUES ('AB', 'AB');\n",
+     "SELECT DATA_TYPE, (SELECT COUNT(*) FROM NIMBO.C WHERE K NOT IN ('AB  ')), "
+     "(SELECT COUNT(*) FROM NIMBO.C WHERE K > 'AA' AND K < 'AC') FROM ALL_TAB_COLUMNS "
+     "WHERE OWNER = 'NIMBO' AND TABLE_NAME = 'C' AND COLUMN_NAME = 'K'",
+     {},
+     {{"CHAR", "0", "1"}},
      nullptr},
     {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
      "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4), K6 CHAR(6));\n"
