@@ -6,7 +6,9 @@
 #include "platform/dbserver/Error.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
@@ -87,8 +89,8 @@ class Speller
 {
 public:
     Speller(const std::vector<Token>& t, const Catalog& c, std::vector<RoutineCall>* calls,
-            std::uint64_t* number, std::vector<const Routine*>* inside)
-        : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside)
+            std::uint64_t* number, std::vector<const Routine*>* inside, const PipelinedKinds* kinds)
+        : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside), kinds_(kinds)
     {
         markBlankPadded();
     }
@@ -158,6 +160,29 @@ public:
                     std::vector<Token> arg(t_.begin() + long(a), t_.begin() + long(b));
                     known = known && isKnownArgument(arg);
                     c.args.push_back(std::move(arg));
+                }
+                if (cat_.isPipelined(t.text)) {
+                    // TABLE(pipelined(...)): the rows bound in the call's place, as JSON
+                    const Routine* r = cat_.routine(t.text, args.size());
+                    if (!known || !kinds_ || !r)
+                        throw DatabaseError(0, "not supported by this server: TABLE(" + t.text +
+                                                   ") with an argument read from rows, on a shared server");
+                    const std::vector<ColumnKind> kinds = (*kinds_)(c);
+                    space(t);
+                    out += "(SELECT ";
+                    for (std::size_t i = 0; i < r->columns.size(); ++i) {
+                        const ColumnKind kind = i < kinds.size() ? kinds[i] : ColumnKind::Text;
+                        out += (i ? ", CAST(fv_row->>" : "CAST(fv_row->>") + std::to_string(i) + " AS " +
+                               (kind == ColumnKind::Number ? "numeric"
+                                : kind == ColumnKind::Date ? "timestamp"
+                                                           : "text") +
+                               ") AS " + pgIdent(r->columns[i]);
+                    }
+                    out += " FROM jsonb_array_elements(CAST(:" + c.bind + " AS jsonb)) AS fv_rows(fv_row))";
+                    calls_->push_back(std::move(c));
+                    prev = &t_[std::min(call ? close : k, to - 1)];
+                    if (call) k = close;
+                    continue;
                 }
                 if (!known) {
                     const Routine* r = inside_ ? cat_.queryRoutine(t.text, args.size()) : nullptr;
@@ -410,6 +435,7 @@ private:
     std::vector<RoutineCall>* calls_;
     std::uint64_t* number_;
     std::vector<const Routine*>* inside_;
+    const PipelinedKinds* kinds_;
     int aliases_ = 0;
     // per token: the rtrim( calls opened before it and closed after it, and whether it is left out
     std::vector<int> trimmed_, closeAfter_;
@@ -419,10 +445,69 @@ private:
 } // namespace
 
 std::string postgresSpelling(const std::string& sql, const Catalog& catalog, std::vector<RoutineCall>* calls,
-                             std::uint64_t* callNumber, std::vector<const Routine*>* inside)
+                             std::uint64_t* callNumber, std::vector<const Routine*>* inside,
+                             const PipelinedKinds* columnKinds)
 {
     const std::vector<Token> toks = tokenize(sql);
-    return Speller(toks, catalog, calls, callNumber, inside).spell(0, toks.size());
+    return Speller(toks, catalog, calls, callNumber, inside, columnKinds).spell(0, toks.size());
+}
+
+std::string pipelinedRowsJson(const std::vector<std::vector<Value>>& rows)
+{
+    std::string out = "[";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        out += r ? ",[" : "[";
+        for (std::size_t i = 0; i < rows[r].size(); ++i) {
+            const Value& v = rows[r][i];
+            if (i) out += ',';
+            if (v.isNull() || (v.isText() && v.text().empty())) {
+                out += "null";
+                continue;
+            }
+            std::string text;
+            char buf[64];
+            switch (v.type()) {
+            case ValueType::Integer:
+                text = std::to_string(v.integer());
+                break;
+            case ValueType::Real: {
+                auto end = std::to_chars(buf, buf + sizeof buf, v.real()).ptr;
+                text.assign(buf, end);
+                break;
+            }
+            case ValueType::Date: {
+                CivilTime c = civilFromDays(v.days());
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d%s",
+                              c.year > 0 ? c.year : 1 - c.year, c.month, c.day, c.hour, c.minute, c.second,
+                              c.millisecond, c.year > 0 ? "" : " BC");
+                text = buf;
+                break;
+            }
+            case ValueType::Text:
+                text = v.text();
+                break;
+            default:
+                throw DatabaseError(
+                    0, "not supported by this server: a BLOB in the rows of TABLE(), on a shared "
+                       "server");
+            }
+            out += '"';
+            for (unsigned char ch : text) {
+                if (ch == '"' || ch == '\\') {
+                    out += '\\';
+                    out += char(ch);
+                } else if (ch < 0x20) {
+                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+                    out += buf;
+                } else {
+                    out += char(ch);
+                }
+            }
+            out += '"';
+        }
+        out += ']';
+    }
+    return out + "]";
 }
 
 std::string pgRoutineName(std::string_view upperName)

@@ -36,9 +36,19 @@ struct RoutineCall
 // same name (pgRoutineName) where the routine is one query and `inside` is given, which then lists
 // it; any other is refused by name. `callNumber` numbers the calls' binds, so that no two
 // statements' texts are alike for other calls.
+//
+// TABLE() of a pipelined routine (whose rows this program makes) reads the rows that the engine
+// binds in the call's place as a JSON array of rows, each value a text, cast to its column's type:
+// `columnKinds`, where given, runs the call with its arguments as they stand in the statement and
+// gives the kind of each column of its rows (without it, or where it throws, the call is refused).
+using PipelinedKinds = std::function<std::vector<ColumnKind>(const RoutineCall&)>;
 std::string postgresSpelling(const std::string& sql, const Catalog& catalog,
                              std::vector<RoutineCall>* calls = nullptr, std::uint64_t* callNumber = nullptr,
-                             std::vector<const Routine*>* inside = nullptr);
+                             std::vector<const Routine*>* inside = nullptr,
+                             const PipelinedKinds* columnKinds = nullptr);
+
+// The rows of a pipelined routine as the JSON text that a TABLE() of it reads (see postgresSpelling).
+std::string pipelinedRowsJson(const std::vector<std::vector<Value>>& rows);
 
 // The name of the PostgreSQL function that stands for a routine that is one query:
 // NIMBO.PERMISSAO_EMPRESA is "nimbo"."permissao_empresa", NIMBO_FIN.PKG_X.F is "nimbo_fin"."pkg_x.f".

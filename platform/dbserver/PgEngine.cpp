@@ -839,7 +839,34 @@ public:
         Translation tr = rewriteStatement(tokens, *this);
         std::vector<RoutineCall> calls;
         std::vector<const Routine*> inside;
-        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside) + rowLocks(tokens);
+        // the columns of TABLE(pipelined(...)) take the kinds of the rows it gives now, with its
+        // arguments as written (a bind's value is not known yet)
+        const PipelinedKinds kinds = [this](const RoutineCall& c) {
+            if (!session_) throw DatabaseError(0, "ORA-00600: internal error (a routine without a session)");
+            auto unknown = [&](const std::string&) -> Value {
+                throw DatabaseError(0, "not supported by this server: TABLE(" + c.routine +
+                                           ") with a bind argument, on a shared server");
+            };
+            Args args;
+            for (const auto& a : c.args)
+                args.push_back(knownArgument(a, unknown, session_->nls(), session_->now()));
+            const Routine* r = session_->routines().find(c.routine, args.size());
+            if (!r || !r->rows) throw DatabaseError(909, "invalid number of arguments (" + c.routine + ")");
+            for (std::size_t i = args.size(); i < r->params.size(); ++i)
+                args.push_back(*r->params[i].defaultValue);
+            convertArguments(*r, args, session_->nls());
+            std::vector<ColumnKind> out(r->columns.size(), ColumnKind::Unknown);
+            for (const auto& row : r->rows(*session_, args))
+                for (std::size_t i = 0; i < row.size() && i < out.size(); ++i) {
+                    if (row[i].isNull() || (row[i].isText() && row[i].text().empty())) continue;
+                    const ColumnKind k = row[i].isNumber() ? ColumnKind::Number
+                                         : row[i].isDate() ? ColumnKind::Date
+                                                           : ColumnKind::Text;
+                    out[i] = out[i] == ColumnKind::Unknown || out[i] == k ? k : ColumnKind::Text;
+                }
+            return out;
+        };
+        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside, &kinds) + rowLocks(tokens);
         for (const Routine* r : inside)
             install(*r);
         if (!calls.empty()) calls_[tr.sql] = std::move(calls);
@@ -1292,6 +1319,13 @@ void PgStatement::callRoutines()
             args.push_back(knownArgument(a, bound, session->nls(), session->now()));
         const Routine* r = session->routines().find(c.routine, args.size());
         if (!r) throw DatabaseError(909, "invalid number of arguments (" + c.routine + ")");
+        if (r->rows) {
+            for (std::size_t i = args.size(); i < r->params.size(); ++i)
+                args.push_back(*r->params[i].defaultValue);
+            convertArguments(*r, args, session->nls());
+            bindAt(indexOf(c.bind), Value(pipelinedRowsJson(r->rows(*session, args))));
+            continue;
+        }
         if (!r->isFunction)
             throw DatabaseError(6553,
                                 "PLS-306: wrong number or types of arguments in call to '" + c.routine + "'");

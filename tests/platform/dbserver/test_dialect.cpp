@@ -73,8 +73,6 @@ TEST_P(Dialect, Rule)
 // Rules that the shared server does not keep yet, and why. A rule listed here that it keeps fails,
 // so that the list only shrinks.
 const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
-    {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
-                                     " of a pipelined one are not carried over yet"},
     {"arguments converted to the declared parameter types",
      "the ERP's routines run in this program, not inside PostgreSQL: one called with a column is refused"},
 };
@@ -1744,6 +1742,45 @@ TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
 // Two workstations on the shared server: a row that one locks is busy for the other at once with
 // NOWAIT, other rows are free, and a writer that waits for the lock writes after the holder's
 // commit, on the row as the holder left it.
+// TABLE() of a pipelined routine on the shared server: each run reads the rows the routine gives
+// then, typed as its values are (numbers sort as numbers), texts with quotes and NULLs whole; a bind
+// argument is refused by name, as the columns' types are taken from the rows of its arguments.
+TEST(DialectOnPostgreSqlPipelined, EachRunReadsTheRowsOfThatRun)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    int runs = 0;
+    s->routines().addPipelined("NIMBO.PKG_TESTE.VEZES", {{"N"}}, {"VEZ", "TEXTO", "DATA"},
+                               [&runs](Session&, const Args& a) {
+                                   ++runs;
+                                   return std::vector<std::vector<Value>>{
+                                       {Value(std::int64_t(runs * 10)), Value("vez \"" + a[0].text() + "\\"),
+                                        Value::date(daysFromCivil(2026, 12, runs, 10, 30, 0))},
+                                       {Value(9), Value(), Value()}};
+                               });
+    const char* sql =
+        "SELECT VEZ, TEXTO, DATA FROM TABLE(NIMBO.PKG_TESTE.VEZES('x')) WHERE VEZ > 0 ORDER BY VEZ";
+    Rows first = rowsOf(*s->query(sql));
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], (std::vector<std::string>{"9", "NULL", "NULL"}));
+    EXPECT_EQ(first[1][1], "vez \"x\\");
+    const int before = runs;
+    Rows again = rowsOf(*s->query(sql));
+    EXPECT_EQ(runs, before + 1);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1][0], std::to_string(runs * 10));
+    char day[64];
+    std::snprintf(day, sizeof day, "D:%02d/12/2026 10:30:00", runs);
+    EXPECT_EQ(again[1][2], day);
+    try {
+        rowsOf(*s->query("SELECT N FROM TABLE(NIMBO.PKG_TESTE.NUMEROS(:n))", {{"N", Value(2)}}));
+        ADD_FAILURE() << "a bind argument of TABLE() was taken";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("with a bind argument"), std::string::npos) << e.what();
+    }
+}
+
 TEST(DialectOnPostgreSqlTwoClients, RowLocksAreTheRowsAndNoUpdateIsLost)
 {
     if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
