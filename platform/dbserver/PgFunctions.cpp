@@ -287,6 +287,12 @@ BEGIN
     END IF;
     w := upper(substr(f, i, 5));
     name := NULL;
+    -- elements that begin as a name does are read whole: DD, DDD (not DY), MM, a run of Y
+    len := CASE WHEN left(w, 3) = 'DDD' THEN 3 WHEN left(w, 2) IN ('DD', 'MM') THEN 2
+      ELSE length(substring(upper(substr(f, i)) FROM '^Y+')) END;
+    IF len > 0 THEN
+      pg := pg || substr(f, i, len); i := i + len; CONTINUE;
+    END IF;
     IF w = 'MONTH' THEN
       name := months[extract(month FROM v)::integer]; len := 5; width := CASE WHEN fill THEN mwidth ELSE 0 END;
     ELSIF left(w, 3) = 'MON' THEN
@@ -471,7 +477,7 @@ IMMUTABLE AS 'SELECT v'
 CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
 'SELECT ora.ora_as_date(v)'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 6'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 7'
 )sql";
 
 } // namespace
@@ -479,7 +485,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 6;
+    return 7;
 }
 
 std::vector<std::string> postgresFunctions()

@@ -202,10 +202,10 @@ const Case kCases[] = {
      "TO_CHAR(SYSDATE, 'DD \"de\" FMMonth \"de\" YYYY'), TO_CHAR(TO_DATE('01/01/96', 'DD/MM/RR'), 'YYYY'), "
      "TO_CHAR(TO_DATE('01/01/96', 'DD/MM/YY'), 'YYYY'), TO_CHAR(TO_DATE('29/02/00', 'DD/MM/RRRR'), "
      "'DD/MM/RR'), "
-     "TO_CHAR(SYSDATE, 'Day', 'NLS_DATE_LANGUAGE = ENGLISH') || '|' FROM DUAL",
+     "TO_CHAR(SYSDATE, 'Day', 'NLS_DATE_LANGUAGE = ENGLISH') || '|', TO_CHAR(SYSDATE, 'MMDDYYYY') FROM DUAL",
      {},
      {{"Terça-Feira  |", "DEZEMBRO |", "ter dez", "15 de Dezembro de 2026", "1996", "2096", "29/02/00",
-       "Tuesday  |"}},
+       "Tuesday  |", "12152026"}},
      nullptr},
     {"TO_CHAR number formats",
      nullptr,
