@@ -74,7 +74,8 @@ TEST_P(Dialect, Rule)
 // so that the list only shrinks.
 const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
     {"arguments converted to the declared parameter types",
-     "the ERP's routines run in this program, not inside PostgreSQL: one called with a column is refused"},
+     "the ERP's routines are C++ of this program, which SQL running inside PostgreSQL cannot call: one "
+     "called with an argument read from rows (a column) is refused by name, unless it is one query"},
 };
 
 // The same rules on the shared server.
