@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 
 namespace dbserver {
 
@@ -89,10 +90,12 @@ class Speller
 {
 public:
     Speller(const std::vector<Token>& t, const Catalog& c, std::vector<RoutineCall>* calls,
-            std::uint64_t* number, std::vector<const Routine*>* inside, const PipelinedKinds* kinds)
-        : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside), kinds_(kinds)
+            std::uint64_t* number, std::vector<const Routine*>* inside, const PipelinedKinds* kinds,
+            std::vector<RowCall>* rowCalls)
+        : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside), kinds_(kinds), rowCalls_(rowCalls)
     {
         markBlankPadded();
+        if (rowCalls_) findSelectList();
     }
 
     std::string spell(std::size_t from, std::size_t to)
@@ -126,6 +129,11 @@ public:
                 if (!named) out += " fv_q" + std::to_string(++aliases_);
             }
             if (t.kind == Tok::End) break;
+            // the arguments of the select list's routine calls, after the list's own items
+            if (k == listEnd_ && rowCalls_)
+                for (const RowCall& rc : *rowCalls_)
+                    for (const std::string& a : rc.arguments)
+                        out += ", " + a;
             const bool call = k + 1 < to && t_[k + 1].is("(") && !(prev && prev->is("."));
             // the embedded engine's MAX and MIN of several arguments are PostgreSQL's GREATEST and LEAST
             if (call && (t.isWord("MAX") || t.isWord("MIN")) &&
@@ -186,6 +194,27 @@ public:
                 }
                 if (!known) {
                     const Routine* r = inside_ ? cat_.queryRoutine(t.text, args.size()) : nullptr;
+                    auto item = itemAt_.find(k);
+                    const std::size_t end = item == itemAt_.end() ? 0 : item->second.second;
+                    auto named = [&](std::size_t at) {
+                        return t_[at].kind == Tok::Ident || t_[at].kind == Tok::QuotedIdent;
+                    };
+                    // the call alone, or with its alias
+                    const bool alone = end == close + 1 || (end == close + 2 && named(close + 1)) ||
+                                       (end == close + 3 && t_[close + 1].isWord("AS") && named(close + 2));
+                    if (!r && call && alone &&
+                        !orderedBy(item->second.first, end > close + 1 ? &t_[end - 1] : nullptr)) {
+                        // called for each row the engine reads, with the arguments PostgreSQL reads
+                        RowCall rc{t.text, item->second.first, {}};
+                        for (auto [a, b] : args)
+                            rc.arguments.push_back(spell(a, b));
+                        rowCalls_->push_back(std::move(rc));
+                        space(t);
+                        out += "NULL";
+                        prev = &t_[std::min(close, to - 1)];
+                        k = close;
+                        continue;
+                    }
                     if (!r)
                         throw DatabaseError(0, "not supported by this server: " + t.text +
                                                    " with an argument read from rows, on a shared server");
@@ -325,6 +354,50 @@ private:
         }
     }
 
+    // Whether the statement's ORDER BY names the select list's item `item` (by its place or alias).
+    bool orderedBy(std::size_t item, const Token* alias) const
+    {
+        if (orderAt_ == 0) return false;
+        for (std::size_t k = orderAt_; k < t_.size(); ++k) {
+            const Token& t = t_[k];
+            if (t.kind == Tok::Number && t.text == std::to_string(item + 1)) return true;
+            if (alias && (t.kind == Tok::Ident || t.kind == Tok::QuotedIdent) && t.upper == alias->upper &&
+                t.text == alias->text)
+                return true;
+            if (t.kind == Tok::QuotedIdent && cat_.isRoutine(t.text)) return true;
+        }
+        return false;
+    }
+
+    // The items of the statement's own select list, where its query reads plain rows (no DISTINCT,
+    // set operator or *), by the token each starts at: its place and where it ends.
+    void findSelectList()
+    {
+        if (t_.empty() || !t_[0].isWord("SELECT")) return;
+        std::size_t start = 1, item = 0, from = 0;
+        std::map<std::size_t, std::pair<std::size_t, std::size_t>> items;
+        int depth = 0;
+        for (std::size_t k = 1; k < t_.size(); ++k) {
+            const Token& t = t_[k];
+            if (t.is("(")) ++depth;
+            if (t.is(")")) --depth;
+            if (depth != 0) continue;
+            if (t.is("*") && (k == start || t_[k - 1].is("."))) return;
+            if (t.isWord("DISTINCT") || t.isWord("UNIQUE") || t.isWord("UNION") || t.isWord("EXCEPT") ||
+                t.isWord("INTERSECT") || t.isWord("MINUS"))
+                return;
+            if (t.isWord("ORDER") && orderAt_ == 0) orderAt_ = k;
+            if (from == 0 && (t.is(",") || t.isWord("FROM") || t.kind == Tok::End)) {
+                items[start] = {item++, k};
+                start = k + 1;
+                if (!t.is(",")) from = k;
+            }
+        }
+        if (from == 0) return;
+        itemAt_ = std::move(items);
+        listEnd_ = from;
+    }
+
     // DECODE(e, s1, r1, ..., d): NULL matches NULL; the expression and each search value compare as
     // the first search value's type (the expression's, where that is NULL)
     std::string decode(std::size_t open, std::size_t close)
@@ -436,6 +509,10 @@ private:
     std::uint64_t* number_;
     std::vector<const Routine*>* inside_;
     const PipelinedKinds* kinds_;
+    std::vector<RowCall>* rowCalls_;
+    std::map<std::size_t, std::pair<std::size_t, std::size_t>> itemAt_;
+    std::size_t listEnd_ = std::numeric_limits<std::size_t>::max();
+    std::size_t orderAt_ = 0;
     int aliases_ = 0;
     // per token: the rtrim( calls opened before it and closed after it, and whether it is left out
     std::vector<int> trimmed_, closeAfter_;
@@ -446,10 +523,10 @@ private:
 
 std::string postgresSpelling(const std::string& sql, const Catalog& catalog, std::vector<RoutineCall>* calls,
                              std::uint64_t* callNumber, std::vector<const Routine*>* inside,
-                             const PipelinedKinds* columnKinds)
+                             const PipelinedKinds* columnKinds, std::vector<RowCall>* rowCalls)
 {
     const std::vector<Token> toks = tokenize(sql);
-    return Speller(toks, catalog, calls, callNumber, inside, columnKinds).spell(0, toks.size());
+    return Speller(toks, catalog, calls, callNumber, inside, columnKinds, rowCalls).spell(0, toks.size());
 }
 
 std::string pipelinedRowsJson(const std::vector<std::vector<Value>>& rows)

@@ -553,6 +553,113 @@ std::string rowLocks(const std::vector<Token>& t)
     return {};
 }
 
+// A query whose select list calls the session's routines with arguments read from rows (see
+// RowCall): PostgreSQL reads the arguments as columns after the list's own, and each row's value of
+// the call is the routine's, called as the row is read, in the item's place.
+class PgRowCallStatement final : public EngineStatement
+{
+public:
+    PgRowCallStatement(std::unique_ptr<EngineStatement> rows, std::vector<RowCall> calls, Session* session)
+        : rows_(std::move(rows)), calls_(std::move(calls)), session_(session)
+    {
+        for (const RowCall& c : calls_)
+            hidden_ += int(c.arguments.size());
+        values_.resize(calls_.size());
+        texts_.resize(calls_.size());
+    }
+
+    int parameterCount() const override { return rows_->parameterCount(); }
+    std::string parameterName(int i) const override { return rows_->parameterName(i); }
+    void bind(int i, const Value& v) override { rows_->bind(i, v); }
+    void clearBindings() override { rows_->clearBindings(); }
+    bool step() override
+    {
+        if (!rows_->step()) return false;
+        if (!session_) throw DatabaseError(0, "ORA-00600: internal error (a routine without a session)");
+        int at = rows_->columnCount() - hidden_;
+        for (std::size_t c = 0; c < calls_.size(); ++c) {
+            Args args;
+            for (std::size_t i = 0; i < calls_[c].arguments.size(); ++i)
+                args.push_back(rows_->column(at++, ColumnKind::Unknown));
+            const Routine* r = session_->routines().find(calls_[c].routine, args.size());
+            if (!r) throw DatabaseError(909, "invalid number of arguments (" + calls_[c].routine + ")");
+            if (!r->isFunction || !r->fn)
+                throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" +
+                                              calls_[c].routine + "'");
+            for (std::size_t i = args.size(); i < r->params.size(); ++i)
+                args.push_back(*r->params[i].defaultValue);
+            convertArguments(*r, args, session_->nls());
+            values_[c] = r->fn(*session_, args);
+            texts_[c] = values_[c].isText() ? values_[c].text() : textOf(values_[c]);
+        }
+        return true;
+    }
+    void reset() override { rows_->reset(); }
+    int columnCount() const override { return rows_->columnCount() - hidden_; }
+    std::string columnName(int i) const override { return rows_->columnName(i); }
+    ColumnKind declaredKind(int i) const override
+    {
+        if (!callAt(i)) return rows_->declaredKind(i);
+        const Routine* r = routineOf(*callAt(i));
+        if (r && r->returns == ArgType::Number) return ColumnKind::Number;
+        if (r && r->returns == ArgType::Date) return ColumnKind::Date;
+        return ColumnKind::Text;
+    }
+    Value column(int i, ColumnKind hint) const override
+    {
+        const std::size_t c = slot(i);
+        if (c == calls_.size()) return rows_->column(i, hint);
+        const Value& v = values_[c];
+        if (v.isText() && v.text().empty()) return Value();
+        return hint == ColumnKind::Date && v.isNumber() ? Value::date(v.toDouble()) : v;
+    }
+    bool columnIsNull(int i) const override
+    {
+        const std::size_t c = slot(i);
+        if (c == calls_.size()) return rows_->columnIsNull(i);
+        return values_[c].isNull() || (values_[c].isText() && values_[c].text().empty());
+    }
+    double columnDouble(int i) const override { return column(i, ColumnKind::Unknown).toDouble(); }
+    std::int64_t columnInteger(int i) const override
+    {
+        Value v = column(i, ColumnKind::Unknown);
+        return v.type() == ValueType::Integer ? v.integer() : std::int64_t(v.toDouble());
+    }
+    std::string_view columnText(int i) const override
+    {
+        const std::size_t c = slot(i);
+        return c == calls_.size() ? rows_->columnText(i) : std::string_view(texts_[c]);
+    }
+    bool readOnly() const override { return rows_->readOnly(); }
+    void browse() override { rows_->browse(); }
+    Reading reading() const override { return rows_->reading(); }
+
+private:
+    // the call in the select list's item i, or calls_.size()
+    std::size_t slot(int i) const
+    {
+        for (std::size_t c = 0; c < calls_.size(); ++c)
+            if (calls_[c].column == std::size_t(i)) return c;
+        return calls_.size();
+    }
+    const RowCall* callAt(int i) const
+    {
+        const std::size_t c = slot(i);
+        return c == calls_.size() ? nullptr : &calls_[c];
+    }
+    const Routine* routineOf(const RowCall& c) const
+    {
+        return session_ ? session_->routines().find(c.routine, c.arguments.size()) : nullptr;
+    }
+
+    std::unique_ptr<EngineStatement> rows_;
+    std::vector<RowCall> calls_;
+    Session* session_;
+    int hidden_ = 0;
+    std::vector<Value> values_;
+    std::vector<std::string> texts_;
+};
+
 class PgEngine final : public Engine
 {
 public:
@@ -866,10 +973,13 @@ public:
                 }
             return out;
         };
-        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside, &kinds) + rowLocks(tokens);
+        std::vector<RowCall> rowCalls;
+        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside, &kinds, &rowCalls) +
+                 rowLocks(tokens);
         for (const Routine* r : inside)
             install(*r);
         if (!calls.empty()) calls_[tr.sql] = std::move(calls);
+        if (!rowCalls.empty()) rowCalls_[tr.sql] = std::move(rowCalls);
         return tr;
     }
 
@@ -1002,9 +1112,12 @@ public:
         const bool clock = verb == "INSERT" || upper.find("ORA_SYSDATE(") != std::string::npos ||
                            upper.find("TO_CHAR(") != std::string::npos;
         auto calls = calls_.find(sql);
-        return std::make_unique<PgStatement>(
-            *this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
-            calls == calls_.end() ? std::vector<RoutineCall>() : calls->second);
+        std::unique_ptr<EngineStatement> st =
+            std::make_unique<PgStatement>(*this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
+                                          calls == calls_.end() ? std::vector<RoutineCall>() : calls->second);
+        auto rowCalls = rowCalls_.find(sql);
+        if (rowCalls == rowCalls_.end()) return st;
+        return std::make_unique<PgRowCallStatement>(std::move(st), rowCalls->second, session_);
     }
 
     // One statement, never a list (the extended protocol refuses a second one). The session's
@@ -1296,6 +1409,8 @@ private:
     mutable std::map<std::string, TableColumns> tables_;
     // the routine calls of the statements translated, by their text for PostgreSQL
     std::map<std::string, std::vector<RoutineCall>> calls_;
+    // the calls of routines with arguments read from rows in the select lists of those statements
+    std::map<std::string, std::vector<RowCall>> rowCalls_;
     std::uint64_t callNumber_ = 0;
     // foreign keys of tables made by this session that wait for the table they reference
     std::vector<DeferredKey> deferred_;

@@ -72,11 +72,7 @@ TEST_P(Dialect, Rule)
 
 // Rules that the shared server does not keep yet, and why. A rule listed here that it keeps fails,
 // so that the list only shrinks.
-const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
-    {"arguments converted to the declared parameter types",
-     "the ERP's routines are C++ of this program, which SQL running inside PostgreSQL cannot call: one "
-     "called with an argument read from rows (a column) is refused by name, unless it is one query"},
-};
+const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {};
 
 // The same rules on the shared server.
 class DialectOnPostgreSql : public ::testing::TestWithParam<Case>
@@ -1779,6 +1775,39 @@ TEST(DialectOnPostgreSqlPipelined, EachRunReadsTheRowsOfThatRun)
         ADD_FAILURE() << "a bind argument of TABLE() was taken";
     } catch (const DatabaseError& e) {
         EXPECT_NE(std::string(e.what()).find("with a bind argument"), std::string::npos) << e.what();
+    }
+}
+
+// A routine of this program called with a column on the shared server: as an item of the select
+// list (with its alias, beside an ORDER BY of other columns) it is called for each row read; where
+// PostgreSQL itself would need its value (a condition, an ORDER BY of it, DISTINCT) it is refused
+// by name.
+TEST(DialectOnPostgreSqlRowCalls, ARoutineOfAColumnIsCalledForEachRowRead)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    auto cur =
+        s->query("SELECT CODIGO_BANCO, NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) DOBRO, NOME FROM NIMBO_FIN.BANCO "
+                 "ORDER BY NOME DESC");
+    EXPECT_EQ(rowsOf(*cur), (Rows{{"3", "6", "CAIXA"}, {"1", "2", "BANCO UM"}, {"2", "4", "BANCO DOIS"}}));
+    ASSERT_EQ(cur->columns().size(), 3u);
+    EXPECT_EQ(cur->columns()[1].name, "DOBRO");
+    // a grid's rows, read through a server cursor
+    EXPECT_EQ(rowsOf(*s->browse("SELECT NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) FROM NIMBO_FIN.BANCO WHERE "
+                                "CODIGO_BANCO > 1 GROUP BY CODIGO_BANCO ORDER BY CODIGO_BANCO")),
+              (Rows{{"4"}, {"6"}}));
+    for (const char* refused :
+         {"SELECT NOME FROM NIMBO_FIN.BANCO WHERE NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) = 4",
+          "SELECT NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) D FROM NIMBO_FIN.BANCO ORDER BY D",
+          "SELECT DISTINCT NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) FROM NIMBO_FIN.BANCO"}) {
+        try {
+            rowsOf(*s->query(refused));
+            ADD_FAILURE() << refused;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("with an argument read from rows"), std::string::npos)
+                << e.what();
+        }
     }
 }
 
