@@ -399,20 +399,23 @@ private:
     }
 
     // DECODE(e, s1, r1, ..., d): NULL matches NULL; the expression and each search value compare as
-    // the first search value's type (the expression's, where that is NULL)
+    // the first search value's type (the expression's, where that is NULL or a bind)
     std::string decode(std::size_t open, std::size_t close)
     {
         auto args = arguments(t_, open, close);
         if (args.size() < 3) throw DatabaseError(909, "invalid number of arguments (DECODE)");
         const std::string e = "(" + spell(args[0].first, args[0].second) + ")";
         const std::string first = "(" + spell(args[1].first, args[1].second) + ")";
-        const bool nullFirst = args[1].second == args[1].first + 1 && t_[args[1].first].isWord("NULL");
-        const std::string& key = nullFirst ? e : first;
+        // a NULL first search has no type, nor a bind, which PostgreSQL types by where it stands
+        const bool single = args[1].second == args[1].first + 1;
+        const bool untypedFirst =
+            single && (t_[args[1].first].isWord("NULL") || t_[args[1].first].kind == Tok::Bind);
+        const std::string& key = untypedFirst ? e : first;
         auto asKey = [&](const std::string& v) { return "ORA_AS_TYPE_OF(" + v + ", " + key + ")"; };
         std::string out = "CASE";
         std::size_t i = 1;
         for (; i + 1 < args.size(); i += 2)
-            out += " WHEN " + (nullFirst ? e : asKey(e)) + " IS NOT DISTINCT FROM " +
+            out += " WHEN " + (untypedFirst ? e : asKey(e)) + " IS NOT DISTINCT FROM " +
                    asKey(i == 1 ? first : "(" + spell(args[i].first, args[i].second) + ")") + " THEN (" +
                    spell(args[i + 1].first, args[i + 1].second) + ")";
         if (i < args.size()) out += " ELSE (" + spell(args[i].first, args[i].second) + ")";

@@ -665,6 +665,14 @@ const Case kCases[] = {
      {},
      {{"um", "dezembro", "um"}},
      nullptr},
+    {"DECODE with a bound first search compares as the bound value meets the expression",
+     nullptr,
+     "SELECT DECODE(CODIGO_BANCO, :c, 'sim', 'nao'), DECODE(NOME, :n, 'sim', 'nao'), DECODE(:c, "
+     "CODIGO_BANCO, "
+     "'sim', 'nao') FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 2",
+     {{"C", Value(2)}, {"N", Value("BANCO DOIS")}},
+     {{"sim", "sim", "sim"}},
+     nullptr},
     {"a bound date is a date in every built-in function",
      nullptr,
      "SELECT TO_CHAR(:D, 'DD/MM/YYYY'), ADD_MONTHS(:D, 1), LAST_DAY(:D), TRUNC(:D), :D + 1, "
