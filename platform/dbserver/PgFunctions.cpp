@@ -438,9 +438,7 @@ $$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, 
 CREATE OR REPLACE FUNCTION ora.ora_sum_text(s numeric, v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 $$SELECT CASE WHEN v IS NULL OR v = '' THEN s ELSE coalesce(s, 0) + ora.ora_as_number(v) END$$
 --;
-DROP AGGREGATE IF EXISTS ora.sum(text)
---;
-CREATE AGGREGATE ora.sum(text) (SFUNC = ora.ora_sum_text, STYPE = numeric)
+CREATE OR REPLACE AGGREGATE ora.sum(text) (SFUNC = ora.ora_sum_text, STYPE = numeric)
 --;
 CREATE OR REPLACE FUNCTION ora.ora_avg_text(s numeric[], v text) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
 $$SELECT CASE WHEN v IS NULL OR v = '' THEN s
@@ -449,9 +447,7 @@ $$SELECT CASE WHEN v IS NULL OR v = '' THEN s
 CREATE OR REPLACE FUNCTION ora.ora_avg_final(s numeric[]) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT s[1] / s[2]'
 --;
-DROP AGGREGATE IF EXISTS ora.avg(text)
---;
-CREATE AGGREGATE ora.avg(text) (SFUNC = ora.ora_avg_text, STYPE = numeric[], FINALFUNC = ora.ora_avg_final)
+CREATE OR REPLACE AGGREGATE ora.avg(text) (SFUNC = ora.ora_avg_text, STYPE = numeric[], FINALFUNC = ora.ora_avg_final)
 --;
 -- A value as the type of another, as DECODE compares its expression and searches: as the first
 -- search value's type. A number meets a text as the server writes it, a text a number or a date as
