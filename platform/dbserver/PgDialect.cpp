@@ -6,8 +6,12 @@
 #include "platform/dbserver/Error.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <map>
 
 namespace dbserver {
 
@@ -86,9 +90,12 @@ class Speller
 {
 public:
     Speller(const std::vector<Token>& t, const Catalog& c, std::vector<RoutineCall>* calls,
-            std::uint64_t* number, std::vector<const Routine*>* inside)
-        : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside)
+            std::uint64_t* number, std::vector<const Routine*>* inside, const PipelinedKinds* kinds,
+            std::vector<RowCall>* rowCalls)
+        : t_(t), cat_(c), calls_(calls), number_(number), inside_(inside), kinds_(kinds), rowCalls_(rowCalls)
     {
+        markBlankPadded();
+        if (rowCalls_) findSelectList();
     }
 
     std::string spell(std::size_t from, std::size_t to)
@@ -114,6 +121,7 @@ public:
         };
         for (std::size_t k = from; k < to; ++k) {
             const Token& t = t_[k];
+            if (dropped_[k]) continue;
             if (aliasDue) {
                 aliasDue = false;
                 const bool named =
@@ -121,6 +129,11 @@ public:
                 if (!named) out += " fv_q" + std::to_string(++aliases_);
             }
             if (t.kind == Tok::End) break;
+            // the arguments of the select list's routine calls, after the list's own items
+            if (k == listEnd_ && rowCalls_)
+                for (const RowCall& rc : *rowCalls_)
+                    for (const std::string& a : rc.arguments)
+                        out += ", " + a;
             const bool call = k + 1 < to && t_[k + 1].is("(") && !(prev && prev->is("."));
             // the embedded engine's MAX and MIN of several arguments are PostgreSQL's GREATEST and LEAST
             if (call && (t.isWord("MAX") || t.isWord("MIN")) &&
@@ -156,8 +169,52 @@ public:
                     known = known && isKnownArgument(arg);
                     c.args.push_back(std::move(arg));
                 }
+                if (cat_.isPipelined(t.text)) {
+                    // TABLE(pipelined(...)): the rows bound in the call's place, as JSON
+                    const Routine* r = cat_.routine(t.text, args.size());
+                    if (!known || !kinds_ || !r)
+                        throw DatabaseError(0, "not supported by this server: TABLE(" + t.text +
+                                                   ") with an argument read from rows, on a shared server");
+                    const std::vector<ColumnKind> kinds = (*kinds_)(c);
+                    space(t);
+                    out += "(SELECT ";
+                    for (std::size_t i = 0; i < r->columns.size(); ++i) {
+                        const ColumnKind kind = i < kinds.size() ? kinds[i] : ColumnKind::Text;
+                        out += (i ? ", CAST(fv_row->>" : "CAST(fv_row->>") + std::to_string(i) + " AS " +
+                               (kind == ColumnKind::Number ? "numeric"
+                                : kind == ColumnKind::Date ? "timestamp"
+                                                           : "text") +
+                               ") AS " + pgIdent(r->columns[i]);
+                    }
+                    out += " FROM jsonb_array_elements(CAST(:" + c.bind + " AS jsonb)) AS fv_rows(fv_row))";
+                    calls_->push_back(std::move(c));
+                    prev = &t_[std::min(call ? close : k, to - 1)];
+                    if (call) k = close;
+                    continue;
+                }
                 if (!known) {
                     const Routine* r = inside_ ? cat_.queryRoutine(t.text, args.size()) : nullptr;
+                    auto item = itemAt_.find(k);
+                    const std::size_t end = item == itemAt_.end() ? 0 : item->second.second;
+                    auto named = [&](std::size_t at) {
+                        return t_[at].kind == Tok::Ident || t_[at].kind == Tok::QuotedIdent;
+                    };
+                    // the call alone, or with its alias
+                    const bool alone = end == close + 1 || (end == close + 2 && named(close + 1)) ||
+                                       (end == close + 3 && t_[close + 1].isWord("AS") && named(close + 2));
+                    if (!r && call && alone &&
+                        !orderedBy(item->second.first, end > close + 1 ? &t_[end - 1] : nullptr)) {
+                        // called for each row the engine reads, with the arguments PostgreSQL reads
+                        RowCall rc{t.text, item->second.first, {}};
+                        for (auto [a, b] : args)
+                            rc.arguments.push_back(spell(a, b));
+                        rowCalls_->push_back(std::move(rc));
+                        space(t);
+                        out += "NULL";
+                        prev = &t_[std::min(close, to - 1)];
+                        k = close;
+                        continue;
+                    }
                     if (!r)
                         throw DatabaseError(0, "not supported by this server: " + t.text +
                                                    " with an argument read from rows, on a shared server");
@@ -219,7 +276,14 @@ public:
                 aliasDue = sources.back();
                 sources.pop_back();
             }
-            out += t.kind == Tok::QuotedIdent ? quotedName(t, cat_) : tokenText(t);
+            for (int i = 0; i < trimmed_[k]; ++i)
+                out += "pg_catalog.rtrim(";
+            // the embedded engine's row id (the rewrite picks a join's rows by it) is PostgreSQL's ctid
+            if (t.isWord("ROWID"))
+                out += "ctid";
+            else
+                out += t.kind == Tok::QuotedIdent ? quotedName(t, cat_) : tokenText(t);
+            out.append(std::size_t(closeAfter_[k]), ')');
             prev = &t;
         }
         if (aliasDue) out += " fv_q" + std::to_string(++aliases_);
@@ -227,17 +291,133 @@ public:
     }
 
 private:
-    // DECODE(e, s1, r1, ..., d): NULL matches NULL
+    // The rewrite marks a blank-padded comparison (a CHAR with a CHAR or a literal) by the embedded
+    // engine's RTRIM collation after one of its operands, and keeps that engine's automatic index out
+    // of a join of two such columns by a unary plus before each: on PostgreSQL both sides (each value
+    // of an IN list, both bounds of BETWEEN) are compared without their trailing blanks. The marked
+    // operands are simple: a literal, a bind, a column.
+    void markBlankPadded()
+    {
+        const std::size_t n = t_.size();
+        trimmed_.assign(n, 0);
+        closeAfter_.assign(n, 0);
+        dropped_.assign(n, false);
+        constexpr std::size_t none = std::numeric_limits<std::size_t>::max();
+        auto name = [](const Token& k) { return k.kind == Tok::Ident || k.kind == Tok::QuotedIdent; };
+        auto simple = [&](const Token& k) { return name(k) || k.kind == Tok::String || k.kind == Tok::Bind; };
+        auto startBefore = [&](std::size_t end) {
+            if (end == 0 || !simple(t_[end - 1])) return none;
+            return end >= 3 && t_[end - 2].is(".") && name(t_[end - 3]) ? end - 3 : end - 1;
+        };
+        auto endAfter = [&](std::size_t start) {
+            if (start >= n || !simple(t_[start])) return none;
+            return start + 2 < n && t_[start + 1].is(".") && name(t_[start + 2]) ? start + 3 : start + 1;
+        };
+        auto wrap = [&](std::size_t a, std::size_t b) {
+            if (a == none || b == none || a >= b) return;
+            ++trimmed_[a];
+            ++closeAfter_[b - 1];
+        };
+        // a plus with no operand before it
+        auto unary = [&](std::size_t at) {
+            if (at >= n || !t_[at].is("+")) return false;
+            if (at == 0) return true;
+            const Token& b = t_[at - 1];
+            static const std::set<std::string> words = {"WHERE", "AND",  "OR",   "ON",     "NOT",
+                                                        "WHEN",  "THEN", "ELSE", "HAVING", "SELECT"};
+            return (b.kind == Tok::Op && !b.is(")")) || (b.kind == Tok::Ident && words.count(b.upper));
+        };
+        for (std::size_t c = 1; c + 1 < n; ++c) {
+            if (!t_[c].isWord("COLLATE") || !t_[c + 1].isWord("RTRIM")) continue;
+            const std::size_t start = startBefore(c);
+            if (start == none) continue;
+            dropped_[c] = dropped_[c + 1] = true;
+            wrap(start, c);
+            std::size_t op = c + 2;
+            if (op < n && t_[op].isWord("NOT")) ++op;
+            if (op < n && t_[op].isWord("IN") && op + 1 < n && t_[op + 1].is("(")) {
+                for (auto [a, b] : arguments(t_, op + 1, closing(t_, op + 1, n)))
+                    wrap(a, b);
+            } else if (op < n && t_[op].isWord("BETWEEN")) {
+                const std::size_t low = endAfter(op + 1);
+                wrap(op + 1, low);
+                if (low != none && low < n && t_[low].isWord("AND")) wrap(low + 1, endAfter(low + 1));
+            } else {
+                // left op right COLLATE RTRIM: the right operand is the one wrapped
+                std::size_t before = start;
+                if (before > 0 && unary(before - 1)) dropped_[--before] = true;
+                if (before == 0 || t_[before - 1].kind != Tok::Op) continue;
+                const std::size_t left = startBefore(before - 1);
+                wrap(left, before - 1);
+                if (left != none && left > 0 && unary(left - 1)) dropped_[left - 1] = true;
+            }
+        }
+    }
+
+    // Whether the statement's ORDER BY names the select list's item `item` (by its place or alias).
+    bool orderedBy(std::size_t item, const Token* alias) const
+    {
+        if (orderAt_ == 0) return false;
+        for (std::size_t k = orderAt_; k < t_.size(); ++k) {
+            const Token& t = t_[k];
+            if (t.kind == Tok::Number && t.text == std::to_string(item + 1)) return true;
+            if (alias && (t.kind == Tok::Ident || t.kind == Tok::QuotedIdent) && t.upper == alias->upper &&
+                t.text == alias->text)
+                return true;
+            if (t.kind == Tok::QuotedIdent && cat_.isRoutine(t.text)) return true;
+        }
+        return false;
+    }
+
+    // The items of the statement's own select list, where its query reads plain rows (no DISTINCT,
+    // set operator or *), by the token each starts at: its place and where it ends.
+    void findSelectList()
+    {
+        if (t_.empty() || !t_[0].isWord("SELECT")) return;
+        std::size_t start = 1, item = 0, from = 0;
+        std::map<std::size_t, std::pair<std::size_t, std::size_t>> items;
+        int depth = 0;
+        for (std::size_t k = 1; k < t_.size(); ++k) {
+            const Token& t = t_[k];
+            if (t.is("(")) ++depth;
+            if (t.is(")")) --depth;
+            if (depth != 0) continue;
+            if (t.is("*") && (k == start || t_[k - 1].is("."))) return;
+            if (t.isWord("DISTINCT") || t.isWord("UNIQUE") || t.isWord("UNION") || t.isWord("EXCEPT") ||
+                t.isWord("INTERSECT") || t.isWord("MINUS"))
+                return;
+            if (t.isWord("ORDER") && orderAt_ == 0) orderAt_ = k;
+            if (from == 0 && (t.is(",") || t.isWord("FROM") || t.kind == Tok::End)) {
+                items[start] = {item++, k};
+                start = k + 1;
+                if (!t.is(",")) from = k;
+            }
+        }
+        if (from == 0) return;
+        itemAt_ = std::move(items);
+        listEnd_ = from;
+    }
+
+    // DECODE(e, s1, r1, ..., d): NULL matches NULL; the expression and each search value compare as
+    // the first search value's type (the expression's, where that is NULL or a bind)
     std::string decode(std::size_t open, std::size_t close)
     {
         auto args = arguments(t_, open, close);
         if (args.size() < 3) throw DatabaseError(909, "invalid number of arguments (DECODE)");
         const std::string e = "(" + spell(args[0].first, args[0].second) + ")";
+        const std::string first = "(" + spell(args[1].first, args[1].second) + ")";
+        // a NULL first search has no type, nor a bind, which PostgreSQL types by where it stands
+        const bool single = args[1].second == args[1].first + 1;
+        const bool untypedFirst =
+            single && (t_[args[1].first].isWord("NULL") || t_[args[1].first].kind == Tok::Bind);
+        const std::string& key = untypedFirst ? e : first;
+        auto asKey = [&](const std::string& v) { return "ORA_AS_TYPE_OF(" + v + ", " + key + ")"; };
         std::string out = "CASE";
         std::size_t i = 1;
         for (; i + 1 < args.size(); i += 2)
-            out += " WHEN " + e + " IS NOT DISTINCT FROM (" + spell(args[i].first, args[i].second) +
-                   ") THEN (" + spell(args[i + 1].first, args[i + 1].second) + ")";
+            out += " WHEN " + (untypedFirst ? e : asKey(e)) + " IS NOT DISTINCT FROM " +
+                   asKey(i == 1 ? first : "(" + spell(args[i].first, args[i].second) + ")") + " THEN (" +
+                   spell(args[i + 1].first, args[i + 1].second) + ")";
         if (i < args.size()) out += " ELSE (" + spell(args[i].first, args[i].second) + ")";
         return out + " END";
     }
@@ -331,16 +511,83 @@ private:
     std::vector<RoutineCall>* calls_;
     std::uint64_t* number_;
     std::vector<const Routine*>* inside_;
+    const PipelinedKinds* kinds_;
+    std::vector<RowCall>* rowCalls_;
+    std::map<std::size_t, std::pair<std::size_t, std::size_t>> itemAt_;
+    std::size_t listEnd_ = std::numeric_limits<std::size_t>::max();
+    std::size_t orderAt_ = 0;
     int aliases_ = 0;
+    // per token: the rtrim( calls opened before it and closed after it, and whether it is left out
+    std::vector<int> trimmed_, closeAfter_;
+    std::vector<bool> dropped_;
 };
 
 } // namespace
 
 std::string postgresSpelling(const std::string& sql, const Catalog& catalog, std::vector<RoutineCall>* calls,
-                             std::uint64_t* callNumber, std::vector<const Routine*>* inside)
+                             std::uint64_t* callNumber, std::vector<const Routine*>* inside,
+                             const PipelinedKinds* columnKinds, std::vector<RowCall>* rowCalls)
 {
     const std::vector<Token> toks = tokenize(sql);
-    return Speller(toks, catalog, calls, callNumber, inside).spell(0, toks.size());
+    return Speller(toks, catalog, calls, callNumber, inside, columnKinds, rowCalls).spell(0, toks.size());
+}
+
+std::string pipelinedRowsJson(const std::vector<std::vector<Value>>& rows)
+{
+    std::string out = "[";
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        out += r ? ",[" : "[";
+        for (std::size_t i = 0; i < rows[r].size(); ++i) {
+            const Value& v = rows[r][i];
+            if (i) out += ',';
+            if (v.isNull() || (v.isText() && v.text().empty())) {
+                out += "null";
+                continue;
+            }
+            std::string text;
+            char buf[64];
+            switch (v.type()) {
+            case ValueType::Integer:
+                text = std::to_string(v.integer());
+                break;
+            case ValueType::Real: {
+                auto end = std::to_chars(buf, buf + sizeof buf, v.real()).ptr;
+                text.assign(buf, end);
+                break;
+            }
+            case ValueType::Date: {
+                CivilTime c = civilFromDays(v.days());
+                std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d%s",
+                              c.year > 0 ? c.year : 1 - c.year, c.month, c.day, c.hour, c.minute, c.second,
+                              c.millisecond, c.year > 0 ? "" : " BC");
+                text = buf;
+                break;
+            }
+            case ValueType::Text:
+                text = v.text();
+                break;
+            default:
+                throw DatabaseError(
+                    0, "not supported by this server: a BLOB in the rows of TABLE(), on a shared "
+                       "server");
+            }
+            out += '"';
+            for (unsigned char ch : text) {
+                if (ch == '"' || ch == '\\') {
+                    out += '\\';
+                    out += char(ch);
+                } else if (ch < 0x20) {
+                    std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+                    out += buf;
+                } else {
+                    out += char(ch);
+                }
+            }
+            out += '"';
+        }
+        out += ']';
+    }
+    return out + "]";
 }
 
 std::string pgRoutineName(std::string_view upperName)
@@ -400,6 +647,20 @@ public:
 
     std::vector<std::string> run()
     {
+        std::vector<std::string> out = statements();
+        // the domains of the CHAR(n) lengths that the statement names, made where missing
+        std::vector<std::string> domains;
+        for (int n : charLengths_)
+            domains.push_back("DO $fv$BEGIN CREATE DOMAIN " + charDomain(n) + " AS varchar(" +
+                              std::to_string(n) +
+                              "); EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END$fv$");
+        out.insert(out.begin(), domains.begin(), domains.end());
+        return out;
+    }
+
+private:
+    std::vector<std::string> statements()
+    {
         const std::string& verb = t_[0].upper;
         i_ = 1;
         if (verb == "CREATE") return create();
@@ -412,7 +673,8 @@ public:
         throw DatabaseError(0, "not supported by this server: " + verb);
     }
 
-private:
+    static std::string charDomain(int n) { return "ora.ora_char_" + std::to_string(n); }
+
     bool word(std::string_view w)
     {
         if (i_ < end_ && t_[i_].isWord(w)) {
@@ -441,9 +703,11 @@ private:
     std::string spelt(std::size_t from, std::size_t to) const
     {
         std::string out;
+        int charLength = 0; // of the CHAR(n) column being spelt, whose literal default is padded
         for (std::size_t k = from; k < to; ++k) {
             const Token& t = t_[k];
             std::string piece;
+            if (t.is(",")) charLength = 0;
             if (t.kind == Tok::Ident) {
                 const std::string& w = t.upper;
                 if (k + 2 < to && t_[k + 1].is(".") && e_.isSchema(w) &&
@@ -465,6 +729,17 @@ private:
                     piece = "bytea";
                 } else if (w == "BYTE" || (w == "CHAR" && k > 0 && t_[k - 1].kind == Tok::Number)) {
                     continue; // VARCHAR2(40 BYTE): the length alone
+                } else if (w == "CHAR" || w == "NCHAR") {
+                    // CHAR(n) holds its blanks as stored (padded by the rewrite), where PostgreSQL's
+                    // character(n) drops them wherever it is read as a text: a varchar(n) of a domain
+                    // that names the length, which the engine reads back as CHAR(n)
+                    charLength = 1;
+                    if (k + 2 < to && t_[k + 1].is("(") && t_[k + 2].kind == Tok::Number) {
+                        charLength = std::max(1, std::atoi(t_[k + 2].text.c_str()));
+                        k = closing(t_, k + 1, to);
+                    }
+                    charLengths_.insert(charLength);
+                    piece = charDomain(charLength);
                 } else if (w == "SYSDATE") {
                     piece = "ora_sysdate()";
                 } else if (w == "USER" && k > 0 && t_[k - 1].isWord("DEFAULT")) {
@@ -476,6 +751,13 @@ private:
                 piece = hasSmallLetters(t.text) ? tokenText(t) : pgIdent(t.text);
             } else if (t.kind == Tok::String && t.text.empty()) {
                 piece = "NULL";
+            } else if (t.kind == Tok::String && charLength > 0 && k > 0 && t_[k - 1].isWord("DEFAULT")) {
+                Token padded = t;
+                int have = 0;
+                for (unsigned char c : t.text)
+                    have += (c & 0xC0) != 0x80;
+                if (have < charLength) padded.text.append(std::size_t(charLength - have), ' ');
+                piece = tokenText(padded);
             } else {
                 piece = tokenText(t);
             }
@@ -696,6 +978,7 @@ private:
     const std::vector<Token>& t_;
     Engine& e_;
     std::size_t end_ = 0, i_ = 1;
+    mutable std::set<int> charLengths_;
 
 public:
     std::vector<DeferredKey>* deferred_ = nullptr;

@@ -34,11 +34,34 @@ struct RoutineCall
 // is given, the session's routines called with arguments known before the statement runs are
 // listed there. A routine called with an argument read from rows is the server's function of the
 // same name (pgRoutineName) where the routine is one query and `inside` is given, which then lists
-// it; any other is refused by name. `callNumber` numbers the calls' binds, so that no two
+// it; one that stands alone as an item of the statement's select list is listed in `rowCalls`, where
+// given (see RowCall); any other is refused by name. `callNumber` numbers the calls' binds, so that no two
 // statements' texts are alike for other calls.
+//
+// TABLE() of a pipelined routine (whose rows this program makes) reads the rows that the engine
+// binds in the call's place as a JSON array of rows, each value a text, cast to its column's type:
+// `columnKinds`, where given, runs the call with its arguments as they stand in the statement and
+// gives the kind of each column of its rows (without it, or where it throws, the call is refused).
+using PipelinedKinds = std::function<std::vector<ColumnKind>(const RoutineCall&)>;
+
+// A call of one of the session's routines, with arguments read from rows, that stands alone as an
+// item of a query's select list (no DISTINCT, set operator, ORDER BY or *): PostgreSQL reads NULL
+// in its place and each argument as a column after the list's own, and the engine calls the
+// routine with them for each row it reads.
+struct RowCall
+{
+    std::string routine;                // capitals
+    std::size_t column = 0;             // the item's place in the select list, from 0
+    std::vector<std::string> arguments; // each argument's text for PostgreSQL
+};
 std::string postgresSpelling(const std::string& sql, const Catalog& catalog,
                              std::vector<RoutineCall>* calls = nullptr, std::uint64_t* callNumber = nullptr,
-                             std::vector<const Routine*>* inside = nullptr);
+                             std::vector<const Routine*>* inside = nullptr,
+                             const PipelinedKinds* columnKinds = nullptr,
+                             std::vector<RowCall>* rowCalls = nullptr);
+
+// The rows of a pipelined routine as the JSON text that a TABLE() of it reads (see postgresSpelling).
+std::string pipelinedRowsJson(const std::vector<std::vector<Value>>& rows);
 
 // The name of the PostgreSQL function that stands for a routine that is one query:
 // NIMBO.PERMISSAO_EMPRESA is "nimbo"."permissao_empresa", NIMBO_FIN.PKG_X.F is "nimbo_fin"."pkg_x.f".

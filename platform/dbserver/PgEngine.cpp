@@ -222,6 +222,11 @@ DatabaseError translateError(const PGresult* r, PGconn* conn, std::string_view v
     if (state == "22003")
         return DatabaseError(1438, "value larger than specified precision allowed for this column");
     if (state == "22P02") return DatabaseError(1722, "invalid number (" + primary + ")");
+    // a date or a day count beyond PostgreSQL's range lies beyond the server's too
+    if (state == "22008" &&
+        (primary.rfind("timestamp out of range", 0) == 0 || primary.rfind("interval out of range", 0) == 0 ||
+         primary.rfind("date out of range", 0) == 0))
+        return DatabaseError(1841, "(full) year must be between -4713 and +9999, and not be 0");
     if (state == "22007" || state == "22008") return DatabaseError(1858, "invalid date (" + primary + ")");
     if (state == "25006") return DatabaseError(16000, "database open for read-only access");
     if (state == "42501") return DatabaseError(1031, "insufficient privileges (" + primary + ")");
@@ -598,6 +603,113 @@ std::string rowLocks(const std::vector<Token>& t)
     return {};
 }
 
+// A query whose select list calls the session's routines with arguments read from rows (see
+// RowCall): PostgreSQL reads the arguments as columns after the list's own, and each row's value of
+// the call is the routine's, called as the row is read, in the item's place.
+class PgRowCallStatement final : public EngineStatement
+{
+public:
+    PgRowCallStatement(std::unique_ptr<EngineStatement> rows, std::vector<RowCall> calls, Session* session)
+        : rows_(std::move(rows)), calls_(std::move(calls)), session_(session)
+    {
+        for (const RowCall& c : calls_)
+            hidden_ += int(c.arguments.size());
+        values_.resize(calls_.size());
+        texts_.resize(calls_.size());
+    }
+
+    int parameterCount() const override { return rows_->parameterCount(); }
+    std::string parameterName(int i) const override { return rows_->parameterName(i); }
+    void bind(int i, const Value& v) override { rows_->bind(i, v); }
+    void clearBindings() override { rows_->clearBindings(); }
+    bool step() override
+    {
+        if (!rows_->step()) return false;
+        if (!session_) throw DatabaseError(0, "ORA-00600: internal error (a routine without a session)");
+        int at = rows_->columnCount() - hidden_;
+        for (std::size_t c = 0; c < calls_.size(); ++c) {
+            Args args;
+            for (std::size_t i = 0; i < calls_[c].arguments.size(); ++i)
+                args.push_back(rows_->column(at++, ColumnKind::Unknown));
+            const Routine* r = session_->routines().find(calls_[c].routine, args.size());
+            if (!r) throw DatabaseError(909, "invalid number of arguments (" + calls_[c].routine + ")");
+            if (!r->isFunction || !r->fn)
+                throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" +
+                                              calls_[c].routine + "'");
+            for (std::size_t i = args.size(); i < r->params.size(); ++i)
+                args.push_back(*r->params[i].defaultValue);
+            convertArguments(*r, args, session_->nls());
+            values_[c] = r->fn(*session_, args);
+            texts_[c] = values_[c].isText() ? values_[c].text() : textOf(values_[c]);
+        }
+        return true;
+    }
+    void reset() override { rows_->reset(); }
+    int columnCount() const override { return rows_->columnCount() - hidden_; }
+    std::string columnName(int i) const override { return rows_->columnName(i); }
+    ColumnKind declaredKind(int i) const override
+    {
+        if (!callAt(i)) return rows_->declaredKind(i);
+        const Routine* r = routineOf(*callAt(i));
+        if (r && r->returns == ArgType::Number) return ColumnKind::Number;
+        if (r && r->returns == ArgType::Date) return ColumnKind::Date;
+        return ColumnKind::Text;
+    }
+    Value column(int i, ColumnKind hint) const override
+    {
+        const std::size_t c = slot(i);
+        if (c == calls_.size()) return rows_->column(i, hint);
+        const Value& v = values_[c];
+        if (v.isText() && v.text().empty()) return Value();
+        return hint == ColumnKind::Date && v.isNumber() ? Value::date(v.toDouble()) : v;
+    }
+    bool columnIsNull(int i) const override
+    {
+        const std::size_t c = slot(i);
+        if (c == calls_.size()) return rows_->columnIsNull(i);
+        return values_[c].isNull() || (values_[c].isText() && values_[c].text().empty());
+    }
+    double columnDouble(int i) const override { return column(i, ColumnKind::Unknown).toDouble(); }
+    std::int64_t columnInteger(int i) const override
+    {
+        Value v = column(i, ColumnKind::Unknown);
+        return v.type() == ValueType::Integer ? v.integer() : std::int64_t(v.toDouble());
+    }
+    std::string_view columnText(int i) const override
+    {
+        const std::size_t c = slot(i);
+        return c == calls_.size() ? rows_->columnText(i) : std::string_view(texts_[c]);
+    }
+    bool readOnly() const override { return rows_->readOnly(); }
+    void browse() override { rows_->browse(); }
+    Reading reading() const override { return rows_->reading(); }
+
+private:
+    // the call in the select list's item i, or calls_.size()
+    std::size_t slot(int i) const
+    {
+        for (std::size_t c = 0; c < calls_.size(); ++c)
+            if (calls_[c].column == std::size_t(i)) return c;
+        return calls_.size();
+    }
+    const RowCall* callAt(int i) const
+    {
+        const std::size_t c = slot(i);
+        return c == calls_.size() ? nullptr : &calls_[c];
+    }
+    const Routine* routineOf(const RowCall& c) const
+    {
+        return session_ ? session_->routines().find(c.routine, c.arguments.size()) : nullptr;
+    }
+
+    std::unique_ptr<EngineStatement> rows_;
+    std::vector<RowCall> calls_;
+    Session* session_;
+    int hidden_ = 0;
+    std::vector<Value> values_;
+    std::vector<std::string> texts_;
+};
+
 class PgEngine final : public Engine
 {
 public:
@@ -884,10 +996,40 @@ public:
         Translation tr = rewriteStatement(tokens, *this);
         std::vector<RoutineCall> calls;
         std::vector<const Routine*> inside;
-        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside) + rowLocks(tokens);
+        // the columns of TABLE(pipelined(...)) take the kinds of the rows it gives now, with its
+        // arguments as written (a bind's value is not known yet)
+        const PipelinedKinds kinds = [this](const RoutineCall& c) {
+            if (!session_) throw DatabaseError(0, "ORA-00600: internal error (a routine without a session)");
+            auto unknown = [&](const std::string&) -> Value {
+                throw DatabaseError(0, "not supported by this server: TABLE(" + c.routine +
+                                           ") with a bind argument, on a shared server");
+            };
+            Args args;
+            for (const auto& a : c.args)
+                args.push_back(knownArgument(a, unknown, session_->nls(), session_->now()));
+            const Routine* r = session_->routines().find(c.routine, args.size());
+            if (!r || !r->rows) throw DatabaseError(909, "invalid number of arguments (" + c.routine + ")");
+            for (std::size_t i = args.size(); i < r->params.size(); ++i)
+                args.push_back(*r->params[i].defaultValue);
+            convertArguments(*r, args, session_->nls());
+            std::vector<ColumnKind> out(r->columns.size(), ColumnKind::Unknown);
+            for (const auto& row : r->rows(*session_, args))
+                for (std::size_t i = 0; i < row.size() && i < out.size(); ++i) {
+                    if (row[i].isNull() || (row[i].isText() && row[i].text().empty())) continue;
+                    const ColumnKind k = row[i].isNumber() ? ColumnKind::Number
+                                         : row[i].isDate() ? ColumnKind::Date
+                                                           : ColumnKind::Text;
+                    out[i] = out[i] == ColumnKind::Unknown || out[i] == k ? k : ColumnKind::Text;
+                }
+            return out;
+        };
+        std::vector<RowCall> rowCalls;
+        tr.sql = postgresSpelling(tr.sql, *this, &calls, &callNumber_, &inside, &kinds, &rowCalls) +
+                 rowLocks(tokens);
         for (const Routine* r : inside)
             install(*r);
         if (!calls.empty()) calls_[tr.sql] = std::move(calls);
+        if (!rowCalls.empty()) rowCalls_[tr.sql] = std::move(rowCalls);
         return tr;
     }
 
@@ -1016,11 +1158,16 @@ public:
             throw e;
         }
         if (guarded) simple("RELEASE SAVEPOINT fv_prepare");
-        const bool clock = verb == "INSERT" || asciiUpper(sql).find("ORA_SYSDATE(") != std::string::npos;
+        const std::string upper = asciiUpper(sql);
+        const bool clock = verb == "INSERT" || upper.find("ORA_SYSDATE(") != std::string::npos ||
+                           upper.find("TO_CHAR(") != std::string::npos;
         auto calls = calls_.find(sql);
-        return std::make_unique<PgStatement>(
-            *this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
-            calls == calls_.end() ? std::vector<RoutineCall>() : calls->second);
+        std::unique_ptr<EngineStatement> st =
+            std::make_unique<PgStatement>(*this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
+                                          calls == calls_.end() ? std::vector<RoutineCall>() : calls->second);
+        auto rowCalls = rowCalls_.find(sql);
+        if (rowCalls == rowCalls_.end()) return st;
+        return std::make_unique<PgRowCallStatement>(std::move(st), rowCalls->second, session_);
     }
 
     // One statement, never a list (the extended protocol refuses a second one). The session's
@@ -1161,15 +1308,18 @@ public:
     char decimalSeparator() const { return session_ ? session_->nls().decimalSeparator : '.'; }
     Session* session() const { return session_; }
 
-    // SYSDATE follows the session's clock where one is set (tests), else the server's.
+    // SYSDATE follows the session's clock where one is set (tests), else the server's; TO_CHAR's
+    // names of months and days follow the session's date language.
     void syncClock() { syncClock(conn_, clock_); }
     void syncClock(PGconn* c, std::string& written)
     {
-        if (!session_ || !session_->nls().clock) return;
-        const std::string now = textOf(Value::date(session_->now()));
-        if (now == written) return;
-        setting(c, "fv.clock", now);
-        written = now;
+        if (!session_) return;
+        const std::string now = session_->nls().clock ? textOf(Value::date(session_->now())) : std::string();
+        const std::string state = now + "|" + session_->nls().dateLanguage;
+        if (state == written) return;
+        if (!now.empty()) setting(c, "fv.clock", now);
+        setting(c, "fv.date_language", session_->nls().dateLanguage);
+        written = state;
     }
 
     bool isSchema(std::string_view upper) const override { return schemas_.count(std::string(upper)) > 0; }
@@ -1249,9 +1399,16 @@ private:
             regclass = pgIdent(table);
         else
             regclass = pgIdent(table.substr(0, dot)) + "." + pgIdent(table.substr(dot + 1));
-        const char* sql = "SELECT a.attname, a.atttypid, a.atttypmod FROM pg_attribute a"
-                          " WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped"
-                          " ORDER BY a.attnum";
+        // a column of a domain is read by the domain's type; CHAR(n) is a varchar(n) of the domain
+        // ora.ora_char_n
+        const char* sql =
+            "SELECT a.attname, CASE WHEN t.typtype = 'd' THEN t.typbasetype ELSE a.atttypid END,"
+            " CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END,"
+            " t.typtype = 'd' AND t.typname LIKE 'ora\\_char\\_%' AND t.typnamespace ="
+            " (SELECT oid FROM pg_namespace WHERE nspname = 'ora')"
+            " FROM pg_attribute a JOIN pg_type t ON t.oid = a.atttypid"
+            " WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped"
+            " ORDER BY a.attnum";
         const char* params[1] = {regclass.c_str()};
         Result r(PQexecParams(conn_, sql, 1, nullptr, params, nullptr, nullptr, 0));
         if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) return out;
@@ -1268,7 +1425,7 @@ private:
             } else if (type == kInt2 || type == kInt4 || type == kInt8) {
                 t.precision = 38;
                 t.scaled = true;
-            } else if (type == 1042 && mod >= 4) { // character(n)
+            } else if ((type == 1042 || PQgetvalue(r.get(), i, 3)[0] == 't') && mod >= 4) { // CHAR(n)
                 t.fixedLength = int(mod - 4);
             }
             out.types[name] = t;
@@ -1302,6 +1459,8 @@ private:
     mutable std::map<std::string, TableColumns> tables_;
     // the routine calls of the statements translated, by their text for PostgreSQL
     std::map<std::string, std::vector<RoutineCall>> calls_;
+    // the calls of routines with arguments read from rows in the select lists of those statements
+    std::map<std::string, std::vector<RowCall>> rowCalls_;
     std::uint64_t callNumber_ = 0;
     // foreign keys of tables made by this session that wait for the table they reference
     std::vector<DeferredKey> deferred_;
@@ -1325,6 +1484,13 @@ void PgStatement::callRoutines()
             args.push_back(knownArgument(a, bound, session->nls(), session->now()));
         const Routine* r = session->routines().find(c.routine, args.size());
         if (!r) throw DatabaseError(909, "invalid number of arguments (" + c.routine + ")");
+        if (r->rows) {
+            for (std::size_t i = args.size(); i < r->params.size(); ++i)
+                args.push_back(*r->params[i].defaultValue);
+            convertArguments(*r, args, session->nls());
+            bindAt(indexOf(c.bind), Value(pipelinedRowsJson(r->rows(*session, args))));
+            continue;
+        }
         if (!r->isFunction)
             throw DatabaseError(6553,
                                 "PLS-306: wrong number or types of arguments in call to '" + c.routine + "'");

@@ -30,9 +30,10 @@ CREATE OR REPLACE VIEW ora.all_users AS SELECT username, user_id, created FROM o
 CREATE OR REPLACE VIEW ora.all_tab_columns AS
 SELECT upper(c.table_schema)::varchar(128) AS owner, upper(c.table_name)::varchar(128) AS table_name,
   upper(c.column_name)::varchar(128) AS column_name,
-  (CASE c.data_type WHEN 'numeric' THEN 'NUMBER' WHEN 'character varying' THEN 'VARCHAR2'
+  (CASE WHEN c.domain_schema = 'ora' AND c.domain_name LIKE 'ora\_char\_%' THEN 'CHAR'
+    ELSE CASE c.data_type WHEN 'numeric' THEN 'NUMBER' WHEN 'character varying' THEN 'VARCHAR2'
     WHEN 'character' THEN 'CHAR' WHEN 'timestamp without time zone' THEN 'DATE' WHEN 'bytea' THEN 'BLOB'
-    WHEN 'text' THEN 'CLOB' ELSE upper(c.data_type) END)::varchar(128) AS data_type,
+    WHEN 'text' THEN 'CLOB' ELSE upper(c.data_type) END END)::varchar(128) AS data_type,
   c.ordinal_position::numeric AS column_id, c.character_maximum_length::numeric AS data_length, c.numeric_precision::numeric AS data_precision,
   c.numeric_scale::numeric AS data_scale,
   (CASE c.is_nullable WHEN 'YES' THEN 'Y' ELSE 'N' END)::varchar(1) AS nullable
@@ -96,11 +97,21 @@ END$$
 CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT a + b'
 --;
+-- the server's dates run from 1 January 4712 BC to 31 December 9999; beyond PostgreSQL's own range
+-- the engine reads its range error as the server's
+CREATE OR REPLACE FUNCTION ora.ora_date_error(v timestamp) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_date(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT CASE WHEN v >= '10000-01-01' OR v < '4712-01-01 BC' THEN ora.ora_date_error(v) ELSE v END$$
+--;
 CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$SELECT a + b * interval '1 day'$$
+$$SELECT ora.ora_date(a + b * interval '1 day')$$
 --;
 CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$SELECT b + a * interval '1 day'$$
+$$SELECT ora.ora_date(b + a * interval '1 day')$$
 --;
 CREATE OR REPLACE FUNCTION ora.ora_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT ora.ora_as_number(a) + b'
@@ -115,7 +126,7 @@ CREATE OR REPLACE FUNCTION ora.ora_sub(a numeric, b numeric) RETURNS numeric LAN
 'SELECT a - b'
 --;
 CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$SELECT a - b * interval '1 day'$$
+$$SELECT ora.ora_date(a - b * interval '1 day')$$
 --;
 CREATE OR REPLACE FUNCTION ora.ora_sub(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 $$SELECT extract(epoch FROM a - b) / 86400$$
@@ -186,13 +197,35 @@ CREATE OR REPLACE FUNCTION ora.nvl2(a anyelement, b anycompatible, c anycompatib
 LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a IS NULL THEN c ELSE b END'
 --;
 CREATE OR REPLACE FUNCTION ora.to_date(v text, f text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
-DECLARE d timestamp;
+DECLARE d timestamp; g text; y integer; now integer; rr boolean; yy boolean;
 BEGIN
   IF v IS NULL OR v = '' THEN RETURN NULL; END IF;
   IF v ~ '-\d' AND f !~ '-' THEN
     RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
   END IF;
-  d := to_timestamp(v, f)::timestamp;
+  -- RR and RRRR read a year of two digits into the century nearest the clock's year, YY into the
+  -- clock's century
+  rr := f ~ '[Rr]{2}';
+  yy := f ~ '(?<![Yy])[Yy]{2}(?![Yy])';
+  g := regexp_replace(regexp_replace(f, '[Rr]{4}|[Rr]{2}', 'YYYY', 'g'), '(?<![Yy])[Yy]{2}(?![Yy])', 'YYYY',
+    'g');
+  d := to_timestamp(v, g)::timestamp;
+  y := extract(year FROM d);
+  IF y = -1 THEN y := 0; END IF; -- PostgreSQL's year 0 is 1 BC
+  IF (rr OR yy) AND y BETWEEN 0 AND 99 THEN
+    now := extract(year FROM ora.ora_sysdate());
+    IF rr THEN
+      IF y < 50 THEN
+        y := y + CASE WHEN now % 100 < 50 THEN now / 100 * 100 ELSE now / 100 * 100 + 100 END;
+      ELSE
+        y := y + CASE WHEN now % 100 < 50 THEN now / 100 * 100 - 100 ELSE now / 100 * 100 END;
+      END IF;
+    ELSE
+      y := y + now / 100 * 100;
+    END IF;
+    d := make_timestamp(y, extract(month FROM d)::integer, extract(day FROM d)::integer,
+      extract(hour FROM d)::integer, extract(minute FROM d)::integer, extract(second FROM d));
+  END IF;
   IF extract(year FROM d) > 9999 OR extract(year FROM d) < 1 THEN
     RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
   END IF;
@@ -206,6 +239,108 @@ CREATE OR REPLACE FUNCTION ora.to_date(v text) RETURNS timestamp LANGUAGE sql ST
 --;
 CREATE OR REPLACE FUNCTION ora.to_char(v timestamp) RETURNS text LANGUAGE sql STABLE AS
 $$SELECT to_char(v, 'DD/MM/YYYY')$$
+--;
+-- The names of months and days in the session's date language (or the one given), in the server's
+-- widths and letter case; RR and RRRR as YY and YYYY. Other formats are PostgreSQL's.
+CREATE OR REPLACE FUNCTION ora.ora_to_char_named(v timestamp, f text, lang text) RETURNS text
+LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  l text := regexp_replace(upper(btrim(regexp_replace(coalesce(lang, 'PORTUGUESE'), '[''"]', '', 'g'))),
+    '\s+', ' ', 'g');
+  months text[]; mabbr text[]; days text[]; dabbr text[];
+  mwidth integer; dwidth integer;
+  pg text := ''; i integer := 1; n integer := length(f); fill boolean := true;
+  w text; name text; width integer; len integer; j integer; first text; second text;
+BEGIN
+  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
+  IF l IN ('PORTUGUESE', 'BRAZILIAN PORTUGUESE', 'PTB', 'PT') THEN
+    months := ARRAY['Janeiro', 'Fevereiro', 'Março', 'Abril', 'Maio', 'Junho', 'Julho', 'Agosto', 'Setembro',
+      'Outubro', 'Novembro', 'Dezembro'];
+    mabbr := ARRAY['Jan', 'Fev', 'Mar', 'Abr', 'Mai', 'Jun', 'Jul', 'Ago', 'Set', 'Out', 'Nov', 'Dez'];
+    days := ARRAY['Domingo', 'Segunda-Feira', 'Terça-Feira', 'Quarta-Feira', 'Quinta-Feira', 'Sexta-Feira',
+      'Sábado'];
+    dabbr := ARRAY['Dom', 'Seg', 'Ter', 'Qua', 'Qui', 'Sex', 'Sáb'];
+  ELSIF l IN ('ENGLISH', 'AMERICAN', 'US', 'GB') THEN
+    months := ARRAY['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September',
+      'October', 'November', 'December'];
+    mabbr := ARRAY['Jan', 'Feb', 'Mar', 'Apr', 'May', 'Jun', 'Jul', 'Aug', 'Sep', 'Oct', 'Nov', 'Dec'];
+    days := ARRAY['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+    dabbr := ARRAY['Sun', 'Mon', 'Tue', 'Wed', 'Thu', 'Fri', 'Sat'];
+  ELSIF l IN ('SPANISH', 'LATIN AMERICAN SPANISH', 'MEXICAN SPANISH', 'E', 'ESA', 'ESM') THEN
+    months := ARRAY['Enero', 'Febrero', 'Marzo', 'Abril', 'Mayo', 'Junio', 'Julio', 'Agosto', 'Septiembre',
+      'Octubre', 'Noviembre', 'Diciembre'];
+    mabbr := ARRAY['Ene', 'Feb', 'Mar', 'Abr', 'May', 'Jun', 'Jul', 'Ago', 'Sep', 'Oct', 'Nov', 'Dic'];
+    days := ARRAY['Domingo', 'Lunes', 'Martes', 'Miércoles', 'Jueves', 'Viernes', 'Sábado'];
+    dabbr := ARRAY['Dom', 'Lun', 'Mar', 'Mié', 'Jue', 'Vie', 'Sáb'];
+  ELSE
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END IF;
+  SELECT max(length(x)) INTO mwidth FROM unnest(months) x;
+  SELECT max(length(x)) INTO dwidth FROM unnest(days) x;
+  WHILE i <= n LOOP
+    IF substr(f, i, 1) = '"' THEN
+      j := strpos(substr(f, i + 1), '"');
+      IF j = 0 THEN j := n - i; END IF;
+      pg := pg || substr(f, i, j + 1);
+      i := i + j + 1;
+      CONTINUE;
+    END IF;
+    w := upper(substr(f, i, 5));
+    name := NULL;
+    -- elements that begin as a name does are read whole: DD, DDD (not DY), MM, a run of Y
+    len := CASE WHEN left(w, 3) = 'DDD' THEN 3 WHEN left(w, 2) IN ('DD', 'MM') THEN 2
+      ELSE length(substring(upper(substr(f, i)) FROM '^Y+')) END;
+    IF len > 0 THEN
+      pg := pg || substr(f, i, len); i := i + len; CONTINUE;
+    END IF;
+    IF w = 'MONTH' THEN
+      name := months[extract(month FROM v)::integer]; len := 5; width := CASE WHEN fill THEN mwidth ELSE 0 END;
+    ELSIF left(w, 3) = 'MON' THEN
+      name := mabbr[extract(month FROM v)::integer]; len := 3; width := 0;
+    ELSIF left(w, 3) = 'DAY' THEN
+      name := days[extract(dow FROM v)::integer + 1]; len := 3; width := CASE WHEN fill THEN dwidth ELSE 0 END;
+    ELSIF left(w, 2) = 'DY' THEN
+      name := dabbr[extract(dow FROM v)::integer + 1]; len := 2; width := 0;
+    ELSIF left(w, 4) = 'RRRR' THEN
+      pg := pg || 'YYYY'; i := i + 4; CONTINUE;
+    ELSIF left(w, 2) = 'RR' THEN
+      pg := pg || 'YY'; i := i + 2; CONTINUE;
+    ELSIF left(w, 2) = 'FM' THEN
+      fill := NOT fill; pg := pg || substr(f, i, 2); i := i + 2; CONTINUE;
+    END IF;
+    IF name IS NULL THEN
+      pg := pg || substr(f, i, 1);
+      i := i + 1;
+      CONTINUE;
+    END IF;
+    -- the case of a name follows its element's first two letters: MONTH, Month, month
+    first := substr(f, i, 1); second := substr(f, i + 1, 1);
+    IF first <> upper(first) THEN
+      name := lower(name);
+    ELSIF second = upper(second) THEN
+      name := upper(name);
+    END IF;
+    pg := pg || '"' || rpad(name, greatest(width, length(name))) || '"';
+    i := i + len;
+  END LOOP;
+  RETURN pg_catalog.to_char(v, pg);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.to_char(v timestamp, f text) RETURNS text LANGUAGE sql STABLE AS
+$$SELECT CASE WHEN f ~* 'MON|DAY|DY|RR'
+  THEN ora.ora_to_char_named(v, f, nullif(current_setting('fv.date_language', true), ''))
+  ELSE pg_catalog.to_char(v, f) END$$
+--;
+-- TO_CHAR(date, format, 'NLS_DATE_LANGUAGE = name')
+CREATE OR REPLACE FUNCTION ora.to_char(v timestamp, f text, nls text) RETURNS text LANGUAGE plpgsql STABLE AS $$
+DECLARE p text := btrim(coalesce(nls, ''));
+BEGIN
+  IF p = '' THEN RETURN ora.to_char(v, f); END IF;
+  IF upper(p) !~ '^NLS_DATE_LANGUAGE\s*=' THEN
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END IF;
+  RETURN ora.ora_to_char_named(v, f, regexp_replace(p, '^[^=]*=', ''));
+END$$
 --;
 CREATE OR REPLACE FUNCTION ora.to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT replace(trim_scale(v)::text, '.', ',')$$
@@ -292,7 +427,53 @@ DO $$BEGIN
   END IF;
 END$$
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 3'
+-- REPLACE without its third argument removes the text searched; a NULL one replaces nothing
+CREATE OR REPLACE FUNCTION ora.replace(s text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, t, '') END, '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.replace(s text, t text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, t, coalesce(r, '')) END, '')$$
+--;
+-- SUM and AVG of texts read each as a number by the session's decimal character
+CREATE OR REPLACE FUNCTION ora.ora_sum_text(s numeric, v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$SELECT CASE WHEN v IS NULL OR v = '' THEN s ELSE coalesce(s, 0) + ora.ora_as_number(v) END$$
+--;
+CREATE OR REPLACE AGGREGATE ora.sum(text) (SFUNC = ora.ora_sum_text, STYPE = numeric)
+--;
+CREATE OR REPLACE FUNCTION ora.ora_avg_text(s numeric[], v text) RETURNS numeric[] LANGUAGE sql IMMUTABLE AS
+$$SELECT CASE WHEN v IS NULL OR v = '' THEN s
+  ELSE ARRAY[coalesce(s[1], 0) + ora.ora_as_number(v), coalesce(s[2], 0) + 1] END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_avg_final(s numeric[]) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT s[1] / s[2]'
+--;
+CREATE OR REPLACE AGGREGATE ora.avg(text) (SFUNC = ora.ora_avg_text, STYPE = numeric[], FINALFUNC = ora.ora_avg_final)
+--;
+-- A value as the type of another, as DECODE compares its expression and searches: as the first
+-- search value's type. A number meets a text as the server writes it, a text a number or a date as
+-- the session reads it.
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v numeric, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_as_number(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v numeric, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v timestamp, t text) RETURNS text LANGUAGE sql STABLE AS
+'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v timestamp, t timestamp) RETURNS timestamp LANGUAGE sql
+IMMUTABLE AS 'SELECT v'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.ora_as_date(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 7'
 )sql";
 
 } // namespace
@@ -300,7 +481,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 3;
+    return 7;
 }
 
 std::vector<std::string> postgresFunctions()

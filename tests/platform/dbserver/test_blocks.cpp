@@ -56,10 +56,7 @@ class BlocksOnPostgreSql : public ::testing::TestWithParam<BlockCase>
 };
 
 // Rules that the shared server does not keep yet, and why.
-const std::map<std::string_view, const char*> kBlocksNotYetOnPostgreSql = {
-    {"a CHAR(n) variable compares blank-padded with literals and CHAR, as it stands with VARCHAR2",
-     "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
-};
+const std::map<std::string_view, const char*> kBlocksNotYetOnPostgreSql = {};
 
 TEST_P(BlocksOnPostgreSql, Rule)
 {

@@ -72,22 +72,7 @@ TEST_P(Dialect, Rule)
 
 // Rules that the shared server does not keep yet, and why. A rule listed here that it keeps fails,
 // so that the list only shrinks.
-const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {
-    {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
-     "the comparison's blank-padding is spelt as SQLite's RTRIM collation"},
-    {"CHAR(n) is stored blank-padded on every path", "PostgreSQL's LENGTH of a CHAR(n) drops its blanks"},
-    {"DECODE compares as its first search value's type", "DECODE's searches are not converted yet"},
-    {"ROWNUM under an aggregate of a join", "the rows of a join are picked by SQLite's ROWID"},
-    {"RPAD LPAD INSTR TRANSLATE REPLACE", "REPLACE of two arguments is not made yet"},
-    {"TABLE of a pipelined routine", "the ERP's routines run in this program, not inside PostgreSQL: rows"
-                                     " of a pipelined one are not carried over yet"},
-    {"TO_CHAR and TO_DATE formats", "TO_CHAR with the date language is not made yet"},
-    {"a bound double is read to 15 digits and a text converts in arithmetic", "SUM of texts is not made yet"},
-    {"a date before 4712 BC is ORA-01841", "PostgreSQL's range error comes first"},
-    {"a date beyond the year 9999 is ORA-01841", "PostgreSQL's range error comes first"},
-    {"arguments converted to the declared parameter types",
-     "the ERP's routines run in this program, not inside PostgreSQL: one called with a column is refused"},
-};
+const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {};
 
 // The same rules on the shared server.
 class DialectOnPostgreSql : public ::testing::TestWithParam<Case>
@@ -207,6 +192,17 @@ const Case kCases[] = {
      "'NLS_DATE_LANGUAGE=PORTUGUESE')) FROM DUAL",
      {},
      {{"15/12/2026 10:30:00", "2026", "12", "15", "Dezembro"}},
+     nullptr},
+    {"TO_CHAR names months and days in the session's language or the one given, RR and YY years",
+     nullptr,
+     "SELECT TO_CHAR(SYSDATE, 'Day') || '|', TO_CHAR(SYSDATE, 'MONTH') || '|', TO_CHAR(SYSDATE, 'dy mon'), "
+     "TO_CHAR(SYSDATE, 'DD \"de\" FMMonth \"de\" YYYY'), TO_CHAR(TO_DATE('01/01/96', 'DD/MM/RR'), 'YYYY'), "
+     "TO_CHAR(TO_DATE('01/01/96', 'DD/MM/YY'), 'YYYY'), TO_CHAR(TO_DATE('29/02/00', 'DD/MM/RRRR'), "
+     "'DD/MM/RR'), "
+     "TO_CHAR(SYSDATE, 'Day', 'NLS_DATE_LANGUAGE = ENGLISH') || '|', TO_CHAR(SYSDATE, 'MMDDYYYY') FROM DUAL",
+     {},
+     {{"Terça-Feira  |", "DEZEMBRO |", "ter dez", "15 de Dezembro de 2026", "1996", "2096", "29/02/00",
+       "Tuesday  |", "12152026"}},
      nullptr},
     {"TO_CHAR number formats",
      nullptr,
@@ -669,6 +665,14 @@ const Case kCases[] = {
      {},
      {{"um", "dezembro", "um"}},
      nullptr},
+    {"DECODE with a bound first search compares as the bound value meets the expression",
+     nullptr,
+     "SELECT DECODE(CODIGO_BANCO, :c, 'sim', 'nao'), DECODE(NOME, :n, 'sim', 'nao'), DECODE(:c, "
+     "CODIGO_BANCO, "
+     "'sim', 'nao') FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 2",
+     {{"C", Value(2)}, {"N", Value("BANCO DOIS")}},
+     {{"sim", "sim", "sim"}},
+     nullptr},
     {"a bound date is a date in every built-in function",
      nullptr,
      "SELECT TO_CHAR(:D, 'DD/MM/YYYY'), ADD_MONTHS(:D, 1), LAST_DAY(:D), TRUNC(:D), :D + 1, "
@@ -783,6 +787,15 @@ const Case kCases[] = {
      {},
      {{"[AB  ]", "6", "[S  ]", "[AB]"}, {"[CD  ]", "6", "[não]", "[CD  ]"}},
      nullptr},
+    {"CHAR(n) is in the dictionary as CHAR, and compares blank-padded in NOT IN and ranges",
+     "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4));\nCREATE INDEX NIMBO.C_K ON NIMBO.C (K);\n"
+     "INSERT INTO NIMBO.C VALUES ('AB', 'AB');\n",
+     "SELECT DATA_TYPE, (SELECT COUNT(*) FROM NIMBO.C WHERE K NOT IN ('AB  ')), "
+     "(SELECT COUNT(*) FROM NIMBO.C WHERE K > 'AA' AND K < 'AC') FROM ALL_TAB_COLUMNS "
+     "WHERE OWNER = 'NIMBO' AND TABLE_NAME = 'C' AND COLUMN_NAME = 'K'",
+     {},
+     {{"CHAR", "0", "1"}},
+     nullptr},
     {"CHAR is compared blank-padded with CHAR and literals, as it stands with VARCHAR2 and binds",
      "CREATE TABLE NIMBO.C (K CHAR(4), V VARCHAR2(4), K6 CHAR(6));\n"
      "INSERT INTO NIMBO.C VALUES ('AB', 'AB', 'AB');\nINSERT INTO NIMBO.C VALUES ('CD', 'CD  ', 'CD');\n",
@@ -829,6 +842,13 @@ const Case kCases[] = {
      "SELECT CASE WHEN :V = 0.3 THEN 'sim' END, :T + 1, SUM(:T) OVER () FROM DUAL",
      {{"V", Value(0.1 + 0.2)}, {"T", Value("0,5")}},
      {{"sim", "1.5", "0.5"}},
+     nullptr},
+    {"SUM and AVG of a text column read each text as a number",
+     "CREATE TABLE NIMBO.V (G NUMBER, X VARCHAR2(10));\nINSERT INTO NIMBO.V VALUES (1, '0,5');\n"
+     "INSERT INTO NIMBO.V VALUES (1, '1,5');\nINSERT INTO NIMBO.V VALUES (1, NULL);\n",
+     "SELECT SUM(X), AVG(X), DECODE(SUM(X), 2, 'dois', 'outro') FROM NIMBO.V GROUP BY G",
+     {},
+     {{"2", "1", "dois"}},
      nullptr},
     {"NUMBER(p,s) columns round half away from zero when stored",
      "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, VALOR) VALUES (3, 10.125);\n"
@@ -911,6 +931,12 @@ const Case kCases[] = {
     {"a date before 4712 BC is ORA-01841",
      nullptr,
      "SELECT SYSDATE - 3000000 FROM DUAL",
+     {},
+     {},
+     "ORA-01841"},
+    {"a date a few thousand years beyond 9999 is ORA-01841",
+     nullptr,
+     "SELECT SYSDATE + 3000000 FROM DUAL",
      {},
      {},
      "ORA-01841"},
@@ -1721,6 +1747,78 @@ TEST(DialectHostile, StoredTemporaryTableDefinitionsAreChecked)
 // Two workstations on the shared server: a row that one locks is busy for the other at once with
 // NOWAIT, other rows are free, and a writer that waits for the lock writes after the holder's
 // commit, on the row as the holder left it.
+// TABLE() of a pipelined routine on the shared server: each run reads the rows the routine gives
+// then, typed as its values are (numbers sort as numbers), texts with quotes and NULLs whole; a bind
+// argument is refused by name, as the columns' types are taken from the rows of its arguments.
+TEST(DialectOnPostgreSqlPipelined, EachRunReadsTheRowsOfThatRun)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    int runs = 0;
+    s->routines().addPipelined("NIMBO.PKG_TESTE.VEZES", {{"N"}}, {"VEZ", "TEXTO", "DATA"},
+                               [&runs](Session&, const Args& a) {
+                                   ++runs;
+                                   return std::vector<std::vector<Value>>{
+                                       {Value(std::int64_t(runs * 10)), Value("vez \"" + a[0].text() + "\\"),
+                                        Value::date(daysFromCivil(2026, 12, runs, 10, 30, 0))},
+                                       {Value(9), Value(), Value()}};
+                               });
+    const char* sql =
+        "SELECT VEZ, TEXTO, DATA FROM TABLE(NIMBO.PKG_TESTE.VEZES('x')) WHERE VEZ > 0 ORDER BY VEZ";
+    Rows first = rowsOf(*s->query(sql));
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_EQ(first[0], (std::vector<std::string>{"9", "NULL", "NULL"}));
+    EXPECT_EQ(first[1][1], "vez \"x\\");
+    const int before = runs;
+    Rows again = rowsOf(*s->query(sql));
+    EXPECT_EQ(runs, before + 1);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(again[1][0], std::to_string(runs * 10));
+    char day[64];
+    std::snprintf(day, sizeof day, "D:%02d/12/2026 10:30:00", runs);
+    EXPECT_EQ(again[1][2], day);
+    try {
+        rowsOf(*s->query("SELECT N FROM TABLE(NIMBO.PKG_TESTE.NUMEROS(:n))", {{"N", Value(2)}}));
+        ADD_FAILURE() << "a bind argument of TABLE() was taken";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("with a bind argument"), std::string::npos) << e.what();
+    }
+}
+
+// A routine of this program called with a column on the shared server: as an item of the select
+// list (with its alias, beside an ORDER BY of other columns) it is called for each row read; where
+// PostgreSQL itself would need its value (a condition, an ORDER BY of it, DISTINCT) it is refused
+// by name.
+TEST(DialectOnPostgreSqlRowCalls, ARoutineOfAColumnIsCalledForEachRowRead)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    auto cur =
+        s->query("SELECT CODIGO_BANCO, NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) DOBRO, NOME FROM NIMBO_FIN.BANCO "
+                 "ORDER BY NOME DESC");
+    EXPECT_EQ(rowsOf(*cur), (Rows{{"3", "6", "CAIXA"}, {"1", "2", "BANCO UM"}, {"2", "4", "BANCO DOIS"}}));
+    ASSERT_EQ(cur->columns().size(), 3u);
+    EXPECT_EQ(cur->columns()[1].name, "DOBRO");
+    // a grid's rows, read through a server cursor
+    EXPECT_EQ(rowsOf(*s->browse("SELECT NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) FROM NIMBO_FIN.BANCO WHERE "
+                                "CODIGO_BANCO > 1 GROUP BY CODIGO_BANCO ORDER BY CODIGO_BANCO")),
+              (Rows{{"4"}, {"6"}}));
+    for (const char* refused :
+         {"SELECT NOME FROM NIMBO_FIN.BANCO WHERE NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) = 4",
+          "SELECT NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) D FROM NIMBO_FIN.BANCO ORDER BY D",
+          "SELECT DISTINCT NIMBO.PKG_TESTE.DOBRO(CODIGO_BANCO) FROM NIMBO_FIN.BANCO"}) {
+        try {
+            rowsOf(*s->query(refused));
+            ADD_FAILURE() << refused;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("with an argument read from rows"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(DialectOnPostgreSqlTwoClients, RowLocksAreTheRowsAndNoUpdateIsLost)
 {
     if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
