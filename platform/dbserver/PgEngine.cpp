@@ -834,10 +834,12 @@ public:
         if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
             DatabaseError e = translateError(r.get(), c, "SELECT");
             if (PQstatus(c) == CONNECTION_OK) {
-                if (guarded)
+                if (guarded) {
                     quietly(c, "ROLLBACK TO SAVEPOINT fv_statement");
-                else
+                } else {
                     quietly(c, "ROLLBACK");
+                    readerClock_.clear(); // the clock written in that transaction went with it
+                }
             }
             throw e;
         }
@@ -1178,6 +1180,8 @@ public:
         if (sql == "BEGIN IMMEDIATE") return simple("BEGIN");
         Result r(PQexecParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
         countTransactionEnd();
+        // a rollback takes back the settings written in its transaction: they are written again
+        if (sql.rfind("ROLLBACK", 0) == 0 && sql.rfind("ROLLBACK TO", 0) != 0) clock_.clear();
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
             throw translateError(r.get(), conn_, asciiUpper(sql.substr(0, sql.find(' '))));

@@ -2,6 +2,7 @@
 // statement inside a transaction, row locks between two clients, a client that dies, a server that
 // goes away. Statements here are PostgreSQL's own; the dialect is the session's business.
 
+#include "DbTestSupport.h"
 #include "PgTestSupport.h"
 
 #include "platform/dbserver/Error.h"
@@ -302,6 +303,32 @@ TEST_F(PgEngineTest, StatementsOfTheServersDialectRunTranslated)
             ADD_FAILURE() << c.sql << "\n  ran: " << tr.sql << "\n  " << x.what();
         }
     }
+}
+
+// The session's clock and date language reach the server as settings of its connection, which a
+// rollback of the transaction that wrote them takes back: they are written again after it.
+TEST(PgSessionSettings, TheClockOutlivesTheRollbackOfTheTransactionThatWroteIt)
+{
+    PgTestDatabase db;
+    if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    auto s = dbtest::openTestSession(db.url);
+    double now = daysFromCivil(2026, 3, 1, 8, 0, 0);
+    s->setClock([&] { return now; });
+    const char* sql = "SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI') FROM DUAL";
+    EXPECT_EQ(dbtest::render(s->scalar(sql)), "01/03/2026 08:00");
+    s->executeScript("CREATE TABLE NIMBO_FIN.MARCA (D DATE);");
+    s->startTransaction();
+    now = daysFromCivil(2026, 3, 2, 9, 30, 0);
+    s->execute("INSERT INTO NIMBO_FIN.MARCA (D) VALUES (SYSDATE)");
+    EXPECT_EQ(dbtest::render(s->scalar("SELECT TO_CHAR(D, 'DD/MM/YYYY HH24:MI') FROM NIMBO_FIN.MARCA")),
+              "02/03/2026 09:30");
+    s->rollback();
+    EXPECT_EQ(dbtest::render(s->scalar(sql)), "02/03/2026 09:30");
+    // and the same on the reading connection of a grid outside a transaction
+    now = daysFromCivil(2026, 3, 3, 10, 0, 0);
+    auto c = s->browse(sql);
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(dbtest::render(c->value(0)), "03/03/2026 10:00");
 }
 
 TEST(PgEngineOpen, NoServerThereIsAClearError)
