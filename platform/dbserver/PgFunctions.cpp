@@ -41,7 +41,7 @@ FROM information_schema.columns c WHERE c.table_schema NOT IN ('ora', 'pg_catalo
 --;
 CREATE OR REPLACE FUNCTION ora.ora_as_number(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS 'SELECT v'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_as_number(v text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+CREATE OR REPLACE FUNCTION ora.ora_as_number_checked(v text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
   IF v IS NULL OR v = '' THEN RETURN NULL; END IF;
   -- the session's decimal character is the comma: a point is no number, as on the server
@@ -53,6 +53,13 @@ BEGIN
 EXCEPTION WHEN numeric_value_out_of_range THEN
   RAISE EXCEPTION 'ORA-01426: numeric overflow';
 END$$
+--;
+-- A plain decimal, as binds of numbers come, is read in place (the function is inlined into the
+-- statement, without a call and its exception block); every other text by the checked reading above.
+CREATE OR REPLACE FUNCTION ora.ora_as_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN v IS NULL OR v = '' THEN NULL
+  WHEN v ~ '^[+-]?\d{1,38}(,\d{1,38})?$' THEN replace(v, ',', '.')::numeric
+  ELSE ora.ora_as_number_checked(v) END$$
 --;
 CREATE OR REPLACE FUNCTION ora.to_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT ora.ora_as_number(v)'
@@ -473,7 +480,7 @@ IMMUTABLE AS 'SELECT v'
 CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
 'SELECT ora.ora_as_date(v)'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 7'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 8'
 )sql";
 
 } // namespace
@@ -481,7 +488,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 7;
+    return 8;
 }
 
 std::vector<std::string> postgresFunctions()
