@@ -3,6 +3,7 @@
 // text and come back by their PostgreSQL type; errors read as the server's (ORA-nnnnn) texts.
 
 #include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Functions.h"
 #include "platform/dbserver/PgDialect.h"
 #include "platform/dbserver/Session.h"
 
@@ -282,14 +283,18 @@ Value dateOf(const char* t, std::size_t n)
 {
     const char* p = t;
     const char* const end = t + n;
+    // a run of digits after the separator `before` (none for the first)
     auto part = [&](int& out, char before) {
         if (before) {
             if (p >= end || *p != before) return false;
             ++p;
         }
-        auto r = std::from_chars(p, end, out);
-        p = r.ptr;
-        return r.ec == std::errc();
+        const char* const from = p;
+        int v = 0;
+        for (; p < end && *p >= '0' && *p <= '9' && p - from < 9; ++p)
+            v = v * 10 + (*p - '0');
+        out = v;
+        return p > from;
     };
     int y = 0, mo = 1, d = 1, h = 0, mi = 0, s = 0;
     double sec = 0;
@@ -402,10 +407,12 @@ public:
             values_[k].assign(v.blob().bytes.begin(), v.blob().bytes.end());
             binary_.insert(k);
         } else {
-            values_[k] = textOf(v);
+            const Oid type = k < sent_ ? PQparamtype(description_.get(), int(k)) : 0;
+            // a text where the statement takes a number converts as the server converts it (the
+            // session's decimal character, ORA-01722 when it is no number)
+            values_[k] = textOf(type == kNumeric && v.isText() && !isNull_[k] ? asNumber(v) : v);
             binary_.erase(k);
             // a number where the statement takes a text is written as the server writes it
-            const Oid type = k < sent_ ? PQparamtype(description_.get(), int(k)) : 0;
             if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
                 std::replace(values_[k].begin(), values_[k].end(), '.', decimalSeparator());
         }
@@ -492,6 +499,7 @@ public:
 private:
     const PGresult* shape() const { return rows_ ? rows_.get() : description_.get(); }
     void endPortal();
+    Value asNumber(const Value& text) const;
     void takeRows(Result r)
     {
         rows_ = std::move(r);
@@ -524,6 +532,31 @@ private:
     std::optional<Portal> portal_;
     int batches_ = 0;
 };
+
+// Whether every $n of `sql` stands alone as the argument of ORA_AS_NUMBER (none in a literal: a "$n"
+// anywhere else, a string's included, says no).
+bool readOnlyAsNumber(const std::string& sql, std::size_t n)
+{
+    static constexpr std::string_view kCall = "ORA_AS_NUMBER(";
+    const std::string marker = "$" + std::to_string(n);
+    bool any = false;
+    for (std::size_t at = sql.find(marker); at != std::string::npos; at = sql.find(marker, at + 1)) {
+        const std::size_t end = at + marker.size();
+        if (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end]))) continue; // $12
+        if (end >= sql.size() || sql[end] != ')' || at < kCall.size()) return false;
+        for (std::size_t i = 0; i < kCall.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(sql[at - kCall.size() + i])) != kCall[i])
+                return false;
+        const std::size_t name = at - kCall.size();
+        if (name > 0) {
+            const char before = sql[name - 1];
+            if (std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == '$')
+                return false;
+        }
+        any = true;
+    }
+    return any;
+}
 
 // Bind markers :NAME, :1 and ? become PostgreSQL's $n, outside strings, quoted names and comments.
 struct Placeholders
@@ -1136,8 +1169,14 @@ public:
         // PostgreSQL gives a bind the type of its first uses: one that stands where a text and where
         // another type are read (DECODE(:x, 'D', ...) beside the VARCHAR2 column it is stored in) is
         // a text, as the server would take it, and meets the other type as a text does.
+        // A bind read only as a number (ORA_AS_NUMBER($n) wherever it stands) is prepared as one, so
+        // that the conversion is no call of the statement's (a plan that PostgreSQL keeps, where a
+        // call of the text's conversion would be evaluated per row and have it plan each run
+        // anew); bindAt converts a text bound there as the conversion does.
         std::vector<Oid> types(ph.names.size(), 0);
-        Result r(PQprepare(conn_, name.c_str(), ph.sql.c_str(), 0, nullptr));
+        for (std::size_t n = 1; n <= types.size(); ++n)
+            if (readOnlyAsNumber(ph.sql, n)) types[n - 1] = kNumeric;
+        Result r(PQprepare(conn_, name.c_str(), ph.sql.c_str(), int(types.size()), types.data()));
         for (std::size_t tries = 0;
              tries < types.size() && r && PQresultStatus(r.get()) != PGRES_COMMAND_OK &&
              field(r.get(), PG_DIAG_SQLSTATE) == "42P08";
@@ -1520,6 +1559,11 @@ PgStatement::~PgStatement()
 // reads on.
 constexpr int kFirstBatch = 200;
 constexpr int kLargestBatch = 5000;
+
+Value PgStatement::asNumber(const Value& text) const
+{
+    return e_.session() ? toNumber(text, e_.session()->nls()) : text;
+}
 
 bool PgStatement::step()
 {

@@ -331,6 +331,33 @@ TEST(PgSessionSettings, TheClockOutlivesTheRollbackOfTheTransactionThatWroteIt)
     EXPECT_EQ(dbtest::render(c->value(0)), "03/03/2026 10:00");
 }
 
+// A bind that a statement reads only as a number is sent as one: a text bound there converts as the
+// server converts it (the decimal comma), one that is no number is ORA-01722, on every
+// run of the statement, its first runs and its later ones alike.
+TEST(PgSessionBinds, ATextBoundAsANumberConvertsByTheSessionsDecimalComma)
+{
+    PgTestDatabase db;
+    if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    auto s = dbtest::openTestSession(db.url);
+    s->executeScript(
+        "CREATE TABLE NIMBO_FIN.PRECO (ID NUMBER PRIMARY KEY, VALOR NUMBER(15,2));\n"
+        "INSERT INTO NIMBO_FIN.PRECO VALUES (1, 7.5);\nINSERT INTO NIMBO_FIN.PRECO VALUES (2, 12);");
+    const char* sql = "SELECT COUNT(*) FROM NIMBO_FIN.PRECO WHERE VALOR >= :MINIMO";
+    for (int run = 0; run < 8; ++run) {
+        Binds number{{"MINIMO", Value(7.5)}}, text{{"MINIMO", Value("7,5")}}, above{{"MINIMO", Value("8")}};
+        EXPECT_EQ(dbtest::render(s->scalar(sql, number)), "2");
+        EXPECT_EQ(dbtest::render(s->scalar(sql, text)), "2");
+        EXPECT_EQ(dbtest::render(s->scalar(sql, above)), "1");
+    }
+    Binds bad{{"MINIMO", Value("7.5x")}};
+    try {
+        s->scalar(sql, bad);
+        ADD_FAILURE() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("ORA-01722"), std::string::npos) << e.what();
+    }
+}
+
 TEST(PgEngineOpen, NoServerThereIsAClearError)
 {
     SessionOptions o;
