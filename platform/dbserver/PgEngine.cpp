@@ -664,7 +664,7 @@ public:
             Args args;
             for (std::size_t i = 0; i < calls_[c].arguments.size(); ++i)
                 args.push_back(rows_->column(at++, ColumnKind::Unknown));
-            const Routine* r = session_->routines().find(calls_[c].routine, args.size());
+            const Routine* r = routineOf(calls_[c]);
             if (!r) throw DatabaseError(909, "invalid number of arguments (" + calls_[c].routine + ")");
             if (!r->isFunction || !r->fn)
                 throw DatabaseError(6553, "PLS-306: wrong number or types of arguments in call to '" +
