@@ -279,7 +279,7 @@ Value least(std::span<const Value> a, const FunctionContext& ctx)
     return extreme(a, ctx, -1);
 }
 
-const BuiltinFunction table[] = {
+const BuiltinFunction generalFunctionTable[] = {
     {"NVL", 2, 2, nvl},      {"NVL2", 3, 3, nvl2}, {"DECODE", 3, -1, decode}, {"GREATEST", 1, -1, greatest},
     {"LEAST", 1, -1, least},
 };
@@ -290,7 +290,8 @@ const BuiltinFunction table[] = {
 std::span<const BuiltinFunction> builtinFunctions()
 {
     static const std::vector<BuiltinFunction> all = [] {
-        std::vector<BuiltinFunction> v(std::begin(fn::table), std::end(fn::table));
+        std::vector<BuiltinFunction> v(std::begin(fn::generalFunctionTable),
+                                       std::end(fn::generalFunctionTable));
         for (auto part : {fn::textFunctions(), fn::numberFunctions(), fn::dateFunctions()})
             v.insert(v.end(), part.begin(), part.end());
         return v;

@@ -1146,13 +1146,6 @@ Value truncateDate(double days, const Value* format, const Nls& nls, bool round)
 
 namespace {
 
-bool anyNull(std::span<const Value> args)
-{
-    for (const Value& a : args)
-        if (a.isNull()) return true;
-    return false;
-}
-
 Value addMonths(std::span<const Value> a, const FunctionContext& ctx)
 {
     if (anyNull(a)) return {};
@@ -1264,7 +1257,7 @@ Value toDateFn(std::span<const Value> a, const FunctionContext& ctx)
     return Value::date(parseDate(text, fmt, *nls.language, ctx.now != 0.0 ? ctx.now : ctx.nls.clockNow()));
 }
 
-const BuiltinFunction table[] = {
+const BuiltinFunction dateFunctionTable[] = {
     {"TO_CHAR", 1, 3, toChar},         {"TO_DATE", 1, 3, toDateFn}, {"ADD_MONTHS", 2, 2, addMonths},
     {"LAST_DAY", 1, 1, lastDay},       {"NEXT_DAY", 2, 2, nextDay}, {"MONTHS_BETWEEN", 2, 2, monthsBetween},
     {"ORA_EXTRACT", 2, 2, oraExtract},
@@ -1274,7 +1267,7 @@ const BuiltinFunction table[] = {
 
 std::span<const BuiltinFunction> dateFunctions()
 {
-    return table;
+    return dateFunctionTable;
 }
 
 } // namespace fn

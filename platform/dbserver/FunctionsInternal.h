@@ -25,6 +25,14 @@ void appendChar(std::string& out, char32_t c);
 std::size_t charCount(std::string_view s);
 // Byte offset of the character with index n (0-based), or s.size() when there are fewer.
 std::size_t byteOffset(std::string_view s, std::size_t n);
+// True when any argument is NULL: most functions then return NULL.
+inline bool anyNull(std::span<const Value> args)
+{
+    for (const Value& a : args)
+        if (a.isNull()) return true;
+    return false;
+}
+
 inline bool isAscii(std::string_view s)
 {
     for (unsigned char c : s)

@@ -786,13 +786,6 @@ Value parseNumber(std::string_view text, std::string_view format, char decimalSe
 
 // ---- functions ----
 
-static bool anyNull(std::span<const Value> args)
-{
-    for (const Value& a : args)
-        if (a.isNull()) return true;
-    return false;
-}
-
 static Value roundNumber(const Value& v, const Value* places, const Nls& nls, bool truncate)
 {
     Value num = numberArg(v, nls);
@@ -940,7 +933,7 @@ static Value fnToNumber(std::span<const Value> a, const FunctionContext& ctx)
     return parseNumber(a[0].text(), fmt, nls.decimalSeparator, nls.groupSeparator);
 }
 
-static const BuiltinFunction table[] = {
+static const BuiltinFunction numberFunctionTable[] = {
     {"ROUND", 1, 2, fnRound}, {"TRUNC", 1, 2, fnTrunc},
     {"FLOOR", 1, 1, fnFloor}, {"CEIL", 1, 1, fnCeil},
     {"ABS", 1, 1, fnAbs},     {"SIGN", 1, 1, fnSign},
@@ -950,7 +943,7 @@ static const BuiltinFunction table[] = {
 
 std::span<const BuiltinFunction> numberFunctions()
 {
-    return table;
+    return numberFunctionTable;
 }
 
 } // namespace dbserver::fn

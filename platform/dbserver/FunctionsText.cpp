@@ -191,13 +191,6 @@ static std::string_view textOf(const Value& v, const Nls& nls, std::string& buf)
     return buf;
 }
 
-static bool anyNull(std::span<const Value> args)
-{
-    for (const Value& a : args)
-        if (a.isNull()) return true;
-    return false;
-}
-
 // Longest text that padding builds, in characters: the server's limit for a text in SQL.
 constexpr std::int64_t maxTextChars = 32767;
 
@@ -582,7 +575,7 @@ static Value fnCharPad(std::span<const Value> a, const FunctionContext& ctx)
     return Value(std::move(text));
 }
 
-static const BuiltinFunction table[] = {
+static const BuiltinFunction textFunctionTable[] = {
     {"ORA_CHAR_PAD", 2, 2, fnCharPad},
     {"UPPER", 1, 1, fnUpper},
     {"LOWER", 1, 1, fnLower},
@@ -607,7 +600,7 @@ static const BuiltinFunction table[] = {
 
 std::span<const BuiltinFunction> textFunctions()
 {
-    return table;
+    return textFunctionTable;
 }
 
 } // namespace dbserver::fn

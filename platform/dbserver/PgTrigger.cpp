@@ -12,7 +12,7 @@ namespace dbserver {
 
 namespace {
 
-[[noreturn]] void unsupported(const std::string& what)
+[[noreturn]] void unsupportedOnPostgreSql(const std::string& what)
 {
     throw DatabaseError(0, "not supported by this server: " + what + " on a shared server");
 }
@@ -42,28 +42,30 @@ std::vector<std::string> postgresTrigger(const std::vector<Token>& tokens, const
         --end;
     const bool orReplace = tokens.size() > 2 && tokens[1].isWord("OR");
     const TriggerDefinition d = readTrigger(tokens, end);
-    if (!d.when.empty()) unsupported("a trigger's WHEN condition");
+    if (!d.when.empty()) unsupportedOnPostgreSql("a trigger's WHEN condition");
     int blocks = 0;
     for (std::size_t k = 0; k < end; ++k) {
         const Token& t = tokens[k];
         if (t.isWord("DECLARE") || t.isWord("EXCEPTION") || t.isWord("IF") || t.isWord("LOOP") ||
             t.isWord("WHILE") || (t.isWord("BEGIN") && ++blocks > 1))
-            unsupported("a trigger's body other than a list of INSERT, UPDATE and DELETE statements");
+            unsupportedOnPostgreSql(
+                "a trigger's body other than a list of INSERT, UPDATE and DELETE statements");
     }
     std::string body;
     for (std::vector<Token> statement : outlineBlock(*d.program).statements) {
         if (!isDml(statement))
-            unsupported("a trigger's body other than a list of INSERT, UPDATE and DELETE statements");
+            unsupportedOnPostgreSql(
+                "a trigger's body other than a list of INSERT, UPDATE and DELETE statements");
         if (statement.back().kind != Tok::End) statement.emplace_back();
         auto [sql, binds] = spell(statement);
         if (sql.find(kFunctionQuote) != std::string::npos || sql.find(kStatementQuote) != std::string::npos)
-            unsupported("a trigger's statement that holds " + std::string(kStatementQuote));
+            unsupportedOnPostgreSql("a trigger's statement that holds " + std::string(kStatementQuote));
         body += "  EXECUTE " + std::string(kStatementQuote) + sql + std::string(kStatementQuote);
         std::string values;
         for (const std::string& b : binds) {
             const bool isNew = b.rfind("TRG_NEW_", 0) == 0;
             if (!isNew && b.rfind("TRG_OLD_", 0) != 0)
-                unsupported("a bind other than :NEW and :OLD in a trigger (" + b + ")");
+                unsupportedOnPostgreSql("a bind other than :NEW and :OLD in a trigger (" + b + ")");
             values += (values.empty() ? " USING " : ", ") + std::string(isNew ? "NEW." : "OLD.") +
                       pgIdent(b.substr(8));
         }

@@ -11,7 +11,7 @@ namespace dbserver {
 
 namespace {
 
-[[noreturn]] void unsupported(const std::string& what)
+[[noreturn]] void unsupportedTrigger(const std::string& what)
 {
     throw DatabaseError(0, "not supported by this server: " + what);
 }
@@ -38,15 +38,16 @@ public:
         i_ = 1; // CREATE
         if (word("OR") && !word("REPLACE")) throw DatabaseError(922, "missing or invalid option");
         if (at().isWord("TEMP") || at().isWord("TEMPORARY"))
-            unsupported("CREATE " + at().upper + " TRIGGER (SQLite's form)");
+            unsupportedTrigger("CREATE " + at().upper + " TRIGGER (SQLite's form)");
         if (!word("TRIGGER")) throw DatabaseError(901, "invalid CREATE command");
         if (at().isWord("IF"))
-            unsupported("CREATE TRIGGER IF NOT EXISTS (SQLite's form; the server writes CREATE OR REPLACE)");
+            unsupportedTrigger(
+                "CREATE TRIGGER IF NOT EXISTS (SQLite's form; the server writes CREATE OR REPLACE)");
         d.name = objectName();
         if (word("BEFORE"))
             d.before = true;
         else if (at().isWord("INSTEAD"))
-            unsupported("INSTEAD OF triggers");
+            unsupportedTrigger("INSTEAD OF triggers");
         else if (!word("AFTER"))
             throw DatabaseError(4071, "missing BEFORE, AFTER or INSTEAD OF keyword");
         do {
@@ -79,10 +80,10 @@ public:
                 if (at().kind != Tok::Ident) throw DatabaseError(4074, "invalid REFERENCING name");
                 (isNew ? newName_ : oldName_) = t_[i_++].upper;
             }
-            if (at().isWord("PARENT")) unsupported("REFERENCING PARENT");
+            if (at().isWord("PARENT")) unsupportedTrigger("REFERENCING PARENT");
         }
         if (!(word("FOR") && word("EACH") && word("ROW")))
-            unsupported("statement triggers (a trigger without FOR EACH ROW)");
+            unsupportedTrigger("statement triggers (a trigger without FOR EACH ROW)");
         if (word("WHEN")) {
             if (!op("(")) throw DatabaseError(906, "missing left parenthesis");
             std::size_t from = i_;
@@ -96,7 +97,7 @@ public:
             ++i_;
         }
         if (!at().isWord("DECLARE") && !at().isWord("BEGIN")) {
-            if (at().isWord("CALL")) unsupported("CALL as a trigger's body");
+            if (at().isWord("CALL")) unsupportedTrigger("CALL as a trigger's body");
             throw DatabaseError(6550, "PLS-00103: a trigger's body is a block (DECLARE ... BEGIN ... END)");
         }
         std::vector<Token> body = references(i_, end_, false, d);
@@ -105,7 +106,7 @@ public:
         BlockOutline outline = outlineBlock(*d.program);
         if (outline.endsTransactions) throw DatabaseError(4092, "cannot COMMIT or ROLLBACK in a trigger");
         for (const auto& b : outline.assignedBinds)
-            if (b.rfind("TRG_", 0) == 0) unsupported("assigning :NEW or :OLD in a trigger");
+            if (b.rfind("TRG_", 0) == 0) unsupportedTrigger("assigning :NEW or :OLD in a trigger");
         return d;
     }
 
@@ -164,9 +165,10 @@ private:
             }
             if (t.kind == Tok::Ident && row && dotted && !afterDot) {
                 if (!when)
-                    unsupported(n + "." + t_[k + 2].upper +
-                                " without its colon in a trigger's body (SQLite's form; the server writes :" +
-                                n + "." + t_[k + 2].upper + ")");
+                    unsupportedTrigger(
+                        n + "." + t_[k + 2].upper +
+                        " without its colon in a trigger's body (SQLite's form; the server writes :" + n +
+                        "." + t_[k + 2].upper + ")");
                 out.push_back(reference(n == newName_, t_[k + 2].upper, t.pos, d));
                 k += 2;
                 continue;
@@ -177,7 +179,7 @@ private:
                         : n == "DELETING"                ? 3
                                                          : 0;
             if (event) {
-                if (k + 1 < to && t_[k + 1].is("(")) unsupported(n + "(column)");
+                if (k + 1 < to && t_[k + 1].is("(")) unsupportedTrigger(n + "(column)");
                 out.push_back(makeToken(Tok::Op, "(", t.pos));
                 out.push_back(makeToken(Tok::Bind, std::string(kTriggerEventBind), t.pos));
                 out.push_back(makeToken(Tok::Op, "=", t.pos));

@@ -28,6 +28,10 @@ struct TTrechoSQL
 
 std::vector<TTrechoSQL> DivideSQL(const QString& sql);
 
+// The comments that mark where a list's statement takes its WHERE and ORDER BY clauses.
+inline const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
+inline const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
+
 // The position of the comment whose text is exactly `comentario` ("/* Clausula ORDER BY */", compared
 // without regard to letter case and blanks at its ends), outside literals; the last one when `ultimo`,
 // else the first; -1 when there is none.

@@ -450,7 +450,7 @@ NomesBoleto boletoDb(const QString& s, const QString& cadastroBanco, const QStri
             limpaCodigo};
 }
 
-std::vector<PaginaBanco> constroi()
+std::vector<PaginaBanco> constroiPaginas()
 {
     std::vector<PaginaBanco> v;
 
@@ -1015,7 +1015,7 @@ std::vector<PaginaBanco> constroi()
 
 const std::vector<PaginaBanco>& PaginasBancos()
 {
-    static const std::vector<PaginaBanco> paginas = constroi();
+    static const std::vector<PaginaBanco> paginas = constroiPaginas();
     return paginas;
 }
 

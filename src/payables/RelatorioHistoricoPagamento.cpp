@@ -11,14 +11,14 @@ namespace {
 const QString kValor = u"#,0.00;-#,0.00"_s;
 
 // The history's columns: head, field, left edge and width (millimetres), an amount.
-struct Coluna
+struct ColunaHistorico
 {
     const char* cabecalho;
     const char* campo;
     double esquerda, largura;
     bool valor;
 };
-constexpr Coluna kColunas[] = {
+constexpr ColunaHistorico kColunas[] = {
     {"Conc.", "CONCILIADO", 0, 8, false},        {"Data", "DATA", 9, 16, false},
     {"Tipo", "CODIGO_TIPO_BAIXA", 26, 7, false}, {"Moeda", "CIFRA", 34, 9, false},
     {"Bruto", "VALOR_BRUTO", 44, 18, true},      {"Acréscimos", "ACRESCIMOS", 63, 16, true},
@@ -63,7 +63,7 @@ TRelatorioHistoricoPagamento::TRelatorioHistoricoPagamento(db::TDataSource& baix
         topo += 5;
     }
     cab.Add<TppLine>(0, 37, largura, 1, normal).Weight = 0.5;
-    for (const Coluna& c : kColunas) {
+    for (const ColunaHistorico& c : kColunas) {
         auto& h = cab.Add<TppLabel>(c.esquerda, 38.5, c.largura, 4.5, FonteRelatorio(7, true));
         h.Caption = QString::fromUtf8(c.cabecalho);
         if (c.valor) h.Alignment = HAlign::Right;
@@ -72,7 +72,7 @@ TRelatorioHistoricoPagamento::TRelatorioHistoricoPagamento(db::TDataSource& baix
 
     TppBand& det = r.DetailBand();
     det.Height = 4.5;
-    for (const Coluna& c : kColunas) {
+    for (const ColunaHistorico& c : kColunas) {
         auto& v = det.Add<TppDBText>(c.esquerda, 0.3, c.largura, 4, FonteRelatorio(7));
         v.DataPipeline = &ppBaixa;
         v.DataField = QString::fromLatin1(c.campo);

@@ -24,8 +24,9 @@ TF_AdiantamentoFornecedorDetalhe* F_AdiantamentoFornecedorDetalhe = nullptr;
 
 namespace {
 
-const QString FornecedorInativo = u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
-                                  "Cadastro de Entidades! "_s;
+const QString AvisoFornecedorInativo =
+    u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
+    "Cadastro de Entidades! "_s;
 
 const char* const SqlTituloPagar =
     R"(SELECT /*PRG#8152*/ TP.CODIGO_EMPRESA, TP.CODIGO_EMPRESA_LOCAL, TP.SEQUENCIAL_TITULO_PAGAR,
@@ -61,14 +62,14 @@ const char* const SqlEmpresas =
  WHERE E.codigo_empresa IN (SELECT P.codigo_empresa FROM nimbo.empresas_permitidas P)
  ORDER BY E.razao_social)";
 
-const char* const SqlFornecedores =
+const char* const SqlFornecedoresDoAdiantamento =
     R"(SELECT /*PRG#8152*/ F.codigo_fornecedor "Código", F.razao_social "Razão Social", V.cgc "CGC"
   FROM nimbo_mat.fornecedor F, nimbo_ven.v_entidade V
  WHERE V.id_entidade = F.id_entidade
    AND F.situacao = 'A'
  ORDER BY F.razao_social)";
 
-double numero(const db::TField& f)
+double numeroDoCampo(const db::TField& f)
 {
     return f.IsNull() ? 0.0 : f.AsFloat();
 }
@@ -291,13 +292,13 @@ void TF_AdiantamentoFornecedorDetalhe::build()
 
 double TF_AdiantamentoFornecedorDetalhe::idAdiantamento() const
 {
-    return MainTable ? numero(MainTable->FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s)) : 0;
+    return MainTable ? numeroDoCampo(MainTable->FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s)) : 0;
 }
 
 double TF_AdiantamentoFornecedorDetalhe::valorCompensado() const
 {
     if (!Q_TituloPagar->Active() || Q_TituloPagar->IsEmpty()) return 0;
-    return numero(Q_TituloPagar->FieldByName(u"VALOR_COMPENSADO"_s));
+    return numeroDoCampo(Q_TituloPagar->FieldByName(u"VALOR_COMPENSADO"_s));
 }
 
 void TF_AdiantamentoFornecedorDetalhe::AbreTitulos(double id)
@@ -319,8 +320,9 @@ void TF_AdiantamentoFornecedorDetalhe::LeDireitosTitulos()
               u"  FROM NIMBO_RH.FUNCIONARIO F                  "_s,
               u" WHERE F.USERNAME = USER                       "_s});
     q.Open();
-    direitoTituloPagar = q.IsEmpty() ? 0 : int(numero(q.FieldByName(u"VISUALIZAR_TITULO_PAGAR"_s)));
-    direitoTituloReceber = q.IsEmpty() ? 0 : int(numero(q.FieldByName(u"VISUALIZAR_TITULO_RECEBER"_s)));
+    direitoTituloPagar = q.IsEmpty() ? 0 : int(numeroDoCampo(q.FieldByName(u"VISUALIZAR_TITULO_PAGAR"_s)));
+    direitoTituloReceber =
+        q.IsEmpty() ? 0 : int(numeroDoCampo(q.FieldByName(u"VISUALIZAR_TITULO_RECEBER"_s)));
 }
 
 void TF_AdiantamentoFornecedorDetalhe::FormShow(QObject* Sender)
@@ -330,7 +332,7 @@ void TF_AdiantamentoFornecedorDetalhe::FormShow(QObject* Sender)
     MainTable = F_AdiantamentoFornecedor->MainTable;
     AbreTitulos(idAdiantamento());
     const bool existente = MainTable->State() == db::dsEdit;
-    const double valor = numero(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s));
+    const double valor = numeroDoCampo(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s));
     if (existente && std::llround(valor * 100) == std::llround(valorCompensado() * 100)) {
         B_Grava->SetEnabled(false);
         HabilitaControles(Panel1, false);
@@ -357,12 +359,13 @@ void TF_AdiantamentoFornecedorDetalhe::Q_TituloPagarAfterOpen(db::TDataSet& d)
     DBEdit1->SetColor(temTitulo ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::white));
     b_fornecedor->SetEnabled(!temTitulo);
     if (temTitulo) {
-        const bool aberto = numero(d.FieldByName(u"VALOR"_s)) > numero(d.FieldByName(u"VALOR_COMPENSADO"_s));
+        const bool aberto =
+            numeroDoCampo(d.FieldByName(u"VALOR"_s)) > numeroDoCampo(d.FieldByName(u"VALOR_COMPENSADO"_s));
         const bool temReceber = Q_TituloReceber->Active() && !Q_TituloReceber->IsEmpty();
         b_add_TituloReceber->SetEnabled(aberto);
         for (TSpeedButton* b : {b_mod_tituloreceber, b_del_tituloReceber, b_ReciboReceber})
             b->SetEnabled(aberto || temReceber);
-        const double compensado = numero(d.FieldByName(u"VALOR_COMPENSADO"_s));
+        const double compensado = numeroDoCampo(d.FieldByName(u"VALOR_COMPENSADO"_s));
         if (compensado > 0 || !d.FieldByName(u"DATA_BAIXA"_s).IsNull()) {
             b_mod_TituloPagar->SetEnabled(false);
             b_del_TituloPagar->SetEnabled(false);
@@ -394,7 +397,7 @@ void TF_AdiantamentoFornecedorDetalhe::Q_TituloReceberAfterScroll(db::TDataSet& 
 void TF_AdiantamentoFornecedorDetalhe::VerificaValorCompensado()
 {
     if (!MainTable) return;
-    if (numero(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s)) >= valorCompensado()) return;
+    if (numeroDoCampo(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s)) >= valorCompensado()) return;
     MessageDlg(u"O Valor Compensado não pode ser maior que o Valor do Adiantamento!"_s, mtWarning, {mbOK});
     if (DBGrid2->isVisible()) DBGrid2->setFocus();
     Abort();
@@ -445,23 +448,23 @@ void TF_AdiantamentoFornecedorDetalhe::b_empresaClick(QObject*)
 void TF_AdiantamentoFornecedorDetalhe::DBEdit30Exit(QObject*)
 {
     db::TField& f = MainTable->FieldByName(u"CODIGO_EMPRESA"_s);
-    if (numero(f) < 0) {
+    if (numeroDoCampo(f) < 0) {
         MessageDlg(u"Empresa Inexistente !"_s, mtError, {mbOK});
         DBEdit30->SetFocus();
         return;
     }
     if (MainTable->State() == db::dsBrowse) return;
     MainTable->FieldByName(u"DESCRICAO_EMPRESA"_s)
-        .SetAsString(
-            BuscaCampo(u"NIMBO_fis.empresa"_s, u"Razao_Social"_s, u"Codigo_Empresa"_s, QString(), numero(f))
-                .toString());
+        .SetAsString(BuscaCampo(u"NIMBO_fis.empresa"_s, u"Razao_Social"_s, u"Codigo_Empresa"_s, QString(),
+                                numeroDoCampo(f))
+                         .toString());
 }
 
 void TF_AdiantamentoFornecedorDetalhe::b_fornecedorClick(QObject*)
 {
     DBEdit1->SetFocus();
-    const QVariant v =
-        F_PesquisaGlobal5->Open(QString::fromUtf8(SqlFornecedores), 1, 2, 1, pgWordSearch, QString());
+    const QVariant v = F_PesquisaGlobal5->Open(QString::fromUtf8(SqlFornecedoresDoAdiantamento), 1, 2, 1,
+                                               pgWordSearch, QString());
     if (v.isNull() || !v.isValid()) return;
     if (MainTable->State() == db::dsBrowse) MainTable->Edit();
     MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(v.toDouble());
@@ -471,7 +474,7 @@ void TF_AdiantamentoFornecedorDetalhe::b_fornecedorClick(QObject*)
 void TF_AdiantamentoFornecedorDetalhe::DBEdit1Exit(QObject*)
 {
     if (DBEdit1->Text().trimmed().isEmpty()) return;
-    const double codigo = numero(MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s));
+    const double codigo = numeroDoCampo(MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s));
     if (codigo < 0) {
         MessageDlg(u"Fornecedor Inexistente !"_s, mtError, {mbOK});
         DBEdit1->SetFocus();
@@ -485,7 +488,7 @@ void TF_AdiantamentoFornecedorDetalhe::DBEdit1Exit(QObject*)
     const QVariant entidade =
         BuscaCampo(u"NIMBO_MAT.Fornecedor"_s, u"ID_ENTIDADE"_s, u"Codigo_Fornecedor"_s, QString(), codigo);
     if (EntidadeAtiva(entidade.toDouble()) == 0) {
-        MessageDlg(FornecedorInativo, mtError, {mbOK});
+        MessageDlg(AvisoFornecedorInativo, mtError, {mbOK});
         Abort();
     }
 }
@@ -570,16 +573,17 @@ void TF_AdiantamentoFornecedorDetalhe::b_add_TituloPagarClick(QObject*)
         F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
         db::TQuery& q = *lista->Q_TituloPagar;
         q.Insert();
-        const double chave = numero(q.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s));
-        const double fornecedor = numero(MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s));
+        const double chave = numeroDoCampo(q.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s));
+        const double fornecedor = numeroDoCampo(MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s));
         const QDate dia = MainTable->FieldByName(u"DATA_CRIACAO"_s).AsDateTime().date();
-        q.FieldByName(u"CODIGO_EMPRESA"_s).SetAsFloat(numero(MainTable->FieldByName(u"CODIGO_EMPRESA"_s)));
+        q.FieldByName(u"CODIGO_EMPRESA"_s)
+            .SetAsFloat(numeroDoCampo(MainTable->FieldByName(u"CODIGO_EMPRESA"_s)));
         q.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(fornecedor);
         q.FieldByName(u"RAZAO_SOCIAL_FORNECEDOR"_s)
             .SetAsString(BuscaCampo(u"NIMBO_MAT.Fornecedor"_s, u"Razao_Social"_s, u"Codigo_Fornecedor"_s,
                                     QString(), fornecedor)
                              .toString());
-        q.FieldByName(u"VALOR"_s).SetAsFloat(numero(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s)));
+        q.FieldByName(u"VALOR"_s).SetAsFloat(numeroDoCampo(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s)));
         for (const QString& c : {u"DATA_EMISSAO"_s, u"DATA_VENCIMENTO"_s, u"DATA_VENCIMENTO_ORIGINAL"_s})
             q.FieldByName(c).SetAsDateTime(QDateTime(dia, QTime()));
         q.FieldByName(u"ORIGEM"_s).SetAsString(u"A"_s);
@@ -610,7 +614,7 @@ void TF_AdiantamentoFornecedorDetalhe::b_mod_TituloPagarClick(QObject*)
     if (!b_mod_TituloPagar->Enabled()) return;
     if (semDireito(direitoTituloPagar, u"alterar"_s)) return;
     TF_Titulo_Pagar* lista =
-        abreListaPagar(this, numero(Q_TituloPagar->FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s)));
+        abreListaPagar(this, numeroDoCampo(Q_TituloPagar->FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s)));
     comLista(lista, [&] {
         F_Titulo_Pagar_Detalhe->AdiantamentoFornecedorDetalhe = true;
         F_Titulo_Pagar_Detalhe->B_Novo->SetVisible(false);
@@ -636,7 +640,7 @@ void TF_AdiantamentoFornecedorDetalhe::b_del_TituloPagarClick(QObject*)
               u"  where SEQUENCIAL_TITULO_PAGAR = :OLD_SEQUENCIAL_TITULO_PAGAR;"_s, u"commit;"_s, u"end;"_s});
     q.ParamByName(u"OLD_ID_ADIANTAMENTO_FORNECEDOR"_s).SetAsFloat(idAdiantamento());
     q.ParamByName(u"OLD_SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(numero(MainTable->FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s)));
+        .SetAsFloat(numeroDoCampo(MainTable->FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s)));
     q.ExecSQL();
     MainTable->FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).Clear();
     AbreTitulos(idAdiantamento());
@@ -672,16 +676,18 @@ void TF_AdiantamentoFornecedorDetalhe::b_add_TituloReceberClick(QObject*)
                         u" WHERE C.ID_ENTIDADE = F.ID_ENTIDADE "_s,
                         u"   AND F.CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR "_s});
         cliente.ParamByName(u"CODIGO_FORNECEDOR"_s)
-            .SetAsFloat(numero(MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s)));
+            .SetAsFloat(numeroDoCampo(MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s)));
         cliente.Open();
         if (cliente.IsEmpty()) {
             MessageDlg(u"O Fornecedor não é um Cliente!"_s, mtWarning, {mbOK});
             Abort();
         }
-        q.FieldByName(u"CODIGO_CLIENTE"_s).SetAsFloat(numero(cliente.FieldByName(u"CODIGO_CLIENTE"_s)));
+        q.FieldByName(u"CODIGO_CLIENTE"_s)
+            .SetAsFloat(numeroDoCampo(cliente.FieldByName(u"CODIGO_CLIENTE"_s)));
         q.FieldByName(u"RAZAO_SOCIAL_CLIENTE"_s)
             .SetAsString(cliente.FieldByName(u"RAZAO_SOCIAL"_s).AsString());
-        q.FieldByName(u"CODIGO_EMPRESA"_s).SetAsFloat(numero(MainTable->FieldByName(u"CODIGO_EMPRESA"_s)));
+        q.FieldByName(u"CODIGO_EMPRESA"_s)
+            .SetAsFloat(numeroDoCampo(MainTable->FieldByName(u"CODIGO_EMPRESA"_s)));
         q.FieldByName(u"DATA_EMISSAO"_s).SetAsDateTime(DataHoraServidor());
         q.FieldByName(u"ORIGEM"_s).SetAsString(u"D"_s);
         q.FieldByName(u"SEQUENCIAL_ESPECIE_TITULO"_s).SetAsInteger(1);
@@ -723,7 +729,7 @@ void TF_AdiantamentoFornecedorDetalhe::b_mod_tituloreceberClick(QObject*)
         db::TQuery& q = *lista->Q_Titulo_Receber;
         q.Close();
         q.ParamByName(u"Chave"_s)
-            .SetAsFloat(numero(Q_TituloReceber->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s)));
+            .SetAsFloat(numeroDoCampo(Q_TituloReceber->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s)));
         q.ParamByName(u"empresa"_s).SetAsFloat(0);
         for (const char* p : {"aberto", "liquidado", "vencido"})
             q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
@@ -750,7 +756,7 @@ void TF_AdiantamentoFornecedorDetalhe::b_del_tituloReceberClick(QObject*)
     q.SetSQLText(
         u"delete /*PRG#8152*/ from nimbo_fin.adiantamento_resarcimento where  sequencial_titulo_receber = :sequencial_titulo_receber"_s);
     q.ParamByName(u"sequencial_titulo_receber"_s)
-        .SetAsFloat(numero(Q_TituloReceber->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s)));
+        .SetAsFloat(numeroDoCampo(Q_TituloReceber->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s)));
     q.ExecSQL();
     // only the link goes: the receivable title stays
     Q_TituloReceber->Delete();

@@ -103,7 +103,7 @@ void Foca(TControl* c)
     if (c->CanFocus()) c->SetFocus();
 }
 
-bool vazio(const QVariant& v)
+bool valorVazio(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
 }
@@ -583,7 +583,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
             try {
                 const QVariant v = BuscaCampo(u"NIMBO_MAT.FORNECEDOR"_s, QString::fromUtf16(doFornecedor),
                                               u"CODIGO_FORNECEDOR"_s, QString(), Titulo.codigo_fornecedor);
-                if (!vazio(v)) f.SetAsString(v.toString());
+                if (!valorVazio(v)) f.SetAsString(v.toString());
             } catch (const std::exception&) {
                 // a default that cannot be read leaves the column to the user
             }
@@ -639,7 +639,7 @@ QVariant TF_Titulo_Pagar_Detalhe_Modalidade::Pesquisa(TControl* edicao, const QS
     F_PesquisaGlobal->ResultField = resultado;
     F_PesquisaGlobal->WordSearch = true;
     const QVariant codigo = F_PesquisaGlobal->Open();
-    return vazio(codigo) ? QVariant() : codigo;
+    return valorVazio(codigo) ? QVariant() : codigo;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click(QObject*)
@@ -689,11 +689,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*)
                                      u" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "_s, banco.AsFloat());
     const QVariant leiaute = BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"LEIAUTE_PAGFOR"_s, u"CODIGO_BANCO"_s,
                                         u" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "_s, banco.AsFloat());
-    if (vazio(nome))
+    if (valorVazio(nome))
         Campo(u"BANCO_MODALIDADE"_s).Clear();
     else
         Campo(u"BANCO_MODALIDADE"_s).SetAsString(nome.toString());
-    leiaute_pagfor = vazio(leiaute) ? QString() : leiaute.toString();
+    leiaute_pagfor = valorVazio(leiaute) ? QString() : leiaute.toString();
     if (leiaute_pagfor.trimmed().isEmpty()) {
         MessageDlg(BancoNaoLocalizado, mtError, {mbOK});
         for (TTabSheet* t : abas_)
@@ -709,7 +709,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraBancoCredito()
     const QVariant nome = banco.IsNull() ? QVariant()
                                          : BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"NOME"_s, u"CODIGO_BANCO"_s,
                                                       QString(), banco.AsFloat());
-    if (vazio(nome))
+    if (valorVazio(nome))
         Campo(u"BANCO_CREDITO"_s).Clear();
     else
         Campo(u"BANCO_CREDITO"_s).SetAsString(nome.toString());
@@ -835,7 +835,7 @@ bool TF_Titulo_Pagar_Detalhe_Modalidade::Editando() const
 void TF_Titulo_Pagar_Detalhe_Modalidade::EscreveBancoCredito(const QVariant& nome)
 {
     if (!Editando()) return;
-    if (vazio(nome))
+    if (valorVazio(nome))
         Campo(u"BANCO_CREDITO"_s).Clear();
     else
         Campo(u"BANCO_CREDITO"_s).SetAsString(nome.toString());
@@ -880,7 +880,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiBancoFavorecido(TDBEdit* edicao, Sai
     case SaidaBanco::Sicoob: {
         if (edicao->Text().trimmed().isEmpty()) return;
         const QVariant n = nome();
-        if (vazio(n)) {
+        if (valorVazio(n)) {
             MessageDlg(BancoFornecedorNaoLocalizado, mtError, {mbOK});
             EscreveBancoCredito(QVariant());
             Abort();
@@ -918,7 +918,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6Exit(QObject*)
     try {
         const QVariant nome =
             BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"NOME"_s, u"CODIGO_BANCO"_s, QString(), banco.AsFloat());
-        if (!vazio(nome) && Editando()) Campo(u"BANCO_CREDITO"_s).SetAsString(nome.toString());
+        if (!valorVazio(nome) && Editando()) Campo(u"BANCO_CREDITO"_s).SetAsString(nome.toString());
     } catch (const std::exception&) {
         // a name that cannot be read leaves the one shown
     }

@@ -45,7 +45,7 @@ const std::initializer_list<Valor> kParcelasVeiculo = {{u"1", u"Parcela Única c
                                                        {u"7", u"Parcela Nº 5"},
                                                        {u"8", u"Parcela Nº 6"}};
 
-std::vector<ListaValores> constroi()
+std::vector<ListaValores> constroiListas()
 {
     std::vector<ListaValores> v;
 
@@ -301,7 +301,7 @@ std::vector<ListaValores> constroi()
 
 const std::vector<ListaValores>& ListasValoresModalidade()
 {
-    static const std::vector<ListaValores> listas = constroi();
+    static const std::vector<ListaValores> listas = constroiListas();
     return listas;
 }
 

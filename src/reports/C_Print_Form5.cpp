@@ -116,7 +116,7 @@ void TF_Print_Form5::ExecutaImprime(QObject* Sender)
     executaGuardado(EventoImprimeFilho, Sender);
 }
 
-void TF_Print_Form5::executaGuardado(const TNotifyEvent& evento, QObject* Sender)
+void TF_Print_Form5::executaGuardado(const vcl::TNotifyEvent& evento, QObject* Sender)
 {
     SetActiveControl(nullptr);
     if (BotaoClicado) {

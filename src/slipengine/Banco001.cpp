@@ -13,7 +13,7 @@ bool convenio7(const TslTitulo& t)
     return ContarCaracteres(t.Cedente().Convenio().CodigoConvenio) == 7;
 }
 
-char digito(const TslTitulo& t)
+char digito001(const TslTitulo& t)
 {
     Montador<17> n;
     n.campo(t.NossoNumero, convenio7(t) ? 17 : 11);
@@ -29,7 +29,7 @@ std::string TslBanco001::GetNomeBanco() const
 
 std::string TslBanco001::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito001(t)};
 }
 
 void TslBanco001::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const

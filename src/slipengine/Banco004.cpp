@@ -8,7 +8,7 @@ using namespace regras;
 
 namespace {
 
-char digito(const TslTitulo& t)
+char digito004(const TslTitulo& t)
 {
     Montador<7> n;
     n.campo(t.NossoNumero, 7);
@@ -24,7 +24,7 @@ std::string TslBanco004::GetNomeBanco() const
 
 std::string TslBanco004::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito004(t)};
 }
 
 void TslBanco004::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
@@ -36,7 +36,7 @@ void TslBanco004::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     c.campo(conta(t).NumeroConta, 7);
     c.campo(conta(t).DigitoConta, 1);
     c.campo(t.NossoNumero, 7);
-    c.car(digito(t));
+    c.car(digito004(t));
     c.campo(t.Carteira, 2);
     c.lit("000");
 }

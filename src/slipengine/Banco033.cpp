@@ -13,7 +13,7 @@ bool nossoNumeroLongo(const TslTitulo& t)
     return ContarCaracteres(t.NossoNumero) > 7;
 }
 
-char digito(const TslTitulo& t)
+char digito033(const TslTitulo& t)
 {
     Montador<12> n;
     n.campo(t.NossoNumero, nossoNumeroLongo(t) ? 12 : 7);
@@ -29,7 +29,7 @@ std::string TslBanco033::GetNomeBanco() const
 
 std::string TslBanco033::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito033(t)};
 }
 
 void TslBanco033::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
@@ -44,7 +44,7 @@ void TslBanco033::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
         c.lit("00000");
         c.campo(t.NossoNumero, 7);
     }
-    c.car(digito(t));
+    c.car(digito033(t));
     c.car('0');
     c.campo(t.Carteira, 3);
 }

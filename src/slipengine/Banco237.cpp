@@ -21,7 +21,7 @@ char safra8(const TslTitulo& t)
     return Modulo11Safra(n.view(), 9, false)[0];
 }
 
-char digito(const TslTitulo& t)
+char digito237(const TslTitulo& t)
 {
     Montador<32> x;
     x.campo(t.Carteira, 2);
@@ -47,7 +47,7 @@ std::string TslBanco237::GetNomeBanco() const
 
 std::string TslBanco237::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito237(t)};
 }
 
 void TslBanco237::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const

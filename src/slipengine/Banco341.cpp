@@ -10,7 +10,7 @@ using namespace regras;
 namespace {
 
 // Modulo 10 over agency, account, wallet and nosso número.
-char digito(const TslTitulo& t)
+char digito341(const TslTitulo& t)
 {
     Montador<20> m;
     m.campo(conta(t).CodigoAgencia, 4);
@@ -29,7 +29,7 @@ std::string TslBanco341::GetNomeBanco() const
 
 std::string TslBanco341::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito341(t)};
 }
 
 void TslBanco341::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
@@ -43,7 +43,7 @@ void TslBanco341::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     agenciaConta.campo(conta(t).NumeroConta, 5);
     c.campo(t.Carteira, 3);
     c.campo(t.NossoNumero, 8);
-    c.car(digito(t));
+    c.car(digito341(t));
     c.lit(agenciaConta.view());
     c.car(m10(agenciaConta));
     c.lit("000");

@@ -8,7 +8,7 @@ using namespace regras;
 
 namespace {
 
-char digito(const TslTitulo& t)
+char digito409(const TslTitulo& t)
 {
     Montador<10> n;
     n.campo(t.NossoNumero, 10);
@@ -21,7 +21,7 @@ char superDigito(const TslTitulo& t)
     Montador<12> m;
     m.car('1');
     m.campo(t.NossoNumero, 10);
-    m.car(digito(t));
+    m.car(digito409(t));
     return m11(m, 9);
 }
 
@@ -34,7 +34,7 @@ std::string TslBanco409::GetNomeBanco() const
 
 std::string TslBanco409::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito409(t)};
 }
 
 void TslBanco409::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
@@ -50,7 +50,7 @@ void TslBanco409::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     c.campo(conta(t).CodigoAgencia, 4);
     c.campo(conta(t).DigitoAgencia, 1);
     c.campo(t.NossoNumero, 10);
-    c.car(digito(t));
+    c.car(digito409(t));
     c.car(superDigito(t));
 }
 

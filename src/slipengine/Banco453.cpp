@@ -26,7 +26,7 @@ void contrato(const TslTitulo& t, Montador<32>& m)
     m.campo(conta(t).Boleto().DigitoContrato, 1);
 }
 
-char digito(const TslTitulo& t)
+char digito453(const TslTitulo& t)
 {
     Montador<32> m;
     m.campo(conta(t).CodigoAgencia, 4);
@@ -50,7 +50,7 @@ std::string TslBanco453::GetNomeBanco() const
 
 std::string TslBanco453::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito453(t)};
 }
 
 void TslBanco453::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
@@ -64,7 +64,7 @@ void TslBanco453::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     c.campo(conta(t).CodigoAgencia, 3);
     c.lit(m.view());
     c.campo(t.NossoNumero, 7);
-    c.car(digito(t));
+    c.car(digito453(t));
     c.lit("000");
 }
 

@@ -23,7 +23,7 @@ Montador<5> beneficiario(const TslTitulo& t, bool noCodigo = false)
     return q;
 }
 
-char digito(const TslTitulo& t)
+char digito748(const TslTitulo& t)
 {
     const Montador<5> q = beneficiario(t);
     Montador<32> m;
@@ -43,7 +43,7 @@ std::string TslBanco748::GetNomeBanco() const
 
 std::string TslBanco748::CalcularDigitoNossoNumero(const TslTitulo& t) const
 {
-    return {digito(t)};
+    return {digito748(t)};
 }
 
 void TslBanco748::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
@@ -61,7 +61,7 @@ void TslBanco748::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
     Montador<48> nnDv;
     nnDv.conferir(nn, 8);
     nnDv.lit(UltimosCaracteres(nn, 8));
-    nnDv.car(digito(t));
+    nnDv.car(digito748(t));
 
     Montador<24> b;
     b.noCodigoBarra();

@@ -59,7 +59,7 @@ struct CamposVigiados
     }
 };
 
-bool soDigitos(std::string_view v)
+bool campoSoDigitos(std::string_view v)
 {
     for (const char c : v)
         if (c < '0' || c > '9') return false;
@@ -76,7 +76,7 @@ template <class F> void vigiando(const TslTitulo& t, std::string_view banco, det
     } catch (const EslConversao& erro) {
         for (std::size_t i = 0; i < e.vigiados.size(); ++i) {
             const detail::Vigiado& v = e.vigiados[i];
-            if ((e.usados & (1u << i)) && !soDigitos(Aparado(v.valor)))
+            if ((e.usados & (1u << i)) && !campoSoDigitos(Aparado(v.valor)))
                 throw EslConversao(Mensagem(msg::CampoNaoNumericoCodigoBarra,
                                             {v.nome, t.NossoNumero, t.SeuNumero, v.valor, banco}));
         }

@@ -12,7 +12,7 @@ namespace slip::cnab {
 
 namespace {
 
-constexpr std::string_view kNome = "Caixa Econ. Federal";
+constexpr std::string_view kNomeCaixa240 = "Caixa Econ. Federal";
 
 std::string_view inscricao1(TTipoInscricao t)
 {
@@ -36,7 +36,7 @@ std::string_view emissao(TEmissaoBoleto e)
 void exigir104(const TslTitulo& t)
 {
     if (codigoBanco(t) != "104")
-        throw EslErro(Mensagem(msg::TituloDeOutroBanco240, {t.NossoNumero, "104", kNome}));
+        throw EslErro(Mensagem(msg::TituloDeOutroBanco240, {t.NossoNumero, "104", kNomeCaixa240}));
 }
 
 // The account's check digit: Modulo 11 with weights 2 to 9 over agency (5) and account (12). The
@@ -323,7 +323,7 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
     }
     c.LayoutArquivo = laCNAB240;
     if (h.em(143) != '2') throw EslErro(c.NomeArquivo + std::string(msg::NaoERetornoCNAB240));
-    if (h.texto(1, 3) != "104") throw EslErro(Mensagem(msg::RetornoDeOutroBanco, {"104", kNome}));
+    if (h.texto(1, 3) != "104") throw EslErro(Mensagem(msg::RetornoDeOutroBanco, {"104", kNomeCaixa240}));
     if (h.em(8) != '0') throw EslErro(std::string(msg::HeaderInvalido240));
     const Beneficiario b{inscricaoDe1(h.texto(18, 1)), std::string(h.texto(19, 14)),
                          std::string(h.texto(33, 16)), std::string(h.texto(53, 5)),

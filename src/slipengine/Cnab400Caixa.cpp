@@ -9,7 +9,7 @@ namespace slip::cnab {
 
 namespace {
 
-constexpr std::string_view kNome = "Caixa Econ. Federal";
+constexpr std::string_view kNomeCaixa400 = "Caixa Econ. Federal";
 
 // The instruction lines as one text, in a buffer the caller reuses.
 std::string_view instrucoes(const TslTitulo& t, std::string& r)
@@ -48,7 +48,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
     for (int i = 0; i < n; ++i) {
         const TslTitulo& t = c.Titulos[i];
         const TslContaBancaria& ct = t.Cedente().ContaBancaria();
-        if (codigoBanco(t) != "104") throw EslErro(Mensagem(msg::TituloDeOutroBanco, {"104", kNome}));
+        if (codigoBanco(t) != "104") throw EslErro(Mensagem(msg::TituloDeOutroBanco, {"104", kNomeCaixa400}));
         Gravador g = detalheRemessa400(banco, r, t);
         g.exigido(ct.NumeroConta, "conta")
             .d(22, 11, ct.NumeroConta, "conta")
@@ -114,7 +114,7 @@ bool retornoCnab400Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
     c.LayoutArquivo = laCNAB400;
     if (h.texto(1, 19) != "02RETORNO01COBRANCA")
         throw EslErro(c.NomeArquivo + std::string(msg::NaoERetornoCNAB400));
-    if (h.texto(77, 3) != "104") throw EslErro(Mensagem(msg::RetornoDeOutroBanco, {"104", kNome}));
+    if (h.texto(77, 3) != "104") throw EslErro(Mensagem(msg::RetornoDeOutroBanco, {"104", kNomeCaixa400}));
     verificarHeader400(h, r);
     const std::string nome(h.aparado(47, 30));
     c.DataArquivo = h.ddmmaa(95, "data do arquivo");

@@ -170,7 +170,7 @@ const char* const kSqlEmpenhos =
 const char* const kSqlEspecies =
     R"(SELECT /*PRG# 8242*/ DESCRICAO "Descrição", CODIGO_ESPECIE "Código" FROM NIMBO_FIN.ESPECIE_TITULO)";
 
-const QString kFormatoValor = u"##,###,##0.00"_s;
+const QString kFormatoValorDetalhe = u"##,###,##0.00"_s;
 const Qt::Alignment kDireita = Qt::AlignRight | Qt::AlignVCenter;
 
 // The window colour for a box that takes input, the menu colour for one that does not.
@@ -238,7 +238,7 @@ void valores(db::TDataSet& d, std::initializer_list<const char*> campos)
     for (const char* c : campos)
         if (db::TField* f = d.FindField(QString::fromLatin1(c))) {
             if (f->DataType() != db::ftFloat && f->DataType() != db::ftInteger) f->setType(db::ftFloat);
-            f->SetDisplayFormat(kFormatoValor);
+            f->SetDisplayFormat(kFormatoValorDetalhe);
         }
 }
 

@@ -201,7 +201,7 @@ TppDBCalc& soma(TppBand& b, TppDBPipeline& p, const QString& nome, double x, dou
     return c;
 }
 
-struct Coluna
+struct ColunaRelatorio
 {
     const char* titulo;
     const char* campo;
@@ -212,8 +212,8 @@ struct Coluna
 
 // A list of one pipeline: its title, the column titles (again on every page it runs over), a line
 // per row, and the summary with its caption and the sum of one column.
-void lista(TppChildReport& r, TppDBPipeline& p, const QString& titulo, std::initializer_list<Coluna> colunas,
-           const QString& rotuloTotal, const char* campoTotal)
+void lista(TppChildReport& r, TppDBPipeline& p, const QString& titulo,
+           std::initializer_list<ColunaRelatorio> colunas, const QString& rotuloTotal, const char* campoTotal)
 {
     const FontSpec sete = fonte(7), negrito = fonte(7, true);
     r.DataPipeline = &p;
@@ -228,7 +228,7 @@ void lista(TppChildReport& r, TppDBPipeline& p, const QString& titulo, std::init
     std::vector<double> larguras;
     std::size_t maior = 0;
     double excesso = 0;
-    for (const Coluna& c : colunas) {
+    for (const ColunaRelatorio& c : colunas) {
         const double w = std::max(c.largura, textWidthMm(QString::fromUtf8(c.titulo), negrito) + 1.5);
         excesso += w - c.largura;
         if (c.largura > colunas.begin()[maior].largura) maior = larguras.size();
@@ -237,7 +237,7 @@ void lista(TppChildReport& r, TppDBPipeline& p, const QString& titulo, std::init
     larguras[maior] -= excesso;
     double x = 0, totalX = 0, totalW = 0;
     std::size_t i = 0;
-    for (const Coluna& c : colunas) {
+    for (const ColunaRelatorio& c : colunas) {
         const QString nome = QString::fromLatin1(c.campo);
         const double w = larguras[i++];
         rotulo(ch, x, 0.3, w - 1, QString::fromUtf8(c.titulo), negrito, c.alinhamento);

@@ -12,8 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-
 // Where the statement's own order marker stands: a comment of its own level, outside literals and
 // sub-selects; the last one, -1 when there is none.
 int PosicaoDoMarcador(const QString& sql)

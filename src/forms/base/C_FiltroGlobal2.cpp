@@ -16,9 +16,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
-const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-
 // Widths of the criteria columns, shared by the head's labels and the rows.
 constexpr int LarguraConector = 58;
 constexpr int LarguraCampo = 200;

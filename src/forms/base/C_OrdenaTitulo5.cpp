@@ -5,8 +5,6 @@
 #include "src/data/TextoSQL.h"
 
 namespace {
-const QString MarcadorOrderBy = QStringLiteral("/* Clausula ORDER BY */");
-const QString MarcadorWhere = QStringLiteral("/* Clausula WHERE */");
 
 // The lines before the last order marker; whether there was one.
 bool CortaNoMarcador(QStringList& linhas)

@@ -12,10 +12,10 @@
 
 namespace {
 
-slip::TDateTime g_agora = 0;
+slip::TDateTime g_agoraReal = 0;
 slip::TDateTime relogio()
 {
-    return g_agora;
+    return g_agoraReal;
 }
 
 TEST(SaidaReal, GerarPDFEFigurasDoTituloNosLayoutsDeVerdade)
@@ -24,7 +24,7 @@ TEST(SaidaReal, GerarPDFEFigurasDoTituloNosLayoutsDeVerdade)
     QTemporaryDir pasta;
     const QByteArray anterior = qgetenv("TMPDIR");
     qputenv("TMPDIR", pasta.path().toLocal8Bit());
-    g_agora = slip::EncodeDate(2024, 12, 14) + (15 * 3600 + 30 * 60 + 45) / 86400.0;
+    g_agoraReal = slip::EncodeDate(2024, 12, 14) + (15 * 3600 + 30 * 60 + 45) / 86400.0;
     slip::DefinirRelogio(relogio);
     for (const slip::TImprimeFichaRegistro ficha : {slip::tNao, slip::tSim}) {
         slip::TslTitulo t = apoio::tituloCompleto("341");
