@@ -46,7 +46,8 @@ fv_layer(src/returns "the banks' return files")
 fv_layer(src/reports "the listings, the preview and the export of reports"
   LINKS platform/report platform/vcl platform/xls src/forms/base platform/shell)
 fv_layer(src/forms/search "the search dialogs" LINKS src/forms/base src/data platform/vcl)
-fv_layer(src/forms/base "the base forms, record dialogs, the error form" LINKS src/data platform/vcl)
+fv_layer(src/forms/base "the base forms, record dialogs, the error form; the filter criteria's reader"
+  LINKS src/data platform/vcl platform/db)
 fv_layer(src/data "the data module, the database and text routines, deployment settings"
   LINKS platform/db platform/vcl platform/lang platform/shell platform/pdf)
 fv_layer(src/slipengine/boleto "the slips' page layouts" LINKS src/slipengine platform/report platform/shell)

@@ -3,7 +3,7 @@
 // keywords, operators and functions, and bound parameters only (no literal, comment or second statement can
 // reach the statement); a refused one says why.
 
-#include "src/forms/base/C_FiltroGlobal.h"
+#include "src/forms/base/CriterioFiltro.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -14,13 +14,13 @@
 
 namespace {
 
-const std::vector<TF_FiltroGlobal::TCampo>& campos()
+const std::vector<TCampoFiltro>& campos()
 {
-    static const std::vector<TF_FiltroGlobal::TCampo> c{{QStringLiteral("NOME"), db::ftString},
-                                                        {QStringLiteral("Razão Social"), db::ftString},
-                                                        {QStringLiteral("VALOR"), db::ftFloat},
-                                                        {QStringLiteral("COD"), db::ftInteger},
-                                                        {QStringLiteral("VENCIMENTO"), db::ftDateTime}};
+    static const std::vector<TCampoFiltro> c{{QStringLiteral("NOME"), db::ftString},
+                                             {QStringLiteral("Razão Social"), db::ftString},
+                                             {QStringLiteral("VALOR"), db::ftFloat},
+                                             {QStringLiteral("COD"), db::ftInteger},
+                                             {QStringLiteral("VENCIMENTO"), db::ftDateTime}};
     return c;
 }
 

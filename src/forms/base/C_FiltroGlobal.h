@@ -4,14 +4,8 @@
 // the sort columns. OK tests the resulting statement against the database (no row is fetched) and
 // hands it back; the list reopens its query with it.
 //
-// The criterion never reaches the server as it was typed: it is read into the list's columns,
-// comparison operators (=, <>, !=, <, >, <=, >=, LIKE, IN, BETWEEN, IS [NOT] NULL), AND, OR, NOT,
-// parentheses, arithmetic (+, -, *, /), the everyday functions UPPER, LOWER, TRIM, LTRIM, RTRIM,
-// LENGTH, NVL, SUBSTR, TRUNC, ROUND and ABS, and values (texts in quotes, numbers, dates as
-// 'dd/mm/aaaa' or TO_DATE), and written again with each value as a bound parameter of the kind of
-// what it is compared with. Each comparison names a column. Anything else (another table, another
-// function, a comment, a second statement) is refused with a message that names it. The values
-// travel back to the list with the statement's own parameters, in ParametersValues.
+// The criterion is read and written again by LeCriterioFiltro (CriterioFiltro.h); the values travel
+// back to the list with the statement's own parameters, in ParametersValues.
 
 #include "platform/db/DataSet.h"
 #include "platform/vcl/Buttons.h"
@@ -19,16 +13,9 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_Layout.h"
+#include "src/forms/base/CriterioFiltro.h"
 
 #include <vector>
-
-// One parameter of the statement a filter builds: the list's own, then the filter's values.
-struct TValorParametro
-{
-    dbserver::Value Value;
-    QString Name;
-    db::TFieldType DataType = db::ftUnknown;
-};
 
 // True when the statement's text ends inside a "--" comment, so that what is added after it must
 // start on a new line.
@@ -107,12 +94,8 @@ public:
     void ListFieldOrderSelectDblClick(QObject* Sender);
     void ListFieldWhereDblClick(QObject* Sender);
 
-    // A column the criterion may name: its name as the query gives it and its kind.
-    struct TCampo
-    {
-        QString Nome;
-        db::TFieldType Tipo = db::ftUnknown;
-    };
+    // A column the criterion may name.
+    using TCampo = TCampoFiltro;
 
 private:
     void build();
@@ -131,15 +114,3 @@ private:
     // The list's own parameters, before the filter's values are added.
     std::vector<TValorParametro> ParametrosDaLista;
 };
-
-// A criterion typed over a list's columns, read and written again: each column by its own name in
-// double quotes, each value a parameter FILTRO_n (a name not among `nomesUsados`) bound with the
-// column's kind. What is not understood is refused: `Mensagem` names it and `Condicao` is empty.
-struct TCriterioFiltro
-{
-    QString Condicao;
-    std::vector<TValorParametro> Valores;
-    QString Mensagem;
-};
-TCriterioFiltro LeCriterioFiltro(const QString& criterio, const std::vector<TF_FiltroGlobal::TCampo>& campos,
-                                 const QStringList& nomesUsados = {});
