@@ -182,6 +182,18 @@ function(fv_test_on_postgresql name)
                                                      TIMEOUT ${_seconds})
 endfunction()
 
+# fv_test_environment(<name> VAR=value ...): variables of the test <name> (and of its run on the
+# PostgreSQL server, where there is one) at run time. Paths reach a test this way, not as compile
+# definitions, so that its compiled code does not depend on where the checkout lies and another
+# clone finds it in the compiler cache.
+function(fv_test_environment name)
+  foreach(_t ${name} ${name}_postgresql)
+    if(TEST ${_t})
+      set_property(TEST ${_t} APPEND PROPERTY ENVIRONMENT ${ARGN})
+    endif()
+  endforeach()
+endfunction()
+
 # fv_benchmark(<name> SOURCES ... LIBS ...)
 function(fv_benchmark name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})

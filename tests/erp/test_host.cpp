@@ -29,7 +29,7 @@ Outcome run(const QStringList& arguments, const QProcessEnvironment& env)
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral(FV_HOST_PATH), arguments);
+    p.start(qEnvironmentVariable("FV_HOST_PATH"), arguments);
     Outcome r;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -121,8 +121,8 @@ TEST(Host, HelpAndVersionNeedNoDisplay)
 TEST(Plugin, ExportsItsEntryPointsOnly)
 {
     QProcess nm;
-    nm.start(QStringLiteral("nm"),
-             {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(FV_PLUGIN_PATH)});
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                    qEnvironmentVariable("FV_PLUGIN_PATH")});
     ASSERT_TRUE(nm.waitForFinished(30000));
     ASSERT_EQ(nm.exitCode(), 0);
     QSet<QString> exported;
@@ -134,7 +134,9 @@ TEST(Plugin, ExportsItsEntryPointsOnly)
     EXPECT_EQ(exported, (QSet<QString>{"DBSync", "Ex_F_FechamentoViagem", "LibExit", "LibLastError"}));
 
     // loaded and unloaded without LibExit: its shared objects go with it
-    void* lib = dlopen(FV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+    const QByteArray plugin = qgetenv("FV_PLUGIN_PATH");
+    ASSERT_FALSE(plugin.isEmpty()) << "FV_PLUGIN_PATH is not set";
+    void* lib = dlopen(plugin.constData(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_TRUE(lib) << dlerror();
     EXPECT_TRUE(dlsym(lib, "DBSync"));
     dlclose(lib);

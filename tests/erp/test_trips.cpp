@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 
@@ -278,8 +279,10 @@ TEST(TripStatements, RunOnTheDemoDatabase)
         {"CODIGO_EMPENHO", Value(31101)},
         {"CONTA", Value("51877-6")},
     };
-    std::ifstream in(FV_TRIPS_CORPUS);
-    ASSERT_TRUE(in) << FV_TRIPS_CORPUS;
+    const char* corpus = std::getenv("FV_TRIPS_CORPUS");
+    ASSERT_TRUE(corpus) << "FV_TRIPS_CORPUS is not set";
+    std::ifstream in(corpus);
+    ASSERT_TRUE(in) << corpus;
     std::string line, name, sql;
     int ran = 0;
     while (std::getline(in, line)) {

@@ -20,7 +20,7 @@ namespace {
 
 QString golden(const QString& name)
 {
-    return QStringLiteral(FV_REPORT_GOLDEN_DIR "/") + name;
+    return qEnvironmentVariable("FV_REPORT_GOLDEN_DIR") + QLatin1Char('/') + name;
 }
 
 void expectGolden(const QString& dump, const QString& name)

@@ -56,7 +56,8 @@ TEST_F(Inconsistencia, ThePrintedListShowsTheCompanyThePeriodAndEveryWholeDescri
     r.Relatorio.PrintDateTime = QDateTime(QDate(2026, 12, 15), QTime(9, 0));
     const rpt::Document d = r.Relatorio.Layout();
     EXPECT_EQ(r.pplbEmpresa->Caption, r.sEmpresaContabil);
-    reporttest::expectGoldenFile(d.dumpText(), QStringLiteral(FV_REPORTS_GOLDEN_DIR "/inconsistencias.txt"));
+    reporttest::expectGoldenFile(d.dumpText(), qEnvironmentVariable("FV_REPORTS_GOLDEN_DIR") +
+                                                   QStringLiteral("/inconsistencias.txt"));
     FreeAndNil(F_ProcessarContabilizacaoInconsistencia);
 }
 

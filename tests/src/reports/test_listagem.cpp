@@ -22,7 +22,7 @@ namespace {
 
 QString golden(const QString& name)
 {
-    return QStringLiteral(FV_REPORTS_GOLDEN_DIR "/") + name;
+    return qEnvironmentVariable("FV_REPORTS_GOLDEN_DIR") + QLatin1Char('/') + name;
 }
 
 class Listagem : public testsupport::PluginScreenTest

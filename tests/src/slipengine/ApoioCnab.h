@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -172,7 +173,8 @@ inline std::string conteudo(const std::string& caminho)
 
 inline std::string dadoCnab(const std::string& nome)
 {
-    return std::string(FV_DADOS_CNAB) + "/" + nome;
+    const char* dados = std::getenv("FV_DADOS_CNAB");
+    return std::string(dados ? dados : "FV_DADOS_CNAB is not set") + "/" + nome;
 }
 
 } // namespace apoio

@@ -936,7 +936,7 @@ TEST(ArquivosDeFora, ReadOrRefusedClearly)
             EXPECT_EQ(c.Titulos.Count(), 0) << k.arquivo;
         }
     }
-    for (const auto& e : std::filesystem::directory_iterator(FV_DADOS_CNAB)) {
+    for (const auto& e : std::filesystem::directory_iterator(apoio::dadoCnab(""))) {
         std::string bytes = apoio::conteudo(e.path().string());
         std::string crlf;
         for (const char ch : bytes) {

@@ -40,9 +40,10 @@ const Plugin& plugin()
 {
     static const Plugin p = [] {
         Plugin r;
-        void* lib = dlopen(FV_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+        const QByteArray caminho = qgetenv("FV_PLUGIN_PATH");
+        void* lib = caminho.isEmpty() ? nullptr : dlopen(caminho.constData(), RTLD_NOW | RTLD_LOCAL);
         if (!lib) {
-            ADD_FAILURE() << dlerror();
+            ADD_FAILURE() << (caminho.isEmpty() ? "FV_PLUGIN_PATH is not set" : dlerror());
             return r;
         }
         r.dbSync = reinterpret_cast<DBSyncFn>(dlsym(lib, "DBSync"));

@@ -156,8 +156,8 @@ TEST_F(RelatorioViagem, TheDemoSettlementTripPrintsItsReferencePageAndItsPdf)
 {
     lista(erp::demo::kViagemAcerto, QDate(2026, 12, 14));
     const rpt::Document doc = visualiza();
-    reporttest::expectGoldenFile(doc.dumpText(),
-                                 QStringLiteral(FV_TRIPS_GOLDEN_DIR "/relatorio_acerto_viagem.txt"));
+    reporttest::expectGoldenFile(doc.dumpText(), qEnvironmentVariable("FV_TRIPS_GOLDEN_DIR") +
+                                                     QStringLiteral("/relatorio_acerto_viagem.txt"));
     // the sections' figures: 780 litres over 1.860 km, cash and term expenses, the closing
     EXPECT_EQ(apos(doc, QStringLiteral("Litros Diesel:")), QStringLiteral("780,00"));
     EXPECT_EQ(apos(doc, QStringLiteral("Média Km/lt:")), QStringLiteral("2,38"));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -301,7 +302,9 @@ std::map<std::string, std::string> readKnownRefused(const std::filesystem::path&
 
 TEST(Corpus, EveryStatementIsReadAndRewritten)
 {
-    const std::filesystem::path dir = FV_CORPUS_DIR;
+    const char* corpus = std::getenv("FV_CORPUS_DIR");
+    ASSERT_TRUE(corpus) << "FV_CORPUS_DIR is not set";
+    const std::filesystem::path dir = corpus;
     std::vector<Entry> entries;
     std::vector<std::filesystem::path> files;
     for (auto& f : std::filesystem::directory_iterator(dir))
