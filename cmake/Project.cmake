@@ -5,6 +5,11 @@ set(FV_WARNINGS -Wall -Wextra -Wshadow -Wsuggest-override -Wno-missing-field-ini
 if(FV_WERROR)
   list(APPEND FV_WARNINGS -Werror)
 endif()
+if(FV_UNITY AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC takes every file of a batch but the first for a header and warns of each of its types that a
+  # type of the anonymous namespace is part of, as it would in a header shared by several files.
+  list(APPEND FV_WARNINGS -Wno-subobject-linkage)
+endif()
 
 # Shared layers sit in one folder; programs, tests and the plug-in find them there through a run path
 # relative to themselves, so the build tree works wherever it lies.
@@ -143,6 +148,14 @@ function(fv_test name)
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/lsan.supp:print_suppressions=0")
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${ARG_TIMEOUT})
+  # A program over Qt takes the C library's locale from the environment (QCoreApplication sets it)
+  # and Qt's system locale from LANG: label "locale", the tests that scripts/test runs once more
+  # under a Brazilian locale. A program without Qt keeps the "C" locale whatever LANG says, so its
+  # second run would repeat the first.
+  _fv_link_closure(_reach ${name})
+  if("Qt6::Core" IN_LIST _reach)
+    set_tests_properties(${name} PROPERTIES LABELS locale)
+  endif()
 endfunction()
 
 # fv_screen_test(<name> SOURCES ... [LIBS ...] [TIMEOUT seconds] [POSTGRESQL]): the test of a
@@ -178,8 +191,12 @@ function(fv_test_on_postgresql name)
   add_test(NAME ${name}_postgresql COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fv-test-locale.sh $<TARGET_FILE:${name}>)
   get_test_property(${name} ENVIRONMENT _env)
   get_test_property(${name} TIMEOUT _seconds)
+  get_test_property(${name} LABELS _labels)
   set_tests_properties(${name}_postgresql PROPERTIES ENVIRONMENT "${_env};FV_TEST_ENGINE=postgresql"
                                                      TIMEOUT ${_seconds})
+  if(_labels)
+    set_tests_properties(${name}_postgresql PROPERTIES LABELS "${_labels}")
+  endif()
 endfunction()
 
 # fv_test_environment(<name> VAR=value ...): variables of the test <name> (and of its run on the

@@ -6,7 +6,7 @@ FV_BUILD=${FV_BUILD:-$FV_ROOT/build}
 
 # What the build needs.
 FV_PACKAGES=(
-  cmake ninja-build g++ pkg-config ccache
+  cmake ninja-build g++ pkg-config ccache mold
   qt6-base-dev qt6-serialport-dev libgl-dev
   libsqlite3-dev
   libpq-dev postgresql-15
@@ -87,4 +87,18 @@ fv_ensure_locale() {
       return 1
   fi
   "${sudo[@]}" localedef -i "${name%%.*}" -f "${name#*.}" "$name"
+}
+
+# The compiler cache's counters of hits and misses as "hits misses uncacheable", to compare before
+# and after a run; "0 0 0" without ccache.
+fv_ccache_counters() {
+  if ! command -v ccache >/dev/null 2>&1; then
+    echo "0 0 0"
+    return 0
+  fi
+  ccache --print-stats 2>/dev/null | awk -F'\t' '
+    $1 == "direct_cache_hit" || $1 == "preprocessed_cache_hit" { hit += $2 }
+    $1 == "cache_miss" { miss += $2 }
+    $1 ~ /^(could_not_use_precompiled_header|could_not_use_modules|unsupported_compiler_option|unsupported_code_directive|multiple_source_files|no_input_file|preprocessor_error|compile_failed|bad_compiler_arguments|output_to_stdout)$/ { other += $2 }
+    END { printf "%d %d %d\n", hit, miss, other }'
 }
