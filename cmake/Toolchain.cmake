@@ -14,11 +14,12 @@ if(CCACHE_PROGRAM)
 endif()
 add_compile_options(-ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
-# Batches of eight sources per target: the Qt and project headers are parsed, and their inline code
-# compiled, once per batch instead of once per file. Names of a file's own (anonymous namespace,
-# static) must therefore differ from those of the other files of its target.
-set(CMAKE_UNITY_BUILD ${FV_UNITY})
-set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+# Batches of eight sources per target (FV_UNITY): the Qt and project headers are parsed, and their
+# inline code compiled, once per batch instead of once per file. Names of a file's own (anonymous
+# namespace, static) must therefore differ from those of the other files of its target. The batches
+# are written by cmake/Project.cmake (_fv_unity_batches), not by CMake's UNITY_BUILD, whose batches
+# name their sources by absolute path and so differ from one clone to the next.
+set(FV_UNITY_BATCH_SIZE 8)
 
 # Line tables are what backtraces and the sanitizers' reports need; full debug information triples
 # the objects and the link time of every test program.
