@@ -1,6 +1,6 @@
 // Conformance of the session's dialect: one row per rule, each run on a fresh database.
 
-#include "DbTestSupport.h"
+#include "DialectCases.h"
 
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Lexer.h"
@@ -23,47 +23,6 @@ using dbtest::PgTestDatabase;
 
 namespace {
 
-struct Case
-{
-    const char* rule;
-    const char* setup; // statements run first (script form), or nullptr
-    const char* sql;
-    std::vector<std::pair<std::string, Value>> binds;
-    Rows rows;         // expected rows, values rendered as text
-    const char* error; // expected error text fragment, instead of rows
-    std::vector<std::string> labels = {};
-};
-
-class Dialect : public ::testing::TestWithParam<Case>
-{
-};
-
-void runCase(const Case& c, Session& session)
-{
-    Session* s = &session;
-    if (c.setup) s->executeScript(c.setup);
-    Binds b;
-    for (auto& [n, v] : c.binds)
-        b.set(n, v);
-    try {
-        auto cur = s->query(c.sql, b);
-        Rows got = rowsOf(*cur);
-        if (c.error) FAIL() << "expected an error containing \"" << c.error << "\"";
-        EXPECT_EQ(got, c.rows);
-        if (!c.labels.empty()) {
-            std::vector<std::string> labels;
-            for (auto& col : cur->columns())
-                labels.push_back(col.name);
-            EXPECT_EQ(labels, c.labels);
-        }
-    } catch (const DatabaseError& e) {
-        if (!c.error) FAIL() << "unexpected error: " << e.what();
-        EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
-        // the session stays usable after any failure
-        EXPECT_EQ(render(s->scalar("SELECT 1 FROM DUAL")), "1");
-    }
-}
-
 TEST_P(Dialect, Rule)
 {
     auto s = openFixture();
@@ -74,11 +33,6 @@ TEST_P(Dialect, Rule)
 // so that the list only shrinks.
 const std::map<std::string_view, const char*> kNotYetOnPostgreSql = {};
 
-// The same rules on the shared server.
-class DialectOnPostgreSql : public ::testing::TestWithParam<Case>
-{
-};
-
 TEST_P(DialectOnPostgreSql, Rule)
 {
     if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
@@ -88,14 +42,6 @@ TEST_P(DialectOnPostgreSql, Rule)
     auto notYet = kNotYetOnPostgreSql.find(c.rule);
     if (notYet == kNotYetOnPostgreSql.end()) return runCase(c, *s);
     checkNotYet(notYet->second, [&] { runCase(c, *s); });
-}
-
-std::string caseName(const ::testing::TestParamInfo<Case>& info)
-{
-    std::string n;
-    for (const char* p = info.param.rule; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n + "_" + std::to_string(info.index);
 }
 
 const Case kCases[] = {
