@@ -151,6 +151,7 @@ void TF_Frete_CTRC_Nota::FormShow(QObject* Sender)
     const QVariant chave =
         F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota->FieldByName(QStringLiteral("CHAVE_ACESSO")).Value();
     Label46->SetCaption(chave.toString());
+    especie_ = F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota->FieldByName(QStringLiteral("MODELO_NF")).AsString();
     mostrando_ = false;
 }
 
@@ -159,11 +160,10 @@ void TF_Frete_CTRC_Nota::cxRadioEspecieChange()
     if (mostrando_) return;
     db::TDataSet& q = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
     Disposicao();
-    // the user chose another species: what belonged to the other one goes
-    if ((q.State() == db::dsEdit || q.State() == db::dsInsert) &&
-        q.FieldByName(QStringLiteral("MODELO_NF")).AsString() !=
-            q.FieldByName(QStringLiteral("MODELO_NF")).OldValue().toString())
-        LimparCampos();
+    // each species the user switches to, the stored one included, starts from a cleared row
+    const QString especie = q.FieldByName(QStringLiteral("MODELO_NF")).AsString();
+    if ((q.State() == db::dsEdit || q.State() == db::dsInsert) && especie != especie_) LimparCampos();
+    especie_ = especie;
 }
 
 void TF_Frete_CTRC_Nota::checkNotaPropriaClick()

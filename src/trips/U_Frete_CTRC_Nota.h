@@ -51,6 +51,8 @@ private:
     // The panels of the species chosen; the dialog's height follows.
     void Disposicao();
     bool mostrando_ = false;
+    // the species the row had when last shown or switched
+    QString especie_;
 };
 
 extern TF_Frete_CTRC_Nota* F_Frete_CTRC_Nota;

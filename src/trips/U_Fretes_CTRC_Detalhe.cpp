@@ -921,14 +921,14 @@ void TF_Fretes_CTRC_Detalhe::FormShow(QObject* Sender)
         const QVariant controla = lista.Parametro(QStringLiteral("CONTROLA_CTRC_EMPRESA"));
         const QVariant utiliza = lista.Parametro(QStringLiteral("UTILIZA_CTE"));
         const QVariant ambiente = lista.Parametro(QStringLiteral("IDENTIFICACAO_AMBIENTE_CTE"));
-        auto numero =
-            NovaConsulta({QStringLiteral(R"(SELECT /*PRG# 5129*/ NVL(MAX(F.NUMERO_CTRC), 0) + 1 NUMERO
-  FROM NIMBO_PEC.FRETE_CTRC F
+        auto numero = NovaConsulta({QStringLiteral(R"(SELECT /*PRG# 5129*/ H.NUMERO
+  FROM (SELECT NVL(MAX(F.NUMERO_CTRC), 0) + 1 NUMERO
+          FROM NIMBO_PEC.FRETE_CTRC F
+         WHERE (:CONTROLA_CTRC_EMPRESA = 1 AND F.CODIGO_EMPRESA = :CODIGO_EMPRESA)
+            OR (NVL(:CONTROLA_CTRC_EMPRESA, 0) = 0
+                AND F.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM NIMBO_VEN.PARAMETROS P
+                                          WHERE NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0))) H
  WHERE :IDENTIFICACAO_AMBIENTE_CTE = 2
-   AND ((:CONTROLA_CTRC_EMPRESA = 1 AND F.CODIGO_EMPRESA = :CODIGO_EMPRESA)
-        OR (NVL(:CONTROLA_CTRC_EMPRESA, 0) = 0
-            AND F.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM NIMBO_VEN.PARAMETROS P
-                                      WHERE NVL(P.CONTROLA_CTRC_EMPRESA, 0) = 0)))
 UNION ALL
 SELECT NIMBO_MAT.GERAR_NUMERO_CTE(:CODIGO_EMPRESA) FROM DUAL
  WHERE :UTILIZA_CTE = 1 AND :IDENTIFICACAO_AMBIENTE_CTE = 1)")});
@@ -1122,8 +1122,9 @@ void TF_Fretes_CTRC_Detalhe::Frete_Natureza_Operacao()
         ShowMessage(QStringLiteral("U.F. do Destinatário inexistente ou não Informado!"));
         Abort();
     }
+    // an empty payer reads as 0 ("Pago"); the save rules refuse it for electronic documents
     const double quemPaga = Campo("QUEMPAGA").AsFloat();
-    if (Campo("QUEMPAGA").IsNull() || quemPaga < 0 || quemPaga > 3) {
+    if (quemPaga < 0 || quemPaga > 3) {
         ShowMessage(QStringLiteral("Tipo de Frete(Pago/A Pagar) não Informado!"));
         Abort();
     }

@@ -774,6 +774,26 @@ TEST_F(Fretes, TheCfopFollowsTheStatesAndAPairWithoutOneKeepsIt)
         campo(f, "UF_DESTINATARIO").SetAsString(QStringLiteral("RS"));
         d.Frete_Natureza_Operacao();
         EXPECT_EQ(campo(f, "CODIGO_NATUREZA_OPERACAO").AsString(), QStringLiteral("6352"));
+        // who pays: only a value below 0 or above 3 stops the rule; an empty one counts as 0
+        campo(f, "UF_DESTINATARIO").SetAsString(QStringLiteral("GO"));
+        const struct
+        {
+            QVariant quemPaga;
+            bool recusado;
+        } pagadores[] = {{QVariant(), false}, {0, false}, {2, false}, {3, false}, {-1, true}, {4, true}};
+        for (const auto& p : pagadores) {
+            SCOPED_TRACE(p.quemPaga.isNull() ? std::string("vazio") : p.quemPaga.toString().toStdString());
+            campo(f, "QUEMPAGA").SetValue(p.quemPaga);
+            campo(f, "CODIGO_NATUREZA_OPERACAO").SetAsString(QStringLiteral("6352"));
+            if (p.recusado) {
+                Script.Expect(mtCustom, QStringLiteral("Tipo de Frete(Pago/A Pagar) não Informado!"));
+                EXPECT_THROW(d.Frete_Natureza_Operacao(), EAbort);
+            } else {
+                d.Frete_Natureza_Operacao();
+            }
+            Script.Verify();
+            EXPECT_EQ(campo(f, "CODIGO_NATUREZA_OPERACAO").AsString(), p.recusado ? u"6352"_s : u"5353"_s);
+        }
         // without the recipient's state the rule stops with its message
         campo(f, "UF_DESTINATARIO").Clear();
         Script.Expect(mtCustom, QStringLiteral("U.F. do Destinatário inexistente ou não Informado!"));
@@ -786,28 +806,55 @@ TEST_F(Fretes, TheCfopFollowsTheStatesAndAPairWithoutOneKeepsIt)
 
 TEST_F(Fretes, NewDocumentsAreNumberedInARowAndTakeTheirSeries)
 {
-    // company 3 numbers its own documents in homologation; company 1 shares one numbering; company 4
-    // has no freight parameters: number 1 and series "U"
+    // company 3 numbers its own documents in homologation, and in production through the server's
+    // CT-e numbering with the CT-e series; company 1 shares one numbering; company 2 in production
+    // without electronic documents and company 4 without freight parameters get number 1
+    enum Numero
+    {
+        Proprio,
+        Compartilhado,
+        Um
+    };
     struct Caso
     {
+        const char* nome;
         int empresa;
+        int utilizaCte, ambiente; // -1: as the demo has it
+        Numero numero;
         const char* serie;
     };
-    const Caso casos[] = {{3, "U"}, {1, "1"}, {4, "U"}}; // only company 1 has a freight order category
+    const Caso casos[] = {
+        {"homologação, numeração própria", 3, -1, -1, Proprio, "U"},
+        {"numeração compartilhada", 1, -1, -1, Compartilhado, "1"},
+        {"sem parâmetros", 4, -1, -1, Um, "U"},
+        {"produção com CT-e", 3, 1, 1, Proprio, "1"},
+        {"produção sem CT-e", 2, 0, 1, Um, "1"},
+    };
     TF_Fretes_CTRC& f = abre();
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.empresa);
-        periodo(f, kDia, c.empresa);
+        SCOPED_TRACE(c.nome);
         const Binds e{{"E", Value(c.empresa)}};
+        if (c.ambiente >= 0) {
+            Binds p{{"U", Value(c.utilizaCte)}, {"A", Value(c.ambiente)}, {"E", Value(c.empresa)}};
+            session->execute(
+                "UPDATE NIMBO_VEN.PARAMETROS SET UTILIZA_CTE = :U, IDENTIFICACAO_AMBIENTE_CTE = :A "
+                "WHERE CODIGO_EMPRESA = :E",
+                p);
+        }
+        periodo(f, kDia, c.empresa);
         const std::int64_t proprio = conta(
             "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = :E", e);
         const std::int64_t compartilhado = conta(
             "SELECT NVL(MAX(NUMERO_CTRC), 0) + 1 FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA IN (SELECT "
             "CODIGO_EMPRESA FROM NIMBO_VEN.PARAMETROS WHERE NVL(CONTROLA_CTRC_EMPRESA, 0) = 0)");
-        const std::int64_t esperado = c.empresa == 3 ? proprio : c.empresa == 1 ? compartilhado : 1;
+        ASSERT_GT(proprio, 2);
+        ASSERT_GT(compartilhado, 2);
         for (int n = 0; n < 2; ++n) {
+            const std::int64_t esperado = c.numero == Proprio         ? proprio + n
+                                          : c.numero == Compartilhado ? compartilhado + n
+                                                                      : 1;
             Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm&) {
-                EXPECT_EQ(campo(f, "NUMERO_CTRC").AsInteger(), c.empresa == 4 ? 1 : esperado + n);
+                EXPECT_EQ(campo(f, "NUMERO_CTRC").AsInteger(), esperado);
                 EXPECT_EQ(campo(f, "SERIE").AsString(), QString::fromLatin1(c.serie));
                 preenche(f, *F_Fretes_CTRC_Detalhe);
                 campo(f, "TOTAL_FATURA").SetAsFloat(1000);
@@ -818,6 +865,7 @@ TEST_F(Fretes, NewDocumentsAreNumberedInARowAndTakeTheirSeries)
                 Click(F_Fretes_CTRC_Detalhe->B_Grava);
             });
             Click(f.B_Novo);
+            Script.Verify();
         }
     }
     // company 4's two documents both hold number 1: nothing forbids it
@@ -862,6 +910,27 @@ TEST_F(Fretes, InvoicesOfADocumentShareOneSpeciesAndSwitchingClearsTheRow)
         });
         Click(d.B_Adiciona);
         EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 1);
+
+        // the stored electronic invoice switched to paper and back: each switch clears the row
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm& nota) {
+            db::TQuery& n = *d.Q_FreteCTRCNota;
+            EXPECT_EQ(n.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).AsInteger(), 10);
+            TF_Frete_CTRC_Nota& t = *F_Frete_CTRC_Nota;
+            for (const int especie : {1, 0, 1, 0}) {
+                SCOPED_TRACE(especie);
+                n.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).SetAsInteger(88);
+                n.FieldByName(QStringLiteral("SERIE")).SetAsString(QStringLiteral("2"));
+                n.FieldByName(QStringLiteral("VALOR_TOTAL_NF")).SetAsFloat(150);
+                t.cxRadioEspecie->SetItemIndex(especie);
+                EXPECT_EQ(t.panelNFe->isVisible(), especie == 0);
+                for (const char* c : {"NUMERO_DOCUMENTO", "SERIE", "VALOR_TOTAL_NF"})
+                    EXPECT_TRUE(n.FieldByName(QString::fromLatin1(c)).IsNull()) << c;
+                EXPECT_EQ(n.FieldByName(QStringLiteral("NOTA_FISCAL_PROPRIA")).AsInteger(), 1); // kept
+            }
+            n.Cancel();
+            nota.Close();
+        });
+        Click(d.B_Altera);
         f.Q_Fretes->Cancel();
         form.Close();
     });
