@@ -1001,9 +1001,8 @@ void TF_FechamentoViagemDetalhe::b_CategoriaClick(QObject*)
 void TF_FechamentoViagemDetalhe::DBEdit1Exit(QObject*)
 {
     if (p_fechado || !Editando()) return;
+    // an empty box is looked up as code 0, which names no vehicle
     db::TField& codigo = Viagem().FieldByName(u"CODIGO_VEICULO"_s);
-    // an empty box is no vehicle: the trip may go without one
-    if (codigo.IsNull()) return;
     std::unique_ptr<db::TQuery> q = NovaConsulta(
         {u"SELECT /*PRG# 8242*/ SUBSTR(NIMBO_FRO.DESCRICAO_EQUIPAMENTO(CODIGO_EQUIPAMENTO), 1, 30) DESCRICAO,"_s,
          u"       NUMERO_PLACA, ATIVO_INATIVO"_s, u"  FROM NIMBO_FRO.EQUIPAMENTO"_s,

@@ -256,6 +256,68 @@ TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
     EXPECT_TRUE(mostrado);
 }
 
+// Leaving the vehicle box looks the code up as a number, an empty box as 0: a code without an active
+// vehicle keeps the box and says why; an active one fills the description and the plate.
+TEST_F(Detalhe, TheVehicleBoxIsLookedUpWhenLeftAndRefusesAnEmptyUnknownOrInactiveCode)
+{
+    const std::int64_t v = viagem();
+    const double ativo =
+        conta("SELECT MIN(CODIGO_EQUIPAMENTO) FROM NIMBO_FRO.EQUIPAMENTO WHERE ATIVO_INATIVO = "
+              "'A' AND NUMERO_PLACA IS NOT NULL AND CODIGO_EQUIPAMENTO > :ID",
+              0);
+    const double inativo = conta("SELECT MAX(CODIGO_EQUIPAMENTO) FROM NIMBO_FRO.EQUIPAMENTO WHERE "
+                                 "CODIGO_EQUIPAMENTO <> :ID",
+                                 std::int64_t(ativo));
+    dbserver::Binds b{{"C", dbserver::Value(inativo)}};
+    session->execute("UPDATE NIMBO_FRO.EQUIPAMENTO SET ATIVO_INATIVO = 'I' WHERE CODIGO_EQUIPAMENTO = :C", b);
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :ID", 0), 0);
+    const auto texto = [&](const char* sql) {
+        return QString::fromStdString(
+            session->scalar(sql, dbserver::Binds{{"C", dbserver::Value(ativo)}}).text());
+    };
+    const QString descricao = texto("SELECT SUBSTR(NIMBO_FRO.DESCRICAO_EQUIPAMENTO(:C), 1, 30) FROM DUAL");
+    const QString placa =
+        texto("SELECT NUMERO_PLACA FROM NIMBO_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :C");
+    ASSERT_FALSE(descricao.isEmpty());
+
+    const QString naoLocalizado = u"Atenção! Veículo não localizado. Verifique!"_s;
+    const struct
+    {
+        const char* nome;
+        QVariant codigo;
+        QString aviso; // empty: accepted
+    } casos[] = {
+        {"vazio", QVariant(), naoLocalizado},
+        {"inexistente", 987654, naoLocalizado},
+        {"inativo", inativo, u"Atenção! Veículo encontra-se Inativo no sistema. Verifique!"_s},
+        {"ativo", ativo, QString()},
+    };
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        db::TQuery& q = *d.MainTable;
+        ASSERT_EQ(q.State(), db::dsEdit);
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.nome);
+            q.FieldByName(u"VEICULO_DESCRICAO"_s).SetAsString(u"ANTES"_s);
+            q.FieldByName(u"PLACA_VEICULO"_s).SetAsString(u"ANT0000"_s);
+            q.FieldByName(u"CODIGO_VEICULO"_s).SetValue(c.codigo);
+            if (!c.aviso.isEmpty()) {
+                Script.Expect(mtWarning, c.aviso);
+                EXPECT_THROW(d.DBEdit1Exit(d.DBEdit1), EAbort);
+            } else {
+                d.DBEdit1Exit(d.DBEdit1);
+            }
+            Script.Verify();
+            // the box keeps what was typed
+            EXPECT_EQ(q.FieldByName(u"CODIGO_VEICULO"_s).IsNull(), c.codigo.isNull());
+            EXPECT_DOUBLE_EQ(q.FieldByName(u"CODIGO_VEICULO"_s).AsFloat(), c.codigo.toDouble());
+            EXPECT_EQ(q.FieldByName(u"VEICULO_DESCRICAO"_s).AsString(),
+                      c.aviso.isEmpty() ? descricao : u"ANTES"_s);
+            EXPECT_EQ(q.FieldByName(u"PLACA_VEICULO"_s).AsString(), c.aviso.isEmpty() ? placa : u"ANT0000"_s);
+        }
+        q.Cancel();
+    });
+}
+
 TEST_F(Detalhe, ThePanelsFollowTheSignOfTotalAndTheClosingAsksForWhatItNeeds)
 {
     struct Caso
