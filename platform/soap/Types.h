@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,6 +25,14 @@ enum class TypeKind : std::uint8_t
     Simple
 };
 
+// A member of a class as the class's type description declares it: its name on the wire and its XML
+// option flags (the xo* values below; 0 for a plain member).
+struct MemberInfo
+{
+    const char* Name;
+    int XMLOptions;
+};
+
 struct TypeInfo
 {
     const char* Name;
@@ -31,7 +40,20 @@ struct TypeInfo
     TypeKind Kind;
     // A class's parent class; nullptr where it derives from TRemotable directly.
     const TypeInfo* Parent = nullptr;
+    // The members the class itself declares, in declaration order; an element class declares none.
+    const MemberInfo* Members = nullptr;
+    int MemberCount = 0;
 };
+
+// A class's member by its exact name, from the class's own members, then its parent's, and so on;
+// nullptr when no class of the line declares it.
+inline const MemberInfo* FindMember(const TypeInfo* cls, std::string_view name)
+{
+    for (; cls; cls = cls->Parent)
+        for (int i = 0; i < cls->MemberCount; ++i)
+            if (name == cls->Members[i].Name) return &cls->Members[i];
+    return nullptr;
+}
 
 enum class ParamMode : std::uint8_t
 {

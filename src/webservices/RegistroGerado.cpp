@@ -9,8 +9,1267 @@ namespace {
 using K = ::soap::TypeKind;
 using P = ::soap::ParamMode;
 
+const ::soap::MemberInfo members_cargo_Localidade2[] = {
+    {"Atualizar", 1}, {"Codigo", 1}, {"CodigoDocumento", 5}, {"CodigoIntegracao", 5}, {"Descricao", 5}, {"IBGE", 1},
+    {"Pais", 5}, {"Regiao", 5}, {"SiglaUF", 5},
+};
+const ::soap::MemberInfo members_cargo_Empresa4[] = {
+    {"ANTT", 5}, {"Bairro", 5}, {"CEP", 5}, {"CNAE", 5}, {"CNPJ", 5}, {"CodigoIBGECidade", 1},
+    {"CodigoIntegracao", 5}, {"Complemento", 5}, {"Contato", 5}, {"DataEmissaoANTT", 5},
+    {"DataFinalCertificado", 5}, {"DataInicialCertificado", 5}, {"DataValidadeANTT", 5}, {"Email", 5},
+    {"EmailAdministrativo", 5}, {"EmailContador", 5}, {"Endereco", 5}, {"Fax", 5}, {"InscricaoEstadual", 5},
+    {"Inscricao_ST", 5}, {"NomeContador", 5}, {"NomeFantasia", 5}, {"Numero", 5}, {"OptanteSimplesNacional", 5},
+    {"RazaoSocial", 5}, {"Responsavel", 5}, {"SenhaCertificado", 5}, {"SerieCertificado", 5}, {"Status", 5},
+    {"StatusEmail", 1}, {"StatusEmailAdministrativo", 1}, {"StatusEmailContador", 1}, {"Suframa", 5},
+    {"Telefone", 5}, {"TelefoneContador", 5}, {"TelefoneContato", 5}, {"TipoInclusaoPedagioBaseCalculoICMS", 1},
+};
+const ::soap::MemberInfo members_cargo_Motorista5[] = {
+    {"Ativo", 1}, {"CPF", 5}, {"Codigo", 1}, {"Excluir", 1}, {"Nome", 5},
+};
+const ::soap::MemberInfo members_cargo_Cliente2[] = {
+    {"Area", 5}, {"Bairro", 5}, {"CEP", 5}, {"CPFCNPJ", 5}, {"Cidade", 5}, {"Cidades", 5},
+    {"ClassificacaoPessoaCor", 5}, {"Codigo", 1}, {"CodigoAtividade", 1}, {"CodigoIntegracao", 5},
+    {"CodigoPais", 1}, {"Complemento", 5}, {"DataCadastro", 5}, {"DescricaoAtividade", 5}, {"DescricaoPais", 5},
+    {"Emails", 5}, {"EmailsContador", 5}, {"EmailsContato", 5}, {"EmailsTransportador", 5}, {"Endereco", 5},
+    {"Exportacao", 1}, {"IM", 5}, {"InscricaoSuframa", 5}, {"Latitude", 1}, {"Localidade", 1}, {"Longitude", 1},
+    {"Nome", 5}, {"NomeFantasia", 5}, {"Numero", 5}, {"NumeroDocumentoExportacao", 5}, {"PontoTransbordo", 1},
+    {"RGIE", 5}, {"Raio", 1}, {"RazaoSocial", 5}, {"SalvarEndereco", 1}, {"SiglaPais", 5}, {"StatusEmails", 1},
+    {"StatusEmailsContador", 1}, {"StatusEmailsContato", 1}, {"StatusEmailsTransportador", 1}, {"Subareas", 5},
+    {"Telefone1", 5}, {"Telefone2", 5}, {"Tipo", 5}, {"TipoArea", 1}, {"UF", 5},
+};
+const ::soap::MemberInfo members_cargo_Filial3[] = {
+    {"CNPJ", 5}, {"Codigo", 1}, {"NomeFantasia", 5}, {"RazaoSocial", 5},
+};
+const ::soap::MemberInfo members_cargo_Observacao4[] = {
+    {"Descricao", 5}, {"Identificador", 5},
+};
+const ::soap::MemberInfo members_cargo_CTe3[] = {
+    {"CFOP", 1}, {"CTeAnulacao", 5}, {"CTeComplementar", 5}, {"CTeSubstituicao", 5}, {"Chave", 5},
+    {"ChaveCTEReferenciado", 5}, {"ChaveCTeComplementado", 5}, {"Codigo", 1}, {"CodigoDuplicado", 1},
+    {"Containers", 5}, {"DataCancelamento", 5}, {"DataEmissao", 1}, {"Destinatario", 5}, {"DetalhesRetira", 5},
+    {"DocumentosAnteriores", 5}, {"DocumentosAnterioresDePapel", 5}, {"Duplicata", 5}, {"Emitente", 5},
+    {"Expedidor", 5}, {"IndicadorGlobalizado", 1}, {"IndicadorIETomador", 5},
+    {"InformacaoAdicionalContribuinte", 5}, {"InformacaoAdicionalFisco", 5}, {"InformacaoCarga", 5},
+    {"InformacaoModal", 5}, {"LocalidadeFimPrestacao", 5}, {"LocalidadeInicioPrestacao", 5},
+    {"MensagemRetornoSefaz", 5}, {"ModalAereo", 5}, {"ModalAquaviario", 5}, {"ModalDutoviario", 5},
+    {"ModalFerroviario", 5}, {"ModalMultimodal", 5}, {"ModalRodoviario", 5}, {"NFEs", 5}, {"NaturezaOP", 5},
+    {"NotasFiscais", 5}, {"Numero", 1}, {"NumeroPedido", 5}, {"NumeroRomaneio", 5}, {"NumeroViagem", 5},
+    {"ObservacoesContribuinte", 5}, {"ObservacoesFisco", 5}, {"ObservacoesGeral", 5}, {"OutrosDocumentos", 5},
+    {"PesoTotal", 1}, {"ProdutosPerigosos", 5}, {"Protocolo", 5}, {"ProtocoloCancelamentoInutilizacao", 5},
+    {"QuantidadesCarga", 5}, {"Recebedor", 5}, {"Remetente", 5}, {"Retira", 1}, {"Seguros", 5}, {"Serie", 5},
+    {"SituacaoCTeSefaz", 1}, {"TipoAmbiente", 1}, {"TipoCTE", 1}, {"TipoImpressao", 1}, {"TipoModal", 1},
+    {"TipoPagamento", 1}, {"TipoServico", 1}, {"TipoTomador", 1}, {"Tomador", 5}, {"ValorFrete", 5}, {"Versao", 5},
+    {"Xml", 5},
+};
+const ::soap::MemberInfo members_cargo_CTeAnulacao2[] = {
+    {"ChaveCTeAnulado", 5}, {"DataAnulacao", 1},
+};
+const ::soap::MemberInfo members_cargo_CTeComplementar2[] = {
+    {"ChaveCTeComplementado", 5},
+};
+const ::soap::MemberInfo members_cargo_CTeSubstituicao2[] = {
+    {"Chave", 5}, {"ChaveCTeSubstituido", 5}, {"ContribuinteICMS", 1}, {"DataEmissao", 1}, {"Emitente", 1},
+    {"ModeloDocumentoFiscal", 1}, {"Numero", 5}, {"Serie", 5}, {"Subserie", 5}, {"Tipo", 1}, {"Valor", 1},
+};
+const ::soap::MemberInfo members_cargo_DocumentoAnterior2[] = {
+    {"ChaveAcesso", 5}, {"Emitente", 5},
+};
+const ::soap::MemberInfo members_cargo_DocumentoAnteriorPapel2[] = {
+    {"DataEmissao", 1}, {"Emitente", 5}, {"Numero", 5}, {"Serie", 5}, {"TipoDocumentoTransportaAnteriorPapel", 5},
+};
+const ::soap::MemberInfo members_cargo_Duplicata2[] = {
+    {"DataDuplicata", 1}, {"Parcela", 1}, {"ValorDuplicata", 1},
+};
+const ::soap::MemberInfo members_cargo_InformacaoCarga2[] = {
+    {"CaracteristicaServico", 5}, {"CaracteristicaTransporte", 5}, {"Container", 5}, {"DataEntregaContainer", 1},
+    {"NumeroLacreContainer", 5}, {"OutrasCaracteristicas", 5}, {"ProdutoPredominante", 5},
+    {"ValorCargaAverbacao", 1}, {"ValorTotalCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_InformacaoModal2[] = {
+    {"CodigoDocumentacaoPortoDestino", 5}, {"CodigoDocumentacaoPortoOrigem", 5},
+    {"CodigoDocumentacaoPortoPassagemCinco", 5}, {"CodigoDocumentacaoPortoPassagemDois", 5},
+    {"CodigoDocumentacaoPortoPassagemQuatro", 5}, {"CodigoDocumentacaoPortoPassagemTres", 5},
+    {"CodigoDocumentacaoPortoPassagemUm", 5}, {"CodigoDocumentacaoTerminalDestino", 5},
+    {"CodigoDocumentacaoTerminalOrigem", 5}, {"DescricaoCarrier", 5}, {"DescricaoViagem", 5}, {"NumeroBooking", 5},
+    {"NumeroControle", 5}, {"OcorreuSinistroAvaria", 1}, {"PortoDestino", 1}, {"PortoOrigem", 1},
+    {"PortoPassagemCinco", 1}, {"PortoPassagemDois", 1}, {"PortoPassagemQuatro", 1}, {"PortoPassagemTres", 1},
+    {"PortoPassagemUm", 1}, {"TerminalDestino", 1}, {"TerminalOrigem", 1}, {"TipoPropostaFeeder", 1}, {"Viagem", 1},
+};
+const ::soap::MemberInfo members_cargo_ModalAereo2[] = {
+    {"ClasseTarifa", 5}, {"CodigoTarifa", 5}, {"DataPrevistaEntrega", 1}, {"Dimensao", 5}, {"Manuseios", 5},
+    {"NumeroMinuta", 5}, {"NumeroOperacionalConhecimentoAereo", 5}, {"ValorTarifa", 5},
+};
+const ::soap::MemberInfo members_cargo_ModalAereoManuseio2[] = {
+    {"InformacaoManuseio", 1},
+};
+const ::soap::MemberInfo members_cargo_ModalAquaviario2[] = {
+    {"Balsas", 5}, {"Direcao", 5}, {"Navio", 1}, {"NumeroViagem", 5}, {"ValorAdicionalAfrmm", 5},
+    {"ValorPrestacaoAfrmm", 5},
+};
+const ::soap::MemberInfo members_cargo_ModalAquaviarioBalsa2[] = {
+    {"Balsa", 5},
+};
+const ::soap::MemberInfo members_cargo_ModalAquaviarioContainer2[] = {
+    {"Container", 1}, {"Documentos", 5}, {"Lacre1", 5}, {"Lacre2", 5}, {"Lacre3", 5}, {"NumeroContainer", 5},
+};
+const ::soap::MemberInfo members_cargo_ModalAquaviarioContainerDocumento2[] = {
+    {"Chave", 5}, {"Numero", 5}, {"Serie", 5}, {"TipoDocumento", 1}, {"UnidadeMedidaRateada", 1},
+};
+const ::soap::MemberInfo members_cargo_ModalDutoviario2[] = {
+    {"DataFimPrestacaoServico", 5}, {"DataInicioPrestacaoServico", 5}, {"ValorTarifa", 5},
+};
+const ::soap::MemberInfo members_cargo_ModalFerroviario2[] = {
+    {"ChaveCTeFerroviaOrigem", 5}, {"FerroviaEmitente", 5}, {"Ferrovias", 5}, {"NumeroFluxoFerroviario", 5},
+    {"ResponsavelFaturamento", 5}, {"TipoTrafego", 1}, {"ValorFrete", 1},
+};
+const ::soap::MemberInfo members_cargo_ModalFerroviarioFerrovia2[] = {
+    {"Ferrovia", 1},
+};
+const ::soap::MemberInfo members_cargo_ModalMultimodal2[] = {
+    {"Containers", 5}, {"IndicadorNegociavel", 5}, {"NumeroCOTM", 5},
+};
+const ::soap::MemberInfo members_cargo_ModalMultimodalContainer2[] = {
+    {"Container", 1}, {"Documentos", 5}, {"Lacre1", 5}, {"Lacre2", 5}, {"Lacre3", 5},
+};
+const ::soap::MemberInfo members_cargo_ModalMultimodalContainerDocumento2[] = {
+    {"Chave", 5}, {"Numero", 5}, {"Serie", 5}, {"TipoDocumento", 1}, {"UnidadeMedidaRateada", 1},
+};
+const ::soap::MemberInfo members_cargo_ModalRodoviario2[] = {
+    {"CIOT", 5}, {"DataEntrega", 5}, {"Lotacao", 1}, {"Motoristas", 5}, {"RNTRC", 5}, {"Veiculos", 5},
+};
+const ::soap::MemberInfo members_cargo_NFe2[] = {
+    {"CFOP", 5}, {"Chave", 5}, {"DataEmissao", 1}, {"NCMPredominante", 5}, {"Numero", 1},
+    {"NumeroControleCliente", 5}, {"NumeroPedido", 5}, {"NumeroReferenciaEDI", 5}, {"NumeroRomaneio", 5},
+    {"PINSuframa", 5}, {"Peso", 1}, {"PesoCubado", 1}, {"Protocolo", 5}, {"Transportador", 5}, {"Valor", 1},
+    {"Volumes", 1},
+};
+const ::soap::MemberInfo members_cargo_NotaFiscal6[] = {
+    {"BaseCalculoICMS", 1}, {"BaseCalculoICMSST", 1}, {"CFOP", 5}, {"DataEmissao", 1}, {"ModeloNotaFiscal", 1},
+    {"NCMPredominante", 5}, {"Numero", 5}, {"NumeroControleCliente", 5}, {"NumeroReferenciaEDI", 5}, {"PIN", 5},
+    {"PINSuframa", 5}, {"Peso", 1}, {"Serie", 5}, {"Valor", 1}, {"ValorICMS", 1}, {"ValorICMSST", 1},
+    {"ValorProdutos", 1},
+};
+const ::soap::MemberInfo members_cargo_Observacao3[] = {
+    {"Campo", 5}, {"Texto", 5},
+};
+const ::soap::MemberInfo members_cargo_OutroDocumento2[] = {
+    {"CFOP", 5}, {"DataEmissao", 1}, {"Descricao", 5}, {"NCMPredominante", 5}, {"Numero", 5},
+    {"NumeroControleCliente", 5}, {"NumeroReferenciaEDI", 5}, {"PINSuframa", 5}, {"Peso", 1}, {"Tipo", 1},
+    {"Valor", 1},
+};
+const ::soap::MemberInfo members_cargo_ProdutoPerigoso2[] = {
+    {"ClasseRisco", 5}, {"Grupo", 5}, {"NomeApropriado", 5}, {"NumeroONU", 1}, {"PontoFulgor", 5},
+    {"Quantidade", 5}, {"QuantidadeTotal", 5}, {"UnidadeDeMedida", 5}, {"Volumes", 5},
+};
+const ::soap::MemberInfo members_cargo_QuantidadeCarga2[] = {
+    {"Medida", 5}, {"Quantidade", 1}, {"Unidade", 1}, {"UnidadeMedida", 5},
+};
+const ::soap::MemberInfo members_cargo_Seguro2[] = {
+    {"Apolice", 5}, {"Averbacao", 5}, {"CNPJSeguradora", 5}, {"ResponsavelSeguro", 1}, {"Seguradora", 5},
+    {"Valor", 1},
+};
+const ::soap::MemberInfo members_cargo_UnidadeMedida3[] = {
+    {"Codigo", 1}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_ApoliceSeguro2[] = {
+    {"DataUltimoAlerta", 5}, {"Empresa", 5}, {"FimVigencia", 1}, {"GrupoPessoa", 5}, {"InicioVigencia", 1},
+    {"NumeroApolice", 5}, {"NumeroAverbacao", 5}, {"Observacao", 5}, {"Pessoa", 5}, {"Responsavel", 1},
+    {"Seguradora", 5}, {"SeguradoraAverbacao", 1}, {"ValorLimiteApolice", 1},
+};
+const ::soap::MemberInfo members_cargo_DadosAverbacao2[] = {
+    {"Adicional", 1}, {"ApoliceSeguroAverbacao", 5}, {"Averbacao", 5}, {"CTe", 5}, {"ChaveCTe", 5}, {"ChaveNFe", 5},
+    {"CodigoIntegracao", 1}, {"CodigoRetorno", 5}, {"DataRetorno", 5}, {"Desconto", 1}, {"Forma", 1}, {"IOF", 1},
+    {"MensagemRetorno", 5}, {"NumeroCarga", 5}, {"NumeroOS", 5}, {"NummeroBooking", 5}, {"Percentual", 5},
+    {"Protocolo", 5}, {"SeguradoraAverbacao", 1}, {"SituacaoFechamento", 1}, {"Status", 1}, {"Tipo", 1},
+    {"tentativasIntegracao", 1},
+};
+const ::soap::MemberInfo members_cargo_Seguradora2[] = {
+    {"ClienteSeguradora", 5}, {"Nome", 5}, {"Observacao", 5},
+};
+const ::soap::MemberInfo members_cargo_TokenCte2[] = {
+    {"Token", 5},
+};
+const ::soap::MemberInfo members_cargo_Anexo2[] = {
+    {"Arquivo", 5}, {"Extensao", 5}, {"Nome", 5},
+};
+const ::soap::MemberInfo members_cargo_DivisaoCapacidadeModeloVeicular2[] = {
+    {"Capacidade", 1}, {"Codigo", 1}, {"Coluna", 5}, {"Descricao", 5}, {"Piso", 5}, {"UnidadeDeMedida", 5},
+};
+const ::soap::MemberInfo members_cargo_ModeloVeicular2[] = {
+    {"CodigoAgrupamentoCarga", 5}, {"CodigoIntegracao", 5}, {"CodigoInterno", 1}, {"Descricao", 5},
+    {"DivisaoCapacidade", 5}, {"QuantidadeExtraExcedenteTolerado", 1}, {"TipoModeloVeicular", 1},
+};
+const ::soap::MemberInfo members_cargo_Motorista6[] = {
+    {"Ativo", 5}, {"CPF", 5}, {"CategoriaCNH", 5}, {"Codigo", 1}, {"CodigoIntegracao", 5}, {"DadosBancarios", 5},
+    {"DataAdmissao", 5}, {"DataEmissaoRG", 5}, {"DataHabilitacao", 5}, {"DataNascimento", 5},
+    {"DataSuspensaoFim", 5}, {"DataSuspensaoInicio", 5}, {"DataValidadeGR", 5}, {"DataVencimentoHabilitacao", 5},
+    {"Email", 5}, {"Endereco", 5}, {"Escolaridade", 5}, {"EstadoCivil", 5}, {"EstadoRG", 5}, {"ListaContatos", 5},
+    {"ListaDadosBancarios", 5}, {"MotivoBloqueio", 5}, {"Nome", 5}, {"NumeroCartao", 5}, {"NumeroHabilitacao", 5},
+    {"NumeroPISPASEP", 5}, {"OrgaoEmissorRG", 5}, {"RG", 5}, {"Transportador", 5}, {"tipoMotorista", 1},
+};
+const ::soap::MemberInfo members_cargo_MotoristaContato2[] = {
+    {"CPF", 5}, {"DataNascimento", 5}, {"Email", 5}, {"Nome", 5}, {"Telefone", 5}, {"TipoParentesco", 1},
+};
+const ::soap::MemberInfo members_cargo_Navio2[] = {
+    {"Atualizar", 1}, {"Codigo", 1}, {"CodigoDocumento", 5}, {"CodigoEmbarcacao", 5}, {"CodigoIMO", 5},
+    {"CodigoIRIN", 5}, {"CodigoIntegracao", 1}, {"Descricao", 5}, {"InativarCadastro", 1}, {"TipoEmbarcacao", 1},
+};
+const ::soap::MemberInfo members_cargo_Porto2[] = {
+    {"AtivarDespachanteComoConsignatario", 1}, {"Atualizar", 1}, {"Codigo", 1}, {"CodigoDocumento", 5},
+    {"CodigoIATA", 5}, {"CodigoIntegracao", 1}, {"CodigoMercante", 5}, {"Descricao", 5},
+    {"DiasAntesDoPodParaEnvioDaDocumentacao", 5}, {"Empresa", 5}, {"InativarCadastro", 1}, {"Localidade", 5},
+    {"QuantidadeHorasFaturamentoAutomatico", 1},
+};
+const ::soap::MemberInfo members_cargo_Schedule2[] = {
+    {"Atualizar", 1}, {"DataDeadLine", 5}, {"DataPrevisaoChegadaNavio", 5}, {"DataPrevisaoSaidaNavio", 5},
+    {"ETAConfirmado", 1}, {"ETSConfirmado", 1}, {"InativarCadastro", 1}, {"PortoAtracacao", 5},
+    {"TerminalAtracacao", 5},
+};
+const ::soap::MemberInfo members_cargo_TerminalPorto2[] = {
+    {"Atualizar", 1}, {"Codigo", 1}, {"CodigoDocumento", 5}, {"CodigoIntegracao", 1}, {"CodigoMercante", 5},
+    {"CodigoObservacaoContribuinte", 5}, {"CodigoTerminal", 5}, {"Descricao", 5}, {"InativarCadastro", 1},
+    {"Porto", 5}, {"QuantidadeDiasEnvioDocumentacao", 1}, {"Terminal", 5},
+};
+const ::soap::MemberInfo members_cargo_TipoOperacao2[] = {
+    {"Atualizar", 1}, {"BloquearEmissaoDeEntidadeSemCadastro", 1}, {"BloquearEmissaoDosDestinatario", 1},
+    {"CNPJsDaOperacao", 5}, {"CNPJsDestinatariosNaoAutorizados", 5}, {"CodigoIntegracao", 5}, {"Descricao", 5},
+    {"ModalPropostaMultimodal", 1}, {"TipoCobrancaMultimodal", 1}, {"TipoPropostaMultimodal", 1},
+    {"TipoServicoMultimodal", 1},
+};
+const ::soap::MemberInfo members_cargo_UnidadeDeMedida2[] = {
+    {"Codigo", 1}, {"Descricao", 5}, {"UnidadeMedida", 1},
+};
+const ::soap::MemberInfo members_cargo_Viagem2[] = {
+    {"Atualizar", 1}, {"Codigo", 1}, {"CodigoIntegracao", 1}, {"DataDeadLine", 5}, {"DataPrevisaoChegadaNavio", 5},
+    {"DataPrevisaoSaidaNavio", 5}, {"Descricao", 5}, {"Direcao", 1}, {"ETAConfirmado", 1}, {"ETSConfirmado", 1},
+    {"InativarCadastro", 1}, {"Navio", 5}, {"NumeroViagem", 1}, {"PortoAtracacao", 5}, {"Schedules", 5},
+    {"TerminalAtracacao", 5},
+};
+const ::soap::MemberInfo members_cargo_Container2[] = {
+    {"Atualizar", 1}, {"Codigo", 1}, {"CodigoIntegracao", 1}, {"DencidadeProduto", 1}, {"Descricao", 5},
+    {"InativarCadastro", 1}, {"Lacre1", 5}, {"Lacre2", 5}, {"Lacre3", 5}, {"Numero", 5}, {"PesoLiquido", 1},
+    {"Tara", 1}, {"TipoContainer", 5}, {"TipoPropriedade", 1}, {"Volume", 1},
+};
+const ::soap::MemberInfo members_cargo_TipoContainer2[] = {
+    {"Atualizar", 1}, {"Codigo", 1}, {"CodigoDocumento", 5}, {"CodigoIntegracao", 1}, {"Descricao", 5}, {"FFE", 5},
+    {"InativarCadastro", 1}, {"MetrosCubicos", 1}, {"PesoLiquido", 1}, {"PesoMaximo", 1}, {"TEU", 5}, {"Tara", 1},
+    {"Valor", 1},
+};
+const ::soap::MemberInfo members_cargo_Averbacao2[] = {
+    {"CNPJResponsavel", 5}, {"CNPJSeguradora", 5}, {"NomeSeguradora", 5}, {"NumeroApolice", 5},
+    {"NumeroAverbacao", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaPedidoProduto2[] = {
+    {"NumeroLotePedidoProdutoLote", 5}, {"PesoTotalEmbalagem", 1}, {"PesoUnitario", 1}, {"Produto", 5},
+    {"Quantidade", 1}, {"QuantidadePlanejada", 1}, {"Valor", 1}, {"ValorUnitario", 1},
+};
+const ::soap::MemberInfo members_cargo_CentroCusto2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_PropostaComercial2[] = {
+    {"CodigoIntegracao", 1}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_TipoCargaEmbarcador2[] = {
+    {"CNPJsDoTipoCargaNoEmbarcador", 5}, {"ClasseONU", 5}, {"CodigoIntegracao", 5}, {"CodigoPSNONU", 5},
+    {"Descricao", 5}, {"ObservacaoONU", 5}, {"SequenciaONU", 5},
+};
+const ::soap::MemberInfo members_cargo_Transbordo2[] = {
+    {"CodigoIntegracao", 1}, {"Navio", 5}, {"Porto", 5}, {"Sequencia", 1}, {"Terminal", 5}, {"Viagem", 5},
+};
+const ::soap::MemberInfo members_cargo_AgrupamentoCarga2[] = {
+    {"ProtocoloCargaAgrupadora", 1}, {"ProtocoloCargasAgrupadas", 5},
+};
+const ::soap::MemberInfo members_cargo_BlocoCarregamento4[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_Carregamento3[] = {
+    {"BlocosPedidosCarregamento", 5}, {"CodigoIntegracaoFilial", 5}, {"CodigoIntegracaoTipoCarga", 5},
+    {"CodigoIntegracaoTipoOperacao", 5}, {"CodigoModeloVeicular", 5}, {"Motorista", 5}, {"NumeroCarregamento", 5},
+    {"Observacao", 5}, {"ProtocoloCarregamento", 1}, {"ProtocoloIntegracaoCarga", 1}, {"ProtocoloPreCarga", 5},
+    {"ProtocolosPedidos", 5}, {"Reboque1", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_CarregamentoPreCarga2[] = {
+    {"Motoristas", 5}, {"NumeroPreCarga", 5}, {"Transportador", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_Distribuicao2[] = {
+    {"TipoOperacao", 5}, {"TransportadorDistribuidor", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_Doca2[] = {
+    {"CodigoIntegracao", 5},
+};
+const ::soap::MemberInfo members_cargo_EDINotfis2[] = {
+    {"DataCriacaoEDI", 5}, {"EDI", 5}, {"ProtocoloCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_EmpresaResponsavel2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_FaixaTemperatura2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_FreteNegociado2[] = {
+    {"Aprovadores", 5}, {"CPFOperador", 5}, {"NomeOperador", 5},
+};
+const ::soap::MemberInfo members_cargo_FreteNegociadoAprovador2[] = {
+    {"CPF", 5}, {"Nome", 5},
+};
+const ::soap::MemberInfo members_cargo_Funcionario2[] = {
+    {"CNPJ", 5}, {"CPF", 5}, {"CodigoIntegracao", 5}, {"Email", 5}, {"Login", 5}, {"Nome", 5}, {"PerfilAcesso", 5},
+    {"RG", 5}, {"Telefone", 5}, {"TipoComercial", 1},
+};
+const ::soap::MemberInfo members_cargo_TipoDetalhe2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_BlocoCarregamento3[] = {
+    {"Bloco", 5}, {"Codigo", 1},
+};
+const ::soap::MemberInfo members_cargo_CentroResultado4[] = {
+    {"CodigoIntegracao", 5}, {"Valor", 1},
+};
+const ::soap::MemberInfo members_cargo_ContaContabil2[] = {
+    {"CodigoIntegracao", 5},
+};
+const ::soap::MemberInfo members_cargo_Documentacao2[] = {
+    {"CPFOperadorCarga", 5}, {"CargaIMO", 1}, {"DataGeracao", 5}, {"EmailOperadorCarga", 5},
+    {"EmailOperadorTrakingDocumentacao", 5}, {"NomeOperadorCarga", 5}, {"PortoDestino", 5}, {"PortoOrigem", 5},
+    {"Protocolo", 1}, {"SituacaoTrackingDocumentacao", 1}, {"TipoIMO", 1}, {"TipoTrackingDocumentacao", 1},
+    {"Viagem", 5},
+};
+const ::soap::MemberInfo members_cargo_Protocolos3[] = {
+    {"Protocolo", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoIntegracaoPagamento2[] = {
+    {"MensagemRetorno", 5}, {"ProcessadoSucesso", 1}, {"ProtolocoIntegracao", 1},
+};
+const ::soap::MemberInfo members_cargo_Filial4[] = {
+    {"Ativo", 1}, {"CNPJ", 5}, {"CodigoAtividade", 1}, {"CodigoIntegracao", 5}, {"Descricao", 5}, {"Endereco", 5},
+    {"TipoFilial", 1},
+};
+const ::soap::MemberInfo members_cargo_CentroResultado3[] = {
+    {"Codigo", 1}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_PlanoDeConta2[] = {
+    {"Codigo", 1}, {"CodigoIntegracao", 5}, {"Descricao", 5}, {"Plano", 5},
+};
+const ::soap::MemberInfo members_cargo_Justificativa2[] = {
+    {"Codigo", 1}, {"CodigoIntegradao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_Componente2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"TipoComponenteFrete", 1},
+};
+const ::soap::MemberInfo members_cargo_ComponenteAdicional2[] = {
+    {"Componente", 5}, {"DescontarValorTotalAReceber", 1}, {"IncluirBaseCalculoICMS", 1}, {"ValorComponente", 1},
+};
+const ::soap::MemberInfo members_cargo_FreteValor2[] = {
+    {"ComponentesAdicionais", 5}, {"FreteFilialEmissora", 1}, {"FreteProprio", 1}, {"ICMS", 5}, {"ISS", 5},
+    {"ValorAReceberSemImpostoIncluso", 1}, {"ValorPrestacaoServico", 1}, {"ValorTotalAReceber", 1},
+};
+const ::soap::MemberInfo members_cargo_FreteRota2[] = {
+    {"Codigo", 5}, {"DescricaoDestinos", 5}, {"Destino", 5}, {"ModeloVeicularCarga", 5}, {"Origem", 5},
+    {"Tabela", 5}, {"TipoCarga", 5}, {"ValorFrete", 1}, {"ValorFreteAPagar", 1}, {"ValorFreteLeilao", 1},
+    {"ValorFreteOperador", 1}, {"ValorFreteTabelaFrete", 1}, {"ValorPedagio", 1}, {"rotaSemFrete", 5},
+    {"situacao", 1}, {"tabelas", 5},
+};
+const ::soap::MemberInfo members_cargo_Equipamento2[] = {
+    {"AnoFabricacao", 1}, {"AnoModelo", 1}, {"Ativo", 1}, {"CapacidadeTanque", 1}, {"CentroResultado", 5},
+    {"Chassi", 5}, {"Codigo", 1}, {"Cor", 5}, {"DataAquisicao", 5}, {"Descricao", 5}, {"Hodometro", 1},
+    {"Horimetro", 1}, {"Marca", 5}, {"Modelo", 5}, {"Numero", 5}, {"Renavan", 5}, {"Segmento", 5},
+};
+const ::soap::MemberInfo members_cargo_Marca2[] = {
+    {"Ativo", 1}, {"CodigoIntegracao", 5}, {"Descricao", 5}, {"TipoVeiculo", 1},
+};
+const ::soap::MemberInfo members_cargo_Modelo2[] = {
+    {"Ativo", 1}, {"CodigoFIPE", 5}, {"CodigoIntegracao", 5}, {"Descricao", 5}, {"Marca", 5}, {"NumeroEixos", 1},
+    {"PossuiArla32", 1},
+};
+const ::soap::MemberInfo members_cargo_Proprietario2[] = {
+    {"CIOT", 5}, {"FornecedorValePedagio", 5}, {"NumeroCompraValePedagio", 5}, {"ResponsavelValePedagio", 5},
+    {"TipoTACVeiculo", 1}, {"TransportadorTerceiro", 5}, {"ValorValePedagio", 1},
+};
+const ::soap::MemberInfo members_cargo_SegmentoVeiculo2[] = {
+    {"Codigo", 1}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_TecnologiaRastreador2[] = {
+    {"CodigoIntegracao", 5}, {"CodigoInterno", 1}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_TipoComunicacaoRastreador2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_Veiculo4[] = {
+    {"Anexos", 5}, {"AnoFabricacao", 1}, {"AnoModelo", 1}, {"Ativo", 1}, {"CapacidadeKG", 1}, {"CapacidadeM3", 1},
+    {"CapacidadeMaximaTanque", 1}, {"CentroResultado", 5}, {"Codigo", 1}, {"Cor", 5}, {"DataAquisicao", 5},
+    {"DataRetiradaCtrn", 5}, {"DataSuspensaoFim", 5}, {"DataSuspensaoInicio", 5}, {"DataValidadeGR", 5},
+    {"DescricaoMarcaVeiculo", 5}, {"DescricaoModeloVeiculo", 5}, {"Equipamentos", 5}, {"GrupoPessoaSegmento", 5},
+    {"KilometragemAtual", 1}, {"MaxGross", 1}, {"Modelo", 5}, {"ModeloVeicular", 5}, {"MotivoBloqueio", 5},
+    {"Motoristas", 5}, {"NumeroCartaoValePedagio", 5}, {"NumeroChassi", 5}, {"NumeroContainer", 5},
+    {"NumeroEquipamentoRastreador", 5}, {"NumeroFrota", 5}, {"NumeroMotor", 5}, {"OrdemReboque", 1}, {"Placa", 5},
+    {"PossuiRastreador", 1}, {"PossuiTagValePedagio", 5}, {"Proprietario", 5}, {"RNTC", 5}, {"Reboques", 5},
+    {"Renavam", 5}, {"SegmentoVeiculo", 5}, {"Tara", 1}, {"TaraContainer", 1}, {"TecnologiaRastreador", 5},
+    {"TipoCarroceria", 1}, {"TipoComunicacaoRastreador", 5}, {"TipoPropriedadeVeiculo", 1}, {"TipoRodado", 1},
+    {"TipoTagValePedagio", 5}, {"TipoVeiculo", 1}, {"Transportador", 5}, {"UF", 5}, {"ValorContainerAverbacao", 1},
+    {"XCampo", 5}, {"XTexto", 5},
+};
+const ::soap::MemberInfo members_cargo_ICMS2[] = {
+    {"Aliquota", 1}, {"CST", 5}, {"ExibirNaDacte", 1}, {"IncluirICMSBC", 1}, {"ObservacaoCTe", 5},
+    {"PercentualInclusaoBC", 1}, {"PercentualReducaoBC", 1}, {"SimplesNacional", 1}, {"ValorBaseCalculoICMS", 1},
+    {"ValorCreditoPresumido", 1}, {"ValorICMS", 1}, {"ValorTotalTributos", 1},
+};
+const ::soap::MemberInfo members_cargo_ISS2[] = {
+    {"Aliquota", 1}, {"IncluirISSBaseCalculo", 1}, {"PercentualRetencao", 1}, {"ValorBaseCalculoISS", 1},
+    {"ValorISS", 1}, {"ValorRetencaoISS", 1},
+};
+const ::soap::MemberInfo members_cargo_Endereco2[] = {
+    {"Bairro", 5}, {"CEP", 5}, {"CEPSemFormato", 5}, {"Cidade", 5}, {"CodigoIntegracao", 5},
+    {"CodigoTelefonicoPais", 5}, {"Complemento", 5}, {"DDDTelefone", 5}, {"DadosComplementares", 5},
+    {"EnderecoConcatenado", 5}, {"InscricaoEstadual", 5}, {"Latitude", 5}, {"Logradouro", 5}, {"Longitude", 5},
+    {"Numero", 5}, {"Telefone", 5}, {"Telefone2", 5}, {"UF", 5},
+};
+const ::soap::MemberInfo members_cargo_EnderecoDadosComplementares2[] = {
+    {"Bairro", 5}, {"Complemento", 5}, {"Endereco", 5}, {"NumeroLote", 5},
+};
+const ::soap::MemberInfo members_cargo_Pais2[] = {
+    {"CodigoPais", 1}, {"NomePais", 5}, {"SiglaPais", 5},
+};
+const ::soap::MemberInfo members_cargo_Regiao2[] = {
+    {"CodigoIntegracao", 5}, {"CodigoIntegracaoLocalidadePolo", 5}, {"Descricao", 5}, {"IBGELocalidadePolo", 1},
+};
+const ::soap::MemberInfo members_cargo_Fronteira2[] = {
+    {"CodigoFronteiraEmbarcador", 5}, {"CodigoIntegracao", 5}, {"Descricao", 5}, {"FronteiraOutroLado", 5},
+    {"Localidade", 5},
+};
+const ::soap::MemberInfo members_cargo_SubareaCliente2[] = {
+    {"Area", 5}, {"Codigo", 1}, {"CodigoCliente", 1}, {"Descricao", 5}, {"TipoSubarea", 1},
+};
+const ::soap::MemberInfo members_cargo_Canhoto2[] = {
+    {"ChaveAcesso", 5}, {"DataEntregaNota", 5}, {"DataEnvioCanhoto", 5}, {"ImagemCanhotoBase64", 5},
+    {"Latitude", 5}, {"Longitude", 5}, {"NomeImagemCanhoto", 5}, {"Observacao", 5}, {"Protocolo", 1},
+    {"SituacaoCanhoto", 1}, {"SituacaoDigitalizacaoCanhoto", 1}, {"TipoCanhoto", 1},
+};
+const ::soap::MemberInfo members_cargo_Lote2[] = {
+    {"DataFabricacao", 1}, {"DataValidade", 1}, {"NumeroLote", 5}, {"QuantidadeLote", 1},
+};
+const ::soap::MemberInfo members_cargo_NotaFiscal5[] = {
+    {"AliquotaICMS", 1}, {"BaseCalculoICMS", 1}, {"BaseCalculoST", 1}, {"CFOPPredominante", 5}, {"Canhoto", 5},
+    {"Chave", 5}, {"ChaveCTe", 5}, {"ClassificacaoNFe", 5}, {"CodigoIntegracaoCliente", 5}, {"CodigoProduto", 5},
+    {"Contabilizacao", 5}, {"Containeres", 5}, {"Cubagem", 1}, {"DataEmissao", 5}, {"DataEmissaoDT", 5},
+    {"DataHoraCriacaoEmbrcador", 5}, {"DataPrevisao", 5}, {"DescricaoMercadoria", 5}, {"Destinatario", 5},
+    {"DocumentoRecebidoViaNOTFIS", 1}, {"Emitente", 5}, {"Expedidor", 5}, {"GrauRisco", 5},
+    {"IBGEInicioPrestacao", 5}, {"InformacoesComplementares", 5}, {"KMRota", 1}, {"MasterBL", 5},
+    {"MetroCubico", 1}, {"ModalidadeFrete", 1}, {"Modelo", 5}, {"ModeloVeicular", 5}, {"NCMPredominante", 5},
+    {"NaturezaOP", 5}, {"Numero", 1}, {"NumeroCanhoto", 5}, {"NumeroCarregamento", 5}, {"NumeroControleCliente", 5},
+    {"NumeroDT", 5}, {"NumeroDocumentoEmbarcador", 5}, {"NumeroOutroDocumento", 5}, {"NumeroPedido", 5},
+    {"NumeroReferenciaEDI", 5}, {"NumeroRomaneio", 5}, {"NumeroSolicitacao", 5}, {"NumeroTransporte", 5},
+    {"ObsPlaca", 5}, {"ObsTransporte", 5}, {"Observacao", 5}, {"PINSuframa", 5}, {"PesoAferido", 1},
+    {"PesoBruto", 1}, {"PesoLiquido", 1}, {"PesoMiligrama", 5}, {"Produtos", 5}, {"Protocolo", 1},
+    {"QuantidadePallets", 1}, {"Recebedor", 5}, {"Rota", 5}, {"Serie", 5}, {"SituacaoNFeSefaz", 1}, {"SubRota", 5},
+    {"TipoCarga", 5}, {"TipoDeCarga", 5}, {"TipoDocumento", 5}, {"TipoOperacao", 5}, {"TipoOperacaoNotaFiscal", 1},
+    {"Tomador", 5}, {"Transportador", 5}, {"Ultimos7DigitosNumeroPedido", 5}, {"Valor", 1}, {"ValorCOFINS", 1},
+    {"ValorComponenteAdValorem", 1}, {"ValorComponenteAdicionalEntrega", 1}, {"ValorComponenteDescarga", 1},
+    {"ValorComponenteFreteCrossDocking", 1}, {"ValorComponentePedagio", 1}, {"ValorDesconto", 1}, {"ValorFrete", 1},
+    {"ValorFreteLiquido", 1}, {"ValorICMS", 1}, {"ValorIPI", 1}, {"ValorImpostoImportacao", 1}, {"ValorOutros", 1},
+    {"ValorPIS", 1}, {"ValorST", 1}, {"ValorSeguro", 1}, {"ValorTotalProdutos", 1}, {"Veiculo", 5}, {"Volumes", 5},
+    {"VolumesTotal", 1},
+};
+const ::soap::MemberInfo members_cargo_NotaFiscalContabilizacao2[] = {
+    {"CFOPEntrada", 5}, {"CalcularPisCofins", 1}, {"CodigoEmpresa", 1}, {"CodigoTransacaoRecebimento", 5},
+    {"CodigoUnicoNF", 5}, {"ContaTransacao", 5}, {"DataContabilizacao", 5}, {"DataOrdemVenda", 5},
+    {"DataRecebimentoFisico", 5}, {"Especie", 5}, {"EstruturaVenda", 5}, {"ItemFrete", 5}, {"NomeEmpresa", 5},
+    {"NumeroRecebimento", 1}, {"OrdemVenda", 5}, {"ReversaoRecebimento", 1}, {"TransacaoRecebimento", 5}, {"UC", 5},
+};
+const ::soap::MemberInfo members_cargo_Volume2[] = {
+    {"Especie", 5}, {"MarcaVolume", 5}, {"Numeracao", 5}, {"NumeroLacre", 5}, {"PesoBruto", 1}, {"PesoLiquido", 1},
+    {"Quantidade", 1},
+};
+const ::soap::MemberInfo members_cargo_CanhotoAvulso2[] = {
+    {"DataEmissao", 5}, {"Destinatario", 5}, {"Numero", 1}, {"PDF", 5}, {"SituacaoCanhoto", 1},
+};
+const ::soap::MemberInfo members_cargo_CanhotoNotaFiscal2[] = {
+    {"Arquivo", 5}, {"Extensao", 5},
+};
+const ::soap::MemberInfo members_cargo_NotaFiscalChave2[] = {
+    {"ChaveNFe", 5}, {"NumeroFatura", 5}, {"Status", 1}, {"TipoNotaFiscalIntegrada", 1},
+};
+const ::soap::MemberInfo members_cargo_TokenNF2[] = {
+    {"AverbacaoNF", 5}, {"TipoNotaFiscalIntegrada", 1}, {"Token", 5},
+};
+const ::soap::MemberInfo members_cargo_FinalidadeProduto2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"PlanoContaCredito", 5}, {"PlanoContaDebito", 5},
+};
+const ::soap::MemberInfo members_cargo_LinhaSeparacao2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"Filial", 5}, {"NivelPrioridade", 1}, {"Roteiriza", 1},
+};
+const ::soap::MemberInfo members_cargo_MarcaProduto2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_Produto3[] = {
+    {"Altura", 1}, {"AlturaCM", 1}, {"Atualizar", 1}, {"CSTICMS", 5}, {"Camada", 1}, {"Canal", 5},
+    {"CanalDistribuicao", 5}, {"ClasseLogistica", 5}, {"Codigo", 1}, {"CodigoDocumentacao", 5}, {"CodigoEAN", 5},
+    {"CodigoGrupoProduto", 5}, {"CodigoNCM", 5}, {"CodigoNFCI", 5}, {"CodigoOrganizacao", 5}, {"CodigoProduto", 5},
+    {"CodigocEAN", 5}, {"Comprimento", 1}, {"ComprimentoCM", 1}, {"DescricaoGrupoProduto", 5},
+    {"DescricaoProduto", 5}, {"EnderecoProduto", 5}, {"Filiais", 5}, {"FinalidadeProduto", 5}, {"IdDemanda", 5},
+    {"Imuno", 5}, {"InativarCadastro", 1}, {"Largura", 1}, {"LarguraCM", 1}, {"Lastro", 1}, {"LinhaSeparacao", 5},
+    {"MarcaProduto", 5}, {"MetroCubito", 1}, {"Observacao", 5}, {"ObservacaoCarga", 5}, {"Organizacao", 5},
+    {"OrigemMercadoria", 5}, {"PalletFechado", 1}, {"PesoLiquidoUnitario", 1}, {"PesoTotalEmbalagem", 1},
+    {"PesoUnitario", 1}, {"ProdutoDivisoesCapacidade", 5}, {"ProdutoLotes", 5}, {"QtdPalet", 1}, {"Quantidade", 1},
+    {"QuantidadeCaixa", 1}, {"QuantidadeCaixaPorPallet", 1}, {"QuantidadeCaixasVazias", 1},
+    {"QuantidadeCaixasVaziasPlanejadas", 1}, {"QuantidadeEmbalagem", 1}, {"QuantidadePallet", 1},
+    {"QuantidadePlanejada", 1}, {"QuantidadePorCaixa", 1}, {"Setor", 5}, {"SetorLogistica", 5},
+    {"SiglaModalidade", 5}, {"SiglaUnidade", 5}, {"TemperaturaTransporte", 5}, {"TipoEmbalagem", 5},
+    {"UnidadeMedida", 5}, {"ValorDesconto", 1}, {"ValorTotal", 1}, {"ValorUnitario", 1},
+};
+const ::soap::MemberInfo members_cargo_ProdutoDivisaoCapacidade2[] = {
+    {"Capacidade", 1}, {"Coluna", 5}, {"Descricao", 5}, {"Piso", 5}, {"Quantidade", 1}, {"QuantidadePlanejada", 1},
+    {"UnidadeDeMedida", 5},
+};
+const ::soap::MemberInfo members_cargo_TipoEmbalagem2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_BlocosPedidosCarregamento2[] = {
+    {"BlocosCarregamento", 5}, {"ProtocoloPedido", 1},
+};
+const ::soap::MemberInfo members_cargo_CanalEntrega2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"Filial", 5},
+};
+const ::soap::MemberInfo members_cargo_CanalVenda2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"Filial", 5},
+};
+const ::soap::MemberInfo members_cargo_Deposito2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_RateioFreteProduto2[] = {
+    {"ChaveNFe", 5}, {"CodigoProduto", 5}, {"DescricaoProduto", 5}, {"ListaRateioComponentes", 5},
+    {"NumeroCarga", 5}, {"NumeroPedido", 5}, {"ValorRateado", 1}, {"ValorRateadoFreteLiquido", 1},
+    {"ValorRateadoICMS", 1}, {"ValorRateadoValePedagio", 1},
+};
+const ::soap::MemberInfo members_cargo_RateioFreteProdutoComponentes2[] = {
+    {"CodigoIntegracaoComponente", 5}, {"DescricaoComponente", 5}, {"ValorRateadoComponete", 1},
+};
+const ::soap::MemberInfo members_cargo_Banco2[] = {
+    {"CodigoBanco", 5}, {"NomeBanco", 5},
+};
+const ::soap::MemberInfo members_cargo_Certificado2[] = {
+    {"CertificadoAtivo", 1}, {"DataFim", 1}, {"DataInicio", 1},
+};
+const ::soap::MemberInfo members_cargo_DadosBancarios2[] = {
+    {"Agencia", 5}, {"Banco", 5}, {"DigitoAgencia", 5}, {"NumeroConta", 5}, {"PortadorConta", 5},
+    {"TipoContaBanco", 1},
+};
+const ::soap::MemberInfo members_cargo_Empresa3[] = {
+    {"Atividade", 1}, {"Ativo", 5}, {"CNPJ", 5}, {"Certificado", 5}, {"CodigoDocumento", 5},
+    {"CodigoIntegracao", 5}, {"DadosBancarios", 5}, {"Emails", 5}, {"EmissaoDocumentosForaDoSistema", 1},
+    {"Endereco", 5}, {"IE", 5}, {"InscricaoMunicipal", 5}, {"InscricaoST", 5},
+    {"LiberacaoParaPagamentoAutomatico", 1}, {"NomeFantasia", 5}, {"RNTRC", 5}, {"RazaoSocial", 5},
+    {"RegimeTributario", 1}, {"SimplesNacional", 1},
+};
+const ::soap::MemberInfo members_cargo_GrupoPessoa2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"ModelosVeiculares", 5}, {"TiposOperacaoes", 5},
+};
+const ::soap::MemberInfo members_cargo_Pessoa2[] = {
+    {"AdicionarComoOutroEndereco", 1}, {"AtualizarEnderecoPessoa", 1}, {"CNAE", 5}, {"CPFCNPJ", 5}, {"Cliente", 1},
+    {"ClienteExterior", 1}, {"Codigo", 5}, {"CodigoAtividade", 1}, {"CodigoCategoria", 5}, {"CodigoDocumento", 5},
+    {"CodigoDocumentoFornecedor", 5}, {"CodigoIntegracao", 5}, {"DadosBancarios", 5}, {"Email", 5},
+    {"EmailFatura", 5}, {"Endereco", 5}, {"ExigeAgendamento", 5}, {"ExigirNumeroControleCliente", 1},
+    {"ExigirNumeroNumeroReferenciaCliente", 1}, {"Fornecedor", 1}, {"GerarCIOT", 5}, {"GrupoPessoa", 5}, {"IM", 5},
+    {"InativarCliente", 1}, {"IndicadorIE", 5}, {"MesoRegiao", 5}, {"NaoEObrigatorioInformarNfeNaColeta", 5},
+    {"NaoEnviarParaDocsys", 1}, {"NaoExigePreenchimentoDeChecklistEntrega", 5}, {"NomeFantasia", 5},
+    {"NumeroCUITRUIT", 5}, {"NumeroCartaoCIOT", 5}, {"Observacao", 5}, {"ParametroRateioFormulaExclusivo", 1},
+    {"RGIE", 5}, {"RNTRC", 5}, {"RaioEmMetros", 1}, {"RazaoSocial", 5}, {"RegimeTributario", 1},
+    {"TipoEmissaoCTeDocumentosExclusivo", 1}, {"TipoFavorecidoCIOT", 5}, {"TipoPagamentoCIOT", 5},
+    {"TipoPessoa", 1},
+};
+const ::soap::MemberInfo members_cargo_EnderecoProduto2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"Filial", 5}, {"NivelPrioridade", 1},
+};
+const ::soap::MemberInfo members_cargo_PerfilAcesso2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5}, {"HorarioFinalAcesso", 5}, {"HorarioInicioAcesso", 5},
+    {"Protocolo", 1}, {"Situacao", 5},
+};
+const ::soap::MemberInfo members_cargo_ValePedagioMDFe[] = {
+    {"CNPJFornecedor", 5}, {"CNPJResponsavel", 5}, {"CodigoAgendamentoPorto", 5}, {"NumeroComprovante", 5},
+    {"QuantidadeEixos", 1}, {"TipoCompra", 5}, {"ValorValePedagio", 1},
+};
+const ::soap::MemberInfo members_cargo_CIOT2[] = {
+    {"CNPJCPFResponsavel", 5}, {"Numero", 5},
+};
+const ::soap::MemberInfo members_cargo_MesoRegiao2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_InformacoesAdicionais2[] = {
+    {"GlobalStatus", 5},
+};
+const ::soap::MemberInfo members_cargo_TipoDT2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_TipoPercurso2[] = {
+    {"Codigo", 1}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_UnidadeNegocio2[] = {
+    {"CodigoIntegracao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_CTe4[] = {
+    {"Afretamento", 1}, {"AliquotaCofins", 1}, {"AliquotaISS", 1}, {"AliquotaIcmsDestinatario", 1},
+    {"AliquotaIcmsPobreza", 1}, {"AliquotaIcmsRemetente", 1}, {"AliquotaPis", 1}, {"CFOP", 1},
+    {"CTeFaturadoExclusivamente", 1}, {"CentroResultado", 5}, {"CentroResultadoDestinatario", 5},
+    {"CentroResultadoEscrituracao", 5}, {"Chave", 5}, {"ChaveCTeVinculado", 5}, {"Containeres", 5},
+    {"ContasContabeis", 5}, {"DataAnulacao", 5}, {"DataAutorizacao", 5}, {"DataCancelamento", 5}, {"DataColeta", 5},
+    {"DataETA", 5}, {"DataEmbarque", 5}, {"DataEmissao", 5}, {"DataEmissaoBoleto", 5}, {"DataEmissaoFatura", 5},
+    {"DataEmissaoMDFeVinculado", 5}, {"DataEntrega", 5}, {"DataPreviaVencimento", 5}, {"DataPrevisaoEntrega", 5},
+    {"Destinatario", 5}, {"DocumentoGlobalizado", 1}, {"Documentos", 5}, {"DocumentosAnterior", 5},
+    {"Expedidor", 5}, {"FlagDebitoIcms", 1}, {"FlagDebitoPisCofins", 1}, {"FlagIsendoContribuicoes", 1},
+    {"FlagIsentoIcms", 1}, {"FlagIsentoPisCofins", 1}, {"InticativoRetencaoIss", 1}, {"ItemServico", 5},
+    {"LocalidadeFimPrestacao", 5}, {"LocalidadeInicioPrestacao", 5}, {"Lotacao", 1}, {"MensagemRetornoSefaz", 5},
+    {"Modelo", 5}, {"MotivoCancelamento", 5}, {"Motoristas", 5}, {"MunicipioColeta", 5}, {"MunicipioEntrega", 5},
+    {"MunicipioRemetente", 5}, {"NaturezaOperacao", 5}, {"NaturezaServico", 5}, {"Numero", 1}, {"NumeroBoleto", 5},
+    {"NumeroCEFEEDER", 5}, {"NumeroCEMercante", 5}, {"NumeroCTeAnulacao", 5}, {"NumeroCTeComplementar", 5},
+    {"NumeroCTeDuplicado", 5}, {"NumeroCTeOriginal", 5}, {"NumeroCTeSubstituto", 5}, {"NumeroCarga", 5},
+    {"NumeroControle", 5}, {"NumeroControleCTeAnulacao", 5}, {"NumeroControleCTeComplementar", 5},
+    {"NumeroControleCTeDuplicado", 5}, {"NumeroControleCTeOriginal", 5}, {"NumeroControleCTeSubstituto", 5},
+    {"NumeroMDFeVinculado", 5}, {"NumeroManifesto", 5}, {"NumeroManifestoFEEDER", 5},
+    {"NumeroManifestoTransbordo", 5}, {"NumeroNFSePrefeitura", 5}, {"NumeroProtocoloANTAQ", 5}, {"NumeroTitulo", 1},
+    {"ObservacoesContribuinte", 5}, {"OcorreuSinistroAvaria", 1}, {"PDF", 5}, {"PDFBoleto", 5},
+    {"PercentualIcmsDestinatario", 1}, {"PercentualIcmsRemetente", 1}, {"Peso", 1}, {"PesoCubado", 1},
+    {"PesoFaturado", 1}, {"PossuiCTeComplementar", 1}, {"PrazoPgtoCliente", 5}, {"PrazoPgtoSacado", 5},
+    {"ProdutoPredominante", 5}, {"Protocolo", 1}, {"ProtocoloAutorizacao", 5},
+    {"ProtocoloCancelamentoInutilizacao", 5}, {"ProtocoloCarga", 1}, {"ProtocolosDePedidos", 5}, {"Recebedor", 5},
+    {"Remetente", 5}, {"SFCSacado", 5}, {"Serie", 1}, {"SituacaoCTeSefaz", 1}, {"StatusMDFeVinculado", 1},
+    {"TipoCTE", 1}, {"TipoDocumentoFiscal", 5}, {"TipoIcms", 5}, {"TipoModal", 1}, {"TipoOperacao", 5},
+    {"TipoServico", 1}, {"TipoTomador", 1}, {"Tomador", 5}, {"TransportadoraEmitente", 5}, {"ValorBaseIcms", 1},
+    {"ValorBaseIcmsDestinatario", 1}, {"ValorBaseIcmsPobreza", 1}, {"ValorBaseIcmsRemetente", 1}, {"ValorFrete", 5},
+    {"ValorIcmsDestinatario", 1}, {"ValorIcmsPobreza", 1}, {"ValorIcmsReduzido", 1}, {"ValorIcmsRemetente", 1},
+    {"ValorIss", 1}, {"ValorReducao", 1}, {"ValorTaxaFeeder", 1}, {"ValorTotalMercadoria", 1}, {"Veiculo", 5},
+    {"VersaoCTE", 5}, {"XML", 5}, {"XMLAutorizacao", 5}, {"XMLCancelamento", 5},
+};
+const ::soap::MemberInfo members_cargo_CTeAnterior2[] = {
+    {"CNPJCPF", 5}, {"ChaveCTe", 5}, {"DataHoraEmissao", 5}, {"IERG", 5}, {"Notas", 5}, {"Numero", 1},
+    {"PesoTotal", 1}, {"Serie", 5}, {"TipoDocumento", 5}, {"ValorMercadoria", 1}, {"ValorTotal", 1},
+};
+const ::soap::MemberInfo members_cargo_CTeAnteriorNota2[] = {
+    {"ChaveNFe", 5}, {"CodigoProduto", 5}, {"NCMPredominante", 5}, {"Numero", 5}, {"PINSuframa", 5},
+    {"ReferenciaEDI", 5}, {"Serie", 5},
+};
+const ::soap::MemberInfo members_cargo_DocumentosCTe2[] = {
+    {"ChaveNFe", 5}, {"CodigoProduto", 5}, {"Descricao", 5}, {"NCMPredominante", 5}, {"Numero", 5},
+    {"NumeroCanhoto", 5}, {"NumeroControleCliente", 5}, {"NumeroReferenciaEDI", 5}, {"PINSuframa", 5}, {"Serie", 5},
+    {"XML", 5},
+};
+const ::soap::MemberInfo members_cargo_CampoCCe2[] = {
+    {"Descricao", 5}, {"GrupoCampo", 5}, {"IndicadorRepeticao", 1}, {"NomeCampo", 5}, {"NumeroItemAlterado", 1},
+    {"QuantidadeCaracteres", 1}, {"QuantidadeDecimais", 1}, {"QuantidadeInteiros", 1}, {"TipoCampo", 1},
+    {"ValorAlterado", 5},
+};
+const ::soap::MemberInfo members_cargo_CamposCCe2[] = {
+    {"CampoCCe", 5},
+};
+const ::soap::MemberInfo members_cargo_CCe2[] = {
+    {"CampoCCe", 5}, {"ChaveCTe", 5}, {"CodigoErroSefaz", 1}, {"CodigoIntegrador", 1}, {"DataEmissao", 5},
+    {"DataRetornoSefaz", 5}, {"Log", 5}, {"MensagemRetornoSefaz", 5}, {"NumeroSequencialEvento", 1},
+    {"Protocolo", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_CTeAverbacao2[] = {
+    {"Chave", 5}, {"Numero", 1}, {"NumeroControle", 5}, {"Protocolo", 1}, {"XMLAverbacaoDefinitiva", 5},
+    {"XMLAverbacaoProvisoria", 5},
+};
+const ::soap::MemberInfo members_cargo_CTeComplementar3[] = {
+    {"CTe", 5}, {"Ocorrencia", 5}, {"ProtocoloCTeComplementado", 1},
+};
+const ::soap::MemberInfo members_cargo_CTeFatura2[] = {
+    {"Banco", 5}, {"Chave", 5}, {"DataEmissao", 5}, {"DataEmissaoFatura", 5}, {"DataEmissaoFaturaFormatado", 5},
+    {"DataEmissaoFormatado", 5}, {"DataVencimento", 5}, {"DataVencimentoFormatado", 5}, {"Desconto", 1},
+    {"Empresa", 5}, {"Favorecido", 5}, {"Numero", 1}, {"NumeroBoleto", 5}, {"NumeroControle", 5},
+    {"NumeroFaturaAgrupado", 1}, {"NumeroFaturaIndividual", 1}, {"PDFBoleto", 5}, {"PDFCTe", 5}, {"PDFFatura", 5},
+    {"Protocolo", 1}, {"SituacaoFatura", 5}, {"ValorAgrupado", 1}, {"ValorIndividual", 1}, {"ValorTotal", 1},
+    {"Viagem", 5},
+};
+const ::soap::MemberInfo members_cargo_DadosCTes2[] = {
+    {"ListaCte", 5}, {"ProtocoloDaCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_DadosDoMercante2[] = {
+    {"ChaveCte", 5}, {"NumeroCe", 5}, {"NumeroManifesto", 5}, {"NumeroManifestoTransbordo", 5},
+};
+const ::soap::MemberInfo members_cargo_Faturas2[] = {
+    {"DataEmissaoFatura", 5}, {"DataEmissaoFaturaFormatado", 5}, {"NumeroFaturaAgrupado", 1}, {"PDFFatura", 5},
+    {"SituacaoFatura", 5}, {"ValorAgrupado", 1},
+};
+const ::soap::MemberInfo members_cargo_FaturasCTe2[] = {
+    {"Banco", 5}, {"Chave", 5}, {"DataEmissao", 5}, {"DataEmissaoFormatado", 5}, {"DataVencimento", 5},
+    {"DataVencimentoFormatado", 5}, {"Desconto", 1}, {"Empresa", 5}, {"Faturas", 5}, {"Favorecido", 5},
+    {"Numero", 1}, {"NumeroBoleto", 5}, {"NumeroControle", 5}, {"NumeroFaturaIndividual", 1}, {"PDFBoleto", 5},
+    {"PDFCTe", 5}, {"Protocolo", 1}, {"ValorIndividual", 1}, {"ValorTotal", 1}, {"Viagem", 5},
+};
+const ::soap::MemberInfo members_cargo_RequestAnulacaoGerencial2[] = {
+    {"ChaveCte", 5}, {"Motivo", 5}, {"ProtocoloCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_SituacaoCTe2[] = {
+    {"ChaveCTe", 5}, {"ProtocoloCTe", 1}, {"SituacaoDocumento", 1},
+};
+const ::soap::MemberInfo members_cargo_Titulo2[] = {
+    {"CTe", 5}, {"DataPagamento", 5}, {"DataVencimento", 5}, {"StatusPagamento", 1}, {"ValorTitulo", 1},
+};
+const ::soap::MemberInfo members_cargo_Protocolos4[] = {
+    {"Destinatario", 5}, {"ParametroIdentificacaoCliente", 5}, {"RastreamentoPedido", 5}, {"Remetente", 5},
+    {"protocoloIntegracaoCarga", 1}, {"protocoloIntegracaoPedido", 1},
+};
+const ::soap::MemberInfo members_cargo_NotaFiscal4[] = {
+    {"Chave", 5}, {"DataEmissao", 1}, {"Destinatario", 5}, {"Emitente", 5}, {"Numero", 1}, {"Peso", 1},
+    {"PossuiCTe", 1}, {"PossuiNFS", 1}, {"PossuiNFSManual", 1}, {"Produtos", 5}, {"Serie", 5},
+    {"TipoOperacaoNotaFiscal", 1}, {"Valor", 1}, {"ValorFrete", 1}, {"Volumes", 1},
+};
+const ::soap::MemberInfo members_cargo_Pedido7[] = {
+    {"CNPJsDestinatariosNaoAutorizados", 5}, {"CargaRefrigeradaPrecisaEnergia", 1}, {"CentroCusto", 5},
+    {"CodigoBooking", 1}, {"CodigoOrdemServico", 1}, {"Container", 5}, {"ContainerADefinir", 1},
+    {"ContemCargaPerigosa", 1}, {"ContemCargaRefrigerada", 1}, {"CubagemTotal", 1}, {"DataFinalCarregamento", 5},
+    {"DataInicioCarregamento", 5}, {"DataPrevisaoEntrega", 5}, {"DescricaoCarrierNavioViagem", 5},
+    {"DescricaoTipoPropostaFeeder", 5}, {"Destinatario", 5}, {"Destino", 5}, {"Embarcador", 5},
+    {"EmpresaResponsavel", 5}, {"ExecaoCap", 5}, {"Expedidor", 5}, {"FormaAverbacaoCTE", 1},
+    {"NecessitaAverbacao", 1}, {"NotasFiscais", 5}, {"NumeroBL", 5}, {"NumeroBooking", 5}, {"NumeroLacre1", 5},
+    {"NumeroLacre2", 5}, {"NumeroLacre3", 5}, {"NumeroOrdemServico", 5}, {"NumeroPedido", 5},
+    {"NumeroPedidoEmbarcador", 5}, {"Observacao", 5}, {"ObservacaoLocalEntrega", 5}, {"ObservacaoProposta", 5},
+    {"Ordem", 5}, {"Origem", 5}, {"PalletAgrupamento", 5}, {"PedidoCancelado", 1}, {"PercentualADValorem", 1},
+    {"PesoBruto", 1}, {"PortoDestino", 5}, {"PortoOrigem", 5}, {"PossuiCTe", 1}, {"PossuiNFS", 1},
+    {"PossuiNFSManual", 1}, {"Produtos", 5}, {"ProdutosPedido", 5}, {"PropostaComercial", 5}, {"Protocolo", 1},
+    {"ProvedorOS", 5}, {"QuantidadeConhecimentosTaxaDocumentacao", 1}, {"QuantidadeContainerBooking", 1},
+    {"QuantidadeTipoContainerReserva", 1}, {"QuantidadeVolumes", 1}, {"RealizarCobrancaTaxaDocumentacao", 1},
+    {"Recebedor", 5}, {"Remetente", 5}, {"TaraContainer", 1}, {"Temperatura", 5}, {"TemperaturaObservacao", 5},
+    {"TerminalPortoDestino", 5}, {"TerminalPortoOrigem", 5}, {"TipoCargaEmbarcador", 5},
+    {"TipoContainerReserva", 5}, {"TipoDocumentoAverbacao", 1}, {"TipoOperacao", 5}, {"TipoPagamento", 1},
+    {"TipoPropostaFeeder", 1}, {"TipoRateio", 1}, {"TipoServicoCarga", 5}, {"TipoTomador", 1}, {"Tomador", 5},
+    {"Transbordo", 5}, {"TransportadoraEmitente", 5}, {"TransportadoraEmitentePedido", 5},
+    {"UsarOutroEnderecoDestino", 1}, {"UsarOutroEnderecoOrigem", 1}, {"ValidarNumeroContainer", 1},
+    {"ValorDescarga", 1}, {"ValorFrete", 5}, {"ValorFreteCalculado", 1}, {"ValorPedagio", 1},
+    {"ValorTaxaDocumento", 1}, {"ValorTotalPaletes", 1}, {"Viagem", 5}, {"ViagemJaFoiFinalizada", 1},
+    {"ViagemLongoCurso", 5},
+};
+const ::soap::MemberInfo members_cargo_AjusteDatasPedido2[] = {
+    {"DataPrevisaoEntrega", 5}, {"DataValidade", 5}, {"ProtocoloPedido", 1},
+};
+const ::soap::MemberInfo members_cargo_Booking2[] = {
+    {"ProtocolReferenceIntegration", 4}, {"ClientReference", 4}, {"Reference", 4}, {"ModeOfTransport", 0},
+    {"TypeOfTransport", 0}, {"Status", 4}, {"Portage", 4}, {"Container", 4},
+};
+const ::soap::MemberInfo members_cargo_BookingContainer2[] = {
+    {"ContainerDetails", 4},
+};
+const ::soap::MemberInfo members_cargo_BookingContainerDetails2[] = {
+    {"EmptyGate", 0}, {"TerminalName", 4}, {"ContainerAtCY", 0}, {"ContainerNumber", 4}, {"SealNumber", 4},
+    {"EmptyGateInDestination", 0},
+};
+const ::soap::MemberInfo members_cargo_BookingPortage2[] = {
+    {"Freight", 4}, {"RoutingInformation", 4}, {"CargoDetails", 4},
+};
+const ::soap::MemberInfo members_cargo_BookingPortageCargoDetails2[] = {
+    {"TotalNumberOfPackages", 0},
+};
+const ::soap::MemberInfo members_cargo_BookingPortageFreight2[] = {
+    {"BookingDate", 0}, {"BookingNumber", 0}, {"Despachante", 4}, {"PortOfLoading", 4}, {"PortOfLoadingETS", 0},
+    {"PortOfDischargeETA", 0}, {"RevisionOfDeparture", 0}, {"Departure", 0}, {"RevisionArrival", 0},
+    {"FinalArrival", 0}, {"GateOutDestination", 0}, {"ShippingLineSCACCode", 4}, {"OceanBLNo", 4}, {"VoyageNo", 4},
+    {"VesselName", 4}, {"ShipmentMovement", 0}, {"CargoDeadline", 0}, {"DraftDeadline", 0},
+};
+const ::soap::MemberInfo members_cargo_BookingPortageRoutingInformation2[] = {
+    {"RoutingCode", 0}, {"VoyageNo", 0}, {"VesselName", 4}, {"PortOfoadingLocation", 4}, {"PortOfLoading", 0},
+    {"PortOfDischargLocation", 4}, {"PortOfDischarge", 0},
+};
+const ::soap::MemberInfo members_cargo_BookingStatus2[] = {
+    {"ShipmentStatus", 0}, {"StatusMaritme", 4}, {"StatusAir", 4},
+};
+const ::soap::MemberInfo members_cargo_BookingStatusAir2[] = {
+    {"StatusCode", 4}, {"StatusDateTime", 0}, {"UTCTimeDifference", 4}, {"StatusLocation", 4},
+};
+const ::soap::MemberInfo members_cargo_BookingStatusMaritme2[] = {
+    {"StatusCode", 4}, {"StatusDateTime", 0}, {"UTCTimeDifference", 4}, {"StatusLocation", 4}, {"StatusRemarks", 4},
+};
+const ::soap::MemberInfo members_cargo_Carga4[] = {
+    {"CargaDePreCarga", 1}, {"DataCriacaoCarga", 5}, {"DataPrevisaoEntrega", 5}, {"Destino", 5},
+    {"FilialOrigem", 5}, {"Motoristas", 5}, {"NumeroCarga", 5}, {"Origem", 5}, {"Pedidos", 5}, {"Protocolo", 1},
+    {"TipoCarga", 5}, {"Transportador", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaAgrupadaAguardandoIntegracao2[] = {
+    {"CargasFilhas", 5}, {"ProtocoloCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_CargaAtualizacaoRolagem2[] = {
+    {"Container", 5}, {"Lacre1", 5}, {"Lacre2", 5}, {"Lacre3", 5}, {"NumeroCarga", 5}, {"PortoDestino", 5},
+    {"PortoOrigem", 5}, {"ProtocoloCarga", 1}, {"TerminalPortoDestino", 5}, {"TerminalPortoOrigem", 5},
+    {"Transbordo", 5}, {"Viagem", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaCancelamento4[] = {
+    {"DataCancelamento", 5}, {"MotivoCancelamento", 5}, {"MotivoRejeicaoCancelamento", 5},
+    {"SituacaoCancelamento", 1}, {"UsuarioERP", 5}, {"UsuarioMultisoftware", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaDocumentos2[] = {
+    {"Conhecimentos", 5}, {"PesoBruto", 1}, {"PesoLiquido", 1}, {"ProtocoloCarga", 1}, {"ValorFrete", 1},
+    {"ValorFreteAPagar", 1}, {"ValorFreteEmbarcador", 1}, {"ValorFreteLiquido", 1}, {"ValorICMS", 1},
+};
+const ::soap::MemberInfo members_cargo_CargaFilhaAguardandoIntegracao2[] = {
+    {"ProtocoloCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_CargaIntegracao2[] = {
+    {"AcondicionamentoCarga", 5}, {"Adicional1", 5}, {"Adicional2", 5}, {"Adicional3", 5}, {"Adicional4", 5},
+    {"Adicional5", 5}, {"Adicional6", 5}, {"Adicional7", 5}, {"AntecipacaoICMS", 1}, {"Averbacao", 5},
+    {"BlocosCarregamento", 5}, {"CFOP", 1}, {"CNPJsDestinatariosNaoAutorizados", 5}, {"CTes", 5},
+    {"CanalEntrega", 5}, {"CanalVenda", 5}, {"CargaDePreCarga", 1}, {"CargaPaletizada", 1},
+    {"CargaRefrigeradaPrecisaEnergia", 1}, {"CentroCusto", 5}, {"ChavesCTes", 5}, {"ClienteAdicional", 5},
+    {"ClienteDonoContainer", 5}, {"ClientePropostaComercial", 5}, {"ClusterRota", 5}, {"CodigoAgrupamento", 5},
+    {"CodigoAgrupamentoCarregamento", 5}, {"CodigoBooking", 1}, {"CodigoIntegracaoRota", 5},
+    {"CodigoOrdemServico", 1}, {"CodigoPedidoCliente", 5}, {"Companhia", 5}, {"CondicaoExpedicao", 5},
+    {"Container", 5}, {"ContainerADefinir", 1}, {"ContemCargaPerigosa", 1}, {"ContemCargaRefrigerada", 1},
+    {"CubagemTotal", 1}, {"DadosTransporteMaritimo", 5}, {"DataAgendamento", 5}, {"DataAnulacaoCarga", 5},
+    {"DataCancelamentoCarga", 5}, {"DataColeta", 5}, {"DataCriacaoCarga", 5}, {"DataCriacaoRemessa", 5},
+    {"DataCriacaoVenda", 5}, {"DataEstufagem", 5}, {"DataFinalAcerto", 5}, {"DataFinalCarregamento", 5},
+    {"DataInclusaoBooking", 5}, {"DataInclusaoPCP", 5}, {"DataInicialAcerto", 5}, {"DataInicioCarregamento", 5},
+    {"DataInicioViagem", 5}, {"DataPrevisaoChegadaDestinatario", 5}, {"DataPrevisaoEntrega", 5},
+    {"DataPrevisaoInicioViagem", 5}, {"DataSeparacaoMercadoria", 5}, {"DataTerminoCarregamento", 5},
+    {"DataUltimaLiberacao", 5}, {"DataValidade", 5}, {"DeliveryTerm", 5}, {"Deposito", 5},
+    {"DescricaoCarrierNavioViagem", 5}, {"DescricaoRota", 5}, {"DescricaoTipoPropostaFeeder", 5},
+    {"Despachante", 5}, {"Destinatario", 5}, {"Destino", 5}, {"DetalheEntrega", 5}, {"DiasItinerario", 1},
+    {"DiasRestricaoEntrega", 5}, {"DiasUteisPrazoTransportador", 1}, {"Distancia", 1}, {"Distribuicoes", 5},
+    {"Doca", 5}, {"ETA", 5}, {"ETS", 5}, {"Embarcador", 5}, {"Embarque", 5}, {"EmpresaResponsavel", 5},
+    {"EntregaAgendada", 1}, {"Especie", 5}, {"ExecaoCab", 5}, {"Expedidor", 5}, {"FaixaTemperatura", 5},
+    {"FecharCargaAutomaticamente", 1}, {"Filial", 5}, {"FilialVenda", 5}, {"FormaAverbacaoCTE", 5},
+    {"FreeDeten", 1}, {"FreteNegociado", 5}, {"FreteRota", 5}, {"Fronteira", 5}, {"FuncionarioGerente", 5},
+    {"FuncionarioSupervisor", 5}, {"FuncionarioVendedor", 5}, {"GrupoFreteMaterial", 5}, {"HoraPrevisaoEntrega", 5},
+    {"HorarioEntrega", 5}, {"IDLoteTrizy", 1}, {"IDPropostaTrizy", 1}, {"IMOClasse", 5}, {"IMOSequencia", 5},
+    {"IMOUnidade", 5}, {"IdAutorizacao", 5}, {"IdentificacaoAdicional", 5}, {"ImpressoraNumero", 5}, {"InLand", 5},
+    {"IndicadorPOF", 5}, {"IndicativoColetaEntrega", 1}, {"KMAsfaltoAteDestino", 1}, {"KMChaoAteDestino", 1},
+    {"Lacres", 5}, {"MasterBL", 5}, {"ModeloVeicular", 5}, {"Motoristas", 5}, {"NaoAtualizarDadosDoPedido", 1},
+    {"NaoGlobalizarPedido", 1}, {"Navio", 5}, {"NavioViagem", 5}, {"NecessarioAjudante", 1},
+    {"NecessitaAverbacao", 1}, {"NotasFiscais", 5}, {"NumeroAcerto", 1}, {"NumeroAutorizacaoColetaEntrega", 5},
+    {"NumeroBL", 5}, {"NumeroBooking", 5}, {"NumeroCE", 5}, {"NumeroCIOT", 5}, {"NumeroCarga", 5},
+    {"NumeroCombis", 1}, {"NumeroCombisPagas", 1}, {"NumeroControlePedido", 5}, {"NumeroDIEmbarque", 5},
+    {"NumeroEXP", 5}, {"NumeroEntregasFinais", 1}, {"NumeroLacre1", 5}, {"NumeroLacre2", 5}, {"NumeroLacre3", 5},
+    {"NumeroOSMae", 5}, {"NumeroOrdem", 5}, {"NumeroOrdemServico", 5}, {"NumeroPager", 5}, {"NumeroPaletes", 1},
+    {"NumeroPaletesFracionado", 1}, {"NumeroPaletesPagos", 1}, {"NumeroPedidoCliente", 5},
+    {"NumeroPedidoDevolucao", 5}, {"NumeroPedidoEmbarcador", 5}, {"NumeroPedidoICT", 5},
+    {"NumeroPedidoProvisorio", 5}, {"NumeroPedidoTrocaNota", 5}, {"NumeroPreCarga", 5},
+    {"NumeroRastreioCorreios", 5}, {"NumeroSemiPaletes", 1}, {"NumeroSemiPaletesPagos", 1}, {"Observacao", 5},
+    {"ObservacaoCTe", 5}, {"ObservacaoInterna", 5}, {"ObservacaoLocalEntrega", 5}, {"ObservacaoProposta", 5},
+    {"ObservacaoTransportador", 5}, {"Onda", 5}, {"OperadorCargaCPF", 5}, {"OperadorCargaEmail", 5},
+    {"OperadorCargaNome", 5}, {"Ordem", 5}, {"OrdemColeta", 1}, {"OrdemColetaProgramada", 1}, {"OrdemEntrega", 1},
+    {"Origem", 5}, {"PagamentoMaritimo", 5}, {"ParametroIdentificacaoCliente", 5}, {"PedidoDeDevolucao", 1},
+    {"PedidoDeSVMTerceiro", 1}, {"PedidoPallet", 1}, {"PedidoTrocaNota", 1}, {"PercentualADValorem", 1},
+    {"PeriodoEntrega", 5}, {"PermiteQuebraPedidoMultiplosCarregamentos", 1}, {"PesoBruto", 1}, {"PesoLiquido", 1},
+    {"PesoTotalPaletes", 1}, {"PontoPartida", 5}, {"PortoChegada", 5}, {"PortoDestino", 5}, {"PortoOrigem", 5},
+    {"PortoSaida", 5}, {"PortoViagemDestino", 5}, {"PortoViagemOrigem", 5}, {"PossuiGenset", 1},
+    {"PossuiPendenciaRoteirizacao", 1}, {"PrevisaoEntregaTransportador", 5}, {"ProcessamentoEspecial", 5},
+    {"ProdutoPredominante", 5}, {"ProdutoVolumoso", 1}, {"Produtos", 5}, {"PropostaComercial", 5},
+    {"ProtocoloCarga", 1}, {"ProtocoloCotacao", 1}, {"ProtocoloPedido", 1}, {"ProvedorOS", 5},
+    {"QuantidadeConhecimentosTaxaDocumentacao", 1}, {"QuantidadeContainerBooking", 1},
+    {"QuantidadeTipoContainerReserva", 1}, {"QuantidadeVolumes", 1}, {"RealizarCobrancaTaxaDocumentacao", 1},
+    {"Recebedor", 5}, {"RefEXPTransferencia", 5}, {"RegiaoDestino", 5}, {"Remetente", 5}, {"Reserva", 5},
+    {"RestricaoEntrega", 5}, {"Resumo", 5}, {"RotaEmbarcador", 5}, {"SenhaAgendamentoEntrega", 5},
+    {"SituacaoCarga", 1}, {"StatusEXP", 5}, {"StatusPedidoEmbarcador", 5}, {"TaraContainer", 1}, {"Temperatura", 5},
+    {"TemperaturaObservacao", 5}, {"TerminalPortoDestino", 5}, {"TerminalPortoOrigem", 5},
+    {"TipoCalculoCargaFracionada", 5}, {"TipoCargaEmbarcador", 5}, {"TipoContainerReserva", 5},
+    {"TipoDocumentoAverbacao", 5}, {"TipoEmbarque", 5}, {"TipoOperacao", 5}, {"TipoPagamento", 1},
+    {"TipoPedido", 5}, {"TipoProbe", 5}, {"TipoPropostaFeeder", 5}, {"TipoRateioProdutos", 1}, {"TipoSeguro", 5},
+    {"TipoServico", 5}, {"TipoServicoCarga", 5}, {"TipoTomador", 1}, {"Tomador", 5}, {"Transbordo", 5},
+    {"TransportadoraEmitente", 5}, {"UsarOutroEnderecoDestino", 1}, {"UsarOutroEnderecoOrigem", 1},
+    {"UsuarioCriacaoRemessa", 5}, {"UtilizarTipoTomadorInformado", 1}, {"ValidarNumeroContainer", 1},
+    {"ValorCusteioSVM", 1}, {"ValorCustoFrete", 1}, {"ValorDescarga", 1}, {"ValorFrete", 5},
+    {"ValorFreteCalculado", 1}, {"ValorFreteCobradoCliente", 1}, {"ValorFreteFilialEmissora", 5},
+    {"ValorFreteInformativo", 1}, {"ValorPedagio", 1}, {"ValorTaxaDocumento", 1}, {"ValorTaxaFeeder", 1},
+    {"ValorTotalPaletes", 1}, {"ValorTotalPedido", 1}, {"Veiculo", 5}, {"VeiculoDaNota", 5}, {"Vendedor", 5},
+    {"ViaTransporte", 5}, {"Viagem", 5}, {"ViagemJaFoiFinalizada", 1}, {"ViagemLongoCurso", 5},
+    {"ZonaTransporte", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaIntegracaoCompleta2[] = {
+    {"DataCriacaoCarga", 5}, {"FecharCargaAutomaticamente", 5}, {"Filial", 5}, {"NumeroCarga", 5},
+    {"NumeroPreCarga", 5}, {"Pedidos", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaPreCalculoFrete2[] = {
+    {"DadosPedidos", 5}, {"ProtocoloCarga", 1}, {"ProtocoloTipoOperacao", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaPreCalculoFreteDadosPedido2[] = {
+    {"PesoCargaPedido", 1}, {"ProtocoloPedido", 1},
+};
+const ::soap::MemberInfo members_cargo_CargaRotaFrete2[] = {
+    {"Polilinha", 5}, {"ProtocoloCarga", 1}, {"TempoViagemMinutos", 1}, {"TipoUltimoPontoRoteirizacao", 5},
+};
+const ::soap::MemberInfo members_cargo_CargaSituacao2[] = {
+    {"Mensagem", 5}, {"NumeroCarga", 5}, {"ProtocoloCarga", 1}, {"SituacaoCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_CodigosIntegracao2[] = {
+    {"CodigoIntegracaoFilial", 5}, {"NumeroCarga", 5}, {"NumeroPedidoEmbarcador", 5},
+};
+const ::soap::MemberInfo members_cargo_DadosTransporte2[] = {
+    {"Motoristas", 5}, {"NumeroCarga", 5}, {"ProtocoloCarga", 1}, {"Reboque1", 5}, {"Reboque2", 5},
+    {"Transportador", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_DadosTransporteMaritimo2[] = {
+    {"CodigoContratoFOB", 5}, {"CodigoIdentificacaoCarga", 5}, {"CodigoNCM", 5},
+    {"CodigoPortoCarregamentoTransbordo", 5}, {"CodigoPortoDestinoTransbordo", 5}, {"CodigoRota", 5},
+    {"CodigoViagem", 5}, {"DataBooking", 5}, {"DataDepositoContainer", 5}, {"DataETADestino", 5},
+    {"DataETADestinoFinal", 5}, {"DataETASegundaOrigem", 5}, {"DataETASegundoDestino", 5}, {"DataETATransbordo", 5},
+    {"DataETSTransbordo", 5}, {"DataRetiradaContainerDestino", 5}, {"DescricaoIdentificacaoCarga", 5},
+    {"DescricaoPortoCarregamentoTransbordo", 5}, {"DescricaoPortoDestinoTransbordo", 5}, {"FretePrepaid", 1},
+    {"Halal", 5}, {"Incoterm", 5}, {"MensagemTransbordo", 5}, {"MetragemCarga", 5}, {"NomeNavioTransbordo", 5},
+    {"NumeroBL", 5}, {"NumeroViagem", 5}, {"NumeroViagemTransbordo", 5}, {"SegundaDataDeadLineCarga", 5},
+    {"SegundaDataDeadLineDraf", 5}, {"TipoEnvio", 5}, {"Transbordo", 5},
+};
+const ::soap::MemberInfo members_cargo_Despachante2[] = {
+    {"Codigo", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_EmbarqueContainer2[] = {
+    {"CodigoIntegracaoContainer", 5}, {"DataEmbarque", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_Especie2[] = {
+    {"Codigo", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_InLand2[] = {
+    {"Codigo", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_NavioViagem2[] = {
+    {"Codigo", 5}, {"DataDeadLCarga", 5}, {"DataDeadLine", 5}, {"Nome", 5},
+};
+const ::soap::MemberInfo members_cargo_PortoViagem2[] = {
+    {"Codigo", 5}, {"Descricao", 5}, {"Pais", 5}, {"SiglaPais", 5},
+};
+const ::soap::MemberInfo members_cargo_PostagemCorreios2[] = {
+    {"NumeroEtiqueta", 5}, {"NumeroPedidoEmbarcador", 5}, {"PLP", 5},
+};
+const ::soap::MemberInfo members_cargo_PracaValePedagio2[] = {
+    {"CodigoPraca", 1}, {"ConcessionariaCodigo", 1}, {"ConcessionariaNome", 5}, {"NomePraca", 5},
+    {"NomeRodovia", 5}, {"Valor", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoBooking2[] = {
+    {"CodigoMensagem", 1}, {"Mensagem", 5}, {"ProtocoloReferencia", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_ValePedagio2[] = {
+    {"CompraComEixosSuspensos", 1}, {"NumeroValePedagio", 5}, {"Observacao", 5}, {"PracasValePedagio", 5},
+    {"ProtocoloCarga", 1}, {"QuantidadeEixos", 1}, {"TipoIntegradora", 1}, {"ValorTotalValePedagio", 1},
+};
+const ::soap::MemberInfo members_cargo_ViaTransporte2[] = {
+    {"Codigo", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_Agrupador2[] = {
+    {"CodigoAgrupador", 5}, {"DataPrevisaoInicioViagem", 5}, {"Pedidos", 5}, {"Roteirizacao", 5}, {"TipoViagem", 5},
+    {"Transportadora", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_PedidoAgrupamento2[] = {
+    {"DataCarregamento", 5}, {"DataPrevisaoEntrega", 5}, {"Expedidor", 5}, {"IDIntegracao", 1}, {"NotasFiscal", 5},
+    {"NumeroCarga", 5}, {"NumeroPedido", 5}, {"PedidoDeEncaixe", 1}, {"Recebedor", 5}, {"Reentrega", 1},
+};
+const ::soap::MemberInfo members_cargo_Roteirizacao2[] = {
+    {"DataInicioDescarregamento", 5}, {"DataPrevisaoChegada", 5}, {"Destinatario", 5}, {"IdEntrega", 5},
+    {"JanelaDeRecebimento", 5}, {"Sequencia", 1}, {"TempoDescarregamentoMinutos", 1},
+};
+const ::soap::MemberInfo members_cargo_Carga3[] = {
+    {"NumeroCarga", 5}, {"Pedidos", 5}, {"Protocolo", 1}, {"Situacao", 5},
+};
+const ::soap::MemberInfo members_cargo_Documento2[] = {
+    {"ChaveCTe", 5}, {"CodigoMensagem", 5}, {"Mensagem", 5}, {"Status", 5},
+};
+const ::soap::MemberInfo members_cargo_Pedido6[] = {
+    {"CTe", 5}, {"NFSe", 5}, {"NumeroPedidoEmbarcador", 5}, {"Protocolo", 1},
+};
+const ::soap::MemberInfo members_cargo_CargaCancelamento3[] = {
+    {"DataCancelamento", 5}, {"MotivoCancelamento", 5}, {"PossuiDocumentoCancelado", 1},
+    {"ProtocoloCancelamento", 1}, {"ProtocoloCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_EnvioCancelamentoAverbacaoCTe2[] = {
+    {"ChaveCTe", 5}, {"CodigoIntegracao", 1}, {"CodigoRetorno", 5}, {"DataRetorno", 5}, {"MensagemRetorno", 5},
+    {"Protocolo", 5}, {"Status", 1}, {"Tipo", 1},
+};
+const ::soap::MemberInfo members_cargo_EnvioCancelamentoCarga2[] = {
+    {"AverbacaoCTes", 5}, {"CTes", 5}, {"CancelarDocumentosEmitidosNoEmbarcador", 1}, {"DataCancelamento", 5},
+    {"DuplicarCarga", 1}, {"EnviouAverbacoesCTesParaCancelamento", 1}, {"Justificativa", 5},
+    {"JustificativaCancelamento", 5}, {"LiberarPedidosParaMontagemCarga", 1}, {"MotivoCancelamento", 5},
+    {"OperadorResponsavel", 5}, {"ProtocoloCarga", 1}, {"Situacao", 1}, {"SituacaoCargaNoCancelamento", 1},
+    {"Tipo", 1}, {"Usuario", 5},
+};
+const ::soap::MemberInfo members_cargo_EnvioCancelamentoCTe2[] = {
+    {"Cancelado", 5}, {"ChaveCTe", 5}, {"DataAnulacao", 5}, {"DataCancelamento", 5}, {"DataRetornoSefaz", 5},
+    {"MensagemRetornoSefaz", 5}, {"ObservacaoCancelamento", 5}, {"ProtocoloCancelamentoInutilizacao", 5},
+    {"Status", 5},
+};
+const ::soap::MemberInfo members_cargo_JustificativaCancelamento2[] = {
+    {"Codigo", 1}, {"CodigoIntegradao", 5}, {"Descricao", 5},
+};
+const ::soap::MemberInfo members_cargo_Carregamento4[] = {
+    {"DataHoraEncaixe", 5}, {"Filial", 5}, {"ModeloVeicular", 5}, {"Motorista", 5}, {"Pedidos", 5},
+    {"TipoCarga", 5}, {"TipoOperacao", 5}, {"Transportador", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_Pedido8[] = {
+    {"CodigoIntegracao", 1}, {"IdLote", 1}, {"IdProposta", 1}, {"Produtos", 5},
+};
+const ::soap::MemberInfo members_cargo_Produto4[] = {
+    {"CodigoIntegracao", 5}, {"Peso", 1}, {"Quantidade", 1},
+};
+const ::soap::MemberInfo members_cargo_AtualizacaoStatusEtapa2[] = {
+    {"Data", 5}, {"Hora", 5}, {"Status", 5},
+};
+const ::soap::MemberInfo members_cargo_MDFe2[] = {
+    {"Chave", 5}, {"ChavesDeCTe", 5}, {"DataAutorizacao", 1}, {"DataEmissao", 5}, {"Numero", 1}, {"PDF", 5},
+    {"Protocolo", 1}, {"ProtocoloAutorizacao", 5}, {"ProtocolosDeCTe", 5}, {"Serie", 1}, {"StatusMDFe", 1},
+    {"TransportadoraEmitente", 5}, {"UFDestino", 5}, {"UFOrigem", 5}, {"XML", 5}, {"XMLAutorizacao", 5},
+};
+const ::soap::MemberInfo members_cargo_MDFeAquaviario2[] = {
+    {"Destino", 5}, {"MDFe", 5}, {"Origem", 5}, {"PortoDesembarque", 5}, {"PortoEmbarque", 5},
+    {"TerminaisDestino", 5}, {"TerminaisOrigem", 5}, {"TipoModalMDFe", 1}, {"TransportadoraEmitente", 5},
+    {"UsarDadosCTe", 1}, {"UsarSeguroCTe", 1}, {"Viagem", 5},
+};
+const ::soap::MemberInfo members_cargo_MDFeManual2[] = {
+    {"ListaCIOT", 5}, {"ListaValePedagio", 5}, {"Motoristas", 5}, {"ProtocolosDasCargas", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_ProtocoloMDFeManual2[] = {
+    {"protocoloMDFeManual", 1},
+};
+const ::soap::MemberInfo members_cargo_DadosNotaFiscal2[] = {
+    {"Chave", 5}, {"CodigoIntegracaoDestinatario", 5}, {"CodigoIntegracaoEmitente", 5}, {"Numero", 1},
+    {"NumeroCarga", 5}, {"Serie", 5},
+};
+const ::soap::MemberInfo members_cargo_Ocorrencia2[] = {
+    {"CPFResponsavel", 5}, {"CodigoIntegracao", 5}, {"Descricao", 5}, {"NomeResponsavel", 5},
+    {"NumeroCargaEmbarcador", 5}, {"NumeroOcorrencia", 1}, {"Pedidos", 5}, {"Protocolo", 1}, {"ProtocoloCarga", 1},
+};
+const ::soap::MemberInfo members_cargo_Pedido2[] = {
+    {"NumeroEmbarcador", 5}, {"Protocolo", 1},
+};
+const ::soap::MemberInfo members_cargo_Filiais2[] = {
+    {"CodigoIntegracao", 5}, {"NCM", 5}, {"Situacao", 1}, {"UsoMaterial", 1},
+};
+const ::soap::MemberInfo members_cargo_Organizacao2[] = {
+    {"Canal", 5}, {"CodigoIntegracao", 5}, {"DescricaoHierarquia", 5}, {"Hierarquia", 5}, {"Nivel", 5},
+    {"Setor", 5},
+};
+const ::soap::MemberInfo members_cargo_AlteracaoPedido2[] = {
+    {"Companhia", 5}, {"DataPrevisaoEntrega", 5}, {"Destinatario", 5}, {"ETA", 5}, {"Navio", 5}, {"Ordem", 5},
+    {"PesoBrutoTotal", 1}, {"PortoChegada", 5}, {"PortoSaida", 5}, {"ProtocoloIntegracaoPedido", 1},
+    {"Recebedor", 5}, {"Remetente", 5}, {"Reserva", 5}, {"Resumo", 5}, {"Temperatura", 5}, {"TipoEmbarque", 5},
+    {"Vendedor", 5},
+};
+const ::soap::MemberInfo members_cargo_RetornoAlteracaoPedido2[] = {
+    {"MotivoRejeicao", 5}, {"ProtocoloIntegracaoPedido", 1}, {"Situacao", 1},
+};
+const ::soap::MemberInfo members_cargo_DocumentoTransporte2[] = {
+    {"DataCriacaoCarga", 5}, {"DataInicioCarregamento", 5}, {"DataTerminoCarregamento", 5},
+    {"DocumentoGlobalizado", 1}, {"ExternalID1", 5}, {"ExternalID2", 5}, {"Filial", 5},
+    {"InformacoesAdicionais", 5}, {"Lacres", 5}, {"Motoristas", 5}, {"NumeroCarga", 5}, {"Pedido", 5},
+    {"TipoCargaEmbarcador", 5}, {"TipoDT", 5}, {"TipoOperacao", 5}, {"TransportadoraEmitente", 5},
+    {"UnidadeNegocio", 5}, {"Veiculo", 5},
+};
+const ::soap::MemberInfo members_cargo_Motorista4[] = {
+    {"CPF", 5}, {"Nome", 5},
+};
+const ::soap::MemberInfo members_cargo_Veiculo3[] = {
+    {"Placa", 5}, {"Reboques", 5},
+};
+const ::soap::MemberInfo members_cargo_Pedido5[] = {
+    {"ProtocoloPedido", 5}, {"Stage", 5}, {"TipoPercurso", 5},
+};
+const ::soap::MemberInfo members_cargo_Stage2[] = {
+    {"Agrupamento", 5}, {"CanalEntrega", 5}, {"CanalVenda", 5}, {"Distancia", 1}, {"Expedidor", 5},
+    {"ModeloVeicular", 5}, {"NaoPossuiValePedagio", 1}, {"NumeroStage", 5}, {"NumeroVeiculo", 1},
+    {"OrdemEntrega", 1}, {"Recebedor", 5}, {"RelevanciaCusto", 1}, {"TipoModal", 1}, {"TipoPercurso", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfboolean2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 1}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfstring2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfProtocolosVQbIXuKl2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfint2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 1}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 1}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfint2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfint51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfCarregamentoYCIsJlsP2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfModeloVeicularYCIsJlsP2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfProtocolosoGuvdyq52[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfRetornoAlteracaoPedidoR2jBdO9H2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfTipoCargaEmbarcadorYCIsJlsP2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfTipoOperacaoYCIsJlsP2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfValePedagioVQbIXuKl2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfAgrupamentoCargaYCIsJlsP2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfCargaCancelamentog6I2ue_Sm2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfCargaIntegracaoVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfCargaSituacaoVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfCargaVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfDocumentacaooGuvdyq52[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfEDINotfisYCIsJlsP2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfProtocolosVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfRateioFreteProdutoknUzgH842[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfstringuHEDJ7Dj2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfCargaCancelamentoVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfCargapqvO6z3K2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfCargaVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfCarregamentoPreCargaYCIsJlsP2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfProtocolosVQbIXuKl2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfCanhoto6G1AQy_Sx2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfCanhotoAvulso6G1AQy_Sx2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfDadosNotaFiscalgj5B5PAD2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfNotaFiscal6G1AQy_Sx2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfCanhotoNotaFiscal6G1AQy_Sx2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfCTeAverbacaopIzbOyUQ2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfCTeComplementarpIzbOyUQ2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfCTeFaturapIzbOyUQ2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfCTepIzbOyUQ2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfTitulopIzbOyUQ2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfDadosAverbacao_S2VakUsz2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfArrayOfSituacaoCTepIzbOyUQ2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfCTe_S2VakUsz2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfCTepIzbOyUQ2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfDocumentosCTepIzbOyUQ2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfFaturasCTepIzbOyUQ2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfCTeAverbacaopIzbOyUQ51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfCTeComplementarpIzbOyUQ51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_PaginacaoOfMDFeUBGeyIFJ2[] = {
+    {"Itens", 5}, {"NumeroTotalDeRegistro", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfMDFeUBGeyIFJ2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfProtocoloMDFeManualUBGeyIFJ2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 5}, {"Status", 1},
+};
+const ::soap::MemberInfo members_cargo_RetornoOfStatusMDFeCgwIm_SdB2[] = {
+    {"CodigoMensagem", 1}, {"DataRetorno", 5}, {"Mensagem", 5}, {"Objeto", 1}, {"Status", 1},
+};
+
+const ::soap::MemberInfo members_WS_CEP_CepStruct[] = {
+    {"cod_munic", 0}, {"cep", 0}, {"endereco", 0}, {"uf", 0}, {"nome_munic", 0}, {"bairro", 0},
+};
 const ::soap::TypeInfo types_WS_CEP[] = {
-    {"CepStruct", "WS_CEP", K::Class, nullptr},
+    {"CepStruct", "WS_CEP", K::Class, nullptr, members_WS_CEP_CepStruct, 6},
     {"CepStructArray", "WS_CEP", K::Array, nullptr},
 };
 
@@ -43,58 +1302,197 @@ const Registro registros_WS_CEP[] = {
     {R::Info, 1, "urn:ActionWebService", "CepStructArray", "", 0},
 };
 
+const ::soap::MemberInfo members_WSIntegracaoRavex_sgrRetornaReservasClienteResult2[] = {
+    {"sgrRetornaReservasCliente", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_ReturnDataset[] = {
+    {"schema", 128},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_ReturnDataset2[] = {
+    {"schema", 128},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_sgrRetornaReservasCliente[] = {
+    {"Table", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_sgrAdicionarProgramacaoResult[] = {
+    {"ReturnID", 0}, {"ReturnDescription", 1}, {"ReturnDataset", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Retorno2[] = {
+    {"Id", 0}, {"Mensagem", 1}, {"Identificador", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Table1[] = {
+    {"CDMONIT", 1}, {"CDPROGRAMACAO", 1}, {"NRPLACA", 1}, {"CARRETA1", 1}, {"NRCPFMOT", 1}, {"DSMOT", 1},
+    {"FLSITUACAO", 1}, {"DSFLSITUACAO", 1}, {"CDCIDORIG", 1}, {"DSNOMECIDORIG", 1}, {"CDCIDDEST", 1},
+    {"DSNOMECIDDEST", 1}, {"NRCONTROLEPROGRAMACAO1", 1}, {"NRCONTROLEPROGRAMACAO2", 1},
+    {"NRCONTROLEPROGRAMACAO3", 1}, {"NRCONTROLEPROGRAMACAO4", 1}, {"NRCONTROLEPROGRAMACAO6", 1}, {"DTINCL", 0},
+    {"CARACTERISTICAVEICULO", 1}, {"DSNOMEDESTINATARIO", 1}, {"DTPREVORIG", 0}, {"DTPREVCHEGADA", 0},
+    {"DTULTPOS", 0}, {"PROGRAMADORINCLUSAO", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_sgrCancelaProgramacaoResult2[] = {
+    {"Codigo", 0}, {"Mensagem", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_sgrEditarProgramacaoResult[] = {
+    {"ReturnID", 0}, {"ReturnDescription", 1}, {"ReturnDataset", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_programacao[] = {
+    {"nrProgramacao", 1}, {"cdProduto", 1}, {"vlPeso", 4}, {"cdTipoCarga", 1}, {"nrCGCCPFLocalCarregamento", 1},
+    {"dtPrevIniCarreg", 0}, {"dtPrevFimCarreg", 0}, {"dtConfirmacao", 0}, {"destinatarios", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_DestinatarioProgramacao[] = {
+    {"nrCGCCPFLocalDescarga", 1}, {"dsCliDestino", 1}, {"cdCidDestino", 1}, {"dtPrevChegada", 0},
+    {"cdProdutoDestinatario", 1}, {"vlProdutoDestinatario", 4}, {"nrControleProgramacao1", 1}, {"Observacao", 1},
+    {"flTrocaNota", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Viagem[] = {
+    {"Identificador", 1}, {"EstimativaInicio", 0}, {"EstimativaFim", 0}, {"IdCliente", 4}, {"IdEmbarcador", 4},
+    {"IdUnidade", 4}, {"CNPJUnidade", 1}, {"IdCooperativa", 4}, {"IdTransportadora", 4}, {"CodigoOrigem", 1},
+    {"Origem", 1}, {"CodigoDestino", 1}, {"Destino", 1}, {"TemperaturaMinima", 4}, {"TemperaturaMaxima", 4},
+    {"Produto", 1}, {"Observacoes", 1}, {"Motorista", 1}, {"Placa", 1}, {"FoneMotorista", 1}, {"Tipo", 1},
+    {"Peso", 4}, {"Valor", 4}, {"Cubagem", 4}, {"ViagemPrioritaria", 0}, {"Entregas", 1},
+    {"NumeroOrdemCarregamento", 1}, {"QtdCaixas", 0}, {"PossuiOrdemEspecial", 0}, {"InicioCarregamento", 4},
+    {"FimCarregamento", 4}, {"InicioPreFrio", 4},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Anomalia[] = {
+    {"TipoRetorno", 0}, {"SenhaControle", 1}, {"CodigoMotivo", 1}, {"Motivo", 1}, {"IdSetor", 0}, {"Setor", 1},
+    {"IdArea", 0}, {"Area", 1}, {"Observacao", 1}, {"IdUsuario", 0}, {"IdOperador", 0}, {"LoginUsuario", 1},
+    {"Operador", 1}, {"NumeroViagem", 1}, {"CNPJUnidade", 1}, {"NumeroNF", 1}, {"SerieNF", 1}, {"Placa", 1},
+    {"IdViagem", 0}, {"DevolucaoContabil", 0}, {"ItensDevolvidos", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_CoordenadaRoteiro[] = {
+    {"Latitude", 0}, {"Longitude", 0}, {"Orderm", 0},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Indicadores[] = {
+    {"TripId", 0}, {"EfetividadeNF", 0}, {"Devolucao", 0}, {"Reentrega", 0}, {"ViagensAprovadasFrio", 0},
+    {"Homologacao", 0}, {"Largada", 0}, {"Motivo", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_RoteiroViagem[] = {
+    {"Identificador", 1}, {"Placa", 1}, {"Coordenadas", 1}, {"Observacoes", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_ViagemPlanejada[] = {
+    {"Id", 0}, {"Identificador", 1}, {"DataCriacao", 0}, {"DataEstimada", 0}, {"CodigoRota", 1}, {"IdVeiculo", 0},
+    {"PesoTotal", 0}, {"PesoLiquidoTotal", 0}, {"CubagemTotal", 0}, {"ValorTotal", 0}, {"QtdCaixas", 0},
+    {"QtdEntregas", 0}, {"DataConfirmacao", 4}, {"Observacoes", 1}, {"IdEmbarcador", 4}, {"IdUnidade", 4},
+    {"IdCooperativa", 4}, {"IdTransportadora", 4}, {"Status", 0}, {"Placa", 1}, {"CNPJUnidade", 1},
+    {"OrdemEmbarque", 1}, {"Doca", 1}, {"Entregas", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_EntregaPlanejada[] = {
+    {"Id", 0}, {"DataCriacao", 0}, {"CodigoCliente", 1}, {"IdReferencia", 0}, {"PesoTotal", 0},
+    {"PesoLiquidoTotal", 0}, {"CubagemTotal", 0}, {"ValorTotal", 0}, {"QtdCaixas", 0}, {"Sequencia", 0},
+    {"Observacoes", 1}, {"Status", 0}, {"EstimativaInicio", 0}, {"EstimativaFim", 0},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_StatusVeiculo2[] = {
+    {"Placa", 1}, {"Status", 1}, {"CodigoStatus", 0},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_ItemAnomalia[] = {
+    {"Codigo", 1}, {"QtdeDevolvida", 4}, {"PesoBrutoDevolvido", 4}, {"PesoLiquidoDevolvido", 4}, {"NFDevolucao", 1},
+    {"SerieNFDevolucao", 1}, {"CodigoMotivo", 1}, {"Motivo", 1}, {"IdSetor", 0}, {"Setor", 1}, {"IdArea", 0},
+    {"Area", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_NotaEntregue[] = {
+    {"Identificador", 1}, {"IdViagem", 0}, {"Placa", 1}, {"NotaFiscal", 1}, {"Serie", 0}, {"InicioEntrega", 0},
+    {"ConclusaoEntrega", 0}, {"EntregaManual", 0}, {"IdOperador", 0}, {"Operador", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Pessoa[] = {
+    {"Cargo", 1}, {"Celular", 1}, {"Codigo", 1}, {"Email", 1}, {"Fone", 1}, {"Nome", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Motorista[] = {
+    {"Apelido", 1}, {"Nome", 1}, {"Endereco", 1}, {"Complemento", 1}, {"Cep", 1}, {"Cidade", 1}, {"Estado", 1},
+    {"RG", 1}, {"CPF", 1}, {"CNH", 1}, {"Categoria", 1}, {"TelefoneCasa", 1}, {"Celular", 1}, {"Email", 1},
+    {"DataAdmissao", 4}, {"DataDemissao", 4}, {"Ativo", 0}, {"LicencaMotoristaVencimento", 4}, {"DataLicenca", 4},
+    {"NomePai", 1}, {"NomeMae", 1}, {"TempoServico", 0}, {"DataValidadeCNH", 4}, {"TelefoneTrabalho", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Item[] = {
+    {"Sequencia", 0}, {"Codigo", 1}, {"Descricao", 1}, {"Unidade", 1}, {"Quantidade", 0}, {"ValorUnitario", 0},
+    {"PesoUnitario", 0}, {"PesoTotalBruto", 0}, {"PesoTotalLiquido", 0}, {"PesoLiquidoUnitario", 0},
+    {"CubagemUnitaria", 0}, {"Lote", 1}, {"ValidoAte", 4}, {"FabricadoEm", 4}, {"DiasValidade", 0},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Entrega[] = {
+    {"Sequencia", 0}, {"Codigo", 1}, {"Referencia", 1}, {"Latitude", 4}, {"Longitude", 4}, {"EstimativaInicio", 0},
+    {"EstimativaFim", 0}, {"Peso", 4}, {"Cubagem", 4}, {"Valor", 4}, {"Endereco", 1}, {"Bairro", 1}, {"Cidade", 1},
+    {"TipoCliente", 1}, {"NotasFiscais", 1}, {"QtdCaixas", 0}, {"TempoEntrega", 4}, {"IniRecebManha", 1},
+    {"FimRecebManha", 1}, {"IniRecebTarde", 1}, {"FimRecebTarde", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_NotaFiscal[] = {
+    {"Sequencia", 0}, {"Numero", 1}, {"Serie", 4}, {"TipoOperacao", 1}, {"Referencia", 1}, {"EstimativaInicio", 0},
+    {"EstimativaFim", 0}, {"Peso", 4}, {"PesoLiquido", 4}, {"Cubagem", 4}, {"Valor", 4}, {"Observacoes", 1},
+    {"CodigoVendedor", 1}, {"CodigoPromotor", 1}, {"CodigoSupervisor", 1}, {"CodigoGerente", 1}, {"IdVendedor", 1},
+    {"NomeVendedor", 1}, {"FoneVendedor", 1}, {"EmailVendedor", 1}, {"NomeSupervisor", 1}, {"FoneSupervisor", 1},
+    {"EmailSupervisor", 1}, {"IdPromotor", 1}, {"NomePromotor", 1}, {"FonePromotor", 1}, {"EmailPromotor", 1},
+    {"IdGerente", 1}, {"NomeGerente", 1}, {"FoneGerente", 1}, {"EmailGerente", 1}, {"Itens", 1},
+    {"DivisaoEmpresarial", 4}, {"NumeroOrdem", 1}, {"QtdCaixas", 0}, {"OrdemEspecial", 0}, {"NumeroPedido", 4},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_RetornoDevolucao[] = {
+    {"TipoRetorno", 0}, {"SenhaControle", 1}, {"CodigoMotivo", 1}, {"Motivo", 1}, {"NumeroViagem", 1},
+    {"CNPJUnidade", 1}, {"NumeroNF", 1}, {"Placa", 1}, {"IdViagem", 0}, {"ItensDevolvidos", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_ItemDevolucao[] = {
+    {"Codigo", 1}, {"QtdeDevolvida", 4}, {"ValorDevolvido", 4}, {"PesoBrutoDevolvido", 4},
+    {"PesoLiquidoDevolvido", 4}, {"CubagemDevolida", 4}, {"NFDevolucao", 1}, {"SerieNFDevolucao", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Cliente[] = {
+    {"Latitude", 0}, {"Longitude", 0}, {"Nome", 1}, {"Cidade", 1}, {"Codigo", 1}, {"Endereco", 1}, {"Email", 1},
+    {"Telefone", 1}, {"Cep", 1}, {"Bairro", 1},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Transportadora[] = {
+    {"Nome", 1}, {"NomeFantasia", 1}, {"CNPJ", 1}, {"Endereco", 1}, {"Complemento", 1}, {"CEP", 1}, {"Cidade", 1},
+    {"Estado", 1}, {"Fone", 1}, {"Fax", 1}, {"Celular", 1}, {"Fone2", 1}, {"Email", 1}, {"Skype", 1}, {"Email2", 1},
+    {"EmailsPanico", 1}, {"Observacoes", 1}, {"Website", 1}, {"Unidade", 0}, {"Cooperativa", 0},
+};
+const ::soap::MemberInfo members_WSIntegracaoRavex_Produto[] = {
+    {"Codigo", 1}, {"Descricao", 1}, {"Peso", 4}, {"Cubagem", 4}, {"Valor", 4}, {"Unidade", 1}, {"Status", 0},
+};
 const ::soap::TypeInfo types_WSIntegracaoRavex[] = {
-    {"sgrRetornaReservasClienteResult2", "WSIntegracaoRavex", K::Class, nullptr},
-    {"ReturnDataset", "WSIntegracaoRavex", K::Class, nullptr},
-    {"ReturnDataset2", "WSIntegracaoRavex", K::Class, nullptr},
+    {"sgrRetornaReservasClienteResult2", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_sgrRetornaReservasClienteResult2, 1},
+    {"ReturnDataset", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_ReturnDataset, 1},
+    {"ReturnDataset2", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_ReturnDataset2, 1},
     {"ArrayOfEntrega", "WSIntegracaoRavex", K::Array, nullptr},
     {"ArrayOfTable1", "WSIntegracaoRavex", K::Array, nullptr},
-    {"sgrRetornaReservasCliente", "WSIntegracaoRavex", K::Class, nullptr},
+    {"sgrRetornaReservasCliente", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_sgrRetornaReservasCliente, 1},
     {"sgrRetornaReservasClienteResult", "WSIntegracaoRavex", K::Class, &types_WSIntegracaoRavex[0]},
     {"ArrayOfDestinatarioProgramacao", "WSIntegracaoRavex", K::Array, nullptr},
-    {"sgrAdicionarProgramacaoResult", "WSIntegracaoRavex", K::Class, nullptr},
-    {"Retorno2", "WSIntegracaoRavex", K::Class, nullptr},
+    {"sgrAdicionarProgramacaoResult", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_sgrAdicionarProgramacaoResult, 3},
+    {"Retorno2", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Retorno2, 3},
     {"Retorno", "WSIntegracaoRavex", K::Class, &types_WSIntegracaoRavex[9]},
-    {"Table1", "WSIntegracaoRavex", K::Class, nullptr},
-    {"sgrCancelaProgramacaoResult2", "WSIntegracaoRavex", K::Class, nullptr},
+    {"Table1", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Table1, 24},
+    {"sgrCancelaProgramacaoResult2", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_sgrCancelaProgramacaoResult2, 2},
     {"sgrCancelaProgramacaoResult", "WSIntegracaoRavex", K::Class, &types_WSIntegracaoRavex[12]},
-    {"sgrEditarProgramacaoResult", "WSIntegracaoRavex", K::Class, nullptr},
-    {"programacao", "WSIntegracaoRavex", K::Class, nullptr},
-    {"DestinatarioProgramacao", "WSIntegracaoRavex", K::Class, nullptr},
-    {"Viagem", "WSIntegracaoRavex", K::Class, nullptr},
+    {"sgrEditarProgramacaoResult", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_sgrEditarProgramacaoResult, 3},
+    {"programacao", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_programacao, 9},
+    {"DestinatarioProgramacao", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_DestinatarioProgramacao, 9},
+    {"Viagem", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Viagem, 32},
     {"ArrayOfAnomalia2", "WSIntegracaoRavex", K::Array, nullptr},
     {"ArrayOfAnomalia", "WSIntegracaoRavex", K::Array, nullptr},
     {"ArrayOfItemAnomalia", "WSIntegracaoRavex", K::Array, nullptr},
-    {"Anomalia", "WSIntegracaoRavex", K::Class, nullptr},
-    {"CoordenadaRoteiro", "WSIntegracaoRavex", K::Class, nullptr},
-    {"Indicadores", "WSIntegracaoRavex", K::Class, nullptr},
+    {"Anomalia", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Anomalia, 21},
+    {"CoordenadaRoteiro", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_CoordenadaRoteiro, 3},
+    {"Indicadores", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Indicadores, 8},
     {"ArrayOfCoordenadaRoteiro", "WSIntegracaoRavex", K::Array, nullptr},
-    {"RoteiroViagem", "WSIntegracaoRavex", K::Class, nullptr},
+    {"RoteiroViagem", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_RoteiroViagem, 4},
     {"ArrayOfEntregaPlanejada", "WSIntegracaoRavex", K::Array, nullptr},
-    {"ViagemPlanejada", "WSIntegracaoRavex", K::Class, nullptr},
-    {"EntregaPlanejada", "WSIntegracaoRavex", K::Class, nullptr},
-    {"StatusVeiculo2", "WSIntegracaoRavex", K::Class, nullptr},
+    {"ViagemPlanejada", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_ViagemPlanejada, 24},
+    {"EntregaPlanejada", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_EntregaPlanejada, 14},
+    {"StatusVeiculo2", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_StatusVeiculo2, 3},
     {"StatusVeiculo", "WSIntegracaoRavex", K::Class, &types_WSIntegracaoRavex[29]},
-    {"ItemAnomalia", "WSIntegracaoRavex", K::Class, nullptr},
+    {"ItemAnomalia", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_ItemAnomalia, 12},
     {"ArrayOfNotaEntregue2", "WSIntegracaoRavex", K::Array, nullptr},
     {"ArrayOfNotaEntregue", "WSIntegracaoRavex", K::Array, nullptr},
-    {"NotaEntregue", "WSIntegracaoRavex", K::Class, nullptr},
+    {"NotaEntregue", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_NotaEntregue, 10},
     {"ArrayOfIndicadores", "WSIntegracaoRavex", K::Array, nullptr},
-    {"Pessoa", "WSIntegracaoRavex", K::Class, nullptr},
-    {"Motorista", "WSIntegracaoRavex", K::Class, nullptr},
-    {"Item", "WSIntegracaoRavex", K::Class, nullptr},
+    {"Pessoa", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Pessoa, 6},
+    {"Motorista", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Motorista, 24},
+    {"Item", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Item, 15},
     {"ArrayOfNotaFiscal", "WSIntegracaoRavex", K::Array, nullptr},
-    {"Entrega", "WSIntegracaoRavex", K::Class, nullptr},
+    {"Entrega", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Entrega, 21},
     {"ArrayOfItem", "WSIntegracaoRavex", K::Array, nullptr},
-    {"NotaFiscal", "WSIntegracaoRavex", K::Class, nullptr},
+    {"NotaFiscal", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_NotaFiscal, 37},
     {"ArrayOfItemDevolucao", "WSIntegracaoRavex", K::Array, nullptr},
-    {"RetornoDevolucao", "WSIntegracaoRavex", K::Class, nullptr},
-    {"ItemDevolucao", "WSIntegracaoRavex", K::Class, nullptr},
+    {"RetornoDevolucao", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_RetornoDevolucao, 10},
+    {"ItemDevolucao", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_ItemDevolucao, 8},
     {"ArrayOfRetornoDevolucao2", "WSIntegracaoRavex", K::Array, nullptr},
     {"ArrayOfRetornoDevolucao", "WSIntegracaoRavex", K::Array, nullptr},
-    {"Cliente", "WSIntegracaoRavex", K::Class, nullptr},
-    {"Transportadora", "WSIntegracaoRavex", K::Class, nullptr},
-    {"Produto", "WSIntegracaoRavex", K::Class, nullptr},
+    {"Cliente", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Cliente, 10},
+    {"Transportadora", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Transportadora, 20},
+    {"Produto", "WSIntegracaoRavex", K::Class, nullptr, members_WSIntegracaoRavex_Produto, 7},
 };
 
 const ::soap::ParamDecl params_WSIntegracaoRavex_0_0[] = {{"Login", P::In, "string"}, {"Senha", P::In, "string"}, {"CNPJUnidade", P::In, "string"}, {"IdUnidade", P::In, "Integer"}, {"programacao", P::In, "programacao"}};
@@ -287,473 +1685,473 @@ const Registro registros_WSIntegracaoSafeTrace[] = {
 };
 
 const ::soap::TypeInfo types_WSCargas[] = {
-    {"Localidade2", "WSCargas", K::Class, nullptr},
+    {"Localidade2", "WSCargas", K::Class, nullptr, members_cargo_Localidade2, 9},
     {"Localidade", "WSCargas", K::Class, &types_WSCargas[0]},
-    {"Empresa4", "WSCargas", K::Class, nullptr},
+    {"Empresa4", "WSCargas", K::Class, nullptr, members_cargo_Empresa4, 37},
     {"Empresa2", "WSCargas", K::Class, &types_WSCargas[2]},
-    {"Motorista5", "WSCargas", K::Class, nullptr},
+    {"Motorista5", "WSCargas", K::Class, nullptr, members_cargo_Motorista5, 5},
     {"Motorista2", "WSCargas", K::Class, &types_WSCargas[4]},
-    {"Cliente2", "WSCargas", K::Class, nullptr},
+    {"Cliente2", "WSCargas", K::Class, nullptr, members_cargo_Cliente2, 46},
     {"Cliente", "WSCargas", K::Class, &types_WSCargas[6]},
-    {"Filial3", "WSCargas", K::Class, nullptr},
+    {"Filial3", "WSCargas", K::Class, nullptr, members_cargo_Filial3, 4},
     {"Filial", "WSCargas", K::Class, &types_WSCargas[8]},
-    {"Observacao4", "WSCargas", K::Class, nullptr},
+    {"Observacao4", "WSCargas", K::Class, nullptr, members_cargo_Observacao4, 2},
     {"Observacao", "WSCargas", K::Class, &types_WSCargas[10]},
-    {"CTe3", "WSCargas", K::Class, nullptr},
+    {"CTe3", "WSCargas", K::Class, nullptr, members_cargo_CTe3, 67},
     {"CTe2", "WSCargas", K::Class, &types_WSCargas[12]},
-    {"CTeAnulacao2", "WSCargas", K::Class, nullptr},
+    {"CTeAnulacao2", "WSCargas", K::Class, nullptr, members_cargo_CTeAnulacao2, 2},
     {"CTeAnulacao", "WSCargas", K::Class, &types_WSCargas[14]},
-    {"CTeComplementar2", "WSCargas", K::Class, nullptr},
+    {"CTeComplementar2", "WSCargas", K::Class, nullptr, members_cargo_CTeComplementar2, 1},
     {"CTeComplementar", "WSCargas", K::Class, &types_WSCargas[16]},
-    {"CTeSubstituicao2", "WSCargas", K::Class, nullptr},
+    {"CTeSubstituicao2", "WSCargas", K::Class, nullptr, members_cargo_CTeSubstituicao2, 11},
     {"CTeSubstituicao", "WSCargas", K::Class, &types_WSCargas[18]},
-    {"DocumentoAnterior2", "WSCargas", K::Class, nullptr},
+    {"DocumentoAnterior2", "WSCargas", K::Class, nullptr, members_cargo_DocumentoAnterior2, 2},
     {"DocumentoAnterior", "WSCargas", K::Class, &types_WSCargas[20]},
-    {"DocumentoAnteriorPapel2", "WSCargas", K::Class, nullptr},
+    {"DocumentoAnteriorPapel2", "WSCargas", K::Class, nullptr, members_cargo_DocumentoAnteriorPapel2, 5},
     {"DocumentoAnteriorPapel", "WSCargas", K::Class, &types_WSCargas[22]},
-    {"Duplicata2", "WSCargas", K::Class, nullptr},
+    {"Duplicata2", "WSCargas", K::Class, nullptr, members_cargo_Duplicata2, 3},
     {"Duplicata", "WSCargas", K::Class, &types_WSCargas[24]},
-    {"InformacaoCarga2", "WSCargas", K::Class, nullptr},
+    {"InformacaoCarga2", "WSCargas", K::Class, nullptr, members_cargo_InformacaoCarga2, 9},
     {"InformacaoCarga", "WSCargas", K::Class, &types_WSCargas[26]},
-    {"InformacaoModal2", "WSCargas", K::Class, nullptr},
+    {"InformacaoModal2", "WSCargas", K::Class, nullptr, members_cargo_InformacaoModal2, 25},
     {"InformacaoModal", "WSCargas", K::Class, &types_WSCargas[28]},
-    {"ModalAereo2", "WSCargas", K::Class, nullptr},
+    {"ModalAereo2", "WSCargas", K::Class, nullptr, members_cargo_ModalAereo2, 8},
     {"ModalAereo", "WSCargas", K::Class, &types_WSCargas[30]},
-    {"ModalAereoManuseio2", "WSCargas", K::Class, nullptr},
+    {"ModalAereoManuseio2", "WSCargas", K::Class, nullptr, members_cargo_ModalAereoManuseio2, 1},
     {"ModalAereoManuseio", "WSCargas", K::Class, &types_WSCargas[32]},
-    {"ModalAquaviario2", "WSCargas", K::Class, nullptr},
+    {"ModalAquaviario2", "WSCargas", K::Class, nullptr, members_cargo_ModalAquaviario2, 6},
     {"ModalAquaviario", "WSCargas", K::Class, &types_WSCargas[34]},
-    {"ModalAquaviarioBalsa2", "WSCargas", K::Class, nullptr},
+    {"ModalAquaviarioBalsa2", "WSCargas", K::Class, nullptr, members_cargo_ModalAquaviarioBalsa2, 1},
     {"ModalAquaviarioBalsa", "WSCargas", K::Class, &types_WSCargas[36]},
-    {"ModalAquaviarioContainer2", "WSCargas", K::Class, nullptr},
+    {"ModalAquaviarioContainer2", "WSCargas", K::Class, nullptr, members_cargo_ModalAquaviarioContainer2, 6},
     {"ModalAquaviarioContainer", "WSCargas", K::Class, &types_WSCargas[38]},
-    {"ModalAquaviarioContainerDocumento2", "WSCargas", K::Class, nullptr},
+    {"ModalAquaviarioContainerDocumento2", "WSCargas", K::Class, nullptr, members_cargo_ModalAquaviarioContainerDocumento2, 5},
     {"ModalAquaviarioContainerDocumento", "WSCargas", K::Class, &types_WSCargas[40]},
-    {"ModalDutoviario2", "WSCargas", K::Class, nullptr},
+    {"ModalDutoviario2", "WSCargas", K::Class, nullptr, members_cargo_ModalDutoviario2, 3},
     {"ModalDutoviario", "WSCargas", K::Class, &types_WSCargas[42]},
-    {"ModalFerroviario2", "WSCargas", K::Class, nullptr},
+    {"ModalFerroviario2", "WSCargas", K::Class, nullptr, members_cargo_ModalFerroviario2, 7},
     {"ModalFerroviario", "WSCargas", K::Class, &types_WSCargas[44]},
-    {"ModalFerroviarioFerrovia2", "WSCargas", K::Class, nullptr},
+    {"ModalFerroviarioFerrovia2", "WSCargas", K::Class, nullptr, members_cargo_ModalFerroviarioFerrovia2, 1},
     {"ModalFerroviarioFerrovia", "WSCargas", K::Class, &types_WSCargas[46]},
-    {"ModalMultimodal2", "WSCargas", K::Class, nullptr},
+    {"ModalMultimodal2", "WSCargas", K::Class, nullptr, members_cargo_ModalMultimodal2, 3},
     {"ModalMultimodal", "WSCargas", K::Class, &types_WSCargas[48]},
-    {"ModalMultimodalContainer2", "WSCargas", K::Class, nullptr},
+    {"ModalMultimodalContainer2", "WSCargas", K::Class, nullptr, members_cargo_ModalMultimodalContainer2, 5},
     {"ModalMultimodalContainer", "WSCargas", K::Class, &types_WSCargas[50]},
-    {"ModalMultimodalContainerDocumento2", "WSCargas", K::Class, nullptr},
+    {"ModalMultimodalContainerDocumento2", "WSCargas", K::Class, nullptr, members_cargo_ModalMultimodalContainerDocumento2, 5},
     {"ModalMultimodalContainerDocumento", "WSCargas", K::Class, &types_WSCargas[52]},
-    {"ModalRodoviario2", "WSCargas", K::Class, nullptr},
+    {"ModalRodoviario2", "WSCargas", K::Class, nullptr, members_cargo_ModalRodoviario2, 6},
     {"ModalRodoviario", "WSCargas", K::Class, &types_WSCargas[54]},
-    {"NFe2", "WSCargas", K::Class, nullptr},
+    {"NFe2", "WSCargas", K::Class, nullptr, members_cargo_NFe2, 16},
     {"NFe", "WSCargas", K::Class, &types_WSCargas[56]},
-    {"NotaFiscal6", "WSCargas", K::Class, nullptr},
+    {"NotaFiscal6", "WSCargas", K::Class, nullptr, members_cargo_NotaFiscal6, 17},
     {"NotaFiscal3", "WSCargas", K::Class, &types_WSCargas[58]},
-    {"Observacao3", "WSCargas", K::Class, nullptr},
+    {"Observacao3", "WSCargas", K::Class, nullptr, members_cargo_Observacao3, 2},
     {"Observacao2", "WSCargas", K::Class, &types_WSCargas[60]},
-    {"OutroDocumento2", "WSCargas", K::Class, nullptr},
+    {"OutroDocumento2", "WSCargas", K::Class, nullptr, members_cargo_OutroDocumento2, 11},
     {"OutroDocumento", "WSCargas", K::Class, &types_WSCargas[62]},
-    {"ProdutoPerigoso2", "WSCargas", K::Class, nullptr},
+    {"ProdutoPerigoso2", "WSCargas", K::Class, nullptr, members_cargo_ProdutoPerigoso2, 9},
     {"ProdutoPerigoso", "WSCargas", K::Class, &types_WSCargas[64]},
-    {"QuantidadeCarga2", "WSCargas", K::Class, nullptr},
+    {"QuantidadeCarga2", "WSCargas", K::Class, nullptr, members_cargo_QuantidadeCarga2, 4},
     {"QuantidadeCarga", "WSCargas", K::Class, &types_WSCargas[66]},
-    {"Seguro2", "WSCargas", K::Class, nullptr},
+    {"Seguro2", "WSCargas", K::Class, nullptr, members_cargo_Seguro2, 6},
     {"Seguro", "WSCargas", K::Class, &types_WSCargas[68]},
-    {"UnidadeMedida3", "WSCargas", K::Class, nullptr},
+    {"UnidadeMedida3", "WSCargas", K::Class, nullptr, members_cargo_UnidadeMedida3, 2},
     {"UnidadeMedida", "WSCargas", K::Class, &types_WSCargas[70]},
-    {"Anexo2", "WSCargas", K::Class, nullptr},
+    {"Anexo2", "WSCargas", K::Class, nullptr, members_cargo_Anexo2, 3},
     {"Anexo", "WSCargas", K::Class, &types_WSCargas[72]},
-    {"DivisaoCapacidadeModeloVeicular2", "WSCargas", K::Class, nullptr},
+    {"DivisaoCapacidadeModeloVeicular2", "WSCargas", K::Class, nullptr, members_cargo_DivisaoCapacidadeModeloVeicular2, 6},
     {"DivisaoCapacidadeModeloVeicular", "WSCargas", K::Class, &types_WSCargas[74]},
-    {"ModeloVeicular2", "WSCargas", K::Class, nullptr},
+    {"ModeloVeicular2", "WSCargas", K::Class, nullptr, members_cargo_ModeloVeicular2, 7},
     {"ModeloVeicular", "WSCargas", K::Class, &types_WSCargas[76]},
-    {"Motorista6", "WSCargas", K::Class, nullptr},
+    {"Motorista6", "WSCargas", K::Class, nullptr, members_cargo_Motorista6, 30},
     {"Motorista3", "WSCargas", K::Class, &types_WSCargas[78]},
-    {"MotoristaContato2", "WSCargas", K::Class, nullptr},
+    {"MotoristaContato2", "WSCargas", K::Class, nullptr, members_cargo_MotoristaContato2, 6},
     {"MotoristaContato", "WSCargas", K::Class, &types_WSCargas[80]},
-    {"Navio2", "WSCargas", K::Class, nullptr},
+    {"Navio2", "WSCargas", K::Class, nullptr, members_cargo_Navio2, 10},
     {"Navio", "WSCargas", K::Class, &types_WSCargas[82]},
-    {"Porto2", "WSCargas", K::Class, nullptr},
+    {"Porto2", "WSCargas", K::Class, nullptr, members_cargo_Porto2, 13},
     {"Porto", "WSCargas", K::Class, &types_WSCargas[84]},
-    {"Schedule2", "WSCargas", K::Class, nullptr},
+    {"Schedule2", "WSCargas", K::Class, nullptr, members_cargo_Schedule2, 9},
     {"Schedule", "WSCargas", K::Class, &types_WSCargas[86]},
-    {"TerminalPorto2", "WSCargas", K::Class, nullptr},
+    {"TerminalPorto2", "WSCargas", K::Class, nullptr, members_cargo_TerminalPorto2, 12},
     {"TerminalPorto", "WSCargas", K::Class, &types_WSCargas[88]},
-    {"TipoOperacao2", "WSCargas", K::Class, nullptr},
+    {"TipoOperacao2", "WSCargas", K::Class, nullptr, members_cargo_TipoOperacao2, 11},
     {"TipoOperacao", "WSCargas", K::Class, &types_WSCargas[90]},
-    {"UnidadeDeMedida2", "WSCargas", K::Class, nullptr},
+    {"UnidadeDeMedida2", "WSCargas", K::Class, nullptr, members_cargo_UnidadeDeMedida2, 3},
     {"UnidadeDeMedida", "WSCargas", K::Class, &types_WSCargas[92]},
-    {"Viagem2", "WSCargas", K::Class, nullptr},
+    {"Viagem2", "WSCargas", K::Class, nullptr, members_cargo_Viagem2, 16},
     {"Viagem", "WSCargas", K::Class, &types_WSCargas[94]},
-    {"Container2", "WSCargas", K::Class, nullptr},
+    {"Container2", "WSCargas", K::Class, nullptr, members_cargo_Container2, 15},
     {"Container", "WSCargas", K::Class, &types_WSCargas[96]},
-    {"TipoContainer2", "WSCargas", K::Class, nullptr},
+    {"TipoContainer2", "WSCargas", K::Class, nullptr, members_cargo_TipoContainer2, 13},
     {"TipoContainer", "WSCargas", K::Class, &types_WSCargas[98]},
-    {"Averbacao2", "WSCargas", K::Class, nullptr},
+    {"Averbacao2", "WSCargas", K::Class, nullptr, members_cargo_Averbacao2, 5},
     {"Averbacao", "WSCargas", K::Class, &types_WSCargas[100]},
-    {"CargaPedidoProduto2", "WSCargas", K::Class, nullptr},
+    {"CargaPedidoProduto2", "WSCargas", K::Class, nullptr, members_cargo_CargaPedidoProduto2, 8},
     {"CargaPedidoProduto", "WSCargas", K::Class, &types_WSCargas[102]},
-    {"CentroCusto2", "WSCargas", K::Class, nullptr},
+    {"CentroCusto2", "WSCargas", K::Class, nullptr, members_cargo_CentroCusto2, 2},
     {"CentroCusto", "WSCargas", K::Class, &types_WSCargas[104]},
-    {"PropostaComercial2", "WSCargas", K::Class, nullptr},
+    {"PropostaComercial2", "WSCargas", K::Class, nullptr, members_cargo_PropostaComercial2, 2},
     {"PropostaComercial", "WSCargas", K::Class, &types_WSCargas[106]},
-    {"TipoCargaEmbarcador2", "WSCargas", K::Class, nullptr},
+    {"TipoCargaEmbarcador2", "WSCargas", K::Class, nullptr, members_cargo_TipoCargaEmbarcador2, 7},
     {"TipoCargaEmbarcador", "WSCargas", K::Class, &types_WSCargas[108]},
-    {"Transbordo2", "WSCargas", K::Class, nullptr},
+    {"Transbordo2", "WSCargas", K::Class, nullptr, members_cargo_Transbordo2, 6},
     {"Transbordo", "WSCargas", K::Class, &types_WSCargas[110]},
-    {"AgrupamentoCarga2", "WSCargas", K::Class, nullptr},
+    {"AgrupamentoCarga2", "WSCargas", K::Class, nullptr, members_cargo_AgrupamentoCarga2, 2},
     {"AgrupamentoCarga", "WSCargas", K::Class, &types_WSCargas[112]},
-    {"BlocoCarregamento4", "WSCargas", K::Class, nullptr},
+    {"BlocoCarregamento4", "WSCargas", K::Class, nullptr, members_cargo_BlocoCarregamento4, 2},
     {"BlocoCarregamento2", "WSCargas", K::Class, &types_WSCargas[114]},
-    {"Carregamento3", "WSCargas", K::Class, nullptr},
+    {"Carregamento3", "WSCargas", K::Class, nullptr, members_cargo_Carregamento3, 14},
     {"Carregamento2", "WSCargas", K::Class, &types_WSCargas[116]},
-    {"CarregamentoPreCarga2", "WSCargas", K::Class, nullptr},
+    {"CarregamentoPreCarga2", "WSCargas", K::Class, nullptr, members_cargo_CarregamentoPreCarga2, 4},
     {"CarregamentoPreCarga", "WSCargas", K::Class, &types_WSCargas[118]},
-    {"Distribuicao2", "WSCargas", K::Class, nullptr},
+    {"Distribuicao2", "WSCargas", K::Class, nullptr, members_cargo_Distribuicao2, 3},
     {"Distribuicao", "WSCargas", K::Class, &types_WSCargas[120]},
-    {"Doca2", "WSCargas", K::Class, nullptr},
+    {"Doca2", "WSCargas", K::Class, nullptr, members_cargo_Doca2, 1},
     {"Doca", "WSCargas", K::Class, &types_WSCargas[122]},
-    {"EDINotfis2", "WSCargas", K::Class, nullptr},
+    {"EDINotfis2", "WSCargas", K::Class, nullptr, members_cargo_EDINotfis2, 3},
     {"EDINotfis", "WSCargas", K::Class, &types_WSCargas[124]},
-    {"EmpresaResponsavel2", "WSCargas", K::Class, nullptr},
+    {"EmpresaResponsavel2", "WSCargas", K::Class, nullptr, members_cargo_EmpresaResponsavel2, 2},
     {"EmpresaResponsavel", "WSCargas", K::Class, &types_WSCargas[126]},
-    {"FaixaTemperatura2", "WSCargas", K::Class, nullptr},
+    {"FaixaTemperatura2", "WSCargas", K::Class, nullptr, members_cargo_FaixaTemperatura2, 2},
     {"FaixaTemperatura", "WSCargas", K::Class, &types_WSCargas[128]},
-    {"FreteNegociado2", "WSCargas", K::Class, nullptr},
+    {"FreteNegociado2", "WSCargas", K::Class, nullptr, members_cargo_FreteNegociado2, 3},
     {"FreteNegociado", "WSCargas", K::Class, &types_WSCargas[130]},
-    {"FreteNegociadoAprovador2", "WSCargas", K::Class, nullptr},
+    {"FreteNegociadoAprovador2", "WSCargas", K::Class, nullptr, members_cargo_FreteNegociadoAprovador2, 2},
     {"FreteNegociadoAprovador", "WSCargas", K::Class, &types_WSCargas[132]},
-    {"Funcionario2", "WSCargas", K::Class, nullptr},
+    {"Funcionario2", "WSCargas", K::Class, nullptr, members_cargo_Funcionario2, 10},
     {"Funcionario", "WSCargas", K::Class, &types_WSCargas[134]},
-    {"TipoDetalhe2", "WSCargas", K::Class, nullptr},
+    {"TipoDetalhe2", "WSCargas", K::Class, nullptr, members_cargo_TipoDetalhe2, 2},
     {"TipoDetalhe", "WSCargas", K::Class, &types_WSCargas[136]},
-    {"BlocoCarregamento3", "WSCargas", K::Class, nullptr},
+    {"BlocoCarregamento3", "WSCargas", K::Class, nullptr, members_cargo_BlocoCarregamento3, 2},
     {"BlocoCarregamento", "WSCargas", K::Class, &types_WSCargas[138]},
-    {"CentroResultado4", "WSCargas", K::Class, nullptr},
+    {"CentroResultado4", "WSCargas", K::Class, nullptr, members_cargo_CentroResultado4, 2},
     {"CentroResultado2", "WSCargas", K::Class, &types_WSCargas[140]},
-    {"ContaContabil2", "WSCargas", K::Class, nullptr},
+    {"ContaContabil2", "WSCargas", K::Class, nullptr, members_cargo_ContaContabil2, 1},
     {"ContaContabil", "WSCargas", K::Class, &types_WSCargas[142]},
-    {"Documentacao2", "WSCargas", K::Class, nullptr},
+    {"Documentacao2", "WSCargas", K::Class, nullptr, members_cargo_Documentacao2, 13},
     {"Documentacao", "WSCargas", K::Class, &types_WSCargas[144]},
-    {"Protocolos3", "WSCargas", K::Class, nullptr},
+    {"Protocolos3", "WSCargas", K::Class, nullptr, members_cargo_Protocolos3, 1},
     {"Protocolos", "WSCargas", K::Class, &types_WSCargas[146]},
-    {"Filial4", "WSCargas", K::Class, nullptr},
+    {"Filial4", "WSCargas", K::Class, nullptr, members_cargo_Filial4, 7},
     {"Filial2", "WSCargas", K::Class, &types_WSCargas[148]},
-    {"CentroResultado3", "WSCargas", K::Class, nullptr},
+    {"CentroResultado3", "WSCargas", K::Class, nullptr, members_cargo_CentroResultado3, 2},
     {"CentroResultado", "WSCargas", K::Class, &types_WSCargas[150]},
-    {"PlanoDeConta2", "WSCargas", K::Class, nullptr},
+    {"PlanoDeConta2", "WSCargas", K::Class, nullptr, members_cargo_PlanoDeConta2, 4},
     {"PlanoDeConta", "WSCargas", K::Class, &types_WSCargas[152]},
-    {"Justificativa2", "WSCargas", K::Class, nullptr},
+    {"Justificativa2", "WSCargas", K::Class, nullptr, members_cargo_Justificativa2, 3},
     {"Justificativa", "WSCargas", K::Class, &types_WSCargas[154]},
-    {"Componente2", "WSCargas", K::Class, nullptr},
+    {"Componente2", "WSCargas", K::Class, nullptr, members_cargo_Componente2, 3},
     {"Componente", "WSCargas", K::Class, &types_WSCargas[156]},
-    {"ComponenteAdicional2", "WSCargas", K::Class, nullptr},
+    {"ComponenteAdicional2", "WSCargas", K::Class, nullptr, members_cargo_ComponenteAdicional2, 4},
     {"ComponenteAdicional", "WSCargas", K::Class, &types_WSCargas[158]},
-    {"FreteValor2", "WSCargas", K::Class, nullptr},
+    {"FreteValor2", "WSCargas", K::Class, nullptr, members_cargo_FreteValor2, 8},
     {"FreteValor", "WSCargas", K::Class, &types_WSCargas[160]},
-    {"FreteRota2", "WSCargas", K::Class, nullptr},
+    {"FreteRota2", "WSCargas", K::Class, nullptr, members_cargo_FreteRota2, 16},
     {"FreteRota", "WSCargas", K::Class, &types_WSCargas[162]},
-    {"Equipamento2", "WSCargas", K::Class, nullptr},
+    {"Equipamento2", "WSCargas", K::Class, nullptr, members_cargo_Equipamento2, 17},
     {"Equipamento", "WSCargas", K::Class, &types_WSCargas[164]},
-    {"Marca2", "WSCargas", K::Class, nullptr},
+    {"Marca2", "WSCargas", K::Class, nullptr, members_cargo_Marca2, 4},
     {"Marca", "WSCargas", K::Class, &types_WSCargas[166]},
-    {"Modelo2", "WSCargas", K::Class, nullptr},
+    {"Modelo2", "WSCargas", K::Class, nullptr, members_cargo_Modelo2, 7},
     {"Modelo", "WSCargas", K::Class, &types_WSCargas[168]},
-    {"Proprietario2", "WSCargas", K::Class, nullptr},
+    {"Proprietario2", "WSCargas", K::Class, nullptr, members_cargo_Proprietario2, 7},
     {"Proprietario", "WSCargas", K::Class, &types_WSCargas[170]},
-    {"SegmentoVeiculo2", "WSCargas", K::Class, nullptr},
+    {"SegmentoVeiculo2", "WSCargas", K::Class, nullptr, members_cargo_SegmentoVeiculo2, 2},
     {"SegmentoVeiculo", "WSCargas", K::Class, &types_WSCargas[172]},
-    {"TecnologiaRastreador2", "WSCargas", K::Class, nullptr},
+    {"TecnologiaRastreador2", "WSCargas", K::Class, nullptr, members_cargo_TecnologiaRastreador2, 3},
     {"TecnologiaRastreador", "WSCargas", K::Class, &types_WSCargas[174]},
-    {"TipoComunicacaoRastreador2", "WSCargas", K::Class, nullptr},
+    {"TipoComunicacaoRastreador2", "WSCargas", K::Class, nullptr, members_cargo_TipoComunicacaoRastreador2, 2},
     {"TipoComunicacaoRastreador", "WSCargas", K::Class, &types_WSCargas[176]},
-    {"Veiculo4", "WSCargas", K::Class, nullptr},
+    {"Veiculo4", "WSCargas", K::Class, nullptr, members_cargo_Veiculo4, 54},
     {"Veiculo2", "WSCargas", K::Class, &types_WSCargas[178]},
-    {"ICMS2", "WSCargas", K::Class, nullptr},
+    {"ICMS2", "WSCargas", K::Class, nullptr, members_cargo_ICMS2, 12},
     {"ICMS", "WSCargas", K::Class, &types_WSCargas[180]},
-    {"ISS2", "WSCargas", K::Class, nullptr},
+    {"ISS2", "WSCargas", K::Class, nullptr, members_cargo_ISS2, 6},
     {"ISS", "WSCargas", K::Class, &types_WSCargas[182]},
-    {"Endereco2", "WSCargas", K::Class, nullptr},
+    {"Endereco2", "WSCargas", K::Class, nullptr, members_cargo_Endereco2, 18},
     {"Endereco", "WSCargas", K::Class, &types_WSCargas[184]},
-    {"EnderecoDadosComplementares2", "WSCargas", K::Class, nullptr},
+    {"EnderecoDadosComplementares2", "WSCargas", K::Class, nullptr, members_cargo_EnderecoDadosComplementares2, 4},
     {"EnderecoDadosComplementares", "WSCargas", K::Class, &types_WSCargas[186]},
-    {"Pais2", "WSCargas", K::Class, nullptr},
+    {"Pais2", "WSCargas", K::Class, nullptr, members_cargo_Pais2, 3},
     {"Pais", "WSCargas", K::Class, &types_WSCargas[188]},
-    {"Regiao2", "WSCargas", K::Class, nullptr},
+    {"Regiao2", "WSCargas", K::Class, nullptr, members_cargo_Regiao2, 4},
     {"Regiao", "WSCargas", K::Class, &types_WSCargas[190]},
-    {"Fronteira2", "WSCargas", K::Class, nullptr},
+    {"Fronteira2", "WSCargas", K::Class, nullptr, members_cargo_Fronteira2, 5},
     {"Fronteira", "WSCargas", K::Class, &types_WSCargas[192]},
-    {"SubareaCliente2", "WSCargas", K::Class, nullptr},
+    {"SubareaCliente2", "WSCargas", K::Class, nullptr, members_cargo_SubareaCliente2, 5},
     {"SubareaCliente", "WSCargas", K::Class, &types_WSCargas[194]},
-    {"Canhoto2", "WSCargas", K::Class, nullptr},
+    {"Canhoto2", "WSCargas", K::Class, nullptr, members_cargo_Canhoto2, 12},
     {"Canhoto", "WSCargas", K::Class, &types_WSCargas[196]},
-    {"Lote2", "WSCargas", K::Class, nullptr},
+    {"Lote2", "WSCargas", K::Class, nullptr, members_cargo_Lote2, 4},
     {"Lote", "WSCargas", K::Class, &types_WSCargas[198]},
-    {"NotaFiscal5", "WSCargas", K::Class, nullptr},
+    {"NotaFiscal5", "WSCargas", K::Class, nullptr, members_cargo_NotaFiscal5, 90},
     {"NotaFiscal2", "WSCargas", K::Class, &types_WSCargas[200]},
-    {"NotaFiscalContabilizacao2", "WSCargas", K::Class, nullptr},
+    {"NotaFiscalContabilizacao2", "WSCargas", K::Class, nullptr, members_cargo_NotaFiscalContabilizacao2, 18},
     {"NotaFiscalContabilizacao", "WSCargas", K::Class, &types_WSCargas[202]},
-    {"Volume2", "WSCargas", K::Class, nullptr},
+    {"Volume2", "WSCargas", K::Class, nullptr, members_cargo_Volume2, 7},
     {"Volume", "WSCargas", K::Class, &types_WSCargas[204]},
-    {"FinalidadeProduto2", "WSCargas", K::Class, nullptr},
+    {"FinalidadeProduto2", "WSCargas", K::Class, nullptr, members_cargo_FinalidadeProduto2, 4},
     {"FinalidadeProduto", "WSCargas", K::Class, &types_WSCargas[206]},
-    {"LinhaSeparacao2", "WSCargas", K::Class, nullptr},
+    {"LinhaSeparacao2", "WSCargas", K::Class, nullptr, members_cargo_LinhaSeparacao2, 5},
     {"LinhaSeparacao", "WSCargas", K::Class, &types_WSCargas[208]},
-    {"MarcaProduto2", "WSCargas", K::Class, nullptr},
+    {"MarcaProduto2", "WSCargas", K::Class, nullptr, members_cargo_MarcaProduto2, 2},
     {"MarcaProduto", "WSCargas", K::Class, &types_WSCargas[210]},
-    {"Produto3", "WSCargas", K::Class, nullptr},
+    {"Produto3", "WSCargas", K::Class, nullptr, members_cargo_Produto3, 63},
     {"Produto", "WSCargas", K::Class, &types_WSCargas[212]},
-    {"ProdutoDivisaoCapacidade2", "WSCargas", K::Class, nullptr},
+    {"ProdutoDivisaoCapacidade2", "WSCargas", K::Class, nullptr, members_cargo_ProdutoDivisaoCapacidade2, 7},
     {"ProdutoDivisaoCapacidade", "WSCargas", K::Class, &types_WSCargas[214]},
-    {"TipoEmbalagem2", "WSCargas", K::Class, nullptr},
+    {"TipoEmbalagem2", "WSCargas", K::Class, nullptr, members_cargo_TipoEmbalagem2, 2},
     {"TipoEmbalagem", "WSCargas", K::Class, &types_WSCargas[216]},
-    {"BlocosPedidosCarregamento2", "WSCargas", K::Class, nullptr},
+    {"BlocosPedidosCarregamento2", "WSCargas", K::Class, nullptr, members_cargo_BlocosPedidosCarregamento2, 2},
     {"BlocosPedidosCarregamento", "WSCargas", K::Class, &types_WSCargas[218]},
-    {"CanalEntrega2", "WSCargas", K::Class, nullptr},
+    {"CanalEntrega2", "WSCargas", K::Class, nullptr, members_cargo_CanalEntrega2, 3},
     {"CanalEntrega", "WSCargas", K::Class, &types_WSCargas[220]},
-    {"CanalVenda2", "WSCargas", K::Class, nullptr},
+    {"CanalVenda2", "WSCargas", K::Class, nullptr, members_cargo_CanalVenda2, 3},
     {"CanalVenda", "WSCargas", K::Class, &types_WSCargas[222]},
-    {"Deposito2", "WSCargas", K::Class, nullptr},
+    {"Deposito2", "WSCargas", K::Class, nullptr, members_cargo_Deposito2, 2},
     {"Deposito", "WSCargas", K::Class, &types_WSCargas[224]},
-    {"RateioFreteProduto2", "WSCargas", K::Class, nullptr},
+    {"RateioFreteProduto2", "WSCargas", K::Class, nullptr, members_cargo_RateioFreteProduto2, 10},
     {"RateioFreteProduto", "WSCargas", K::Class, &types_WSCargas[226]},
-    {"RateioFreteProdutoComponentes2", "WSCargas", K::Class, nullptr},
+    {"RateioFreteProdutoComponentes2", "WSCargas", K::Class, nullptr, members_cargo_RateioFreteProdutoComponentes2, 3},
     {"RateioFreteProdutoComponentes", "WSCargas", K::Class, &types_WSCargas[228]},
-    {"Banco2", "WSCargas", K::Class, nullptr},
+    {"Banco2", "WSCargas", K::Class, nullptr, members_cargo_Banco2, 2},
     {"Banco", "WSCargas", K::Class, &types_WSCargas[230]},
-    {"Certificado2", "WSCargas", K::Class, nullptr},
+    {"Certificado2", "WSCargas", K::Class, nullptr, members_cargo_Certificado2, 3},
     {"Certificado", "WSCargas", K::Class, &types_WSCargas[232]},
-    {"DadosBancarios2", "WSCargas", K::Class, nullptr},
+    {"DadosBancarios2", "WSCargas", K::Class, nullptr, members_cargo_DadosBancarios2, 6},
     {"DadosBancarios", "WSCargas", K::Class, &types_WSCargas[234]},
-    {"Empresa3", "WSCargas", K::Class, nullptr},
+    {"Empresa3", "WSCargas", K::Class, nullptr, members_cargo_Empresa3, 19},
     {"Empresa", "WSCargas", K::Class, &types_WSCargas[236]},
-    {"GrupoPessoa2", "WSCargas", K::Class, nullptr},
+    {"GrupoPessoa2", "WSCargas", K::Class, nullptr, members_cargo_GrupoPessoa2, 4},
     {"GrupoPessoa", "WSCargas", K::Class, &types_WSCargas[238]},
-    {"Pessoa2", "WSCargas", K::Class, nullptr},
+    {"Pessoa2", "WSCargas", K::Class, nullptr, members_cargo_Pessoa2, 43},
     {"Pessoa", "WSCargas", K::Class, &types_WSCargas[240]},
-    {"EnderecoProduto2", "WSCargas", K::Class, nullptr},
+    {"EnderecoProduto2", "WSCargas", K::Class, nullptr, members_cargo_EnderecoProduto2, 4},
     {"EnderecoProduto", "WSCargas", K::Class, &types_WSCargas[242]},
-    {"PerfilAcesso2", "WSCargas", K::Class, nullptr},
+    {"PerfilAcesso2", "WSCargas", K::Class, nullptr, members_cargo_PerfilAcesso2, 6},
     {"PerfilAcesso", "WSCargas", K::Class, &types_WSCargas[244]},
-    {"MesoRegiao2", "WSCargas", K::Class, nullptr},
+    {"MesoRegiao2", "WSCargas", K::Class, nullptr, members_cargo_MesoRegiao2, 2},
     {"MesoRegiao", "WSCargas", K::Class, &types_WSCargas[246]},
-    {"InformacoesAdicionais2", "WSCargas", K::Class, nullptr},
+    {"InformacoesAdicionais2", "WSCargas", K::Class, nullptr, members_cargo_InformacoesAdicionais2, 1},
     {"InformacoesAdicionais", "WSCargas", K::Class, &types_WSCargas[248]},
-    {"TipoDT2", "WSCargas", K::Class, nullptr},
+    {"TipoDT2", "WSCargas", K::Class, nullptr, members_cargo_TipoDT2, 2},
     {"TipoDT", "WSCargas", K::Class, &types_WSCargas[250]},
-    {"TipoPercurso2", "WSCargas", K::Class, nullptr},
+    {"TipoPercurso2", "WSCargas", K::Class, nullptr, members_cargo_TipoPercurso2, 2},
     {"TipoPercurso", "WSCargas", K::Class, &types_WSCargas[252]},
-    {"UnidadeNegocio2", "WSCargas", K::Class, nullptr},
+    {"UnidadeNegocio2", "WSCargas", K::Class, nullptr, members_cargo_UnidadeNegocio2, 2},
     {"UnidadeNegocio", "WSCargas", K::Class, &types_WSCargas[254]},
-    {"CTe4", "WSCargas", K::Class, nullptr},
+    {"CTe4", "WSCargas", K::Class, nullptr, members_cargo_CTe4, 127},
     {"CTe", "WSCargas", K::Class, &types_WSCargas[256]},
-    {"CTeAnterior2", "WSCargas", K::Class, nullptr},
+    {"CTeAnterior2", "WSCargas", K::Class, nullptr, members_cargo_CTeAnterior2, 11},
     {"CTeAnterior", "WSCargas", K::Class, &types_WSCargas[258]},
-    {"CTeAnteriorNota2", "WSCargas", K::Class, nullptr},
+    {"CTeAnteriorNota2", "WSCargas", K::Class, nullptr, members_cargo_CTeAnteriorNota2, 7},
     {"CTeAnteriorNota", "WSCargas", K::Class, &types_WSCargas[260]},
-    {"DocumentosCTe2", "WSCargas", K::Class, nullptr},
+    {"DocumentosCTe2", "WSCargas", K::Class, nullptr, members_cargo_DocumentosCTe2, 11},
     {"DocumentosCTe", "WSCargas", K::Class, &types_WSCargas[262]},
-    {"Protocolos4", "WSCargas", K::Class, nullptr},
+    {"Protocolos4", "WSCargas", K::Class, nullptr, members_cargo_Protocolos4, 6},
     {"Protocolos2", "WSCargas", K::Class, &types_WSCargas[264]},
-    {"NotaFiscal4", "WSCargas", K::Class, nullptr},
+    {"NotaFiscal4", "WSCargas", K::Class, nullptr, members_cargo_NotaFiscal4, 15},
     {"NotaFiscal", "WSCargas", K::Class, &types_WSCargas[266]},
-    {"Pedido7", "WSCargas", K::Class, nullptr},
+    {"Pedido7", "WSCargas", K::Class, nullptr, members_cargo_Pedido7, 88},
     {"Pedido3", "WSCargas", K::Class, &types_WSCargas[268]},
-    {"AjusteDatasPedido2", "WSCargas", K::Class, nullptr},
+    {"AjusteDatasPedido2", "WSCargas", K::Class, nullptr, members_cargo_AjusteDatasPedido2, 3},
     {"AjusteDatasPedido", "WSCargas", K::Class, &types_WSCargas[270]},
-    {"Booking2", "WSCargas", K::Class, nullptr},
+    {"Booking2", "WSCargas", K::Class, nullptr, members_cargo_Booking2, 8},
     {"Booking", "WSCargas", K::Class, &types_WSCargas[272]},
-    {"BookingContainer2", "WSCargas", K::Class, nullptr},
+    {"BookingContainer2", "WSCargas", K::Class, nullptr, members_cargo_BookingContainer2, 1},
     {"BookingContainer", "WSCargas", K::Class, &types_WSCargas[274]},
-    {"BookingContainerDetails2", "WSCargas", K::Class, nullptr},
+    {"BookingContainerDetails2", "WSCargas", K::Class, nullptr, members_cargo_BookingContainerDetails2, 6},
     {"BookingContainerDetails", "WSCargas", K::Class, &types_WSCargas[276]},
-    {"BookingPortage2", "WSCargas", K::Class, nullptr},
+    {"BookingPortage2", "WSCargas", K::Class, nullptr, members_cargo_BookingPortage2, 3},
     {"BookingPortage", "WSCargas", K::Class, &types_WSCargas[278]},
-    {"BookingPortageCargoDetails2", "WSCargas", K::Class, nullptr},
+    {"BookingPortageCargoDetails2", "WSCargas", K::Class, nullptr, members_cargo_BookingPortageCargoDetails2, 1},
     {"BookingPortageCargoDetails", "WSCargas", K::Class, &types_WSCargas[280]},
-    {"BookingPortageFreight2", "WSCargas", K::Class, nullptr},
+    {"BookingPortageFreight2", "WSCargas", K::Class, nullptr, members_cargo_BookingPortageFreight2, 18},
     {"BookingPortageFreight", "WSCargas", K::Class, &types_WSCargas[282]},
-    {"BookingPortageRoutingInformation2", "WSCargas", K::Class, nullptr},
+    {"BookingPortageRoutingInformation2", "WSCargas", K::Class, nullptr, members_cargo_BookingPortageRoutingInformation2, 7},
     {"BookingPortageRoutingInformation", "WSCargas", K::Class, &types_WSCargas[284]},
-    {"BookingStatus2", "WSCargas", K::Class, nullptr},
+    {"BookingStatus2", "WSCargas", K::Class, nullptr, members_cargo_BookingStatus2, 3},
     {"BookingStatus", "WSCargas", K::Class, &types_WSCargas[286]},
-    {"BookingStatusAir2", "WSCargas", K::Class, nullptr},
+    {"BookingStatusAir2", "WSCargas", K::Class, nullptr, members_cargo_BookingStatusAir2, 4},
     {"BookingStatusAir", "WSCargas", K::Class, &types_WSCargas[288]},
-    {"BookingStatusMaritme2", "WSCargas", K::Class, nullptr},
+    {"BookingStatusMaritme2", "WSCargas", K::Class, nullptr, members_cargo_BookingStatusMaritme2, 5},
     {"BookingStatusMaritme", "WSCargas", K::Class, &types_WSCargas[290]},
-    {"Carga4", "WSCargas", K::Class, nullptr},
+    {"Carga4", "WSCargas", K::Class, nullptr, members_cargo_Carga4, 13},
     {"Carga2", "WSCargas", K::Class, &types_WSCargas[292]},
-    {"CargaAgrupadaAguardandoIntegracao2", "WSCargas", K::Class, nullptr},
+    {"CargaAgrupadaAguardandoIntegracao2", "WSCargas", K::Class, nullptr, members_cargo_CargaAgrupadaAguardandoIntegracao2, 2},
     {"CargaAgrupadaAguardandoIntegracao", "WSCargas", K::Class, &types_WSCargas[294]},
-    {"CargaAtualizacaoRolagem2", "WSCargas", K::Class, nullptr},
+    {"CargaAtualizacaoRolagem2", "WSCargas", K::Class, nullptr, members_cargo_CargaAtualizacaoRolagem2, 12},
     {"CargaAtualizacaoRolagem", "WSCargas", K::Class, &types_WSCargas[296]},
-    {"CargaCancelamento4", "WSCargas", K::Class, nullptr},
+    {"CargaCancelamento4", "WSCargas", K::Class, nullptr, members_cargo_CargaCancelamento4, 6},
     {"CargaCancelamento2", "WSCargas", K::Class, &types_WSCargas[298]},
-    {"CargaDocumentos2", "WSCargas", K::Class, nullptr},
+    {"CargaDocumentos2", "WSCargas", K::Class, nullptr, members_cargo_CargaDocumentos2, 9},
     {"CargaDocumentos", "WSCargas", K::Class, &types_WSCargas[300]},
-    {"CargaFilhaAguardandoIntegracao2", "WSCargas", K::Class, nullptr},
+    {"CargaFilhaAguardandoIntegracao2", "WSCargas", K::Class, nullptr, members_cargo_CargaFilhaAguardandoIntegracao2, 1},
     {"CargaFilhaAguardandoIntegracao", "WSCargas", K::Class, &types_WSCargas[302]},
-    {"CargaIntegracao2", "WSCargas", K::Class, nullptr},
+    {"CargaIntegracao2", "WSCargas", K::Class, nullptr, members_cargo_CargaIntegracao2, 269},
     {"CargaIntegracao", "WSCargas", K::Class, &types_WSCargas[304]},
-    {"CargaIntegracaoCompleta2", "WSCargas", K::Class, nullptr},
+    {"CargaIntegracaoCompleta2", "WSCargas", K::Class, nullptr, members_cargo_CargaIntegracaoCompleta2, 6},
     {"CargaIntegracaoCompleta", "WSCargas", K::Class, &types_WSCargas[306]},
-    {"CargaPreCalculoFrete2", "WSCargas", K::Class, nullptr},
+    {"CargaPreCalculoFrete2", "WSCargas", K::Class, nullptr, members_cargo_CargaPreCalculoFrete2, 3},
     {"CargaPreCalculoFrete", "WSCargas", K::Class, &types_WSCargas[308]},
-    {"CargaPreCalculoFreteDadosPedido2", "WSCargas", K::Class, nullptr},
+    {"CargaPreCalculoFreteDadosPedido2", "WSCargas", K::Class, nullptr, members_cargo_CargaPreCalculoFreteDadosPedido2, 2},
     {"CargaPreCalculoFreteDadosPedido", "WSCargas", K::Class, &types_WSCargas[310]},
-    {"CargaRotaFrete2", "WSCargas", K::Class, nullptr},
+    {"CargaRotaFrete2", "WSCargas", K::Class, nullptr, members_cargo_CargaRotaFrete2, 4},
     {"CargaRotaFrete", "WSCargas", K::Class, &types_WSCargas[312]},
-    {"CargaSituacao2", "WSCargas", K::Class, nullptr},
+    {"CargaSituacao2", "WSCargas", K::Class, nullptr, members_cargo_CargaSituacao2, 4},
     {"CargaSituacao", "WSCargas", K::Class, &types_WSCargas[314]},
-    {"CodigosIntegracao2", "WSCargas", K::Class, nullptr},
+    {"CodigosIntegracao2", "WSCargas", K::Class, nullptr, members_cargo_CodigosIntegracao2, 3},
     {"CodigosIntegracao", "WSCargas", K::Class, &types_WSCargas[316]},
-    {"DadosTransporte2", "WSCargas", K::Class, nullptr},
+    {"DadosTransporte2", "WSCargas", K::Class, nullptr, members_cargo_DadosTransporte2, 7},
     {"DadosTransporte", "WSCargas", K::Class, &types_WSCargas[318]},
-    {"DadosTransporteMaritimo2", "WSCargas", K::Class, nullptr},
+    {"DadosTransporteMaritimo2", "WSCargas", K::Class, nullptr, members_cargo_DadosTransporteMaritimo2, 32},
     {"DadosTransporteMaritimo", "WSCargas", K::Class, &types_WSCargas[320]},
-    {"Despachante2", "WSCargas", K::Class, nullptr},
+    {"Despachante2", "WSCargas", K::Class, nullptr, members_cargo_Despachante2, 2},
     {"Despachante", "WSCargas", K::Class, &types_WSCargas[322]},
-    {"EmbarqueContainer2", "WSCargas", K::Class, nullptr},
+    {"EmbarqueContainer2", "WSCargas", K::Class, nullptr, members_cargo_EmbarqueContainer2, 3},
     {"EmbarqueContainer", "WSCargas", K::Class, &types_WSCargas[324]},
-    {"Especie2", "WSCargas", K::Class, nullptr},
+    {"Especie2", "WSCargas", K::Class, nullptr, members_cargo_Especie2, 2},
     {"Especie", "WSCargas", K::Class, &types_WSCargas[326]},
-    {"InLand2", "WSCargas", K::Class, nullptr},
+    {"InLand2", "WSCargas", K::Class, nullptr, members_cargo_InLand2, 2},
     {"InLand", "WSCargas", K::Class, &types_WSCargas[328]},
-    {"NavioViagem2", "WSCargas", K::Class, nullptr},
+    {"NavioViagem2", "WSCargas", K::Class, nullptr, members_cargo_NavioViagem2, 4},
     {"NavioViagem", "WSCargas", K::Class, &types_WSCargas[330]},
-    {"PortoViagem2", "WSCargas", K::Class, nullptr},
+    {"PortoViagem2", "WSCargas", K::Class, nullptr, members_cargo_PortoViagem2, 4},
     {"PortoViagem", "WSCargas", K::Class, &types_WSCargas[332]},
-    {"PostagemCorreios2", "WSCargas", K::Class, nullptr},
+    {"PostagemCorreios2", "WSCargas", K::Class, nullptr, members_cargo_PostagemCorreios2, 3},
     {"PostagemCorreios", "WSCargas", K::Class, &types_WSCargas[334]},
-    {"PracaValePedagio2", "WSCargas", K::Class, nullptr},
+    {"PracaValePedagio2", "WSCargas", K::Class, nullptr, members_cargo_PracaValePedagio2, 6},
     {"PracaValePedagio", "WSCargas", K::Class, &types_WSCargas[336]},
-    {"RetornoBooking2", "WSCargas", K::Class, nullptr},
+    {"RetornoBooking2", "WSCargas", K::Class, nullptr, members_cargo_RetornoBooking2, 4},
     {"RetornoBooking", "WSCargas", K::Class, &types_WSCargas[338]},
-    {"ValePedagio2", "WSCargas", K::Class, nullptr},
+    {"ValePedagio2", "WSCargas", K::Class, nullptr, members_cargo_ValePedagio2, 8},
     {"ValePedagio", "WSCargas", K::Class, &types_WSCargas[340]},
-    {"ViaTransporte2", "WSCargas", K::Class, nullptr},
+    {"ViaTransporte2", "WSCargas", K::Class, nullptr, members_cargo_ViaTransporte2, 2},
     {"ViaTransporte", "WSCargas", K::Class, &types_WSCargas[342]},
-    {"Agrupador2", "WSCargas", K::Class, nullptr},
+    {"Agrupador2", "WSCargas", K::Class, nullptr, members_cargo_Agrupador2, 7},
     {"Agrupador", "WSCargas", K::Class, &types_WSCargas[344]},
-    {"PedidoAgrupamento2", "WSCargas", K::Class, nullptr},
+    {"PedidoAgrupamento2", "WSCargas", K::Class, nullptr, members_cargo_PedidoAgrupamento2, 10},
     {"PedidoAgrupamento", "WSCargas", K::Class, &types_WSCargas[346]},
-    {"Roteirizacao2", "WSCargas", K::Class, nullptr},
+    {"Roteirizacao2", "WSCargas", K::Class, nullptr, members_cargo_Roteirizacao2, 7},
     {"Roteirizacao", "WSCargas", K::Class, &types_WSCargas[348]},
-    {"Carga3", "WSCargas", K::Class, nullptr},
+    {"Carga3", "WSCargas", K::Class, nullptr, members_cargo_Carga3, 4},
     {"Carga", "WSCargas", K::Class, &types_WSCargas[350]},
-    {"Documento2", "WSCargas", K::Class, nullptr},
+    {"Documento2", "WSCargas", K::Class, nullptr, members_cargo_Documento2, 4},
     {"Documento", "WSCargas", K::Class, &types_WSCargas[352]},
-    {"Pedido6", "WSCargas", K::Class, nullptr},
+    {"Pedido6", "WSCargas", K::Class, nullptr, members_cargo_Pedido6, 4},
     {"Pedido2", "WSCargas", K::Class, &types_WSCargas[354]},
-    {"CargaCancelamento3", "WSCargas", K::Class, nullptr},
+    {"CargaCancelamento3", "WSCargas", K::Class, nullptr, members_cargo_CargaCancelamento3, 5},
     {"CargaCancelamento", "WSCargas", K::Class, &types_WSCargas[356]},
-    {"EnvioCancelamentoAverbacaoCTe2", "WSCargas", K::Class, nullptr},
+    {"EnvioCancelamentoAverbacaoCTe2", "WSCargas", K::Class, nullptr, members_cargo_EnvioCancelamentoAverbacaoCTe2, 8},
     {"EnvioCancelamentoAverbacaoCTe", "WSCargas", K::Class, &types_WSCargas[358]},
-    {"EnvioCancelamentoCarga2", "WSCargas", K::Class, nullptr},
+    {"EnvioCancelamentoCarga2", "WSCargas", K::Class, nullptr, members_cargo_EnvioCancelamentoCarga2, 16},
     {"EnvioCancelamentoCarga", "WSCargas", K::Class, &types_WSCargas[360]},
-    {"EnvioCancelamentoCTe2", "WSCargas", K::Class, nullptr},
+    {"EnvioCancelamentoCTe2", "WSCargas", K::Class, nullptr, members_cargo_EnvioCancelamentoCTe2, 9},
     {"EnvioCancelamentoCTe", "WSCargas", K::Class, &types_WSCargas[362]},
-    {"JustificativaCancelamento2", "WSCargas", K::Class, nullptr},
+    {"JustificativaCancelamento2", "WSCargas", K::Class, nullptr, members_cargo_JustificativaCancelamento2, 3},
     {"JustificativaCancelamento", "WSCargas", K::Class, &types_WSCargas[364]},
-    {"Carregamento4", "WSCargas", K::Class, nullptr},
+    {"Carregamento4", "WSCargas", K::Class, nullptr, members_cargo_Carregamento4, 9},
     {"Carregamento", "WSCargas", K::Class, &types_WSCargas[366]},
-    {"Pedido8", "WSCargas", K::Class, nullptr},
+    {"Pedido8", "WSCargas", K::Class, nullptr, members_cargo_Pedido8, 4},
     {"Pedido4", "WSCargas", K::Class, &types_WSCargas[368]},
-    {"Produto4", "WSCargas", K::Class, nullptr},
+    {"Produto4", "WSCargas", K::Class, nullptr, members_cargo_Produto4, 3},
     {"Produto2", "WSCargas", K::Class, &types_WSCargas[370]},
-    {"AtualizacaoStatusEtapa2", "WSCargas", K::Class, nullptr},
+    {"AtualizacaoStatusEtapa2", "WSCargas", K::Class, nullptr, members_cargo_AtualizacaoStatusEtapa2, 3},
     {"AtualizacaoStatusEtapa", "WSCargas", K::Class, &types_WSCargas[372]},
-    {"Filiais2", "WSCargas", K::Class, nullptr},
+    {"Filiais2", "WSCargas", K::Class, nullptr, members_cargo_Filiais2, 4},
     {"Filiais", "WSCargas", K::Class, &types_WSCargas[374]},
-    {"Organizacao2", "WSCargas", K::Class, nullptr},
+    {"Organizacao2", "WSCargas", K::Class, nullptr, members_cargo_Organizacao2, 6},
     {"Organizacao", "WSCargas", K::Class, &types_WSCargas[376]},
-    {"AlteracaoPedido2", "WSCargas", K::Class, nullptr},
+    {"AlteracaoPedido2", "WSCargas", K::Class, nullptr, members_cargo_AlteracaoPedido2, 17},
     {"AlteracaoPedido", "WSCargas", K::Class, &types_WSCargas[378]},
-    {"RetornoAlteracaoPedido2", "WSCargas", K::Class, nullptr},
+    {"RetornoAlteracaoPedido2", "WSCargas", K::Class, nullptr, members_cargo_RetornoAlteracaoPedido2, 3},
     {"RetornoAlteracaoPedido", "WSCargas", K::Class, &types_WSCargas[380]},
-    {"DocumentoTransporte2", "WSCargas", K::Class, nullptr},
+    {"DocumentoTransporte2", "WSCargas", K::Class, nullptr, members_cargo_DocumentoTransporte2, 18},
     {"DocumentoTransporte", "WSCargas", K::Class, &types_WSCargas[382]},
-    {"Motorista4", "WSCargas", K::Class, nullptr},
+    {"Motorista4", "WSCargas", K::Class, nullptr, members_cargo_Motorista4, 2},
     {"Motorista", "WSCargas", K::Class, &types_WSCargas[384]},
-    {"Veiculo3", "WSCargas", K::Class, nullptr},
+    {"Veiculo3", "WSCargas", K::Class, nullptr, members_cargo_Veiculo3, 2},
     {"Veiculo", "WSCargas", K::Class, &types_WSCargas[386]},
-    {"Pedido5", "WSCargas", K::Class, nullptr},
+    {"Pedido5", "WSCargas", K::Class, nullptr, members_cargo_Pedido5, 3},
     {"Pedido", "WSCargas", K::Class, &types_WSCargas[388]},
-    {"Stage2", "WSCargas", K::Class, nullptr},
+    {"Stage2", "WSCargas", K::Class, nullptr, members_cargo_Stage2, 14},
     {"Stage", "WSCargas", K::Class, &types_WSCargas[390]},
-    {"RetornoOfboolean2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfboolean2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfboolean2, 5},
     {"RetornoOfboolean", "WSCargas", K::Class, &types_WSCargas[392]},
-    {"RetornoOfstring2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfstring2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfstring2, 5},
     {"RetornoOfstring", "WSCargas", K::Class, &types_WSCargas[394]},
-    {"PaginacaoOfProtocolosVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfProtocolosVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfProtocolosVQbIXuKl2, 2},
     {"PaginacaoOfProtocolosVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[396]},
-    {"RetornoOfint2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfint2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfint2, 5},
     {"RetornoOfint", "WSCargas", K::Class, &types_WSCargas[398]},
-    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU", "WSCargas", K::Class, &types_WSCargas[400]},
-    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2, 5},
     {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX", "WSCargas", K::Class, &types_WSCargas[402]},
-    {"PaginacaoOfint2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfint2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfint2, 2},
     {"PaginacaoOfint", "WSCargas", K::Class, &types_WSCargas[404]},
-    {"RetornoOfPaginacaoOfint51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfint51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfint51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfint51p1vPsU", "WSCargas", K::Class, &types_WSCargas[406]},
-    {"PaginacaoOfCarregamentoYCIsJlsP2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfCarregamentoYCIsJlsP2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfCarregamentoYCIsJlsP2, 2},
     {"PaginacaoOfCarregamentoYCIsJlsP", "WSCargas", K::Class, &types_WSCargas[408]},
-    {"PaginacaoOfModeloVeicularYCIsJlsP2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfModeloVeicularYCIsJlsP2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfModeloVeicularYCIsJlsP2, 2},
     {"PaginacaoOfModeloVeicularYCIsJlsP", "WSCargas", K::Class, &types_WSCargas[410]},
-    {"PaginacaoOfProtocolosoGuvdyq52", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfProtocolosoGuvdyq52", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfProtocolosoGuvdyq52, 2},
     {"PaginacaoOfProtocolosoGuvdyq5", "WSCargas", K::Class, &types_WSCargas[412]},
-    {"PaginacaoOfRetornoAlteracaoPedidoR2jBdO9H2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfRetornoAlteracaoPedidoR2jBdO9H2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfRetornoAlteracaoPedidoR2jBdO9H2, 2},
     {"PaginacaoOfRetornoAlteracaoPedidoR2jBdO9H", "WSCargas", K::Class, &types_WSCargas[414]},
-    {"PaginacaoOfTipoCargaEmbarcadorYCIsJlsP2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfTipoCargaEmbarcadorYCIsJlsP2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfTipoCargaEmbarcadorYCIsJlsP2, 2},
     {"PaginacaoOfTipoCargaEmbarcadorYCIsJlsP", "WSCargas", K::Class, &types_WSCargas[416]},
-    {"PaginacaoOfTipoOperacaoYCIsJlsP2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfTipoOperacaoYCIsJlsP2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfTipoOperacaoYCIsJlsP2, 2},
     {"PaginacaoOfTipoOperacaoYCIsJlsP", "WSCargas", K::Class, &types_WSCargas[418]},
-    {"PaginacaoOfValePedagioVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"PaginacaoOfValePedagioVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_PaginacaoOfValePedagioVQbIXuKl2, 2},
     {"PaginacaoOfValePedagioVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[420]},
-    {"RetornoOfAgrupamentoCargaYCIsJlsP2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfAgrupamentoCargaYCIsJlsP2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfAgrupamentoCargaYCIsJlsP2, 5},
     {"RetornoOfAgrupamentoCargaYCIsJlsP", "WSCargas", K::Class, &types_WSCargas[422]},
-    {"RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl2, 5},
     {"RetornoOfArrayOfCargaAgrupadaAguardandoIntegracaoVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[424]},
-    {"RetornoOfArrayOfCargaCancelamentog6I2ue_Sm2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfCargaCancelamentog6I2ue_Sm2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfCargaCancelamentog6I2ue_Sm2, 5},
     {"RetornoOfArrayOfCargaCancelamentog6I2ue_Sm", "WSCargas", K::Class, &types_WSCargas[426]},
-    {"RetornoOfArrayOfCargaIntegracaoVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfCargaIntegracaoVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfCargaIntegracaoVQbIXuKl2, 5},
     {"RetornoOfArrayOfCargaIntegracaoVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[428]},
-    {"RetornoOfArrayOfCargaSituacaoVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfCargaSituacaoVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfCargaSituacaoVQbIXuKl2, 5},
     {"RetornoOfArrayOfCargaSituacaoVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[430]},
-    {"RetornoOfArrayOfCargaVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfCargaVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfCargaVQbIXuKl2, 5},
     {"RetornoOfArrayOfCargaVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[432]},
-    {"RetornoOfArrayOfDocumentacaooGuvdyq52", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfDocumentacaooGuvdyq52", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfDocumentacaooGuvdyq52, 5},
     {"RetornoOfArrayOfDocumentacaooGuvdyq5", "WSCargas", K::Class, &types_WSCargas[434]},
-    {"RetornoOfArrayOfEDINotfisYCIsJlsP2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfEDINotfisYCIsJlsP2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfEDINotfisYCIsJlsP2, 5},
     {"RetornoOfArrayOfEDINotfisYCIsJlsP", "WSCargas", K::Class, &types_WSCargas[436]},
-    {"RetornoOfArrayOfProtocolosVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfProtocolosVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfProtocolosVQbIXuKl2, 5},
     {"RetornoOfArrayOfProtocolosVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[438]},
-    {"RetornoOfArrayOfRateioFreteProdutoknUzgH842", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfRateioFreteProdutoknUzgH842", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfRateioFreteProdutoknUzgH842, 5},
     {"RetornoOfArrayOfRateioFreteProdutoknUzgH84", "WSCargas", K::Class, &types_WSCargas[440]},
-    {"RetornoOfArrayOfstringuHEDJ7Dj2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfArrayOfstringuHEDJ7Dj2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfArrayOfstringuHEDJ7Dj2, 5},
     {"RetornoOfArrayOfstringuHEDJ7Dj", "WSCargas", K::Class, &types_WSCargas[442]},
-    {"RetornoOfCargaCancelamentoVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfCargaCancelamentoVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfCargaCancelamentoVQbIXuKl2, 5},
     {"RetornoOfCargaCancelamentoVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[444]},
-    {"RetornoOfCargapqvO6z3K2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfCargapqvO6z3K2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfCargapqvO6z3K2, 5},
     {"RetornoOfCargapqvO6z3K", "WSCargas", K::Class, &types_WSCargas[446]},
-    {"RetornoOfCargaVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfCargaVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfCargaVQbIXuKl2, 5},
     {"RetornoOfCargaVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[448]},
-    {"RetornoOfCarregamentoPreCargaYCIsJlsP2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfCarregamentoPreCargaYCIsJlsP2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfCarregamentoPreCargaYCIsJlsP2, 5},
     {"RetornoOfCarregamentoPreCargaYCIsJlsP", "WSCargas", K::Class, &types_WSCargas[450]},
-    {"RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfCarregamentoYCIsJlsP51p1vPsU", "WSCargas", K::Class, &types_WSCargas[452]},
-    {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfModeloVeicularYCIsJlsP51p1vPsU", "WSCargas", K::Class, &types_WSCargas[454]},
-    {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU2, 5},
     {"RetornoOfPaginacaoOfProtocolosoGuvdyq551p1vPsU", "WSCargas", K::Class, &types_WSCargas[456]},
-    {"RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfRetornoAlteracaoPedidoR2jBdO9H51p1vPsU", "WSCargas", K::Class, &types_WSCargas[458]},
-    {"RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfTipoCargaEmbarcadorYCIsJlsP51p1vPsU", "WSCargas", K::Class, &types_WSCargas[460]},
-    {"RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfTipoOperacaoYCIsJlsP51p1vPsU", "WSCargas", K::Class, &types_WSCargas[462]},
-    {"RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfValePedagioVQbIXuKl51p1vPsU", "WSCargas", K::Class, &types_WSCargas[464]},
-    {"RetornoOfProtocolosVQbIXuKl2", "WSCargas", K::Class, nullptr},
+    {"RetornoOfProtocolosVQbIXuKl2", "WSCargas", K::Class, nullptr, members_cargo_RetornoOfProtocolosVQbIXuKl2, 5},
     {"RetornoOfProtocolosVQbIXuKl", "WSCargas", K::Class, &types_WSCargas[466]},
     {"ArrayOfMotorista3", "WSCargas", K::Array, nullptr},
     {"ArrayOfObservacao2", "WSCargas", K::Array, nullptr},
@@ -2199,179 +3597,179 @@ const Registro registros_WSCargas[] = {
 };
 
 const ::soap::TypeInfo types_WSNFe[] = {
-    {"Localidade2", "WSNFe", K::Class, nullptr},
+    {"Localidade2", "WSNFe", K::Class, nullptr, members_cargo_Localidade2, 9},
     {"Localidade", "WSNFe", K::Class, &types_WSNFe[0]},
-    {"Empresa4", "WSNFe", K::Class, nullptr},
+    {"Empresa4", "WSNFe", K::Class, nullptr, members_cargo_Empresa4, 37},
     {"Empresa2", "WSNFe", K::Class, &types_WSNFe[2]},
-    {"Anexo2", "WSNFe", K::Class, nullptr},
+    {"Anexo2", "WSNFe", K::Class, nullptr, members_cargo_Anexo2, 3},
     {"Anexo", "WSNFe", K::Class, &types_WSNFe[4]},
-    {"DivisaoCapacidadeModeloVeicular2", "WSNFe", K::Class, nullptr},
+    {"DivisaoCapacidadeModeloVeicular2", "WSNFe", K::Class, nullptr, members_cargo_DivisaoCapacidadeModeloVeicular2, 6},
     {"DivisaoCapacidadeModeloVeicular", "WSNFe", K::Class, &types_WSNFe[6]},
-    {"ModeloVeicular2", "WSNFe", K::Class, nullptr},
+    {"ModeloVeicular2", "WSNFe", K::Class, nullptr, members_cargo_ModeloVeicular2, 7},
     {"ModeloVeicular", "WSNFe", K::Class, &types_WSNFe[8]},
-    {"Motorista2", "WSNFe", K::Class, nullptr},
+    {"Motorista2", "WSNFe", K::Class, nullptr, members_cargo_Motorista6, 30},
     {"Motorista", "WSNFe", K::Class, &types_WSNFe[10]},
-    {"MotoristaContato2", "WSNFe", K::Class, nullptr},
+    {"MotoristaContato2", "WSNFe", K::Class, nullptr, members_cargo_MotoristaContato2, 6},
     {"MotoristaContato", "WSNFe", K::Class, &types_WSNFe[12]},
-    {"Navio2", "WSNFe", K::Class, nullptr},
+    {"Navio2", "WSNFe", K::Class, nullptr, members_cargo_Navio2, 10},
     {"Navio", "WSNFe", K::Class, &types_WSNFe[14]},
-    {"Porto2", "WSNFe", K::Class, nullptr},
+    {"Porto2", "WSNFe", K::Class, nullptr, members_cargo_Porto2, 13},
     {"Porto", "WSNFe", K::Class, &types_WSNFe[16]},
-    {"Schedule2", "WSNFe", K::Class, nullptr},
+    {"Schedule2", "WSNFe", K::Class, nullptr, members_cargo_Schedule2, 9},
     {"Schedule", "WSNFe", K::Class, &types_WSNFe[18]},
-    {"TerminalPorto2", "WSNFe", K::Class, nullptr},
+    {"TerminalPorto2", "WSNFe", K::Class, nullptr, members_cargo_TerminalPorto2, 12},
     {"TerminalPorto", "WSNFe", K::Class, &types_WSNFe[20]},
-    {"TipoOperacao2", "WSNFe", K::Class, nullptr},
+    {"TipoOperacao2", "WSNFe", K::Class, nullptr, members_cargo_TipoOperacao2, 11},
     {"TipoOperacao", "WSNFe", K::Class, &types_WSNFe[22]},
-    {"UnidadeDeMedida2", "WSNFe", K::Class, nullptr},
+    {"UnidadeDeMedida2", "WSNFe", K::Class, nullptr, members_cargo_UnidadeDeMedida2, 3},
     {"UnidadeDeMedida", "WSNFe", K::Class, &types_WSNFe[24]},
-    {"Viagem2", "WSNFe", K::Class, nullptr},
+    {"Viagem2", "WSNFe", K::Class, nullptr, members_cargo_Viagem2, 16},
     {"Viagem", "WSNFe", K::Class, &types_WSNFe[26]},
-    {"Container2", "WSNFe", K::Class, nullptr},
+    {"Container2", "WSNFe", K::Class, nullptr, members_cargo_Container2, 15},
     {"Container", "WSNFe", K::Class, &types_WSNFe[28]},
-    {"TipoContainer2", "WSNFe", K::Class, nullptr},
+    {"TipoContainer2", "WSNFe", K::Class, nullptr, members_cargo_TipoContainer2, 13},
     {"TipoContainer", "WSNFe", K::Class, &types_WSNFe[30]},
-    {"Averbacao2", "WSNFe", K::Class, nullptr},
+    {"Averbacao2", "WSNFe", K::Class, nullptr, members_cargo_Averbacao2, 5},
     {"Averbacao", "WSNFe", K::Class, &types_WSNFe[32]},
-    {"CargaPedidoProduto2", "WSNFe", K::Class, nullptr},
+    {"CargaPedidoProduto2", "WSNFe", K::Class, nullptr, members_cargo_CargaPedidoProduto2, 8},
     {"CargaPedidoProduto", "WSNFe", K::Class, &types_WSNFe[34]},
-    {"CentroCusto2", "WSNFe", K::Class, nullptr},
+    {"CentroCusto2", "WSNFe", K::Class, nullptr, members_cargo_CentroCusto2, 2},
     {"CentroCusto", "WSNFe", K::Class, &types_WSNFe[36]},
-    {"PropostaComercial2", "WSNFe", K::Class, nullptr},
+    {"PropostaComercial2", "WSNFe", K::Class, nullptr, members_cargo_PropostaComercial2, 2},
     {"PropostaComercial", "WSNFe", K::Class, &types_WSNFe[38]},
-    {"TipoCargaEmbarcador2", "WSNFe", K::Class, nullptr},
+    {"TipoCargaEmbarcador2", "WSNFe", K::Class, nullptr, members_cargo_TipoCargaEmbarcador2, 7},
     {"TipoCargaEmbarcador", "WSNFe", K::Class, &types_WSNFe[40]},
-    {"Transbordo2", "WSNFe", K::Class, nullptr},
+    {"Transbordo2", "WSNFe", K::Class, nullptr, members_cargo_Transbordo2, 6},
     {"Transbordo", "WSNFe", K::Class, &types_WSNFe[42]},
-    {"Filial2", "WSNFe", K::Class, nullptr},
+    {"Filial2", "WSNFe", K::Class, nullptr, members_cargo_Filial4, 7},
     {"Filial", "WSNFe", K::Class, &types_WSNFe[44]},
-    {"CentroResultado2", "WSNFe", K::Class, nullptr},
+    {"CentroResultado2", "WSNFe", K::Class, nullptr, members_cargo_CentroResultado3, 2},
     {"CentroResultado", "WSNFe", K::Class, &types_WSNFe[46]},
-    {"PlanoDeConta2", "WSNFe", K::Class, nullptr},
+    {"PlanoDeConta2", "WSNFe", K::Class, nullptr, members_cargo_PlanoDeConta2, 4},
     {"PlanoDeConta", "WSNFe", K::Class, &types_WSNFe[48]},
-    {"Componente2", "WSNFe", K::Class, nullptr},
+    {"Componente2", "WSNFe", K::Class, nullptr, members_cargo_Componente2, 3},
     {"Componente", "WSNFe", K::Class, &types_WSNFe[50]},
-    {"ComponenteAdicional2", "WSNFe", K::Class, nullptr},
+    {"ComponenteAdicional2", "WSNFe", K::Class, nullptr, members_cargo_ComponenteAdicional2, 4},
     {"ComponenteAdicional", "WSNFe", K::Class, &types_WSNFe[52]},
-    {"FreteValor2", "WSNFe", K::Class, nullptr},
+    {"FreteValor2", "WSNFe", K::Class, nullptr, members_cargo_FreteValor2, 8},
     {"FreteValor", "WSNFe", K::Class, &types_WSNFe[54]},
-    {"Equipamento2", "WSNFe", K::Class, nullptr},
+    {"Equipamento2", "WSNFe", K::Class, nullptr, members_cargo_Equipamento2, 17},
     {"Equipamento", "WSNFe", K::Class, &types_WSNFe[56]},
-    {"Marca2", "WSNFe", K::Class, nullptr},
+    {"Marca2", "WSNFe", K::Class, nullptr, members_cargo_Marca2, 4},
     {"Marca", "WSNFe", K::Class, &types_WSNFe[58]},
-    {"Modelo2", "WSNFe", K::Class, nullptr},
+    {"Modelo2", "WSNFe", K::Class, nullptr, members_cargo_Modelo2, 7},
     {"Modelo", "WSNFe", K::Class, &types_WSNFe[60]},
-    {"Proprietario2", "WSNFe", K::Class, nullptr},
+    {"Proprietario2", "WSNFe", K::Class, nullptr, members_cargo_Proprietario2, 7},
     {"Proprietario", "WSNFe", K::Class, &types_WSNFe[62]},
-    {"SegmentoVeiculo2", "WSNFe", K::Class, nullptr},
+    {"SegmentoVeiculo2", "WSNFe", K::Class, nullptr, members_cargo_SegmentoVeiculo2, 2},
     {"SegmentoVeiculo", "WSNFe", K::Class, &types_WSNFe[64]},
-    {"TecnologiaRastreador2", "WSNFe", K::Class, nullptr},
+    {"TecnologiaRastreador2", "WSNFe", K::Class, nullptr, members_cargo_TecnologiaRastreador2, 3},
     {"TecnologiaRastreador", "WSNFe", K::Class, &types_WSNFe[66]},
-    {"TipoComunicacaoRastreador2", "WSNFe", K::Class, nullptr},
+    {"TipoComunicacaoRastreador2", "WSNFe", K::Class, nullptr, members_cargo_TipoComunicacaoRastreador2, 2},
     {"TipoComunicacaoRastreador", "WSNFe", K::Class, &types_WSNFe[68]},
-    {"Veiculo2", "WSNFe", K::Class, nullptr},
+    {"Veiculo2", "WSNFe", K::Class, nullptr, members_cargo_Veiculo4, 54},
     {"Veiculo", "WSNFe", K::Class, &types_WSNFe[70]},
-    {"ICMS2", "WSNFe", K::Class, nullptr},
+    {"ICMS2", "WSNFe", K::Class, nullptr, members_cargo_ICMS2, 12},
     {"ICMS", "WSNFe", K::Class, &types_WSNFe[72]},
-    {"ISS2", "WSNFe", K::Class, nullptr},
+    {"ISS2", "WSNFe", K::Class, nullptr, members_cargo_ISS2, 6},
     {"ISS", "WSNFe", K::Class, &types_WSNFe[74]},
-    {"Endereco2", "WSNFe", K::Class, nullptr},
+    {"Endereco2", "WSNFe", K::Class, nullptr, members_cargo_Endereco2, 18},
     {"Endereco", "WSNFe", K::Class, &types_WSNFe[76]},
-    {"EnderecoDadosComplementares2", "WSNFe", K::Class, nullptr},
+    {"EnderecoDadosComplementares2", "WSNFe", K::Class, nullptr, members_cargo_EnderecoDadosComplementares2, 4},
     {"EnderecoDadosComplementares", "WSNFe", K::Class, &types_WSNFe[78]},
-    {"Pais2", "WSNFe", K::Class, nullptr},
+    {"Pais2", "WSNFe", K::Class, nullptr, members_cargo_Pais2, 3},
     {"Pais", "WSNFe", K::Class, &types_WSNFe[80]},
-    {"Regiao2", "WSNFe", K::Class, nullptr},
+    {"Regiao2", "WSNFe", K::Class, nullptr, members_cargo_Regiao2, 4},
     {"Regiao", "WSNFe", K::Class, &types_WSNFe[82]},
-    {"Canhoto2", "WSNFe", K::Class, nullptr},
+    {"Canhoto2", "WSNFe", K::Class, nullptr, members_cargo_Canhoto2, 12},
     {"Canhoto", "WSNFe", K::Class, &types_WSNFe[84]},
-    {"Lote2", "WSNFe", K::Class, nullptr},
+    {"Lote2", "WSNFe", K::Class, nullptr, members_cargo_Lote2, 4},
     {"Lote", "WSNFe", K::Class, &types_WSNFe[86]},
-    {"NotaFiscal4", "WSNFe", K::Class, nullptr},
+    {"NotaFiscal4", "WSNFe", K::Class, nullptr, members_cargo_NotaFiscal5, 90},
     {"NotaFiscal2", "WSNFe", K::Class, &types_WSNFe[88]},
-    {"NotaFiscalContabilizacao2", "WSNFe", K::Class, nullptr},
+    {"NotaFiscalContabilizacao2", "WSNFe", K::Class, nullptr, members_cargo_NotaFiscalContabilizacao2, 18},
     {"NotaFiscalContabilizacao", "WSNFe", K::Class, &types_WSNFe[90]},
-    {"Volume2", "WSNFe", K::Class, nullptr},
+    {"Volume2", "WSNFe", K::Class, nullptr, members_cargo_Volume2, 7},
     {"Volume", "WSNFe", K::Class, &types_WSNFe[92]},
-    {"CanhotoAvulso2", "WSNFe", K::Class, nullptr},
+    {"CanhotoAvulso2", "WSNFe", K::Class, nullptr, members_cargo_CanhotoAvulso2, 5},
     {"CanhotoAvulso", "WSNFe", K::Class, &types_WSNFe[94]},
-    {"CanhotoNotaFiscal2", "WSNFe", K::Class, nullptr},
+    {"CanhotoNotaFiscal2", "WSNFe", K::Class, nullptr, members_cargo_CanhotoNotaFiscal2, 2},
     {"CanhotoNotaFiscal", "WSNFe", K::Class, &types_WSNFe[96]},
-    {"NotaFiscalChave2", "WSNFe", K::Class, nullptr},
+    {"NotaFiscalChave2", "WSNFe", K::Class, nullptr, members_cargo_NotaFiscalChave2, 4},
     {"NotaFiscalChave", "WSNFe", K::Class, &types_WSNFe[98]},
-    {"TokenNF2", "WSNFe", K::Class, nullptr},
+    {"TokenNF2", "WSNFe", K::Class, nullptr, members_cargo_TokenNF2, 3},
     {"TokenNF", "WSNFe", K::Class, &types_WSNFe[100]},
-    {"FinalidadeProduto2", "WSNFe", K::Class, nullptr},
+    {"FinalidadeProduto2", "WSNFe", K::Class, nullptr, members_cargo_FinalidadeProduto2, 4},
     {"FinalidadeProduto", "WSNFe", K::Class, &types_WSNFe[102]},
-    {"LinhaSeparacao2", "WSNFe", K::Class, nullptr},
+    {"LinhaSeparacao2", "WSNFe", K::Class, nullptr, members_cargo_LinhaSeparacao2, 5},
     {"LinhaSeparacao", "WSNFe", K::Class, &types_WSNFe[104]},
-    {"MarcaProduto2", "WSNFe", K::Class, nullptr},
+    {"MarcaProduto2", "WSNFe", K::Class, nullptr, members_cargo_MarcaProduto2, 2},
     {"MarcaProduto", "WSNFe", K::Class, &types_WSNFe[106]},
-    {"Produto2", "WSNFe", K::Class, nullptr},
+    {"Produto2", "WSNFe", K::Class, nullptr, members_cargo_Produto3, 63},
     {"Produto", "WSNFe", K::Class, &types_WSNFe[108]},
-    {"ProdutoDivisaoCapacidade2", "WSNFe", K::Class, nullptr},
+    {"ProdutoDivisaoCapacidade2", "WSNFe", K::Class, nullptr, members_cargo_ProdutoDivisaoCapacidade2, 7},
     {"ProdutoDivisaoCapacidade", "WSNFe", K::Class, &types_WSNFe[110]},
-    {"TipoEmbalagem2", "WSNFe", K::Class, nullptr},
+    {"TipoEmbalagem2", "WSNFe", K::Class, nullptr, members_cargo_TipoEmbalagem2, 2},
     {"TipoEmbalagem", "WSNFe", K::Class, &types_WSNFe[112]},
-    {"Banco2", "WSNFe", K::Class, nullptr},
+    {"Banco2", "WSNFe", K::Class, nullptr, members_cargo_Banco2, 2},
     {"Banco", "WSNFe", K::Class, &types_WSNFe[114]},
-    {"Certificado2", "WSNFe", K::Class, nullptr},
+    {"Certificado2", "WSNFe", K::Class, nullptr, members_cargo_Certificado2, 3},
     {"Certificado", "WSNFe", K::Class, &types_WSNFe[116]},
-    {"DadosBancarios2", "WSNFe", K::Class, nullptr},
+    {"DadosBancarios2", "WSNFe", K::Class, nullptr, members_cargo_DadosBancarios2, 6},
     {"DadosBancarios", "WSNFe", K::Class, &types_WSNFe[118]},
-    {"Empresa3", "WSNFe", K::Class, nullptr},
+    {"Empresa3", "WSNFe", K::Class, nullptr, members_cargo_Empresa3, 19},
     {"Empresa", "WSNFe", K::Class, &types_WSNFe[120]},
-    {"GrupoPessoa2", "WSNFe", K::Class, nullptr},
+    {"GrupoPessoa2", "WSNFe", K::Class, nullptr, members_cargo_GrupoPessoa2, 4},
     {"GrupoPessoa", "WSNFe", K::Class, &types_WSNFe[122]},
-    {"Pessoa2", "WSNFe", K::Class, nullptr},
+    {"Pessoa2", "WSNFe", K::Class, nullptr, members_cargo_Pessoa2, 43},
     {"Pessoa", "WSNFe", K::Class, &types_WSNFe[124]},
-    {"EnderecoProduto2", "WSNFe", K::Class, nullptr},
+    {"EnderecoProduto2", "WSNFe", K::Class, nullptr, members_cargo_EnderecoProduto2, 4},
     {"EnderecoProduto", "WSNFe", K::Class, &types_WSNFe[126]},
-    {"ValePedagio2", "WSNFe", K::Class, nullptr},
+    {"ValePedagio2", "WSNFe", K::Class, nullptr, members_cargo_ValePedagioMDFe, 7},
     {"ValePedagio", "WSNFe", K::Class, &types_WSNFe[128]},
-    {"MesoRegiao2", "WSNFe", K::Class, nullptr},
+    {"MesoRegiao2", "WSNFe", K::Class, nullptr, members_cargo_MesoRegiao2, 2},
     {"MesoRegiao", "WSNFe", K::Class, &types_WSNFe[130]},
-    {"Protocolos4", "WSNFe", K::Class, nullptr},
+    {"Protocolos4", "WSNFe", K::Class, nullptr, members_cargo_Protocolos4, 6},
     {"Protocolos", "WSNFe", K::Class, &types_WSNFe[132]},
-    {"NotaFiscal3", "WSNFe", K::Class, nullptr},
+    {"NotaFiscal3", "WSNFe", K::Class, nullptr, members_cargo_NotaFiscal4, 15},
     {"NotaFiscal", "WSNFe", K::Class, &types_WSNFe[134]},
-    {"Pedido2", "WSNFe", K::Class, nullptr},
+    {"Pedido2", "WSNFe", K::Class, nullptr, members_cargo_Pedido7, 88},
     {"Pedido", "WSNFe", K::Class, &types_WSNFe[136]},
-    {"DadosNotaFiscal2", "WSNFe", K::Class, nullptr},
+    {"DadosNotaFiscal2", "WSNFe", K::Class, nullptr, members_cargo_DadosNotaFiscal2, 6},
     {"DadosNotaFiscal", "WSNFe", K::Class, &types_WSNFe[138]},
-    {"Filiais2", "WSNFe", K::Class, nullptr},
+    {"Filiais2", "WSNFe", K::Class, nullptr, members_cargo_Filiais2, 4},
     {"Filiais", "WSNFe", K::Class, &types_WSNFe[140]},
-    {"Organizacao2", "WSNFe", K::Class, nullptr},
+    {"Organizacao2", "WSNFe", K::Class, nullptr, members_cargo_Organizacao2, 6},
     {"Organizacao", "WSNFe", K::Class, &types_WSNFe[142]},
-    {"RetornoOfboolean2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfboolean2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfboolean2, 5},
     {"RetornoOfboolean", "WSNFe", K::Class, &types_WSNFe[144]},
-    {"RetornoOfstring2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfstring2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfstring2, 5},
     {"RetornoOfstring", "WSNFe", K::Class, &types_WSNFe[146]},
-    {"PaginacaoOfProtocolosVQbIXuKl2", "WSNFe", K::Class, nullptr},
+    {"PaginacaoOfProtocolosVQbIXuKl2", "WSNFe", K::Class, nullptr, members_cargo_PaginacaoOfProtocolosVQbIXuKl2, 2},
     {"PaginacaoOfProtocolosVQbIXuKl", "WSNFe", K::Class, &types_WSNFe[148]},
-    {"RetornoOfint2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfint2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfint2, 5},
     {"RetornoOfint", "WSNFe", K::Class, &types_WSNFe[150]},
-    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfProtocolosVQbIXuKl51p1vPsU", "WSNFe", K::Class, &types_WSNFe[152]},
-    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX2, 5},
     {"RetornoOfRetornoSolicitacaoCancelamentoTRAZTvlX", "WSNFe", K::Class, &types_WSNFe[154]},
-    {"PaginacaoOfCanhoto6G1AQy_Sx2", "WSNFe", K::Class, nullptr},
+    {"PaginacaoOfCanhoto6G1AQy_Sx2", "WSNFe", K::Class, nullptr, members_cargo_PaginacaoOfCanhoto6G1AQy_Sx2, 2},
     {"PaginacaoOfCanhoto6G1AQy_Sx", "WSNFe", K::Class, &types_WSNFe[156]},
-    {"PaginacaoOfCanhotoAvulso6G1AQy_Sx2", "WSNFe", K::Class, nullptr},
+    {"PaginacaoOfCanhotoAvulso6G1AQy_Sx2", "WSNFe", K::Class, nullptr, members_cargo_PaginacaoOfCanhotoAvulso6G1AQy_Sx2, 2},
     {"PaginacaoOfCanhotoAvulso6G1AQy_Sx", "WSNFe", K::Class, &types_WSNFe[158]},
-    {"PaginacaoOfDadosNotaFiscalgj5B5PAD2", "WSNFe", K::Class, nullptr},
+    {"PaginacaoOfDadosNotaFiscalgj5B5PAD2", "WSNFe", K::Class, nullptr, members_cargo_PaginacaoOfDadosNotaFiscalgj5B5PAD2, 2},
     {"PaginacaoOfDadosNotaFiscalgj5B5PAD", "WSNFe", K::Class, &types_WSNFe[160]},
-    {"PaginacaoOfNotaFiscal6G1AQy_Sx2", "WSNFe", K::Class, nullptr},
+    {"PaginacaoOfNotaFiscal6G1AQy_Sx2", "WSNFe", K::Class, nullptr, members_cargo_PaginacaoOfNotaFiscal6G1AQy_Sx2, 2},
     {"PaginacaoOfNotaFiscal6G1AQy_Sx", "WSNFe", K::Class, &types_WSNFe[162]},
-    {"RetornoOfCanhotoNotaFiscal6G1AQy_Sx2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfCanhotoNotaFiscal6G1AQy_Sx2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfCanhotoNotaFiscal6G1AQy_Sx2, 5},
     {"RetornoOfCanhotoNotaFiscal6G1AQy_Sx", "WSNFe", K::Class, &types_WSNFe[164]},
-    {"RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfCanhoto6G1AQy_Sx51p1vPsU", "WSNFe", K::Class, &types_WSNFe[166]},
-    {"RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfCanhotoAvulso6G1AQy_Sx51p1vPsU", "WSNFe", K::Class, &types_WSNFe[168]},
-    {"RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfDadosNotaFiscalgj5B5PAD51p1vPsU", "WSNFe", K::Class, &types_WSNFe[170]},
-    {"RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2", "WSNFe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2", "WSNFe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfNotaFiscal6G1AQy_Sx51p1vPsU", "WSNFe", K::Class, &types_WSNFe[172]},
     {"ArrayOfAnexo", "WSNFe", K::Array, nullptr},
     {"ArrayOfCargaPedidoProduto", "WSNFe", K::Array, nullptr},
@@ -2936,243 +4334,243 @@ const Registro registros_WSNFe[] = {
 };
 
 const ::soap::TypeInfo types_WSCTe[] = {
-    {"Localidade2", "WSCTe", K::Class, nullptr},
+    {"Localidade2", "WSCTe", K::Class, nullptr, members_cargo_Localidade2, 9},
     {"Localidade", "WSCTe", K::Class, &types_WSCTe[0]},
-    {"Motorista3", "WSCTe", K::Class, nullptr},
+    {"Motorista3", "WSCTe", K::Class, nullptr, members_cargo_Motorista5, 5},
     {"Motorista", "WSCTe", K::Class, &types_WSCTe[2]},
-    {"Observacao4", "WSCTe", K::Class, nullptr},
+    {"Observacao4", "WSCTe", K::Class, nullptr, members_cargo_Observacao4, 2},
     {"Observacao2", "WSCTe", K::Class, &types_WSCTe[4]},
-    {"CTe3", "WSCTe", K::Class, nullptr},
+    {"CTe3", "WSCTe", K::Class, nullptr, members_cargo_CTe3, 67},
     {"CTe", "WSCTe", K::Class, &types_WSCTe[6]},
-    {"CTeAnulacao2", "WSCTe", K::Class, nullptr},
+    {"CTeAnulacao2", "WSCTe", K::Class, nullptr, members_cargo_CTeAnulacao2, 2},
     {"CTeAnulacao", "WSCTe", K::Class, &types_WSCTe[8]},
-    {"CTeComplementar4", "WSCTe", K::Class, nullptr},
+    {"CTeComplementar4", "WSCTe", K::Class, nullptr, members_cargo_CTeComplementar2, 1},
     {"CTeComplementar2", "WSCTe", K::Class, &types_WSCTe[10]},
-    {"CTeSubstituicao2", "WSCTe", K::Class, nullptr},
+    {"CTeSubstituicao2", "WSCTe", K::Class, nullptr, members_cargo_CTeSubstituicao2, 11},
     {"CTeSubstituicao", "WSCTe", K::Class, &types_WSCTe[12]},
-    {"DocumentoAnterior2", "WSCTe", K::Class, nullptr},
+    {"DocumentoAnterior2", "WSCTe", K::Class, nullptr, members_cargo_DocumentoAnterior2, 2},
     {"DocumentoAnterior", "WSCTe", K::Class, &types_WSCTe[14]},
-    {"DocumentoAnteriorPapel2", "WSCTe", K::Class, nullptr},
+    {"DocumentoAnteriorPapel2", "WSCTe", K::Class, nullptr, members_cargo_DocumentoAnteriorPapel2, 5},
     {"DocumentoAnteriorPapel", "WSCTe", K::Class, &types_WSCTe[16]},
-    {"Duplicata2", "WSCTe", K::Class, nullptr},
+    {"Duplicata2", "WSCTe", K::Class, nullptr, members_cargo_Duplicata2, 3},
     {"Duplicata", "WSCTe", K::Class, &types_WSCTe[18]},
-    {"InformacaoCarga2", "WSCTe", K::Class, nullptr},
+    {"InformacaoCarga2", "WSCTe", K::Class, nullptr, members_cargo_InformacaoCarga2, 9},
     {"InformacaoCarga", "WSCTe", K::Class, &types_WSCTe[20]},
-    {"InformacaoModal2", "WSCTe", K::Class, nullptr},
+    {"InformacaoModal2", "WSCTe", K::Class, nullptr, members_cargo_InformacaoModal2, 25},
     {"InformacaoModal", "WSCTe", K::Class, &types_WSCTe[22]},
-    {"ModalAereo2", "WSCTe", K::Class, nullptr},
+    {"ModalAereo2", "WSCTe", K::Class, nullptr, members_cargo_ModalAereo2, 8},
     {"ModalAereo", "WSCTe", K::Class, &types_WSCTe[24]},
-    {"ModalAereoManuseio2", "WSCTe", K::Class, nullptr},
+    {"ModalAereoManuseio2", "WSCTe", K::Class, nullptr, members_cargo_ModalAereoManuseio2, 1},
     {"ModalAereoManuseio", "WSCTe", K::Class, &types_WSCTe[26]},
-    {"ModalAquaviario2", "WSCTe", K::Class, nullptr},
+    {"ModalAquaviario2", "WSCTe", K::Class, nullptr, members_cargo_ModalAquaviario2, 6},
     {"ModalAquaviario", "WSCTe", K::Class, &types_WSCTe[28]},
-    {"ModalAquaviarioBalsa2", "WSCTe", K::Class, nullptr},
+    {"ModalAquaviarioBalsa2", "WSCTe", K::Class, nullptr, members_cargo_ModalAquaviarioBalsa2, 1},
     {"ModalAquaviarioBalsa", "WSCTe", K::Class, &types_WSCTe[30]},
-    {"ModalAquaviarioContainer2", "WSCTe", K::Class, nullptr},
+    {"ModalAquaviarioContainer2", "WSCTe", K::Class, nullptr, members_cargo_ModalAquaviarioContainer2, 6},
     {"ModalAquaviarioContainer", "WSCTe", K::Class, &types_WSCTe[32]},
-    {"ModalAquaviarioContainerDocumento2", "WSCTe", K::Class, nullptr},
+    {"ModalAquaviarioContainerDocumento2", "WSCTe", K::Class, nullptr, members_cargo_ModalAquaviarioContainerDocumento2, 5},
     {"ModalAquaviarioContainerDocumento", "WSCTe", K::Class, &types_WSCTe[34]},
-    {"ModalDutoviario2", "WSCTe", K::Class, nullptr},
+    {"ModalDutoviario2", "WSCTe", K::Class, nullptr, members_cargo_ModalDutoviario2, 3},
     {"ModalDutoviario", "WSCTe", K::Class, &types_WSCTe[36]},
-    {"ModalFerroviario2", "WSCTe", K::Class, nullptr},
+    {"ModalFerroviario2", "WSCTe", K::Class, nullptr, members_cargo_ModalFerroviario2, 7},
     {"ModalFerroviario", "WSCTe", K::Class, &types_WSCTe[38]},
-    {"ModalFerroviarioFerrovia2", "WSCTe", K::Class, nullptr},
+    {"ModalFerroviarioFerrovia2", "WSCTe", K::Class, nullptr, members_cargo_ModalFerroviarioFerrovia2, 1},
     {"ModalFerroviarioFerrovia", "WSCTe", K::Class, &types_WSCTe[40]},
-    {"ModalMultimodal2", "WSCTe", K::Class, nullptr},
+    {"ModalMultimodal2", "WSCTe", K::Class, nullptr, members_cargo_ModalMultimodal2, 3},
     {"ModalMultimodal", "WSCTe", K::Class, &types_WSCTe[42]},
-    {"ModalMultimodalContainer2", "WSCTe", K::Class, nullptr},
+    {"ModalMultimodalContainer2", "WSCTe", K::Class, nullptr, members_cargo_ModalMultimodalContainer2, 5},
     {"ModalMultimodalContainer", "WSCTe", K::Class, &types_WSCTe[44]},
-    {"ModalMultimodalContainerDocumento2", "WSCTe", K::Class, nullptr},
+    {"ModalMultimodalContainerDocumento2", "WSCTe", K::Class, nullptr, members_cargo_ModalMultimodalContainerDocumento2, 5},
     {"ModalMultimodalContainerDocumento", "WSCTe", K::Class, &types_WSCTe[46]},
-    {"ModalRodoviario2", "WSCTe", K::Class, nullptr},
+    {"ModalRodoviario2", "WSCTe", K::Class, nullptr, members_cargo_ModalRodoviario2, 6},
     {"ModalRodoviario", "WSCTe", K::Class, &types_WSCTe[48]},
-    {"NFe2", "WSCTe", K::Class, nullptr},
+    {"NFe2", "WSCTe", K::Class, nullptr, members_cargo_NFe2, 16},
     {"NFe", "WSCTe", K::Class, &types_WSCTe[50]},
-    {"NotaFiscal2", "WSCTe", K::Class, nullptr},
+    {"NotaFiscal2", "WSCTe", K::Class, nullptr, members_cargo_NotaFiscal6, 17},
     {"NotaFiscal", "WSCTe", K::Class, &types_WSCTe[52]},
-    {"Observacao3", "WSCTe", K::Class, nullptr},
+    {"Observacao3", "WSCTe", K::Class, nullptr, members_cargo_Observacao3, 2},
     {"Observacao", "WSCTe", K::Class, &types_WSCTe[54]},
-    {"OutroDocumento2", "WSCTe", K::Class, nullptr},
+    {"OutroDocumento2", "WSCTe", K::Class, nullptr, members_cargo_OutroDocumento2, 11},
     {"OutroDocumento", "WSCTe", K::Class, &types_WSCTe[56]},
-    {"ProdutoPerigoso2", "WSCTe", K::Class, nullptr},
+    {"ProdutoPerigoso2", "WSCTe", K::Class, nullptr, members_cargo_ProdutoPerigoso2, 9},
     {"ProdutoPerigoso", "WSCTe", K::Class, &types_WSCTe[58]},
-    {"QuantidadeCarga2", "WSCTe", K::Class, nullptr},
+    {"QuantidadeCarga2", "WSCTe", K::Class, nullptr, members_cargo_QuantidadeCarga2, 4},
     {"QuantidadeCarga", "WSCTe", K::Class, &types_WSCTe[60]},
-    {"Seguro2", "WSCTe", K::Class, nullptr},
+    {"Seguro2", "WSCTe", K::Class, nullptr, members_cargo_Seguro2, 6},
     {"Seguro", "WSCTe", K::Class, &types_WSCTe[62]},
-    {"UnidadeMedida3", "WSCTe", K::Class, nullptr},
+    {"UnidadeMedida3", "WSCTe", K::Class, nullptr, members_cargo_UnidadeMedida3, 2},
     {"UnidadeMedida", "WSCTe", K::Class, &types_WSCTe[64]},
-    {"ApoliceSeguro2", "WSCTe", K::Class, nullptr},
+    {"ApoliceSeguro2", "WSCTe", K::Class, nullptr, members_cargo_ApoliceSeguro2, 13},
     {"ApoliceSeguro", "WSCTe", K::Class, &types_WSCTe[66]},
-    {"DadosAverbacao2", "WSCTe", K::Class, nullptr},
+    {"DadosAverbacao2", "WSCTe", K::Class, nullptr, members_cargo_DadosAverbacao2, 23},
     {"DadosAverbacao", "WSCTe", K::Class, &types_WSCTe[68]},
-    {"Seguradora2", "WSCTe", K::Class, nullptr},
+    {"Seguradora2", "WSCTe", K::Class, nullptr, members_cargo_Seguradora2, 3},
     {"Seguradora", "WSCTe", K::Class, &types_WSCTe[70]},
-    {"TokenCte2", "WSCTe", K::Class, nullptr},
+    {"TokenCte2", "WSCTe", K::Class, nullptr, members_cargo_TokenCte2, 1},
     {"TokenCte", "WSCTe", K::Class, &types_WSCTe[72]},
-    {"Anexo2", "WSCTe", K::Class, nullptr},
+    {"Anexo2", "WSCTe", K::Class, nullptr, members_cargo_Anexo2, 3},
     {"Anexo", "WSCTe", K::Class, &types_WSCTe[74]},
-    {"DivisaoCapacidadeModeloVeicular2", "WSCTe", K::Class, nullptr},
+    {"DivisaoCapacidadeModeloVeicular2", "WSCTe", K::Class, nullptr, members_cargo_DivisaoCapacidadeModeloVeicular2, 6},
     {"DivisaoCapacidadeModeloVeicular", "WSCTe", K::Class, &types_WSCTe[76]},
-    {"ModeloVeicular2", "WSCTe", K::Class, nullptr},
+    {"ModeloVeicular2", "WSCTe", K::Class, nullptr, members_cargo_ModeloVeicular2, 7},
     {"ModeloVeicular", "WSCTe", K::Class, &types_WSCTe[78]},
-    {"Motorista4", "WSCTe", K::Class, nullptr},
+    {"Motorista4", "WSCTe", K::Class, nullptr, members_cargo_Motorista6, 30},
     {"Motorista2", "WSCTe", K::Class, &types_WSCTe[80]},
-    {"MotoristaContato2", "WSCTe", K::Class, nullptr},
+    {"MotoristaContato2", "WSCTe", K::Class, nullptr, members_cargo_MotoristaContato2, 6},
     {"MotoristaContato", "WSCTe", K::Class, &types_WSCTe[82]},
-    {"Navio2", "WSCTe", K::Class, nullptr},
+    {"Navio2", "WSCTe", K::Class, nullptr, members_cargo_Navio2, 10},
     {"Navio", "WSCTe", K::Class, &types_WSCTe[84]},
-    {"Porto2", "WSCTe", K::Class, nullptr},
+    {"Porto2", "WSCTe", K::Class, nullptr, members_cargo_Porto2, 13},
     {"Porto", "WSCTe", K::Class, &types_WSCTe[86]},
-    {"Schedule2", "WSCTe", K::Class, nullptr},
+    {"Schedule2", "WSCTe", K::Class, nullptr, members_cargo_Schedule2, 9},
     {"Schedule", "WSCTe", K::Class, &types_WSCTe[88]},
-    {"TerminalPorto2", "WSCTe", K::Class, nullptr},
+    {"TerminalPorto2", "WSCTe", K::Class, nullptr, members_cargo_TerminalPorto2, 12},
     {"TerminalPorto", "WSCTe", K::Class, &types_WSCTe[90]},
-    {"TipoOperacao2", "WSCTe", K::Class, nullptr},
+    {"TipoOperacao2", "WSCTe", K::Class, nullptr, members_cargo_TipoOperacao2, 11},
     {"TipoOperacao", "WSCTe", K::Class, &types_WSCTe[92]},
-    {"UnidadeDeMedida2", "WSCTe", K::Class, nullptr},
+    {"UnidadeDeMedida2", "WSCTe", K::Class, nullptr, members_cargo_UnidadeDeMedida2, 3},
     {"UnidadeDeMedida", "WSCTe", K::Class, &types_WSCTe[94]},
-    {"Viagem2", "WSCTe", K::Class, nullptr},
+    {"Viagem2", "WSCTe", K::Class, nullptr, members_cargo_Viagem2, 16},
     {"Viagem", "WSCTe", K::Class, &types_WSCTe[96]},
-    {"Container2", "WSCTe", K::Class, nullptr},
+    {"Container2", "WSCTe", K::Class, nullptr, members_cargo_Container2, 15},
     {"Container", "WSCTe", K::Class, &types_WSCTe[98]},
-    {"TipoContainer2", "WSCTe", K::Class, nullptr},
+    {"TipoContainer2", "WSCTe", K::Class, nullptr, members_cargo_TipoContainer2, 13},
     {"TipoContainer", "WSCTe", K::Class, &types_WSCTe[100]},
-    {"CentroResultado3", "WSCTe", K::Class, nullptr},
+    {"CentroResultado3", "WSCTe", K::Class, nullptr, members_cargo_CentroResultado4, 2},
     {"CentroResultado", "WSCTe", K::Class, &types_WSCTe[102]},
-    {"ContaContabil2", "WSCTe", K::Class, nullptr},
+    {"ContaContabil2", "WSCTe", K::Class, nullptr, members_cargo_ContaContabil2, 1},
     {"ContaContabil", "WSCTe", K::Class, &types_WSCTe[104]},
-    {"RetornoIntegracaoPagamento2", "WSCTe", K::Class, nullptr},
+    {"RetornoIntegracaoPagamento2", "WSCTe", K::Class, nullptr, members_cargo_RetornoIntegracaoPagamento2, 3},
     {"RetornoIntegracaoPagamento", "WSCTe", K::Class, &types_WSCTe[106]},
-    {"CentroResultado4", "WSCTe", K::Class, nullptr},
+    {"CentroResultado4", "WSCTe", K::Class, nullptr, members_cargo_CentroResultado3, 2},
     {"CentroResultado2", "WSCTe", K::Class, &types_WSCTe[108]},
-    {"Componente2", "WSCTe", K::Class, nullptr},
+    {"Componente2", "WSCTe", K::Class, nullptr, members_cargo_Componente2, 3},
     {"Componente", "WSCTe", K::Class, &types_WSCTe[110]},
-    {"ComponenteAdicional2", "WSCTe", K::Class, nullptr},
+    {"ComponenteAdicional2", "WSCTe", K::Class, nullptr, members_cargo_ComponenteAdicional2, 4},
     {"ComponenteAdicional", "WSCTe", K::Class, &types_WSCTe[112]},
-    {"FreteValor2", "WSCTe", K::Class, nullptr},
+    {"FreteValor2", "WSCTe", K::Class, nullptr, members_cargo_FreteValor2, 8},
     {"FreteValor", "WSCTe", K::Class, &types_WSCTe[114]},
-    {"Equipamento2", "WSCTe", K::Class, nullptr},
+    {"Equipamento2", "WSCTe", K::Class, nullptr, members_cargo_Equipamento2, 17},
     {"Equipamento", "WSCTe", K::Class, &types_WSCTe[116]},
-    {"Marca2", "WSCTe", K::Class, nullptr},
+    {"Marca2", "WSCTe", K::Class, nullptr, members_cargo_Marca2, 4},
     {"Marca", "WSCTe", K::Class, &types_WSCTe[118]},
-    {"Modelo2", "WSCTe", K::Class, nullptr},
+    {"Modelo2", "WSCTe", K::Class, nullptr, members_cargo_Modelo2, 7},
     {"Modelo", "WSCTe", K::Class, &types_WSCTe[120]},
-    {"Proprietario2", "WSCTe", K::Class, nullptr},
+    {"Proprietario2", "WSCTe", K::Class, nullptr, members_cargo_Proprietario2, 7},
     {"Proprietario", "WSCTe", K::Class, &types_WSCTe[122]},
-    {"SegmentoVeiculo2", "WSCTe", K::Class, nullptr},
+    {"SegmentoVeiculo2", "WSCTe", K::Class, nullptr, members_cargo_SegmentoVeiculo2, 2},
     {"SegmentoVeiculo", "WSCTe", K::Class, &types_WSCTe[124]},
-    {"TecnologiaRastreador2", "WSCTe", K::Class, nullptr},
+    {"TecnologiaRastreador2", "WSCTe", K::Class, nullptr, members_cargo_TecnologiaRastreador2, 3},
     {"TecnologiaRastreador", "WSCTe", K::Class, &types_WSCTe[126]},
-    {"TipoComunicacaoRastreador2", "WSCTe", K::Class, nullptr},
+    {"TipoComunicacaoRastreador2", "WSCTe", K::Class, nullptr, members_cargo_TipoComunicacaoRastreador2, 2},
     {"TipoComunicacaoRastreador", "WSCTe", K::Class, &types_WSCTe[128]},
-    {"Veiculo2", "WSCTe", K::Class, nullptr},
+    {"Veiculo2", "WSCTe", K::Class, nullptr, members_cargo_Veiculo4, 54},
     {"Veiculo", "WSCTe", K::Class, &types_WSCTe[130]},
-    {"ICMS2", "WSCTe", K::Class, nullptr},
+    {"ICMS2", "WSCTe", K::Class, nullptr, members_cargo_ICMS2, 12},
     {"ICMS", "WSCTe", K::Class, &types_WSCTe[132]},
-    {"ISS2", "WSCTe", K::Class, nullptr},
+    {"ISS2", "WSCTe", K::Class, nullptr, members_cargo_ISS2, 6},
     {"ISS", "WSCTe", K::Class, &types_WSCTe[134]},
-    {"Endereco2", "WSCTe", K::Class, nullptr},
+    {"Endereco2", "WSCTe", K::Class, nullptr, members_cargo_Endereco2, 18},
     {"Endereco", "WSCTe", K::Class, &types_WSCTe[136]},
-    {"EnderecoDadosComplementares2", "WSCTe", K::Class, nullptr},
+    {"EnderecoDadosComplementares2", "WSCTe", K::Class, nullptr, members_cargo_EnderecoDadosComplementares2, 4},
     {"EnderecoDadosComplementares", "WSCTe", K::Class, &types_WSCTe[138]},
-    {"Pais2", "WSCTe", K::Class, nullptr},
+    {"Pais2", "WSCTe", K::Class, nullptr, members_cargo_Pais2, 3},
     {"Pais", "WSCTe", K::Class, &types_WSCTe[140]},
-    {"Regiao2", "WSCTe", K::Class, nullptr},
+    {"Regiao2", "WSCTe", K::Class, nullptr, members_cargo_Regiao2, 4},
     {"Regiao", "WSCTe", K::Class, &types_WSCTe[142]},
-    {"Banco2", "WSCTe", K::Class, nullptr},
+    {"Banco2", "WSCTe", K::Class, nullptr, members_cargo_Banco2, 2},
     {"Banco", "WSCTe", K::Class, &types_WSCTe[144]},
-    {"Certificado2", "WSCTe", K::Class, nullptr},
+    {"Certificado2", "WSCTe", K::Class, nullptr, members_cargo_Certificado2, 3},
     {"Certificado", "WSCTe", K::Class, &types_WSCTe[146]},
-    {"DadosBancarios2", "WSCTe", K::Class, nullptr},
+    {"DadosBancarios2", "WSCTe", K::Class, nullptr, members_cargo_DadosBancarios2, 6},
     {"DadosBancarios", "WSCTe", K::Class, &types_WSCTe[148]},
-    {"Empresa2", "WSCTe", K::Class, nullptr},
+    {"Empresa2", "WSCTe", K::Class, nullptr, members_cargo_Empresa3, 19},
     {"Empresa", "WSCTe", K::Class, &types_WSCTe[150]},
-    {"GrupoPessoa2", "WSCTe", K::Class, nullptr},
+    {"GrupoPessoa2", "WSCTe", K::Class, nullptr, members_cargo_GrupoPessoa2, 4},
     {"GrupoPessoa", "WSCTe", K::Class, &types_WSCTe[152]},
-    {"Pessoa2", "WSCTe", K::Class, nullptr},
+    {"Pessoa2", "WSCTe", K::Class, nullptr, members_cargo_Pessoa2, 43},
     {"Pessoa", "WSCTe", K::Class, &types_WSCTe[154]},
-    {"MesoRegiao2", "WSCTe", K::Class, nullptr},
+    {"MesoRegiao2", "WSCTe", K::Class, nullptr, members_cargo_MesoRegiao2, 2},
     {"MesoRegiao", "WSCTe", K::Class, &types_WSCTe[156]},
-    {"CTe4", "WSCTe", K::Class, nullptr},
+    {"CTe4", "WSCTe", K::Class, nullptr, members_cargo_CTe4, 127},
     {"CTe2", "WSCTe", K::Class, &types_WSCTe[158]},
-    {"CTeAnterior2", "WSCTe", K::Class, nullptr},
+    {"CTeAnterior2", "WSCTe", K::Class, nullptr, members_cargo_CTeAnterior2, 11},
     {"CTeAnterior", "WSCTe", K::Class, &types_WSCTe[160]},
-    {"CTeAnteriorNota2", "WSCTe", K::Class, nullptr},
+    {"CTeAnteriorNota2", "WSCTe", K::Class, nullptr, members_cargo_CTeAnteriorNota2, 7},
     {"CTeAnteriorNota", "WSCTe", K::Class, &types_WSCTe[162]},
-    {"DocumentosCTe2", "WSCTe", K::Class, nullptr},
+    {"DocumentosCTe2", "WSCTe", K::Class, nullptr, members_cargo_DocumentosCTe2, 11},
     {"DocumentosCTe", "WSCTe", K::Class, &types_WSCTe[164]},
-    {"CampoCCe2", "WSCTe", K::Class, nullptr},
+    {"CampoCCe2", "WSCTe", K::Class, nullptr, members_cargo_CampoCCe2, 10},
     {"CampoCCe", "WSCTe", K::Class, &types_WSCTe[166]},
-    {"CamposCCe2", "WSCTe", K::Class, nullptr},
+    {"CamposCCe2", "WSCTe", K::Class, nullptr, members_cargo_CamposCCe2, 1},
     {"CamposCCe", "WSCTe", K::Class, &types_WSCTe[168]},
-    {"CCe2", "WSCTe", K::Class, nullptr},
+    {"CCe2", "WSCTe", K::Class, nullptr, members_cargo_CCe2, 11},
     {"CCe", "WSCTe", K::Class, &types_WSCTe[170]},
-    {"CTeAverbacao2", "WSCTe", K::Class, nullptr},
+    {"CTeAverbacao2", "WSCTe", K::Class, nullptr, members_cargo_CTeAverbacao2, 6},
     {"CTeAverbacao", "WSCTe", K::Class, &types_WSCTe[172]},
-    {"CTeComplementar3", "WSCTe", K::Class, nullptr},
+    {"CTeComplementar3", "WSCTe", K::Class, nullptr, members_cargo_CTeComplementar3, 3},
     {"CTeComplementar", "WSCTe", K::Class, &types_WSCTe[174]},
-    {"CTeFatura2", "WSCTe", K::Class, nullptr},
+    {"CTeFatura2", "WSCTe", K::Class, nullptr, members_cargo_CTeFatura2, 25},
     {"CTeFatura", "WSCTe", K::Class, &types_WSCTe[176]},
-    {"DadosCTes2", "WSCTe", K::Class, nullptr},
+    {"DadosCTes2", "WSCTe", K::Class, nullptr, members_cargo_DadosCTes2, 2},
     {"DadosCTes", "WSCTe", K::Class, &types_WSCTe[178]},
-    {"DadosDoMercante2", "WSCTe", K::Class, nullptr},
+    {"DadosDoMercante2", "WSCTe", K::Class, nullptr, members_cargo_DadosDoMercante2, 4},
     {"DadosDoMercante", "WSCTe", K::Class, &types_WSCTe[180]},
-    {"Faturas2", "WSCTe", K::Class, nullptr},
+    {"Faturas2", "WSCTe", K::Class, nullptr, members_cargo_Faturas2, 6},
     {"Faturas", "WSCTe", K::Class, &types_WSCTe[182]},
-    {"FaturasCTe2", "WSCTe", K::Class, nullptr},
+    {"FaturasCTe2", "WSCTe", K::Class, nullptr, members_cargo_FaturasCTe2, 20},
     {"FaturasCTe", "WSCTe", K::Class, &types_WSCTe[184]},
-    {"RequestAnulacaoGerencial2", "WSCTe", K::Class, nullptr},
+    {"RequestAnulacaoGerencial2", "WSCTe", K::Class, nullptr, members_cargo_RequestAnulacaoGerencial2, 3},
     {"RequestAnulacaoGerencial", "WSCTe", K::Class, &types_WSCTe[186]},
-    {"SituacaoCTe2", "WSCTe", K::Class, nullptr},
+    {"SituacaoCTe2", "WSCTe", K::Class, nullptr, members_cargo_SituacaoCTe2, 3},
     {"SituacaoCTe", "WSCTe", K::Class, &types_WSCTe[188]},
-    {"Titulo2", "WSCTe", K::Class, nullptr},
+    {"Titulo2", "WSCTe", K::Class, nullptr, members_cargo_Titulo2, 5},
     {"Titulo", "WSCTe", K::Class, &types_WSCTe[190]},
-    {"Protocolos2", "WSCTe", K::Class, nullptr},
+    {"Protocolos2", "WSCTe", K::Class, nullptr, members_cargo_Protocolos4, 6},
     {"Protocolos", "WSCTe", K::Class, &types_WSCTe[192]},
-    {"Ocorrencia2", "WSCTe", K::Class, nullptr},
+    {"Ocorrencia2", "WSCTe", K::Class, nullptr, members_cargo_Ocorrencia2, 9},
     {"Ocorrencia", "WSCTe", K::Class, &types_WSCTe[194]},
-    {"Pedido2", "WSCTe", K::Class, nullptr},
+    {"Pedido2", "WSCTe", K::Class, nullptr, members_cargo_Pedido2, 2},
     {"Pedido", "WSCTe", K::Class, &types_WSCTe[196]},
-    {"RetornoOfboolean2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfboolean2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfboolean2, 5},
     {"RetornoOfboolean", "WSCTe", K::Class, &types_WSCTe[198]},
-    {"RetornoOfstring2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfstring2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfstring2, 5},
     {"RetornoOfstring", "WSCTe", K::Class, &types_WSCTe[200]},
-    {"PaginacaoOfint2", "WSCTe", K::Class, nullptr},
+    {"PaginacaoOfint2", "WSCTe", K::Class, nullptr, members_cargo_PaginacaoOfint2, 2},
     {"PaginacaoOfint", "WSCTe", K::Class, &types_WSCTe[202]},
-    {"RetornoOfPaginacaoOfint51p1vPsU2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfint51p1vPsU2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfint51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfint51p1vPsU", "WSCTe", K::Class, &types_WSCTe[204]},
-    {"PaginacaoOfCTeAverbacaopIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"PaginacaoOfCTeAverbacaopIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_PaginacaoOfCTeAverbacaopIzbOyUQ2, 2},
     {"PaginacaoOfCTeAverbacaopIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[206]},
-    {"PaginacaoOfCTeComplementarpIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"PaginacaoOfCTeComplementarpIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_PaginacaoOfCTeComplementarpIzbOyUQ2, 2},
     {"PaginacaoOfCTeComplementarpIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[208]},
-    {"PaginacaoOfCTeFaturapIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"PaginacaoOfCTeFaturapIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_PaginacaoOfCTeFaturapIzbOyUQ2, 2},
     {"PaginacaoOfCTeFaturapIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[210]},
-    {"PaginacaoOfCTepIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"PaginacaoOfCTepIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_PaginacaoOfCTepIzbOyUQ2, 2},
     {"PaginacaoOfCTepIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[212]},
-    {"PaginacaoOfTitulopIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"PaginacaoOfTitulopIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_PaginacaoOfTitulopIzbOyUQ2, 2},
     {"PaginacaoOfTitulopIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[214]},
-    {"RetornoOfArrayOfDadosAverbacao_S2VakUsz2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfArrayOfDadosAverbacao_S2VakUsz2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfArrayOfDadosAverbacao_S2VakUsz2, 5},
     {"RetornoOfArrayOfDadosAverbacao_S2VakUsz", "WSCTe", K::Class, &types_WSCTe[216]},
-    {"RetornoOfArrayOfSituacaoCTepIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfArrayOfSituacaoCTepIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfArrayOfSituacaoCTepIzbOyUQ2, 5},
     {"RetornoOfArrayOfSituacaoCTepIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[218]},
-    {"RetornoOfCTe_S2VakUsz2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfCTe_S2VakUsz2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfCTe_S2VakUsz2, 5},
     {"RetornoOfCTe_S2VakUsz", "WSCTe", K::Class, &types_WSCTe[220]},
-    {"RetornoOfCTepIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfCTepIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfCTepIzbOyUQ2, 5},
     {"RetornoOfCTepIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[222]},
-    {"RetornoOfDocumentosCTepIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfDocumentosCTepIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfDocumentosCTepIzbOyUQ2, 5},
     {"RetornoOfDocumentosCTepIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[224]},
-    {"RetornoOfFaturasCTepIzbOyUQ2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfFaturasCTepIzbOyUQ2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfFaturasCTepIzbOyUQ2, 5},
     {"RetornoOfFaturasCTepIzbOyUQ", "WSCTe", K::Class, &types_WSCTe[226]},
-    {"RetornoOfPaginacaoOfCTeAverbacaopIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfCTeAverbacaopIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfCTeAverbacaopIzbOyUQ51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfCTeAverbacaopIzbOyUQ51p1vPsU", "WSCTe", K::Class, &types_WSCTe[228]},
-    {"RetornoOfPaginacaoOfCTeComplementarpIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfCTeComplementarpIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfCTeComplementarpIzbOyUQ51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfCTeComplementarpIzbOyUQ51p1vPsU", "WSCTe", K::Class, &types_WSCTe[230]},
-    {"RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfCTeFaturapIzbOyUQ51p1vPsU", "WSCTe", K::Class, &types_WSCTe[232]},
-    {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfCTepIzbOyUQ51p1vPsU", "WSCTe", K::Class, &types_WSCTe[234]},
-    {"RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2", "WSCTe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfTitulopIzbOyUQ51p1vPsU", "WSCTe", K::Class, &types_WSCTe[236]},
     {"ArrayOfMotorista2", "WSCTe", K::Array, nullptr},
     {"ArrayOfObservacao2", "WSCTe", K::Array, nullptr},
@@ -3936,99 +5334,99 @@ const Registro registros_WSCTe[] = {
 };
 
 const ::soap::TypeInfo types_WSMDFe[] = {
-    {"Localidade2", "WSMDFe", K::Class, nullptr},
+    {"Localidade2", "WSMDFe", K::Class, nullptr, members_cargo_Localidade2, 9},
     {"Localidade", "WSMDFe", K::Class, &types_WSMDFe[0]},
-    {"Empresa3", "WSMDFe", K::Class, nullptr},
+    {"Empresa3", "WSMDFe", K::Class, nullptr, members_cargo_Empresa4, 37},
     {"Empresa", "WSMDFe", K::Class, &types_WSMDFe[2]},
-    {"Anexo2", "WSMDFe", K::Class, nullptr},
+    {"Anexo2", "WSMDFe", K::Class, nullptr, members_cargo_Anexo2, 3},
     {"Anexo", "WSMDFe", K::Class, &types_WSMDFe[4]},
-    {"DivisaoCapacidadeModeloVeicular2", "WSMDFe", K::Class, nullptr},
+    {"DivisaoCapacidadeModeloVeicular2", "WSMDFe", K::Class, nullptr, members_cargo_DivisaoCapacidadeModeloVeicular2, 6},
     {"DivisaoCapacidadeModeloVeicular", "WSMDFe", K::Class, &types_WSMDFe[6]},
-    {"ModeloVeicular2", "WSMDFe", K::Class, nullptr},
+    {"ModeloVeicular2", "WSMDFe", K::Class, nullptr, members_cargo_ModeloVeicular2, 7},
     {"ModeloVeicular", "WSMDFe", K::Class, &types_WSMDFe[8]},
-    {"Motorista2", "WSMDFe", K::Class, nullptr},
+    {"Motorista2", "WSMDFe", K::Class, nullptr, members_cargo_Motorista6, 30},
     {"Motorista", "WSMDFe", K::Class, &types_WSMDFe[10]},
-    {"MotoristaContato2", "WSMDFe", K::Class, nullptr},
+    {"MotoristaContato2", "WSMDFe", K::Class, nullptr, members_cargo_MotoristaContato2, 6},
     {"MotoristaContato", "WSMDFe", K::Class, &types_WSMDFe[12]},
-    {"Navio2", "WSMDFe", K::Class, nullptr},
+    {"Navio2", "WSMDFe", K::Class, nullptr, members_cargo_Navio2, 10},
     {"Navio", "WSMDFe", K::Class, &types_WSMDFe[14]},
-    {"Porto2", "WSMDFe", K::Class, nullptr},
+    {"Porto2", "WSMDFe", K::Class, nullptr, members_cargo_Porto2, 13},
     {"Porto", "WSMDFe", K::Class, &types_WSMDFe[16]},
-    {"Schedule2", "WSMDFe", K::Class, nullptr},
+    {"Schedule2", "WSMDFe", K::Class, nullptr, members_cargo_Schedule2, 9},
     {"Schedule", "WSMDFe", K::Class, &types_WSMDFe[18]},
-    {"TerminalPorto2", "WSMDFe", K::Class, nullptr},
+    {"TerminalPorto2", "WSMDFe", K::Class, nullptr, members_cargo_TerminalPorto2, 12},
     {"TerminalPorto", "WSMDFe", K::Class, &types_WSMDFe[20]},
-    {"TipoOperacao2", "WSMDFe", K::Class, nullptr},
+    {"TipoOperacao2", "WSMDFe", K::Class, nullptr, members_cargo_TipoOperacao2, 11},
     {"TipoOperacao", "WSMDFe", K::Class, &types_WSMDFe[22]},
-    {"UnidadeDeMedida2", "WSMDFe", K::Class, nullptr},
+    {"UnidadeDeMedida2", "WSMDFe", K::Class, nullptr, members_cargo_UnidadeDeMedida2, 3},
     {"UnidadeDeMedida", "WSMDFe", K::Class, &types_WSMDFe[24]},
-    {"Viagem2", "WSMDFe", K::Class, nullptr},
+    {"Viagem2", "WSMDFe", K::Class, nullptr, members_cargo_Viagem2, 16},
     {"Viagem", "WSMDFe", K::Class, &types_WSMDFe[26]},
-    {"CentroResultado2", "WSMDFe", K::Class, nullptr},
+    {"CentroResultado2", "WSMDFe", K::Class, nullptr, members_cargo_CentroResultado3, 2},
     {"CentroResultado", "WSMDFe", K::Class, &types_WSMDFe[28]},
-    {"Equipamento2", "WSMDFe", K::Class, nullptr},
+    {"Equipamento2", "WSMDFe", K::Class, nullptr, members_cargo_Equipamento2, 17},
     {"Equipamento", "WSMDFe", K::Class, &types_WSMDFe[30]},
-    {"Marca2", "WSMDFe", K::Class, nullptr},
+    {"Marca2", "WSMDFe", K::Class, nullptr, members_cargo_Marca2, 4},
     {"Marca", "WSMDFe", K::Class, &types_WSMDFe[32]},
-    {"Modelo2", "WSMDFe", K::Class, nullptr},
+    {"Modelo2", "WSMDFe", K::Class, nullptr, members_cargo_Modelo2, 7},
     {"Modelo", "WSMDFe", K::Class, &types_WSMDFe[34]},
-    {"Proprietario2", "WSMDFe", K::Class, nullptr},
+    {"Proprietario2", "WSMDFe", K::Class, nullptr, members_cargo_Proprietario2, 7},
     {"Proprietario", "WSMDFe", K::Class, &types_WSMDFe[36]},
-    {"SegmentoVeiculo2", "WSMDFe", K::Class, nullptr},
+    {"SegmentoVeiculo2", "WSMDFe", K::Class, nullptr, members_cargo_SegmentoVeiculo2, 2},
     {"SegmentoVeiculo", "WSMDFe", K::Class, &types_WSMDFe[38]},
-    {"TecnologiaRastreador2", "WSMDFe", K::Class, nullptr},
+    {"TecnologiaRastreador2", "WSMDFe", K::Class, nullptr, members_cargo_TecnologiaRastreador2, 3},
     {"TecnologiaRastreador", "WSMDFe", K::Class, &types_WSMDFe[40]},
-    {"TipoComunicacaoRastreador2", "WSMDFe", K::Class, nullptr},
+    {"TipoComunicacaoRastreador2", "WSMDFe", K::Class, nullptr, members_cargo_TipoComunicacaoRastreador2, 2},
     {"TipoComunicacaoRastreador", "WSMDFe", K::Class, &types_WSMDFe[42]},
-    {"Veiculo2", "WSMDFe", K::Class, nullptr},
+    {"Veiculo2", "WSMDFe", K::Class, nullptr, members_cargo_Veiculo4, 54},
     {"Veiculo", "WSMDFe", K::Class, &types_WSMDFe[44]},
-    {"Endereco2", "WSMDFe", K::Class, nullptr},
+    {"Endereco2", "WSMDFe", K::Class, nullptr, members_cargo_Endereco2, 18},
     {"Endereco", "WSMDFe", K::Class, &types_WSMDFe[46]},
-    {"EnderecoDadosComplementares2", "WSMDFe", K::Class, nullptr},
+    {"EnderecoDadosComplementares2", "WSMDFe", K::Class, nullptr, members_cargo_EnderecoDadosComplementares2, 4},
     {"EnderecoDadosComplementares", "WSMDFe", K::Class, &types_WSMDFe[48]},
-    {"Pais2", "WSMDFe", K::Class, nullptr},
+    {"Pais2", "WSMDFe", K::Class, nullptr, members_cargo_Pais2, 3},
     {"Pais", "WSMDFe", K::Class, &types_WSMDFe[50]},
-    {"Regiao2", "WSMDFe", K::Class, nullptr},
+    {"Regiao2", "WSMDFe", K::Class, nullptr, members_cargo_Regiao2, 4},
     {"Regiao", "WSMDFe", K::Class, &types_WSMDFe[52]},
-    {"Banco2", "WSMDFe", K::Class, nullptr},
+    {"Banco2", "WSMDFe", K::Class, nullptr, members_cargo_Banco2, 2},
     {"Banco", "WSMDFe", K::Class, &types_WSMDFe[54]},
-    {"Certificado2", "WSMDFe", K::Class, nullptr},
+    {"Certificado2", "WSMDFe", K::Class, nullptr, members_cargo_Certificado2, 3},
     {"Certificado", "WSMDFe", K::Class, &types_WSMDFe[56]},
-    {"DadosBancarios2", "WSMDFe", K::Class, nullptr},
+    {"DadosBancarios2", "WSMDFe", K::Class, nullptr, members_cargo_DadosBancarios2, 6},
     {"DadosBancarios", "WSMDFe", K::Class, &types_WSMDFe[58]},
-    {"Empresa4", "WSMDFe", K::Class, nullptr},
+    {"Empresa4", "WSMDFe", K::Class, nullptr, members_cargo_Empresa3, 19},
     {"Empresa2", "WSMDFe", K::Class, &types_WSMDFe[60]},
-    {"GrupoPessoa2", "WSMDFe", K::Class, nullptr},
+    {"GrupoPessoa2", "WSMDFe", K::Class, nullptr, members_cargo_GrupoPessoa2, 4},
     {"GrupoPessoa", "WSMDFe", K::Class, &types_WSMDFe[62]},
-    {"Pessoa2", "WSMDFe", K::Class, nullptr},
+    {"Pessoa2", "WSMDFe", K::Class, nullptr, members_cargo_Pessoa2, 43},
     {"Pessoa", "WSMDFe", K::Class, &types_WSMDFe[64]},
-    {"ValePedagio2", "WSMDFe", K::Class, nullptr},
+    {"ValePedagio2", "WSMDFe", K::Class, nullptr, members_cargo_ValePedagioMDFe, 7},
     {"ValePedagio", "WSMDFe", K::Class, &types_WSMDFe[66]},
-    {"CIOT2", "WSMDFe", K::Class, nullptr},
+    {"CIOT2", "WSMDFe", K::Class, nullptr, members_cargo_CIOT2, 2},
     {"CIOT", "WSMDFe", K::Class, &types_WSMDFe[68]},
-    {"MesoRegiao2", "WSMDFe", K::Class, nullptr},
+    {"MesoRegiao2", "WSMDFe", K::Class, nullptr, members_cargo_MesoRegiao2, 2},
     {"MesoRegiao", "WSMDFe", K::Class, &types_WSMDFe[70]},
-    {"MDFe2", "WSMDFe", K::Class, nullptr},
+    {"MDFe2", "WSMDFe", K::Class, nullptr, members_cargo_MDFe2, 16},
     {"MDFe", "WSMDFe", K::Class, &types_WSMDFe[72]},
-    {"MDFeAquaviario2", "WSMDFe", K::Class, nullptr},
+    {"MDFeAquaviario2", "WSMDFe", K::Class, nullptr, members_cargo_MDFeAquaviario2, 12},
     {"MDFeAquaviario", "WSMDFe", K::Class, &types_WSMDFe[74]},
-    {"MDFeManual2", "WSMDFe", K::Class, nullptr},
+    {"MDFeManual2", "WSMDFe", K::Class, nullptr, members_cargo_MDFeManual2, 5},
     {"MDFeManual", "WSMDFe", K::Class, &types_WSMDFe[76]},
-    {"ProtocoloMDFeManual2", "WSMDFe", K::Class, nullptr},
+    {"ProtocoloMDFeManual2", "WSMDFe", K::Class, nullptr, members_cargo_ProtocoloMDFeManual2, 1},
     {"ProtocoloMDFeManual", "WSMDFe", K::Class, &types_WSMDFe[78]},
-    {"RetornoOfboolean2", "WSMDFe", K::Class, nullptr},
+    {"RetornoOfboolean2", "WSMDFe", K::Class, nullptr, members_cargo_RetornoOfboolean2, 5},
     {"RetornoOfboolean", "WSMDFe", K::Class, &types_WSMDFe[80]},
-    {"RetornoOfstring2", "WSMDFe", K::Class, nullptr},
+    {"RetornoOfstring2", "WSMDFe", K::Class, nullptr, members_cargo_RetornoOfstring2, 5},
     {"RetornoOfstring", "WSMDFe", K::Class, &types_WSMDFe[82]},
-    {"PaginacaoOfMDFeUBGeyIFJ2", "WSMDFe", K::Class, nullptr},
+    {"PaginacaoOfMDFeUBGeyIFJ2", "WSMDFe", K::Class, nullptr, members_cargo_PaginacaoOfMDFeUBGeyIFJ2, 2},
     {"PaginacaoOfMDFeUBGeyIFJ", "WSMDFe", K::Class, &types_WSMDFe[84]},
-    {"RetornoOfMDFeUBGeyIFJ2", "WSMDFe", K::Class, nullptr},
+    {"RetornoOfMDFeUBGeyIFJ2", "WSMDFe", K::Class, nullptr, members_cargo_RetornoOfMDFeUBGeyIFJ2, 5},
     {"RetornoOfMDFeUBGeyIFJ", "WSMDFe", K::Class, &types_WSMDFe[86]},
-    {"RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU2", "WSMDFe", K::Class, nullptr},
+    {"RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU2", "WSMDFe", K::Class, nullptr, members_cargo_RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU2, 5},
     {"RetornoOfPaginacaoOfMDFeUBGeyIFJ51p1vPsU", "WSMDFe", K::Class, &types_WSMDFe[88]},
-    {"RetornoOfProtocoloMDFeManualUBGeyIFJ2", "WSMDFe", K::Class, nullptr},
+    {"RetornoOfProtocoloMDFeManualUBGeyIFJ2", "WSMDFe", K::Class, nullptr, members_cargo_RetornoOfProtocoloMDFeManualUBGeyIFJ2, 5},
     {"RetornoOfProtocoloMDFeManualUBGeyIFJ", "WSMDFe", K::Class, &types_WSMDFe[90]},
-    {"RetornoOfStatusMDFeCgwIm_SdB2", "WSMDFe", K::Class, nullptr},
+    {"RetornoOfStatusMDFeCgwIm_SdB2", "WSMDFe", K::Class, nullptr, members_cargo_RetornoOfStatusMDFeCgwIm_SdB2, 5},
     {"RetornoOfStatusMDFeCgwIm_SdB", "WSMDFe", K::Class, &types_WSMDFe[92]},
     {"ArrayOfAnexo", "WSMDFe", K::Array, nullptr},
     {"ArrayOfDivisaoCapacidadeModeloVeicular", "WSMDFe", K::Array, nullptr},
@@ -4337,8 +5735,13 @@ const Registro registros_InvoiceCareServices1[] = {
     {R::Info, 1, "{SVC}", "ObterListagemNFeResult", "", 0},
 };
 
+const ::soap::MemberInfo members_WS_MDE_NFeStruct[] = {
+    {"chave", 0}, {"situacao", 0}, {"serie", 0}, {"dtautorizacao", 0}, {"dtemissao", 0}, {"dtcancelamento", 0},
+    {"docdestinatario", 0}, {"nomedestinatario", 0}, {"cnpj", 0}, {"nnf", 0}, {"codnf", 0}, {"xmldestinatario", 0},
+    {"eventos", 0}, {"email", 0},
+};
 const ::soap::TypeInfo types_WS_MDE[] = {
-    {"NFeStruct", "WS_MDE", K::Class, nullptr},
+    {"NFeStruct", "WS_MDE", K::Class, nullptr, members_WS_MDE_NFeStruct, 14},
     {"NFeStructArray", "WS_MDE", K::Array, nullptr},
 };
 
@@ -4391,10 +5794,16 @@ const Registro registros_U_RoterizacaoVisilogWS[] = {
     {R::Interface, 0, "{SVC}", "utf-8", "{SVC}%operationName%", 1},
 };
 
+const ::soap::MemberInfo members_WS_PamCard_requestTO[] = {
+    {"context", 9}, {"fields", 15},
+};
+const ::soap::MemberInfo members_WS_PamCard_fieldTO[] = {
+    {"key", 9}, {"value", 9},
+};
 const ::soap::TypeInfo types_WS_PamCard[] = {
     {"responseTO", "WS_PamCard", K::Array, nullptr},
-    {"requestTO", "WS_PamCard", K::Class, nullptr},
-    {"fieldTO", "WS_PamCard", K::Class, nullptr},
+    {"requestTO", "WS_PamCard", K::Class, nullptr, members_WS_PamCard_requestTO, 2},
+    {"fieldTO", "WS_PamCard", K::Class, nullptr, members_WS_PamCard_fieldTO, 2},
 };
 
 const ::soap::ParamDecl params_WS_PamCard_0_0[] = {{"arg0", P::In, "requestTO"}};

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the C++ of the web-service contracts from Contratos.txt.
 
-    python3 src/webservices/gerador.py        (from anywhere; writes the three *Gerado* files beside it)
+    python3 src/webservices/gerador.py          (from anywhere; writes the three *Gerado* files beside it)
+    python3 src/webservices/gerador.py --check  (writes nothing; fails naming the files that differ)
 
 Contratos.txt describes the contracts as data; this script turns it into the data classes
 (ContratosGerados.h), the per-module class names (ModulosGerados.h) and the descriptors and
@@ -327,38 +328,61 @@ class Gen:
              '// clang-format off',
              '#include "src/webservices/Tabelas.h"', '', 'namespace ws::gerado {', '',
              'namespace {', '', 'using K = ::soap::TypeKind;', 'using P = ::soap::ParamMode;', '']
+        # the members each class declares, with their XML option flags: one table per cargo contract,
+        # shared by the services that carry it, and one per class of the other services
+        def member_table(ident, k):
+            if not k.members:
+                return None
+            o.append('const ::soap::MemberInfo members_%s[] = {' % ident)
+            line = ''
+            for m in k.members:
+                item = '{%s, %d},' % (c_string(m.name), m.options)
+                if line and len(line) + 1 + len(item) > 116:
+                    o.append(line)
+                    line = ''
+                line = (line + ' ' if line else '    ') + item
+            o.append(line)
+            o.append('};')
+            return ('members_%s' % ident, len(k.members))
+
+        cargo_members = {}
+        for c in self.contracts.values():
+            cargo_members[c.name] = member_table('cargo_' + c.name, c)
+        o.append('')
         mods = []
         for mi, mod in enumerate(self.modules):
             M = mod['name']
             # descriptors
-            types = []  # (name, kind, parentName)
+            types = []  # (name, kind, parentName, members)
             regs = []   # (op, a, s1, s2, s3, n)
             if mod['cargo']:
                 entries = self.cargo_names(mod)
                 for kind, name, ext, ns, parent, obj in entries:
                     if kind == 'class':
-                        types.append((name, 'Class', parent))
+                        types.append((name, 'Class', parent, None if parent else cargo_members[obj.name]))
                     elif kind == 'info':
-                        types.append((name, 'Enumeration' if isinstance(obj, dict) and 'values' in obj else 'Array', None))
+                        types.append((name, 'Enumeration' if isinstance(obj, dict) and 'values' in obj else 'Array', None,
+                                      None))
             else:
                 for kind, t in mod['types']:
                     if kind == 'class':
-                        types.append((t.name, 'Class', None))
+                        types.append((t.name, 'Class', None, member_table('%s_%s' % (M, t.name), t)))
                     elif kind == 'element':
-                        types.append((t['name'], 'Class', t['of']))
+                        types.append((t['name'], 'Class', t['of'], None))
                     elif kind == 'array':
-                        types.append((t['name'], 'Array', None))
+                        types.append((t['name'], 'Array', None, None))
                     elif kind == 'alias':
-                        types.append((t['name'], 'Alias', None))
+                        types.append((t['name'], 'Alias', None, None))
             idx = {}
-            for i, (n, k, p) in enumerate(types):
+            for i, (n, k, p, _) in enumerate(types):
                 if n in idx:
                     fail('type %s twice in %s' % (n, M))
                 idx[n] = i
             o.append('const ::soap::TypeInfo types_%s[] = {' % M)
-            for n, k, p in types:
-                o.append('    {%s, %s, K::%s, %s},' % (c_string(n), c_string(M), k,
-                                                     '&types_%s[%d]' % (M, idx[p]) if p else 'nullptr'))
+            for n, k, p, mt in types:
+                o.append('    {%s, %s, K::%s, %s%s},' % (c_string(n), c_string(M), k,
+                                                       '&types_%s[%d]' % (M, idx[p]) if p else 'nullptr',
+                                                       ', %s, %d' % mt if mt else ''))
             if not types:
                 o.append('    {"", %s, K::Simple, nullptr},' % c_string(M))
             o.append('};\n')
@@ -450,15 +474,23 @@ class Gen:
 
 
 def main():
+    check = sys.argv[1:] == ['--check']
+    if sys.argv[1:] and not check:
+        fail('usage: gerador.py [--check]')
     enums, contracts, arrays, modules = read(os.path.join(HERE, 'Contratos.txt'))
     g = Gen(enums, contracts, arrays, modules)
     files = {'ContratosGerados.h': g.contracts_h(), 'RegistroGerado.cpp': g.registro_cpp(),
              'ModulosGerados.h': g.modulos_h()}
+    stale = []
     for name, text in files.items():
         path = os.path.join(OUT, name)
         old = open(path, encoding='utf-8').read() if os.path.exists(path) else None
         if old != text:
-            open(path, 'w', encoding='utf-8').write(text)
+            stale.append(name)
+            if not check:
+                open(path, 'w', encoding='utf-8').write(text)
+    if check and stale:
+        fail('not what Contratos.txt gives (run gerador.py and commit): ' + ', '.join(stale))
 
 
 if __name__ == '__main__':

@@ -14,7 +14,8 @@ const InterfaceInfo ITest{"ITest", "UTest", "{00000000-0000-0000-0000-0000000000
 const InterfaceInfo IOther{"IOther", "UTest", "{00000000-0000-0000-0000-000000000002}", ops, 2};
 const InterfaceInfo INoTable{"INoTable", "UTest", "{00000000-0000-0000-0000-000000000003}", nullptr, 0};
 
-const TypeInfo Retorno2{"Retorno2", "UTest", TypeKind::Class};
+const MemberInfo membrosRetorno2[] = {{"Codigo", xoOptional}, {"Mensagem", xoOptional | xoNillable}};
+const TypeInfo Retorno2{"Retorno2", "UTest", TypeKind::Class, nullptr, membrosRetorno2, 2};
 const TypeInfo Retorno{"Retorno", "UTest", TypeKind::Class, &Retorno2};
 const TypeInfo Avulsa{"Avulsa", "UTest", TypeKind::Class};
 const TypeInfo ArrayOfX{"ArrayOfX", "UTest", TypeKind::Array};
@@ -265,6 +266,17 @@ public:
 };
 
 } // namespace
+
+TEST(TypeDescriptions, MembersAreFoundByExactNameUpTheClassLine)
+{
+    ASSERT_NE(FindMember(&Retorno2, "Mensagem"), nullptr);
+    EXPECT_EQ(FindMember(&Retorno2, "Mensagem")->XMLOptions, 5);
+    // the element class declares nothing and answers with its type class's member
+    EXPECT_EQ(FindMember(&Retorno, "Codigo"), &membrosRetorno2[0]);
+    EXPECT_EQ(FindMember(&Retorno, "codigo"), nullptr);
+    EXPECT_EQ(FindMember(&Avulsa, "Codigo"), nullptr);
+    EXPECT_EQ(FindMember(nullptr, "Codigo"), nullptr);
+}
 
 TEST(OwnedMembers, ReplacingFreesTheOldObjectOnce)
 {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace soap;
 
@@ -426,4 +430,71 @@ TEST(CargaDosContratos, OptionsOfResultsAndParametersOverAllServices)
     EXPECT_EQ(resultadosUnq, 1);
     EXPECT_EQ(parametrosNil, 382);
     EXPECT_EQ(parametrosUnq, 2);
+}
+
+// The members' XML option flags as the registered classes declare them, totalled over every service
+// that carries a class: each flag as often as the services use it, and only the combinations they use.
+TEST(CargaDosContratos, MemberFlagsOverAllServices)
+{
+    std::map<int, int> porFlag, porCombinacao;
+    for (const TRemRegEntry* e : carga().tipos.Entries()) {
+        if (!e->ClassType) continue;
+        for (int i = 0; i < e->Info->MemberCount; ++i) {
+            const int opcoes = e->Info->Members[i].XMLOptions;
+            ++porCombinacao[opcoes];
+            for (int flag = 1; flag <= xoQualified; flag <<= 1)
+                if (opcoes & flag) ++porFlag[flag];
+        }
+    }
+    const std::map<int, int> esperado = {
+        {xoOptional, 4766}, {xoUnbounded, 1}, {xoNillable, 3077}, {xoUnqualified, 4}, {xoRef, 2}};
+    EXPECT_EQ(porFlag, esperado);
+    std::set<int> combinacoes;
+    for (const auto& [opcoes, n] : porCombinacao)
+        combinacoes.insert(opcoes);
+    EXPECT_EQ(combinacoes, (std::set<int>{0, 1, 4, 5, 9, 15, 128}));
+}
+
+TEST(CargaDosContratos, MembersInDeclarationOrderWithTheirFlags)
+{
+    const struct
+    {
+        const char* modulo;
+        const char* classe;
+        std::vector<std::pair<std::string, int>> membros;
+    } casos[] = {
+        {"WS_PamCard", "requestTO", {{"context", 9}, {"fields", 15}}},
+        {"WS_PamCard", "fieldTO", {{"key", 9}, {"value", 9}}},
+        {"WSIntegracaoRavex", "ReturnDataset", {{"schema", 128}}},
+        {"WSIntegracaoRavex", "ReturnDataset2", {{"schema", 128}}},
+        {"WSCargas", "Motorista5", {{"Ativo", 1}, {"CPF", 5}, {"Codigo", 1}, {"Excluir", 1}, {"Nome", 5}}},
+        {"WSCTe", "Motorista3", {{"Ativo", 1}, {"CPF", 5}, {"Codigo", 1}, {"Excluir", 1}, {"Nome", 5}}},
+        {"WS_MDE", "NFeStruct", {}},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(std::string(k.modulo) + " " + k.classe);
+        const TypeInfo* t = tipo(k.modulo, k.classe);
+        ASSERT_NE(t, nullptr);
+        if (k.membros.empty()) {
+            // a plain structure: every member without flags
+            ASSERT_GT(t->MemberCount, 0);
+            for (int i = 0; i < t->MemberCount; ++i)
+                EXPECT_EQ(t->Members[i].XMLOptions, 0) << t->Members[i].Name;
+            continue;
+        }
+        std::vector<std::pair<std::string, int>> membros;
+        for (int i = 0; i < t->MemberCount; ++i)
+            membros.emplace_back(t->Members[i].Name, t->Members[i].XMLOptions);
+        EXPECT_EQ(membros, k.membros);
+    }
+    // an element class declares nothing and answers with its type class's members (the load
+    // service's element class of the vehicle is Veiculo2)
+    const TypeInfo* veiculo = tipo("WSCargas", "Veiculo2");
+    ASSERT_NE(veiculo, nullptr);
+    EXPECT_EQ(veiculo->MemberCount, 0);
+    const MemberInfo* anexos = FindMember(veiculo, "Anexos");
+    ASSERT_NE(anexos, nullptr);
+    EXPECT_EQ(anexos->XMLOptions, xoOptional | xoNillable);
+    EXPECT_EQ(FindMember(veiculo, "Anexos"), FindMember(tipo("WSCargas", "Veiculo4"), "Anexos"));
+    EXPECT_EQ(FindMember(veiculo, "anexos"), nullptr);
 }
