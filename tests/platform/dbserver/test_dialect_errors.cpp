@@ -301,6 +301,21 @@ std::string bindWriteName(const ::testing::TestParamInfo<BindWriteCase>& info)
 
 INSTANTIATE_TEST_SUITE_P(Rules, BindWrites, ::testing::ValuesIn(kBindWrites), bindWriteName);
 
+// A grid's query reads through a cursor of the shared server, declared with the binds' types as the
+// statement was prepared: a bind that only IS NULL reads is a text there too, inside a transaction
+// and outside one.
+TEST(BindsOnPostgreSql, ABrowsedQueryTakesABindThatOnlyIsNullReads)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    const char* sql = "SELECT NOME FROM NIMBO_FIN.BANCO WHERE :B IS NULL OR NOME = :B ORDER BY CODIGO_BANCO";
+    EXPECT_EQ(rowsOf(*s->browse(sql, {{"B", Value()}})), (Rows{{"BANCO UM"}, {"BANCO DOIS"}, {"CAIXA"}}));
+    s->startTransaction();
+    EXPECT_EQ(rowsOf(*s->browse(sql, {{"B", Value("CAIXA")}})), (Rows{{"CAIXA"}}));
+    s->rollback();
+}
+
 INSTANTIATE_TEST_SUITE_P(BindsAndErrors, Dialect, ::testing::ValuesIn(kBindAndErrorCases), caseName);
 INSTANTIATE_TEST_SUITE_P(BindsAndErrors, DialectOnPostgreSql, ::testing::ValuesIn(kBindAndErrorCases),
                          caseName);
