@@ -54,24 +54,6 @@ Value formataNumeroTitulo(Session& s, Args& a)
     return Value(numero.str());
 }
 
-// An instruction without users of its own may be given by anyone; otherwise by those listed.
-Value permissaoUsuario(Session& s, Args& a)
-{
-    const auto codigo = wholeNumber(s, a[0], "Código da instrução de cobrança");
-    if (!codigo) return Value(0);
-    Binds b{{"CODIGO", Value(*codigo)}, {"USUARIO", Value(s.user())}};
-    const double listados = s.scalar("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_COBRANCA_USUARIO "
-                                     "WHERE CODIGO_INSTRUCAO_COBRANCA = :CODIGO",
-                                     b)
-                                .toDouble();
-    if (listados == 0) return Value(1);
-    const double proprio = s.scalar("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_COBRANCA_USUARIO "
-                                    "WHERE CODIGO_INSTRUCAO_COBRANCA = :CODIGO AND USUARIO = :USUARIO",
-                                    b)
-                               .toDouble();
-    return Value(proprio > 0 ? 1 : 0);
-}
-
 } // namespace
 
 void registerPkgFinanceiro(Session& session)
@@ -80,8 +62,19 @@ void registerPkgFinanceiro(Session& session)
     r.addFunction("NIMBO_FIN.PKG_TITULO_RECEBER.FORMATANUMEROTITULORECEBER",
                   {{"P_CODIGO_EMPRESA"}, {"P_NUMERO_TITULO"}, {"P_PARCELA"}, {"P_SEPARADOR"}, {"P_FORMATO"}},
                   formataNumeroTitulo);
-    r.addFunction("NIMBO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO", {{"P_CODIGO_INSTRUCAO_COBRANCA"}},
-                  permissaoUsuario);
+    // An instruction without users of its own may be given by anyone; otherwise by those listed. One
+    // query, so that a search may call it for each instruction it reads on either engine.
+    r.addSqlFunction(
+        "NIMBO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO",
+        {{"P_CODIGO_INSTRUCAO_COBRANCA", dbserver::ParamMode::In, {}, dbserver::ArgType::Number}},
+        dbserver::ArgType::Number,
+        R"(SELECT CASE WHEN :P_CODIGO_INSTRUCAO_COBRANCA IS NULL THEN 0
+            WHEN NOT EXISTS (SELECT 1 FROM NIMBO_FIN.INSTRUCAO_COBRANCA_USUARIO U
+                              WHERE U.CODIGO_INSTRUCAO_COBRANCA = :P_CODIGO_INSTRUCAO_COBRANCA) THEN 1
+            WHEN EXISTS (SELECT 1 FROM NIMBO_FIN.INSTRUCAO_COBRANCA_USUARIO U
+                          WHERE U.CODIGO_INSTRUCAO_COBRANCA = :P_CODIGO_INSTRUCAO_COBRANCA
+                            AND U.USUARIO = USER) THEN 1
+            ELSE 0 END FROM DUAL)");
 }
 
 } // namespace erp::packages

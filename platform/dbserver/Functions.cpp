@@ -213,8 +213,7 @@ Value nvl2(std::span<const Value> a, const FunctionContext&)
 }
 
 // DECODE compares as the first search value's type and returns as the first result's type.
-// NULL matches NULL. A NULL first result leaves results as they are, since a NULL here carries
-// no type.
+// NULL matches NULL. A NULL first result carries no type: the next result that is not NULL gives it.
 Value decode(std::span<const Value> a, const FunctionContext& ctx)
 {
     const Value& expr = a[0];
@@ -252,9 +251,16 @@ Value decode(std::span<const Value> a, const FunctionContext& ctx)
         }
     }
     if (!chosen || chosen->isNull()) return {};
-    const Value& firstResult = a.size() > 2 ? a[2] : *chosen;
-    if (firstResult.isNull() || chosen == &firstResult) return *chosen;
-    return convert(kindOf(firstResult), *chosen, ctx.nls);
+    const Value* typed = chosen;
+    for (std::size_t r = 2; r <= a.size(); r += 2) {
+        const Value& result = a[std::min(r, a.size() - 1)];
+        if (!result.isNull()) {
+            typed = &result;
+            break;
+        }
+    }
+    if (typed == chosen) return *chosen;
+    return convert(kindOf(*typed), *chosen, ctx.nls);
 }
 
 Value extreme(std::span<const Value> a, const FunctionContext& ctx, int sign)

@@ -412,13 +412,27 @@ private:
             single && (t_[args[1].first].isWord("NULL") || t_[args[1].first].kind == Tok::Bind);
         const std::string& key = untypedFirst ? e : first;
         auto asKey = [&](const std::string& v) { return "ORA_AS_TYPE_OF(" + v + ", " + key + ")"; };
+        // the results come as the first result's type (a NULL or a bind has none: the next one's)
+        auto untyped = [&](std::size_t a) {
+            return args[a].second == args[a].first + 1 &&
+                   (t_[args[a].first].isWord("NULL") || t_[args[a].first].kind == Tok::Bind);
+        };
+        std::size_t typed = 0;
+        for (std::size_t r = 2; r <= args.size() && !typed; r += 2)
+            if (!untyped(std::min(r, args.size() - 1))) typed = std::min(r, args.size() - 1);
+        const std::string resultType = typed ? "(" + spell(args[typed].first, args[typed].second) + ")" : "";
+        auto result = [&](std::size_t a) {
+            const std::string r = "(" + spell(args[a].first, args[a].second) + ")";
+            if (!typed || a == typed || (untyped(a) && t_[args[a].first].isWord("NULL"))) return r;
+            return "ORA_AS_TYPE_OF(" + r + ", " + resultType + ")";
+        };
         std::string out = "CASE";
         std::size_t i = 1;
         for (; i + 1 < args.size(); i += 2)
             out += " WHEN " + (untypedFirst ? e : asKey(e)) + " IS NOT DISTINCT FROM " +
-                   asKey(i == 1 ? first : "(" + spell(args[i].first, args[i].second) + ")") + " THEN (" +
-                   spell(args[i + 1].first, args[i + 1].second) + ")";
-        if (i < args.size()) out += " ELSE (" + spell(args[i].first, args[i].second) + ")";
+                   asKey(i == 1 ? first : "(" + spell(args[i].first, args[i].second) + ")") + " THEN " +
+                   result(i + 1);
+        if (i < args.size()) out += " ELSE " + result(i);
         return out + " END";
     }
 

@@ -216,7 +216,27 @@ DatabaseError translateError(const PGresult* r, PGconn* conn, std::string_view v
         return DatabaseError(904, "invalid identifier (" + primary + ")");
     if (state == "42P07" || state == "42710")
         return DatabaseError(955, "name is already used by an existing object (" + primary + ")");
-    if (state == "42601") return DatabaseError(900, "invalid SQL statement (" + primary + ")");
+    if (state == "42601") {
+        if (primary.rfind("INSERT has more target columns than expressions", 0) == 0)
+            return DatabaseError(947, "not enough values");
+        if (primary.rfind("INSERT has more expressions than target columns", 0) == 0)
+            return DatabaseError(913, "too many values");
+        return DatabaseError(900, "invalid SQL statement (" + primary + ")");
+    }
+    // a condition that is no comparison ("argument of WHERE must be type boolean")
+    if (state == "42804" && primary.find("must be type boolean") != std::string::npos)
+        return DatabaseError(920, "invalid relational operator");
+    if (state == "42804" || state == "42P18" || state == "42P08")
+        return DatabaseError(932, "inconsistent datatypes (" + primary + ")");
+    if (state == "22021") return DatabaseError(29275, "partial multibyte character");
+    if (state == "54001")
+        return DatabaseError(0, "not supported by this server: an expression nested or chained this deep (" +
+                                    primary + ")");
+    if (state == "54011") return DatabaseError(1792, "maximum number of columns in a table or view is 1000");
+    if (state == "54023") return DatabaseError(939, "too many arguments for function");
+    if (state.compare(0, 2, "54") == 0)
+        return DatabaseError(1489, "result of string concatenation is too long (" + primary + ")");
+    if (state.compare(0, 2, "0A") == 0) return DatabaseError(3001, "unimplemented feature (" + primary + ")");
     if (state == "42702") return DatabaseError(918, "column ambiguously defined (" + primary + ")");
     if (state == "21000") return DatabaseError(1427, "single-row subquery returns more than one row");
     if (state == "22001") return DatabaseError(12899, "value too large for column (" + primary + ")");
@@ -1169,6 +1189,7 @@ public:
         // PostgreSQL gives a bind the type of its first uses: one that stands where a text and where
         // another type are read (DECODE(:x, 'D', ...) beside the VARCHAR2 column it is stored in) is
         // a text, as the server would take it, and meets the other type as a text does.
+        // A bind that nothing types (one read only by IS NULL) is a text too, as the server takes it.
         // A bind read only as a number (ORA_AS_NUMBER($n) wherever it stands) is prepared as one, so
         // that the conversion is no call of the statement's (a plan that PostgreSQL keeps, where a
         // call of the text's conversion would be evaluated per row and have it plan each run
@@ -1179,7 +1200,7 @@ public:
         Result r(PQprepare(conn_, name.c_str(), ph.sql.c_str(), int(types.size()), types.data()));
         for (std::size_t tries = 0;
              tries < types.size() && r && PQresultStatus(r.get()) != PGRES_COMMAND_OK &&
-             field(r.get(), PG_DIAG_SQLSTATE) == "42P08";
+             (field(r.get(), PG_DIAG_SQLSTATE) == "42P08" || field(r.get(), PG_DIAG_SQLSTATE) == "42P18");
              ++tries) {
             const std::string why = field(r.get(), PG_DIAG_MESSAGE_PRIMARY);
             const std::size_t dollar = why.rfind('$');

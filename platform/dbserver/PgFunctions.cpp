@@ -120,6 +120,9 @@ $$SELECT ora.ora_date(a + b * interval '1 day')$$
 CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$SELECT ora.ora_date(b + a * interval '1 day')$$
 --;
+CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b timestamp) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS
+$$BEGIN RAISE EXCEPTION 'ORA-00975: date + date not allowed'; END$$
+--;
 CREATE OR REPLACE FUNCTION ora.ora_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT ora.ora_as_number(a) + b'
 --;
@@ -200,11 +203,24 @@ CREATE AGGREGATE ora.ora_single(anyelement) (SFUNC = ora.ora_single_step, STYPE 
 CREATE OR REPLACE FUNCTION ora.nvl(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql
 IMMUTABLE AS 'SELECT coalesce(a, b)'
 --;
+-- NVL of a date reads a text as a date, by the session's format
+CREATE OR REPLACE FUNCTION ora.nvl(a timestamp, b text) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT coalesce(a, ora.ora_as_date(b))'
+--;
 CREATE OR REPLACE FUNCTION ora.nvl2(a anyelement, b anycompatible, c anycompatible) RETURNS anycompatible
 LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a IS NULL THEN c ELSE b END'
 --;
+-- whether a text reads by a format of PostgreSQL's without a field out of range
+CREATE OR REPLACE FUNCTION ora.ora_reads(v text, f text) RETURNS boolean LANGUAGE plpgsql STABLE AS $$
+BEGIN
+  PERFORM to_timestamp(v, f);
+  RETURN true;
+EXCEPTION WHEN datetime_field_overflow THEN
+  RETURN false;
+END$$
+--;
 CREATE OR REPLACE FUNCTION ora.to_date(v text, f text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
-DECLARE d timestamp; g text; y integer; now integer; rr boolean; yy boolean;
+DECLARE d timestamp; g text; nd text; nm text; y integer; now integer; rr boolean; yy boolean;
 BEGIN
   IF v IS NULL OR v = '' THEN RETURN NULL; END IF;
   IF v ~ '-\d' AND f !~ '-' THEN
@@ -216,7 +232,29 @@ BEGIN
   yy := f ~ '(?<![Yy])[Yy]{2}(?![Yy])';
   g := regexp_replace(regexp_replace(f, '[Rr]{4}|[Rr]{2}', 'YYYY', 'g'), '(?<![Yy])[Yy]{2}(?![Yy])', 'YYYY',
     'g');
-  d := to_timestamp(v, g)::timestamp;
+  -- a day 0 that PostgreSQL reads as the first
+  IF upper(g) ~ '^DD(?!D)' AND v ~ '^0+(\D|$)' THEN
+    RAISE EXCEPTION 'ORA-01847: day of month must be between 1 and last day of month';
+  END IF;
+  BEGIN
+    d := to_timestamp(v, g)::timestamp;
+  EXCEPTION WHEN datetime_field_overflow THEN
+    -- the field out of range, named as the server names it: read again without the day (a quoted
+    -- text skips as many characters), then without the month, and the day alone in January
+    nd := regexp_replace(f, '(?<![Dd])[Dd]{2}(?![DdYy])', '"00"');
+    nm := regexp_replace(f, '(?<![Mm])[Mm]{2}(?![IiOo])', '"00"');
+    IF NOT ora.ora_reads(v, nd) THEN
+      IF ora.ora_reads(v, regexp_replace(nd, '(?<![Mm])[Mm]{2}(?![IiOo])', '"00"')) THEN
+        RAISE EXCEPTION 'ORA-01843: not a valid month';
+      END IF;
+      RAISE EXCEPTION 'ORA-01841: (full) year must be between -4713 and +9999, and not be 0';
+    END IF;
+    IF ora.ora_reads(v, regexp_replace(regexp_replace(nm, '[Yy]{4}|[Rr]{4}', '"0000"', 'g'), '[Yy]{2}|[Rr]{2}',
+        '"00"', 'g')) THEN
+      RAISE EXCEPTION 'ORA-01839: date not valid for month specified';
+    END IF;
+    RAISE EXCEPTION 'ORA-01847: day of month must be between 1 and last day of month';
+  END;
   y := extract(year FROM d);
   IF y = -1 THEN y := 0; END IF; -- PostgreSQL's year 0 is 1 BC
   IF (rr OR yy) AND y BETWEEN 0 AND 99 THEN
@@ -480,7 +518,7 @@ IMMUTABLE AS 'SELECT v'
 CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
 'SELECT ora.ora_as_date(v)'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 8'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 9'
 )sql";
 
 } // namespace
@@ -488,7 +526,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 8;
+    return 9;
 }
 
 std::vector<std::string> postgresFunctions()

@@ -375,6 +375,7 @@ private:
     void checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope, bool compound) const;
     void checkAsWritten(const Seq& arm, const Clauses& at, const Scope& scope, bool top) const;
     void checkCaseResults(const Seq& s, const Scope& scope) const;
+    void nvlOfDates(Seq& e, const Scope& scope);
     void checkGrouped(const Seq& e, const std::set<std::string>& groups, const Scope& scope, int code) const;
     std::string canonical(const Seq& e, const Scope& scope) const;
     std::string ownerOf(const std::string& column, const Scope& scope) const;
@@ -1029,6 +1030,40 @@ bool startsQuery(const Seq& s)
     return !s.empty() && (isWord(s[0], "SELECT") || isWord(s[0], "WITH"));
 }
 
+// A condition as the server's parser reads it: each term joined by AND and OR (after any NOT) is a
+// comparison, a test (IS, LIKE, IN, BETWEEN, EXISTS), a condition in parentheses or a condition
+// function; a bare value there is ORA-00920, nothing at all ORA-00936.
+void checkCondition(const Seq& cond, std::size_t from, std::size_t to)
+{
+    static const std::unordered_set<std::string> tests = {
+        "IS",          "LIKE",  "IN", "BETWEEN", "EXISTS", "ANY", "SOME", "ALL",
+        "REGEXP_LIKE", "LNNVL", "=",  "<>",      "<",      ">",   "<=",   ">="};
+    std::size_t start = from;
+    bool between = false;
+    for (std::size_t k = from; k <= to; ++k) {
+        if (k < to) {
+            if (isWord(cond[k], "BETWEEN")) between = true;
+            const bool joins = isWord(cond[k], "OR") || (isWord(cond[k], "AND") && !between);
+            if (isWord(cond[k], "AND")) between = false;
+            if (!joins) continue;
+        }
+        std::size_t a = start;
+        while (a < k && isWord(cond[a], "NOT"))
+            ++a;
+        start = k + 1;
+        if (a == k) throw DatabaseError(936, "missing expression");
+        if (a + 1 == k && cond[a].group && !startsQuery(cond[a].kids)) {
+            checkCondition(cond[a].kids, 0, cond[a].kids.size());
+            continue;
+        }
+        bool test = false;
+        for (std::size_t i = a; i < k && !test; ++i)
+            test = !cond[i].group && tests.count(cond[i].tok.upper) &&
+                   (cond[i].tok.kind == Tok::Op || cond[i].tok.kind == Tok::Ident);
+        if (!test) throw DatabaseError(920, "invalid relational operator");
+    }
+}
+
 // Whether a query in parentheses at s[k] stands where one value does (not a table of FROM, not the
 // list of IN or EXISTS). `inFrom`: s[k] is inside a FROM clause, where a comma separates tables.
 bool valuePosition(const Seq& s, std::size_t k, bool inFrom)
@@ -1326,6 +1361,32 @@ void Rewriter::checkCaseResults(const Seq& s, const Scope& scope) const
 // What the server refuses where SQLite would go on: a CASE of mixed results, NVL of a number with a
 // text that is none, a select-list alias in WHERE or GROUP BY, and DISTINCT ordered by a column it
 // does not select.
+// NVL of a date reads a text given beside it (a literal or a bind) as a date, by the session's
+// format, as the server converts NVL's arguments to the first one's type.
+void Rewriter::nvlOfDates(Seq& e, const Scope& scope)
+{
+    for (std::size_t i = 0; i < e.size(); ++i) {
+        if (e[i].group) {
+            if (!startsQuery(e[i].kids)) nvlOfDates(e[i].kids, scope);
+            continue;
+        }
+        if (!(isWord(e[i], "NVL") || isWord(e[i], "COALESCE")) || i + 1 >= e.size() || !e[i + 1].group ||
+            (i > 0 && isOp(e[i - 1], ".")))
+            continue;
+        Seq& g = e[i + 1].kids;
+        std::vector<std::size_t> commas;
+        for (std::size_t k = 0; k < g.size(); ++k)
+            if (isOp(g[k], ",")) commas.push_back(k);
+        if (commas.empty() ||
+            inferKind(Seq(g.begin(), g.begin() + long(commas[0])), scope) != ColumnKind::Date)
+            continue;
+        for (std::size_t c = commas.size(); c-- > 0;) {
+            const std::size_t end = c + 1 < commas.size() ? commas[c + 1] : g.size();
+            if (end == commas[c] + 2) coerceAt(g, commas[c] + 1, ColumnKind::Date);
+        }
+    }
+}
+
 void Rewriter::checkAsWritten(const Seq& arm, const Clauses& at, const Scope& scope, bool top) const
 {
     checkCaseResults(arm, scope);
@@ -1435,7 +1496,15 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         at.shift(arm.size() - before);
         at.whereEnd = std::min({at.group, at.having, at.order, std::size_t(arm.size())});
     }
+    std::size_t firstItem = 1;
+    if (firstItem < arm.size() &&
+        (isWord(arm[1], "DISTINCT") || isWord(arm[1], "UNIQUE") || isWord(arm[1], "ALL")))
+        ++firstItem;
+    if (firstItem >= std::min(at.from, at.end)) throw DatabaseError(936, "missing expression");
+    if (at.where != npos) checkCondition(arm, at.where + 1, at.whereEnd);
+    if (at.having != npos) checkCondition(arm, at.having + 1, std::min(at.order, at.end));
     checkAsWritten(arm, at, scope, firstOfTop && !compound);
+    nvlOfDates(arm, scope);
     checkGrouping(arm, at, scope, compound);
 
     std::vector<Seq> conj;
@@ -2541,8 +2610,25 @@ void Rewriter::processInsert(Seq& s)
     std::vector<ColumnType> targets;
     for (auto& c : cols)
         targets.push_back(cat_.columnType(table, c));
+    // as many values as columns, as the server counts them (PostgreSQL would fill the rest)
+    auto countValues = [&](std::size_t values) {
+        if (cols.empty() || values == cols.size()) return;
+        if (values < cols.size()) throw DatabaseError(947, "not enough values");
+        throw DatabaseError(913, "too many values");
+    };
+    auto countSelected = [&](const Seq& q) {
+        if (q.empty() || !isWord(q[0], "SELECT")) return;
+        std::size_t from = findWord(q, 1, q.size(), "FROM");
+        std::size_t items = 1;
+        for (std::size_t i = 1; i < std::min(from, q.size()); ++i) {
+            if (isOp(q[i], "*")) return;
+            if (isOp(q[i], ",")) ++items;
+        }
+        countValues(items);
+    };
     if (v + 1 < s.size() && isWord(s[v], "VALUES") && s[v + 1].group) {
         std::vector<Seq> vals = splitItems(std::move(s[v + 1].kids));
+        countValues(vals.size());
         for (std::size_t c = 0; c < vals.size() && c < targets.size(); ++c)
             storeInto(vals[c], targets[c]);
         s[v + 1].kids = joinItems(vals);
@@ -2550,6 +2636,7 @@ void Rewriter::processInsert(Seq& s)
     }
     std::size_t queryAt = v;
     if (queryAt < s.size() && s[queryAt].group && startsQuery(s[queryAt].kids)) {
+        countSelected(s[queryAt].kids);
         processQuery(s[queryAt].kids, false, nullptr);
         storeSelectInto(s[queryAt].kids, targets);
         return;
@@ -2557,6 +2644,7 @@ void Rewriter::processInsert(Seq& s)
     if (queryAt < s.size() && (isWord(s[queryAt], "SELECT") || isWord(s[queryAt], "WITH"))) {
         Seq q(std::make_move_iterator(s.begin() + long(queryAt)), std::make_move_iterator(s.end()));
         s.erase(s.begin() + long(queryAt), s.end());
+        countSelected(q);
         processQuery(q, false, nullptr);
         storeSelectInto(q, targets);
         for (auto& n : q)

@@ -205,6 +205,9 @@ TEST(QueryRoutinesOnPostgreSql, AnswerRowByRowAsOnTheFile)
         "NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_PAGAR, T.DATA_VENCIMENTO + 40), "
         "NIMBO_FIN.PKG_TITULO_PAGAR.VALORCOMPENSACAOADIANTAMENTO(T.SEQUENCIAL_TITULO_PAGAR) "
         "FROM NIMBO_FIN.TITULO_PAGAR T ORDER BY 1",
+        // the instruction list's search: an instruction restricted to other users is left out
+        "SELECT CODIGO_INSTRUCAO_COBRANCA FROM NIMBO_FIN.INSTRUCAO_COBRANCA WHERE VISIVEL_TITULO_RECEBER = 1 "
+        "AND NIMBO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) = 1 ORDER BY 1",
         "SELECT CODIGO_FORNECEDOR, NIMBO_MAT.SITUACAO_FORNECEDOR(CODIGO_FORNECEDOR) FROM "
         "NIMBO_MAT.FORNECEDOR "
         "WHERE NIMBO_MAT.SITUACAO_FORNECEDOR(CODIGO_FORNECEDOR) IS NOT NULL ORDER BY 1",
@@ -236,6 +239,8 @@ TEST(QueryRoutinesOnPostgreSql, AnswerRowByRowAsOnTheFile)
     auto other = openErp(db.url, "JFERREIRA", false, testsupport::demoNow);
     auto fileOther = openErp(f.path, "JFERREIRA", false, testsupport::demoNow);
     EXPECT_EQ(rows(*other, statements[1]), rows(*fileOther, statements[1]));
+    EXPECT_EQ(rows(*other, statements[8]), rows(*fileOther, statements[8]));
+    EXPECT_NE(rows(*other, statements[8]), rows(*server, statements[8]));
 }
 
 } // namespace

@@ -78,6 +78,18 @@ std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
 }
 
 const BlockCase kBlocks[] = {
+    {"a NULL bind and NULL variables under IS NULL",
+     "DECLARE v NUMBER; t VARCHAR2(10); d DATE; BEGIN IF :x IS NULL THEN :a := 'nulo'; ELSE :a := 'valor'; "
+     "END IF; IF v IS NULL AND t IS NULL AND d IS NULL THEN :b := 'nulos'; END IF; v := 1; "
+     "IF v IS NOT NULL THEN :c := 'um'; END IF; END;",
+     {{"X", Value()}},
+     {{"A", "nulo"}, {"B", "nulos"}, {"C", "um"}},
+     nullptr},
+    {"a bind given a value under IS NULL",
+     "BEGIN IF :x IS NULL THEN :a := 'nulo'; ELSE :a := 'valor'; END IF; END;",
+     {{"X", Value(3)}},
+     {{"A", "valor"}},
+     nullptr},
     {"an existence check by COUNT and ROWNUM = 1",
      "DECLARE n NUMBER; BEGIN SELECT COUNT(*) INTO n FROM NIMBO_FIN.BANCO WHERE ROWNUM = 1; :n := n; END;",
      {},

@@ -596,7 +596,7 @@ const Case kCases[] = {
      {},
      {},
      "CONNECT BY"},
-    {"malformed SQL", nullptr, "SELECT FROM WHERE", {}, {}, "ORA-00900"},
+    {"malformed SQL", nullptr, "SELECT FROM WHERE", {}, {}, "ORA-00936"},
     {"missing bind", nullptr, "SELECT :nada FROM DUAL", {}, {}, "ORA-01008"},
     {"unknown table", nullptr, "SELECT * FROM NIMBO_FIN.NAO_EXISTE", {}, {}, "ORA-00942"},
     {"unterminated string", nullptr, "SELECT 'abc FROM DUAL", {}, {}, "ORA-01756"},

@@ -176,6 +176,18 @@ TEST_F(PgEngineTest, ErrorsReadAsTheServers)
         {"INSERT INTO nimbo_fin.banco VALUES (1234, 'x')", "ORA-01438"},
         {"SELCT 1", "ORA-00900"},
         {"SELECT 1; SELECT 2", "ORA-00900"},
+        // every state the server may give reads as one of the server's codes, never ORA-00600
+        {"SELECT CASE WHEN random() > 2 THEN 1 ELSE 'a'::text END", "ORA-00932: inconsistent datatypes"},
+        {"SELECT 1 WHERE 1", "ORA-00920: invalid relational operator"},
+        {"SELECT convert_from('\\xff'::bytea, 'UTF8')", "ORA-29275: partial multibyte character"},
+        {"SELECT repeat('x', 2147483647)", "ORA-01489: result of string concatenation is too long"},
+        {"SELECT concat(1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,"
+         "1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,"
+         "1,2,3,4,5,6,7,8,9,10,1,2,3,4,5,6,7,8,9,10,1)",
+         "ORA-00939: too many arguments for function"},
+        {"SELECT count(*) FROM nimbo_fin.banco FOR UPDATE", "ORA-03001: unimplemented feature"},
+        {"INSERT INTO nimbo_fin.banco (codigo_banco, nome) VALUES (7)", "ORA-00947: not enough values"},
+        {"INSERT INTO nimbo_fin.banco (codigo_banco) VALUES (7, 'x')", "ORA-00913: too many values"},
     };
     for (const auto& c : cases) {
         std::string got = errorOf(*e, c.sql);
