@@ -1829,6 +1829,10 @@ void Rewriter::limitBeforeTheRest(Seq& arm, Seq limit, const Scope& scope, bool 
             inner.insert(inner.end(), cond.begin(), cond.end());
         }
         appendLimit(inner, std::move(limit));
+        // SQLite's flattener would merge a limited query into the ORDER BY around it, sorting
+        // before the limit; it keeps a query with an OFFSET apart
+        inner.push_back(ident("OFFSET"));
+        inner.push_back(number("0"));
         replaced = {group(std::move(inner)), alias};
     } else {
         if (outerJoined || !scope.derived.empty()) refuse();
