@@ -1,10 +1,27 @@
-// Conformance rows of ROWNUM under ORDER BY, on both engines.
+// Conformance rows of ROWNUM under ORDER BY and of nested CASE, on both engines.
 
 #include "DialectCases.h"
+
+#include <string>
 
 using namespace dbtest;
 
 namespace {
+
+// SELECT CASE WHEN 0 < :FUNDO THEN CASE WHEN 1 < :FUNDO THEN ... 'fundo' ELSE 'raso' END ..., `depth`
+// levels deep.
+std::string nestedCase(int depth)
+{
+    std::string s = "SELECT ";
+    for (int i = 0; i < depth; ++i)
+        s += "CASE WHEN " + std::to_string(i) + " < :FUNDO THEN ";
+    s += "'fundo'";
+    for (int i = 0; i < depth; ++i)
+        s += " ELSE 'raso' END";
+    return s + " FROM DUAL";
+}
+const std::string kCase15 = nestedCase(15);
+const std::string kCase256 = nestedCase(256);
 
 const Case kRownumCases[] = {
     // the rows are numbered as read, before the sort: the first two rows, then sorted
@@ -46,9 +63,36 @@ const Case kRownumCases[] = {
      {},
      {{"BANCO UM"}},
      nullptr},
+    // nested CASE: as deep as parentheses may nest, and no deeper
+    {"CASE nested 15 deep", nullptr, kCase15.c_str(), {{"FUNDO", Value(300)}}, {{"fundo"}}, nullptr},
+    {"CASE nested 256 deep is refused",
+     nullptr,
+     kCase256.c_str(),
+     {{"FUNDO", Value(300)}},
+     {},
+     "an expression nested deeper than 255 levels"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::ValuesIn(kRownumCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Rownum, DialectOnPostgreSql, ::testing::ValuesIn(kRownumCases), caseName);
+
+// 255 levels of CASE pass the rewrite on both engines: the shared server runs them; the embedded
+// engine's own parser reads about twenty levels of CASE and refuses the rest by name.
+TEST(NestedCase, TheDeepestThatTheRewriteTakesRunsOrIsRefusedByName)
+{
+    Binds b{{"FUNDO", Value(300)}};
+    const std::string sql = nestedCase(255);
+    try {
+        openFixture()->scalar(sql, b);
+        ADD_FAILURE() << "the embedded engine's parser read 255 levels of CASE";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("not supported by this server: an expression nested or chained"),
+                  std::string::npos)
+            << e.what();
+    }
+    if (pgFixture().empty()) return;
+    PgTestDatabase db(pgFixture());
+    EXPECT_EQ(render(openTestSession(db.url)->scalar(sql, b)), "fundo");
+}
 
 } // namespace
