@@ -2792,11 +2792,59 @@ StatementKind classify(const std::vector<Token>& t)
     return StatementKind::Other;
 }
 
-// The engine's parser keeps a small stack: parentheses around parentheses go, and NVLs nested in
-// their first argument become one COALESCE (of at most 100 arguments a call), so that what the
-// server reads 255 deep the engine reads too.
+// A searched CASE whose ELSE is a searched CASE and nothing more is one CASE of the WHENs of both, as
+// it means the same: the engine's parser reads a CASE of any number of WHENs, but CASEs nested in one
+// another only a few dozen deep. One walk, each node moved once.
+void foldElseCases(Seq& s)
+{
+    auto elseCase = [&](std::size_t i) {
+        return i + 2 < s.size() && isWord(s[i], "ELSE") && isWord(s[i + 1], "CASE") &&
+               isWord(s[i + 2], "WHEN");
+    };
+    std::size_t first = 0;
+    while (first < s.size() && !elseCase(first))
+        ++first;
+    if (first == s.size()) return;
+    struct Open
+    {
+        bool searched = false;
+        std::size_t folded = npos; // where its ELSE CASE was left out of `out`
+        Node elseWord, caseWord;
+    };
+    std::vector<Open> open;
+    Seq out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (isWord(s[i], "CASE")) {
+            open.push_back({i + 1 < s.size() && isWord(s[i + 1], "WHEN")});
+        } else if (!open.empty() && open.back().searched && elseCase(i)) {
+            Open o{true, out.size(), std::move(s[i]), std::move(s[i + 1])};
+            open.push_back(std::move(o));
+            ++i;
+            continue;
+        } else if (!open.empty() && isWord(s[i], "END")) {
+            Open o = std::move(open.back());
+            open.pop_back();
+            if (o.folded != npos) {
+                // the END of both follows
+                if (i + 1 < s.size() && isWord(s[i + 1], "END")) continue;
+                // more than the CASE stands in the ELSE: written back as it was
+                Node back[2] = {std::move(o.elseWord), std::move(o.caseWord)};
+                out.insert(out.begin() + long(o.folded), std::make_move_iterator(back),
+                           std::make_move_iterator(back + 2));
+            }
+        }
+        out.push_back(std::move(s[i]));
+    }
+    s = std::move(out);
+}
+
+// The engine's parser keeps a small stack: parentheses around parentheses go, NVLs nested in
+// their first argument become one COALESCE (of at most 100 arguments a call) and CASEs chained
+// through their ELSE one CASE, so that what the server reads 255 deep the engine reads too.
 void easeEngineParser(Seq& s)
 {
+    foldElseCases(s);
     for (std::size_t i = 0; i < s.size(); ++i) {
         Node& n = s[i];
         if (n.group) {

@@ -20,7 +20,19 @@ std::string nestedCase(int depth)
         s += " ELSE 'raso' END";
     return s + " FROM DUAL";
 }
+// SELECT CASE WHEN 0 = :N THEN 0 ELSE CASE WHEN 1 = :N THEN 1 ELSE ... -1 END ..., `depth` levels deep.
+std::string elseChain(int depth)
+{
+    std::string s = "SELECT ";
+    for (int i = 0; i < depth; ++i)
+        s += "CASE WHEN " + std::to_string(i) + " = :N THEN " + std::to_string(i) + " ELSE ";
+    s += "-1";
+    for (int i = 0; i < depth; ++i)
+        s += " END";
+    return s + " FROM DUAL";
+}
 const std::string kCase15 = nestedCase(15);
+const std::string kElse255 = elseChain(255);
 const std::string kCase256 = nestedCase(256);
 
 const Case kRownumCases[] = {
@@ -65,6 +77,25 @@ const Case kRownumCases[] = {
      nullptr},
     // nested CASE: as deep as parentheses may nest, and no deeper
     {"CASE nested 15 deep", nullptr, kCase15.c_str(), {{"FUNDO", Value(300)}}, {{"fundo"}}, nullptr},
+    {"CASE chained through ELSE 255 deep takes the first WHEN that holds",
+     nullptr,
+     kElse255.c_str(),
+     {{"N", Value(200)}},
+     {{"200"}},
+     nullptr},
+    {"CASE chained through ELSE 255 deep with none that holds",
+     nullptr,
+     kElse255.c_str(),
+     {{"N", Value(300)}},
+     {{"-1"}},
+     nullptr},
+    {"CASE chained through an ELSE that holds more than the CASE",
+     nullptr,
+     "SELECT CASE WHEN 1 = :N THEN 'um' ELSE CASE WHEN 2 = :N THEN 'dois' END || '!' END, CASE 1 WHEN 2 THEN"
+     " 'um' ELSE CASE WHEN 2 = :N THEN 'dois' ELSE 'outro' END END FROM DUAL",
+     {{"N", Value(2)}},
+     {{"dois!", "dois"}},
+     nullptr},
     {"CASE nested 256 deep is refused",
      nullptr,
      kCase256.c_str(),
@@ -76,8 +107,9 @@ const Case kRownumCases[] = {
 INSTANTIATE_TEST_SUITE_P(Rownum, Dialect, ::testing::ValuesIn(kRownumCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Rownum, DialectOnPostgreSql, ::testing::ValuesIn(kRownumCases), caseName);
 
-// 255 levels of CASE pass the rewrite on both engines: the shared server runs them; the embedded
-// engine's own parser reads about twenty levels of CASE and refuses the rest by name.
+// 255 levels of CASE nested in their results pass the rewrite on both engines: the shared server
+// runs them; the embedded engine's own parser reads about twenty such levels and refuses the rest by
+// name (CASEs chained through their ELSE it reads as one).
 TEST(NestedCase, TheDeepestThatTheRewriteTakesRunsOrIsRefusedByName)
 {
     Binds b{{"FUNDO", Value(300)}};
