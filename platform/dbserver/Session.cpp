@@ -729,7 +729,16 @@ void Session::beforeStatement()
         if (!lossNoted_) noteLoss();
         // the statements prepared on the connection lost went with it
         dropCached();
-        engine_->reconnect();
+        try {
+            engine_->reconnect();
+        } catch (const DatabaseError&) {
+            // connected, though what followed failed: the new connection is the session's
+            if (!engine_->lost()) {
+                lossNoted_ = false;
+                ++reconnections_;
+            }
+            throw;
+        }
         lossNoted_ = false;
         ++reconnections_;
     }
