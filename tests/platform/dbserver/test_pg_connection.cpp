@@ -260,8 +260,16 @@ TEST(PgLostConnection, AServerStoppedAndStartedAgain)
     if (server.url.empty())
         GTEST_SKIP() << "no PostgreSQL server programs (FV_PG_BIN) to make a server of its own";
     auto s = openTestSession(server.url);
+    std::string many;
+    for (int i = 1; i <= 300; ++i)
+        many += "INSERT INTO NIMBO_FIN.MUITOS VALUES (" + std::to_string(i) + ");\n";
     s->executeScript("CREATE TABLE NIMBO_FIN.MARCA (ID NUMBER PRIMARY KEY, D DATE);\n"
-                     "INSERT INTO NIMBO_FIN.MARCA VALUES (1, SYSDATE);");
+                     "INSERT INTO NIMBO_FIN.MARCA VALUES (1, SYSDATE);\n"
+                     "CREATE TABLE NIMBO_FIN.MUITOS (ID NUMBER PRIMARY KEY);\n" +
+                     many);
+    // a grid on the reading connection, partly read
+    auto apart = s->browse("SELECT ID FROM NIMBO_FIN.MUITOS ORDER BY ID");
+    ASSERT_TRUE(apart->next());
     s->startTransaction();
     s->execute("INSERT INTO NIMBO_FIN.MARCA VALUES (2, SYSDATE)");
     ASSERT_TRUE(server.stop());
@@ -284,6 +292,21 @@ TEST(PgLostConnection, AServerStoppedAndStartedAgain)
     EXPECT_EQ(s->reconnections(), 1u);
     s->execute("INSERT INTO NIMBO_FIN.MARCA VALUES (4, SYSDATE)");
     EXPECT_EQ(render(s->scalar("SELECT SUM(ID) FROM NIMBO_FIN.MARCA")), "5");
+    // the grid of the reading connection lost ends as an error; a new one reads through a reading
+    // connection made again, which speaks as the session does
+    got = errorOf([&] {
+        while (apart->next()) {
+        }
+    });
+    EXPECT_EQ(got.find("ORA-03113"), 0u) << got;
+    auto again =
+        s->browse("SELECT TO_CHAR(SYSDATE, 'DD/MM/YYYY HH24:MI'), ID FROM NIMBO_FIN.MUITOS ORDER BY ID");
+    int read = 0;
+    while (again->next()) {
+        EXPECT_EQ(render(again->value(0)), "15/12/2026 10:30");
+        ++read;
+    }
+    EXPECT_EQ(read, 300);
 }
 
 } // namespace
