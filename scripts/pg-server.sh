@@ -3,7 +3,9 @@
 #
 # fv_pg_start exports the connection settings the tests read: FV_TEST_POSTGRESQL (a connection string
 # naming the server's maintenance database, where tests create databases of their own) and the usual
-# PGHOST, PGPORT, PGUSER and PGDATABASE.
+# PGHOST, PGPORT, PGUSER and PGDATABASE; and, for a test that makes a server of its own to stop and
+# start (which the shared one must never be), FV_PG_BIN and FV_PG_ACCOUNT (the account the server's
+# programs run under, empty when not root).
 
 FV_PG_BIN=${FV_PG_BIN:-/usr/lib/postgresql/15/bin}
 FV_PG_DIR=""
@@ -48,6 +50,8 @@ fv_pg_start() {
     return 1
   fi
   export PGHOST=$FV_PG_DIR PGPORT=5432 PGUSER=fv PGDATABASE=postgres
+  export FV_PG_BIN
+  export FV_PG_ACCOUNT=${FV_PG_AS[2]:-}
   export FV_TEST_POSTGRESQL="postgresql:///postgres?host=$FV_PG_DIR&port=5432&user=fv"
   echo "PostgreSQL test server on $FV_PG_DIR"
 }
@@ -61,5 +65,5 @@ fv_pg_stop() {
   fi
   rm -rf "$FV_PG_DIR"
   FV_PG_DIR=""
-  unset PGHOST PGPORT PGUSER PGDATABASE FV_TEST_POSTGRESQL
+  unset PGHOST PGPORT PGUSER PGDATABASE FV_TEST_POSTGRESQL FV_PG_ACCOUNT
 }

@@ -2,6 +2,7 @@
 // plain scan of a large table.
 
 #include "platform/dbserver/Engine.h"
+#include "platform/dbserver/Lexer.h"
 #include "platform/dbserver/Session.h"
 
 #include <benchmark/benchmark.h>
@@ -347,3 +348,24 @@ void BM_NvlNestedInItsFirstArgument(benchmark::State& state)
     }
 }
 BENCHMARK(BM_NvlNestedInItsFirstArgument)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond);
+
+// CASE nested in its results, as deep as the rewrite takes it: the rewrite alone, since the engine's
+// own parser reads only a few dozen levels of CASE.
+void BM_NestedCaseRewritten(benchmark::State& state)
+{
+    Session& s = *browse().session;
+    const int depth = int(state.range(0));
+    std::string sql = "SELECT ";
+    for (int i = 0; i < depth; ++i)
+        sql += "CASE WHEN VALOR > " + std::to_string(i) + " THEN ";
+    sql += "VALOR + 1";
+    for (int i = 0; i < depth; ++i)
+        sql += " ELSE " + std::to_string(i) + " END";
+    sql += " FROM NIMBO_FIN.TITULO_RECEBER";
+    const std::vector<Token> tokens = tokenize(sql);
+    for (auto _ : state) {
+        Translation t = s.engine().translate(tokens);
+        benchmark::DoNotOptimize(t.sql.data());
+    }
+}
+BENCHMARK(BM_NestedCaseRewritten)->Arg(32)->Arg(64)->Arg(128)->Arg(255)->Unit(benchmark::kMillisecond);

@@ -83,6 +83,11 @@ public:
     // is made, as statements; none once every such table is made. The embedded engine checks a key
     // only as rows are written.
     virtual std::vector<std::string> deferredKeys() const { return {}; }
+    // A shared server's connection that went away under the session (its statement was ORA-03113):
+    // it holds no transaction any more. reconnect() makes it again, with the session's settings, or
+    // is ORA-03114 while the server cannot be reached. The embedded engine's file is never lost.
+    virtual bool lost() const { return false; }
+    virtual void reconnect() {}
 
     virtual void attach(const std::string& path, const std::string& name) = 0;
     // Makes a routine callable from SQL.

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <poll.h>
 #include <set>
 
 namespace dbserver {
@@ -163,10 +164,27 @@ bool generatedName(const std::string& constraint, const std::string& table)
     return constraint.rfind(table + "_", 0) == 0 && (ends("_pkey") || ends("_key") || ends("_fkey"));
 }
 
+// A FATAL error ends the server process, which closes the connection after it; a write that failed
+// leaves the connection's end unread. The connection is read to its end, so that libpq knows it
+// lost (PQstatus), as it does at once where the connection breaks as it is read.
+void readToItsEnd(const PGresult* r, PGconn* conn)
+{
+    if (!conn || PQstatus(conn) != CONNECTION_OK) return;
+    const std::string severity = field(r, PG_DIAG_SEVERITY_NONLOCALIZED);
+    const std::string state = field(r, PG_DIAG_SQLSTATE);
+    const bool fatal = severity == "FATAL" || severity == "PANIC";
+    if (!fatal && !state.empty() && state.compare(0, 2, "08") != 0) return;
+    for (int wait = 0; wait < (fatal ? 50 : 1) && PQstatus(conn) == CONNECTION_OK; ++wait) {
+        pollfd p{PQsocket(conn), POLLIN, 0};
+        if (::poll(&p, 1, fatal ? 100 : 0) < 0 || !PQconsumeInput(conn)) break;
+    }
+}
+
 // PostgreSQL's errors become the server's, by their SQLSTATE, so that the error translation and the
 // callers recognise them whatever the engine.
 DatabaseError translateError(const PGresult* r, PGconn* conn, std::string_view verb)
 {
+    readToItsEnd(r, conn);
     std::string msg = r ? PQresultErrorMessage(r) : (conn ? PQerrorMessage(conn) : "");
     while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' '))
         msg.pop_back();
@@ -381,6 +399,7 @@ struct Portal
     std::string name; // empty once closed
     bool apart = false;
     std::uint64_t transaction = 0;
+    std::uint64_t connection = 0; // the number of the connection it lives on, made again when lost
 };
 
 class PgStatement final : public EngineStatement
@@ -391,7 +410,7 @@ public:
                 std::vector<RoutineCall> calls)
         : e_(e), name_(std::move(name)), verb_(std::move(verb)), sql_(std::move(sql)),
           params_(std::move(params)), description_(std::move(description)), sent_(params_.size()),
-          usesClock_(usesClock), calls_(std::move(calls))
+          usesClock_(usesClock), calls_(std::move(calls)), connection_(connectionOf(e))
     {
         // the binds of the calls' arguments are the caller's too, though PostgreSQL never sees them
         for (const RoutineCall& c : calls_)
@@ -454,11 +473,7 @@ public:
         browse_ = false;
     }
     void browse() override { browse_ = readOnly(); }
-    Reading reading() const override
-    {
-        if (!portal_ || portal_->name.empty()) return Reading::Stepwise;
-        return portal_->apart ? Reading::Apart : Reading::InTransaction;
-    }
+    Reading reading() const override;
     int columnCount() const override { return PQnfields(shape()); }
     std::string columnName(int i) const override { return PQfname(shape(), i); }
     ColumnKind declaredKind(int i) const override { return kindOfType(PQftype(shape(), i)); }
@@ -551,6 +566,9 @@ private:
     bool browse_ = false;
     std::optional<Portal> portal_;
     int batches_ = 0;
+    // the session's connection it was prepared on: one made again after a loss does not know it
+    std::uint64_t connection_;
+    static std::uint64_t connectionOf(const PgEngine& e);
 };
 
 // Whether every $n of `sql` stands alone as the argument of ORA_AS_NUMBER (none in a literal: a "$n"
@@ -785,6 +803,7 @@ public:
         // lock_timeout 0 would wait for ever: a wait of none is the shortest the server takes
         lockWait_ = o.lockWaitSeconds == 0 ? "1ms" : std::to_string(o.lockWaitSeconds) + "s";
         configure(conn_, false);
+        backendPid_ = PQbackendPID(conn_);
         if (!o.readOnly) locked([this] { createFunctions(); });
         // the server's functions come before PostgreSQL's own of the same name and arguments
         searchPath_ = pgIdent(o.user.empty() ? "public" : o.user) + ", ora, pg_catalog, public";
@@ -877,7 +896,8 @@ public:
             formats[i] = binary.count(i) ? 1 : 0;
             types[i] = PQparamtype(description, int(i));
         }
-        Portal portal{"fv_browse" + std::to_string(++portals_), !inside, transactions_};
+        Portal portal{"fv_browse" + std::to_string(++portals_), !inside, transactions_,
+                      inside ? connections_ : readers_};
         const std::string text = "DECLARE " + portal.name + " NO SCROLL CURSOR FOR " + sql;
         // a failure inside a transaction undoes only itself, there as on the reading connection
         const bool guarded = inside || readerPortals_ > 0;
@@ -903,6 +923,11 @@ public:
 
     Result fetch(const Portal& portal, int rows)
     {
+        PGconn* const on = portal.apart ? reader_ : conn_;
+        if (portal.connection != (portal.apart ? readers_ : connections_) || !on ||
+            PQstatus(on) != CONNECTION_OK)
+            throw DatabaseError(3113, "end-of-file on communication channel (the connection that the "
+                                      "cursor read through was lost)");
         if (!portal.apart &&
             (portal.transaction != transactions_ || PQtransactionStatus(conn_) != PQTRANS_INTRANS))
             throw DatabaseError(1002, "fetch out of sequence");
@@ -924,6 +949,8 @@ public:
     // Never throws: it runs as cursors are given back and destroyed.
     void close(const Portal& portal) noexcept
     {
+        // a cursor of a connection lost went with it
+        if (portal.connection != (portal.apart ? readers_ : connections_)) return;
         if (portal.apart) {
             if (readerPortals_ > 0) --readerPortals_;
             if (!reader_ || PQstatus(reader_) != CONNECTION_OK) return;
@@ -940,12 +967,15 @@ public:
     }
 
     // The session's second connection, for reading grids outside its transactions; made at its
-    // first use, and again where it was lost while no cursor was open there.
+    // first use, and again where it was lost.
     PGconn* reader()
     {
-        if (reader_ && PQstatus(reader_) != CONNECTION_OK && readerPortals_ == 0) {
+        if (reader_ && PQstatus(reader_) != CONNECTION_OK) {
+            // with it went its cursors, which now fail as they read on
             PQfinish(reader_);
             reader_ = nullptr;
+            readerPortals_ = 0;
+            ++readers_;
         }
         if (reader_) return reader_;
         PGconn* c = PQconnectdb(conninfo_.c_str());
@@ -1249,7 +1279,45 @@ public:
     }
 
     std::int64_t changes() const override { return changes_; }
-    bool autocommit() const override { return PQtransactionStatus(conn_) == PQTRANS_IDLE; }
+    // a connection lost holds no transaction: the server undid it
+    bool autocommit() const override { return lost() || PQtransactionStatus(conn_) == PQTRANS_IDLE; }
+    bool lost() const override { return conn_ && PQstatus(conn_) == CONNECTION_BAD; }
+    std::uint64_t connections() const { return connections_; }
+    std::uint64_t readers() const { return readers_; }
+
+    // The session's connection made again, speaking as the lost one did: its settings, its search
+    // path, the user's settings of the logon and the session's temporary rows, where the server
+    // still holds them, moved to the new server process. The reading connection is made again at
+    // its next use if it was lost too.
+    void reconnect() override
+    {
+        if (!lost()) return;
+        PGconn* c = PQconnectdb(conninfo_.c_str());
+        if (!c || PQstatus(c) != CONNECTION_OK) {
+            std::string why = c ? PQerrorMessage(c) : "out of memory";
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+                why.pop_back();
+            PQfinish(c);
+            throw DatabaseError(3114, "not connected to ORACLE (" + why + ")");
+        }
+        try {
+            configure(c, false);
+            execOn(c, "SET search_path = " + searchPath_);
+            for (const auto& [name, value] : settings_)
+                setting(c, name.c_str(), value);
+        } catch (...) {
+            PQfinish(c);
+            throw;
+        }
+        PQfinish(conn_);
+        conn_ = c;
+        ++connections_;
+        ++transactions_; // the transaction and the cursors declared in it went with the connection
+        clock_.clear();
+        const int before = backendPid_;
+        backendPid_ = PQbackendPID(conn_);
+        if (!readOnly_) clearTemporaryRows(before);
+    }
     bool locksRows() const override { return true; }
 
     void attach(const std::string&, const std::string& name) override
@@ -1306,16 +1374,25 @@ public:
 
     // A session starts with its temporary tables empty: rows that an earlier server process of the
     // same number left, or that a process ended without clearing, go (see kTemporaryRowsSuffix).
-    void clearTemporaryRows()
+    // Made again after a loss, it keeps its rows of the process `carried`, which ended with the
+    // lost connection, unless another process of that number holds them now.
+    void clearTemporaryRows(int carried = 0)
     {
         Result r(PQexec(conn_, "SELECT c.oid::regclass::text FROM pg_class c JOIN pg_attribute a ON"
                                " a.attrelid = c.oid AND a.attname = 'ora_session' AND NOT a.attisdropped"
                                " WHERE c.relkind = 'r' AND c.relpersistence = 'u'"));
         if (!r || PQresultStatus(r.get()) != PGRES_TUPLES_OK) throw translateError(r.get(), conn_, {});
-        for (int i = 0; i < PQntuples(r.get()); ++i)
-            exec(std::string("DELETE FROM ") + PQgetvalue(r.get(), i, 0) +
-                 " WHERE ora_session = pg_backend_pid() OR ora_session NOT IN (SELECT pid FROM"
-                 " pg_stat_activity WHERE pid IS NOT NULL)");
+        const int self = PQbackendPID(conn_);
+        const std::string old = std::to_string(carried);
+        for (int i = 0; i < PQntuples(r.get()); ++i) {
+            const std::string table = PQgetvalue(r.get(), i, 0);
+            if (carried != self) exec("DELETE FROM " + table + " WHERE ora_session = pg_backend_pid()");
+            if (carried != 0 && carried != self)
+                exec("UPDATE " + table + " SET ora_session = pg_backend_pid() WHERE ora_session = " + old +
+                     " AND NOT EXISTS (SELECT 1 FROM pg_stat_activity WHERE pid = " + old + ")");
+            exec("DELETE FROM " + table +
+                 " WHERE ora_session NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL)");
+        }
     }
 
     // What one DDL statement becomes is made whole or not at all.
@@ -1512,6 +1589,10 @@ private:
     PGconn* reader_ = nullptr;
     int readerPortals_ = 0;
     std::string readerClock_;
+    // how many times the session's connection and the reading connection were made again
+    std::uint64_t connections_ = 0;
+    std::uint64_t readers_ = 0;
+    int backendPid_ = 0; // the server process of the session's connection
     std::map<std::string, std::string> settings_;
     std::uint64_t portals_ = 0;
     std::uint64_t transactions_ = 0; // ended on the session's connection
@@ -1570,10 +1651,15 @@ char PgStatement::decimalSeparator() const
     return e_.decimalSeparator();
 }
 
+std::uint64_t PgStatement::connectionOf(const PgEngine& e)
+{
+    return e.connections();
+}
+
 PgStatement::~PgStatement()
 {
     endPortal();
-    e_.deallocate(name_);
+    if (connection_ == e_.connections()) e_.deallocate(name_);
 }
 
 // A browsed query's first batch is a screen or two; later ones grow, as a reader that goes on
@@ -1589,6 +1675,9 @@ Value PgStatement::asNumber(const Value& text) const
 bool PgStatement::step()
 {
     if (!rows_) {
+        if (connection_ != e_.connections())
+            throw DatabaseError(3113, "end-of-file on communication channel (the statement was prepared on "
+                                      "a connection since lost)");
         if (!calls_.empty()) callRoutines();
         row_ = -1;
         if (browse_)
@@ -1612,6 +1701,14 @@ bool PgStatement::step()
         // the cursor ends as soon as it is read to its end, so that it holds nothing on the server
         if (PQntuples(rows_.get()) < n) endPortal();
     }
+}
+
+// A cursor of a connection lost reads nothing more: nothing waits for it.
+EngineStatement::Reading PgStatement::reading() const
+{
+    if (!portal_ || portal_->name.empty()) return Reading::Stepwise;
+    if (portal_->connection != (portal_->apart ? e_.readers() : e_.connections())) return Reading::Stepwise;
+    return portal_->apart ? Reading::Apart : Reading::InTransaction;
 }
 
 void PgStatement::endPortal()

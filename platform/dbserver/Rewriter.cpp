@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -32,6 +33,8 @@ struct Node
     // A call's group: the kind of the call, read once per pass that reads kinds (`kindPass`).
     mutable std::uint64_t kindPass = 0;
     mutable ColumnKind kind = ColumnKind::Unknown;
+    // A CASE keyword, in the same pass: how far its END lies (END's place + 1 - its own).
+    mutable std::size_t caseSpan = 0;
 };
 using Seq = std::vector<Node>;
 using DerivedColumns = std::vector<std::pair<std::string, ColumnKind>>;
@@ -171,6 +174,23 @@ void flattenCalls(Seq& s)
         }
         if (s[i].group) flattenCalls(s[i].kids);
     }
+}
+
+// As flattenCalls, over s[from, to) only (a run just rewritten); gives the range's new end.
+std::size_t flattenCallsIn(Seq& s, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to && i < s.size(); ++i) {
+        if (s[i].group && s[i].tok.upper == "CALL") {
+            Seq parts = std::move(s[i].kids);
+            s.erase(s.begin() + long(i));
+            to = to - 1 + parts.size();
+            s.insert(s.begin() + long(i), std::make_move_iterator(parts.begin()),
+                     std::make_move_iterator(parts.end()));
+            if (i >= to || i >= s.size()) break;
+        }
+        if (s[i].group) flattenCalls(s[i].kids);
+    }
+    return to;
 }
 
 void emit(const Seq& s, std::string& out)
@@ -385,6 +405,8 @@ private:
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
+    ColumnKind inferKindOf(const Seq& e, std::size_t from, std::size_t to, const Scope& scope) const;
+    std::size_t operandEnd(const Seq& e, std::size_t i) const;
     ColumnKind inferKindIn(const Seq& args, std::size_t from, std::size_t to, const Scope& scope) const;
     ColumnKind callKind(const std::string& f, const Node& group, const Scope& scope) const;
     void wrapDateArgs(Seq& s, const Scope& scope) const;
@@ -835,6 +857,19 @@ private:
                 p = e - 1;
                 continue;
             }
+            // a CASE that stands alone is rewritten inside where it stands, not copied, so that
+            // CASEs nested in one another cost their length
+            if (isWord(s[p], "CASE")) {
+                const std::size_t e = matchEndForward(s, p);
+                if (e >= s.size() || !(additiveOp(s[e]) || multiplicativeOp(s[e]))) {
+                    const std::size_t after = s.size() - e;
+                    const int outer = ops_;
+                    rewriteRuns(s, p + 1, after + 1);
+                    ops_ = outer;
+                    p = s.size() - after - 1; // its END
+                    continue;
+                }
+            }
             std::size_t end = p;
             Seq built = additive(s, end);
             if (end == npos) continue;
@@ -857,10 +892,11 @@ private:
                 p = end - 1;
                 continue;
             }
+            const std::size_t n = built.size();
             s.erase(s.begin() + long(p), s.begin() + long(end));
             s.insert(s.begin() + long(p), std::make_move_iterator(built.begin()),
                      std::make_move_iterator(built.end()));
-            flattenCalls(s);
+            flattenCallsIn(s, p, p + n);
         }
     }
 
@@ -1318,44 +1354,97 @@ std::vector<std::string> writtenLabels(const Seq& arm)
     return labels;
 }
 
-// A CASE whose results mix numbers and texts is refused, as the server types it.
+// A CASE whose results mix numbers and texts is refused, as the server types it. One walk over the
+// nodes: each CASE's results are read where they stand, and a CASE keeps its kind and its END's
+// place for the walk, so that CASEs nested in one another cost their length, not its square. Of
+// several refusals the first CASE's (in the order of the text) is the one given.
 void Rewriter::checkCaseResults(const Seq& s, const Scope& scope) const
 {
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if (s[i].group) {
-            if (!startsQuery(s[i].kids)) checkCaseResults(s[i].kids, scope);
+    static std::atomic<std::uint64_t> passes{0};
+    const bool own = kindPass_ == 0;
+    if (own) kindPass_ = ++passes;
+    struct Reset
+    {
+        std::uint64_t& pass;
+        bool own;
+        ~Reset()
+        {
+            if (own) pass = 0;
+        }
+    } reset{kindPass_, own};
+    struct Open
+    {
+        std::size_t at;           // the CASE
+        std::size_t start = npos; // of the result being read
+        std::size_t firstThen = npos;
+        ColumnKind first = ColumnKind::Unknown;
+        bool refused = false;
+    };
+    std::vector<Open> open;
+    std::size_t refusedAt = npos;
+    std::optional<DatabaseError> refusal;
+    auto refuse = [&](std::size_t at, DatabaseError e) {
+        if (at < refusedAt) {
+            refusedAt = at;
+            refusal = std::move(e);
+        }
+    };
+    auto result = [&](Open& c, std::size_t from, std::size_t to) {
+        if (from >= to || c.refused) return;
+        ColumnKind k = inferKindOf(s, from, to, scope);
+        if (k != ColumnKind::Number && k != ColumnKind::Text) return;
+        if (c.first == ColumnKind::Unknown) {
+            c.first = k;
+        } else if (k != c.first) {
+            c.refused = true;
+            refuse(c.at, DatabaseError(932, std::string("inconsistent datatypes: expected ") +
+                                                (c.first == ColumnKind::Number ? "NUMBER got CHAR"
+                                                                               : "CHAR got NUMBER")));
+        }
+    };
+    for (std::size_t k = 0; k < s.size(); ++k) {
+        if (s[k].group) {
+            if (startsQuery(s[k].kids)) continue;
+            try {
+                checkCaseResults(s[k].kids, scope);
+            } catch (const DatabaseError& e) {
+                if (e.code() != 932) throw;
+                refuse(k, e);
+            }
             continue;
         }
-        if (!isWord(s[i], "CASE")) continue;
-        ColumnKind first = ColumnKind::Unknown;
-        int depth = 0;
-        std::size_t start = npos;
-        auto result = [&](std::size_t from, std::size_t to) {
-            if (from >= to) return;
-            ColumnKind k = inferKind(Seq(s.begin() + long(from), s.begin() + long(to)), scope);
-            if (k != ColumnKind::Number && k != ColumnKind::Text) return;
-            if (first == ColumnKind::Unknown)
-                first = k;
-            else if (k != first)
-                throw DatabaseError(
-                    932, std::string("inconsistent datatypes: expected ") +
-                             (first == ColumnKind::Number ? "NUMBER got CHAR" : "CHAR got NUMBER"));
-        };
-        std::size_t k = i + 1;
-        for (; k < s.size(); ++k) {
-            if (s[k].group) continue;
-            if (isWord(s[k], "CASE")) ++depth;
-            if (isWord(s[k], "END") && depth-- == 0) break;
-            if (depth != 0) continue;
-            if (isWord(s[k], "WHEN") || isWord(s[k], "ELSE")) {
-                if (start != npos) result(start, k);
-                start = isWord(s[k], "ELSE") ? k + 1 : npos;
-            } else if (isWord(s[k], "THEN")) {
-                start = k + 1;
-            }
+        if (isWord(s[k], "CASE")) {
+            open.push_back({k});
+            continue;
         }
-        if (start != npos) result(start, std::min(k, s.size()));
+        if (open.empty()) continue;
+        Open& c = open.back();
+        if (isWord(s[k], "WHEN") || isWord(s[k], "ELSE")) {
+            if (c.start != npos) result(c, c.start, k);
+            c.start = isWord(s[k], "ELSE") ? k + 1 : npos;
+        } else if (isWord(s[k], "THEN")) {
+            c.start = k + 1;
+            if (c.firstThen == npos) c.firstThen = k;
+        } else if (isWord(s[k], "END")) {
+            if (c.start != npos) result(c, c.start, k);
+            // the CASE's kind as inferKind reads it: its first result's operand
+            const Node& head = s[c.at];
+            head.caseSpan = k + 1 - c.at;
+            head.kind = ColumnKind::Unknown;
+            if (c.firstThen != npos) {
+                const std::size_t te = operandEnd(s, c.firstThen + 1);
+                if (te != npos && te <= k) head.kind = inferKindOf(s, c.firstThen + 1, te, scope);
+            }
+            head.kindPass = kindPass_;
+            open.pop_back();
+        }
     }
+    // a CASE without its END reads its results to the end
+    while (!open.empty()) {
+        if (open.back().start != npos) result(open.back(), open.back().start, s.size());
+        open.pop_back();
+    }
+    if (refusal) throw *refusal;
 }
 
 // What the server refuses where SQLite would go on: a CASE of mixed results, NVL of a number with a
@@ -1898,6 +1987,10 @@ void Rewriter::limitBeforeTheRest(Seq& arm, Seq limit, const Scope& scope, bool 
             inner.insert(inner.end(), cond.begin(), cond.end());
         }
         appendLimit(inner, std::move(limit));
+        // SQLite's flattener would merge a limited query into the ORDER BY around it, sorting
+        // before the limit; it keeps a query with an OFFSET apart
+        inner.push_back(ident("OFFSET"));
+        inner.push_back(number("0"));
         replaced = {group(std::move(inner)), alias};
     } else {
         if (outerJoined || !scope.derived.empty()) refuse();
@@ -2367,11 +2460,28 @@ void Rewriter::coerceConditions(Seq& c, const Scope& scope)
 
 ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
 {
-    if (e.empty()) return ColumnKind::Unknown;
-    std::size_t first = atomEnd(e, 0);
+    return inferKindOf(e, 0, e.size(), scope);
+}
+
+// Where the operand at e[i] ends (atomEnd), a CASE whose END the pass knows read at once.
+std::size_t Rewriter::operandEnd(const Seq& e, std::size_t i) const
+{
+    if (kindPass_ != 0 && i < e.size() && e[i].kindPass == kindPass_ && e[i].caseSpan != 0 &&
+        isWord(e[i], "CASE") && i + e[i].caseSpan <= e.size() && isWord(e[i + e[i].caseSpan - 1], "END"))
+        return i + e[i].caseSpan;
+    return atomEnd(e, i);
+}
+
+// The kind of e[from, to), read where it stands.
+ColumnKind Rewriter::inferKindOf(const Seq& e, std::size_t from, std::size_t to, const Scope& scope) const
+{
+    if (from >= to) return ColumnKind::Unknown;
+    std::size_t first = operandEnd(e, from);
     if (first == npos) return ColumnKind::Unknown;
+    // an operand that runs past the range (a name whose call lies beyond it) is read as a copy
+    if (first > to) return inferKind(Seq(e.begin() + long(from), e.begin() + long(to)), scope);
     ColumnKind k = ColumnKind::Unknown;
-    const Node& h = e[0];
+    const Node& h = e[from];
     if (h.group) {
         k = inferKind(h.kids, scope);
     } else if (h.tok.kind == Tok::Number) {
@@ -2379,26 +2489,36 @@ ColumnKind Rewriter::inferKind(const Seq& e, const Scope& scope) const
     } else if (h.tok.kind == Tok::String) {
         k = ColumnKind::Text;
     } else if (isWord(h, "CASE")) {
-        std::size_t t = findWord(e, 0, first, "THEN");
-        if (t != npos) {
-            std::size_t te = atomEnd(e, t + 1);
-            if (te != npos) k = inferKind(Seq(e.begin() + long(t) + 1, e.begin() + long(te)), scope);
+        if (kindPass_ != 0 && h.kindPass == kindPass_ && h.caseSpan == first - from) {
+            k = h.kind;
+        } else {
+            // its first result, after its own first THEN (not one of a CASE in its condition)
+            std::size_t t = from + 1;
+            for (int depth = 0; t < first; ++t) {
+                if (isWord(e[t], "CASE")) ++depth;
+                if (isWord(e[t], "END")) --depth;
+                if (depth == 0 && isWord(e[t], "THEN")) break;
+            }
+            if (t < first) {
+                std::size_t te = operandEnd(e, t + 1);
+                if (te != npos && te <= first) k = inferKindOf(e, t + 1, te, scope);
+            }
         }
-    } else if (isName(h) && first >= 2 && e[first - 1].group && (first < 2 || !isOp(e[first - 2], "."))) {
+    } else if (isName(h) && first >= from + 2 && e[first - 1].group && !isOp(e[first - 2], ".")) {
         k = callKind(h.tok.upper, e[first - 1], scope);
     } else if (isName(h)) {
-        k = columnOf(e, 0, first, scope);
+        k = columnOf(e, from, first, scope);
     }
     // date +/- number stays a date; date - date is a number
     std::size_t p = first;
-    while (p < e.size() && (isOp(e[p], "+") || isOp(e[p], "-"))) {
-        std::size_t ne = atomEnd(e, p + 1);
-        if (ne == npos) break;
-        ColumnKind r = inferKind(Seq(e.begin() + long(p) + 1, e.begin() + long(ne)), scope);
+    while (p < to && (isOp(e[p], "+") || isOp(e[p], "-"))) {
+        std::size_t ne = operandEnd(e, p + 1);
+        if (ne == npos || ne > to) break;
+        ColumnKind r = inferKindOf(e, p + 1, ne, scope);
         if (k == ColumnKind::Date && r == ColumnKind::Date && isOp(e[p], "-")) k = ColumnKind::Number;
         p = ne;
     }
-    if (p < e.size() && k == ColumnKind::Date) return ColumnKind::Unknown;
+    if (p < to && k == ColumnKind::Date) return ColumnKind::Unknown;
     return k;
 }
 
@@ -2760,11 +2880,59 @@ StatementKind classify(const std::vector<Token>& t)
     return StatementKind::Other;
 }
 
-// The engine's parser keeps a small stack: parentheses around parentheses go, and NVLs nested in
-// their first argument become one COALESCE (of at most 100 arguments a call), so that what the
-// server reads 255 deep the engine reads too.
+// A searched CASE whose ELSE is a searched CASE and nothing more is one CASE of the WHENs of both, as
+// it means the same: the engine's parser reads a CASE of any number of WHENs, but CASEs nested in one
+// another only a few dozen deep. One walk, each node moved once.
+void foldElseCases(Seq& s)
+{
+    auto elseCase = [&](std::size_t i) {
+        return i + 2 < s.size() && isWord(s[i], "ELSE") && isWord(s[i + 1], "CASE") &&
+               isWord(s[i + 2], "WHEN");
+    };
+    std::size_t first = 0;
+    while (first < s.size() && !elseCase(first))
+        ++first;
+    if (first == s.size()) return;
+    struct Open
+    {
+        bool searched = false;
+        std::size_t folded = npos; // where its ELSE CASE was left out of `out`
+        Node elseWord, caseWord;
+    };
+    std::vector<Open> open;
+    Seq out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (isWord(s[i], "CASE")) {
+            open.push_back({i + 1 < s.size() && isWord(s[i + 1], "WHEN")});
+        } else if (!open.empty() && open.back().searched && elseCase(i)) {
+            Open o{true, out.size(), std::move(s[i]), std::move(s[i + 1])};
+            open.push_back(std::move(o));
+            ++i;
+            continue;
+        } else if (!open.empty() && isWord(s[i], "END")) {
+            Open o = std::move(open.back());
+            open.pop_back();
+            if (o.folded != npos) {
+                // the END of both follows
+                if (i + 1 < s.size() && isWord(s[i + 1], "END")) continue;
+                // more than the CASE stands in the ELSE: written back as it was
+                Node back[2] = {std::move(o.elseWord), std::move(o.caseWord)};
+                out.insert(out.begin() + long(o.folded), std::make_move_iterator(back),
+                           std::make_move_iterator(back + 2));
+            }
+        }
+        out.push_back(std::move(s[i]));
+    }
+    s = std::move(out);
+}
+
+// The engine's parser keeps a small stack: parentheses around parentheses go, NVLs nested in
+// their first argument become one COALESCE (of at most 100 arguments a call) and CASEs chained
+// through their ELSE one CASE, so that what the server reads 255 deep the engine reads too.
 void easeEngineParser(Seq& s)
 {
+    foldElseCases(s);
     for (std::size_t i = 0; i < s.size(); ++i) {
         Node& n = s[i];
         if (n.group) {

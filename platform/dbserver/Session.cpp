@@ -39,6 +39,12 @@ template <class F> auto asDatabaseError(F&& f) -> decltype(f())
     }
 }
 
+DatabaseError lostTransactionError()
+{
+    return DatabaseError(25402, "transaction must roll back (the connection to the server was lost while it "
+                                "was open, and the server undid all of it)");
+}
+
 } // namespace
 
 // ---- binds -------------------------------------------------------------------------------------
@@ -294,7 +300,7 @@ void Session::bindAll(EngineStatement& st, const Binds& binds) const
 
 Cursor::Cursor(Session& s, const std::string& key, std::unique_ptr<EngineStatement> st,
                std::shared_ptr<const std::vector<ColumnInfo>> cols)
-    : session_(s), key_(key), st_(std::move(st)), columns_(std::move(cols))
+    : session_(s), key_(key), st_(std::move(st)), columns_(std::move(cols)), connection_(s.reconnections_)
 {
     session_.openCursors_.push_back(this);
 }
@@ -303,7 +309,8 @@ Cursor::~Cursor()
 {
     auto& open = session_.openCursors_;
     open.erase(std::remove(open.begin(), open.end(), this), open.end());
-    if (st_) session_.giveBack(key_, std::move(st_));
+    // a statement of a connection lost since is of no use on the new one
+    if (st_ && connection_ == session_.reconnections_) session_.giveBack(key_, std::move(st_));
 }
 
 void Cursor::readAhead()
@@ -325,7 +332,8 @@ void Cursor::readAhead()
     held_ = true;
     // next() moves to rows_[0] when the cursor stood on no row yet
     at_ = onRow_ ? 0 : rows_.size();
-    session_.giveBack(key_, std::move(st_));
+    if (connection_ == session_.reconnections_) session_.giveBack(key_, std::move(st_));
+    st_.reset();
 }
 
 const Value& Cursor::heldValue(int i) const
@@ -348,7 +356,13 @@ bool Cursor::next()
     if (held_) {
         at_ = at_ >= rows_.size() ? 0 : at_ + 1;
         if (at_ < rows_.size()) return true;
-    } else if (asDatabaseError([&] { return st_->step(); })) {
+    } else if (asDatabaseError([&] {
+                   try {
+                       return st_->step();
+                   } catch (const DatabaseError& e) {
+                       throw session_.afterFailure(e);
+                   }
+               })) {
         onRow_ = true;
         return true;
     }
@@ -593,7 +607,7 @@ std::unique_ptr<Cursor> Session::browse(std::string_view sql, const Binds& binds
 
 std::unique_ptr<Cursor> Session::openQuery(std::string_view sql, const Binds& binds, bool browsed)
 {
-    return asDatabaseError([&] {
+    return onServer([&] {
         auto held = prepared(sql, nullptr, &binds);
         Prepared& p = *held;
         if (p.kind != StatementKind::Query)
@@ -676,7 +690,79 @@ std::int64_t Session::execute(std::string_view sql)
 
 std::int64_t Session::execute(std::string_view sql, Binds& binds)
 {
-    return asDatabaseError([&] { return executeStatement(sql, binds); });
+    return onServer([&] {
+        const std::int64_t rows = executeStatement(sql, binds);
+        // a block whose handler took the loss of the connection for a failure of its own
+        if (serverCalls_ == 1 && engine_->lost() && !lossNoted_)
+            throw DatabaseError(3113, "end-of-file on communication channel (the connection was lost during "
+                                      "the statement)");
+        return rows;
+    });
+}
+
+// ---- a lost connection -------------------------------------------------------------------------
+
+template <class F> auto Session::onServer(F&& work) -> decltype(work())
+{
+    struct Leave
+    {
+        int& calls;
+        ~Leave() { --calls; }
+    } leave{++serverCalls_};
+    return asDatabaseError([&]() -> decltype(work()) {
+        beforeStatement();
+        try {
+            return work();
+        } catch (const DatabaseError& e) {
+            throw afterFailure(e);
+        }
+    });
+}
+
+// Only the statement that the caller runs makes the connection again: one inside another (a block's,
+// a routine's) fails with the statement around it.
+void Session::beforeStatement()
+{
+    if (engine_->lost()) {
+        if (serverCalls_ > 1)
+            throw DatabaseError(3113, "end-of-file on communication channel (the connection was lost)");
+        if (!lossNoted_) noteLoss();
+        // the statements prepared on the connection lost went with it
+        dropCached();
+        try {
+            engine_->reconnect();
+        } catch (const DatabaseError&) {
+            // connected, though what followed failed: the new connection is the session's
+            if (!engine_->lost()) {
+                lossNoted_ = false;
+                ++reconnections_;
+            }
+            throw;
+        }
+        lossNoted_ = false;
+        ++reconnections_;
+    }
+    if (lostTransaction_) throw lostTransactionError();
+}
+
+// The session leaves its transaction when the connection goes: the server undid it.
+void Session::noteLoss()
+{
+    lossNoted_ = true;
+    if (explicit_) lostTransaction_ = true;
+    explicit_ = false;
+}
+
+DatabaseError Session::afterFailure(const DatabaseError& e)
+{
+    if (serverCalls_ > 1 || lossNoted_ || !engine_->lost()) return e;
+    const bool transaction = explicit_;
+    noteLoss();
+    if (!transaction || e.code() != 3113) return e;
+    std::string text = e.what();
+    const std::string prefix = DatabaseError::format(3113, "");
+    if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+    return DatabaseError(3113, text + "; the transaction that was open is lost: the server undid all of it");
 }
 
 std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
@@ -784,20 +870,48 @@ void Session::startTransaction()
 {
     asDatabaseError([&] {
         if (explicit_) throw DatabaseError(0, "a transaction is already active");
+        // a transaction lost with the connection is over: a new one begins
+        lostTransaction_ = false;
         explicit_ = true;
     });
 }
 
 void Session::commit()
 {
-    asDatabaseError([&] { commitEngine(); });
+    if (engine_->lost() && !lossNoted_) noteLoss();
+    if (lostTransaction_) {
+        lostTransaction_ = false;
+        explicit_ = false;
+        throw lostTransactionError();
+    }
+    const bool known = lossNoted_, open = explicit_;
+    try {
+        onServer([&] { commitEngine(); });
+    } catch (const DatabaseError&) {
+        if (known || !lossNoted_ || !open) throw;
+        // lost as it committed: the server may have applied it or not
+        lostTransaction_ = false;
+        throw DatabaseError(3113, "end-of-file on communication channel (the connection was lost as the "
+                                  "transaction committed: whether the server applied it is not known)");
+    }
     explicit_ = false;
 }
 
+// Never refused for a connection lost: the server undid the transaction with it.
 void Session::rollback()
 {
     explicit_ = false;
-    asDatabaseError([&] { rollbackEngine(); });
+    lostTransaction_ = false;
+    if (engine_->lost()) {
+        if (!lossNoted_) noteLoss();
+        return;
+    }
+    try {
+        asDatabaseError([&] { rollbackEngine(); });
+    } catch (const DatabaseError&) {
+        if (!engine_->lost()) throw;
+        if (!lossNoted_) noteLoss();
+    }
 }
 
 // The write lock, waiting for another program's to be released: a row read FOR UPDATE stays as read
@@ -828,6 +942,7 @@ void Session::endBrowsing(bool apart, bool rollingBack)
 {
     for (Cursor* c : std::vector<Cursor*>(openCursors_)) {
         if (!c->st_) continue;
+        // a cursor of a connection lost reads nothing more (EngineStatement::reading)
         const auto r = c->st_->reading();
         if (r != EngineStatement::Reading::InTransaction && !(apart && r == EngineStatement::Reading::Apart))
             continue;
@@ -913,7 +1028,7 @@ std::int64_t engineSequence(Engine& engine, const char* function, const std::str
 std::int64_t Session::nextValue(std::string_view sequence)
 {
     std::string name = asciiUpper(sequence);
-    if (!sequences_) return engineSequence(*engine_, "ORA_NEXTVAL", name);
+    if (!sequences_) return onServer([&] { return engineSequence(*engine_, "ORA_NEXTVAL", name); });
     std::int64_t next = 0;
     if (!sequences_->next(name, next)) {
         // defined by another program since this session started

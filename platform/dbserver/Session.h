@@ -115,6 +115,7 @@ private:
     bool held_ = false;
     std::vector<std::vector<Value>> rows_;
     std::size_t at_ = 0;
+    std::uint64_t connection_ = 0; // the session's connection it was opened on (reconnections())
 };
 
 class Session
@@ -145,6 +146,14 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return explicit_; }
+
+    // A shared server's connection lost under the session: the statement that meets the loss is
+    // ORA-03113 and the session leaves its transaction, which the server undid. The next statement
+    // makes the connection again (ORA-03114 while the server cannot be reached) and runs on it;
+    // each time adds one here. A transaction that was open is ORA-25402 at every statement and at
+    // the commit, until it is rolled back (or a new one started), so that none of it runs without
+    // the rest.
+    std::uint64_t reconnections() const { return reconnections_; }
 
     Routines& routines() { return routines_; }
     const Routines& routines() const { return routines_; }
@@ -203,6 +212,12 @@ private:
     void createTemporaryTables();
     void bindAll(EngineStatement& st, const Binds& binds) const;
     void dropCached();
+    // Around each call that reaches the engine: the connection made again where it was lost, the
+    // transaction lost with it reported; and after a failure, whether the connection went.
+    void beforeStatement();
+    DatabaseError afterFailure(const DatabaseError& e);
+    void noteLoss();
+    template <class F> auto onServer(F&& work) -> decltype(work());
 
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<SequenceStore> sequences_;
@@ -222,6 +237,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
     int blockDepth_ = 0;
     std::vector<Cursor*> openCursors_;
+    std::uint64_t reconnections_ = 0;
+    bool lossNoted_ = false;       // the engine's connection is lost, and the session knows it
+    bool lostTransaction_ = false; // the connection went while the session's transaction was open
+    int serverCalls_ = 0;          // onServer calls under way, one inside another (routines, blocks)
 
     friend class Cursor;
 };
