@@ -65,6 +65,24 @@ inline void checkMasterDatabaseLink(const std::string& localPath, const std::str
         EXPECT_EQ(rowsOf(*c), (Rows{{"CLIENTE LOCAL", "MATRIZ", "900"}}));
     }
 
+    // a union of the master's rows under the screens' optional filter, read whole and as a grid reads
+    {
+        const char* items = R"(SELECT p.sequencial_pedido
+  FROM nimbo_ven.pedido@MASTER p
+ WHERE p.codigo_empresa = :e
+   AND ((:s = 0) or (p.sequencial_pedido = :s))
+UNION
+SELECT p.sequencial_pedido
+  FROM nimbo_ven.pedido@MASTER p, nimbo_ven.empresa_master@MASTER e
+ WHERE e.codigo_empresa = p.codigo_empresa
+   AND ((:s = 0) or (p.sequencial_pedido = :s)))";
+        Binds f{{"E", Value(1)}, {"S", Value(0)}};
+        EXPECT_EQ(rowsOf(*s->query(items, f)), (Rows{{"900"}}));
+        EXPECT_EQ(rowsOf(*s->browse(items, f)), (Rows{{"900"}}));
+        f.set("S", Value(901));
+        EXPECT_EQ(rowsOf(*s->query(items, f)), Rows{});
+    }
+
     // the master's sequence, not the local one of the same name
     EXPECT_EQ(scalar(*s, "SELECT NIMBO_VEN.SQ_PEDIDO.NEXTVAL@MASTER FROM DUAL"), "500");
     EXPECT_EQ(scalar(*s, "SELECT NIMBO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), "1");
@@ -81,7 +99,9 @@ INSERT INTO nimbo_ven.pedido@MASTER (sequencial_pedido, codigo_empresa, cliente)
 SELECT nimbo_ven.sq_pedido.nextval@MASTER, codigo_empresa, cliente
   FROM nimbo_ven.pedido
  WHERE sequencial_pedido = :p;
-UPDATE nimbo_ven.pedido@MASTER SET cliente = cliente || ' *' WHERE sequencial_pedido = 900;
+FOR reg IN (SELECT sequencial_pedido FROM nimbo_ven.pedido@MASTER WHERE sequencial_pedido = 900) LOOP
+UPDATE nimbo_ven.pedido@MASTER SET cliente = cliente || ' *' WHERE sequencial_pedido = reg.sequencial_pedido;
+END LOOP;
 DELETE FROM nimbo_ven.pedido WHERE sequencial_pedido = :p;
 END;)";
     Binds b{{"P", Value(1)}};
@@ -104,6 +124,14 @@ END;)";
     }
     EXPECT_EQ(scalar(*s, "SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO"), "0");
     EXPECT_EQ(scalar(*master, "SELECT NIMBO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), "504");
+    // a statement that fails on the master undoes only itself there
+    s->startTransaction();
+    EXPECT_EQ(
+        oraCodeOf([&] { s->execute("INSERT INTO NIMBO_VEN.PEDIDO@MASTER VALUES (900, 1, 'DE NOVO')"); }), 1);
+    s->execute("UPDATE NIMBO_VEN.PEDIDO@MASTER SET CLIENTE = 'DEPOIS' WHERE SEQUENCIAL_PEDIDO = 900");
+    s->commit();
+    EXPECT_EQ(scalar(*master, "SELECT CLIENTE FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 900"),
+              "DEPOIS");
     EXPECT_EQ(scalar(*s, "SELECT NIMBO_VEN.SQ_PEDIDO.NEXTVAL FROM DUAL"), "2");
 
     // a name without the link never reaches the master, nor one with it the local database
