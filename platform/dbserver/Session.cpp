@@ -516,11 +516,13 @@ std::vector<SequenceDefinition> Session::definitions(bool master)
 {
     const std::string db = master ? "\"MASTER\"." : "";
     std::vector<SequenceDefinition> defined;
+    // a master that no session of this program made holds none
+    if (!engine_->prepare("SELECT 1 FROM " + db + "sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
+        return defined;
     auto st =
         engine_->prepare("SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
                          " FROM " +
-                         db + "\"SYS.SEQUENCES\" WHERE EXISTS (SELECT 1 FROM " + db +
-                         "sqlite_schema WHERE name = 'SYS.SEQUENCES')");
+                         db + "\"SYS.SEQUENCES\"");
     while (st->step())
         defined.push_back({std::string(st->columnText(0)), st->columnInteger(1), st->columnInteger(2),
                            st->columnInteger(3), st->columnInteger(4), st->columnInteger(5) != 0,
@@ -911,6 +913,9 @@ void Session::recordTakenSequences()
 
 bool Session::definitionOf(const std::string& name, SequenceDefinition& d, bool master)
 {
+    if (master &&
+        !engine_->prepare("SELECT 1 FROM \"MASTER\".sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
+        return false;
     auto sel =
         engine_->prepare(std::string("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG,"
                                      " STARTED FROM ") +
