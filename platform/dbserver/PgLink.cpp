@@ -57,6 +57,17 @@ std::string linkServerName(std::string_view link)
 
 using LinkOptions = std::vector<std::pair<std::string, std::string>>;
 
+bool linkSecret(std::string_view option)
+{
+    return option == "password" || option == "sslpassword";
+}
+
+// The setting of a connection that carries a secret option of the link's string.
+std::string linkSetting(std::string_view option)
+{
+    return "fv.link_" + std::string(option);
+}
+
 // "k=v" as the catalogue keeps a server's or a mapping's options, in order.
 std::vector<std::string> linkOptionTexts(const LinkOptions& o)
 {
@@ -119,6 +130,23 @@ std::string linkBody(const char* text, const std::string& dblinkSchema)
 }
 
 } // namespace
+
+std::string pgLinkSecrets(const std::string& conninfo)
+{
+    std::string out;
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> parsed(
+        PQconninfoParse(conninfo.c_str(), nullptr), PQconninfoFree);
+    if (!parsed) return out;
+    for (const PQconninfoOption* o = parsed.get(); o->keyword; ++o) {
+        if (!o->val || !*o->val || !linkSecret(o->keyword)) continue;
+        out += (out.empty() ? "-c " : " -c ") + linkSetting(o->keyword) + "=";
+        for (const char* c = o->val; *c; ++c) {
+            if (*c == ' ' || *c == '\\') out += '\\';
+            out += *c;
+        }
+    }
+    return out;
+}
 
 std::string pgLinkedSchema(std::string_view schema, std::string_view link)
 {
@@ -188,8 +216,29 @@ void setUpPgLink(const PgRun& run, const std::string& link, const std::string& c
                                    .empty();
     if (mappingThere && linkCatalogueOptions(mapped) != linkOptionTexts(mapping))
         run("DROP USER MAPPING FOR CURRENT_USER SERVER " + srvId, {});
-    if (!mappingThere || linkCatalogueOptions(mapped) != linkOptionTexts(mapping))
-        run("CREATE USER MAPPING FOR CURRENT_USER SERVER " + srvId + linkOptionsClause(mapping), {});
+    if (!mappingThere || linkCatalogueOptions(mapped) != linkOptionTexts(mapping)) {
+        // a password is read from the connection's own setting (pgLinkSecrets), so that no statement
+        // text the server may log holds it
+        std::string sql = "'CREATE USER MAPPING FOR CURRENT_USER SERVER " + srvId + " OPTIONS (";
+        for (std::size_t i = 0; i < mapping.size(); ++i) {
+            const auto& [k, v] = mapping[i];
+            sql += (i ? ", " : "") + pgIdent(k) + " ";
+            if (linkSecret(k)) {
+                sql += "' || quote_literal(current_setting(" + linkLiteral(linkSetting(k)) + ")) || '";
+            } else {
+                // inside the literal of the statement that runs it
+                for (char c : linkLiteral(v)) {
+                    if (c == '\'') sql += '\'';
+                    sql += c;
+                }
+            }
+        }
+        sql += ")'";
+        if (sql.find("$fv$") != std::string::npos)
+            throw DatabaseError(2019, "connection description for remote database not found (a user name"
+                                      " holding $fv$)");
+        run("DO $fv$BEGIN EXECUTE " + sql + "; END$fv$", {});
+    }
 
     // the sequence functions, where their text is not this one
     const std::pair<const char*, std::string> functions[] = {

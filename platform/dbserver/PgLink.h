@@ -20,11 +20,16 @@ using PgRun = std::function<PgRows(const std::string& sql, const std::vector<std
 // "nimbo_ven@master".
 std::string pgLinkedSchema(std::string_view schema, std::string_view link);
 
+// The startup options (`-c name=value ...`) that give a connection the secret options of a link's
+// connection string (its password) as settings, which the link's setup reads there: a statement's
+// text, which the server may log, never holds them. Empty where the string has none.
+std::string pgLinkSecrets(const std::string& conninfo);
+
 // Makes what the link needs where it is missing, inside the caller's transaction (which holds the
-// database's advisory lock): the extensions, the foreign server of `conninfo` (a libpq connection
-// string; made again where the master moved) with the current user's mapping, the sequence
-// functions ora_nextval(name, link) and ora_currval(name, link), and the linked database's tables
-// of `schemas` (in capitals) that are not imported yet.
+// database's advisory lock; its connection started with pgLinkSecrets): the extensions, the foreign server of
+// `conninfo` (a libpq connection string; made again where the master moved) with the current user's mapping,
+// the sequence functions ora_nextval(name, link) and ora_currval(name, link), and the linked database's
+// tables of `schemas` (in capitals) that are not imported yet.
 void setUpPgLink(const PgRun& run, const std::string& link, const std::string& conninfo,
                  const std::set<std::string>& schemas);
 

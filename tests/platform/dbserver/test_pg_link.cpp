@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace dbtest;
 
 namespace {
@@ -54,6 +59,36 @@ TEST(PgDatabaseLink, EachSessionsStartMakesWhatTheLinkLacks)
     ASSERT_NO_THROW(away = Session::open(o));
     EXPECT_EQ(render(away->scalar("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO")), "1");
     EXPECT_THROW(away->scalar("SELECT COUNT(*) FROM NIMBO_VEN.EMPRESA_MASTER@MASTER"), DatabaseError);
+}
+
+// The master's password goes into the link's user mapping, where postgres_fdw reads it, and into no
+// statement's text that the server logs.
+TEST(PgDatabaseLink, TheMastersPasswordStaysOutOfTheServersLog)
+{
+    PgTestDatabase master;
+    PgTestDatabase local;
+    if (!master.available()) GTEST_SKIP() << "no PostgreSQL test server (scripts/with-postgresql)";
+    openTestSession(master.url)->executeScript(kMasterSchema);
+    openTestSession(local.url)->executeScript(kLocalSchema);
+    auto admin = PgTestDatabase::engine(local.url);
+    admin->exec("ALTER DATABASE " + local.name + " SET log_statement = 'all'");
+    const std::string secret = "segredo do 'link'\\";
+    SessionOptions o;
+    o.path = local.url;
+    o.masterPath = master.url + "&password=" + "segredo%20do%20%27link%27%5C";
+    EXPECT_EQ(render(Session::open(o)->scalar("SELECT NOME FROM NIMBO_VEN.EMPRESA_MASTER@MASTER")), "MATRIZ");
+    {
+        auto st = admin->prepare("SELECT COUNT(*) FROM pg_user_mappings WHERE srvname = 'fv_link_master'"
+                                 " AND 'password=' || ?1 = ANY (umoptions)");
+        st->bind(1, Value(secret));
+        ASSERT_TRUE(st->step());
+        EXPECT_EQ(st->columnInteger(0), 1);
+    }
+    std::ifstream log(std::string(std::getenv("PGHOST") ? std::getenv("PGHOST") : "") + "/server.log");
+    ASSERT_TRUE(log.good()) << "no server log";
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("fv_link_master"), std::string::npos) << "the link's statements are not in the log";
+    EXPECT_EQ(logged.find("segredo"), std::string::npos);
 }
 
 } // namespace
