@@ -192,6 +192,7 @@ void setUpPgLink(const PgRun& run, const std::string& link, const std::string& c
                        {name});
         if (!r.empty() && r[0][0]) return *r[0][0];
         run("CREATE SCHEMA IF NOT EXISTS fv_link", {});
+        run("GRANT USAGE ON SCHEMA fv_link TO PUBLIC", {});
         run(std::string("CREATE EXTENSION IF NOT EXISTS ") + name + " SCHEMA fv_link", {});
         return "fv_link";
     };
