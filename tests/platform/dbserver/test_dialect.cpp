@@ -2243,6 +2243,13 @@ TEST(DialectSessions, MasterDatabaseLink)
     checkMasterDatabaseLink(local.path, master.path);
 }
 
+TEST(DialectSessions, TheGoodsReturnsStatementsThroughTheLink)
+{
+    TempDbFile master("master");
+    TempDbFile local("local");
+    checkGoodsReturnThroughTheLink(local.path, master.path);
+}
+
 TEST(DialectFiles, AFileThatIsNoDatabaseAndAReadOnlyDatabase)
 {
     TempDbFile junk("junk");

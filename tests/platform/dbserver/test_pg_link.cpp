@@ -26,6 +26,14 @@ TEST(PgDatabaseLink, MasterDatabaseLink)
     checkMasterDatabaseLink(local.url, master.url);
 }
 
+TEST(PgDatabaseLink, TheGoodsReturnsStatementsThroughTheLink)
+{
+    PgTestDatabase master;
+    PgTestDatabase local;
+    if (!master.available()) GTEST_SKIP() << "no PostgreSQL test server (scripts/with-postgresql)";
+    checkGoodsReturnThroughTheLink(local.url, master.url);
+}
+
 // Each session's start makes what is missing: a table made on the master since, the server again
 // where the master's connection string changed; a master out of reach keeps no session from its own
 // database.
