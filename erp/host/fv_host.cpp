@@ -46,6 +46,11 @@ void describe(QCommandLineParser& cli, const QString& here)
                         "(postgresql://user@host:port/database; what it leaves out is taken from PGHOST, "
                         "PGPORT, PGUSER, PGPASSWORD and PGDATABASE)."),
          QStringLiteral("file or connection string")},
+        {QStringLiteral("master"),
+         QStringLiteral("The master database, which statements reach through the database link @MASTER: a "
+                        "file beside a database file, a connection string beside a shared server's database "
+                        "(none by default)."),
+         QStringLiteral("file or connection string")},
         {{QStringLiteral("l"), QStringLiteral("language")},
          QStringLiteral("User-interface language: 1 Portuguese, 2 Spanish, 3 English."),
          QStringLiteral("n"),
@@ -164,6 +169,7 @@ int main(int argc, char** argv)
     try {
         dbserver::SessionOptions o;
         o.path = path.toStdString();
+        o.masterPath = cli.value(QStringLiteral("master")).toStdString();
         o.user = cli.value(QStringLiteral("user")).toStdString();
         o.createUser = false;
         bool whole = false;

@@ -4,6 +4,7 @@
 
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Error.h"
+#include "platform/dbserver/PgLink.h"
 
 #include <algorithm>
 #include <charconv>
@@ -279,10 +280,20 @@ public:
             for (int i = 0; i < trimmed_[k]; ++i)
                 out += "pg_catalog.rtrim(";
             // the embedded engine's row id (the rewrite picks a join's rows by it) is PostgreSQL's ctid
-            if (t.isWord("ROWID"))
+            if (t.isWord("ROWID")) {
                 out += "ctid";
-            else
+            } else if (t.kind == Tok::Ident && k + 2 < to && t_[k + 1].is(".") && !(prev && prev->is(".")) &&
+                       t_[k + 2].kind == Tok::QuotedIdent && linkedTable(t_[k + 2].text)) {
+                // LINK."SCHEMA.TABLE": the linked database's table, imported as a foreign table
+                const std::string& name = t_[k + 2].text;
+                const std::size_t dot = name.find('.');
+                out += pgLinkedSchema(name.substr(0, dot), t.upper) + "." + pgIdent(name.substr(dot + 1));
+                k += 2;
+                prev = &t_[k];
+                continue;
+            } else {
                 out += t.kind == Tok::QuotedIdent ? quotedName(t, cat_) : tokenText(t);
+            }
             out.append(std::size_t(closeAfter_[k]), ')');
             prev = &t;
         }
@@ -291,6 +302,12 @@ public:
     }
 
 private:
+    bool linkedTable(const std::string& name) const
+    {
+        const std::size_t dot = name.find('.');
+        return dot != std::string::npos && cat_.isSchema(name.substr(0, dot));
+    }
+
     // The rewrite marks a blank-padded comparison (a CHAR with a CHAR or a literal) by the embedded
     // engine's RTRIM collation after one of its operands, and keeps that engine's automatic index out
     // of a join of two such columns by a unary plus before each: on PostgreSQL both sides (each value

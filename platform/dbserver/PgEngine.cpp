@@ -5,6 +5,7 @@
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Functions.h"
 #include "platform/dbserver/PgDialect.h"
+#include "platform/dbserver/PgLink.h"
 #include "platform/dbserver/Session.h"
 
 #include <libpq-fe.h>
@@ -1320,10 +1321,52 @@ public:
     }
     bool locksRows() const override { return true; }
 
-    void attach(const std::string&, const std::string& name) override
+    // The database link to another database of a server: made where missing (PgLink.cpp).
+    void attach(const std::string& conninfo, const std::string& name) override
     {
-        throw DatabaseError(0, "not supported by this server: the database link @" + name +
-                                   " on a shared server");
+        if (readOnly_) return;
+        auto on = [](PGconn* c) {
+            return [c](const std::string& sql, const std::vector<std::string>& params) {
+                std::vector<const char*> values;
+                for (auto& p : params)
+                    values.push_back(p.c_str());
+                Result r(PQexecParams(c, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr,
+                                      nullptr, 0));
+                const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+                if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+                    throw translateError(r.get(), c, asciiUpper(sql.substr(0, sql.find(' '))));
+                PgRows rows(std::size_t(PQntuples(r.get())));
+                for (int i = 0; i < PQntuples(r.get()); ++i)
+                    for (int j = 0; j < PQnfields(r.get()); ++j)
+                        rows[std::size_t(i)].push_back(
+                            PQgetisnull(r.get(), i, j)
+                                ? std::nullopt
+                                : std::optional<std::string>(PQgetvalue(r.get(), i, j)));
+                return rows;
+            };
+        };
+        std::string secrets = pgLinkSecrets(conninfo);
+        if (secrets.empty()) {
+            locked([&] { setUpPgLink(on(conn_), name, conninfo, schemas_); });
+            return;
+        }
+        // The master's password reaches the server as a setting of a connection of its own, given
+        // as it starts, after the session's own options.
+        std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> own(
+            PQconninfoParse(conninfo_.c_str(), nullptr), PQconninfoFree);
+        for (const PQconninfoOption* o = own.get(); o && o->keyword; ++o)
+            if (std::strcmp(o->keyword, "options") == 0 && o->val && *o->val)
+                secrets = std::string(o->val) + " " + secrets;
+        const char* keys[] = {"dbname", "options", nullptr};
+        const char* values[] = {conninfo_.c_str(), secrets.c_str(), nullptr};
+        std::unique_ptr<PGconn, void (*)(PGconn*)> c(PQconnectdbParams(keys, values, 1), PQfinish);
+        if (!c || PQstatus(c.get()) != CONNECTION_OK) throw translateError(nullptr, c.get(), {});
+        const PgRun run = on(c.get());
+        run("SET search_path = " + searchPath_, {});
+        run("BEGIN", {});
+        run("SELECT pg_advisory_xact_lock(20260001)", {});
+        setUpPgLink(run, name, conninfo, schemas_);
+        run("COMMIT", {});
     }
     void expose(const Routine&) override {}
     void schemaChanged() override
@@ -1536,8 +1579,13 @@ private:
         TableColumns out;
         std::string regclass;
         std::size_t dot = table.find('.');
+        const std::size_t second = dot == std::string::npos ? dot : table.find('.', dot + 1);
         if (dot == std::string::npos)
             regclass = pgIdent(table);
+        else if (second != std::string::npos && !schemas_.count(table.substr(0, dot)))
+            // LINK.SCHEMA.TABLE: the linked database's table, imported as a foreign table
+            regclass = pgLinkedSchema(table.substr(dot + 1, second - dot - 1), table.substr(0, dot)) + "." +
+                       pgIdent(table.substr(second + 1));
         else
             regclass = pgIdent(table.substr(0, dot)) + "." + pgIdent(table.substr(dot + 1));
         // a column of a domain is read by the domain's type; CHAR(n) is a varchar(n) of the domain

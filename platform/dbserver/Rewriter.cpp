@@ -492,9 +492,13 @@ void Rewriter::resolveNames(Seq& s)
         if (np >= 2 && (c.parts.back() == "NEXTVAL" || c.parts.back() == "CURRVAL")) {
             std::string seq = joinParts(c.parts, np - 1);
             // a sequence moves once per row however often the row names its NEXTVAL
-            bool next = c.parts.back() == "NEXTVAL" && nextvalTaken_.insert(seq).second;
+            bool next = c.parts.back() == "NEXTVAL" && nextvalTaken_.insert(seq + "@" + c.link).second;
             std::string fn = next ? "ORA_NEXTVAL" : "ORA_CURRVAL";
-            replace({call(fn, {Seq{str(seq)}})});
+            // SEQ.NEXTVAL@LINK is the linked database's sequence
+            if (c.link.empty())
+                replace({call(fn, {Seq{str(seq)}})});
+            else
+                replace({call(fn, {Seq{str(seq)}, Seq{str(c.link)}})});
             continue;
         }
         std::string full = joinParts(c.parts, np);

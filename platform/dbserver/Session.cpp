@@ -435,6 +435,13 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options)
         s->engine_ = openPgEngine(s.get(), options);
         s->engine_->setSchemas(erpSchemas());
         s->uid_ = s->engine_->logOn(s->user_, options.createUser && !options.readOnly);
+        if (!options.masterPath.empty()) {
+            if (!isConnectionString(options.masterPath))
+                throw DatabaseError(2019, "connection description for remote database not found (the"
+                                          " master of a shared server's database is a server's database)");
+            s->engine_->attach(options.masterPath, "MASTER");
+            s->hasMaster_ = true;
+        }
     } else {
         s->engine_ = openSqliteEngine(*s, options);
         s->sequences_ = std::make_unique<SequenceStore>(options.path, options.readOnly);
@@ -504,20 +511,37 @@ void Session::bootstrap(const SessionOptions& o)
         " JOIN pragma_table_info(m.name) p"
         " WHERE m.type IN ('table', 'view') AND m.name NOT LIKE 'sqlite%' AND m.name NOT LIKE 'SYS.%'"
         " AND m.name NOT IN ('DUAL', 'NIMBO.DUAL', 'ALL_USERS', 'ALL_TAB_COLUMNS')");
-    if (!o.masterPath.empty()) e.attach(o.masterPath, "MASTER");
+    if (!o.masterPath.empty()) {
+        if (isConnectionString(o.masterPath))
+            throw DatabaseError(2019, "connection description for remote database not found (the master"
+                                      " of a database file is a file)");
+        e.attach(o.masterPath, "MASTER");
+        hasMaster_ = true;
+        masterSequences_ = std::make_unique<SequenceStore>(o.masterPath, o.readOnly);
+        masterSequences_->define(definitions(true));
+    }
     createTemporaryTables();
     // The sequences this file defines, with the values it last recorded.
+    sequences_->define(definitions(false));
+}
+
+// The sequences that the data's file (or the master's) defines, with the values it last recorded.
+std::vector<SequenceDefinition> Session::definitions(bool master)
+{
+    const std::string db = master ? "\"MASTER\"." : "";
     std::vector<SequenceDefinition> defined;
-    {
-        auto st = e.prepare("SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
-                            " FROM \"SYS.SEQUENCES\" WHERE EXISTS (SELECT 1 FROM sqlite_schema WHERE name ="
-                            " 'SYS.SEQUENCES')");
-        while (st->step())
-            defined.push_back({std::string(st->columnText(0)), st->columnInteger(1), st->columnInteger(2),
-                               st->columnInteger(3), st->columnInteger(4), st->columnInteger(5) != 0,
-                               st->columnInteger(6) != 0});
-    }
-    sequences_->define(defined);
+    // a master that no session of this program made holds none
+    if (!engine_->prepare("SELECT 1 FROM " + db + "sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
+        return defined;
+    auto st =
+        engine_->prepare("SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
+                         " FROM " +
+                         db + "\"SYS.SEQUENCES\"");
+    while (st->step())
+        defined.push_back({std::string(st->columnText(0)), st->columnInteger(1), st->columnInteger(2),
+                           st->columnInteger(3), st->columnInteger(4), st->columnInteger(5) != 0,
+                           st->columnInteger(6) != 0});
+    return defined;
 }
 
 void Session::createTemporaryTables()
@@ -643,8 +667,9 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
     }
     // A statement that writes what was drawn from a sequence is its own transaction, so that the
     // values drawn are recorded in the data's file with it.
-    const bool ownTransaction = (p.tr.usesSequence || !takenSequences_.empty()) &&
-                                p.kind != StatementKind::Query && engine_->autocommit();
+    const bool ownTransaction =
+        (p.tr.usesSequence || !takenSequences_.empty() || !takenMasterSequences_.empty()) &&
+        p.kind != StatementKind::Query && engine_->autocommit();
     if (ownTransaction) beginTransaction();
     if (cursor) {
         if (!p.columns) {
@@ -981,26 +1006,35 @@ void Session::rollbackEngine()
 // Inside the transaction that commits, which holds the data's write lock already.
 void Session::recordTakenSequences()
 {
-    if (takenSequences_.empty() || readOnly_) return;
-    auto upd =
-        engine_->prepare("UPDATE \"SYS.SEQUENCES\" SET LAST_VALUE = ?2, STARTED = 1 WHERE NAME = ?1 AND"
-                         " (STARTED = 0 OR (INCREMENT_BY > 0 AND LAST_VALUE < ?2) OR"
-                         " (INCREMENT_BY < 0 AND LAST_VALUE > ?2))");
-    for (auto& [name, value] : takenSequences_) {
-        upd->bind(1, Value(name));
-        upd->bind(2, Value(value));
-        upd->step();
-        upd->reset();
+    if (readOnly_) return;
+    for (bool master : {false, true}) {
+        auto& taken = master ? takenMasterSequences_ : takenSequences_;
+        if (taken.empty()) continue;
+        auto upd = engine_->prepare(std::string("UPDATE ") + (master ? "\"MASTER\"." : "") +
+                                    "\"SYS.SEQUENCES\" SET LAST_VALUE = ?2, STARTED = 1 WHERE NAME = ?1 AND"
+                                    " (STARTED = 0 OR (INCREMENT_BY > 0 AND LAST_VALUE < ?2) OR"
+                                    " (INCREMENT_BY < 0 AND LAST_VALUE > ?2))");
+        for (auto& [name, value] : taken) {
+            upd->bind(1, Value(name));
+            upd->bind(2, Value(value));
+            upd->step();
+            upd->reset();
+        }
+        taken.clear();
     }
-    takenSequences_.clear();
 }
 
 // ---- sequences ---------------------------------------------------------------------------------
 
-bool Session::definitionOf(const std::string& name, SequenceDefinition& d)
+bool Session::definitionOf(const std::string& name, SequenceDefinition& d, bool master)
 {
-    auto sel = engine_->prepare("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
-                                " FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
+    if (master &&
+        !engine_->prepare("SELECT 1 FROM \"MASTER\".sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
+        return false;
+    auto sel =
+        engine_->prepare(std::string("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG,"
+                                     " STARTED FROM ") +
+                         (master ? "\"MASTER\"." : "") + "\"SYS.SEQUENCES\" WHERE NAME = ?1");
     sel->bind(1, Value(name));
     if (!sel->step()) return false;
     d = {name,
@@ -1013,41 +1047,56 @@ bool Session::definitionOf(const std::string& name, SequenceDefinition& d)
     return true;
 }
 
-// A shared server draws from its own sequences.
+// A shared server draws from its own sequences (and through the link from the master's).
 namespace {
-std::int64_t engineSequence(Engine& engine, const char* function, const std::string& name)
+std::int64_t engineSequence(Engine& engine, const char* function, const std::string& name,
+                            const std::string& link)
 {
-    auto st = engine.prepare(std::string("SELECT ") + function + "(?1)");
+    auto st = engine.prepare(std::string("SELECT ") + function + (link.empty() ? "(?1)" : "(?1, ?2)"));
     st->bind(1, Value(name));
+    if (!link.empty()) st->bind(2, Value(link));
     st->step();
     return st->columnInteger(0);
+}
+
+std::string sequenceLink(std::string_view link, bool hasMaster)
+{
+    std::string l = asciiUpper(link);
+    if (!l.empty() && (l != "MASTER" || !hasMaster))
+        throw DatabaseError(2019, "connection description for remote database not found (" + l + ")");
+    return l;
 }
 } // namespace
 
 // Drawn from the sequences' own file and committed there at once, whatever transaction is open.
-std::int64_t Session::nextValue(std::string_view sequence)
+std::int64_t Session::nextValue(std::string_view sequence, std::string_view link)
 {
     std::string name = asciiUpper(sequence);
-    if (!sequences_) return onServer([&] { return engineSequence(*engine_, "ORA_NEXTVAL", name); });
+    const std::string l = sequenceLink(link, hasMaster_);
+    if (!sequences_) return onServer([&] { return engineSequence(*engine_, "ORA_NEXTVAL", name, l); });
+    const bool master = !l.empty();
+    SequenceStore& store = master ? *masterSequences_ : *sequences_;
     std::int64_t next = 0;
-    if (!sequences_->next(name, next)) {
+    if (!store.next(name, next)) {
         // defined by another program since this session started
         SequenceDefinition d;
-        if (!definitionOf(name, d)) throw DatabaseError(2289, "sequence does not exist (" + name + ")");
-        sequences_->define({d});
-        if (!sequences_->next(name, next))
-            throw DatabaseError(2289, "sequence does not exist (" + name + ")");
+        if (!definitionOf(name, d, master))
+            throw DatabaseError(2289, "sequence does not exist (" + name + (master ? "@" + l : "") + ")");
+        store.define({d});
+        if (!store.next(name, next))
+            throw DatabaseError(2289, "sequence does not exist (" + name + (master ? "@" + l : "") + ")");
     }
-    currval_[name] = next;
-    takenSequences_[name] = next;
+    currval_[master ? name + "@" + l : name] = next;
+    (master ? takenMasterSequences_ : takenSequences_)[name] = next;
     return next;
 }
 
-std::int64_t Session::currentValue(std::string_view sequence) const
+std::int64_t Session::currentValue(std::string_view sequence, std::string_view link) const
 {
     std::string name = asciiUpper(sequence);
-    if (!sequences_) return engineSequence(*engine_, "ORA_CURRVAL", name);
-    auto it = currval_.find(name);
+    const std::string l = sequenceLink(link, hasMaster_);
+    if (!sequences_) return engineSequence(*engine_, "ORA_CURRVAL", name, l);
+    auto it = currval_.find(l.empty() ? name : name + "@" + l);
     if (it == currval_.end())
         throw DatabaseError(8002, "sequence " + name + ".CURRVAL is not yet defined in this session");
     return it->second;

@@ -29,7 +29,9 @@ struct SessionOptions
 {
     std::string path; // database file; ":memory:" for a private in-memory database
     std::string user = "NIMBO";
-    std::string masterPath; // file behind the @MASTER database link; none when empty
+    // The database behind the @MASTER database link, of path's kind: a file beside a file, a
+    // connection string beside a shared server's; none when empty.
+    std::string masterPath;
     bool readOnly = false;
     bool createUser = true; // a user missing from the dictionary is created at login
     // How long a write waits for another program's open write before ORA-00054 (0 to 3600 s): long
@@ -173,9 +175,10 @@ public:
     // Package variables of this session (NIMBO.PKG_NIMBO's company, ...), by any name the package picks.
     std::map<std::string, Value>& packageState() { return packageState_; }
 
-    // Sequences, as NEXTVAL and CURRVAL use them.
-    std::int64_t nextValue(std::string_view sequence);
-    std::int64_t currentValue(std::string_view sequence) const;
+    // Sequences, as NEXTVAL and CURRVAL use them; with a link (SEQ.NEXTVAL@MASTER) the linked
+    // database's.
+    std::int64_t nextValue(std::string_view sequence, std::string_view link = {});
+    std::int64_t currentValue(std::string_view sequence, std::string_view link = {}) const;
 
     Engine& engine() { return *engine_; }
 
@@ -208,7 +211,8 @@ private:
     void commitEngine();
     void rollbackEngine();
     void recordTakenSequences();
-    bool definitionOf(const std::string& sequence, SequenceDefinition& d);
+    bool definitionOf(const std::string& sequence, SequenceDefinition& d, bool master = false);
+    std::vector<SequenceDefinition> definitions(bool master);
     void createTemporaryTables();
     void bindAll(EngineStatement& st, const Binds& binds) const;
     void dropCached();
@@ -234,6 +238,10 @@ private:
     // drawn since the last commit, written at the next into the data's file as well, so that a copy
     // of that file alone goes on past them
     std::map<std::string, std::int64_t> takenSequences_;
+    // the master's, as the master's own sessions keep theirs: its values' file and its definitions
+    std::unique_ptr<SequenceStore> masterSequences_;
+    std::map<std::string, std::int64_t> takenMasterSequences_;
+    bool hasMaster_ = false;
     std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
     int blockDepth_ = 0;
     std::vector<Cursor*> openCursors_;

@@ -805,7 +805,16 @@ public:
     {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
+        std::set<std::string> linked;
+        if (!attached_.empty()) {
+            linked = linkedNames(sql);
+            linked_ = &linked;
+            denied_.clear();
+        }
         int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
+        linked_ = nullptr;
+        if (rc != SQLITE_OK && !denied_.empty())
+            throw DatabaseError(942, "table or view does not exist (" + denied_ + ")");
         if (rc != SQLITE_OK) throw translateError(db_, rc);
         if (!st) throw DatabaseError(900, "invalid SQL statement (empty)");
         std::string kind;
@@ -855,6 +864,93 @@ public:
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) throw e;
         attached_.insert(asciiUpper(name));
+        sqlite3_set_authorizer(db_, &SqliteEngine::authorizeLinked, this);
+    }
+
+    // SQLite finds a table that the data's file lacks in an attached database, where the server
+    // never looks for a name written without its link: while a statement is prepared, a table of an
+    // attached database is read or written only where the statement names it through the link
+    // (DB."NAME"); its triggers and views read what they read.
+    static int authorizeLinked(void* self, int action, const char* table, const char*, const char* db,
+                               const char* inner)
+    {
+        auto* e = static_cast<SqliteEngine*>(self);
+        if (!e->linked_ || !table || inner) return SQLITE_OK;
+        if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE &&
+            action != SQLITE_DELETE)
+            return SQLITE_OK;
+        const std::string upper = asciiUpper(table);
+        if (upper.rfind("SQLITE_", 0) == 0 || e->linked_->count(upper)) return SQLITE_OK;
+        if (db) {
+            if (!e->attached_.count(asciiUpper(db))) return SQLITE_OK;
+        } else {
+            // a table of which no column is read (COUNT(*)) comes without its database: it is the
+            // first that holds the name
+            auto holds = [&](const char* in) {
+                return sqlite3_table_column_metadata(e->db_, in, table, nullptr, nullptr, nullptr, nullptr,
+                                                     nullptr, nullptr) == SQLITE_OK;
+            };
+            if (holds("temp") || holds("main")) return SQLITE_OK;
+            if (std::none_of(e->attached_.begin(), e->attached_.end(),
+                             [&](const std::string& a) { return holds(a.c_str()); }))
+                return SQLITE_OK;
+        }
+        e->denied_ = table;
+        return SQLITE_DENY;
+    }
+
+    // The names that `sql` qualifies by an attached database (DB."NAME" or DB.NAME), in capitals.
+    std::set<std::string> linkedNames(const std::string& sql) const
+    {
+        std::set<std::string> out;
+        const std::size_t n = sql.size();
+        auto wordChar = [&](std::size_t k) {
+            const unsigned char c = static_cast<unsigned char>(sql[k]);
+            return std::isalnum(c) || c == '_' || c == '$' || c >= 0x80;
+        };
+        // an identifier at k, quoted or bare; k moves past it
+        auto name = [&](std::size_t& k, std::string& w) {
+            w.clear();
+            if (k < n && sql[k] == '"') {
+                for (++k; k < n; ++k) {
+                    if (sql[k] == '"' && (k + 1 >= n || sql[k + 1] != '"')) break;
+                    if (sql[k] == '"') ++k;
+                    w += sql[k];
+                }
+                ++k;
+                return true;
+            }
+            const std::size_t b = k;
+            while (k < n && wordChar(k))
+                ++k;
+            w = sql.substr(b, k - b);
+            return k > b;
+        };
+        std::size_t i = 0;
+        std::string w;
+        std::string t;
+        while (i < n) {
+            const char c = sql[i];
+            if (c == '\'') {
+                for (++i; i < n; ++i) {
+                    if (sql[i] != '\'') continue;
+                    if (i + 1 < n && sql[i + 1] == '\'') {
+                        ++i;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            } else if (c == '"' || (wordChar(i) && (i == 0 || !wordChar(i - 1)))) {
+                name(i, w);
+                std::size_t k = i + 1;
+                if (i < n && sql[i] == '.' && attached_.count(asciiUpper(w)) && name(k, t))
+                    out.insert(asciiUpper(t));
+            } else {
+                ++i;
+            }
+        }
+        return out;
     }
 
     void expose(const Routine& r) override
@@ -1130,6 +1226,9 @@ private:
         addEngineFunction<&SqliteEngine::uid>("ORA_UID", 0, true);
         addEngineFunction<&SqliteEngine::nextval>("ORA_NEXTVAL", 1, false);
         addEngineFunction<&SqliteEngine::currval>("ORA_CURRVAL", 1, false);
+        // SEQ.NEXTVAL@LINK
+        addEngineFunction<&SqliteEngine::nextval>("ORA_NEXTVAL", 2, false);
+        addEngineFunction<&SqliteEngine::currval>("ORA_CURRVAL", 2, false);
         addEngineFunction<&SqliteEngine::add>("ORA_ADD", 2, true);
         addEngineFunction<&SqliteEngine::subtract>("ORA_SUB", 2, true);
         addEngineFunction<&SqliteEngine::multiply>("ORA_MUL", 2, true);
@@ -1204,8 +1303,16 @@ private:
     Value user(std::span<const Value>) { return Value(session_.user()); }
     Value uid(std::span<const Value>) { return Value(session_.uid()); }
     static std::string sequenceName(const Value& v) { return v.isText() ? v.text() : std::string(); }
-    Value nextval(std::span<const Value> a) { return Value(session_.nextValue(sequenceName(a[0]))); }
-    Value currval(std::span<const Value> a) { return Value(session_.currentValue(sequenceName(a[0]))); }
+    Value nextval(std::span<const Value> a)
+    {
+        return Value(
+            session_.nextValue(sequenceName(a[0]), a.size() > 1 ? sequenceName(a[1]) : std::string()));
+    }
+    Value currval(std::span<const Value> a)
+    {
+        return Value(
+            session_.currentValue(sequenceName(a[0]), a.size() > 1 ? sequenceName(a[1]) : std::string()));
+    }
 
     Value add(std::span<const Value> a) { return arithmetic(Arith::Add, a[0], a[1], session_.nls()); }
     Value subtract(std::span<const Value> a) { return arithmetic(Arith::Sub, a[0], a[1], session_.nls()); }
@@ -1320,6 +1427,8 @@ private:
     sqlite3_module module_{};
     std::set<std::string> schemas_;
     std::set<std::string> attached_;
+    const std::set<std::string>* linked_ = nullptr; // while a statement is prepared
+    std::string denied_;
     mutable std::unordered_map<std::string, TableColumns> kinds_;
     std::vector<std::unique_ptr<BuiltinAux>> builtinAux_;
     std::map<std::string, std::unique_ptr<RoutineAux>> routineAux_;

@@ -1,6 +1,7 @@
 // Conformance of the session's dialect: one row per rule, each run on a fresh database.
 
 #include "DialectCases.h"
+#include "MasterLinkCases.h"
 
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Lexer.h"
@@ -2236,17 +2237,17 @@ TEST(DialectSessions, StatementsOutsideATransactionCommitEachOnItsOwn)
 TEST(DialectSessions, MasterDatabaseLink)
 {
     TempDbFile master("master");
-    {
-        auto m = openTestSession(master.path);
-        m->execute("CREATE TABLE NIMBO.EMPRESA_MASTER (ID NUMBER, NOME VARCHAR2(20))");
-        m->execute("INSERT INTO NIMBO.EMPRESA_MASTER VALUES (1, 'MATRIZ')");
-    }
-    SessionOptions o;
-    o.path = ":memory:";
-    o.masterPath = master.path;
-    auto s = Session::open(o);
-    EXPECT_EQ(render(s->scalar("SELECT E.NOME FROM NIMBO.EMPRESA_MASTER@MASTER E WHERE E.ID = 1")), "MATRIZ");
-    EXPECT_EQ(render(s->scalar("SELECT EMPRESA_MASTER.NOME FROM NIMBO.EMPRESA_MASTER@MASTER")), "MATRIZ");
+    TempDbFile local("local");
+    openTestSession(master.path)->executeScript(kMasterSchema);
+    openTestSession(local.path)->executeScript(kLocalSchema);
+    checkMasterDatabaseLink(local.path, master.path);
+}
+
+TEST(DialectSessions, TheGoodsReturnsStatementsThroughTheLink)
+{
+    TempDbFile master("master");
+    TempDbFile local("local");
+    checkGoodsReturnThroughTheLink(local.path, master.path);
 }
 
 TEST(DialectFiles, AFileThatIsNoDatabaseAndAReadOnlyDatabase)
