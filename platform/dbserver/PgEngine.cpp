@@ -1201,7 +1201,8 @@ public:
         if (guarded) simple("RELEASE SAVEPOINT fv_prepare");
         const std::string upper = asciiUpper(sql);
         const bool clock = verb == "INSERT" || upper.find("ORA_SYSDATE(") != std::string::npos ||
-                           upper.find("TO_CHAR(") != std::string::npos;
+                           upper.find("TO_CHAR(") != std::string::npos ||
+                           upper.find("NEXT_DAY(") != std::string::npos;
         auto calls = calls_.find(sql);
         std::unique_ptr<EngineStatement> st =
             std::make_unique<PgStatement>(*this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
