@@ -523,6 +523,8 @@ private:
     // Oracle's ||: NULL reads as the empty text, and the empty text is NULL
     std::string concat(std::size_t open, std::size_t close)
     {
+        if (open > 0 && t_[open - 1].isWord("CONCAT") && arguments(t_, open, close).size() != 2)
+            throw DatabaseError(909, "invalid number of arguments (CONCAT)");
         std::string out = "NULLIF(CONCAT(";
         bool firstArg = true;
         for (auto [a, b] : arguments(t_, open, close)) {

@@ -479,6 +479,9 @@ BEGIN
   END CASE;
 END$$
 --;
+CREATE OR REPLACE FUNCTION ora.ora_extract(f text, v text) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.ora_extract(f, ora.ora_as_date(v))'
+--;
 CREATE OR REPLACE FUNCTION ora.add_months(v timestamp, n numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$SELECT CASE WHEN date_trunc('day', v) = date_trunc('month', v) + interval '1 month' - interval '1 day'
   THEN date_trunc('month', v + n::integer * interval '1 month') + interval '1 month' - interval '1 day'
@@ -489,9 +492,11 @@ CREATE OR REPLACE FUNCTION ora.last_day(v timestamp) RETURNS timestamp LANGUAGE 
 $$SELECT date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v))$$
 --;
 CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(CASE WHEN n < 1 THEN NULL
-  WHEN p < 0 THEN CASE WHEN -p > length(s) THEN NULL ELSE substring(s FROM length(s) + p::integer + 1 FOR n::integer) END
-  ELSE substring(s FROM greatest(p::integer, 1) FOR n::integer) END, '')$$
+$$SELECT nullif(CASE WHEN trunc(n) < 1 THEN NULL
+  WHEN trunc(p) < 0 THEN CASE WHEN -trunc(p) > length(s) THEN NULL
+    ELSE substring(s FROM length(s) + trunc(p)::integer + 1 FOR least(trunc(n), 2147483647)::integer) END
+  ELSE substring(s FROM greatest(least(trunc(p), 2147483647)::integer, 1) FOR least(trunc(n), 2147483647)::integer)
+  END, '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
 'SELECT ora.substr(s, p, length(s))'
@@ -511,6 +516,28 @@ CREATE OR REPLACE FUNCTION ora.substr(s numeric, p numeric) RETURNS text LANGUAG
 --;
 CREATE OR REPLACE FUNCTION ora.length(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT length(ora.to_char(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.upper(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.lower(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.initcap(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT ora.to_char(v)'
+--;
+-- and a date where a text stands is the date in the session's format
+CREATE OR REPLACE FUNCTION ora.length(v timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT length(ora.to_char(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s timestamp, p numeric, n numeric) RETURNS text LANGUAGE sql STABLE AS
+'SELECT ora.substr(ora.to_char(s), p, n)'
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s timestamp, p numeric) RETURNS text LANGUAGE sql STABLE AS
+'SELECT ora.substr(ora.to_char(s), p)'
+--;
+CREATE OR REPLACE FUNCTION ora.upper(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+'SELECT upper(ora.to_char(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.lower(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+'SELECT lower(ora.to_char(v))'
 --;
 CREATE OR REPLACE FUNCTION ora.instr(s text, t text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT strpos(s, t)'
@@ -548,6 +575,12 @@ END$$
 --;
 CREATE OR REPLACE FUNCTION ora.instr(s numeric, t text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT strpos(ora.to_char(s), t)'
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s numeric, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT strpos(ora.to_char(s), ora.to_char(t))'
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s text, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT strpos(s, ora.to_char(t))'
 --;
 CREATE OR REPLACE FUNCTION ora.instr(s numeric, t text, p numeric, n numeric DEFAULT 1) RETURNS numeric
 LANGUAGE sql IMMUTABLE AS 'SELECT ora.instr(ora.to_char(s), t, p, n)'
@@ -594,6 +627,98 @@ IMMUTABLE AS $$SELECT ora.rpad(ora.to_char(v), n, p)$$
 CREATE OR REPLACE FUNCTION ora.translate(s text, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT nullif(pg_catalog.translate(s, f, t), '')$$
 --;
+CREATE OR REPLACE FUNCTION ora.translate(s numeric, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT ora.translate(ora.to_char(s), f, t)$$
+--;
+-- numbers of the server's functions given as texts, read by the session's decimal character; the
+-- places of ROUND and TRUNC cut to a whole number
+CREATE OR REPLACE FUNCTION ora.abs(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT abs(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.ceil(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ceil(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.floor(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT floor(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.sign(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT sign(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v text, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(v), trunc(n)::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v text, n integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(v), n)'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v numeric, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(v, trunc(n)::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v text, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(ora.ora_as_number(v), trunc(n)::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v text, n integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(ora.ora_as_number(v), n)'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v numeric, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(v, trunc(n)::integer)'
+--;
+-- the square root of a negative number and the logarithm of one not above zero are out of range
+CREATE OR REPLACE FUNCTION ora.sqrt(v numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF v < 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(v); END IF;
+  RETURN pg_catalog.sqrt(v);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.sqrt(v double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.sqrt(v::numeric)'
+--;
+CREATE OR REPLACE FUNCTION ora.sqrt(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.sqrt(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.ln(v numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF v <= 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(v); END IF;
+  RETURN pg_catalog.ln(v);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ln(v double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ln(v::numeric)'
+--;
+CREATE OR REPLACE FUNCTION ora.log(b numeric, v numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF b <= 0 OR b = 1 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(b); END IF;
+  IF v <= 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(v); END IF;
+  RETURN round(pg_catalog.log(b, v), 15);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.log(b double precision, v double precision) RETURNS numeric LANGUAGE sql
+IMMUTABLE AS 'SELECT ora.log(b::numeric, v::numeric)'
+--;
+-- a date given as a text is read in the session's format
+CREATE OR REPLACE FUNCTION ora.last_day(v text) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.last_day(ora.ora_as_date(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.add_months(v text, n numeric) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.add_months(ora.ora_as_date(v), n)'
+--;
+CREATE OR REPLACE FUNCTION ora.months_between(a text, b text) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.months_between(ora.ora_as_date(a), ora.ora_as_date(b))'
+--;
+CREATE OR REPLACE FUNCTION ora.months_between(a timestamp, b text) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.months_between(a, ora.ora_as_date(b))'
+--;
+CREATE OR REPLACE FUNCTION ora.months_between(a text, b timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.months_between(ora.ora_as_date(a), b)'
+--;
+CREATE OR REPLACE FUNCTION ora.next_day(v text, name text) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.next_day(ora.ora_as_date(v), name)'
+--;
 -- MOD(m, 0) is m; otherwise the remainder takes the sign of m
 CREATE OR REPLACE FUNCTION ora.mod(a integer, b integer) RETURNS integer LANGUAGE sql IMMUTABLE AS
 'SELECT CASE WHEN b = 0 THEN a ELSE pg_catalog.mod(a, b) END'
@@ -629,6 +754,12 @@ $$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, 
 --;
 CREATE OR REPLACE FUNCTION ora.replace(s text, t text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, t, coalesce(r, '')) END, '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.replace(s numeric, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.replace(ora.to_char(s), t)'
+--;
+CREATE OR REPLACE FUNCTION ora.replace(s numeric, t text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.replace(ora.to_char(s), t, r)'
 --;
 -- SUM and AVG of texts read each as a number by the session's decimal character
 CREATE OR REPLACE FUNCTION ora.ora_sum_text(s numeric, v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS

@@ -16,13 +16,13 @@ using dbtest::PgTestDatabase;
 
 namespace {
 
-const char* kDay = "TO_DATE('17/12/2026', 'DD/MM/YYYY')"; // a Thursday
+const char* kThursday = "TO_DATE('17/12/2026', 'DD/MM/YYYY')"; // a Thursday
 
-std::string on(const std::string& sql)
+std::string onThursday(const std::string& sql)
 {
     std::string out = sql;
     for (std::size_t at; (at = out.find("@D")) != std::string::npos;)
-        out.replace(at, 2, kDay);
+        out.replace(at, 2, kThursday);
     return out;
 }
 
@@ -30,7 +30,7 @@ std::string on(const std::string& sql)
 const char* dayQuery(const char* sql)
 {
     static std::vector<std::unique_ptr<std::string>> kept;
-    kept.push_back(std::make_unique<std::string>(on(sql)));
+    kept.push_back(std::make_unique<std::string>(onThursday(sql)));
     return kept.back()->c_str();
 }
 
@@ -263,6 +263,65 @@ const Case kFunctionCases[] = {
      {{"Z", Value(0)}},
      {{"1"}, {"2"}},
      nullptr},
+    {"text functions of a number and of a date",
+     nullptr,
+     "SELECT UPPER(1.5), LOWER(1.5), INITCAP(1.5), REPLACE(1.5, ',', ';'), TRANSLATE(1.5, ',', '.'), "
+     "INSTR(12345, 3), INSTR('a1b', 1), UPPER(SYSDATE), LENGTH(SYSDATE), SUBSTR(SYSDATE, 4, 2) FROM DUAL",
+     {},
+     {{"1,5", "1,5", "1,5", "1;5", "1.5", "3", "2", "15/12/2026", "10", "12"}},
+     nullptr},
+    {"SUBSTR cuts the fractions of its positions",
+     nullptr,
+     "SELECT SUBSTR('abcdef', 2.7, 2.2), SUBSTR('abcdef', -2.5), NVL(SUBSTR('abc', 1, 0.9), 'N') FROM DUAL",
+     {},
+     {{"bc", "ef", "N"}},
+     nullptr},
+    {"CONCAT takes two arguments",
+     nullptr,
+     "SELECT CONCAT('a', 'b', 'c') FROM DUAL",
+     {},
+     {},
+     "ORA-00909: invalid number of arguments"},
+    {"number functions of texts read by the decimal comma",
+     nullptr,
+     "SELECT ABS('-1,5'), ROUND('1,55', 1), CEIL('1,2'), FLOOR('1,8'), SIGN('-2'), TRUNC('1,99'), "
+     "TRUNC('1,99', 1), SQRT('16'), ROUND(1.5, 0.9), TRUNC(1.55, 1.9) FROM DUAL",
+     {},
+     {{"1.5", "1.6", "2", "1", "-1", "1", "1.9", "4", "2", "1.5"}},
+     nullptr},
+    {"dates given as texts to the date functions",
+     nullptr,
+     "SELECT LAST_DAY('10/02/2024'), ADD_MONTHS('31/01/2026', 1), MONTHS_BETWEEN('31/03/2026', "
+     "'28/02/2026'), "
+     "NEXT_DAY('17/12/2026', 'SEX'), EXTRACT(YEAR FROM '17/12/2026') FROM DUAL",
+     {},
+     {{"D:29/02/2024 00:00:00", "D:28/02/2026 00:00:00", "1", "D:18/12/2026 00:00:00", "2026"}},
+     nullptr},
+    {"logarithms",
+     nullptr,
+     "SELECT LOG(2, 8), LN(1), LOG(10, 0.001), ROUND(LN(VALOR), 6) FROM NIMBO_FIN.TITULO_RECEBER "
+     "WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+     {},
+     {{"3", "0", "-3", "4.610158"}},
+     nullptr},
+    {"the logarithm of zero",
+     nullptr,
+     "SELECT LN(0) FROM DUAL",
+     {},
+     {},
+     "ORA-01428: argument '0' is out of range"},
+    {"a logarithm to the base 1",
+     nullptr,
+     "SELECT LOG(1, 5) FROM DUAL",
+     {},
+     {},
+     "ORA-01428: argument '1' is out of range"},
+    {"the square root of a negative number",
+     nullptr,
+     "SELECT SQRT(-1) FROM DUAL",
+     {},
+     {},
+     "ORA-01428: argument '-1' is out of range"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Functions, Dialect, ::testing::ValuesIn(kFunctionCases), caseName);
@@ -309,11 +368,14 @@ TEST(DialectFunctions, NextDayReadsTheSessionsDateLanguage)
     onBothEngines([](Session& s, const char* engine) {
         SCOPED_TRACE(engine);
         s.nls().dateLanguage = "ENGLISH";
-        EXPECT_EQ(render(s.scalar(on("SELECT NEXT_DAY(@D, 'Monday') FROM DUAL"))), "D:21/12/2026 00:00:00");
-        EXPECT_EQ(render(s.scalar(on("SELECT NEXT_DAY(@D, 'FRI') FROM DUAL"))), "D:18/12/2026 00:00:00");
-        EXPECT_THROW(s.scalar(on("SELECT NEXT_DAY(@D, 'SEGUNDA') FROM DUAL")), DatabaseError);
+        EXPECT_EQ(render(s.scalar(onThursday("SELECT NEXT_DAY(@D, 'Monday') FROM DUAL"))),
+                  "D:21/12/2026 00:00:00");
+        EXPECT_EQ(render(s.scalar(onThursday("SELECT NEXT_DAY(@D, 'FRI') FROM DUAL"))),
+                  "D:18/12/2026 00:00:00");
+        EXPECT_THROW(s.scalar(onThursday("SELECT NEXT_DAY(@D, 'SEGUNDA') FROM DUAL")), DatabaseError);
         s.nls().dateLanguage = "PORTUGUESE";
-        EXPECT_EQ(render(s.scalar(on("SELECT NEXT_DAY(@D, 'Sexta') FROM DUAL"))), "D:18/12/2026 00:00:00");
+        EXPECT_EQ(render(s.scalar(onThursday("SELECT NEXT_DAY(@D, 'Sexta') FROM DUAL"))),
+                  "D:18/12/2026 00:00:00");
     });
 }
 
