@@ -405,3 +405,42 @@ TEST(DialectFunctions, ChrZero)
 }
 
 } // namespace
+
+namespace {
+
+// The shared server holds only UTF-8 texts: a text that is none (a Latin-1 'é', a lone continuation
+// byte, a surrogate) is refused by name on both engines alike, in a statement and in a bind,
+// instead of being stored on one engine and failing with the other's own text.
+TEST(DialectFunctions, TextThatIsNoUtf8IsRefusedOnBothEngines)
+{
+    onBothEngines([](Session& s, const char* engine) {
+        SCOPED_TRACE(engine);
+        for (const char* bad :
+             {"caf\xE9", "\x80", "a\xED\xA0\x80", "\xC0\xAF", "\xF4\x90\x80\x80", "\xE2\x82"}) {
+            try {
+                auto c = s.query(std::string("SELECT LENGTH('") + bad + "') FROM DUAL");
+                rowsOf(*c);
+                ADD_FAILURE() << "a statement with a byte that is no UTF-8 ran";
+            } catch (const DatabaseError& e) {
+                EXPECT_NE(std::string(e.what()).find("ORA-00911: invalid character (a byte that is no UTF-8"),
+                          std::string::npos)
+                    << e.what();
+            }
+            try {
+                Binds b{{"T", Value(std::string(bad))}};
+                s.execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (9, :T)", b);
+                ADD_FAILURE() << "a bind that is no UTF-8 was stored";
+            } catch (const DatabaseError& e) {
+                EXPECT_NE(std::string(e.what()).find("ORA-29275: partial multibyte character (:T)"),
+                          std::string::npos)
+                    << e.what();
+            }
+        }
+        EXPECT_EQ(render(s.scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
+        // well-formed texts of two, three and four bytes pass
+        Binds b{{"T", Value(std::string("ação € \xF0\x9F\x98\x80"))}};
+        EXPECT_EQ(render(s.scalar("SELECT LENGTH(:T) || LENGTH('→ 𝄞') FROM DUAL", b)), "83");
+    });
+}
+
+} // namespace
