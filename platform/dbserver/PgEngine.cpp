@@ -389,6 +389,8 @@ public:
     }
     ~PgStatement() override;
     char decimalSeparator() const;
+    // a number as the server writes it as text (",5", the session's decimal character)
+    std::string numberAsText(const Value& v) const;
 
     int parameterCount() const override { return int(visible_.size()); }
     std::string parameterName(int i) const override { return params_[visible_[std::size_t(i - 1)]]; }
@@ -414,7 +416,7 @@ public:
             binary_.erase(k);
             // a number where the statement takes a text is written as the server writes it
             if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
-                std::replace(values_[k].begin(), values_[k].end(), '.', decimalSeparator());
+                values_[k] = numberAsText(v);
         }
     }
     void clearBindings() override
@@ -1548,6 +1550,14 @@ void PgStatement::callRoutines()
 char PgStatement::decimalSeparator() const
 {
     return e_.decimalSeparator();
+}
+
+std::string PgStatement::numberAsText(const Value& v) const
+{
+    if (e_.session()) return toText(v, e_.session()->nls());
+    std::string out = textOf(v);
+    std::replace(out.begin(), out.end(), '.', decimalSeparator());
+    return out;
 }
 
 PgStatement::~PgStatement()

@@ -236,6 +236,12 @@ const Case kFunctionCases[] = {
      {},
      {{"1,5x", "x10", ",5", "-,25", "100,5 reais", ",5"}},
      nullptr},
+    {"a number bound where a text stands",
+     nullptr,
+     "SELECT :N || 'x', CONCAT(:M, 'y'), :I || '' FROM DUAL",
+     {{"N", Value(0.5)}, {"M", Value(-1234.25)}, {"I", Value(7)}},
+     {{",5x", "-1234,25y", "7"}},
+     nullptr},
     {"INSTR from the end and from 0",
      nullptr,
      "SELECT INSTR('abcabc', 'b', -1), INSTR('abcabc', 'b', -3), INSTR('abcabc', 'b', 0), "
