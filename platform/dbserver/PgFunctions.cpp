@@ -387,7 +387,7 @@ END$$
 -- July of a year, noon of a day, Wednesday noon of a week)
 CREATE OR REPLACE FUNCTION ora.ora_trunc_date(v timestamp, f text, r boolean) RETURNS timestamp
 LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE u text := upper(btrim(f)); s timestamp; y integer; m integer; dom integer; pos integer;
+DECLARE u text := upper(f); s timestamp; y integer; m integer; dom integer; pos integer;
 BEGIN
   IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
   IF u IN ('HH', 'HH12', 'HH24', 'MI') THEN
