@@ -92,6 +92,11 @@ private:
     bool inexact_ = false;
 };
 
+// The byte offset of the first byte of s that is no part of a well-formed UTF-8 character
+// (overlong forms and surrogates included), or std::string_view::npos. The shared server holds
+// only UTF-8 texts, so a text that is none is refused on both engines alike.
+std::size_t invalidUtf8At(std::string_view s);
+
 // Calendar helpers over day numbers (day 0 = 1899-12-30).
 double daysFromCivil(int year, int month, int day, int hour = 0, int minute = 0, double second = 0.0);
 struct CivilTime

@@ -920,6 +920,25 @@ static Value fnSqrt(std::span<const Value> a, const FunctionContext& ctx)
     return cleanNumber(std::sqrt(v));
 }
 
+// LN(x) and LOG(base, x): the server refuses a logarithm of a number not above zero, or to a base
+// that is 1 or not above zero, rather than give NULL
+static Value fnLn(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (a[0].isNull()) return {};
+    double v = doubleArg(a[0], ctx.nls);
+    if (!(v > 0)) throw outOfRange(a[0], ctx.nls);
+    return cleanNumber(std::log(v));
+}
+
+static Value fnLog(std::span<const Value> a, const FunctionContext& ctx)
+{
+    if (anyNull(a)) return {};
+    double base = doubleArg(a[0], ctx.nls), v = doubleArg(a[1], ctx.nls);
+    if (!(base > 0) || base == 1) throw outOfRange(a[0], ctx.nls);
+    if (!(v > 0)) throw outOfRange(a[1], ctx.nls);
+    return cleanNumber(std::log(v) / std::log(base));
+}
+
 static Value fnToNumber(std::span<const Value> a, const FunctionContext& ctx)
 {
     if (anyNull(a)) return {};
@@ -934,11 +953,10 @@ static Value fnToNumber(std::span<const Value> a, const FunctionContext& ctx)
 }
 
 static const BuiltinFunction numberFunctionTable[] = {
-    {"ROUND", 1, 2, fnRound}, {"TRUNC", 1, 2, fnTrunc},
-    {"FLOOR", 1, 1, fnFloor}, {"CEIL", 1, 1, fnCeil},
-    {"ABS", 1, 1, fnAbs},     {"SIGN", 1, 1, fnSign},
-    {"MOD", 2, 2, fnMod},     {"POWER", 2, 2, fnPower},
-    {"SQRT", 1, 1, fnSqrt},   {"TO_NUMBER", 1, 3, fnToNumber},
+    {"ROUND", 1, 2, fnRound}, {"TRUNC", 1, 2, fnTrunc}, {"FLOOR", 1, 1, fnFloor},
+    {"CEIL", 1, 1, fnCeil},   {"ABS", 1, 1, fnAbs},     {"SIGN", 1, 1, fnSign},
+    {"MOD", 2, 2, fnMod},     {"POWER", 2, 2, fnPower}, {"SQRT", 1, 1, fnSqrt},
+    {"LN", 1, 1, fnLn},       {"LOG", 2, 2, fnLog},     {"TO_NUMBER", 1, 3, fnToNumber},
 };
 
 std::span<const BuiltinFunction> numberFunctions()

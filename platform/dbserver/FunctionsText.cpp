@@ -65,6 +65,48 @@ std::size_t charCount(std::string_view s)
     return n;
 }
 
+} // namespace dbserver::fn
+
+namespace dbserver {
+
+std::size_t invalidUtf8At(std::string_view s)
+{
+    const std::size_t n = s.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len;
+        unsigned char low = 0x80, high = 0xBF; // the bounds of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) low = 0xA0;
+            if (c == 0xED) high = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) low = 0x90;
+            if (c == 0xF4) high = 0x8F;
+        } else {
+            return i;
+        }
+        if (i + len > n) return i;
+        const unsigned char second = s[i + 1];
+        if (second < low || second > high) return i;
+        for (std::size_t k = 2; k < len; ++k)
+            if (!fn::continuation(s[i + k])) return i;
+        i += len;
+    }
+    return std::string_view::npos;
+}
+
+} // namespace dbserver
+
+namespace dbserver::fn {
+
 std::size_t byteOffset(std::string_view s, std::size_t n)
 {
     std::size_t i = 0;

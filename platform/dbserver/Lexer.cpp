@@ -1,6 +1,7 @@
 #include "platform/dbserver/Lexer.h"
 
 #include "platform/dbserver/Error.h"
+#include "platform/dbserver/Functions.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -141,6 +142,9 @@ std::vector<Token> tokenize(std::string_view sql)
                                    std::to_string(sql.size()) + " bytes)");
     if (std::size_t nul = sql.find('\0'); nul != std::string_view::npos)
         throw DatabaseError(911, "invalid character (a NUL byte at offset " + std::to_string(nul) + ")");
+    if (std::size_t bad = invalidUtf8At(sql); bad != std::string_view::npos)
+        throw DatabaseError(911, "invalid character (a byte that is no UTF-8 at offset " +
+                                     std::to_string(bad) + ")");
     OperatorRuns runs;
     std::vector<Token> out;
     std::size_t i = 0, n = sql.size();

@@ -261,10 +261,18 @@ public:
                 k = close;
                 continue;
             }
-            if (call && (t.isWord("DECODE") || t.isWord("ORA_CONCAT"))) {
+            if (call && (t.isWord("DECODE") || t.isWord("ORA_CONCAT") || t.isWord("CONCAT"))) {
                 const std::size_t close = closing(t_, k + 1, to);
                 space(t);
                 out += t.isWord("DECODE") ? decode(k + 1, close) : concat(k + 1, close);
+                prev = &t_[std::min(close, to - 1)];
+                k = close;
+                continue;
+            }
+            if (call && (t.isWord("GREATEST") || t.isWord("LEAST"))) {
+                const std::size_t close = closing(t_, k + 1, to);
+                space(t);
+                out += extreme(t, k + 1, close);
                 prev = &t_[std::min(close, to - 1)];
                 k = close;
                 continue;
@@ -517,16 +525,37 @@ private:
             const auto args = arguments(t_, open, close);
             if (!args.empty()) end = args[0].second;
         }
-        std::string out = tokenText(name) + "(" + spell(open + 1, from);
+        // what is trimmed to nothing is NULL
+        std::string out = "NULLIF(" + tokenText(name) + "(" + spell(open + 1, from);
         if (from > open + 1) out += " ";
         out += "TO_CHAR(" + spell(from, end) + ")";
         if (end < close) out += spell(end, close);
-        return out + ")";
+        return out + "), '')";
+    }
+
+    // GREATEST and LEAST: NULL where any argument is NULL, each argument after the first compared
+    // as the first's type (unless that is a NULL or a bind, which have none here)
+    std::string extreme(const Token& name, std::size_t open, std::size_t close)
+    {
+        const auto args = arguments(t_, open, close);
+        if (args.empty()) throw DatabaseError(909, "invalid number of arguments (" + name.upper + ")");
+        const std::string first = "(" + spell(args[0].first, args[0].second) + ")";
+        const bool untyped = args[0].second == args[0].first + 1 &&
+                             (t_[args[0].first].isWord("NULL") || t_[args[0].first].kind == Tok::Bind);
+        std::string out = first;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const std::string v = "(" + spell(args[i].first, args[i].second) + ")";
+            out = (name.isWord("GREATEST") ? "ORA_GREATEST(" : "ORA_LEAST(") + out + ", " +
+                  (untyped ? v : "ORA_AS_TYPE_OF(" + v + ", " + first + ")") + ")";
+        }
+        return out;
     }
 
     // Oracle's ||: NULL reads as the empty text, and the empty text is NULL
     std::string concat(std::size_t open, std::size_t close)
     {
+        if (open > 0 && t_[open - 1].isWord("CONCAT") && arguments(t_, open, close).size() != 2)
+            throw DatabaseError(909, "invalid number of arguments (CONCAT)");
         std::string out = "NULLIF(CONCAT(";
         bool firstArg = true;
         for (auto [a, b] : arguments(t_, open, close)) {

@@ -429,6 +429,8 @@ public:
     }
     ~PgStatement() override;
     char decimalSeparator() const;
+    // a number as the server writes it as text (",5", the session's decimal character)
+    std::string numberAsText(const Value& v) const;
 
     int parameterCount() const override { return int(visible_.size()); }
     std::string parameterName(int i) const override { return params_[visible_[std::size_t(i - 1)]]; }
@@ -454,7 +456,7 @@ public:
             binary_.erase(k);
             // a number where the statement takes a text is written as the server writes it
             if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
-                std::replace(values_[k].begin(), values_[k].end(), '.', decimalSeparator());
+                values_[k] = numberAsText(v);
         }
     }
     void clearBindings() override
@@ -1253,7 +1255,8 @@ public:
         if (guarded) simple("RELEASE SAVEPOINT fv_prepare");
         const std::string upper = asciiUpper(sql);
         const bool clock = verb == "INSERT" || upper.find("ORA_SYSDATE(") != std::string::npos ||
-                           upper.find("TO_CHAR(") != std::string::npos;
+                           upper.find("TO_CHAR(") != std::string::npos ||
+                           upper.find("NEXT_DAY(") != std::string::npos;
         auto calls = calls_.find(sql);
         std::unique_ptr<EngineStatement> st =
             std::make_unique<PgStatement>(*this, name, verb, ph.sql, std::move(ph.names), std::move(d), clock,
@@ -1702,6 +1705,14 @@ char PgStatement::decimalSeparator() const
 std::uint64_t PgStatement::connectionOf(const PgEngine& e)
 {
     return e.connections();
+}
+
+std::string PgStatement::numberAsText(const Value& v) const
+{
+    if (e_.session()) return toText(v, e_.session()->nls());
+    std::string out = textOf(v);
+    std::replace(out.begin(), out.end(), '.', decimalSeparator());
+    return out;
 }
 
 PgStatement::~PgStatement()

@@ -219,6 +219,10 @@ EXCEPTION WHEN datetime_field_overflow THEN
   RETURN false;
 END$$
 --;
+-- a literal or a NULL tested, which has no type of its own
+CREATE OR REPLACE FUNCTION ora.nvl2(a text, b anycompatible, c anycompatible) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a IS NULL THEN c ELSE b END'
+--;
 CREATE OR REPLACE FUNCTION ora.to_date(v text, f text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
 DECLARE d timestamp; g text; nd text; nm text; y integer; now integer; rr boolean; yy boolean;
 BEGIN
@@ -387,18 +391,134 @@ BEGIN
   RETURN ora.ora_to_char_named(v, f, regexp_replace(p, '^[^=]*=', ''));
 END$$
 --;
+-- the server writes 0.5 as ",5" and -0.5 as "-,5"
 CREATE OR REPLACE FUNCTION ora.to_char(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT replace(trim_scale(v)::text, '.', ',')$$
+$$SELECT regexp_replace(replace(trim_scale(v)::text, '.', ','), '^(-?)0,', '\1,')$$
 --;
 CREATE OR REPLACE FUNCTION ora.to_char(v text) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT v'
 --;
 CREATE OR REPLACE FUNCTION ora.trunc(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$SELECT date_trunc('day', v)$$
 --;
+-- The start of the unit of a date format that v falls in (Sunday starts the week, as the ERP's
+-- territory counts it; IW and the ISO year start on Monday)
+CREATE OR REPLACE FUNCTION ora.ora_date_unit(v timestamp, u text) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE
+AS $$
+DECLARE d date := v::date; y integer := extract(year FROM v); m integer := extract(month FROM v);
+BEGIN
+  IF u IN ('DD', 'DDD', 'J') THEN RETURN d;
+  ELSIF u IN ('MM', 'MON', 'MONTH', 'RM') THEN RETURN make_date(y, m, 1);
+  ELSIF u IN ('YYYY', 'YEAR', 'SYYYY', 'SYEAR', 'YYY', 'YY', 'Y') THEN RETURN make_date(y, 1, 1);
+  ELSIF u = 'Q' THEN RETURN make_date(y, (m - 1) / 3 * 3 + 1, 1);
+  ELSIF u IN ('CC', 'SCC') THEN RETURN make_date((y - 1) / 100 * 100 + 1, 1, 1);
+  ELSIF u IN ('DAY', 'DY', 'D') THEN RETURN d - extract(dow FROM d)::integer;
+  ELSIF u = 'IW' THEN RETURN d - (extract(isodow FROM d)::integer - 1);
+  ELSIF u = 'WW' THEN RETURN d - (d - make_date(y, 1, 1)) % 7;
+  ELSIF u = 'W' THEN RETURN d - (extract(day FROM d)::integer - 1) % 7;
+  ELSIF u IN ('IYYY', 'IY', 'I') THEN
+    RETURN date_trunc('week', make_date(extract(isoyear FROM d)::integer, 1, 4));
+  END IF;
+  RAISE EXCEPTION 'ORA-01821: date format not recognized';
+END$$
+--;
+-- TRUNC and ROUND of a date by a format: ROUND goes up from the unit's middle (the 16th of a month,
+-- July of a year, noon of a day, Wednesday noon of a week)
+CREATE OR REPLACE FUNCTION ora.ora_trunc_date(v timestamp, f text, r boolean) RETURNS timestamp
+LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE u text := upper(f); s timestamp; y integer; m integer; dom integer; pos integer;
+BEGIN
+  IF v IS NULL OR f IS NULL THEN RETURN NULL; END IF;
+  IF u IN ('HH', 'HH12', 'HH24', 'MI') THEN
+    IF r THEN v := v + CASE WHEN u = 'MI' THEN interval '30 seconds' ELSE interval '30 minutes' END; END IF;
+    RETURN date_trunc(CASE WHEN u = 'MI' THEN 'minute' ELSE 'hour' END, v);
+  END IF;
+  s := ora.ora_date_unit(v, u);
+  IF NOT r THEN RETURN s; END IF;
+  y := extract(year FROM v); m := extract(month FROM v); dom := extract(day FROM v);
+  IF u IN ('DD', 'DDD', 'J') THEN RETURN ora.ora_date_unit(v + interval '12 hours', u);
+  ELSIF u IN ('DAY', 'DY', 'D', 'IW', 'WW', 'W') THEN RETURN ora.ora_date_unit(v + interval '84 hours', u);
+  ELSIF u IN ('MM', 'MON', 'MONTH', 'RM') THEN
+    IF dom >= 16 THEN RETURN s + interval '1 month'; END IF;
+  ELSIF u = 'Q' THEN
+    pos := (m - 1) % 3;
+    IF pos = 2 OR (pos = 1 AND dom >= 16) THEN RETURN s + interval '3 months'; END IF;
+  ELSIF u IN ('CC', 'SCC') THEN
+    IF (y - 1) % 100 + 1 >= 51 THEN RETURN s + interval '100 years'; END IF;
+  ELSIF u IN ('IYYY', 'IY', 'I') THEN
+    IF m >= 7 THEN RETURN date_trunc('week', make_date(y + 1, 1, 4)); END IF;
+  ELSIF m >= 7 THEN
+    RETURN s + interval '1 year';
+  END IF;
+  RETURN s;
+END$$
+--;
 CREATE OR REPLACE FUNCTION ora.trunc(v timestamp, f text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
-$$SELECT date_trunc(CASE upper(f) WHEN 'MM' THEN 'month' WHEN 'MON' THEN 'month' WHEN 'MONTH' THEN 'month'
-  WHEN 'YYYY' THEN 'year' WHEN 'YEAR' THEN 'year' WHEN 'Q' THEN 'quarter' WHEN 'HH' THEN 'hour'
-  WHEN 'HH24' THEN 'hour' WHEN 'MI' THEN 'minute' ELSE 'day' END, v)$$
+'SELECT ora.ora_trunc_date(v, f, false)'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$SELECT date_trunc('day', v + interval '12 hours')$$
+--;
+CREATE OR REPLACE FUNCTION ora.round(v timestamp, f text) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ora_trunc_date(v, f, true)'
+--;
+-- whole months where both days are the same or both the last of their months, else the rest in
+-- months of 31 days, time of day included
+CREATE OR REPLACE FUNCTION ora.months_between(a timestamp, b timestamp) RETURNS numeric LANGUAGE sql
+IMMUTABLE AS $$
+SELECT CASE WHEN extract(day FROM a) = extract(day FROM b)
+    OR (a::date = (date_trunc('month', a) + interval '1 month - 1 day')::date
+      AND b::date = (date_trunc('month', b) + interval '1 month - 1 day')::date)
+  THEN (extract(year FROM a) - extract(year FROM b)) * 12 + extract(month FROM a) - extract(month FROM b)
+  ELSE round((extract(year FROM a) - extract(year FROM b)) * 12 + extract(month FROM a) - extract(month FROM b)
+    + (extract(day FROM a) - extract(day FROM b)
+       + extract(epoch FROM (a - date_trunc('day', a)) - (b - date_trunc('day', b))) / 86400) / 31, 14) END$$
+--;
+-- the first day after v of the weekday named in the session's date language (the full name or its
+-- abbreviation; letters after a valid abbreviation are ignored), keeping the time of day
+CREATE OR REPLACE FUNCTION ora.next_day(v timestamp, name text) RETURNS timestamp LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  l text := upper(btrim(coalesce(nullif(current_setting('fv.date_language', true), ''), 'PORTUGUESE')));
+  days text[]; abbr text[]; n text := upper(ltrim(name)); w integer; best integer := 0; ahead integer;
+BEGIN
+  IF v IS NULL OR name IS NULL THEN RETURN NULL; END IF;
+  IF l IN ('PORTUGUESE', 'BRAZILIAN PORTUGUESE', 'PTB', 'PT') THEN
+    days := ARRAY['DOMINGO', 'SEGUNDA-FEIRA', 'TERÇA-FEIRA', 'QUARTA-FEIRA', 'QUINTA-FEIRA', 'SEXTA-FEIRA',
+      'SÁBADO'];
+    abbr := ARRAY['DOM', 'SEG', 'TER', 'QUA', 'QUI', 'SEX', 'SÁB'];
+  ELSIF l IN ('ENGLISH', 'AMERICAN', 'US', 'GB') THEN
+    days := ARRAY['SUNDAY', 'MONDAY', 'TUESDAY', 'WEDNESDAY', 'THURSDAY', 'FRIDAY', 'SATURDAY'];
+    abbr := ARRAY['SUN', 'MON', 'TUE', 'WED', 'THU', 'FRI', 'SAT'];
+  ELSIF l IN ('SPANISH', 'LATIN AMERICAN SPANISH', 'MEXICAN SPANISH', 'E', 'ESA', 'ESM') THEN
+    days := ARRAY['DOMINGO', 'LUNES', 'MARTES', 'MIÉRCOLES', 'JUEVES', 'VIERNES', 'SÁBADO'];
+    abbr := ARRAY['DOM', 'LUN', 'MAR', 'MIÉ', 'JUE', 'VIE', 'SÁB'];
+  ELSE
+    RAISE EXCEPTION 'ORA-12702: invalid NLS parameter string used in SQL function';
+  END IF;
+  FOR k IN 1..7 LOOP
+    IF starts_with(n, days[k]) AND length(days[k]) > best THEN w := k; best := length(days[k]); END IF;
+    IF starts_with(n, abbr[k]) AND length(abbr[k]) > best THEN w := k; best := length(abbr[k]); END IF;
+  END LOOP;
+  IF w IS NULL THEN RAISE EXCEPTION 'ORA-01846: not a valid day of the week'; END IF;
+  ahead := (w - 1 - extract(dow FROM v)::integer + 7) % 7;
+  RETURN v + (CASE WHEN ahead = 0 THEN 7 ELSE ahead END) * interval '1 day';
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_extract(f text, v timestamp) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF f IS NULL OR v IS NULL THEN RETURN NULL; END IF;
+  CASE upper(f)
+    WHEN 'YEAR' THEN RETURN extract(year FROM v);
+    WHEN 'MONTH' THEN RETURN extract(month FROM v);
+    WHEN 'DAY' THEN RETURN extract(day FROM v);
+    WHEN 'HOUR' THEN RETURN extract(hour FROM v);
+    WHEN 'MINUTE' THEN RETURN extract(minute FROM v);
+    WHEN 'SECOND' THEN RETURN floor(extract(second FROM v));
+    ELSE RAISE EXCEPTION 'ORA-30076: invalid extract field for extract source';
+  END CASE;
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_extract(f text, v text) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.ora_extract(f, ora.ora_as_date(v))'
 --;
 CREATE OR REPLACE FUNCTION ora.add_months(v timestamp, n numeric) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$SELECT CASE WHEN date_trunc('day', v) = date_trunc('month', v) + interval '1 month' - interval '1 day'
@@ -410,9 +530,11 @@ CREATE OR REPLACE FUNCTION ora.last_day(v timestamp) RETURNS timestamp LANGUAGE 
 $$SELECT date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v))$$
 --;
 CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(CASE WHEN n < 1 THEN NULL
-  WHEN p < 0 THEN CASE WHEN -p > length(s) THEN NULL ELSE substring(s FROM length(s) + p::integer + 1 FOR n::integer) END
-  ELSE substring(s FROM greatest(p::integer, 1) FOR n::integer) END, '')$$
+$$SELECT nullif(CASE WHEN trunc(n) < 1 THEN NULL
+  WHEN trunc(p) < 0 THEN CASE WHEN -trunc(p) > length(s) THEN NULL
+    ELSE substring(s FROM length(s) + trunc(p)::integer + 1 FOR least(trunc(n), 2147483647)::integer) END
+  ELSE substring(s FROM greatest(least(trunc(p), 2147483647)::integer, 1) FOR least(trunc(n), 2147483647)::integer)
+  END, '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
 'SELECT ora.substr(s, p, length(s))'
@@ -423,22 +545,83 @@ CREATE OR REPLACE FUNCTION ora.substr(s text, p integer, n integer) RETURNS text
 CREATE OR REPLACE FUNCTION ora.substr(s text, p integer) RETURNS text LANGUAGE sql IMMUTABLE AS
 'SELECT ora.substr(s, p::numeric, length(s))'
 --;
+-- a number where a text stands is the number as the server writes it
+CREATE OR REPLACE FUNCTION ora.substr(s numeric, p numeric, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.substr(ora.to_char(s), p, n)'
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s numeric, p numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.substr(ora.to_char(s), p)'
+--;
+CREATE OR REPLACE FUNCTION ora.length(v numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT length(ora.to_char(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.upper(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.lower(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT ora.to_char(v)'
+--;
+CREATE OR REPLACE FUNCTION ora.initcap(v numeric) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT ora.to_char(v)'
+--;
+-- and a date where a text stands is the date in the session's format
+CREATE OR REPLACE FUNCTION ora.length(v timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT length(ora.to_char(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s timestamp, p numeric, n numeric) RETURNS text LANGUAGE sql STABLE AS
+'SELECT ora.substr(ora.to_char(s), p, n)'
+--;
+CREATE OR REPLACE FUNCTION ora.substr(s timestamp, p numeric) RETURNS text LANGUAGE sql STABLE AS
+'SELECT ora.substr(ora.to_char(s), p)'
+--;
+CREATE OR REPLACE FUNCTION ora.upper(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+'SELECT upper(ora.to_char(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.lower(v timestamp) RETURNS text LANGUAGE sql STABLE AS
+'SELECT lower(ora.to_char(v))'
+--;
 CREATE OR REPLACE FUNCTION ora.instr(s text, t text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT strpos(s, t)'
 --;
+-- from the p-th character (from the end where p is negative, which searches backwards; 0 finds
+-- nothing), the n-th occurrence
 CREATE OR REPLACE FUNCTION ora.instr(s text, t text, p numeric, n numeric DEFAULT 1) RETURNS numeric
 LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE at integer := p::integer - 1; found integer;
+DECLARE at integer; found integer; len integer; tl integer; seen integer := 0;
 BEGIN
   IF s IS NULL OR t IS NULL OR p IS NULL OR n IS NULL THEN RETURN NULL; END IF;
-  IF p < 1 OR n < 1 THEN RAISE EXCEPTION 'ORA-06502: PL/SQL: numeric or value error (INSTR from the end)'; END IF;
-  FOR k IN 1..n::integer LOOP
-    found := strpos(substr(s, at + 1), t);
-    IF found = 0 THEN RETURN 0; END IF;
-    at := at + found;
+  IF trunc(n) < 1 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(n); END IF;
+  IF trunc(p) = 0 THEN RETURN 0; END IF;
+  len := length(s);
+  IF p > 0 THEN
+    IF p > len THEN RETURN 0; END IF;
+    at := trunc(p)::integer - 1;
+    FOR k IN 1..least(trunc(n), len + 1)::integer LOOP
+      found := strpos(substr(s, at + 1), t);
+      IF found = 0 THEN RETURN 0; END IF;
+      at := at + found;
+    END LOOP;
+    RETURN at;
+  END IF;
+  IF len + trunc(p) + 1 < 1 THEN RETURN 0; END IF;
+  tl := length(t);
+  FOR i IN REVERSE (len + trunc(p) + 1)::integer..1 LOOP
+    IF substr(s, i, tl) = t THEN
+      seen := seen + 1;
+      IF seen >= n THEN RETURN i; END IF;
+    END IF;
   END LOOP;
-  RETURN at;
+  RETURN 0;
 END$$
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s numeric, t text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT strpos(ora.to_char(s), t)'
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s numeric, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT strpos(ora.to_char(s), ora.to_char(t))'
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s text, t numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT strpos(s, ora.to_char(t))'
+--;
+CREATE OR REPLACE FUNCTION ora.instr(s numeric, t text, p numeric, n numeric DEFAULT 1) RETURNS numeric
+LANGUAGE sql IMMUTABLE AS 'SELECT ora.instr(ora.to_char(s), t, p, n)'
 --;
 CREATE OR REPLACE FUNCTION ora.ora_trim(side text, c text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT nullif(CASE side WHEN 'LEADING' THEN ltrim(v, c) WHEN 'TRAILING' THEN rtrim(v, c) ELSE btrim(v, c) END,
@@ -447,14 +630,145 @@ $$SELECT nullif(CASE side WHEN 'LEADING' THEN ltrim(v, c) WHEN 'TRAILING' THEN r
 CREATE OR REPLACE FUNCTION ora.ora_trim(side text, v text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT ora.ora_trim(side, ' ', v)$$
 --;
+-- LPAD and RPAD: a width below one is NULL, a fraction is cut, and no text grows beyond 32767
+-- characters, the longest text of the server's SQL
+CREATE OR REPLACE FUNCTION ora.lpad(v text, n numeric, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(pg_catalog.lpad(v, least(trunc(n), 32767)::integer, p), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.lpad(v text, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT ora.lpad(v, n, ' ')$$
+--;
+CREATE OR REPLACE FUNCTION ora.lpad(v text, n integer, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(pg_catalog.lpad(v, least(n, 32767), p), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.lpad(v text, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(pg_catalog.lpad(v, least(n, 32767), ' '), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.rpad(v text, n numeric, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(pg_catalog.rpad(v, least(trunc(n), 32767)::integer, p), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.rpad(v text, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT ora.rpad(v, n, ' ')$$
+--;
+CREATE OR REPLACE FUNCTION ora.rpad(v text, n integer, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(pg_catalog.rpad(v, least(n, 32767), p), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.rpad(v text, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(pg_catalog.rpad(v, least(n, 32767), ' '), '')$$
+--;
 CREATE OR REPLACE FUNCTION ora.lpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
-IMMUTABLE AS $$SELECT nullif(lpad(ora.to_char(v), n::integer, p), '')$$
+IMMUTABLE AS $$SELECT ora.lpad(ora.to_char(v), n, p)$$
 --;
 CREATE OR REPLACE FUNCTION ora.rpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
-IMMUTABLE AS $$SELECT nullif(rpad(ora.to_char(v), n::integer, p), '')$$
+IMMUTABLE AS $$SELECT ora.rpad(ora.to_char(v), n, p)$$
+--;
+CREATE OR REPLACE FUNCTION ora.translate(s text, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT nullif(pg_catalog.translate(s, f, t), '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.translate(s numeric, f text, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+$$SELECT ora.translate(ora.to_char(s), f, t)$$
+--;
+-- numbers of the server's functions given as texts, read by the session's decimal character; the
+-- places of ROUND and TRUNC cut to a whole number
+CREATE OR REPLACE FUNCTION ora.abs(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT abs(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.ceil(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ceil(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.floor(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT floor(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.sign(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT sign(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v text, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(v), trunc(n)::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v text, n integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(ora.ora_as_number(v), n)'
+--;
+CREATE OR REPLACE FUNCTION ora.round(v numeric, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT round(v, trunc(n)::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v text, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(ora.ora_as_number(v), trunc(n)::integer)'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v text, n integer) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(ora.ora_as_number(v), n)'
+--;
+CREATE OR REPLACE FUNCTION ora.trunc(v numeric, n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT trunc(v, trunc(n)::integer)'
+--;
+-- the square root of a negative number and the logarithm of one not above zero are out of range
+CREATE OR REPLACE FUNCTION ora.sqrt(v numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF v < 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(v); END IF;
+  RETURN pg_catalog.sqrt(v);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.sqrt(v double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.sqrt(v::numeric)'
+--;
+CREATE OR REPLACE FUNCTION ora.sqrt(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.sqrt(ora.ora_as_number(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.ln(v numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF v <= 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(v); END IF;
+  RETURN pg_catalog.ln(v);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ln(v double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT ora.ln(v::numeric)'
+--;
+CREATE OR REPLACE FUNCTION ora.log(b numeric, v numeric) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF b <= 0 OR b = 1 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(b); END IF;
+  IF v <= 0 THEN RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(v); END IF;
+  RETURN round(pg_catalog.log(b, v), 15);
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.log(b double precision, v double precision) RETURNS numeric LANGUAGE sql
+IMMUTABLE AS 'SELECT ora.log(b::numeric, v::numeric)'
+--;
+-- a date given as a text is read in the session's format
+CREATE OR REPLACE FUNCTION ora.last_day(v text) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.last_day(ora.ora_as_date(v))'
+--;
+CREATE OR REPLACE FUNCTION ora.add_months(v text, n numeric) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.add_months(ora.ora_as_date(v), n)'
+--;
+CREATE OR REPLACE FUNCTION ora.months_between(a text, b text) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.months_between(ora.ora_as_date(a), ora.ora_as_date(b))'
+--;
+CREATE OR REPLACE FUNCTION ora.months_between(a timestamp, b text) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.months_between(a, ora.ora_as_date(b))'
+--;
+CREATE OR REPLACE FUNCTION ora.months_between(a text, b timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+'SELECT ora.months_between(ora.ora_as_date(a), b)'
+--;
+CREATE OR REPLACE FUNCTION ora.next_day(v text, name text) RETURNS timestamp LANGUAGE sql STABLE AS
+'SELECT ora.next_day(ora.ora_as_date(v), name)'
+--;
+-- MOD(m, 0) is m; otherwise the remainder takes the sign of m
+CREATE OR REPLACE FUNCTION ora.mod(a integer, b integer) RETURNS integer LANGUAGE sql IMMUTABLE AS
+'SELECT CASE WHEN b = 0 THEN a ELSE pg_catalog.mod(a, b) END'
+--;
+CREATE OR REPLACE FUNCTION ora.mod(a bigint, b bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS
+'SELECT CASE WHEN b = 0 THEN a ELSE pg_catalog.mod(a, b) END'
+--;
+CREATE OR REPLACE FUNCTION ora.mod(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+'SELECT CASE WHEN b = 0 THEN a ELSE pg_catalog.mod(a, b) END'
 --;
 CREATE OR REPLACE FUNCTION ora.mod(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
-'SELECT mod(ora.ora_as_number(a), b)'
+'SELECT ora.mod(ora.ora_as_number(a), b)'
 --;
 -- a number LIKE a pattern is the number as the server writes it as text
 CREATE OR REPLACE FUNCTION ora.ora_like(v numeric, p text) RETURNS boolean LANGUAGE sql IMMUTABLE AS
@@ -478,6 +792,12 @@ $$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, 
 --;
 CREATE OR REPLACE FUNCTION ora.replace(s text, t text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT nullif(CASE WHEN t IS NULL OR t = '' THEN s ELSE pg_catalog.replace(s, t, coalesce(r, '')) END, '')$$
+--;
+CREATE OR REPLACE FUNCTION ora.replace(s numeric, t text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.replace(ora.to_char(s), t)'
+--;
+CREATE OR REPLACE FUNCTION ora.replace(s numeric, t text, r text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.replace(ora.to_char(s), t, r)'
 --;
 -- SUM and AVG of texts read each as a number by the session's decimal character
 CREATE OR REPLACE FUNCTION ora.ora_sum_text(s numeric, v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -518,7 +838,68 @@ IMMUTABLE AS 'SELECT v'
 CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v text, t timestamp) RETURNS timestamp LANGUAGE sql STABLE AS
 'SELECT ora.ora_as_date(v)'
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 9'
+-- a number and a date do not meet
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v numeric, t timestamp) RETURNS timestamp LANGUAGE plpgsql
+IMMUTABLE AS $$BEGIN RAISE EXCEPTION 'ORA-00932: inconsistent datatypes: expected DATE got NUMBER'; END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_as_type_of(v timestamp, t numeric) RETURNS numeric LANGUAGE plpgsql
+IMMUTABLE AS $$BEGIN RAISE EXCEPTION 'ORA-00932: inconsistent datatypes: expected NUMBER got DATE'; END$$
+--;
+-- GREATEST and LEAST of two values of one type (the rewrite converts the others to the first's):
+-- NULL where either is NULL, which PostgreSQL's own skip
+CREATE OR REPLACE FUNCTION ora.ora_greatest(a anycompatible, b anycompatible) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE GREATEST(a, b) END'
+--;
+CREATE OR REPLACE FUNCTION ora.ora_least(a anycompatible, b anycompatible) RETURNS anycompatible
+LANGUAGE sql IMMUTABLE AS 'SELECT CASE WHEN a IS NULL OR b IS NULL THEN NULL ELSE LEAST(a, b) END'
+--;
+-- CHR and ASCII as the embedded engine's: codes 128 to 159 are the Windows Latin-1 code page's,
+-- larger ones (from 256) the bytes of one UTF-8 character. A text cannot hold CHR(0) here.
+CREATE OR REPLACE FUNCTION ora.ora_cp1252() RETURNS integer[] LANGUAGE sql IMMUTABLE AS
+$$SELECT ARRAY[8364, 129, 8218, 402, 8222, 8230, 8224, 8225, 710, 8240, 352, 8249, 338, 141, 381, 143, 144, 8216,
+  8217, 8220, 8221, 8226, 8211, 8212, 732, 8482, 353, 8250, 339, 157, 382, 376]$$
+--;
+CREATE OR REPLACE FUNCTION ora.chr(n numeric) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE c bigint; b bytea := ''::bytea; r text;
+BEGIN
+  IF n IS NULL THEN RETURN NULL; END IF;
+  IF trunc(n) < 0 OR trunc(n) > 4294967295 THEN
+    RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(n);
+  END IF;
+  c := trunc(n);
+  IF c = 0 THEN
+    RAISE EXCEPTION 'ORA-03001: unimplemented feature (CHR(0): a text holding a NUL character, on a shared server)';
+  END IF;
+  IF c < 128 OR c BETWEEN 160 AND 255 THEN RETURN pg_catalog.chr(c::integer); END IF;
+  IF c < 160 THEN RETURN pg_catalog.chr((ora.ora_cp1252())[c - 127]); END IF;
+  WHILE c > 0 LOOP
+    b := set_byte('\x00'::bytea, 0, (c % 256)::integer) || b;
+    c := c / 256;
+  END LOOP;
+  BEGIN
+    r := convert_from(b, 'UTF8');
+  EXCEPTION WHEN character_not_in_repertoire OR untranslatable_character THEN
+    r := NULL;
+  END;
+  IF r IS NULL OR length(r) <> 1 THEN
+    RAISE EXCEPTION 'ORA-01428: argument ''%'' is out of range', ora.to_char(n);
+  END IF;
+  RETURN r;
+END$$
+--;
+CREATE OR REPLACE FUNCTION ora.chr(n integer) RETURNS text LANGUAGE sql IMMUTABLE AS 'SELECT ora.chr(n::numeric)'
+--;
+CREATE OR REPLACE FUNCTION ora.chr(n text) RETURNS text LANGUAGE sql IMMUTABLE AS
+'SELECT ora.chr(ora.ora_as_number(n))'
+--;
+CREATE OR REPLACE FUNCTION ora.ascii(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
+SELECT CASE WHEN v IS NULL OR v = '' THEN NULL
+  WHEN pg_catalog.ascii(v) < 128 OR pg_catalog.ascii(v) BETWEEN 160 AND 255 THEN pg_catalog.ascii(v)
+  WHEN array_position(ora.ora_cp1252(), pg_catalog.ascii(v)) IS NOT NULL
+    THEN 127 + array_position(ora.ora_cp1252(), pg_catalog.ascii(v))
+  ELSE ('x' || lpad(encode(convert_to(left(v, 1), 'UTF8'), 'hex'), 8, '0'))::bit(32)::bigint END$$
+--;
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 10'
 )sql";
 
 } // namespace
@@ -526,7 +907,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 9;
+    return 10;
 }
 
 std::vector<std::string> postgresFunctions()

@@ -292,6 +292,10 @@ void Session::bindAll(EngineStatement& st, const Binds& binds) const
         if (!v && positional < binds.positionalCount()) v = &binds.positional(positional++);
         if (!v)
             throw DatabaseError(1008, "not all variables bound (" + (name.empty() ? "?" : ":" + name) + ")");
+        // a text that is no UTF-8 cannot reach the shared server: refused alike on every engine
+        if (v->isText() && invalidUtf8At(v->text()) != std::string_view::npos)
+            throw DatabaseError(29275,
+                                "partial multibyte character (" + (name.empty() ? "?" : ":" + name) + ")");
         st.bind(i, v->type() == ValueType::Real ? boundNumber(v->real()) : *v);
     }
 }
