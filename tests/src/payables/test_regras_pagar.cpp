@@ -441,4 +441,43 @@ TEST_F(PayableRules, ASplitTableSplitsWhatTheLinesLeaveUnderTheRightToAdd)
               1);
 }
 
+// The origin buttons that may be chosen, as their values ("-": the whole group disabled).
+QString origensHabilitadas(TF_Titulo_Pagar_Detalhe& d)
+{
+    TDBRadioGroup& g = *d.RG_Origem;
+    if (!g.isEnabled()) return u"-"_s;
+    QString v;
+    for (int i = 0; i < g.Values.size(); ++i)
+        if (g.Buttons(i)->isEnabled()) v += g.Values.at(i);
+    return v;
+}
+
+TEST_F(PayableRules, SavingBeforeACostLineKeepsTheOriginsTheShowingLocked)
+{
+    // on the trip road the list is hidden: the origin group is as the showing left it, whatever the
+    // saves and edits the cost tab makes before its line opens
+    const struct
+    {
+        const char* origem;
+        QString habilitadas;
+    } casos[] = {{"A", u"-"_s}, {"O", u"-"_s}, {"D", u"MTDP"_s}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origem);
+        executa(std::string("UPDATE NIMBO_FIN.TITULO_PAGAR SET ORIGEM = '") + c.origem +
+                "' WHERE SEQUENCIAL_TITULO_PAGAR = :S");
+        naDetalhe([&](TForm&) {
+            EXPECT_EQ(origensHabilitadas(*detalhe), c.habilitadas);
+            Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Custo"_s,
+                             [&](TForm&) { F_Titulo_Pagar_Detalhe_Custo->EndModal(mrCancel); });
+            detalhe->b_adiciona->Click();
+            Script.Verify();
+            EXPECT_EQ(origensHabilitadas(*detalhe), c.habilitadas);
+            // a click on "Outras Despesas" changes an origin only where the group lets it
+            detalhe->RG_Origem->Buttons(3)->click();
+            EXPECT_EQ(lista->Q_TituloPagar->FieldByName(u"ORIGEM"_s).AsString(),
+                      c.habilitadas == u"-"_s ? QString::fromLatin1(c.origem) : u"D"_s);
+        });
+    }
+}
+
 } // namespace

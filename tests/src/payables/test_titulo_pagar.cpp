@@ -265,6 +265,98 @@ TEST_F(Payables, NetValueOnTheWorkstationDate)
     lista->Q_TituloPagar->Cancel();
 }
 
+TEST_F(Payables, ThePaymentColumnsNameOneBankAgencyAccountAndDocumentOrSayDiverse)
+{
+    const double chave =
+        chaveOnde("DATA_BAIXA IS NULL AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.PAGAMENTO_TITULO P "
+                  "WHERE P.SEQUENCIAL_TITULO_PAGAR = TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR)");
+    ASSERT_GT(chave, 0);
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (990001, 1, '3124', 'BB CENTRO');
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (990002, 1, '0611', 'BB SUL');
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (990003, 237, '3124', 'BRADESCO CENTRO');
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (990001, 1, 990001, '1000', 'BB CENTRO');
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (990002, 2, 990002, '1000', 'BB SUL');
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (990003, 1, 990003, '2000', 'BRADESCO');
+)");
+    // a payment through the account, in a movement with that document
+    int movimento = 990000;
+    auto pagamento = [&](int conta, const char* documento) {
+        ++movimento;
+        const std::string m = std::to_string(movimento);
+        session->execute(
+            "INSERT INTO NIMBO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO, SEQUENCIAL_CONTA_CORRENTE, "
+            "CODIGO_EMPRESA, DATA_MOVIMENTO, CODIGO_HISTORICO_BANCARIO, TIPO_MOVIMENTO, VALOR, DOCUMENTO, "
+            "USUARIO_CRIACAO, DATA_CRIACAO) SELECT " +
+            m + ", " + std::to_string(conta) + ", 1, SYSDATE, MIN(CODIGO_HISTORICO_BANCARIO), 'D', 10, '" +
+            documento + "', 'NIMBO', SYSDATE FROM NIMBO_FIN.HISTORICO_BANCARIO");
+        session->execute(
+            "INSERT INTO NIMBO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, "
+            "DATA, VALOR, SEQUENCIAL_MOVIMENTO_BANCARIO) VALUES (" +
+            m + ", " + std::to_string(qint64(chave)) + ", SYSDATE, 10, " + m + ")");
+    };
+    const struct
+    {
+        const char* caso;
+        std::vector<std::pair<int, const char*>> pagamentos;
+        const char* banco;
+        const char* agencia;
+        const char* conta;
+        const char* documento;
+    } casos[] = {
+        {"one payment", {{990001, "CHQ 10"}}, "1", "3124", "1000", "(D) CHQ 10"},
+        // one bank through two agencies, one account number at both, one document in two movements
+        {"two agencies of one bank",
+         {{990001, "CHQ 10"}, {990002, "CHQ 10"}},
+         "1",
+         "DIVERSAS",
+         "1000",
+         "(D) CHQ 10"},
+        // one agency number at two banks
+        {"two banks", {{990001, "CHQ 10"}, {990003, "CHQ 11"}}, "DIVERSOS", "3124", "DIVERSAS", "DIVERSOS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        session->execute("DELETE FROM NIMBO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                         std::to_string(qint64(chave)));
+        for (const auto& [conta, documento] : c.pagamentos)
+            pagamento(conta, documento);
+        abreComoDetalheDoAdiantamento(chave);
+        ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
+        EXPECT_EQ(campo("CODIGO_BANCO_PAGAMENTO").AsString(), QString::fromLatin1(c.banco));
+        EXPECT_EQ(campo("CODIGO_AGENCIA_PAGAMENTO").AsString(), QString::fromLatin1(c.agencia));
+        EXPECT_EQ(campo("NUMERO_CONTA_PAGAMENTO").AsString(), QString::fromLatin1(c.conta));
+        EXPECT_EQ(campo("DOCUMENTO_PAGAMENTO").AsString(), QString::fromLatin1(c.documento));
+    }
+}
+
+TEST_F(Payables, AContractsPayableTakesTheRateOfTheContractsLinkedByItsKey)
+{
+    const double chave = chaveOnde("CODIGO_INDICE <> (SELECT MOEDA_NACIONAL FROM NIMBO.CONFIG_NIMBO)");
+    ASSERT_GT(chave, 0);
+    const std::string k = std::to_string(qint64(chave));
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_PAGAR SET ORIGEM = 'T', ID_CONTRATO_CAMBIO = NULL, VALOR = 1000 "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = " +
+        k);
+    session->execute("INSERT INTO NIMBO_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, SEQUENCIAL_TITULO_PAGAR, "
+                     "VALOR_CAMBIO) VALUES (990001, " +
+                     k + ", 5.1234)");
+    abreComoDetalheDoAdiantamento(chave);
+    ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(campo("VALOR_CAMBIO").AsFloat(), 5.1234);
+    EXPECT_DOUBLE_EQ(campo("VALOR_TITULO").AsFloat(), 5123.4);
+    EXPECT_EQ(campo("CONTRATO_CAMBIO").AsInteger(), 1);
+    // a second contract: still one row, at the latest contract's rate
+    session->execute("INSERT INTO NIMBO_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, SEQUENCIAL_TITULO_PAGAR, "
+                     "VALOR_CAMBIO) VALUES (990002, " +
+                     k + ", 5.2)");
+    abreComoDetalheDoAdiantamento(chave);
+    ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(campo("VALOR_CAMBIO").AsFloat(), 5.2);
+    EXPECT_EQ(campo("CONTRATO_CAMBIO").AsInteger(), 2);
+}
+
 TEST_F(Payables, RoundsToCentsWithHalvesToEven)
 {
     const struct
