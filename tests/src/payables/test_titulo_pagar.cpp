@@ -8,10 +8,12 @@
 #include "platform/report/Report.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "src/reports/U_Preview.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
@@ -265,6 +267,33 @@ TEST_F(Payables, NetValueOnTheWorkstationDate)
     lista->Q_TituloPagar->Cancel();
 }
 
+TEST_F(Payables, TheNetValueIsShownAsComputedItsFormatRoundingIt)
+{
+    abreComoDetalheDoAdiantamento(0);
+    lista->Q_TituloPagar->Insert();
+    dataDeHoje(QDate(2026, 12, 15));
+    const struct
+    {
+        double valor, multaPercentual;
+        QString mostrado;
+    } casos[] = {
+        // overdue with a 2 % fine of 20,015: 1.020,765 is shown as the format rounds it
+        {1000.75, 2, u"1.020,77"_s},
+        {10.125, 0, u"10,13"_s},
+        {1234.56, 0, u"1.234,56"_s},
+    };
+    for (const auto& c : casos) {
+        campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(QDateTime(QDate(2026, 12, 1), QTime()));
+        campo("VALOR").SetAsFloat(c.valor);
+        campo("MULTA").SetAsFloat(0);
+        campo("JUROS_MULTA").SetAsFloat(c.multaPercentual);
+        detalhe->dbMultaPercExit(detalhe->dbMultaPerc);
+        EXPECT_EQ(campo("VALOR_LIQUIDO").DisplayText(), c.mostrado) << c.valor;
+        EXPECT_EQ(detalhe->DBText_Liquido->text(), c.mostrado) << c.valor;
+    }
+    lista->Q_TituloPagar->Cancel();
+}
+
 TEST_F(Payables, ThePaymentColumnsNameOneBankAgencyAccountAndDocumentOrSayDiverse)
 {
     const double chave =
@@ -355,6 +384,58 @@ TEST_F(Payables, AContractsPayableTakesTheRateOfTheContractsLinkedByItsKey)
     ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
     EXPECT_DOUBLE_EQ(campo("VALOR_CAMBIO").AsFloat(), 5.2);
     EXPECT_EQ(campo("CONTRATO_CAMBIO").AsInteger(), 2);
+}
+
+TEST_F(Payables, APaymentLineIsNeverLostOnlyRefusedOrFailingLoudly)
+{
+    const double chave = chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
+                                   "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND VALOR > 100");
+    ASSERT_GT(chave, 0);
+    const std::string k = std::to_string(qint64(chave));
+    session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = " + k);
+    for (int i = 0; i < 2; ++i)
+        session->execute(
+            "INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+            "SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, "
+            "DESCRICAO_MODALIDADE, CODIGO_INDICE) VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, " +
+            k + ", 50, 237, '01', 'Crédito Conta Corrente', 1)");
+    const std::string linhas = "SELECT COUNT(*) || '/' || SUM(VALOR) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE "
+                               "WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                               k;
+    altera(chave, [&](TForm& f) {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet3);
+        // a new line could not be written: it is not begun
+        Script.Expect(mtInformation,
+                      u"A inclusão de linhas de pagamento ainda não está disponível neste sistema."_s);
+        detalhe->SpeedButton1->Click();
+        Script.Verify();
+        EXPECT_EQ(session->scalar(linhas).text(), "2/100");
+        // a line deleted first
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        detalhe->SpeedButton3->Click();
+        Script.Verify();
+        EXPECT_EQ(session->scalar(linhas).text(), "1/50");
+        // then a change of the other: its save is refused by the data layer, the dialog stays
+        QString erro;
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Modalidade"_s, [&](TForm& dialogo) {
+            detalhe->Q_Titulo_Modalidade->FieldByName(u"VALOR"_s).SetAsFloat(75);
+            Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+                erro = static_cast<TF_Erro&>(e).Memo1->Text();
+                e.SetModalResult(mrOk);
+            });
+            vcl::testing::Click(F_Titulo_Pagar_Detalhe_Modalidade->B_Grava);
+            Script.Verify();
+            EXPECT_TRUE(dialogo.isVisible());
+            F_Titulo_Pagar_Detalhe_Modalidade->EndModal(mrCancel);
+        });
+        detalhe->SpeedButton2->Click();
+        Script.Verify();
+        EXPECT_TRUE(erro.contains(u"No SQL statement available to modify the record"_s))
+            << erro.toStdString();
+        EXPECT_EQ(session->scalar(linhas).text(), "1/50");
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
 }
 
 TEST_F(Payables, RoundsToCentsWithHalvesToEven)
