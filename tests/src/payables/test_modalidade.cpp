@@ -427,6 +427,51 @@ TEST_F(PaymentModality, PixKeysAreTypedAndCheckedOnEveryPage)
     });
 }
 
+TEST_F(PaymentModality, TheBanrisulKeyTypeLocksTheFavouredAccountOfTheCreditPage)
+{
+    const char* const edicoes[] = {"edtBanrisulBancoFornecedor", "edtBanrisulAgenciaFornecedor",
+                                   "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+                                   "edtBanrisulDigitoContaCorrenteFornecedor"};
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 41);
+        TDBRadioGroup& tipo = *d.ckb_Banrisul_tipo_chave_pix;
+        auto* pesquisa = d.findChild<TSpeedButton*>(u"btnBanrisulBancoFornecedor"_s);
+        ASSERT_TRUE(pesquisa);
+        // what the account edits and the bank search let the user do
+        auto editavel = [&] {
+            QString v;
+            for (const char* n : edicoes) {
+                auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(n));
+                v += e && !e->ReadOnly() ? u'E' : u'-';
+            }
+            return v + (pesquisa->Enabled() ? u'P' : u'-');
+        };
+        EXPECT_EQ(editavel(), u"EEEEEP"_s);
+        const struct
+        {
+            int indice;
+            QString esperado;
+        } casos[] = {{0, u"------"_s}, {4, u"EEEEEP"_s}, {2, u"------"_s},
+                     {1, u"------"_s}, {3, u"------"_s}, {4, u"EEEEEP"_s}};
+        for (const auto& c : casos) {
+            tipo.Buttons(c.indice)->click();
+            EXPECT_EQ(editavel(), c.esperado) << c.indice;
+        }
+        // with no type, or the group itself disabled, the account is typed
+        tipo.Buttons(0)->click();
+        campo("TIPO_CHAVE").Clear();
+        d.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+        EXPECT_EQ(editavel(), u"EEEEEP"_s);
+        campo("TIPO_CHAVE").SetAsString(u"01"_s);
+        d.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+        EXPECT_EQ(editavel(), u"------"_s);
+        tipo.SetEnabled(false);
+        d.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+        EXPECT_EQ(editavel(), u"EEEEEP"_s);
+        tipo.SetEnabled(true);
+    });
+}
+
 TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
 {
     const char* edicoes[] = {"ed_Codigo_Barra", "edtCodBarHSBC",      "edtCodBarBB",
