@@ -97,6 +97,13 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         fresh.dataSet = &ds;
         fresh.fieldsGeneration = ds.fieldsGeneration();
         QString text = lines.join(QLatin1Char('\n'));
+        // an object without the statement a change needs would drop the change: that is an error
+        if (text.trimmed().isEmpty()) {
+            static const char* const kinds[] = {"modify", "insert", "delete"};
+            throw EDatabaseError(QStringLiteral("%1: No SQL statement available to %2 the record")
+                                     .arg(ds.Name(), QLatin1String(kinds[kind])));
+        }
+        // a statement of comments only is written so on purpose: the change stays in the cache
         fresh.empty = onlyComments(text);
         QStringList names;
         fresh.sql = TQuery::serverText(text, &names).toStdString();

@@ -177,7 +177,7 @@ SecaoPagina boleto(const QString& s, const NomesBoleto& n)
     if (!n.cadastro.isEmpty()) banco.push_back(cadastro(n.cadastro));
     // the slip pages show the favoured bank's name in a label of their own
     banco.push_back(rotulo(n.nomeBanco, {}));
-    return {u"gbBoleto"_s + s,
+    return {u"grpBoleto"_s + s,
             u"Boleto"_s,
             {linha(u"Banco"_s, banco, u"lblRotuloBancoBoleto"_s + s),
              linha(u"Tipo Código de Barras"_s,

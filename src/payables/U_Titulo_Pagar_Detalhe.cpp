@@ -548,7 +548,9 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
         d.FieldByName(u"ID_CUSTO_TITULO_PAGAR"_s)
             .SetAsFloat(ProximaSequencia(u"NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR"_s));
         d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-        const double distribuir = Q_Total_Custo->Active() && !Q_Total_Custo->IsEmpty()
+        // the payable was saved just before, perhaps with a new value: the totals are read again
+        ReabreTotalCusto();
+        const double distribuir = !Q_Total_Custo->IsEmpty()
                                       ? Q_Total_Custo->FieldByName(u"A_DISTRIBUIR"_s).AsFloat()
                                       : Campo(u"VALOR"_s).AsFloat();
         d.FieldByName(u"VALOR"_s).SetAsFloat(distribuir);
@@ -572,13 +574,43 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
     };
     fonte(DS_Total_Custo, u"DS_Total_Custo"_s, Q_Total_Custo);
 
+    // A line shows the supplier's bank data and PIX key, or its entity's first active account (the lowest
+    // key), where its own are empty; the names repeated by M.* come second and are not read.
     consulta(
         Q_Titulo_Modalidade, u"Q_Titulo_Modalidade"_s,
         QStringLiteral(
-            R"(SELECT /*PRG #4044*/ M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR
-  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM
+            R"(SELECT /*PRG #4044*/ NVL(M.CODIGO_BANCO_FORNECEDOR, NVL(F.CODIGO_BANCO, CCE.CODIGO_BANCO)) CODIGO_BANCO_FORNECEDOR,
+       NVL(TO_CHAR(M.CODIGO_AGENCIA_FORNECEDOR), NVL(TO_CHAR(F.CODIGO_AGENCIA), TO_CHAR(CCE.AGENCIA))) CODIGO_AGENCIA_FORNECEDOR,
+       NVL(M.DIGITO_AGENCIA_FORNECEDOR, NVL(F.DIGITO_AGENCIA, CCE.DIGITO_AGENCIA)) DIGITO_AGENCIA_FORNECEDOR,
+       NVL(TO_CHAR(M.CONTA_CORRENTE_FORNECEDOR), NVL(TO_CHAR(F.CONTA_CORRENTE_FORNECEDOR), TO_CHAR(CCE.CONTA))) CONTA_CORRENTE_FORNECEDOR,
+       NVL(M.DIGITO_CONTA_FORNECEDOR, NVL(F.DIGITO_CONTA_CORRENTE, CCE.DIGITO_CONTA)) DIGITO_CONTA_FORNECEDOR,
+       NVL(M.TIPO_PESSOA_FAVORECIDO, F.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO,
+       NVL(M.TIPO_CHAVE, F.TIPO_CHAVE) TIPO_CHAVE, NVL(M.CHAVE_PIX, F.CHAVE_PIX) CHAVE_PIX,
+       M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE, BM.LEIAUTE_PAGFOR,
+       P.CODIGO CODIGO_PARAMETRO_PAG_INSS, SUBSTR(P.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS,
+       (SELECT NVL(SUM(L.VALOR), 0) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE L, NIMBO_FIN.ITEM_PAGAMENTO_ELETRONICO I
+         WHERE I.ID_TITULO_PAGAR_MODALIDADE = L.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = 'O'
+           AND L.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) VALOR_TOTAL_LIQUIDADO,
+       (SELECT NVL(SUM(L.VALOR), 0) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE L, NIMBO_FIN.ITEM_PAGAMENTO_ELETRONICO I
+         WHERE I.ID_TITULO_PAGAR_MODALIDADE = L.ID_TITULO_PAGAR_MODALIDADE AND I.RETORNO = 'R'
+           AND L.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) VALOR_TOTAL_REJEITADO,
+       (SELECT NVL(SUM(L.VALOR), 0) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE L
+         WHERE L.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR) VALOR_TOTAL_LANCADO,
+       SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 1, 12) LINHA_DIGITAVEL_BLOCO1,
+       SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 13, 12) LINHA_DIGITAVEL_BLOCO2,
+       SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 25, 12) LINHA_DIGITAVEL_BLOCO3,
+       SUBSTR(M.LINHA_DIGITAVEL_BOLETO, 37, 12) LINHA_DIGITAVEL_BLOCO4
+  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM,
+       NIMBO_RH.PARAMETRO_PAGAMENTO_INSS P, NIMBO_FIN.TITULO_PAGAR PAG, NIMBO_MAT.FORNECEDOR F,
+       NIMBO_FIN.CONTA_CORRENTE_ENTIDADE CCE
  WHERE B.CODIGO_BANCO(+) = M.CODIGO_BANCO_FORNECEDOR
    AND BM.CODIGO_BANCO(+) = M.CODIGO_BANCO_MODALIDADE
+   AND P.ID_PARAMETRO_PAGAMENTO_INSS(+) = M.ID_PARAMETRO_PAGAMENTO_INSS
+   AND PAG.SEQUENCIAL_TITULO_PAGAR = M.SEQUENCIAL_TITULO_PAGAR
+   AND F.CODIGO_FORNECEDOR = PAG.CODIGO_FORNECEDOR
+   AND CCE.ID_ENTIDADE(+) = F.ID_ENTIDADE
+   AND CCE.ID_CONTA_CORRENTE_ENTIDADE(+) = (SELECT MIN(C.ID_CONTA_CORRENTE_ENTIDADE) FROM NIMBO_FIN.CONTA_CORRENTE_ENTIDADE C
+                                             WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1)
    AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
     Q_Titulo_Modalidade->CachedUpdates = true;
     Q_Titulo_Modalidade->AfterInsert = [this](db::TDataSet& d) {
@@ -627,11 +659,11 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
             d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
     };
 
-    const QString colunas = u"ID_TITULO_PAGAR_MODALIDADE"_s;
+    // only the delete is written so far: a new or changed line is refused by the data layer, never lost
     Upd_Titulo_Modalidade = std::make_unique<db::TUpdateSQL>();
     Upd_Titulo_Modalidade->DeleteSQL = {QStringLiteral(
         R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)")};
-    (void)colunas;
+    Q_Titulo_Modalidade->UpdateObject = Upd_Titulo_Modalidade.get();
 }
 
 namespace {
@@ -1241,7 +1273,8 @@ void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
     if (!Q_ValorAtualizado->IsEmpty())
         Campo(u"VALOR_ATUALIZADO"_s)
             .SetAsFloat(Q_ValorAtualizado->FieldByName(u"VALOR_ATUALIZADO"_s).AsFloat());
-    Campo(u"VALOR_LIQUIDO"_s).SetAsFloat(ArredondaValor(CalculaValorAtualizado(), 2));
+    // kept as computed: the display format rounds it as shown, the payment lines' check to cents
+    Campo(u"VALOR_LIQUIDO"_s).SetAsFloat(CalculaValorAtualizado());
 }
 
 double TF_Titulo_Pagar_Detalhe::SomaBaixas()
@@ -2121,9 +2154,16 @@ void TF_Titulo_Pagar_Detalhe::GravaTituloAntesDaLinha()
     }
 }
 
-void TF_Titulo_Pagar_Detalhe::AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova)
+bool TF_Titulo_Pagar_Detalhe::ValorAlterado()
 {
-    GravaTituloAntesDaLinha();
+    const db::TField& valor = Campo(u"VALOR"_s);
+    return valor.AsFloat() != valor.OldValue().toDouble();
+}
+
+void TF_Titulo_Pagar_Detalhe::AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova,
+                                        bool gravaTitulo)
+{
+    if (gravaTitulo) GravaTituloAntesDaLinha();
     const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
     const int devolucao = F_Titulo_Pagar->utiliza_devolucao;
     F_Titulo_Pagar_Detalhe_Custo->Titulo = TTituloPagarCusto{
@@ -2147,14 +2187,17 @@ void TF_Titulo_Pagar_Detalhe::AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& lin
 void TF_Titulo_Pagar_Detalhe::b_adicionaClick(QObject*)
 {
     if (!b_adiciona->Enabled() || !PermiteDistribuicao(0)) return;
-    AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, true);
+    AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, true, true);
     desabilita_origem_avulso();
 }
 
 void TF_Titulo_Pagar_Detalhe::b_modificaClick(QObject*)
 {
     if (!b_modifica->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty() || !PermiteDistribuicao(1)) return;
-    AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, false);
+    // a line changes against the payable as stored: only a new payable or a new value is saved first,
+    // so that other changes of the payable may still be discarded
+    AbreLinha(*F_Titulo_Pagar_Detalhe_Custo, *Q_Custo_Titulo_Pagar, false,
+              Titulo().State() == db::dsInsert || ValorAlterado());
 }
 
 bool TF_Titulo_Pagar_Detalhe::PermiteDistribuicao(int operacao)
@@ -2208,7 +2251,7 @@ void TF_Titulo_Pagar_Detalhe::Edit2Exit(QObject*)
 void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
 {
     const db::TDataSetState estado = Titulo().State();
-    if (estado == db::dsInsert || Campo(u"VALOR"_s).AsFloat() != Campo(u"VALOR"_s).OldValue().toDouble() ||
+    if (estado == db::dsInsert || ValorAlterado() ||
         (estado == db::dsEdit && Campo(u"DATA_BAIXA"_s).IsNull()))
         GravaTituloAntesDaLinha();
     if (Edit2->Text().trimmed().isEmpty()) return;
@@ -2235,19 +2278,22 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*)
 {
-    if (SpeedButton1->Enabled()) AbreLinha(*F_Titulo_Pagar_Detalhe_Modalidade, *Q_Titulo_Modalidade, true);
+    if (!SpeedButton1->Enabled()) return;
+    // the lines' writing statements are not there yet: a new line typed in would be lost
+    MessageDlg(u"A inclusão de linhas de pagamento ainda não está disponível neste sistema."_s, mtInformation,
+               {mbOK});
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject*)
 {
     if (SpeedButton2->Enabled() && !Q_Titulo_Modalidade->IsEmpty())
-        AbreLinha(*F_Titulo_Pagar_Detalhe_Modalidade, *Q_Titulo_Modalidade, false);
+        AbreLinha(*F_Titulo_Pagar_Detalhe_Modalidade, *Q_Titulo_Modalidade, false,
+                  Titulo().State() == db::dsInsert);
 }
 
 void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(QObject*)
 {
     if (!SpeedButton3->Enabled() || Q_Titulo_Modalidade->IsEmpty()) return;
-    Q_Titulo_Modalidade->UpdateObject = Upd_Titulo_Modalidade.get();
     F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(*Q_Titulo_Modalidade);
     ReabreDetalhes();
 }

@@ -293,8 +293,11 @@ private:
     void PoeEmEdicao();
     // The payable saved before a child line opens on it, then back in edit.
     void GravaTituloAntesDaLinha();
-    // A cost or payment line opened in its dialog, new or for a change, on the payable saved first.
-    void AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova);
+    // A cost or payment line opened in its dialog, new or for a change, the payable saved first when
+    // asked.
+    void AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& linhas, bool nova, bool gravaTitulo);
+    // The payable's value differs from the one stored.
+    bool ValorAlterado();
     void ReabreDetalhes();
     // The shortest term of the collection place's company, from issue to due date; false after its
     // message when the payable falls short of it.

@@ -3,6 +3,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/Types.h"
 #include "src/banking/U_Banco.h"
 #include "src/data/FuncoesBanco.h"
@@ -13,6 +14,7 @@
 #include "src/payables/ValoresModalidade.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QScrollArea>
 #include <QTextCursor>
 
@@ -495,6 +497,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
             p.chave->OnExit = [this, p](QObject*) { ChecaChavePix(p); };
     }
 
+    // the Banrisul key type, chosen by the user, decides whether the favoured account is typed
+    if (auto* grupo = ckb_Banrisul_tipo_chave_pix->findChild<QButtonGroup*>())
+        connect(grupo, &QButtonGroup::idClicked, this, [this](int) {
+            Guard(ckb_Banrisul_tipo_chave_pix,
+                  [this] { ckb_Banrisul_tipo_chave_pixClick(ckb_Banrisul_tipo_chave_pix); });
+        });
+
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
     DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
     DBEdit2->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBEdit2KeyDown(s, k, m); };
@@ -732,6 +741,20 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ChecaChavePix(const PaginaPix& pagina)
         PoeEmEdicao();
         Campo(u"CHAVE_PIX"_s).SetAsString(chave);
     }
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ckb_Banrisul_tipo_chave_pixClick(QObject*)
+{
+    // a key of the types "01" to "04" pays without the favoured account; "Dados Bancários" is that account
+    const int tipo = ckb_Banrisul_tipo_chave_pix->ItemIndex();
+    const int edita =
+        !ckb_Banrisul_tipo_chave_pix->Enabled() || tipo < 0 || tipo == ChaveDadosBancarios ? 1 : 0;
+    for (const char16_t* nome : {u"edtBanrisulBancoFornecedor", u"edtBanrisulAgenciaFornecedor",
+                                 u"edtBanrisulDigitoAgenciaFornecedor", u"edtBanrisulContaCorrenteFornecedor",
+                                 u"edtBanrisulDigitoContaCorrenteFornecedor"})
+        ModoVisualizacaoCampo(findChild<TDBEdit*>(QString::fromUtf16(nome)), edita);
+    if (auto* pesquisa = findChild<TSpeedButton*>(u"btnBanrisulBancoFornecedor"_s))
+        pesquisa->SetEnabled(edita == 1);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBM_chave_pixExit(QObject*)

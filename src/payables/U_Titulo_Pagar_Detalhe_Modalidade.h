@@ -115,6 +115,8 @@ public:
     void DBEdit11Exit(QObject* Sender);
     void AdrockRadioGroup2Click(QObject* Sender);
     void DBM_chave_pixExit(QObject* Sender);
+    // The Banrisul key type locks or opens the favoured account of the Banrisul credit page.
+    void ckb_Banrisul_tipo_chave_pixClick(QObject* Sender);
 
     // Writes the slip field list's values into their columns: every row, or only the current one.
     void SetaValorCampoBoleto(bool todosCampos);

@@ -37,6 +37,12 @@ const TableColumns kTables[] = {
      "FILTRA_AGENTE_TITULO_RECEBER, Data_Sistema_Custo_NE, imprime_ctrc, gerar_titulo_frete_ctrc, "
      "controla_numeracao_pedido, LIMITE_ITENS_PEDIDO, UTILIZA_TABELA_PRECO, valor_unitario_tabela_preco, "
      "condicao_pagamento_vista"},
+    // the supplier's PIX key, the favoured party's account and the line an electronic payment pays
+    {"NIMBO_MAT.FORNECEDOR", "CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, CONTA_CORRENTE_FORNECEDOR, "
+                             "DIGITO_CONTA_CORRENTE, TIPO_CHAVE, CHAVE_PIX"},
+    {"NIMBO_FIN.CONTA_CORRENTE_ENTIDADE", "ID_ENTIDADE, CODIGO_BANCO, AGENCIA, DIGITO_AGENCIA, CONTA, "
+                                          "DIGITO_CONTA, ATIVA, ID_ENTIDADE_FAVORECIDO"},
+    {"NIMBO_FIN.ITEM_PAGAMENTO_ELETRONICO", "SEQUENCIAL_TITULO_PAGAR, RETORNO, ID_TITULO_PAGAR_MODALIDADE"},
 };
 
 TEST(Schema, EveryTableHasTheColumnsTheScreensRead)

@@ -3,7 +3,8 @@
 // (the same line without the unified chart, where the ledger account the line leads to shows).
 // The payment-modality dialog: "modalidade" (a new modality of the newest payable, no paying bank
 // yet), "modalidade-pix" (the demo's PIX transfer through Itaú, opened for a change) or
-// "modalidade-tab N [S]" (a new modality paid by the bank of tab N, from 0, showing its sub-page S).
+// "modalidade-tab N [S [K]]" (a new modality paid by the bank of tab N, from 0, showing its sub-page S;
+// on the Banrisul tab, 2, with the PIX key type K, from 0, chosen as a user chooses it).
 // The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
 // and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0, and
 // "detalhe-novo" a new payable); "historico" the payment history of the demo's payable that was
@@ -24,6 +25,7 @@
 
 #include "platform/dbserver/Session.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 
@@ -34,7 +36,7 @@ namespace {
 // The paying bank of each bank tab, in the tabs' order; the second Bradesco tab is its CNAB 240 layout.
 const int BancosDasAbas[] = {1, 33, 41, 237, 237, 341, 356, 399, 409, 422, 637, 745, 756};
 
-int modalidade(const QString& mode, int aba, int subPagina, dbserver::Session& session)
+int modalidade(const QString& mode, int aba, int subPagina, int tipoChave, dbserver::Session& session)
 {
     const bool pix = mode == QLatin1String("modalidade-pix");
     const double titulo =
@@ -74,7 +76,7 @@ int modalidade(const QString& mode, int aba, int subPagina, dbserver::Session& s
         if (aba == 3)
             session.execute(
                 "UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237");
-        QTimer::singleShot(600, [&, aba, subPagina] {
+        QTimer::singleShot(600, [&, aba, subPagina, tipoChave] {
             TF_Titulo_Pagar_Detalhe_Modalidade* d = F_Titulo_Pagar_Detalhe_Modalidade;
             d->MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE"))
                 .SetAsInteger(BancosDasAbas[aba]);
@@ -82,6 +84,8 @@ int modalidade(const QString& mode, int aba, int subPagina, dbserver::Session& s
             auto* sub = d->PageControl1->ActivePage()->findChild<TPageControl*>();
             if (sub && subPagina >= 0 && subPagina < sub->PageCount())
                 sub->SetActivePage(sub->Pages(subPagina));
+            if (BancosDasAbas[aba] == 41 && tipoChave >= 0)
+                if (QAbstractButton* tipo = d->ckb_Banrisul_tipo_chave_pix->Buttons(tipoChave)) tipo->click();
             d->DBEdit2->SetFocus();
         });
     }
@@ -165,7 +169,8 @@ int main(int argc, char** argv)
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
     if (mode.startsWith(QLatin1String("modalidade")))
         return modalidade(mode, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : -1,
-                          argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0, *session);
+                          argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0,
+                          argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : -1, *session);
     Application->CreateForm(F_PesquisaGlobal5);
     if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe")) ||
         mode == QLatin1String("historico")) {

@@ -75,13 +75,16 @@ ALTER TABLE NIMBO_MAT.NOTA_SAIDA ADD (
 /* The entity a supplier is, where it has one. */
 ALTER TABLE NIMBO_MAT.FORNECEDOR ADD (ID_ENTIDADE NUMBER(10));
 
-/* The supplier's own bank account, which a payment modality of its payables starts from. */
+/* The supplier's own bank account and PIX key (TIPO_CHAVE '01' phone .. '05' bank data), which a
+   payment modality of its payables starts from. */
 ALTER TABLE NIMBO_MAT.FORNECEDOR ADD (
   CODIGO_BANCO              NUMBER(3),
   CODIGO_AGENCIA            NUMBER(6),
   DIGITO_AGENCIA            VARCHAR2(2),
   CONTA_CORRENTE_FORNECEDOR NUMBER(15),
-  DIGITO_CONTA_CORRENTE     VARCHAR2(2)
+  DIGITO_CONTA_CORRENTE     VARCHAR2(2),
+  TIPO_CHAVE                VARCHAR2(2),
+  CHAVE_PIX                 VARCHAR2(77)
 );
 
 /* The kind of an outgoing invoice as its receivable titles show it. */

@@ -349,6 +349,62 @@ TEST_F(DbTest, CachedUpdatesAppliedThroughTheUpdateObject)
               QStringLiteral("0"));
 }
 
+TEST_F(DbTest, AnUpdateObjectWithoutTheStatementAChangeNeedsFailsAndKeepsTheChange)
+{
+    struct Caso
+    {
+        const char* mudanca;
+        QString mensagem;
+    } casos[] = {
+        {"edit", QStringLiteral("Q_Bancos: No SQL statement available to modify the record")},
+        {"insert", QStringLiteral("Q_Bancos: No SQL statement available to insert the record")},
+        {"delete", QStringLiteral("Q_Bancos: No SQL statement available to delete the record")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mudanca);
+        auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO ORDER BY 1"));
+        q->setObjectName(QStringLiteral("Q_Bancos"));
+        // each statement but the one the change needs; blank lines are no statement either
+        TUpdateSQL upd;
+        upd.InsertSQL << QStringLiteral(
+            "INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (:CODIGO_BANCO, :NOME)");
+        upd.ModifySQL << QStringLiteral(
+            "UPDATE NIMBO_FIN.BANCO SET NOME = :NOME WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+        upd.DeleteSQL << QStringLiteral("DELETE FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+        const std::string mudanca = c.mudanca;
+        upd.SQL(mudanca == "edit"     ? ukModify
+                : mudanca == "insert" ? ukInsert
+                                      : ukDelete) = {QString(), QStringLiteral("  ")};
+        q->CachedUpdates = true;
+        q->UpdateObject = &upd;
+        q->Open();
+        if (mudanca == "edit") {
+            q->Edit();
+            q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("MUDOU"));
+            q->Post();
+        } else if (mudanca == "insert") {
+            q->Append();
+            q->FieldByName(QStringLiteral("CODIGO_BANCO")).SetAsInteger(77);
+            q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("NOVO"));
+            q->Post();
+        } else {
+            q->Delete();
+        }
+        try {
+            q->ApplyUpdates();
+            ADD_FAILURE() << "applied without a statement";
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(), c.mensagem);
+        }
+        // the change is not dropped: it is still there to be applied, or cancelled
+        EXPECT_TRUE(q->UpdatesPending());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE NOME IN ('BANCO UM', "
+                                        "'BANCO DOIS', 'CAIXA')")),
+                  QStringLiteral("3"));
+        q->CancelUpdates();
+    }
+}
+
 TEST_F(DbTest, CancelUpdatesRestoresTheRowsAsRead)
 {
     auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO ORDER BY 1"));

@@ -5,7 +5,10 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/banking/U_Banco.h"
+#include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
@@ -49,57 +52,40 @@ INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_EN
 INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, ATIVA) VALUES (9002, 7001, 341, 1);
 INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_ENTIDADE, CODIGO_BANCO, ATIVA) VALUES (9003, 7001, 1, 1);
 )");
-        upd.InsertSQL << QStringLiteral(
-            R"(INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE,
-  SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, RAZAO_SOCIAL_FAVORECIDO,
-  TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO, CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR,
-  DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, CODIGO_COMPENSACAO,
-  TIPO_CHAVE, CHAVE_PIX, PIX_QRCODE, CODIGO_INDICE)
-VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, :SEQUENCIAL_TITULO_PAGAR, :VALOR,
-  :CODIGO_BANCO_MODALIDADE, :MODALIDADE_PAGAMENTO, :RAZAO_SOCIAL_FAVORECIDO, :TIPO_PESSOA_FAVORECIDO,
-  :CNPJ_CPF_FAVORECIDO, :CODIGO_BANCO_FORNECEDOR, :CODIGO_AGENCIA_FORNECEDOR, :DIGITO_AGENCIA_FORNECEDOR,
-  :CONTA_CORRENTE_FORNECEDOR, :DIGITO_CONTA_FORNECEDOR, :CODIGO_COMPENSACAO, :TIPO_CHAVE, :CHAVE_PIX,
-  :PIX_QRCODE, :CODIGO_INDICE))");
-        upd.ModifySQL << QStringLiteral(
-            R"(UPDATE NIMBO_FIN.TITULO_PAGAR_MODALIDADE SET VALOR = :VALOR,
-  CODIGO_BANCO_MODALIDADE = :CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO,
-  CODIGO_BANCO_FORNECEDOR = :CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR = :CODIGO_AGENCIA_FORNECEDOR,
-  DIGITO_AGENCIA_FORNECEDOR = :DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR = :CONTA_CORRENTE_FORNECEDOR,
-  DIGITO_CONTA_FORNECEDOR = :DIGITO_CONTA_FORNECEDOR, CODIGO_COMPENSACAO = :CODIGO_COMPENSACAO,
-  TIPO_CHAVE = :TIPO_CHAVE, CHAVE_PIX = :CHAVE_PIX, PIX_QRCODE = :PIX_QRCODE
- WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)");
-        modalidade.SetSQLText(QStringLiteral(R"(SELECT M.*, B.NOME BANCO_CREDITO, BM.NOME BANCO_MODALIDADE,
-       BM.LEIAUTE_PAGFOR, P.CODIGO CODIGO_PARAMETRO_PAG_INSS,
-       SUBSTR(P.DESCRICAO, 1, 250) DESCRICAO_PARAMETRO_PAG_INSS
-  FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE M, NIMBO_FIN.BANCO B, NIMBO_FIN.BANCO BM,
-       NIMBO_RH.PARAMETRO_PAGAMENTO_INSS P
- WHERE B.CODIGO_BANCO(+) = M.CODIGO_BANCO_FORNECEDOR
-   AND BM.CODIGO_BANCO(+) = M.CODIGO_BANCO_MODALIDADE
-   AND P.ID_PARAMETRO_PAGAMENTO_INSS(+) = M.ID_PARAMETRO_PAGAMENTO_INSS
-   AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
-        modalidade.CachedUpdates = true;
-        modalidade.UpdateObject = &upd;
-        modalidade.AfterInsert = [this](db::TDataSet& d) {
-            d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(titulo);
-            d.FieldByName(u"CODIGO_INDICE"_s).SetAsInteger(1);
+        // the payable detail's own query, as the list holding the payable gives it
+        lista = Create<TF_Titulo_Pagar>(Application);
+        lista->Q_Empresa->Open();
+        db::TQuery& q = *lista->Q_TituloPagar;
+        q.Close();
+        q.ParamByName(u"CHAVE"_s).SetAsFloat(titulo);
+        q.ParamByName(u"EMPRESA"_s).SetAsFloat(0);
+        q.ParamByName(u"USUARIO"_s).SetAsString(u"NIMBO"_s);
+        for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+            q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+        q.Open();
+        ASSERT_EQ(q.RecordCount(), 1);
+        modalidade = F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+        auto padroes = modalidade->AfterInsert;
+        modalidade->AfterInsert = [this, padroes](db::TDataSet& d) {
+            padroes(d);
             if (aoInserir) aoInserir(d);
         };
         reabre();
-        dialogo = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(Application);
-        dialogo->Titulo.Q_Titulo_Modalidade = &modalidade;
+        dialogo = F_Titulo_Pagar_Detalhe_Modalidade;
+        dialogo->Titulo.Q_Titulo_Modalidade = modalidade;
         dialogo->Titulo.sequencial_titulo_pagar = titulo;
         dialogo->Titulo.codigo_fornecedor = fornecedor;
     }
     void TearDown() override
     {
-        FreeAndNil(dialogo);
+        if (lista) lista->Free();
         PluginScreenTest::TearDown();
     }
     void reabre()
     {
-        modalidade.Close();
-        modalidade.ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(titulo);
-        modalidade.Open();
+        modalidade->Close();
+        modalidade->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(titulo);
+        modalidade->Open();
     }
     // Runs `f` in the dialog, which is then closed without saving unless f closed it.
     void noDialogo(const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& f)
@@ -113,13 +99,13 @@ VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, :SEQUENCIAL_TITULO_PAGAR, 
     void novo(const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& f)
     {
         noDialogo(f);
-        dialogo->NovoRegistro(modalidade);
+        dialogo->NovoRegistro(*modalidade);
         Script.Verify();
     }
     void altera(const std::function<void(TF_Titulo_Pagar_Detalhe_Modalidade&)>& f)
     {
         noDialogo(f);
-        dialogo->AlteraRegistro(modalidade);
+        dialogo->AlteraRegistro(*modalidade);
         Script.Verify();
     }
     // A stored row of this payable, as the list shows it.
@@ -157,10 +143,10 @@ VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, :SEQUENCIAL_TITULO_PAGAR, 
             if (d.PageControl1->Pages(i)->TabVisible()) v << d.PageControl1->Pages(i)->objectName();
         return v;
     }
-    db::TField& campo(const char* nome) { return modalidade.FieldByName(QString::fromLatin1(nome)); }
+    db::TField& campo(const char* nome) { return modalidade->FieldByName(QString::fromLatin1(nome)); }
 
-    db::TUpdateSQL upd;
-    db::TQuery modalidade;
+    TF_Titulo_Pagar* lista = nullptr;
+    db::TQuery* modalidade = nullptr;
     TF_Titulo_Pagar_Detalhe_Modalidade* dialogo = nullptr;
     std::function<void(db::TDataSet&)> aoInserir;
     double titulo = 0, fornecedor = 0;
@@ -441,6 +427,51 @@ TEST_F(PaymentModality, PixKeysAreTypedAndCheckedOnEveryPage)
     });
 }
 
+TEST_F(PaymentModality, TheBanrisulKeyTypeLocksTheFavouredAccountOfTheCreditPage)
+{
+    const char* const edicoes[] = {"edtBanrisulBancoFornecedor", "edtBanrisulAgenciaFornecedor",
+                                   "edtBanrisulDigitoAgenciaFornecedor", "edtBanrisulContaCorrenteFornecedor",
+                                   "edtBanrisulDigitoContaCorrenteFornecedor"};
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 41);
+        TDBRadioGroup& tipo = *d.ckb_Banrisul_tipo_chave_pix;
+        auto* pesquisa = d.findChild<TSpeedButton*>(u"btnBanrisulBancoFornecedor"_s);
+        ASSERT_TRUE(pesquisa);
+        // what the account edits and the bank search let the user do
+        auto editavel = [&] {
+            QString v;
+            for (const char* n : edicoes) {
+                auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(n));
+                v += e && !e->ReadOnly() ? u'E' : u'-';
+            }
+            return v + (pesquisa->Enabled() ? u'P' : u'-');
+        };
+        EXPECT_EQ(editavel(), u"EEEEEP"_s);
+        const struct
+        {
+            int indice;
+            QString esperado;
+        } casos[] = {{0, u"------"_s}, {4, u"EEEEEP"_s}, {2, u"------"_s},
+                     {1, u"------"_s}, {3, u"------"_s}, {4, u"EEEEEP"_s}};
+        for (const auto& c : casos) {
+            tipo.Buttons(c.indice)->click();
+            EXPECT_EQ(editavel(), c.esperado) << c.indice;
+        }
+        // with no type, or the group itself disabled, the account is typed
+        tipo.Buttons(0)->click();
+        campo("TIPO_CHAVE").Clear();
+        d.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+        EXPECT_EQ(editavel(), u"EEEEEP"_s);
+        campo("TIPO_CHAVE").SetAsString(u"01"_s);
+        d.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+        EXPECT_EQ(editavel(), u"------"_s);
+        tipo.SetEnabled(false);
+        d.ckb_Banrisul_tipo_chave_pixClick(&tipo);
+        EXPECT_EQ(editavel(), u"EEEEEP"_s);
+        tipo.SetEnabled(true);
+    });
+}
+
 TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
 {
     const char* edicoes[] = {"ed_Codigo_Barra", "edtCodBarHSBC",      "edtCodBarBB",
@@ -467,8 +498,22 @@ TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
     }
 }
 
-TEST_F(PaymentModality, ARowIsSavedThroughTheRecordProtocol)
+TEST_F(PaymentModality, ASavedRowFailsLoudlyUntilTheLinesCanBeWritten)
 {
+    // the detail's query writes no new or changed line yet: the save says so and the row stays in the
+    // dialog, as typed, back in edit
+    auto salva = [&](TF_Titulo_Pagar_Detalhe_Modalidade& d, const QString& erro) {
+        QString mostrado;
+        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+            mostrado = static_cast<TF_Erro&>(e).Memo1->Text();
+            e.SetModalResult(mrOk);
+        });
+        Click(d.B_Grava);
+        Script.Verify();
+        EXPECT_TRUE(mostrado.contains(erro)) << mostrado.toStdString();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(modalidade->State(), db::dsEdit);
+    };
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_TRUE(d.B_Novo->Enabled());
         pagador(d, 237);
@@ -476,21 +521,57 @@ TEST_F(PaymentModality, ARowIsSavedThroughTheRecordProtocol)
         campo("MODALIDADE_PAGAMENTO").SetAsString(u"45"_s);
         campo("TIPO_CHAVE").SetAsString(u"02"_s);
         campo("CHAVE_PIX").SetAsString(u"financeiro@transp.com.br"_s);
-        Click(d.B_Grava);
+        salva(d, u"No SQL statement available to insert the record"_s);
+        EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"FINANCEIRO@TRANSP.COM.BR"_s);
     });
-    EXPECT_EQ(guardado("CODIGO_BANCO_MODALIDADE || '/' || MODALIDADE_PAGAMENTO || '/' || VALOR || '/' || "
-                       "TIPO_CHAVE || '/' || CHAVE_PIX || '/' || CODIGO_BANCO_FORNECEDOR || '/' || "
-                       "CODIGO_INDICE"),
-              u"237/45/150,25/02/FINANCEIRO@TRANSP.COM.BR/341/1"_s);
-    reabre();
+    EXPECT_EQ(guardado("COUNT(*)"), u"0"_s);
+    guarda("237, '01', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 80");
     altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_EQ(d.leiaute_pagfor, u"CNAB 240"_s);
         EXPECT_EQ(abasVisiveis(d), QStringList{u"TabBradescoCNAB240"_s});
-        EXPECT_EQ(d.cxDBRG_tipo_chave_pix->ItemIndex(), 1);
         campo("VALOR").SetAsFloat(99);
-        Click(d.B_Grava);
+        salva(d, u"No SQL statement available to modify the record"_s);
     });
-    EXPECT_EQ(guardado("VALOR"), u"99"_s);
+    EXPECT_EQ(guardado("VALOR"), u"80"_s);
+}
+
+TEST_F(PaymentModality, AStoredLineShowsTheSuppliersBankDataWhereItsOwnAreEmpty)
+{
+    dbserver::Binds b{{"F", dbserver::Value(fornecedor)}};
+    const struct
+    {
+        const char* fornecedor; // the supplier's register
+        const char* linha;      // bank, agency, agency digit, account, account digit, key type, key
+        const char* mostrado;
+    } casos[] = {
+        // the line's own data
+        {"CODIGO_BANCO = 1, TIPO_CHAVE = '03', CHAVE_PIX = '11144477735'",
+         "237, 2290, '1', 71544, '6', '02', 'A@B.COM'", "237/2290/1/71544/6/02/A@B.COM"},
+        // the register's bank and key where the line has none
+        {"CODIGO_BANCO = 1, TIPO_CHAVE = '03', CHAVE_PIX = '11144477735'",
+         "NULL, NULL, NULL, NULL, NULL, NULL, NULL", "1/1234/5/98765/X/03/11144477735"},
+        // without a bank in the register, the entity's first active account
+        {"CODIGO_BANCO = NULL, CODIGO_AGENCIA = NULL, DIGITO_AGENCIA = NULL, CONTA_CORRENTE_FORNECEDOR = "
+         "NULL, "
+         "DIGITO_CONTA_CORRENTE = NULL, TIPO_CHAVE = NULL, CHAVE_PIX = NULL",
+         "NULL, NULL, NULL, NULL, NULL, NULL, NULL", "341/2290/1/71544/6//"},
+    };
+    session->execute("UPDATE NIMBO_FIN.CONTA_CORRENTE_ENTIDADE SET AGENCIA = 2290, DIGITO_AGENCIA = '1', "
+                     "CONTA = 71544, DIGITO_CONTA = '6' WHERE ID_CONTA_CORRENTE_ENTIDADE = 9002");
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.linha);
+        session->execute(std::string("UPDATE NIMBO_MAT.FORNECEDOR SET ") + c.fornecedor +
+                             " WHERE CODIGO_FORNECEDOR = :F",
+                         b);
+        session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE");
+        guarda((std::string("237, '01', ") + c.linha + ", NULL, 10").c_str());
+        QStringList v;
+        for (const char* n :
+             {"CODIGO_BANCO_FORNECEDOR", "CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR",
+              "CONTA_CORRENTE_FORNECEDOR", "DIGITO_CONTA_FORNECEDOR", "TIPO_CHAVE", "CHAVE_PIX"})
+            v << campo(n).AsString();
+        EXPECT_EQ(v.join(u'/'), QString::fromLatin1(c.mostrado));
+    }
 }
 
 TEST_F(PaymentModality, ARefusedSaveKeepsTheDialogAndItsInput)
@@ -503,7 +584,7 @@ TEST_F(PaymentModality, ARefusedSaveKeepsTheDialogAndItsInput)
         Script.Expect(mtError, u"O padrão do Tipo Chave E-mail está incorreto\r\nFavor verificar."_s);
         Click(d.B_Grava);
         EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(modalidade.State(), db::dsInsert);
+        EXPECT_EQ(modalidade->State(), db::dsInsert);
         EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"financeiro.transp.com.br"_s);
         // Banrisul: the PIX clearing house only with a PIX transfer
         pagador(d, 41);
@@ -521,11 +602,12 @@ TEST_F(PaymentModality, ARefusedSaveKeepsTheDialogAndItsInput)
 TEST_F(PaymentModality, ReturnsModePostsAndAppliesWithoutTheBanrisulRules)
 {
     dialogo->Titulo.utiliza_devolucao = 1;
-    modalidade.Insert();
+    modalidade->Insert();
     campo("CODIGO_BANCO_MODALIDADE").SetAsInteger(41);
     campo("MODALIDADE_PAGAMENTO").SetAsString(u"01"_s);
     campo("CODIGO_COMPENSACAO").SetAsString(u"009"_s);
     campo("VALOR").SetAsFloat(80);
+    QString erro;
     noDialogo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_FALSE(d.B_Novo->Enabled());
         EXPECT_EQ(abasVisiveis(d), QStringList{u"tabBanrisul"_s});
@@ -537,13 +619,21 @@ TEST_F(PaymentModality, ReturnsModePostsAndAppliesWithoutTheBanrisulRules)
         EXPECT_TRUE(d.isVisible());
         campo("TIPO_CHAVE").Clear();
         campo("CHAVE_PIX").Clear();
+        // past the Banrisul rules the row is posted; its apply fails loudly, the row back in edit
+        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+            erro = static_cast<TF_Erro&>(e).Memo1->Text();
+            e.SetModalResult(mrOk);
+        });
         Click(d.B_Grava);
+        Script.Verify();
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(modalidade->State(), db::dsEdit);
     });
     dialogo->ShowModal();
     Script.Verify();
-    EXPECT_EQ(modalidade.State(), db::dsBrowse);
-    EXPECT_EQ(guardado("CODIGO_BANCO_MODALIDADE || '/' || CODIGO_COMPENSACAO || '/' || VALOR"),
-              u"41/009/80"_s);
+    EXPECT_TRUE(erro.contains(u"No SQL statement available to insert the record"_s)) << erro.toStdString();
+    modalidade->CancelUpdates();
+    EXPECT_EQ(guardado("COUNT(*)"), u"0"_s);
 }
 
 TEST_F(PaymentModality, TheSlipFieldListReachesTheRecord)

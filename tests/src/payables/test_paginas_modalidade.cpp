@@ -114,4 +114,17 @@ TEST(BankPages, NoNameIsGivenTwice)
     }
 }
 
+TEST(BankPages, TheSlipBoxesAreNamedGrpBoleto)
+{
+    QStringList caixas;
+    for (const PaginaBanco& p : PaginasBancos())
+        for (const SubPagina& sub : p.paginas)
+            for (const SecaoPagina& s : sub.secoes)
+                if (s.legenda == u"Boleto"_s) caixas << s.caixa;
+    EXPECT_FALSE(caixas.isEmpty());
+    for (const QString& c : caixas)
+        EXPECT_TRUE(c.startsWith(u"grpBoleto"_s)) << c.toStdString();
+    EXPECT_TRUE(caixas.contains(u"grpBoletoBanrisul"_s)) << caixas.join(u' ').toStdString();
+}
+
 } // namespace

@@ -441,4 +441,106 @@ TEST_F(PayableRules, ASplitTableSplitsWhatTheLinesLeaveUnderTheRightToAdd)
               1);
 }
 
+// The origin buttons that may be chosen, as their values ("-": the whole group disabled).
+QString origensHabilitadas(TF_Titulo_Pagar_Detalhe& d)
+{
+    TDBRadioGroup& g = *d.RG_Origem;
+    if (!g.isEnabled()) return u"-"_s;
+    QString v;
+    for (int i = 0; i < g.Values.size(); ++i)
+        if (g.Buttons(i)->isEnabled()) v += g.Values.at(i);
+    return v;
+}
+
+TEST_F(PayableRules, SavingBeforeACostLineKeepsTheOriginsTheShowingLocked)
+{
+    // on the trip road the list is hidden: the origin group is as the showing left it, whatever the
+    // saves and edits the cost tab makes before its line opens
+    const struct
+    {
+        const char* origem;
+        QString habilitadas;
+    } casos[] = {{"A", u"-"_s}, {"O", u"-"_s}, {"D", u"MTDP"_s}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.origem);
+        executa(std::string("UPDATE NIMBO_FIN.TITULO_PAGAR SET ORIGEM = '") + c.origem +
+                "' WHERE SEQUENCIAL_TITULO_PAGAR = :S");
+        naDetalhe([&](TForm&) {
+            EXPECT_EQ(origensHabilitadas(*detalhe), c.habilitadas);
+            Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Custo"_s,
+                             [&](TForm&) { F_Titulo_Pagar_Detalhe_Custo->EndModal(mrCancel); });
+            detalhe->b_adiciona->Click();
+            Script.Verify();
+            EXPECT_EQ(origensHabilitadas(*detalhe), c.habilitadas);
+            // a click on "Outras Despesas" changes an origin only where the group lets it
+            detalhe->RG_Origem->Buttons(3)->click();
+            EXPECT_EQ(lista->Q_TituloPagar->FieldByName(u"ORIGEM"_s).AsString(),
+                      c.habilitadas == u"-"_s ? QString::fromLatin1(c.origem) : u"D"_s);
+        });
+    }
+}
+
+TEST_F(PayableRules, TheCostTabSavesThePayableOnlyWhenItMustAndProposesWhatIsLeft)
+{
+    auto valorGuardado = [&] {
+        return numero("SELECT VALOR FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S");
+    };
+    auto numeroGuardado = [&] {
+        dbserver::Binds b{{"S", dbserver::Value(chave)}};
+        return QString::fromStdString(
+            session
+                ->scalar(
+                    "SELECT NUMERO_TITULO FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S", b)
+                .text());
+    };
+    const QString numero = numeroGuardado();
+    const struct
+    {
+        const char* caso;
+        double linha;    // a stored line of this amount (0: none)
+        bool modifica;   // "Modifica" on that line instead of "Adiciona"
+        double valor;    // the payable's value as typed (300 stored)
+        bool gravado;    // the payable is saved before the line's dialog opens
+        double proposto; // a new line's amount
+    } casos[] = {
+        {"a new line, value retyped", 0, false, 450, true, 450},
+        {"a new line after a partial split", 100, false, 450, true, 350},
+        {"a change of a line, only the number typed", 300, true, 300, false, 0},
+        {"a change of a line, value retyped", 300, true, 450, true, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        executa("DELETE FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S");
+        executa("UPDATE NIMBO_FIN.TITULO_PAGAR SET VALOR = 300, NUMERO_TITULO = '" + numero.toStdString() +
+                "' WHERE SEQUENCIAL_TITULO_PAGAR = :S");
+        if (c.linha > 0)
+            executa(
+                "INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+                "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR) VALUES "
+                "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, "
+                ":S, 31101, 10, " +
+                std::to_string(int(c.linha)) + ")");
+        naDetalhe([&](TForm&) {
+            db::TQuery& t = *lista->Q_TituloPagar;
+            t.FieldByName(u"NUMERO_TITULO"_s).SetAsString(u"NAO-GRAVAR"_s);
+            t.FieldByName(u"VALOR"_s).SetAsFloat(c.valor);
+            int aberto = 0;
+            Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Custo"_s, [&](TForm&) {
+                ++aberto;
+                EXPECT_EQ(numeroGuardado() == u"NAO-GRAVAR"_s, c.gravado);
+                EXPECT_EQ(valorGuardado(), c.gravado ? c.valor : 300);
+                if (!c.modifica) {
+                    EXPECT_EQ(linha("VALOR").AsFloat(), c.proposto);
+                }
+                F_Titulo_Pagar_Detalhe_Custo->EndModal(mrCancel);
+            });
+            (c.modifica ? detalhe->b_modifica : detalhe->b_adiciona)->Click();
+            Script.Verify();
+            EXPECT_EQ(aberto, 1);
+        });
+        // what was not saved before the line is discarded with the payable
+        EXPECT_EQ(numeroGuardado(), c.gravado ? u"NAO-GRAVAR"_s : numero);
+    }
+}
+
 } // namespace

@@ -8,10 +8,12 @@
 #include "platform/report/Report.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "src/reports/U_Preview.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
@@ -263,6 +265,177 @@ TEST_F(Payables, NetValueOnTheWorkstationDate)
             << c.vencimento.toString(u"dd/MM"_s).toStdString();
     }
     lista->Q_TituloPagar->Cancel();
+}
+
+TEST_F(Payables, TheNetValueIsShownAsComputedItsFormatRoundingIt)
+{
+    abreComoDetalheDoAdiantamento(0);
+    lista->Q_TituloPagar->Insert();
+    dataDeHoje(QDate(2026, 12, 15));
+    const struct
+    {
+        double valor, multaPercentual;
+        QString mostrado;
+    } casos[] = {
+        // overdue with a 2 % fine of 20,015: 1.020,765 is shown as the format rounds it
+        {1000.75, 2, u"1.020,77"_s},
+        {10.125, 0, u"10,13"_s},
+        {1234.56, 0, u"1.234,56"_s},
+    };
+    for (const auto& c : casos) {
+        campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(QDateTime(QDate(2026, 12, 1), QTime()));
+        campo("VALOR").SetAsFloat(c.valor);
+        campo("MULTA").SetAsFloat(0);
+        campo("JUROS_MULTA").SetAsFloat(c.multaPercentual);
+        detalhe->dbMultaPercExit(detalhe->dbMultaPerc);
+        EXPECT_EQ(campo("VALOR_LIQUIDO").DisplayText(), c.mostrado) << c.valor;
+        EXPECT_EQ(detalhe->DBText_Liquido->text(), c.mostrado) << c.valor;
+    }
+    lista->Q_TituloPagar->Cancel();
+}
+
+TEST_F(Payables, ThePaymentColumnsNameOneBankAgencyAccountAndDocumentOrSayDiverse)
+{
+    const double chave =
+        chaveOnde("DATA_BAIXA IS NULL AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.PAGAMENTO_TITULO P "
+                  "WHERE P.SEQUENCIAL_TITULO_PAGAR = TITULO_PAGAR.SEQUENCIAL_TITULO_PAGAR)");
+    ASSERT_GT(chave, 0);
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (990001, 1, '3124', 'BB CENTRO');
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (990002, 1, '0611', 'BB SUL');
+INSERT INTO NIMBO_FIN.AGENCIA (SEQUENCIAL_AGENCIA, CODIGO_BANCO, NUMERO_AGENCIA, NOME) VALUES (990003, 237, '3124', 'BRADESCO CENTRO');
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (990001, 1, 990001, '1000', 'BB CENTRO');
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (990002, 2, 990002, '1000', 'BB SUL');
+INSERT INTO NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, SEQUENCIAL_AGENCIA, NUMERO_CONTA, NOME) VALUES (990003, 1, 990003, '2000', 'BRADESCO');
+)");
+    // a payment through the account, in a movement with that document
+    int movimento = 990000;
+    auto pagamento = [&](int conta, const char* documento) {
+        ++movimento;
+        const std::string m = std::to_string(movimento);
+        session->execute(
+            "INSERT INTO NIMBO_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO, SEQUENCIAL_CONTA_CORRENTE, "
+            "CODIGO_EMPRESA, DATA_MOVIMENTO, CODIGO_HISTORICO_BANCARIO, TIPO_MOVIMENTO, VALOR, DOCUMENTO, "
+            "USUARIO_CRIACAO, DATA_CRIACAO) SELECT " +
+            m + ", " + std::to_string(conta) + ", 1, SYSDATE, MIN(CODIGO_HISTORICO_BANCARIO), 'D', 10, '" +
+            documento + "', 'NIMBO', SYSDATE FROM NIMBO_FIN.HISTORICO_BANCARIO");
+        session->execute(
+            "INSERT INTO NIMBO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, "
+            "DATA, VALOR, SEQUENCIAL_MOVIMENTO_BANCARIO) VALUES (" +
+            m + ", " + std::to_string(qint64(chave)) + ", SYSDATE, 10, " + m + ")");
+    };
+    const struct
+    {
+        const char* caso;
+        std::vector<std::pair<int, const char*>> pagamentos;
+        const char* banco;
+        const char* agencia;
+        const char* conta;
+        const char* documento;
+    } casos[] = {
+        {"one payment", {{990001, "CHQ 10"}}, "1", "3124", "1000", "(D) CHQ 10"},
+        // one bank through two agencies, one account number at both, one document in two movements
+        {"two agencies of one bank",
+         {{990001, "CHQ 10"}, {990002, "CHQ 10"}},
+         "1",
+         "DIVERSAS",
+         "1000",
+         "(D) CHQ 10"},
+        // one agency number at two banks
+        {"two banks", {{990001, "CHQ 10"}, {990003, "CHQ 11"}}, "DIVERSOS", "3124", "DIVERSAS", "DIVERSOS"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        session->execute("DELETE FROM NIMBO_FIN.PAGAMENTO_TITULO WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                         std::to_string(qint64(chave)));
+        for (const auto& [conta, documento] : c.pagamentos)
+            pagamento(conta, documento);
+        abreComoDetalheDoAdiantamento(chave);
+        ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
+        EXPECT_EQ(campo("CODIGO_BANCO_PAGAMENTO").AsString(), QString::fromLatin1(c.banco));
+        EXPECT_EQ(campo("CODIGO_AGENCIA_PAGAMENTO").AsString(), QString::fromLatin1(c.agencia));
+        EXPECT_EQ(campo("NUMERO_CONTA_PAGAMENTO").AsString(), QString::fromLatin1(c.conta));
+        EXPECT_EQ(campo("DOCUMENTO_PAGAMENTO").AsString(), QString::fromLatin1(c.documento));
+    }
+}
+
+TEST_F(Payables, AContractsPayableTakesTheRateOfTheContractsLinkedByItsKey)
+{
+    const double chave = chaveOnde("CODIGO_INDICE <> (SELECT MOEDA_NACIONAL FROM NIMBO.CONFIG_NIMBO)");
+    ASSERT_GT(chave, 0);
+    const std::string k = std::to_string(qint64(chave));
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_PAGAR SET ORIGEM = 'T', ID_CONTRATO_CAMBIO = NULL, VALOR = 1000 "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = " +
+        k);
+    session->execute("INSERT INTO NIMBO_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, SEQUENCIAL_TITULO_PAGAR, "
+                     "VALOR_CAMBIO) VALUES (990001, " +
+                     k + ", 5.1234)");
+    abreComoDetalheDoAdiantamento(chave);
+    ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(campo("VALOR_CAMBIO").AsFloat(), 5.1234);
+    EXPECT_DOUBLE_EQ(campo("VALOR_TITULO").AsFloat(), 5123.4);
+    EXPECT_EQ(campo("CONTRATO_CAMBIO").AsInteger(), 1);
+    // a second contract: still one row, at the latest contract's rate
+    session->execute("INSERT INTO NIMBO_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, SEQUENCIAL_TITULO_PAGAR, "
+                     "VALOR_CAMBIO) VALUES (990002, " +
+                     k + ", 5.2)");
+    abreComoDetalheDoAdiantamento(chave);
+    ASSERT_EQ(lista->Q_TituloPagar->RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(campo("VALOR_CAMBIO").AsFloat(), 5.2);
+    EXPECT_EQ(campo("CONTRATO_CAMBIO").AsInteger(), 2);
+}
+
+TEST_F(Payables, APaymentLineIsNeverLostOnlyRefusedOrFailingLoudly)
+{
+    const double chave = chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
+                                   "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND VALOR > 100");
+    ASSERT_GT(chave, 0);
+    const std::string k = std::to_string(qint64(chave));
+    session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = " + k);
+    for (int i = 0; i < 2; ++i)
+        session->execute(
+            "INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+            "SEQUENCIAL_TITULO_PAGAR, VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, "
+            "DESCRICAO_MODALIDADE, CODIGO_INDICE) VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, " +
+            k + ", 50, 237, '01', 'Crédito Conta Corrente', 1)");
+    const std::string linhas = "SELECT COUNT(*) || '/' || SUM(VALOR) FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE "
+                               "WHERE SEQUENCIAL_TITULO_PAGAR = " +
+                               k;
+    altera(chave, [&](TForm& f) {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet3);
+        // a new line could not be written: it is not begun
+        Script.Expect(mtInformation,
+                      u"A inclusão de linhas de pagamento ainda não está disponível neste sistema."_s);
+        detalhe->SpeedButton1->Click();
+        Script.Verify();
+        EXPECT_EQ(session->scalar(linhas).text(), "2/100");
+        // a line deleted first
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        detalhe->SpeedButton3->Click();
+        Script.Verify();
+        EXPECT_EQ(session->scalar(linhas).text(), "1/50");
+        // then a change of the other: its save is refused by the data layer, the dialog stays
+        QString erro;
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Modalidade"_s, [&](TForm& dialogo) {
+            detalhe->Q_Titulo_Modalidade->FieldByName(u"VALOR"_s).SetAsFloat(75);
+            Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+                erro = static_cast<TF_Erro&>(e).Memo1->Text();
+                e.SetModalResult(mrOk);
+            });
+            vcl::testing::Click(F_Titulo_Pagar_Detalhe_Modalidade->B_Grava);
+            Script.Verify();
+            EXPECT_TRUE(dialogo.isVisible());
+            F_Titulo_Pagar_Detalhe_Modalidade->EndModal(mrCancel);
+        });
+        detalhe->SpeedButton2->Click();
+        Script.Verify();
+        EXPECT_TRUE(erro.contains(u"No SQL statement available to modify the record"_s))
+            << erro.toStdString();
+        EXPECT_EQ(session->scalar(linhas).text(), "1/50");
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
 }
 
 TEST_F(Payables, RoundsToCentsWithHalvesToEven)
