@@ -153,6 +153,58 @@ TEST_F(Servico, AKeyGivesThatTitleWhateverTheFlagsAndStillTheCompany)
     EXPECT_TRUE(lista->Q_Titulo_Receber->IsEmpty());
 }
 
+// A caller's key with a search text the screen left behind: both blocks are compared, each with its
+// operator, the search by "=" whatever operator was chosen.
+TEST_F(Servico, AKeyAndASearchTextAreComparedTogether)
+{
+    const double chave = chaveDe("20871/1");
+    const QString cliente = QString::number(
+        conta("SELECT CODIGO_CLIENTE FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '20871/1'"));
+    struct Caso
+    {
+        int campo;
+        QString texto;
+        int titulos;
+    };
+    const Caso casos[] = {
+        {0, u"20871/1"_s, 1},
+        {0, u"20871"_s, 0}, // "Contendo" chosen, "=" compared
+        {15, cliente, 1},
+        {15, u"999"_s, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        lista->ComboBox1->SetItemIndex(c.campo);
+        lista->ComboBox2->SetItemIndex(lista->ComboBox2->Items().indexOf(u"Contendo"_s));
+        lista->Word_Search->SetText(c.texto);
+        abre(chave);
+        EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(), c.titulos);
+        EXPECT_EQ(lista->ComboBox2->Text(), u"="_s);
+    }
+}
+
+// The row carries every column of the title, the approval's user and date and the collection
+// portfolio's return among them.
+TEST_F(Servico, TheRowCarriesTheApprovalAndThePortfoliosReturn)
+{
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET RETORNADO_CARTEIRA_COBRANCA = 1 WHERE NUMERO_TITULO "
+        "= 'SUC-0114'");
+    abre(chaveDe("SUC-0114"));
+    for (const char* c : {"USUARIO_APROVACAO", "DATA_APROVACAO", "RETORNADO_CARTEIRA_COBRANCA"})
+        ASSERT_NE(lista->Q_Titulo_Receber->FindField(QString::fromLatin1(c)), nullptr) << c;
+    EXPECT_EQ(campo("USUARIO_APROVACAO").AsString(), u"NIMBO"_s);
+    EXPECT_EQ(campo("DATA_APROVACAO").AsDateTime().date(),
+              QDate::fromString(QString::fromStdString(
+                                    session
+                                        ->scalar("SELECT TO_CHAR(DATA_APROVACAO, 'DD/MM/YYYY') FROM "
+                                                 "NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0114'")
+                                        .text()),
+                                u"dd/MM/yyyy"_s));
+    EXPECT_EQ(campo("RETORNADO_CARTEIRA_COBRANCA").AsInteger(), 1);
+    EXPECT_EQ(campo("RETORNADO_CARTEIRA_COBRANC").AsInteger(), 1);
+}
+
 TEST_F(Servico, TheStatusFlagsChooseTheTitles)
 {
     struct Caso
