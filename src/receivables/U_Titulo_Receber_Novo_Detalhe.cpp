@@ -1407,6 +1407,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit17, b_conta_corrente, DBText27, lbContaCorrente})
         w->setVisible(contaVisivel);
     DBEdit30Exit(DBEdit30);
+    vRessarcimento = false;
     if (Titulo().State() == db::dsEdit) {
         auto q = NovaConsulta({});
         q->SetSQLText(u"select * from nimbo_fin.Adiantamento_Resarcimento where sequencial_titulo_receber = "
@@ -1414,11 +1415,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
         q->ParamByName(u"sequencial_titulo_receber"_s).SetDataType(db::ftFloat);
         q->ParamByName(u"sequencial_titulo_receber"_s).SetValue(chave);
         q->Open();
-        if (!q->IsEmpty()) {
-            DBEdit2->SetReadOnly(true);
-            DBEdit2->SetColor(clMenu);
-            b_cliente->SetEnabled(false);
-        }
+        vRessarcimento = !q->IsEmpty();
     }
     old_banco = Campo(u"codigo_banco"_s).AsFloat();
     old_conta = Campo(u"sequencial_conta_corrente"_s).AsFloat();
@@ -2839,6 +2836,13 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
             DBEdit13->SetEnabled(true);
             DBEdit13->SetColor(clWindow);
         }
+    }
+    // the rules apply in order, a later one over an earlier: the lock of an advance's
+    // reimbursement stands over the origin's and the user's rights
+    if (vRessarcimento && t.State() == db::dsEdit) {
+        DBEdit2->SetReadOnly(true);
+        DBEdit2->SetColor(clMenu);
+        b_cliente->SetEnabled(false);
     }
     if (BuscaConfiguracao(u"CALCULO_FATURAMENTO"_s).toString() == u"METODO_C"_s && !inserindo) {
         auto q = NovaConsulta({});

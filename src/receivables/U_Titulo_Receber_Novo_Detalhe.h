@@ -418,6 +418,8 @@ private:
     bool CodigoNovo(const QString& campo) const;
 
     bool PesquisarConta = false;
+    // The title in edit reimburses a supplier advance: its client stays locked.
+    bool vRessarcimento = false;
     double NewCodBanco = 0;
     double OldCodBanco = 0;
 };

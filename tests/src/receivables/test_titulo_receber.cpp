@@ -748,7 +748,8 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
         const char* direito;
         const char* situacao;
         bool numero, cliente, especie, valor, banco;
-        const char* botao; // empty: the approval button is hidden
+        const char* botao;          // empty: the approval button is hidden
+        bool ressarcimento = false; // the title reimburses a supplier advance
     };
     const Caso casos[] = {
         {"a new title", nullptr, "0", "P", true, true, true, true, true, "Enviar Aprovação"},
@@ -758,6 +759,8 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
         {"a manual title, with the right", "D", "1", "P", true, true, true, true, true, "Enviar Aprovação"},
         {"a manual title, without the right", "D", "0", "P", false, false, true, false, true,
          "Enviar Aprovação"},
+        {"a manual title reimbursing an advance, with the right", "D", "1", "P", true, false, true, true,
+         true, "Enviar Aprovação", true},
         {"a manual title awaiting approval", "D", "1", "N", false, false, true, false, true,
          "Retornar Edição"},
         {"a manual title approved", "D", "1", "A", false, false, true, false, true, "Retornar Edição"},
@@ -772,6 +775,16 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
             session->execute(std::string("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = '") + c.origem +
                              "', MANUAL = " + (c.origem[0] == 'D' ? "1" : "0") + ", SITUACAO_APROVACAO = '" +
                              c.situacao + "' WHERE NUMERO_TITULO = 'SUC-0112'");
+            session->execute(
+                "DELETE FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE ID_ADIANTAMENTO_RESARCIMENTO "
+                "= 9902");
+            if (c.ressarcimento)
+                session->execute(
+                    "INSERT INTO NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
+                    "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) SELECT 9902, "
+                    "(SELECT MIN(ID_ADIANTAMENTO_FORNECEDOR) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR), "
+                    "SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = "
+                    "'SUC-0112'");
             abre(chaveDe("SUC-0112"));
         } else
             abre(-1);
