@@ -2390,8 +2390,9 @@ and a.codigo_banco = :codigo_banco)"_s);
             const QVariant ativa =
                 BuscaCampo(u"nimbo_fin.conta_corrente"_s, u"ativa"_s, u"sequencial_conta_corrente"_s,
                            QString(), Campo(u"sequencial_conta_corrente"_s).Value());
-            // the account chosen must be an active one; an active account is not refused
-            if (ativa.toString() != u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
+            // only an empty number reaches here: a key that still names an active account wants
+            // its number; the key of an inactive one is cleared with the rest below
+            if (ativa.toString() == u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
         }
         if (!temConta) {
             for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE",

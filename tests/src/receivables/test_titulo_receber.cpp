@@ -1121,9 +1121,10 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
     });
 }
 
-// A title collected through a correspondent whose account key alone changed keeps an active
-// account and is refused an inactive one.
-TEST_F(Servico, AChangedAccountOfACorrespondentTitleMustBeActive)
+// A title collected through a correspondent whose account key alone changed, with no account
+// number: the key of an active account is refused for the number it lacks; that of an inactive
+// account is cleared with the correspondent.
+TEST_F(Servico, AChangedAccountOfACorrespondentTitleWithoutANumber)
 {
     abre(chaveDe("20871/1"));
     db::TQuery& t = *lista->Q_Titulo_Receber;
@@ -1132,7 +1133,7 @@ TEST_F(Servico, AChangedAccountOfACorrespondentTitleMustBeActive)
         int conta;
         bool recusada;
     };
-    for (const Caso& c : {Caso{5, true}, Caso{2, false}}) {
+    for (const Caso& c : {Caso{2, true}, Caso{5, false}}) {
         SCOPED_TRACE(c.conta);
         if (t.State() == db::dsBrowse) t.Edit();
         campo("CODIGO_BANCO").SetAsInteger(237);
