@@ -2271,11 +2271,23 @@ AND C.NOME LIKE :WORDSEARCH)"_s +
 
 bool TF_Titulo_Receber_Novo_Detalhe::BuscarDadosConta(double SEQUENCIAL_CONTA_CORRENTE)
 {
-    const QVariant nome = BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NOME"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
-                                     QString(), SEQUENCIAL_CONTA_CORRENTE);
-    if (nome.isNull()) return false;
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(SELECT C.nome nome_conta,
+B.codigo_banco,
+B.nome nome_banco,
+A.codigo_agencia,
+A.nome nome_agencia
+FROM nimbo_fin.conta_corrente C,
+nimbo_fin.agencia A,
+nimbo_fin.banco B
+ WHERE C.sequencial_conta_corrente = :sequencial_conta_corrente
+AND A.sequencial_agencia = C.sequencial_agencia
+AND B.codigo_banco = A.codigo_banco)"_s);
+    q->ParamByName(u"sequencial_conta_corrente"_s).SetAsFloat(SEQUENCIAL_CONTA_CORRENTE);
+    q->Open();
+    if (q->IsEmpty()) return false;
     if (!Editando()) Titulo().Edit();
-    Campo(u"nome_conta_corrente"_s).SetValue(nome);
+    Campo(u"nome_conta_corrente"_s).SetValue(q->FieldByName(u"nome_conta"_s).Value());
     return true;
 }
 

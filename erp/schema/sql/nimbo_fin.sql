@@ -15,10 +15,13 @@ CREATE TABLE NIMBO_FIN.BANCO (
   CONSTRAINT PK_BANCO PRIMARY KEY (CODIGO_BANCO)
 );
 
+/* CODIGO_AGENCIA is the agency's code as the bank gives it (the receivable detail's account
+   lookup reads it); NUMERO_AGENCIA holds the same code for the payables' statements. */
 CREATE TABLE NIMBO_FIN.AGENCIA (
   SEQUENCIAL_AGENCIA NUMBER(8)    NOT NULL,
   CODIGO_BANCO       NUMBER(3)    NOT NULL,
   NUMERO_AGENCIA     VARCHAR2(10) NOT NULL,
+  CODIGO_AGENCIA     VARCHAR2(10),
   DIGITO_AGENCIA     VARCHAR2(2),
   NOME               VARCHAR2(60) NOT NULL,
   ID_CIDADE          NUMBER(8),

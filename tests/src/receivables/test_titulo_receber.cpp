@@ -1121,6 +1121,38 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
     });
 }
 
+// The account lookup reads the account with its agency and bank: an account of the register gives
+// its name to the title; a key of none leaves the title as it was. Each agency carries its code.
+TEST_F(Servico, TheAccountLookupReadsTheAccountWithItsAgencyAndBank)
+{
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.AGENCIA WHERE CODIGO_AGENCIA IS NULL"), 0);
+    EXPECT_EQ(QString::fromStdString(
+                  session
+                      ->scalar("SELECT A.CODIGO_AGENCIA FROM NIMBO_FIN.AGENCIA A, NIMBO_FIN.CONTA_CORRENTE C "
+                               "WHERE C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA AND "
+                               "C.SEQUENCIAL_CONTA_CORRENTE = 2")
+                      .text()),
+              u"1457"_s);
+    abre(chaveDe("20871/1"));
+    struct Caso
+    {
+        double conta;
+        bool existe;
+        QString nome;
+    };
+    const Caso casos[] = {
+        {2, true, u"BRADESCO COBRANÇA MATRIZ"_s},
+        {5, true, u"BRADESCO ANTIGA (ENCERRADA)"_s},
+        {999, false, u"BRADESCO ANTIGA (ENCERRADA)"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conta);
+        EXPECT_EQ(detalhe->BuscarDadosConta(c.conta), c.existe);
+        EXPECT_EQ(campo("NOME_CONTA_CORRENTE").AsString(), c.nome);
+    }
+    lista->Q_Titulo_Receber->Cancel();
+}
+
 // A title collected through a correspondent whose account key alone changed, with no account
 // number: the key of an active account is refused for the number it lacks; that of an inactive
 // account is cleared with the correspondent.
