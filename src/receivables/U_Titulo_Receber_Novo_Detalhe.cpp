@@ -276,10 +276,8 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
                                                                  u"DBText_DESCRICAO_SITUACAO"_s)
                                                             .Data(ds, u"DESCRICAO_SITUACAO_APROVACAO"_s)}))),
                                 ui::At(8, 6,
-                                       ui::Make(lbDocumentoOrigem, u"lbDocumentoOrigem"_s,
-                                                u"Documento Origem"_s)
-                                           .Visible(false)),
-                                ui::At(8, 7, ui::Make(DBTextDocumento, u"DBTextDocumento"_s).Visible(false)),
+                                       ui::Make(Label40, u"Label40"_s, u"Documento Origem"_s).Visible(false)),
+                                ui::At(8, 7, ui::Make(DBText26, u"DBText26"_s).Visible(false)),
                             })
                             .Spacing(6, 3)
                             .ColumnStretch(3, 1)
@@ -595,7 +593,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                              ui::At(4, 5,
                                     ui::Make(DBTextMoeda2, u"DBTextMoeda2"_s)
                                         .Data(ds, u"CIFRA_MOEDA_NACIONAL"_s)),
-                             ui::At(5, 0, ui::Make(lbCotacaoDia, u"lbCotacaoDia"_s, u"Cotação Dia"_s)),
+                             ui::At(5, 0, ui::Make(Label45, u"Label45"_s, u"Cotação Dia"_s)),
                              ui::At(5, 1, ui::Make(DBText28, u"DBText28"_s).Data(ds, u"COTACAO_DIA"_s)),
                              ui::At(5, 2,
                                     ui::Make(lbCotacaoEmissao, u"lbCotacaoEmissao"_s,
@@ -1360,7 +1358,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     }
     Label4->SetCaption(plano_contas_unificado == 1 ? u"Conta &Contábil"_s : u"Em&penho"_s);
     Reabre(Q_Documento, {{"Sequencial", Campo(u"Sequencial_Titulo_receber"_s).Value()}});
-    DBTextDocumento->setText(Q_Documento->IsEmpty() ? QString() : Q_Documento->Fields(0).AsString());
+    DBText26->setText(Q_Documento->IsEmpty() ? QString() : Q_Documento->Fields(0).AsString());
     Reabre(Q_Parametros, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
     Label5->SetCaption(!Q_Parametros->IsEmpty() &&
                                Q_Parametros->FieldByName(u"CODIGO_ESPECIE_COBRANCA"_s).AsFloat() == 0
@@ -1427,8 +1425,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     const bool estrangeira = !nacional.isNull() && Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
     DBTextMoeda1->SetVisible(estrangeira);
     DBTextMoeda2->SetVisible(estrangeira);
-    lbCotacaoDia->SetVisible(estrangeira && !Campo(u"CODIGO_INDICE"_s).IsNull());
-    DBText28->SetVisible(lbCotacaoDia->isVisibleTo(this));
+    Label45->SetVisible(estrangeira && !Campo(u"CODIGO_INDICE"_s).IsNull());
+    DBText28->SetVisible(Label45->isVisibleTo(this));
     RegraDataDesconto();
     Reabre(Q_ParametrosVenda, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
     Pnl_ComissaoConversao->setFixedHeight(0);
@@ -1512,8 +1510,8 @@ void TF_Titulo_Receber_Novo_Detalhe::AdrockDBRadioGroup1Change(QObject*)
     b_empenho->SetEnabled(true);
     HabilitaBanco(true);
     b_banco->SetVisible(true);
-    lbDocumentoOrigem->SetVisible(item == 2);
-    DBTextDocumento->SetVisible(item == 2);
+    Label40->SetVisible(item == 2);
+    DBText26->SetVisible(item == 2);
     if (item == 1 || item == 2) {
         DBEdit14->SetEnabled(true);
         DBEdit14->SetColor(clWindow);
@@ -2071,7 +2069,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit(QObject*)
             q->Open();
             Campo(u"COTACAO_DIA"_s).SetValue(q->Fields(0).Value());
         }
-        lbCotacaoDia->SetVisible(cotacao);
+        Label45->SetVisible(cotacao);
         DBText28->SetVisible(cotacao);
     }
     const QString formato = Campo(u"VALOR"_s).DisplayFormat();

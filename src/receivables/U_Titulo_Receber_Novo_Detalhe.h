@@ -103,8 +103,8 @@ public:
     vcl::TPanel* pnlSituacaoAprovacao;
     vcl::TLabel* Label36;
     vcl::TDBText* DBText_DESCRICAO_SITUACAO;
-    vcl::TLabel* lbDocumentoOrigem;
-    vcl::TDBText* DBTextDocumento;
+    vcl::TLabel* Label40;
+    vcl::TDBText* DBText26;
 
     vcl::TPageControl* PageControl1;
     // "Documento"
@@ -139,7 +139,7 @@ public:
     vcl::TDBText* DBText11;
     vcl::TDBText* DBTextMoeda1;
     vcl::TDBText* DBTextMoeda2;
-    vcl::TLabel* lbCotacaoDia;
+    vcl::TLabel* Label45;
     vcl::TDBText* DBText28;
     vcl::TLabel* lbCotacaoEmissao;
     vcl::TDBText* txtCotacao;

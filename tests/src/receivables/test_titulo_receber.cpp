@@ -205,6 +205,31 @@ TEST_F(Servico, TheRowCarriesTheApprovalAndThePortfoliosReturn)
     EXPECT_EQ(campo("RETORNADO_CARTEIRA_COBRANC").AsInteger(), 1);
 }
 
+// The detail's components that other code reaches bear the names the system gives them.
+TEST_F(Servico, TheDetailsComponentsBearTheirNames)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* legenda; // nullptr: not a label
+    };
+    const Caso casos[] = {
+        {"Label40", "Documento Origem"},
+        {"DBText26", nullptr},
+        {"Label45", "Cotação Dia"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* w = detalhe->findChild<QWidget*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(w, nullptr);
+        if (c.legenda) {
+            auto* l = dynamic_cast<TLabel*>(w);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->Caption(), QString::fromUtf8(c.legenda));
+        }
+    }
+}
+
 TEST_F(Servico, TheStatusFlagsChooseTheTitles)
 {
     struct Caso
@@ -1250,7 +1275,7 @@ TEST_F(Servico, ChoosingAForecastEmptiesTheClient)
         Click(detalhe->AdrockDBRadioGroup1->Buttons(1));
         EXPECT_EQ(campo("ORIGEM").AsString(), u"P"_s);
         EXPECT_TRUE(campo("CODIGO_CLIENTE").IsNull());
-        EXPECT_FALSE(detalhe->DBTextDocumento->isVisibleTo(detalhe));
+        EXPECT_FALSE(detalhe->DBText26->isVisibleTo(detalhe));
         saiSemGravar();
     });
 }
