@@ -1477,6 +1477,9 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
     g->GravaTitulo = [this] {
         if (Editando()) Grava();
     };
+    // the series starts from the original due date the dialog shows, not from the due date a
+    // weekend may have moved
+    g->DataVencimentoTitulo = [this] { return AdrockDBDateTimeEdit2->Date(); };
     g->Label3->SetCaption(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).AsDateTime().date().toString(u"dd/MM/yyyy"_s));
     g->Label7->SetCaption(db::FormatFloat(u"##,###,##0.00"_s, Campo(u"VALOR"_s).AsFloat()));
     g->Edit1->SetText(u"1"_s);

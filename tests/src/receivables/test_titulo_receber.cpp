@@ -1326,6 +1326,42 @@ TEST_F(Servico, TheInstalmentButtonSplitsTheTitleInTheGenerator)
 
 namespace {
 
+// A title saved on a Saturday is due the Monday after; its instalments count from the Saturday,
+// the original due date the detail shows.
+TEST_F(Servico, TheInstalmentsCountFromTheOriginalDueDate)
+{
+    novo([&](TForm&) {
+        preencheCampos();
+        for (const char* c : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
+            campo(c).SetAsDateTime(QDateTime(QDate(2027, 1, 16), QTime()));
+        Script.WhenModal(u"F_GerarParcelasContasReceber"_s, [&](TForm& g) {
+            auto& gerador = static_cast<TF_GerarParcelasContasReceber&>(g);
+            EXPECT_EQ(gerador.Label3->Caption(), u"16/01/2027"_s);
+            EXPECT_EQ(
+                conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001' AND "
+                      "TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') = '18/01/2027'"),
+                1);
+            gerador.Edit1->SetText(u"2"_s);
+            gerador.Edit2->SetText(u"30"_s);
+            Script.Expect(mtInformation, u"Confirma a criação das parcelas?"_s).Answer(mrYes);
+            Script.Expect(mtWarning, u"Parcelas geradas com sucesso !"_s);
+            Click(gerador.B_OK);
+            g.Close();
+        });
+        Click(detalhe->b_parcela);
+        Click(detalhe->B_Sair);
+    });
+    std::vector<std::string> vencimentos;
+    auto c =
+        session->query("SELECT TO_CHAR(DATA_VENCIMENTO_ORIGINAL, 'DD/MM/YYYY') || ' ' || "
+                       "TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 33) "
+                       "ORDER BY SEQUENCIAL_TITULO_RECEBER");
+    while (c->next())
+        vencimentos.push_back(c->value(0).text());
+    EXPECT_EQ(vencimentos, (std::vector<std::string>{"15/02/2027 15/02/2027", "17/03/2027 17/03/2027"}));
+}
+
 // An instruction added from the detail runs in the instruction dialog's transaction, in which the
 // title is read again: the due date the instruction moved shows on the screen, the list's row holds
 // what the database holds with nothing pending, and one row of key 43 is left in NIMBO.CLAUSULA_IN.
