@@ -230,6 +230,29 @@ TEST_F(Servico, TheDetailsComponentsBearTheirNames)
     }
 }
 
+// The company's parameters the detail reads carry the slip's e-mail: company 1 sends its slips with
+// template 1, company 2 sends none.
+TEST_F(Servico, TheCompanysParametersSayWhetherSlipsGoByEmail)
+{
+    struct Caso
+    {
+        const char* titulo;
+        int envia;
+        bool modelo;
+    };
+    for (const Caso& c : {Caso{"20871/1", 1, true}, Caso{"3310", 0, false}}) {
+        SCOPED_TRACE(c.titulo);
+        altera(chaveDe(c.titulo), [&](TForm&) {
+            db::TQuery& p = *detalhe->Q_Parametro;
+            ASSERT_NE(p.FindField(u"ENVIAR_EMAIL_BOLETO"_s), nullptr);
+            ASSERT_NE(p.FindField(u"ID_AUTO_TEXTO"_s), nullptr);
+            EXPECT_EQ(p.FieldByName(u"ENVIAR_EMAIL_BOLETO"_s).AsInteger(), c.envia);
+            EXPECT_EQ(!p.FieldByName(u"ID_AUTO_TEXTO"_s).IsNull(), c.modelo);
+            Click(detalhe->B_Sair);
+        });
+    }
+}
+
 TEST_F(Servico, TheStatusFlagsChooseTheTitles)
 {
     struct Caso
