@@ -16,9 +16,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
+#include <tuple>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -214,9 +216,11 @@ TEST_F(Servico, TheDetailsComponentsBearTheirNames)
         const char* legenda; // nullptr: not a label
     };
     const Caso casos[] = {
-        {"Label40", "Documento Origem"},
-        {"DBText26", nullptr},
-        {"Label45", "Cotação Dia"},
+        {"Label40", "Documento Origem"}, {"DBText26", nullptr},
+        {"Label45", "Cotação Dia"},      {"Panel4", nullptr},
+        {"pMoedaNacional", nullptr},     {"pMoedaEstrangeira", nullptr},
+        {"pCotacao", nullptr},           {"lbMoedaEstrangeira", ""},
+        {"Label19", "Em Aberto"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -248,6 +252,59 @@ TEST_F(Servico, TheCompanysParametersSayWhetherSlipsGoByEmail)
             ASSERT_NE(p.FindField(u"ID_AUTO_TEXTO"_s), nullptr);
             EXPECT_EQ(p.FieldByName(u"ENVIAR_EMAIL_BOLETO"_s).AsInteger(), c.envia);
             EXPECT_EQ(!p.FieldByName(u"ID_AUTO_TEXTO"_s).IsNull(), c.modelo);
+            Click(detalhe->B_Sair);
+        });
+    }
+}
+
+// The totals panel follows the title's currency and its receipts' (captions with their symbols,
+// the title's own currency and the quotations beside the national one), the same at every showing;
+// a title settled in full has no quotation of today once a tab is changed.
+TEST_F(Servico, TheTotalsFollowTheTitlesCurrency)
+{
+    struct Caso
+    {
+        const char* titulo;
+        bool estrangeira;
+        const char* cifra;
+        const char* liquidado1; // nullptr: the row is hidden
+        const char* liquidado2;
+        bool semCotacao;
+    };
+    const Caso casos[] = {
+        {"20871/1", false, "R$", "Liquidado (US$) ", "Liquidado (€) ", false},
+        {"880-1", true, "US$", "Liquidado (US$) ", nullptr, false},
+        {"20871/1", false, "R$", "Liquidado (US$) ", "Liquidado (€) ", false},
+        {"3310", false, "R$", "Liquidado (US$) ", "Liquidado (€) ", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        altera(chaveDe(c.titulo), [&](TForm&) {
+            EXPECT_EQ(detalhe->lbMoedaNacional->Caption(), u"Moeda Nacional (R$) "_s);
+            EXPECT_EQ(detalhe->lbMoedaEstrangeira->Caption(), QString::fromUtf8(c.cifra));
+            // the user clicks the tab "Histórico Recebimento"
+            QTabBar* abas = detalhe->PageControl1->tabBar();
+            QTest::mouseClick(abas, Qt::LeftButton, {},
+                              abas->tabRect(detalhe->PageControl1->indexOf(detalhe->TabSheet2)).center());
+            ASSERT_EQ(detalhe->PageControl1->ActivePage(), detalhe->TabSheet2);
+            EXPECT_TRUE(detalhe->pMoedaNacional->isVisible());
+            EXPECT_EQ(detalhe->pMoedaEstrangeira->isVisible(), c.estrangeira);
+            EXPECT_EQ(detalhe->pCotacao->isVisible(), c.estrangeira);
+            for (auto [rotulo, texto, legenda] :
+                 {std::tuple{detalhe->LbEstrangeira1, detalhe->DBText29, c.liquidado1},
+                  std::tuple{detalhe->LbEstrangeira2, detalhe->DBText30, c.liquidado2}}) {
+                EXPECT_EQ(rotulo->isVisible(), legenda != nullptr) << rotulo->objectName().toStdString();
+                EXPECT_EQ(texto->isVisible(), legenda != nullptr);
+                if (legenda) {
+                    EXPECT_EQ(rotulo->Caption(), QString::fromUtf8(legenda));
+                }
+            }
+            if (c.semCotacao) {
+                EXPECT_EQ(campo("COTACAO_HOJE").AsFloat(), 0);
+            } else {
+                EXPECT_GT(campo("COTACAO_HOJE").AsFloat(), 0);
+            }
+            lista->Q_Titulo_Receber->Cancel();
             Click(detalhe->B_Sair);
         });
     }
@@ -1054,6 +1111,7 @@ TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
         EXPECT_EQ(campo("VALOR_ABERTO").Value(), abertoAntes);
         EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").Value(), totalAntes);
         EXPECT_FALSE(detalhe->DBText28->isVisibleTo(detalhe));
+        EXPECT_FALSE(detalhe->pMoedaEstrangeira->Visible());
 
         digita(detalhe->DBEdit13, u"2"_s);
         EXPECT_TRUE(detalhe->DBText28->isVisibleTo(detalhe));
@@ -1069,6 +1127,10 @@ TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
         EXPECT_EQ(campo("VALOR_ABERTO").AsFloat(), convertido);
         EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").AsFloat(), 1234.56);
         EXPECT_DOUBLE_EQ(campo("COTACAO_HOJE").AsFloat(), dolar);
+        // the totals show the title's currency and the quotations beside the national one
+        EXPECT_TRUE(detalhe->pMoedaEstrangeira->Visible());
+        EXPECT_TRUE(detalhe->pCotacao->Visible());
+        EXPECT_EQ(detalhe->lbMoedaEstrangeira->Caption(), u"US$"_s);
 
         // a zero discount clears its date and locks it; a discount leaves the date open
         campo("DATA_DESCONTO").SetAsDateTime(QDateTime(QDate(2027, 1, 4), QTime()));
