@@ -6,6 +6,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/banking/U_Titulo_Receber_Inconsistencias.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/receivables/RelatorioTituloReceber.h"
@@ -567,6 +568,8 @@ void TF_Titulo_Receber_Novo::FormCreate(QObject* Sender)
     id_cte = 0;
     ConsultaParametrosCobranca = false;
     F_Titulo_Receber_Novo_Detalhe = Create<TF_Titulo_Receber_Novo_Detalhe>(this);
+    F_Titulo_Receber_Inconsistencias = Create<TF_Titulo_Receber_Inconsistencias>(this);
+    F_Titulo_Receber_Inconsistencias->DS_Titulo = DS_Titulo_Receber;
     MainTable = Q_Titulo_Receber;
     sql_anterior = Q_Titulo_Receber->SQL().join(QLatin1Char('\n'));
     telaAdiantamentoFornecedor = 0;
@@ -591,6 +594,9 @@ void TF_Titulo_Receber_Novo::FormDestroy(QObject* Sender)
     TF_EntryGrid2::FormDestroy(Sender);
     if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->Owner() == this)
         FreeAndNil(F_Titulo_Receber_Novo_Detalhe);
+    // it reads the title from this form's data source
+    if (F_Titulo_Receber_Inconsistencias && F_Titulo_Receber_Inconsistencias->Owner() == this)
+        FreeAndNil(F_Titulo_Receber_Inconsistencias);
 }
 
 void TF_Titulo_Receber_Novo::B_NovoClick(QObject*)

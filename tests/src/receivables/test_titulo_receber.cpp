@@ -4,6 +4,7 @@
 // title unsaved and editable; amounts as typed and as stored; the save's transaction.
 
 #include "platform/db/Database.h"
+#include "src/banking/U_Titulo_Receber_Inconsistencias.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
@@ -308,6 +309,50 @@ TEST_F(Servico, TheTotalsFollowTheTitlesCurrency)
             Click(detalhe->B_Sair);
         });
     }
+}
+
+// The list creates the slip inconsistency list with itself; shown, it lists the messages recorded
+// for the list's current title, in the order they were recorded, and nothing for a title without.
+TEST_F(Servico, TheInconsistencyListShowsTheCurrentTitlesMessages)
+{
+    TF_Titulo_Receber_Inconsistencias* inconsistencias = F_Titulo_Receber_Inconsistencias;
+    ASSERT_NE(inconsistencias, nullptr);
+    EXPECT_EQ(inconsistencias->Owner(), lista);
+    const double chave = chaveDe("20871/1");
+    lista->InsereInconsistencia(chave, u"Conta corrente sem homologação de boleto."_s);
+    lista->InsereInconsistencia(chave, u"Nota fiscal do título não autorizada."_s);
+    struct Caso
+    {
+        const char* titulo;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"20871/1",
+         {u"Conta corrente sem homologação de boleto."_s, u"Nota fiscal do título não autorizada."_s}},
+        {"SUC-0112", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        abre(chaveDe(c.titulo));
+        QStringList lidas;
+        Script.WhenModal(u"F_Titulo_Receber_Inconsistencias"_s, [&](TForm& f) {
+            db::TQuery& q = *inconsistencias->Q_Inconsistencias;
+            for (q.First(); !q.Eof(); q.Next())
+                lidas << q.FieldByName(u"MENSAGEM"_s).AsString();
+            QStringList visiveis;
+            for (TcxGridDBColumn* col : inconsistencias->view_Inconsistencias->AllColumns())
+                if (col->Visible) visiveis << col->Caption;
+            EXPECT_EQ(visiveis, QStringList{u"Inconsistência"_s});
+            EXPECT_FALSE(inconsistencias->B_Novo->isVisibleTo(&f));
+            EXPECT_FALSE(inconsistencias->B_Grava->isVisibleTo(&f));
+            Click(inconsistencias->B_Sair);
+        });
+        inconsistencias->ShowModal();
+        Script.Verify();
+        EXPECT_EQ(lidas, c.mensagens);
+    }
+    FreeAndNil(lista);
+    EXPECT_EQ(F_Titulo_Receber_Inconsistencias, nullptr);
 }
 
 TEST_F(Servico, TheStatusFlagsChooseTheTitles)
