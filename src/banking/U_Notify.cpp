@@ -632,9 +632,9 @@ QString TF_Notify::SubstituiVariavelMensagem(const TListaTags& ListaTags, const 
 
 bool TF_Notify::gravarNotificacao(const TNotificacoes& n, const TListaAnexos& anexos)
 {
-    double id = 0;
+    // a key that cannot be drawn stops the whole send: it is no failure of this one row
+    const double id = ProximaSequencia(u"NIMBO.SQ_NOTIFICACAO"_s);
     try {
-        id = ProximaSequencia(u"NIMBO.SQ_NOTIFICACAO"_s);
         const TListaTags& tags = n.Entidade ? n.Entidade->ListaTags : TListaTags();
         auto q = NovaConsulta({uR"(BEGIN
   INSERT INTO NIMBO.NOTIFICACAO

@@ -215,9 +215,9 @@ void TF_GerarParcelasContasReceber::GeraParcelas(int copias, int dias)
     db::TField& chave = Q_Titulo_Receber->FieldByName(u"CHAVE"_s);
     const double sequencial = chave.AsFloat();
     const QVariant empresa = Q_Titulo_Receber->FieldByName(u"CODIGO_EMPRESA"_s).Value();
-    QDate vencimento = DataVencimentoTitulo
-                           ? DataVencimentoTitulo()
-                           : Q_Titulo_Receber->FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date();
+    QDate vencimento = DataVencimentoTitulo ? DataVencimentoTitulo() : QDate();
+    if (!vencimento.isValid())
+        vencimento = Q_Titulo_Receber->FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s).AsDateTime().date();
 
     auto numero = NovaConsulta({});
     numero->SetSQLText(uR"(SELECT /*PRG #6085*/ T.NUMERO_TITULO,

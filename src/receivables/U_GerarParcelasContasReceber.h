@@ -42,8 +42,9 @@ public:
 
     // What the receivable title detail hands over before showing the generator: the list's main
     // query, whose current row is the title (CHAVE, CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_TITULO,
-    // CODIGO_CLIENTE, DATA_EMISSAO, VALOR); the detail's save, for a title with unsaved changes; and
-    // the due date as the detail's date edit holds it (the row's DATA_VENCIMENTO when unset).
+    // CODIGO_CLIENTE, DATA_EMISSAO, DATA_VENCIMENTO_ORIGINAL, VALOR); the detail's save, for a title
+    // with unsaved changes; and the original due date as the detail's date edit shows it (the row's
+    // DATA_VENCIMENTO_ORIGINAL when unset or empty).
     db::TQuery* Q_Titulo_Receber = nullptr;
     std::function<void()> GravaTitulo;
     std::function<QDate()> DataVencimentoTitulo;

@@ -104,9 +104,10 @@ void TF_Instrucao_Titulo_Detalhe::Recusa(const QString& mensagem)
 
 void TF_Instrucao_Titulo_Detalhe::B_OKClick(QObject* Sender)
 {
-    // what is still typed in the complement belongs to the row checked
-    if (DBEdit1->DataLink()->Modified()) DBEdit1->DataLink()->UpdateRecord();
-    const QString complemento = Q_Instrucao->FieldByName(u"COMPLEMENTO"_s).AsString();
+    // the checks read what is typed; the row takes it only once it passed them
+    db::TField& campo = Q_Instrucao->FieldByName(u"COMPLEMENTO"_s);
+    const bool digitado = DBEdit1->DataLink()->Modified();
+    const QString complemento = digitado ? DBEdit1->Text() : campo.AsString();
 
     double codigo = 0;
     if (!TryStrToFloat(Edit_Instrucao->Text(), codigo))
@@ -131,9 +132,11 @@ void TF_Instrucao_Titulo_Detalhe::B_OKClick(QObject* Sender)
             return;
         }
     }
-    if (TitulosSelecionados && TitulosSelecionados() > 1) {
+    // for several titles the list writes this row for each of them: the complement goes into it
+    // here; for one title what was typed does too
+    if (digitado || (TitulosSelecionados && TitulosSelecionados() > 1)) {
         if (Q_Instrucao->State() == db::dsBrowse) Q_Instrucao->Edit();
-        Q_Instrucao->FieldByName(u"COMPLEMENTO"_s).SetAsString(DBEdit1->Text());
+        campo.SetAsString(complemento);
     }
     SetModalResult(mrOk);
     TFilter::B_OKClick(Sender);

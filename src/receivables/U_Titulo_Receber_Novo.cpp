@@ -6,6 +6,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/banking/U_Titulo_Receber_Inconsistencias.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/receivables/RelatorioTituloReceber.h"
@@ -197,10 +198,11 @@ QString TextoTituloReceber()
        TITULO_RECEBER.CODIGO_OBJETO_CUSTO, TITULO_RECEBER.SEQ_CONTA_CORRESPONDENTE,
        TITULO_RECEBER.DATA_FECHAMENTO_CAMBIO, TITULO_RECEBER.VALOR_FECHAMENTO_CAMBIO,
        TITULO_RECEBER.VALOR_CAMBIO_FATURAMENTO, TITULO_RECEBER.SEQUENCIAL_ROMANEIO, TITULO_RECEBER.MANUAL,
-       TITULO_RECEBER.SITUACAO_APROVACAO, TITULO_RECEBER.USUARIO_CRIACAO, TITULO_RECEBER.DATA_CRIACAO,
+       TITULO_RECEBER.SITUACAO_APROVACAO, TITULO_RECEBER.USUARIO_APROVACAO, TITULO_RECEBER.DATA_APROVACAO,
+       TITULO_RECEBER.USUARIO_CRIACAO, TITULO_RECEBER.DATA_CRIACAO,
        TITULO_RECEBER.DATA_INTEGRACAO, TITULO_RECEBER.LINHA_DIGITAVEL_BOLETO,
        TITULO_RECEBER.NOSSO_NUMERO_BCOCORRESPONDENTE, TITULO_RECEBER.DATA_BAIXA_PERDA,
-       TITULO_RECEBER.SUPPLIER_CODIGO_AUTORIZACAO,
+       TITULO_RECEBER.RETORNADO_CARTEIRA_COBRANCA, TITULO_RECEBER.SUPPLIER_CODIGO_AUTORIZACAO,
        EMITENTE.RAZAO_SOCIAL EMITENTE, ESPECIE_TITULO.CODIGO_ESPECIE, ESPECIE_TITULO.DESCRICAO DESCRICAO_ESPECIE_TITULO,
        CLIENTE.NOME_FANTAZIA NOME_FANTASIA_CLIENTE, CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE,
        NVL(CLIENTE.ID_ENTIDADE, TITULO_RECEBER.ID_ENTIDADE) ID_ENTIDADE, CIDADE.DESCRICAO CIDADE_CLIENTE,
@@ -566,6 +568,8 @@ void TF_Titulo_Receber_Novo::FormCreate(QObject* Sender)
     id_cte = 0;
     ConsultaParametrosCobranca = false;
     F_Titulo_Receber_Novo_Detalhe = Create<TF_Titulo_Receber_Novo_Detalhe>(this);
+    F_Titulo_Receber_Inconsistencias = Create<TF_Titulo_Receber_Inconsistencias>(this);
+    F_Titulo_Receber_Inconsistencias->DS_Titulo = DS_Titulo_Receber;
     MainTable = Q_Titulo_Receber;
     sql_anterior = Q_Titulo_Receber->SQL().join(QLatin1Char('\n'));
     telaAdiantamentoFornecedor = 0;
@@ -590,6 +594,9 @@ void TF_Titulo_Receber_Novo::FormDestroy(QObject* Sender)
     TF_EntryGrid2::FormDestroy(Sender);
     if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->Owner() == this)
         FreeAndNil(F_Titulo_Receber_Novo_Detalhe);
+    // it reads the title from this form's data source
+    if (F_Titulo_Receber_Inconsistencias && F_Titulo_Receber_Inconsistencias->Owner() == this)
+        FreeAndNil(F_Titulo_Receber_Inconsistencias);
 }
 
 void TF_Titulo_Receber_Novo::B_NovoClick(QObject*)
@@ -643,11 +650,12 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(db::TDataSet&)
         const QString v = q.ParamByName(QString::fromLatin1(p)).AsString();
         return v == u"S"_s ? 'S' : v == u"N"_s ? 'N' : '?';
     };
-    QString operador;
+    // each block switched on with the operator it compares by
+    std::vector<std::pair<QString, QString>> operadores;
     int campo = -1;
     if (q.ParamByName(u"CHAVE"_s).AsFloat() != 0) {
         ligados << u"CRITERIO-01"_s;
-        operador = u"="_s;
+        operadores.emplace_back(u"CRITERIO-01"_s, u"="_s);
         ComboBox2->SetItemIndex(ComboBox2->Items().indexOf(u"="_s));
     } else {
         const char a = sn("ABERTO"), l = sn("LIQUIDADO"), v = sn("VENCIDO");
@@ -665,21 +673,22 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(db::TDataSet&)
             ligados << u"CRITERIO-A"_s << u"CRITERIO-C"_s;
     }
     const QString texto = Word_Search->Text();
+    QString operador;
     if (!texto.isEmpty() && ComboBox1->ItemIndex() >= 0 && ComboBox1->ItemIndex() < int(std::size(kCampos))) {
         campo = ComboBox1->ItemIndex();
-        ligados << u"CRITERIO-%1"_s.arg(campo, 2, 10, QLatin1Char('0'));
+        const QString bloco = u"CRITERIO-%1"_s.arg(campo, 2, 10, QLatin1Char('0'));
+        ligados << bloco;
         operador = ComboBox2->Text();
-    }
-    AtivaBlocosSQL(q, ligados, true);
-    if (!operador.isEmpty()) {
         const bool like =
             operador == u"Contendo"_s || operador == u"Iniciado"_s || operador == u"Finalizado"_s;
-        const QStringList com = campo >= 0 ? QStringList{u"CRITERIO-%1"_s.arg(campo, 2, 10, QLatin1Char('0'))}
-                                           : QStringList{u"CRITERIO-01"_s};
+        operadores.emplace_back(bloco, like ? u"LIKE"_s : operador);
+    }
+    AtivaBlocosSQL(q, ligados, true);
+    if (!operadores.empty()) {
         QStringList linhas = q.SQL();
         for (QString& l : linhas)
-            for (const QString& b : com)
-                if (l.contains(b)) l = SubstituiTexto(l, u"=="_s, like ? u"LIKE"_s : operador);
+            for (const auto& [bloco, simbolo] : operadores)
+                if (l.contains(bloco)) l = SubstituiTexto(l, u"=="_s, simbolo);
         q.SetSQL(linhas);
     }
     if (campo >= 0) {

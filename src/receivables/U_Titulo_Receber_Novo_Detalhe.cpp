@@ -276,10 +276,8 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
                                                                  u"DBText_DESCRICAO_SITUACAO"_s)
                                                             .Data(ds, u"DESCRICAO_SITUACAO_APROVACAO"_s)}))),
                                 ui::At(8, 6,
-                                       ui::Make(lbDocumentoOrigem, u"lbDocumentoOrigem"_s,
-                                                u"Documento Origem"_s)
-                                           .Visible(false)),
-                                ui::At(8, 7, ui::Make(DBTextDocumento, u"DBTextDocumento"_s).Visible(false)),
+                                       ui::Make(Label40, u"Label40"_s, u"Documento Origem"_s).Visible(false)),
+                                ui::At(8, 7, ui::Make(DBText26, u"DBText26"_s).Visible(false)),
                             })
                             .Spacing(6, 3)
                             .ColumnStretch(3, 1)
@@ -595,7 +593,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                              ui::At(4, 5,
                                     ui::Make(DBTextMoeda2, u"DBTextMoeda2"_s)
                                         .Data(ds, u"CIFRA_MOEDA_NACIONAL"_s)),
-                             ui::At(5, 0, ui::Make(lbCotacaoDia, u"lbCotacaoDia"_s, u"Cotação Dia"_s)),
+                             ui::At(5, 0, ui::Make(Label45, u"Label45"_s, u"Cotação Dia"_s)),
                              ui::At(5, 1, ui::Make(DBText28, u"DBText28"_s).Data(ds, u"COTACAO_DIA"_s)),
                              ui::At(5, 2,
                                     ui::Make(lbCotacaoEmissao, u"lbCotacaoEmissao"_s,
@@ -691,6 +689,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
 
 void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
 {
+    db::TDataSource* ds = fonteDoTitulo();
     ui::Add(
         PageControl1,
         {
@@ -801,22 +800,121 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                     6,
                     {
                         ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1),
-                        ui::Make(pnlTotais, u"pnlTotais"_s)
-                            .Holds(ui::Row({6, 4, 6, 4}, 10,
-                                           {
-                                               ui::Make(lbMoedaNacional, u"lbMoedaNacional"_s,
-                                                        u"Moeda Nacional"_s),
-                                               ui::Make(LbNacional, u"LbNacional"_s, u"Liquidado"_s),
-                                               ui::Make(DBTextLiquidoN, u"DBTextLiquidoN"_s)
-                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_N"_s),
-                                               ui::Make(LbEstrangeira1, u"LbEstrangeira1"_s, u"Liquidado"_s),
-                                               ui::Make(DBTextLiquidoE1, u"DBTextLiquidoE1"_s)
-                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_E1"_s),
-                                               ui::Make(LbEstrangeira2, u"LbEstrangeira2"_s, u"Liquidado"_s),
-                                               ui::Make(DBTextLiquidoE2, u"DBTextLiquidoE2"_s)
-                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_E2"_s),
-                                               ui::Stretch(),
-                                           })),
+                        ui::Make(Panel4, u"Panel4"_s)
+                            .Holds(ui::Row(
+                                {4, 4, 4, 4},
+                                10,
+                                {
+                                    ui::Make(pMoedaNacional, u"pMoedaNacional"_s)
+                                        .Holds(
+                                            ui::Grid(
+                                                {
+                                                    ui::At(0, 0, 1, 2,
+                                                           ui::Make(lbMoedaNacional, u"lbMoedaNacional"_s,
+                                                                    u"Moeda Nacional"_s)),
+                                                    ui::At(1, 0,
+                                                           ui::Make(lbOriginal, u"lbOriginal"_s,
+                                                                    u"Original"_s)),
+                                                    ui::At(1, 1,
+                                                           ui::Make(DBTextOriginal, u"DBTextOriginal"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"VALOR_CONVERTIDO"_s)),
+                                                    ui::At(2, 0,
+                                                           ui::Make(LbNacional, u"LbNacional"_s,
+                                                                    u"Liquidado"_s)),
+                                                    ui::At(2, 1,
+                                                           ui::Make(DBTextLiquidoN, u"DBTextLiquidoN"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_N"_s)),
+                                                    ui::At(3, 0,
+                                                           ui::Make(LbEstrangeira1, u"LbEstrangeira1"_s,
+                                                                    u"Liquidado"_s)),
+                                                    ui::At(3, 1,
+                                                           ui::Make(DBText29, u"DBText29"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_E1"_s)),
+                                                    ui::At(4, 0,
+                                                           ui::Make(LbEstrangeira2, u"LbEstrangeira2"_s,
+                                                                    u"Liquidado"_s)),
+                                                    ui::At(4, 1,
+                                                           ui::Make(DBText30, u"DBText30"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_E2"_s)),
+                                                    ui::At(5, 0,
+                                                           ui::Make(Label19, u"Label19"_s, u"Em Aberto"_s)),
+                                                    ui::At(5, 1,
+                                                           ui::Make(DBText8, u"DBText8"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"VALOR_ABERTO"_s)),
+                                                    ui::At(6, 0,
+                                                           ui::Make(lbAtualizado, u"lbAtualizado"_s,
+                                                                    u"Atualizado"_s)),
+                                                    ui::At(6, 1,
+                                                           ui::Make(DBTextAtualizado, u"DBTextAtualizado"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"VALOR_ATUALIZADO"_s)),
+                                                })
+                                                .Spacing(12, 2)
+                                                .RowStretch(7, 1)
+                                                .ColumnMinWidth(1, 110)),
+                                    ui::Make(pMoedaEstrangeira, u"pMoedaEstrangeira"_s)
+                                        .Visible(false)
+                                        .Holds(
+                                            ui::Grid(
+                                                {
+                                                    ui::At(0, 0, 1, 2,
+                                                           ui::Make(lbMoedaEstrangeira,
+                                                                    u"lbMoedaEstrangeira"_s)),
+                                                    ui::At(1, 0, ui::Text(u"Original"_s)),
+                                                    ui::At(1, 1,
+                                                           ui::Make(DBTextTotalConvertido,
+                                                                    u"DBTextTotalConvertido"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"VALOR_TOTAL_CONVERTIDO"_s)),
+                                                    ui::At(2, 0, ui::Text(u"Liquidado"_s)),
+                                                    ui::At(2, 1,
+                                                           ui::Make(DBTextLiquidoDolar,
+                                                                    u"DBTextLiquidoDolar"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_DOLAR"_s)),
+                                                    ui::At(3, 0, ui::Text(u"Em Aberto"_s)),
+                                                    ui::At(3, 1,
+                                                           ui::Make(DBTextAbertoDolar, u"DBTextAbertoDolar"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"VALOR_ABERTO_DOLAR"_s)),
+                                                    ui::At(4, 0, ui::Text(u"Atualizado"_s)),
+                                                    ui::At(4, 1,
+                                                           ui::Make(DBTextAtualizadoDolar,
+                                                                    u"DBTextAtualizadoDolar"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"VALOR_ATUALIZADO_DOLAR"_s)),
+                                                })
+                                                .Spacing(12, 2)
+                                                .RowStretch(7, 1)
+                                                .ColumnMinWidth(1, 110)),
+                                    ui::Make(pCotacao, u"pCotacao"_s)
+                                        .Visible(false)
+                                        .Holds(
+                                            ui::Grid(
+                                                {
+                                                    ui::At(0, 0, 1, 2,
+                                                           ui::Make(lbCotacao, u"lbCotacao"_s, u"Cotação"_s)),
+                                                    ui::At(1, 0, ui::Text(u"Dia"_s)),
+                                                    ui::At(1, 1,
+                                                           ui::Make(DBTextCotacaoHoje, u"DBTextCotacaoHoje"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"COTACAO_HOJE"_s)),
+                                                    ui::At(2, 0, ui::Text(u"Câmbio"_s)),
+                                                    ui::At(2, 1,
+                                                           ui::Make(DBTextValorCambio, u"DBTextValorCambio"_s)
+                                                               .Align(Qt::AlignRight)
+                                                               .Data(ds, u"VALOR_CAMBIO"_s)),
+                                                })
+                                                .Spacing(12, 2)
+                                                .RowStretch(7, 1)
+                                                .ColumnMinWidth(1, 90)),
+                                    ui::Stretch(),
+                                })),
                     })),
             ui::Make(TabConversao, u"TabConversao"_s, u"Conversão"_s)
                 .Holds(ui::Column({6, 6, 6, 6}, 6,
@@ -1360,7 +1458,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     }
     Label4->SetCaption(plano_contas_unificado == 1 ? u"Conta &Contábil"_s : u"Em&penho"_s);
     Reabre(Q_Documento, {{"Sequencial", Campo(u"Sequencial_Titulo_receber"_s).Value()}});
-    DBTextDocumento->setText(Q_Documento->IsEmpty() ? QString() : Q_Documento->Fields(0).AsString());
+    DBText26->setText(Q_Documento->IsEmpty() ? QString() : Q_Documento->Fields(0).AsString());
     Reabre(Q_Parametros, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
     Label5->SetCaption(!Q_Parametros->IsEmpty() &&
                                Q_Parametros->FieldByName(u"CODIGO_ESPECIE_COBRANCA"_s).AsFloat() == 0
@@ -1407,6 +1505,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     for (QWidget* w : std::initializer_list<QWidget*>{DBEdit17, b_conta_corrente, DBText27, lbContaCorrente})
         w->setVisible(contaVisivel);
     DBEdit30Exit(DBEdit30);
+    vRessarcimento = false;
     if (Titulo().State() == db::dsEdit) {
         auto q = NovaConsulta({});
         q->SetSQLText(u"select * from nimbo_fin.Adiantamento_Resarcimento where sequencial_titulo_receber = "
@@ -1414,11 +1513,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
         q->ParamByName(u"sequencial_titulo_receber"_s).SetDataType(db::ftFloat);
         q->ParamByName(u"sequencial_titulo_receber"_s).SetValue(chave);
         q->Open();
-        if (!q->IsEmpty()) {
-            DBEdit2->SetReadOnly(true);
-            DBEdit2->SetColor(clMenu);
-            b_cliente->SetEnabled(false);
-        }
+        vRessarcimento = !q->IsEmpty();
     }
     old_banco = Campo(u"codigo_banco"_s).AsFloat();
     old_conta = Campo(u"sequencial_conta_corrente"_s).AsFloat();
@@ -1430,9 +1525,10 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     const bool estrangeira = !nacional.isNull() && Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
     DBTextMoeda1->SetVisible(estrangeira);
     DBTextMoeda2->SetVisible(estrangeira);
-    lbCotacaoDia->SetVisible(estrangeira && !Campo(u"CODIGO_INDICE"_s).IsNull());
-    DBText28->SetVisible(lbCotacaoDia->isVisibleTo(this));
+    Label45->SetVisible(estrangeira && !Campo(u"CODIGO_INDICE"_s).IsNull());
+    DBText28->SetVisible(Label45->isVisibleTo(this));
     RegraDataDesconto();
+    LayoutTotais();
     Reabre(Q_ParametrosVenda, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
     Pnl_ComissaoConversao->setFixedHeight(0);
 }
@@ -1482,6 +1578,9 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
     g->GravaTitulo = [this] {
         if (Editando()) Grava();
     };
+    // the series starts from the original due date the dialog shows, not from the due date a
+    // weekend may have moved
+    g->DataVencimentoTitulo = [this] { return AdrockDBDateTimeEdit2->Date(); };
     g->Label3->SetCaption(Campo(u"DATA_VENCIMENTO_ORIGINAL"_s).AsDateTime().date().toString(u"dd/MM/yyyy"_s));
     g->Label7->SetCaption(db::FormatFloat(u"##,###,##0.00"_s, Campo(u"VALOR"_s).AsFloat()));
     g->Edit1->SetText(u"1"_s);
@@ -1515,8 +1614,8 @@ void TF_Titulo_Receber_Novo_Detalhe::AdrockDBRadioGroup1Change(QObject*)
     b_empenho->SetEnabled(true);
     HabilitaBanco(true);
     b_banco->SetVisible(true);
-    lbDocumentoOrigem->SetVisible(item == 2);
-    DBTextDocumento->SetVisible(item == 2);
+    Label40->SetVisible(item == 2);
+    DBText26->SetVisible(item == 2);
     if (item == 1 || item == 2) {
         DBEdit14->SetEnabled(true);
         DBEdit14->SetColor(clWindow);
@@ -1624,6 +1723,84 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
         cxRB_Factoring->SetChecked(false);
         if (!Q_Bordero->IsEmpty() && !Q_Bordero->FieldByName(u"CODIGO_BANCO"_s).IsNull())
             cxRB_Banco->SetChecked(true);
+    }
+    // a title settled in full has no quotation of today to go by; a row only shown is left as read
+    if (Editando() && Campo(u"VALOR_ABERTO"_s).AsFloat() == 0 && Q_Resumo->Active() && !Q_Resumo->IsEmpty()) {
+        const auto recebido = [this](const char* c) {
+            return Q_Resumo->FieldByName(QString::fromLatin1(c)).AsFloat() > 0;
+        };
+        if (recebido("VALOR_LIQUIDO_N") || recebido("VALOR_LIQUIDO_E2") || recebido("VALOR_LIQUIDO_E1"))
+            Campo(u"COTACAO_HOJE"_s).SetAsFloat(0);
+    }
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LayoutMoeda(bool estrangeira)
+{
+    pMoedaNacional->SetVisible(true);
+    pMoedaEstrangeira->SetVisible(estrangeira);
+    pCotacao->SetVisible(estrangeira);
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::LayoutTotais()
+{
+    // the captions are set from their own texts each time, so that showing the dialog again (after
+    // "Novo") does not add the symbols twice
+    lbMoedaNacional->SetCaption(u"Moeda Nacional"_s);
+    for (TLabel* l : {LbNacional, LbEstrangeira1, LbEstrangeira2})
+        l->SetCaption(u"Liquidado"_s);
+    const auto linhaEstrangeira = [](std::initializer_list<QWidget*> linha, bool mostra) {
+        for (QWidget* w : linha)
+            w->setVisible(mostra);
+    };
+    const std::initializer_list<QWidget*> linha1{LbEstrangeira1, DBText29};
+    const std::initializer_list<QWidget*> linha2{LbEstrangeira2, DBText30};
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(SELECT /*PRG #4050*/
+(SELECT I.CIFRA FROM NIMBO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_NACIONAL) CIFRA_NACIONAL,
+(SELECT I.CIFRA FROM NIMBO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA1) CIFRA_ESTRANGEIRA1,
+(SELECT I.CIFRA FROM NIMBO_FIN.INDICE I WHERE I.CODIGO_INDICE = C.MOEDA_ESTRANGEIRA2) CIFRA_ESTRANGEIRA2,
+C.CONTA_MOEDA_INTERNACIONAL,
+(SELECT I.CIFRA FROM NIMBO_FIN.INDICE I WHERE I.CODIGO_INDICE = :MOEDA_INTERNACIONAL1) CIFRA_INTERNACIONAL1,
+(SELECT I.CIFRA FROM NIMBO_FIN.INDICE I WHERE I.CODIGO_INDICE = :MOEDA_INTERNACIONAL2) CIFRA_INTERNACIONAL2
+FROM NIMBO.CONFIG_NIMBO C)"_s);
+    for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"}) {
+        db::TParam& p = q->ParamByName(QString::fromLatin1(m));
+        p.SetDataType(db::ftFloat);
+        if (Q_ConfigNimbo->Active() && !Q_ConfigNimbo->IsEmpty())
+            p.SetValue(Q_ConfigNimbo->FieldByName(QString::fromLatin1(m)).Value());
+    }
+    q->Open();
+    if (q->IsEmpty()) {
+        linhaEstrangeira(linha1, false);
+        linhaEstrangeira(linha2, false);
+        return;
+    }
+    const auto texto = [&](const char* c) {
+        return q->FieldByName(QString::fromLatin1(c)).AsString().trimmed();
+    };
+    const auto comCifra = [](TLabel* l, const QString& cifra) {
+        l->SetCaption(l->Caption() + u" ("_s + cifra + u") "_s);
+    };
+    comCifra(lbMoedaNacional, texto("CIFRA_NACIONAL"));
+    lbMoedaEstrangeira->SetCaption(Campo(u"CIFRA"_s).AsString());
+    const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+    LayoutMoeda(!nacional.isNull() && Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble());
+    const int conta = int(q->FieldByName(u"CONTA_MOEDA_INTERNACIONAL"_s).AsInteger());
+    const QString recebida1 = texto("CIFRA_INTERNACIONAL1");
+    const QString recebida2 = texto("CIFRA_INTERNACIONAL2");
+    if (texto("CIFRA_ESTRANGEIRA1").isEmpty() && conta == 0 && recebida1.isEmpty() && recebida2.isEmpty()) {
+        linhaEstrangeira(linha1, false);
+        linhaEstrangeira(linha2, false);
+    } else if (conta != 1 && recebida1.isEmpty() && recebida2.isEmpty()) {
+        linhaEstrangeira(linha1, true);
+        linhaEstrangeira(linha2, true);
+        comCifra(LbEstrangeira1, texto("CIFRA_ESTRANGEIRA1"));
+        comCifra(LbEstrangeira2, texto("CIFRA_ESTRANGEIRA2"));
+    } else {
+        linhaEstrangeira(linha1, !recebida1.isEmpty());
+        linhaEstrangeira(linha2, !recebida2.isEmpty());
+        if (!recebida1.isEmpty()) comCifra(LbEstrangeira1, recebida1);
+        if (!recebida2.isEmpty()) comCifra(LbEstrangeira2, recebida2);
     }
 }
 
@@ -2020,6 +2197,13 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit(QObject*)
 {
     if (!Editando()) return;
     const double valor = Campo(u"VALOR"_s).AsFloat();
+    const auto moedaDoTitulo = [this] {
+        const QVariant nacional = BuscaConfiguracao(u"MOEDA_NACIONAL"_s);
+        const bool estrangeira =
+            !nacional.isNull() && Campo(u"CODIGO_INDICE"_s).AsFloat() != nacional.toDouble();
+        LayoutMoeda(estrangeira);
+        if (estrangeira) lbMoedaEstrangeira->SetCaption(CifraMoeda(Campo(u"CODIGO_INDICE"_s).Value()));
+    };
     if (Titulo().State() == db::dsInsert) {
         AbreCotacao();
         const double dia = ValorIndiceDia(Campo(u"CODIGO_INDICE"_s).Value());
@@ -2032,6 +2216,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit(QObject*)
         Campo(u"VALOR_CAMBIO"_s).SetValue(Q_Cotacao->FieldByName(u"valor_cambio"_s).Value());
         Campo(u"COTACAO_HOJE"_s).SetValue(Q_Cotacao->FieldByName(u"cotacao_hoje"_s).Value());
     }
+    moedaDoTitulo();
     if (AdrockDBRadioGroup1->ItemIndex() != 0) return;
     // "METODO_C" reads the other way round for the two charges: an amount per day for the interest,
     // a percentage for the fine.
@@ -2074,7 +2259,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit(QObject*)
             q->Open();
             Campo(u"COTACAO_DIA"_s).SetValue(q->Fields(0).Value());
         }
-        lbCotacaoDia->SetVisible(cotacao);
+        Label45->SetVisible(cotacao);
         DBText28->SetVisible(cotacao);
     }
     const QString formato = Campo(u"VALOR"_s).DisplayFormat();
@@ -2274,11 +2459,23 @@ AND C.NOME LIKE :WORDSEARCH)"_s +
 
 bool TF_Titulo_Receber_Novo_Detalhe::BuscarDadosConta(double SEQUENCIAL_CONTA_CORRENTE)
 {
-    const QVariant nome = BuscaCampo(u"NIMBO_FIN.CONTA_CORRENTE"_s, u"NOME"_s, u"SEQUENCIAL_CONTA_CORRENTE"_s,
-                                     QString(), SEQUENCIAL_CONTA_CORRENTE);
-    if (nome.isNull()) return false;
+    auto q = NovaConsulta({});
+    q->SetSQLText(uR"(SELECT C.nome nome_conta,
+B.codigo_banco,
+B.nome nome_banco,
+A.codigo_agencia,
+A.nome nome_agencia
+FROM nimbo_fin.conta_corrente C,
+nimbo_fin.agencia A,
+nimbo_fin.banco B
+ WHERE C.sequencial_conta_corrente = :sequencial_conta_corrente
+AND A.sequencial_agencia = C.sequencial_agencia
+AND B.codigo_banco = A.codigo_banco)"_s);
+    q->ParamByName(u"sequencial_conta_corrente"_s).SetAsFloat(SEQUENCIAL_CONTA_CORRENTE);
+    q->Open();
+    if (q->IsEmpty()) return false;
     if (!Editando()) Titulo().Edit();
-    Campo(u"nome_conta_corrente"_s).SetValue(nome);
+    Campo(u"nome_conta_corrente"_s).SetValue(q->FieldByName(u"nome_conta"_s).Value());
     return true;
 }
 
@@ -2393,8 +2590,9 @@ and a.codigo_banco = :codigo_banco)"_s);
             const QVariant ativa =
                 BuscaCampo(u"nimbo_fin.conta_corrente"_s, u"ativa"_s, u"sequencial_conta_corrente"_s,
                            QString(), Campo(u"sequencial_conta_corrente"_s).Value());
-            // the account chosen must be an active one; an active account is not refused
-            if (ativa.toString() != u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
+            // only an empty number reaches here: a key that still names an active account wants
+            // its number; the key of an inactive one is cleared with the rest below
+            if (ativa.toString() == u"S"_s) recusa(u"Número da conta inválido! Verifique!"_s, mtWarning);
         }
         if (!temConta) {
             for (const char* c : {"SEQUENCIAL_CONTA_CORRENTE", "NOME_CONTA_CORRENTE",
@@ -2839,6 +3037,13 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
             DBEdit13->SetEnabled(true);
             DBEdit13->SetColor(clWindow);
         }
+    }
+    // the rules apply in order, a later one over an earlier: the lock of an advance's
+    // reimbursement stands over the origin's and the user's rights
+    if (vRessarcimento && t.State() == db::dsEdit) {
+        DBEdit2->SetReadOnly(true);
+        DBEdit2->SetColor(clMenu);
+        b_cliente->SetEnabled(false);
     }
     if (BuscaConfiguracao(u"CALCULO_FATURAMENTO"_s).toString() == u"METODO_C"_s && !inserindo) {
         auto q = NovaConsulta({});

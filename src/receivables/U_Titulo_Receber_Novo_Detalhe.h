@@ -103,8 +103,8 @@ public:
     vcl::TPanel* pnlSituacaoAprovacao;
     vcl::TLabel* Label36;
     vcl::TDBText* DBText_DESCRICAO_SITUACAO;
-    vcl::TLabel* lbDocumentoOrigem;
-    vcl::TDBText* DBTextDocumento;
+    vcl::TLabel* Label40;
+    vcl::TDBText* DBText26;
 
     vcl::TPageControl* PageControl1;
     // "Documento"
@@ -139,7 +139,7 @@ public:
     vcl::TDBText* DBText11;
     vcl::TDBText* DBTextMoeda1;
     vcl::TDBText* DBTextMoeda2;
-    vcl::TLabel* lbCotacaoDia;
+    vcl::TLabel* Label45;
     vcl::TDBText* DBText28;
     vcl::TLabel* lbCotacaoEmissao;
     vcl::TDBText* txtCotacao;
@@ -203,14 +203,33 @@ public:
     // "Histórico Recebimento"
     vcl::TTabSheet* TabSheet2;
     vcl::TDBGrid* DBGrid1;
-    vcl::TPanel* pnlTotais;
+    // The totals: in national currency, and for a title in another currency also in the title's
+    // currency with the quotations.
+    vcl::TPanel* Panel4;
+    vcl::TPanel* pMoedaNacional;
     vcl::TLabel* lbMoedaNacional;
+    vcl::TLabel* lbOriginal;
+    vcl::TDBText* DBTextOriginal;
     vcl::TLabel* LbNacional;
     vcl::TDBText* DBTextLiquidoN;
     vcl::TLabel* LbEstrangeira1;
-    vcl::TDBText* DBTextLiquidoE1;
+    vcl::TDBText* DBText29;
     vcl::TLabel* LbEstrangeira2;
-    vcl::TDBText* DBTextLiquidoE2;
+    vcl::TDBText* DBText30;
+    vcl::TLabel* Label19;
+    vcl::TDBText* DBText8;
+    vcl::TLabel* lbAtualizado;
+    vcl::TDBText* DBTextAtualizado;
+    vcl::TPanel* pMoedaEstrangeira;
+    vcl::TLabel* lbMoedaEstrangeira;
+    vcl::TDBText* DBTextTotalConvertido;
+    vcl::TDBText* DBTextLiquidoDolar;
+    vcl::TDBText* DBTextAbertoDolar;
+    vcl::TDBText* DBTextAtualizadoDolar;
+    vcl::TPanel* pCotacao;
+    vcl::TLabel* lbCotacao;
+    vcl::TDBText* DBTextCotacaoHoje;
+    vcl::TDBText* DBTextValorCambio;
     // "Conversão"
     vcl::TTabSheet* TabConversao;
     vcl::TLabel* Lbl_TituloConversao;
@@ -401,6 +420,12 @@ private:
     double ValorIndiceDia(const QVariant& indice);
     QString CifraMoeda(const QVariant& codigoMoeda);
     void RegraDataDesconto();
+    // The totals panel in the layout of a title in another currency (its own and the quotations
+    // beside the national one) or in national currency.
+    void LayoutMoeda(bool estrangeira);
+    // The totals panel's currency captions and rows, by the currencies of the title and of its
+    // receipts.
+    void LayoutTotais();
     void AbreCotacao();
     // The bank field, and its search button, open or locked.
     void HabilitaBanco(bool habilita);
@@ -418,6 +443,8 @@ private:
     bool CodigoNovo(const QString& campo) const;
 
     bool PesquisarConta = false;
+    // The title in edit reimburses a supplier advance: its client stays locked.
+    bool vRessarcimento = false;
     double NewCodBanco = 0;
     double OldCodBanco = 0;
 };

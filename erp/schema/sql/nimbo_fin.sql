@@ -15,10 +15,13 @@ CREATE TABLE NIMBO_FIN.BANCO (
   CONSTRAINT PK_BANCO PRIMARY KEY (CODIGO_BANCO)
 );
 
+/* CODIGO_AGENCIA is the agency's code as the bank gives it (the receivable detail's account
+   lookup reads it); NUMERO_AGENCIA holds the same code for the payables' statements. */
 CREATE TABLE NIMBO_FIN.AGENCIA (
   SEQUENCIAL_AGENCIA NUMBER(8)    NOT NULL,
   CODIGO_BANCO       NUMBER(3)    NOT NULL,
   NUMERO_AGENCIA     VARCHAR2(10) NOT NULL,
+  CODIGO_AGENCIA     VARCHAR2(10),
   DIGITO_AGENCIA     VARCHAR2(2),
   NOME               VARCHAR2(60) NOT NULL,
   ID_CIDADE          NUMBER(8),
@@ -259,10 +262,31 @@ CREATE SEQUENCE NIMBO_FIN.SQ_ADIANTAMENTO_RESARCIMENTO;
 /* Slip numbering. TIPO_NUMERACAO_BOLETO: where the nosso-número counter lives, 'B' (or empty) the
    bank row, 'C' the account row; NUMERO_BOLETO is the last number drawn there. An account's range
    runs from NOSSO_NUMERO_INI to NOSSO_NUMERO_FIM (no end, no range); FLAG_MENSAGEM = 1 warns
-   QUANTIDADE_RESTA_MSG numbers before the end. */
+   QUANTIDADE_RESTA_MSG numbers before the end. The bank's slip and collection settings beside it:
+   the slip's printing routine, observation, place of payment and number prefix; the collection
+   remittance and return programs with their files' prefixes and extensions; the CNAB file and
+   batch layout versions and recording density; the company's code at the bank with its digit; and
+   where the title's identification stands in the slip's bar code (position and length). */
 ALTER TABLE NIMBO_FIN.BANCO ADD (
-  TIPO_NUMERACAO_BOLETO VARCHAR2(1),
-  NUMERO_BOLETO         NUMBER(20)
+  TIPO_NUMERACAO_BOLETO       VARCHAR2(1),
+  NUMERO_BOLETO               NUMBER(20),
+  PROCEDURE_IMPRIME_BOLETO    VARCHAR2(60),
+  OBSERVACAO_BOLETO           VARCHAR2(2000),
+  REMESSA_COBRANCA_ELETRONICA VARCHAR2(60),
+  RETORNO_COBRANCA_ELETRONICA VARCHAR2(60),
+  PREFIXO_REMESSA             VARCHAR2(10),
+  EXTENSAO_REMESSA            VARCHAR2(5),
+  PREFIXO_RETORNO             VARCHAR2(10),
+  EXTENSAO_RETORNO            VARCHAR2(5),
+  LOCAL_PAGAMENTO             VARCHAR2(100),
+  PREFIXO_BOLETO              VARCHAR2(10),
+  VERSAO_LEIAUTE_ARQUIVO      VARCHAR2(3),
+  VERSAO_LEIAUTE_LOTE         VARCHAR2(3),
+  DENSIDADE_GRAVACAO          VARCHAR2(5),
+  CODIGO_EMPRESA_BANCO        VARCHAR2(20),
+  DIGITO_EMPRESA_BANCO        VARCHAR2(2),
+  POS_ID_TITULO_CODIGO_BARRA  NUMBER(2),
+  TAM_ID_TITULO_CODIGO_BARRA  NUMBER(2)
 );
 
 ALTER TABLE NIMBO_FIN.CONTA_CORRENTE ADD (
@@ -320,11 +344,14 @@ ALTER TABLE NIMBO_FIN.TITULO_RECEBER ADD (
 
 /* Finance settings per company. SEPARADOR_SUFIXO_PARCELA: the character between a title number's
    prefix and its instalment ("123-2"); FORMATO_SUFIXO_PARCELA: the instalment's picture ("00" pads
-   it to two digits; empty, as it is). */
+   it to two digits; empty, as it is). ENVIAR_EMAIL_BOLETO = 1 sends each slip made to the client by
+   e-mail, with the template ID_AUTO_TEXTO of NIMBO.AUTO_TEXTO. */
 CREATE TABLE NIMBO_FIN.PARAMETROS (
   CODIGO_EMPRESA           NUMBER(4)    NOT NULL,
   SEPARADOR_SUFIXO_PARCELA VARCHAR2(1)  DEFAULT '-',
   FORMATO_SUFIXO_PARCELA   VARCHAR2(10),
+  ENVIAR_EMAIL_BOLETO      NUMBER(1)    DEFAULT 0,
+  ID_AUTO_TEXTO            NUMBER(10),
   CONSTRAINT PK_PARAMETROS_FIN PRIMARY KEY (CODIGO_EMPRESA),
   CONSTRAINT FK_PARAMETROS_FIN_EMPRESA FOREIGN KEY (CODIGO_EMPRESA) REFERENCES NIMBO_FIS.EMPRESA (CODIGO_EMPRESA)
 );

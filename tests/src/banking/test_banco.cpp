@@ -346,6 +346,42 @@ TEST_F(BankRegister, TheDemosPayingBanksAreSetUpForElectronicPayment)
         u"2"_s);
 }
 
+// The register's row carries the bank's slip and collection settings; the demo's slip banks have them.
+TEST_F(BankRegister, TheRowCarriesTheBanksSlipSettings)
+{
+    vaiPara(237);
+    const struct
+    {
+        const char* coluna;
+        const char* valor;
+    } colunas[] = {
+        {"PROCEDURE_IMPRIME_BOLETO", ""},
+        {"OBSERVACAO_BOLETO", "Após o vencimento cobrar multa e juros de mora."},
+        {"NUMERO_BOLETO", ""},
+        {"REMESSA_COBRANCA_ELETRONICA", "REMCOB_237"},
+        {"RETORNO_COBRANCA_ELETRONICA", "RETCOB_237"},
+        {"PREFIXO_REMESSA", "CB"},
+        {"EXTENSAO_REMESSA", "REM"},
+        {"PREFIXO_RETORNO", "CB"},
+        {"EXTENSAO_RETORNO", "RET"},
+        {"LOCAL_PAGAMENTO", "PAGÁVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"},
+        {"PREFIXO_BOLETO", "BOL"},
+        {"VERSAO_LEIAUTE_ARQUIVO", "087"},
+        {"VERSAO_LEIAUTE_LOTE", "045"},
+        {"DENSIDADE_GRAVACAO", "01600"},
+        {"CODIGO_EMPRESA_BANCO", "7831100"},
+        {"DIGITO_EMPRESA_BANCO", "0"},
+        {"POS_ID_TITULO_CODIGO_BARRA", "25"},
+        {"TAM_ID_TITULO_CODIGO_BARRA", "11"},
+    };
+    for (const auto& c : colunas) {
+        SCOPED_TRACE(c.coluna);
+        db::TField* f = lista->Q_Banco->FindField(QString::fromLatin1(c.coluna));
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->AsString(), QString::fromUtf8(c.valor));
+    }
+}
+
 // The controls Tab walks, in order, and the field each control shows.
 TEST_F(BankRegister, TheDetailAndTheChequeDialogsAreWalkedInTheOrderTheyAreRead)
 {

@@ -347,6 +347,26 @@ TEST_F(Notificacao, SendingQueuesOneEmailPerTickedRecipientAndKeepsNewAddresses)
     if (vivo) vivo->Free();
 }
 
+// A queue key that cannot be drawn stops the send with "Erro: " and its reason; nothing is queued
+// and the composer stays open with what the user typed.
+TEST_F(Notificacao, ASequenceFailureKeepsTheComposerOpen)
+{
+    TF_Notify* f = abre(1, {101});
+    preenche(*f, u"Assunto"_s, u"Mensagem"_s);
+    session->execute("DROP SEQUENCE NIMBO.SQ_NOTIFICACAO");
+    const int antes = linhas("SELECT COUNT(*) FROM NIMBO.NOTIFICACAO");
+    QPointer<TF_Notify> vivo(f);
+    Script.Expect(mtConfirmation, u"Deseja Enviar as Notificações?"_s).Answer(mrYes);
+    Script.Expect(mtWarning, u"Erro: Sequence NIMBO.SQ_NOTIFICACAO não existe!"_s);
+    Click(f->btnEnviar);
+    Script.Verify();
+    EXPECT_EQ(linhas("SELECT COUNT(*) FROM NIMBO.NOTIFICACAO"), antes);
+    ASSERT_TRUE(vivo);
+    EXPECT_TRUE(vivo->isVisible());
+    EXPECT_EQ(vivo->meMensagens->Text(), u"Mensagem"_s);
+    vivo->Free();
+}
+
 TEST_F(Notificacao, AnInvalidAddressListIsRefusedAndNothingWritten)
 {
     struct Caso

@@ -1,7 +1,7 @@
 // The collection-instruction dialogs over the demo's catalogue: the title detail's dialog (the
 // complement field by the instruction's kind, the codes refused, the search, a new title's date,
 // an existing instruction whose observation alone changes), the observation viewer's scroll bar,
-// and the instruction list's complement check.
+// and the instruction list's complement check and what it writes into the row.
 
 #include "platform/db/DataSource.h"
 #include "platform/db/Database.h"
@@ -364,18 +364,45 @@ TEST_F(InstrucaoDaLista, AValueThatIsNoNumberReachesTheErrorForm)
     EXPECT_TRUE(erro.contains(u"doze"_s));
 }
 
-TEST_F(InstrucaoDaLista, ForSeveralTitlesTheComplementIsWrittenIntoTheRow)
+// The complement typed goes into the row once it passed its check, for one title and for several
+// (whose rows the list writes from this one); a refused complement is not written.
+TEST_F(InstrucaoDaLista, TheComplementCheckedIsWrittenIntoTheRow)
 {
-    selecionados = 3;
-    Edit_Instrucao->SetText(u"6"_s);
-    instrucoes->Append();
-    quando(u"F_Instrucao_Titulo_Detalhe"_s, [&](TForm&) {
-        vcl::testing::Type(u"Aviso ao pagador"_s);
-        Click(detalhe->B_OK);
-    });
-    EXPECT_EQ(detalhe->ShowModal(), mrOk);
-    EXPECT_EQ(campo("COMPLEMENTO"), u"Aviso ao pagador"_s);
-    instrucoes->Cancel();
+    struct Caso
+    {
+        int titulos;
+        QString codigo, complemento;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {3, u"6"_s, u"Aviso ao pagador"_s, true},
+        {1, u"6"_s, u"Aviso ao pagador"_s, true},
+        {3, u"1"_s, u"-5"_s, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulos);
+        SCOPED_TRACE(c.complemento.toStdString());
+        FreeAndNil(detalhe);
+        criaDetalhe();
+        selecionados = c.titulos;
+        Edit_Instrucao->SetText(c.codigo);
+        instrucoes->Append();
+        quando(u"F_Instrucao_Titulo_Detalhe"_s, [&](TForm& f) {
+            vcl::testing::Type(c.complemento);
+            if (!c.aceito) Script.Expect(mtError, u"Não são permitidos valores negativos!"_s);
+            Click(detalhe->B_OK);
+            if (f.ModalResult() == mrNone) {
+                EXPECT_EQ(campo("COMPLEMENTO"), QString());
+                Click(detalhe->B_Cancela);
+            }
+        });
+        EXPECT_EQ(detalhe->ShowModal() == mrOk, c.aceito);
+        Script.Verify();
+        if (c.aceito) {
+            EXPECT_EQ(campo("COMPLEMENTO"), c.complemento);
+        }
+        instrucoes->Cancel();
+    }
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
         titulo->DatabaseName = u"Data_Base"_s;
         titulo->SetSQLText(
             uR"(SELECT SEQUENCIAL_TITULO_RECEBER CHAVE, CODIGO_EMPRESA, SEQUENCIAL_ESPECIE_TITULO,
-       CODIGO_CLIENTE, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, NUMERO_TITULO
+       CODIGO_CLIENTE, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, NUMERO_TITULO
   FROM NIMBO_FIN.TITULO_RECEBER
  WHERE SEQUENCIAL_TITULO_RECEBER = 9001)"_s);
         titulo->Open();
@@ -58,6 +58,8 @@ protected:
         PluginScreenTest::TearDown();
     }
 
+    // A title due on vencimento, its due date moved two days on (as past a weekend): the series
+    // starts from the original due date.
     void criaTitulo(const QString& numero, const QString& vencimento, double valor, int chave = 9001)
     {
         dbserver::Binds b{{"CHAVE", dbserver::Value(chave)},
@@ -69,7 +71,7 @@ protected:
             "NUMERO_TITULO, CODIGO_CLIENTE, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, "
             "DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, VALOR, MULTA, OBSERVACAO) VALUES (:CHAVE, 1, "
             ":NUMERO, 101, 1, TO_DATE('05/01/2027', 'DD/MM/YYYY'), TO_DATE(:VENCIMENTO, "
-            "'DD/MM/YYYY'), TO_DATE(:VENCIMENTO, 'DD/MM/YYYY'), :VALOR, 2.5, 'VENDA 500')",
+            "'DD/MM/YYYY') + 2, TO_DATE(:VENCIMENTO, 'DD/MM/YYYY'), :VALOR, 2.5, 'VENDA 500')",
             b);
     }
     void mudaTitulo(const QString& numero, const QString& vencimento, double valor)
@@ -79,7 +81,8 @@ protected:
                           {"VALOR", dbserver::Value(valor)}};
         session->execute(
             "UPDATE NIMBO_FIN.TITULO_RECEBER SET NUMERO_TITULO = :NUMERO, VALOR = :VALOR, "
-            "DATA_VENCIMENTO = TO_DATE(:VENCIMENTO, 'DD/MM/YYYY') WHERE SEQUENCIAL_TITULO_RECEBER = 9001",
+            "DATA_VENCIMENTO_ORIGINAL = TO_DATE(:VENCIMENTO, 'DD/MM/YYYY'), "
+            "DATA_VENCIMENTO = TO_DATE(:VENCIMENTO, 'DD/MM/YYYY') + 2 WHERE SEQUENCIAL_TITULO_RECEBER = 9001",
             b);
         titulo->Close();
         titulo->Open();
@@ -91,7 +94,7 @@ protected:
               const std::function<void()>& antesDoOK = {})
     {
         gerador->Label3->SetCaption(
-            titulo->FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date().toString(u"dd/MM/yyyy"_s));
+            titulo->FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s).AsDateTime().date().toString(u"dd/MM/yyyy"_s));
         gerador->Label7->SetCaption(
             db::FormatFloat(u"##,###,##0.00"_s, titulo->FieldByName(u"VALOR"_s).AsFloat()));
         gerador->Edit1->SetText(u"1"_s);

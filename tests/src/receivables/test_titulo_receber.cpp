@@ -4,6 +4,7 @@
 // title unsaved and editable; amounts as typed and as stored; the save's transaction.
 
 #include "platform/db/Database.h"
+#include "src/banking/U_Titulo_Receber_Inconsistencias.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
@@ -16,9 +17,11 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTest>
 
 #include <cmath>
+#include <tuple>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -151,6 +154,205 @@ TEST_F(Servico, AKeyGivesThatTitleWhateverTheFlagsAndStillTheCompany)
     EXPECT_TRUE(lista->Q_Titulo_Receber->IsEmpty());
     abre(-1);
     EXPECT_TRUE(lista->Q_Titulo_Receber->IsEmpty());
+}
+
+// A caller's key with a search text the screen left behind: both blocks are compared, each with its
+// operator, the search by "=" whatever operator was chosen.
+TEST_F(Servico, AKeyAndASearchTextAreComparedTogether)
+{
+    const double chave = chaveDe("20871/1");
+    const QString cliente = QString::number(
+        conta("SELECT CODIGO_CLIENTE FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '20871/1'"));
+    struct Caso
+    {
+        int campo;
+        QString texto;
+        int titulos;
+    };
+    const Caso casos[] = {
+        {0, u"20871/1"_s, 1},
+        {0, u"20871"_s, 0}, // "Contendo" chosen, "=" compared
+        {15, cliente, 1},
+        {15, u"999"_s, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        lista->ComboBox1->SetItemIndex(c.campo);
+        lista->ComboBox2->SetItemIndex(lista->ComboBox2->Items().indexOf(u"Contendo"_s));
+        lista->Word_Search->SetText(c.texto);
+        abre(chave);
+        EXPECT_EQ(lista->Q_Titulo_Receber->RecordCount(), c.titulos);
+        EXPECT_EQ(lista->ComboBox2->Text(), u"="_s);
+    }
+}
+
+// The row carries every column of the title, the approval's user and date and the collection
+// portfolio's return among them.
+TEST_F(Servico, TheRowCarriesTheApprovalAndThePortfoliosReturn)
+{
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET RETORNADO_CARTEIRA_COBRANCA = 1 WHERE NUMERO_TITULO "
+        "= 'SUC-0114'");
+    abre(chaveDe("SUC-0114"));
+    for (const char* c : {"USUARIO_APROVACAO", "DATA_APROVACAO", "RETORNADO_CARTEIRA_COBRANCA"})
+        ASSERT_NE(lista->Q_Titulo_Receber->FindField(QString::fromLatin1(c)), nullptr) << c;
+    EXPECT_EQ(campo("USUARIO_APROVACAO").AsString(), u"NIMBO"_s);
+    EXPECT_EQ(campo("DATA_APROVACAO").AsDateTime().date(),
+              QDate::fromString(QString::fromStdString(
+                                    session
+                                        ->scalar("SELECT TO_CHAR(DATA_APROVACAO, 'DD/MM/YYYY') FROM "
+                                                 "NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0114'")
+                                        .text()),
+                                u"dd/MM/yyyy"_s));
+    EXPECT_EQ(campo("RETORNADO_CARTEIRA_COBRANCA").AsInteger(), 1);
+    EXPECT_EQ(campo("RETORNADO_CARTEIRA_COBRANC").AsInteger(), 1);
+}
+
+// The detail's components that other code reaches bear the names the system gives them.
+TEST_F(Servico, TheDetailsComponentsBearTheirNames)
+{
+    struct Caso
+    {
+        const char* nome;
+        const char* legenda; // nullptr: not a label
+    };
+    const Caso casos[] = {
+        {"Label40", "Documento Origem"}, {"DBText26", nullptr},
+        {"Label45", "Cotação Dia"},      {"Panel4", nullptr},
+        {"pMoedaNacional", nullptr},     {"pMoedaEstrangeira", nullptr},
+        {"pCotacao", nullptr},           {"lbMoedaEstrangeira", ""},
+        {"Label19", "Em Aberto"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto* w = detalhe->findChild<QWidget*>(QString::fromLatin1(c.nome));
+        ASSERT_NE(w, nullptr);
+        if (c.legenda) {
+            auto* l = dynamic_cast<TLabel*>(w);
+            ASSERT_NE(l, nullptr);
+            EXPECT_EQ(l->Caption(), QString::fromUtf8(c.legenda));
+        }
+    }
+}
+
+// The company's parameters the detail reads carry the slip's e-mail: company 1 sends its slips with
+// template 1, company 2 sends none.
+TEST_F(Servico, TheCompanysParametersSayWhetherSlipsGoByEmail)
+{
+    struct Caso
+    {
+        const char* titulo;
+        int envia;
+        bool modelo;
+    };
+    for (const Caso& c : {Caso{"20871/1", 1, true}, Caso{"3310", 0, false}}) {
+        SCOPED_TRACE(c.titulo);
+        altera(chaveDe(c.titulo), [&](TForm&) {
+            db::TQuery& p = *detalhe->Q_Parametro;
+            ASSERT_NE(p.FindField(u"ENVIAR_EMAIL_BOLETO"_s), nullptr);
+            ASSERT_NE(p.FindField(u"ID_AUTO_TEXTO"_s), nullptr);
+            EXPECT_EQ(p.FieldByName(u"ENVIAR_EMAIL_BOLETO"_s).AsInteger(), c.envia);
+            EXPECT_EQ(!p.FieldByName(u"ID_AUTO_TEXTO"_s).IsNull(), c.modelo);
+            Click(detalhe->B_Sair);
+        });
+    }
+}
+
+// The totals panel follows the title's currency and its receipts' (captions with their symbols,
+// the title's own currency and the quotations beside the national one), the same at every showing;
+// a title settled in full has no quotation of today once a tab is changed.
+TEST_F(Servico, TheTotalsFollowTheTitlesCurrency)
+{
+    struct Caso
+    {
+        const char* titulo;
+        bool estrangeira;
+        const char* cifra;
+        const char* liquidado1; // nullptr: the row is hidden
+        const char* liquidado2;
+        bool semCotacao;
+    };
+    const Caso casos[] = {
+        {"20871/1", false, "R$", "Liquidado (US$) ", "Liquidado (€) ", false},
+        {"880-1", true, "US$", "Liquidado (US$) ", nullptr, false},
+        {"20871/1", false, "R$", "Liquidado (US$) ", "Liquidado (€) ", false},
+        {"3310", false, "R$", "Liquidado (US$) ", "Liquidado (€) ", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        altera(chaveDe(c.titulo), [&](TForm&) {
+            EXPECT_EQ(detalhe->lbMoedaNacional->Caption(), u"Moeda Nacional (R$) "_s);
+            EXPECT_EQ(detalhe->lbMoedaEstrangeira->Caption(), QString::fromUtf8(c.cifra));
+            // the user clicks the tab "Histórico Recebimento"
+            QTabBar* abas = detalhe->PageControl1->tabBar();
+            QTest::mouseClick(abas, Qt::LeftButton, {},
+                              abas->tabRect(detalhe->PageControl1->indexOf(detalhe->TabSheet2)).center());
+            ASSERT_EQ(detalhe->PageControl1->ActivePage(), detalhe->TabSheet2);
+            EXPECT_TRUE(detalhe->pMoedaNacional->isVisible());
+            EXPECT_EQ(detalhe->pMoedaEstrangeira->isVisible(), c.estrangeira);
+            EXPECT_EQ(detalhe->pCotacao->isVisible(), c.estrangeira);
+            for (auto [rotulo, texto, legenda] :
+                 {std::tuple{detalhe->LbEstrangeira1, detalhe->DBText29, c.liquidado1},
+                  std::tuple{detalhe->LbEstrangeira2, detalhe->DBText30, c.liquidado2}}) {
+                EXPECT_EQ(rotulo->isVisible(), legenda != nullptr) << rotulo->objectName().toStdString();
+                EXPECT_EQ(texto->isVisible(), legenda != nullptr);
+                if (legenda) {
+                    EXPECT_EQ(rotulo->Caption(), QString::fromUtf8(legenda));
+                }
+            }
+            if (c.semCotacao) {
+                EXPECT_EQ(campo("COTACAO_HOJE").AsFloat(), 0);
+            } else {
+                EXPECT_GT(campo("COTACAO_HOJE").AsFloat(), 0);
+            }
+            lista->Q_Titulo_Receber->Cancel();
+            Click(detalhe->B_Sair);
+        });
+    }
+}
+
+// The list creates the slip inconsistency list with itself; shown, it lists the messages recorded
+// for the list's current title, in the order they were recorded, and nothing for a title without.
+TEST_F(Servico, TheInconsistencyListShowsTheCurrentTitlesMessages)
+{
+    TF_Titulo_Receber_Inconsistencias* inconsistencias = F_Titulo_Receber_Inconsistencias;
+    ASSERT_NE(inconsistencias, nullptr);
+    EXPECT_EQ(inconsistencias->Owner(), lista);
+    const double chave = chaveDe("20871/1");
+    lista->InsereInconsistencia(chave, u"Conta corrente sem homologação de boleto."_s);
+    lista->InsereInconsistencia(chave, u"Nota fiscal do título não autorizada."_s);
+    struct Caso
+    {
+        const char* titulo;
+        QStringList mensagens;
+    };
+    const Caso casos[] = {
+        {"20871/1",
+         {u"Conta corrente sem homologação de boleto."_s, u"Nota fiscal do título não autorizada."_s}},
+        {"SUC-0112", {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        abre(chaveDe(c.titulo));
+        QStringList lidas;
+        Script.WhenModal(u"F_Titulo_Receber_Inconsistencias"_s, [&](TForm& f) {
+            db::TQuery& q = *inconsistencias->Q_Inconsistencias;
+            for (q.First(); !q.Eof(); q.Next())
+                lidas << q.FieldByName(u"MENSAGEM"_s).AsString();
+            QStringList visiveis;
+            for (TcxGridDBColumn* col : inconsistencias->view_Inconsistencias->AllColumns())
+                if (col->Visible) visiveis << col->Caption;
+            EXPECT_EQ(visiveis, QStringList{u"Inconsistência"_s});
+            EXPECT_FALSE(inconsistencias->B_Novo->isVisibleTo(&f));
+            EXPECT_FALSE(inconsistencias->B_Grava->isVisibleTo(&f));
+            Click(inconsistencias->B_Sair);
+        });
+        inconsistencias->ShowModal();
+        Script.Verify();
+        EXPECT_EQ(lidas, c.mensagens);
+    }
+    FreeAndNil(lista);
+    EXPECT_EQ(F_Titulo_Receber_Inconsistencias, nullptr);
 }
 
 TEST_F(Servico, TheStatusFlagsChooseTheTitles)
@@ -696,7 +898,8 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
         const char* direito;
         const char* situacao;
         bool numero, cliente, especie, valor, banco;
-        const char* botao; // empty: the approval button is hidden
+        const char* botao;          // empty: the approval button is hidden
+        bool ressarcimento = false; // the title reimburses a supplier advance
     };
     const Caso casos[] = {
         {"a new title", nullptr, "0", "P", true, true, true, true, true, "Enviar Aprovação"},
@@ -706,6 +909,8 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
         {"a manual title, with the right", "D", "1", "P", true, true, true, true, true, "Enviar Aprovação"},
         {"a manual title, without the right", "D", "0", "P", false, false, true, false, true,
          "Enviar Aprovação"},
+        {"a manual title reimbursing an advance, with the right", "D", "1", "P", true, false, true, true,
+         true, "Enviar Aprovação", true},
         {"a manual title awaiting approval", "D", "1", "N", false, false, true, false, true,
          "Retornar Edição"},
         {"a manual title approved", "D", "1", "A", false, false, true, false, true, "Retornar Edição"},
@@ -720,6 +925,16 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
             session->execute(std::string("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = '") + c.origem +
                              "', MANUAL = " + (c.origem[0] == 'D' ? "1" : "0") + ", SITUACAO_APROVACAO = '" +
                              c.situacao + "' WHERE NUMERO_TITULO = 'SUC-0112'");
+            session->execute(
+                "DELETE FROM NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO WHERE ID_ADIANTAMENTO_RESARCIMENTO "
+                "= 9902");
+            if (c.ressarcimento)
+                session->execute(
+                    "INSERT INTO NIMBO_FIN.ADIANTAMENTO_RESARCIMENTO (ID_ADIANTAMENTO_RESARCIMENTO, "
+                    "ID_ADIANTAMENTO_FORNECEDOR, SEQUENCIAL_TITULO_RECEBER) SELECT 9902, "
+                    "(SELECT MIN(ID_ADIANTAMENTO_FORNECEDOR) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR), "
+                    "SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = "
+                    "'SUC-0112'");
             abre(chaveDe("SUC-0112"));
         } else
             abre(-1);
@@ -941,6 +1156,7 @@ TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
         EXPECT_EQ(campo("VALOR_ABERTO").Value(), abertoAntes);
         EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").Value(), totalAntes);
         EXPECT_FALSE(detalhe->DBText28->isVisibleTo(detalhe));
+        EXPECT_FALSE(detalhe->pMoedaEstrangeira->Visible());
 
         digita(detalhe->DBEdit13, u"2"_s);
         EXPECT_TRUE(detalhe->DBText28->isVisibleTo(detalhe));
@@ -956,6 +1172,10 @@ TEST_F(Servico, AForeignCurrencyTitleIsConvertedAtTheQuotationOfTheDay)
         EXPECT_EQ(campo("VALOR_ABERTO").AsFloat(), convertido);
         EXPECT_EQ(campo("VALOR_TOTAL_CONVERTIDO").AsFloat(), 1234.56);
         EXPECT_DOUBLE_EQ(campo("COTACAO_HOJE").AsFloat(), dolar);
+        // the totals show the title's currency and the quotations beside the national one
+        EXPECT_TRUE(detalhe->pMoedaEstrangeira->Visible());
+        EXPECT_TRUE(detalhe->pCotacao->Visible());
+        EXPECT_EQ(detalhe->lbMoedaEstrangeira->Caption(), u"US$"_s);
 
         // a zero discount clears its date and locks it; a discount leaves the date open
         campo("DATA_DESCONTO").SetAsDateTime(QDateTime(QDate(2027, 1, 4), QTime()));
@@ -1056,9 +1276,42 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
     });
 }
 
-// A title collected through a correspondent whose account key alone changed keeps an active
-// account and is refused an inactive one.
-TEST_F(Servico, AChangedAccountOfACorrespondentTitleMustBeActive)
+// The account lookup reads the account with its agency and bank: an account of the register gives
+// its name to the title; a key of none leaves the title as it was. Each agency carries its code.
+TEST_F(Servico, TheAccountLookupReadsTheAccountWithItsAgencyAndBank)
+{
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.AGENCIA WHERE CODIGO_AGENCIA IS NULL"), 0);
+    EXPECT_EQ(QString::fromStdString(
+                  session
+                      ->scalar("SELECT A.CODIGO_AGENCIA FROM NIMBO_FIN.AGENCIA A, NIMBO_FIN.CONTA_CORRENTE C "
+                               "WHERE C.SEQUENCIAL_AGENCIA = A.SEQUENCIAL_AGENCIA AND "
+                               "C.SEQUENCIAL_CONTA_CORRENTE = 2")
+                      .text()),
+              u"1457"_s);
+    abre(chaveDe("20871/1"));
+    struct Caso
+    {
+        double conta;
+        bool existe;
+        QString nome;
+    };
+    const Caso casos[] = {
+        {2, true, u"BRADESCO COBRANÇA MATRIZ"_s},
+        {5, true, u"BRADESCO ANTIGA (ENCERRADA)"_s},
+        {999, false, u"BRADESCO ANTIGA (ENCERRADA)"_s},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.conta);
+        EXPECT_EQ(detalhe->BuscarDadosConta(c.conta), c.existe);
+        EXPECT_EQ(campo("NOME_CONTA_CORRENTE").AsString(), c.nome);
+    }
+    lista->Q_Titulo_Receber->Cancel();
+}
+
+// A title collected through a correspondent whose account key alone changed, with no account
+// number: the key of an active account is refused for the number it lacks; that of an inactive
+// account is cleared with the correspondent.
+TEST_F(Servico, AChangedAccountOfACorrespondentTitleWithoutANumber)
 {
     abre(chaveDe("20871/1"));
     db::TQuery& t = *lista->Q_Titulo_Receber;
@@ -1067,7 +1320,7 @@ TEST_F(Servico, AChangedAccountOfACorrespondentTitleMustBeActive)
         int conta;
         bool recusada;
     };
-    for (const Caso& c : {Caso{5, true}, Caso{2, false}}) {
+    for (const Caso& c : {Caso{2, true}, Caso{5, false}}) {
         SCOPED_TRACE(c.conta);
         if (t.State() == db::dsBrowse) t.Edit();
         campo("CODIGO_BANCO").SetAsInteger(237);
@@ -1152,7 +1405,7 @@ TEST_F(Servico, ChoosingAForecastEmptiesTheClient)
         Click(detalhe->AdrockDBRadioGroup1->Buttons(1));
         EXPECT_EQ(campo("ORIGEM").AsString(), u"P"_s);
         EXPECT_TRUE(campo("CODIGO_CLIENTE").IsNull());
-        EXPECT_FALSE(detalhe->DBTextDocumento->isVisibleTo(detalhe));
+        EXPECT_FALSE(detalhe->DBText26->isVisibleTo(detalhe));
         saiSemGravar();
     });
 }
@@ -1202,6 +1455,42 @@ TEST_F(Servico, TheInstalmentButtonSplitsTheTitleInTheGenerator)
 } // namespace
 
 namespace {
+
+// A title saved on a Saturday is due the Monday after; its instalments count from the Saturday,
+// the original due date the detail shows.
+TEST_F(Servico, TheInstalmentsCountFromTheOriginalDueDate)
+{
+    novo([&](TForm&) {
+        preencheCampos();
+        for (const char* c : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
+            campo(c).SetAsDateTime(QDateTime(QDate(2027, 1, 16), QTime()));
+        Script.WhenModal(u"F_GerarParcelasContasReceber"_s, [&](TForm& g) {
+            auto& gerador = static_cast<TF_GerarParcelasContasReceber&>(g);
+            EXPECT_EQ(gerador.Label3->Caption(), u"16/01/2027"_s);
+            EXPECT_EQ(
+                conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'TST-0001' AND "
+                      "TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') = '18/01/2027'"),
+                1);
+            gerador.Edit1->SetText(u"2"_s);
+            gerador.Edit2->SetText(u"30"_s);
+            Script.Expect(mtInformation, u"Confirma a criação das parcelas?"_s).Answer(mrYes);
+            Script.Expect(mtWarning, u"Parcelas geradas com sucesso !"_s);
+            Click(gerador.B_OK);
+            g.Close();
+        });
+        Click(detalhe->b_parcela);
+        Click(detalhe->B_Sair);
+    });
+    std::vector<std::string> vencimentos;
+    auto c =
+        session->query("SELECT TO_CHAR(DATA_VENCIMENTO_ORIGINAL, 'DD/MM/YYYY') || ' ' || "
+                       "TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                       "SEQUENCIAL_TITULO_RECEBER IN (SELECT NUMERO FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 33) "
+                       "ORDER BY SEQUENCIAL_TITULO_RECEBER");
+    while (c->next())
+        vencimentos.push_back(c->value(0).text());
+    EXPECT_EQ(vencimentos, (std::vector<std::string>{"15/02/2027 15/02/2027", "17/03/2027 17/03/2027"}));
+}
 
 // An instruction added from the detail runs in the instruction dialog's transaction, in which the
 // title is read again: the due date the instruction moved shows on the screen, the list's row holds
