@@ -120,8 +120,8 @@ $$SELECT ora.ora_date(a + b * interval '1 day')$$
 CREATE OR REPLACE FUNCTION ora.ora_add(a numeric, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$SELECT ora.ora_date(b + a * interval '1 day')$$
 --;
-CREATE OR REPLACE FUNCTION ora.ora_add(a timestamp, b timestamp) RETURNS timestamp LANGUAGE plpgsql IMMUTABLE AS
-$$BEGIN RAISE EXCEPTION 'ORA-00975: date + date not allowed'; END$$
+-- no ORA_ADD of two dates (an earlier script's): a bind beside a date must read as a number of days
+DROP FUNCTION IF EXISTS ora.ora_add(timestamp, timestamp)
 --;
 CREATE OR REPLACE FUNCTION ora.ora_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
 'SELECT ora.ora_as_number(a) + b'
@@ -899,7 +899,7 @@ SELECT CASE WHEN v IS NULL OR v = '' THEN NULL
     THEN 127 + array_position(ora.ora_cp1252(), pg_catalog.ascii(v))
   ELSE ('x' || lpad(encode(convert_to(left(v, 1), 'UTF8'), 'hex'), 8, '0'))::bit(32)::bigint END$$
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 10'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 11'
 )sql";
 
 } // namespace
@@ -907,7 +907,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 10;
+    return 11;
 }
 
 std::vector<std::string> postgresFunctions()

@@ -140,6 +140,12 @@ const Case kBindAndErrorCases[] = {
      {},
      {},
      "ORA-00975: date + date not allowed"},
+    {"a date plus a bound number of days",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE DATA_VENCIMENTO + :N = :D",
+     {{"N", Value(1.0)}, {"D", Value::date(daysFromCivil(2026, 12, 11, 0, 0, 0))}},
+     {{"1"}},
+     nullptr},
     {"NVL of a date column reads a text as a date",
      "UPDATE NIMBO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = 2",
      "SELECT NVL(DATA_VENCIMENTO, '01/01/2000') + 1 FROM NIMBO_FIN.TITULO_RECEBER ORDER BY "

@@ -288,7 +288,7 @@ TEST_F(Listagem, TheLogoIsLoadedOncePerReportAndAMissingOneLeavesItEmpty)
     auto logo = [&](const QByteArray& bytes) {
         dbserver::Binds b;
         b.set("L", bytes.isEmpty() ? dbserver::Value()
-                                   : dbserver::Value(std::string(bytes.constData(), bytes.size())));
+                                   : dbserver::Value(dbserver::Blob{{bytes.begin(), bytes.end()}}));
         session->execute("UPDATE NIMBO_FIS.EMPRESA SET LOGOTIPO = :L WHERE CODIGO_EMPRESA = 1", b);
     };
     logo(png(Qt::red, 30, 10));
