@@ -1,6 +1,6 @@
 // fv_demo_db <file>: creates the demo database of the ERP in <file>, unless the file exists; or, given
 // a shared server's connection string (postgresql://...), in that database, unless it holds the
-// ERP's tables already.
+// ERP's tables already. --help says so; any other option is refused.
 
 #include "erp/demo/DemoDatabase.h"
 #include "erp/schema/Schema.h"
@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <string>
 
 namespace {
 
@@ -25,16 +26,46 @@ bool exists(const std::string& path)
     return erp::schema::schemaVersion(*dbserver::Session::open(o)) > 0;
 }
 
+void usage(std::FILE* to, const char* program)
+{
+    std::fprintf(to,
+                 "uso: %s <arquivo da base de demonstração | postgresql://...>\n"
+                 "Cria a base de demonstração do ERP no arquivo, quando ele não existe, ou no banco do\n"
+                 "servidor compartilhado indicado, quando ele ainda não tem as tabelas do ERP.\n"
+                 "  -h, --help  mostra esta ajuda\n",
+                 program);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "uso: %s <arquivo da base de demonstração | postgresql://...>\n",
-                     argc > 0 ? argv[0] : "fv_demo_db");
+    const char* program = argc > 0 ? argv[0] : "fv_demo_db";
+    // One database and no options but the help: anything else that looks like an option is a
+    // mistake, never the name of a database to create.
+    std::string path;
+    bool options = true;
+    int databases = 0;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (options && a == "--") {
+            options = false;
+        } else if (options && (a == "-h" || a == "--help")) {
+            usage(stdout, program);
+            return 0;
+        } else if (options && a.size() > 1 && a[0] == '-') {
+            std::fprintf(stderr, "%s: opção desconhecida: %s\n", program, a.c_str());
+            usage(stderr, program);
+            return 2;
+        } else {
+            path = a;
+            ++databases;
+        }
+    }
+    if (databases != 1 || path.empty()) {
+        usage(stderr, program);
         return 2;
     }
-    const std::string path = argv[1];
     // a password in a connection string is never shown
     const std::string shown = dbserver::withoutPassword(path);
     try {

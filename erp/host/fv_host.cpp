@@ -75,6 +75,52 @@ void describe(QCommandLineParser& cli, const QString& here)
     });
 }
 
+// The arguments without the options that Qt's GUI takes for itself (-platform offscreen, -style
+// fusion, -reverse, ...), which the GUI removes before the program's own reading.
+QStringList withoutQtOptions(const QStringList& arguments)
+{
+    static const QStringList valued{QStringLiteral("platform"),
+                                    QStringLiteral("platformpluginpath"),
+                                    QStringLiteral("platformtheme"),
+                                    QStringLiteral("plugin"),
+                                    QStringLiteral("qwindowgeometry"),
+                                    QStringLiteral("qwindowicon"),
+                                    QStringLiteral("qwindowtitle"),
+                                    QStringLiteral("session"),
+                                    QStringLiteral("display"),
+                                    QStringLiteral("geometry"),
+                                    QStringLiteral("name"),
+                                    QStringLiteral("title"),
+                                    QStringLiteral("style"),
+                                    QStringLiteral("stylesheet"),
+                                    QStringLiteral("qdevicepixelratio")};
+    static const QStringList flags{QStringLiteral("reverse"), QStringLiteral("widgetcount"),
+                                   QStringLiteral("nograb"),  QStringLiteral("dograb"),
+                                   QStringLiteral("sync"),    QStringLiteral("testability")};
+    QStringList kept{arguments.value(0)};
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == QLatin1String("--")) {
+            kept << arguments.mid(i);
+            break;
+        }
+        if (!a.startsWith(QLatin1Char('-')) || a == QLatin1String("-")) {
+            kept << a;
+            continue;
+        }
+        const QString name = a.mid(a.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype eq = name.indexOf(QLatin1Char('='));
+        const QString bare = eq < 0 ? name : name.left(eq);
+        if (flags.contains(bare) && eq < 0) continue;
+        if (valued.contains(bare)) {
+            if (eq < 0) ++i; // its value follows
+            continue;
+        }
+        kept << a;
+    }
+    return kept;
+}
+
 // Closes every window the screen shows, from the event loop, as a user clicking their close box.
 void closeWindowsOnceShown(QApplication& app)
 {
@@ -125,8 +171,7 @@ int main(int argc, char** argv)
         QCoreApplication terminal(argc, argv);
         QCommandLineParser cli;
         describe(cli, QCoreApplication::applicationDirPath());
-        // Errors wait for the GUI's own reading, which knows Qt's options too.
-        (void)cli.parse(QCoreApplication::arguments());
+        const bool read = cli.parse(withoutQtOptions(QCoreApplication::arguments()));
         if (cli.isSet(QStringLiteral("help")) || cli.isSet(QStringLiteral("help-all"))) {
             std::fputs(cli.helpText().toLocal8Bit().constData(), stdout);
             return 0;
@@ -134,6 +179,19 @@ int main(int argc, char** argv)
         if (cli.isSet(QStringLiteral("version"))) {
             std::printf("fv_host %s\n", FV_VERSION);
             return 0;
+        }
+        // a mistyped option or a second database is refused before anything is opened or shown
+        QStringList databases = cli.positionalArguments();
+        if (cli.isSet(QStringLiteral("database"))) databases << cli.value(QStringLiteral("database"));
+        const QString problem =
+            !read ? cli.errorText()
+            : databases.size() > 1
+                ? QStringLiteral("one database only, not %1").arg(databases.join(QStringLiteral(", ")))
+                : QString();
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "fv_host: %s\nfv_host --help lists the options.\n",
+                         problem.toLocal8Bit().constData());
+            return 2;
         }
     }
 

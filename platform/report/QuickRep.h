@@ -123,16 +123,12 @@ public:
 };
 
 // QuickReport's report: ReportTitle is the title, the page setup in millimetres as TppReport's;
-// Preview goes to the registered previewer, whose window offers saving the pages as a PDF file,
-// and Print to the printer.
+// Preview goes to the registered previewer, whose window saves the pages as a PDF file too, and
+// Print to the printer.
 class TQuickRep : public TppReport
 {
 public:
-    TQuickRep()
-    {
-        PrintIfEmpty = false;
-        PreviewSetup.OffersSave = true;
-    }
+    TQuickRep() { PrintIfEmpty = false; }
     QString& ReportTitle = Title;
     void Preview()
     {

@@ -494,6 +494,10 @@ void TppReport::Print()
         writePdf(Layout(), TextFileName);
         return;
     }
+    if (device == QLatin1String("printer") && !PrinterSetup.OutputFileName.isEmpty()) {
+        writePdf(Layout(), PrinterSetup.OutputFileName);
+        return;
+    }
     if (device == QLatin1String("printer")) {
         printDocument(Layout(), PrinterSetup.PrinterName,
                       PrinterSetup.DocumentName.isEmpty() ? Title : PrinterSetup.DocumentName,

@@ -420,8 +420,11 @@ enum TppOrientation
 
 struct TppPrinterSetup
 {
-    QString PrinterName;                        // empty: the system's default printer
-    QString DocumentName;                       // the print job's name; empty: the report's title
+    QString PrinterName;  // empty: the system's default printer
+    QString DocumentName; // the print job's name; empty: the report's title
+    // Printing goes into this PDF file instead of a printer ("Print to File" of the print dialog);
+    // empty: to the printer.
+    QString OutputFileName;
     double PaperWidth = 210, PaperHeight = 297; // as the paper stands in portrait
     TppOrientation Orientation = poPortrait;
     double MarginTop = 6.35, MarginBottom = 6.35, MarginLeft = 6.35, MarginRight = 6.35;
@@ -437,8 +440,6 @@ struct TppPreviewSetup
     bool WholePage = false;
     // The window's caption is the report's title instead of the viewer's own.
     bool CaptionFromTitle = false;
-    // The window offers saving the pages as a file, a PDF file by default (QuickReport's preview).
-    bool OffersSave = false;
 };
 
 enum TppPassSetting

@@ -175,12 +175,17 @@ public:
         if (!r.PrinterName.isEmpty()) printer.setPrinterName(r.PrinterName);
         printer.setCopyCount(r.Copies);
         QPrintDialog dlg(&printer, dialogParent());
+        dlg.setOption(QAbstractPrintDialog::PrintToFile, r.AllowPrintToFile);
         dlg.setOption(QAbstractPrintDialog::PrintPageRange, r.AllowPages);
         if (r.AllowPages) {
             dlg.setMinMax(r.MinPage, r.MaxPage);
             if (r.FromPage > 0) dlg.setFromTo(r.FromPage, r.ToPage);
         }
         if (dlg.exec() != QDialog::Accepted) return false;
+        // "Print to File (PDF)" leaves the printer's name empty and names the file instead
+        r.OutputFileName = r.AllowPrintToFile && printer.outputFormat() == QPrinter::PdfFormat
+                               ? printer.outputFileName()
+                               : QString();
         r.PrinterName = printer.printerName();
         r.Copies = printer.copyCount();
         r.PrintRange = printer.printRange() == QPrinter::PageRange;

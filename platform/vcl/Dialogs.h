@@ -64,6 +64,10 @@ struct PrinterRequest
     int MinPage = 0;
     int MaxPage = 0;
     bool PrintRange = false; // the user chose pages rather than all
+    // The chooser offers printing into a PDF file instead of a printer (also where no printer is
+    // installed); OutputFileName is that file when the user chose it, empty for a printer.
+    bool AllowPrintToFile = false;
+    QString OutputFileName;
 };
 
 class DialogService

@@ -37,10 +37,9 @@ TMolduraRelatorio MontaMoldura(TQuickRep& rel, const TDesenhoMoldura& desenho)
     p.MarginLeft = p.MarginRight = 10;
     p.MarginTop = p.MarginBottom = 10;
     const double largura = LarguraBanda(rel) * 96 / 25.4; // design pixels
-    // Both bases preview maximised with the whole page in view, and save as PDF by default.
+    // Both bases preview maximised with the whole page in view.
     rel.PreviewSetup.Maximized = true;
     rel.PreviewSetup.WholePage = true;
-    rel.PreviewSetup.OffersSave = true;
 
     TMolduraRelatorio m{};
     TppBand& cab = rel.HeaderBand();

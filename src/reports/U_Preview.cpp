@@ -44,8 +44,7 @@ void TF_Preview::build()
                                 .Hint(u"Imprimir o relatório"_s)
                                 .Set(plano),
                             ui::Make(B_Salva, u"B_Salva"_s, u"Sa&lva"_s)
-                                .Hint(u"Salvar o relatório em arquivo"_s)
-                                .Visible(false)
+                                .Hint(u"Salvar o relatório em arquivo PDF"_s)
                                 .Set(plano),
                             ui::Make(paginacao, u"Panel_Paginacao"_s, u"Paginação"_s)
                                 .Holds(ui::Row({2, 2, 2, 2}, -1,
@@ -139,7 +138,6 @@ void TF_Preview::Execute(rpt::TppReport& report)
     NumEdit1->SetValue(1);
     const rpt::TppPreviewSetup& janela = report.PreviewSetup;
     paginaInteira_ = janela.WholePage;
-    B_Salva->setVisible(janela.OffersSave);
     SetCaption(janela.CaptionFromTitle && !report.Title.isEmpty() ? report.Title
                                                                   : QStringLiteral("Visualização"));
     if (janela.Maximized || janela.Width <= 0 || janela.Height <= 0) {
@@ -264,15 +262,9 @@ void TF_Preview::B_ImprimeClick(QObject*)
     if (!r) {
         return;
     }
-    if (r->ShowPrintDialog) {
-        PrinterRequest req;
-        req.PrinterName = r->PrinterSetup.PrinterName;
-        req.Copies = r->PrinterSetup.Copies;
-        if (!Dialogs().ChoosePrinter(req)) {
-            return;
-        }
-        r->PrinterSetup.PrinterName = req.PrinterName;
-        r->PrinterSetup.Copies = req.Copies;
+    // the pages a user sees can always go into a PDF file, also where no printer is installed
+    if (r->ShowPrintDialog && !EscolheImpressora(*r, true)) {
+        return;
     }
     r->DeviceType = QStringLiteral("Printer");
     r->Print();
@@ -309,6 +301,21 @@ void TF_Preview::B_SalvaClick(QObject*)
 void TF_Preview::B_SairClick(QObject*)
 {
     Close();
+}
+
+bool EscolheImpressora(rpt::TppReport& report, bool permiteArquivo)
+{
+    PrinterRequest req;
+    req.PrinterName = report.PrinterSetup.PrinterName;
+    req.Copies = report.PrinterSetup.Copies;
+    req.AllowPrintToFile = permiteArquivo;
+    if (!Dialogs().ChoosePrinter(req)) {
+        return false;
+    }
+    report.PrinterSetup.PrinterName = req.PrinterName;
+    report.PrinterSetup.Copies = req.Copies;
+    report.PrinterSetup.OutputFileName = req.OutputFileName;
+    return true;
 }
 
 void VisualizaRelatorio(rpt::TppReport& report)

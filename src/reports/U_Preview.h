@@ -25,7 +25,7 @@ public:
     vcl::TLabel* L_Status;
     vcl::TSpeedButton* B_Sair;
     vcl::TSpeedButton* B_Imprime;
-    // Shown for the reports that offer saving their pages (the QuickReport ones).
+    // Saves every page of the report as a PDF file.
     vcl::TSpeedButton* B_Salva;
     vcl::TSpeedButton* SpeedButton3;
     vcl::TSpeedButton* SpeedButton4;
@@ -59,6 +59,11 @@ private:
 };
 
 extern TF_Preview* F_Preview;
+
+// The print dialog for the report: the printer and copies chosen go into its printer setup, and,
+// when permiteArquivo, the PDF file chosen instead of a printer ("Print to File"). False when the
+// user cancelled.
+bool EscolheImpressora(rpt::TppReport& report, bool permiteArquivo);
 
 // The report in a preview window owned by the application (F_Preview), released afterwards, also
 // when the report fails.

@@ -1140,9 +1140,13 @@ void TF_FechamentoViagemDetalhe::SpeedButton3Click(QObject*)
         } libera{lista};
         lista->Q_Empresa->Close();
         lista->Q_Empresa->Open();
+        // The title is looked for in its own company: the list's company box starts on the first
+        // company allowed, which need not be the trip's, and would find no title to show.
+        const QVariant empresa = r.FieldByName(u"CODIGO_EMPRESA"_s).Value();
+        lista->Q_Empresa->Locate(u"CODIGO_EMPRESA"_s, empresa);
         db::TQuery& t = *lista->Q_Titulo_Receber;
         t.Close();
-        t.ParamByName(u"empresa"_s).SetValue(lista->Q_Empresa->FieldByName(u"CODIGO_EMPRESA"_s).Value());
+        t.ParamByName(u"empresa"_s).SetValue(empresa);
         t.ParamByName(u"Chave"_s).SetAsFloat(r.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat());
         for (const char* p : {"aberto", "liquidado", "vencido"})
             t.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);

@@ -53,12 +53,7 @@ void TF_FechamentoViagemImprimir::B_VisualizaClick(QObject* Sender)
     r.UserName = lista.Q_Relatorio->FieldByName(u"USUARIO"_s).AsString();
     if (Sender == B_Imprime) {
         r.AllowPrintToFile = true;
-        PrinterRequest pedido;
-        pedido.PrinterName = r.PrinterSetup.PrinterName;
-        pedido.Copies = r.PrinterSetup.Copies;
-        if (!Dialogs().ChoosePrinter(pedido)) return;
-        r.PrinterSetup.PrinterName = pedido.PrinterName;
-        r.PrinterSetup.Copies = pedido.Copies;
+        if (!EscolheImpressora(r, r.AllowPrintToFile)) return;
         r.DeviceType = u"Printer"_s;
         r.Print();
         return;

@@ -1,11 +1,13 @@
 // The host program run as a user runs it, to its end: the trip-closing screen opened on a demo
 // database and closed at once, modal and modeless; help and version in a terminal without a
-// display; and the plug-in it loads exporting its entry points only.
+// display, and wrong options refused there; the demo database's program and its options; and the
+// plug-in the host loads exporting its entry points only.
 
 #include "erp/demo/DemoDatabase.h"
 #include "tests/support/dbserver/PgTestDatabase.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSet>
@@ -25,11 +27,13 @@ struct Outcome
     QString err;
 };
 
-Outcome run(const QStringList& arguments, const QProcessEnvironment& env)
+Outcome run(const QStringList& arguments, const QProcessEnvironment& env,
+            const QString& program = qEnvironmentVariable("FV_HOST_PATH"), const QString& folder = {})
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(qEnvironmentVariable("FV_HOST_PATH"), arguments);
+    if (!folder.isEmpty()) p.setWorkingDirectory(folder);
+    p.start(program, arguments);
     Outcome r;
     if (!p.waitForFinished(60000)) {
         p.kill();
@@ -52,7 +56,10 @@ TEST(Host, RunsToItsEndWhenTheUserClosesTheScreen)
     erp::demo::buildDemoDatabase(db.toStdString());
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (const QStringList& mode : {QStringList{}, QStringList{QStringLiteral("--modeless")}}) {
+    // Qt's own options reach the GUI past the program's reading
+    for (const QStringList& mode : {QStringList{}, QStringList{QStringLiteral("--modeless")},
+                                    QStringList{QStringLiteral("-platform"), QStringLiteral("offscreen"),
+                                                QStringLiteral("-reverse")}}) {
         SCOPED_TRACE(mode.join(' ').toStdString());
         const Outcome r = run(QStringList{db, QStringLiteral("--close")} + mode, env);
         EXPECT_FALSE(r.crashed) << r.err.toStdString();
@@ -113,9 +120,63 @@ TEST(Host, HelpAndVersionNeedNoDisplay)
     Outcome version = run({QStringLiteral("--version")}, env);
     EXPECT_EQ(version.status, 0) << version.err.toStdString();
     EXPECT_EQ(version.out.trimmed(), QStringLiteral("fv_host " FV_VERSION));
-    // a wrong option is still refused, once the GUI's reading knows every option
-    Outcome wrong = run({QStringLiteral("--nada")}, env);
-    EXPECT_NE(wrong.status, 0);
+    // a wrong option or a second database is refused at once, before the GUI would need a display
+    struct Caso
+    {
+        QStringList args;
+        const char* says;
+    };
+    for (const Caso& c : {Caso{{QStringLiteral("--nada")}, "nada"},
+                          Caso{{QStringLiteral("-x"), QStringLiteral("demo.db")}, "x"},
+                          Caso{{QStringLiteral("a.db"), QStringLiteral("b.db")}, "one database only"},
+                          Caso{{QStringLiteral("--database"), QStringLiteral("a.db"), QStringLiteral("b.db")},
+                               "one database only"}}) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome wrong = run(c.args, env);
+        EXPECT_FALSE(wrong.crashed);
+        EXPECT_EQ(wrong.status, 2) << wrong.err.toStdString();
+        EXPECT_TRUE(wrong.err.contains(QString::fromLatin1(c.says))) << wrong.err.toStdString();
+    }
+    // Qt's own options are the GUI's, and leave the help as it is
+    Outcome qt =
+        run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--help")}, env);
+    EXPECT_EQ(qt.status, 0) << qt.err.toStdString();
+    EXPECT_TRUE(qt.out.contains(QStringLiteral("--company")));
+}
+
+// The demo database's program answers its help and refuses what it does not know, creating nothing.
+TEST(DemoDb, AnswersHelpAndRefusesUnknownOptionsCreatingNothing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = qEnvironmentVariable("FV_DEMO_DB_PATH");
+    const QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const auto nada = [&] { return QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); };
+    for (const char* h : {"--help", "-h"}) {
+        const Outcome help = run({QString::fromLatin1(h)}, env, program, dir.path());
+        EXPECT_FALSE(help.crashed);
+        EXPECT_EQ(help.status, 0) << help.err.toStdString();
+        EXPECT_TRUE(help.out.contains(QStringLiteral("uso:"))) << help.out.toStdString();
+    }
+    struct Caso
+    {
+        QStringList args;
+        const char* says;
+    };
+    for (const Caso& c : {Caso{{QStringLiteral("--nada")}, "opção desconhecida: --nada"},
+                          Caso{{QStringLiteral("-x"), QStringLiteral("demo.db")}, "opção desconhecida: -x"},
+                          Caso{{}, "uso:"}, Caso{{QStringLiteral("a.db"), QStringLiteral("b.db")}, "uso:"}}) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome wrong = run(c.args, env, program, dir.path());
+        EXPECT_FALSE(wrong.crashed);
+        EXPECT_EQ(wrong.status, 2);
+        EXPECT_TRUE(wrong.err.contains(QString::fromUtf8(c.says))) << wrong.err.toStdString();
+    }
+    EXPECT_TRUE(nada().isEmpty()) << nada().join(' ').toStdString();
+    // after "--" a name is a name, even one that starts with a dash
+    const Outcome made = run({QStringLiteral("--"), QStringLiteral("-demo.db")}, env, program, dir.path());
+    EXPECT_EQ(made.status, 0) << made.err.toStdString();
+    EXPECT_TRUE(nada().contains(QStringLiteral("-demo.db"))) << nada().join(' ').toStdString();
 }
 
 TEST(Plugin, ExportsItsEntryPointsOnly)

@@ -84,8 +84,25 @@ pesquisa::TCaixa TF_PesquisaCampo::Caixa() const
     return pesquisa::cxIdentico;
 }
 
+void TF_PesquisaCampo::NovaPesquisa(const QString& sql)
+{
+    if (sql != ultimaConsulta_) Word_Search->Clear();
+    ultimaConsulta_ = sql;
+}
+
+void TF_PesquisaCampo::FocoAposPesquisa()
+{
+    if (Query->Active() && !Query->IsEmpty()) {
+        grade_->SetFocus();
+        return;
+    }
+    Word_Search->SetFocus();
+    Word_Search->SelectAll();
+}
+
 void TF_PesquisaCampo::Envolve(const QString& sql, const QString& orderField)
 {
+    NovaPesquisa(sql);
     // one line per item, so that the markers' lines are found by their index
     QStringList l{QStringLiteral("SELECT * FROM (")};
     l << sql.split(QLatin1Char('\n')) << QStringLiteral(")") << pesquisa::kMarcaWhere

@@ -67,6 +67,11 @@ protected:
     // The title click: the order after the ORDER BY marker becomes that column, ascending.
     void OrdenaPorTitulo(vcl::TColumn& Column);
     QBoxLayout* LinhaPainel() const { return linhaPainel_; }
+    // A search of another statement than the last one starts without the last one's value.
+    void NovaPesquisa(const QString& sql);
+    // After a search from the value (Enter): the list when it found rows, else the value again,
+    // selected, so that the next word typed replaces it.
+    void FocoAposPesquisa();
 
 private:
     void build(const QStringList& operadores);
@@ -75,6 +80,7 @@ private:
     vcl::TDBGrid* grade_ = nullptr;
     QBoxLayout* linhaPainel_ = nullptr;
     QBoxLayout* cliente_ = nullptr;
+    QString ultimaConsulta_;
     QStringList campos_;
     QList<pesquisa::TTipoColuna> tipos_; // of the columns of campos_
 };

@@ -120,7 +120,13 @@ void TF_PesquisaGlobal::B_PesquisaClick(QObject*)
 void TF_PesquisaGlobal::Localizar1Click(QObject* Sender)
 {
     B_PesquisaClick(Sender);
-    DBGrid1->SetFocus();
+    // nothing found: the word again, selected, for the next one typed
+    if (Query->Active() && !Query->IsEmpty()) {
+        DBGrid1->SetFocus();
+    } else {
+        Word_Search->SetFocus();
+        Word_Search->SelectAll();
+    }
 }
 
 void TF_PesquisaGlobal::B_OKClick(QObject*)

@@ -77,7 +77,7 @@ void TF_PesquisaGlobal2::B_PesquisaClick(QObject*)
 void TF_PesquisaGlobal2::Localizar1Click(QObject* Sender)
 {
     B_PesquisaClick(Sender);
-    DBGrid1->SetFocus();
+    FocoAposPesquisa();
 }
 
 void TF_PesquisaGlobal2::DBGrid1TitleClick(TColumn& Column)

@@ -106,7 +106,7 @@ void TF_PesquisaGlobal5::B_LocalizaClick(QObject*)
 void TF_PesquisaGlobal5::Localizar1Click(QObject* Sender)
 {
     B_LocalizaClick(Sender);
-    DBGrid1->SetFocus();
+    FocoAposPesquisa();
 }
 
 void TF_PesquisaGlobal5::DBGrid1TitleClick(TColumn& Column)

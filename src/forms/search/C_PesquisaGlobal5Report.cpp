@@ -207,6 +207,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
             parametrosPesquisa.Sql.toUpper().contains(QLatin1String("ATIVO")))
             parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
         pnlAtivo->SetVisible(!parametrosPesquisa.nomeCampoAtivo.isEmpty());
+        NovaPesquisa(parametrosPesquisa.Sql);
         MontaConsultaPesquisa();
         Panel1->SetVisible(true);
         B_Localiza->SetVisible(true);
@@ -321,7 +322,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*)
 void TF_PesquisaGlobal5Report::Localizar1Click(QObject* Sender)
 {
     B_LocalizaClick(Sender);
-    cxGrid1DBTableView1->SetFocus();
+    FocoAposPesquisa();
 }
 
 void TF_PesquisaGlobal5Report::MarcaTodos(int valor)

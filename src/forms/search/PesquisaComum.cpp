@@ -17,6 +17,18 @@
 
 namespace pesquisa {
 
+TQueryPesquisa::TQueryPesquisa(QObject* parent) : db::TQuery(parent)
+{
+    BeforeClose = [](db::TDataSet& d) {
+        for (int i = 0; i < d.FieldCount(); ++i) {
+            db::TField& f = d.Fields(i);
+            if (f.Calculated()) continue;
+            f.setProvisionalType(db::ftUnknown);
+            f.SetDisplayFormat(QString());
+        }
+    };
+}
+
 std::unique_ptr<dbserver::Cursor> TQueryPesquisa::openCursor()
 {
     std::unique_ptr<dbserver::Cursor> c = db::TQuery::openCursor();
@@ -138,6 +150,31 @@ bool comparaValor(const QString& operador)
 
 } // namespace
 
+QString SemAcento(const QString& texto)
+{
+    QString t = texto;
+    for (QChar& c : t) {
+        qsizetype i = kAcentosMaiusculos.indexOf(c);
+        if (i >= 0) {
+            c = kSemAcentoMaiusculos[i];
+        } else if ((i = kAcentosMinusculos.indexOf(c)) >= 0) {
+            c = kSemAcentoMinusculos[i];
+        }
+    }
+    return t;
+}
+
+namespace {
+
+// The column through TRANSLATE with the table of one letter case, as a literal of the statement.
+QString semAcento(const QString& expressao, const QString& acentos, const QString& planas)
+{
+    return QStringLiteral("TRANSLATE(") + expressao + QStringLiteral(", '") + acentos +
+           QStringLiteral("', '") + planas + QStringLiteral("')");
+}
+
+} // namespace
+
 QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa caixa, const QString& operador,
                       const QString& valor, QVariant* valorLigado, TTipoColuna tipo)
 {
@@ -160,12 +197,14 @@ QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa c
     QString v;
     switch (caixa) {
     case cxMaiusculas:
-        expressao = QStringLiteral("Upper(") + nome + QLatin1Char(')');
-        v = valor.toUpper();
+        expressao = semAcento(QStringLiteral("Upper(") + nome + QLatin1Char(')'), kAcentosMaiusculos,
+                              kSemAcentoMaiusculos);
+        v = SemAcento(valor.toUpper());
         break;
     case cxMinusculas:
-        expressao = QStringLiteral("Lower(") + nome + QLatin1Char(')');
-        v = valor.toLower();
+        expressao = semAcento(QStringLiteral("Lower(") + nome + QLatin1Char(')'), kAcentosMinusculos,
+                              kSemAcentoMinusculos);
+        v = SemAcento(valor.toLower());
         break;
     case cxIdentico:
         expressao = nome;

@@ -31,10 +31,14 @@ namespace pesquisa {
 // A query that keeps the column names as the caller's statement spells them ("Razão Social"): the
 // server reports those of "SELECT * FROM (...)" in capitals. The titles show them, and the
 // statements the dialogs build name them so.
+//
+// One query serves every caller in turn, and a column name comes back from one caller to the next
+// ("Código" a number for one, a text for another): its fields are typed anew at each opening, by
+// what the statement gives, and keep nothing of the last statement's display.
 class TQueryPesquisa : public db::TQuery
 {
 public:
-    explicit TQueryPesquisa(QObject* parent) : db::TQuery(parent) {}
+    explicit TQueryPesquisa(QObject* parent);
     const QStringList& NomesDoServidor() const { return nomes_; }
     // The caller's statement that this one lists through "SELECT * FROM (...)": its columns are
     // these, and their names are read from it.
@@ -91,10 +95,21 @@ TTipoColuna TipoDaColuna(db::TFieldType tipo);
 // A number typed as the grids show it ("1.087,78", "375,07", "-5") or with a decimal point
 // ("1087.78"); false when the text is not a number.
 bool LeNumero(const QString& texto, double& valor);
+// The accented letters a search does not tell from their plain ones ("oleo" finds "ÓLEO"), upper
+// and lower case, each followed by its plain letter at the same place; the statement compares the
+// column through TRANSLATE with these, and the value is folded the same way before it is bound.
+inline const QString kAcentosMaiusculos = QStringLiteral("ÁÀÂÃÄÉÈÊËÍÌÎÏÓÒÔÕÖÚÙÛÜÇÑÝ");
+inline const QString kSemAcentoMaiusculos = QStringLiteral("AAAAAEEEEIIIIOOOOOUUUUCNY");
+inline const QString kAcentosMinusculos = QStringLiteral("áàâãäéèêëíìîïóòôõöúùûüçñý");
+inline const QString kSemAcentoMinusculos = QStringLiteral("aaaaaeeeeiiiiooooouuuucny");
+// The text with those letters made plain.
+QString SemAcento(const QString& texto);
+
 // The WHERE line of a search over one column of the statement (one of campos), comparing with the
 // value parameter; the value to bind comes back in valorLigado. On a number or date column the
 // comparison operators compare the column itself with the value read as a number or a date; a value
-// that reads as neither is bound as typed, and the server refuses it as for "&Idêntico".
+// that reads as neither is bound as typed, and the server refuses it as for "&Idêntico". Text in
+// upper or lower case is compared without accents; "&Idêntico" compares it exactly as typed.
 QString LinhaCondicao(const QStringList& campos, const QString& coluna, TCaixa caixa, const QString& operador,
                       const QString& valor, QVariant* valorLigado, TTipoColuna tipo = tcTexto);
 

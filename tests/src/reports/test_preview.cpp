@@ -172,9 +172,9 @@ TEST_F(Preview, AReportChoosesItsWindowAndZoom)
     }
 }
 
-// A QuickReport report's preview offers saving its pages, PDF the default type, with every page
-// in the file whatever was looked at; a report of the other engine offers no saving.
-TEST_F(Preview, AQuickReportReportSavesItsPagesAsPdf)
+// Every report's preview saves its pages, PDF the default type, with every page in the file
+// whatever was looked at, for a QuickReport report as for one of the other engine.
+TEST_F(Preview, EveryReportsPreviewSavesItsPagesAsPdf)
 {
     struct Pedido : DialogScript
     {
@@ -190,37 +190,37 @@ TEST_F(Preview, AQuickReportReportSavesItsPagesAsPdf)
     auto q = reporttest::TitleData::query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO ORDER BY ID"));
     q->Open();
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("listagem"));
     for (const bool quickReport : {true, false}) {
+        SCOPED_TRACE(quickReport ? "QuickReport" : "ReportBuilder");
         rpt::TQuickRep qr;
         rpt::TppReport rb;
         rpt::TppReport& r = quickReport ? qr : rb;
         reporttest::buildListing(r, *q, QStringLiteral("Listagem: títulos"));
+        const QString arquivo = dir.filePath(quickReport ? QStringLiteral("qr") : QStringLiteral("rb"));
         F_Preview = new TF_Preview(vcl::Application);
         pedido.WhenModal(QStringLiteral("F_Preview"), [&](vcl::TForm&) {
             TF_Preview& f = *F_Preview;
-            EXPECT_EQ(f.B_Salva->isVisible(), quickReport);
-            if (quickReport) {
-                pedido.ExpectFile(vcl::FileRequest::Save).Answer(arquivo);
-                f.B_Salva->Click();
-            }
+            EXPECT_TRUE(f.B_Salva->isVisible());
+            pedido.ExpectFile(vcl::FileRequest::Save).Answer(arquivo);
+            f.B_Salva->Click();
             f.B_Sair->Click();
         });
         F_Preview->Execute(r);
         F_Preview->Free();
         F_Preview = nullptr;
+        pedido.Verify();
+        EXPECT_TRUE(pedido.visto.Filter.startsWith(QStringLiteral("Arquivo PDF (*.pdf)|*.pdf")));
+        EXPECT_EQ(pedido.visto.FilterIndex, 1);
+        EXPECT_EQ(pedido.visto.DefaultExt, QStringLiteral("pdf"));
+        EXPECT_EQ(pedido.visto.FileName,
+                  QStringLiteral("Listagem- títulos.pdf")); // the title, made a file name
+        QProcess paginas;
+        paginas.start(QStringLiteral("qpdf"),
+                      {QStringLiteral("--show-npages"), arquivo + QStringLiteral(".pdf")});
+        ASSERT_TRUE(paginas.waitForFinished(30000));
+        EXPECT_EQ(paginas.readAllStandardOutput().trimmed(), QByteArray("4"));
     }
-    pedido.Verify();
     vcl::SetDialogService(previous);
-    EXPECT_TRUE(pedido.visto.Filter.startsWith(QStringLiteral("Arquivo PDF (*.pdf)|*.pdf")));
-    EXPECT_EQ(pedido.visto.FilterIndex, 1);
-    EXPECT_EQ(pedido.visto.DefaultExt, QStringLiteral("pdf"));
-    EXPECT_EQ(pedido.visto.FileName, QStringLiteral("Listagem- títulos.pdf")); // the title, made a file name
-    QProcess paginas;
-    paginas.start(QStringLiteral("qpdf"),
-                  {QStringLiteral("--show-npages"), arquivo + QStringLiteral(".pdf")});
-    ASSERT_TRUE(paginas.waitForFinished(30000));
-    EXPECT_EQ(paginas.readAllStandardOutput().trimmed(), QByteArray("4"));
 }
 
 } // namespace

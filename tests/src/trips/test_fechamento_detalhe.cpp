@@ -4,6 +4,7 @@
 // revenue in its own dialog, and the closing and its undo through the trip package, looking each time
 // at what was posted and what the undo removed.
 
+#include "erp/demo/DemoAcertoViagem.h"
 #include "platform/dbserver/Functions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Buttons.h"
@@ -920,6 +921,127 @@ TEST_F(Detalhe, ViewingARevenueShowsItReadOnlyAndChangesNothing)
             d.MainTable->Cancel();
         });
         EXPECT_EQ(estado(), antes);
+    }
+}
+
+// The demo's settlement trip opened from the trip list by "&Detalhes" (Alt+D), the revenue grid
+// focused; the driver runs while the detail shows.
+void detalheDaViagemDemo(vcl::testing::DialogScript& script,
+                         const std::function<void(TF_FechamentoViagemDetalhe&)>& driver)
+{
+    ExecutaFechamentoViagem(false);
+    TF_FechamentoViagem& f = *F_FechamentoViagem;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.DBLookupComboBox2->SetKeyValue(3);
+    f.AdrockDateTimeEdit1->SetDate(QDate(2026, 12, 14));
+    f.AdrockDateTimeEdit2->SetDate(QDate(2026, 12, 14));
+    Click(f.b_Novo);
+    ASSERT_TRUE(f.Q_ViagemTransportadora->Locate(u"ID_VIAGEM_TRANSPORTADORA"_s,
+                                                 QVariant::fromValue(erp::demo::kViagemAcerto)));
+    bool mostrado = false;
+    script.WhenModal(u"F_FechamentoViagemDetalhe"_s, [&](TForm& form) {
+        mostrado = true;
+        auto& d = static_cast<TF_FechamentoViagemDetalhe&>(form);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabSheet1);
+        d.cxGrid1DBTableView1->SetFocus();
+        driver(d);
+        d.MainTable->Cancel();
+        d.SetModalResult(mrCancel);
+    });
+    QTest::keyClick(&f, Qt::Key_D, Qt::AltModifier);
+    EXPECT_TRUE(mostrado);
+}
+
+// The revenue grid's row of that document, reached with the arrow keys from the first row.
+bool vaiParaDocumento(TF_FechamentoViagemDetalhe& d, const QString& documento)
+{
+    db::TQuery& receitas = *d.Q_FreteCTRC;
+    QTest::keyClick(d.cxGrid1DBTableView1, Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < 10 && receitas.FieldByName(u"DOCUMENTO"_s).AsString() != documento; ++i)
+        QTest::keyClick(d.cxGrid1DBTableView1, Qt::Key_Down);
+    return receitas.FieldByName(u"DOCUMENTO"_s).AsString() == documento;
+}
+
+// The demo's settlement trip belongs to the transport company, which is not the first company the
+// receivable list offers: its title revenue opens by Enter as that title, read-only, and Esc leaves
+// it without a question.
+TEST_F(Detalhe, TheDemoTripsTitleRevenueOpensAsThatTitleReadOnlyByTheKeyboard)
+{
+    const std::int64_t v = erp::demo::kViagemAcerto;
+    const std::int64_t titulo = std::int64_t(conta(
+        "SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+        v));
+    ASSERT_GT(titulo, 0);
+    const auto estado = [&] {
+        return linhas(
+            "SELECT * FROM NIMBO_FIN.TITULO_RECEBER WHERE :ID = :ID ORDER BY SEQUENCIAL_TITULO_RECEBER", v);
+    };
+    const std::string antes = estado();
+    bool mostrado = false;
+    detalheDaViagemDemo(Script, [&](TF_FechamentoViagemDetalhe& d) {
+        ASSERT_TRUE(vaiParaDocumento(d, u"DP90001"_s));
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& t) {
+            mostrado = true;
+            auto& td = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(t);
+            ASSERT_NE(F_Titulo_Receber_Novo, nullptr);
+            db::TQuery& q = *F_Titulo_Receber_Novo->Q_Titulo_Receber;
+            EXPECT_EQ(q.RecordCount(), 1);
+            EXPECT_EQ(q.FieldByName(u"CHAVE"_s).AsInteger(), titulo);
+            EXPECT_EQ(q.FieldByName(u"NUMERO_TITULO"_s).AsString(), u"DP90001"_s);
+            EXPECT_EQ(q.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(), 3);
+            EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR"_s).AsFloat(), 840.00);
+            EXPECT_FALSE(td.Grava1->isEnabled());
+            EXPECT_FALSE(td.Novo1->isEnabled());
+            EXPECT_FALSE(td.B_Grava->isEnabled());
+            EXPECT_TRUE(td.B_Sair->isEnabled());
+            for (TDBEdit* e : {td.DBEdit2, td.DBEdit3, td.DBEdit4, td.DBEdit17})
+                EXPECT_FALSE(e->isEnabled() && !e->ReadOnly()) << e->objectName().toStdString();
+            // a title only looked at asks nothing when left
+            QWidget* foco = QApplication::focusWidget();
+            QTest::keyClick(foco && foco->window() == &t ? foco : &t, Qt::Key_Escape);
+        });
+        QTest::keyClick(d.cxGrid1DBTableView1, Qt::Key_Return);
+        Script.Verify();
+        EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
+    });
+    EXPECT_TRUE(mostrado);
+    EXPECT_EQ(estado(), antes);
+}
+
+// Each freight document of the demo's settlement trip opens by Enter in the freight detail with its
+// parties and its cargo.
+TEST_F(Detalhe, TheDemoTripsFreightDocumentsOpenWithTheirPartiesAndCargo)
+{
+    struct Caso
+    {
+        const char* documento;
+        const char* natureza;
+    };
+    for (const Caso& c : {Caso{"19001", "CARNE BOVINA RESFRIADA"}, Caso{"19002", "CARNE BOVINA RESFRIADA"},
+                          Caso{"19003", "FARINHA DE CARNE E OSSOS"}}) {
+        SCOPED_TRACE(c.documento);
+        bool mostrado = false;
+        detalheDaViagemDemo(Script, [&](TF_FechamentoViagemDetalhe& d) {
+            ASSERT_TRUE(vaiParaDocumento(d, QString::fromLatin1(c.documento)));
+            Script.WhenModal(u"F_Fretes_CTRC_Detalhe"_s, [&](TForm& form) {
+                mostrado = true;
+                auto& t = static_cast<TF_Fretes_CTRC_Detalhe&>(form);
+                ASSERT_NE(t.MainTable, nullptr);
+                db::TDataSet& m = *t.MainTable;
+                EXPECT_EQ(m.RecordCount(), 1);
+                EXPECT_EQ(m.FieldByName(u"NUMERO_CTRC"_s).AsString(), QString::fromLatin1(c.documento));
+                EXPECT_FALSE(m.FieldByName(u"NOME_REMETENTE"_s).AsString().isEmpty());
+                EXPECT_FALSE(m.FieldByName(u"NOME_DESTINATARIO"_s).AsString().isEmpty());
+                EXPECT_EQ(m.FieldByName(u"DESCRICAO_NATUREZA"_s).AsString(), QString::fromUtf8(c.natureza));
+                EXPECT_FALSE(t.Grava1->isEnabled());
+                Click(Find<TSpeedButton>(&form, u"B_Sair"_s));
+            });
+            QTest::keyClick(d.cxGrid1DBTableView1, Qt::Key_Return);
+            Script.Verify();
+        });
+        EXPECT_TRUE(mostrado);
+        F_FechamentoViagem->Free();
+        F_FechamentoViagem = nullptr;
     }
 }
 

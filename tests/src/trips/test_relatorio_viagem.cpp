@@ -198,6 +198,70 @@ TEST_F(RelatorioViagem, TheDemoSettlementTripPrintsItsReferencePageAndItsPdf)
         EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
 }
 
+// The text of a PDF file, as pdftotext reads it.
+QString textoDoPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext could not read " << arquivo.toStdString();
+        return {};
+    }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The window the user's keys go to.
+void ativa(QWidget& janela)
+{
+    janela.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &janela; }));
+}
+
+void esperaRelatorio(const QString& texto)
+{
+    for (const char* t : {"Relatório de Acerto de Viagem Nº", "90001", "VIAGEM IDA", "10.064,50",
+                          "FECHAMENTO VIAGEM", "873,50", "Página 1 de 1"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+}
+
+// Where no printer is installed, the report still reaches the user as a PDF file, by the keyboard:
+// printed from the options into a file ("Print to File"), and from the preview saved (Alt+L) and
+// printed into a file (Ctrl+P).
+TEST_F(RelatorioViagem, WithoutPrintersTheReportIsPrintedAndSavedAsPdf)
+{
+    TF_FechamentoViagem& f = lista(erp::demo::kViagemAcerto, QDate(2026, 12, 14));
+    QTemporaryDir dir;
+    const QString impresso = dir.filePath(QStringLiteral("impresso.pdf"));
+    const QString salvo = dir.filePath(QStringLiteral("salvo"));
+    const QString doPreview = dir.filePath(QStringLiteral("do-preview.pdf"));
+    bool opcoes = false, visto = false;
+    Script.WhenModal(QStringLiteral("F_FechamentoViagemImprimir"), [&](TForm& o) {
+        opcoes = true;
+        ativa(o);
+        Script.ExpectPrinter().PrintToFile(impresso);
+        QTest::keyClick(&o, Qt::Key_I, Qt::AltModifier);
+        Script.WhenModal(QStringLiteral("F_Preview"), [&](TForm& preview) {
+            visto = true;
+            ativa(preview);
+            EXPECT_TRUE(static_cast<TF_Preview&>(preview).B_Salva->isVisible());
+            Script.ExpectFile(FileRequest::Save).Answer(salvo);
+            QTest::keyClick(&preview, Qt::Key_L, Qt::AltModifier);
+            Script.ExpectPrinter().PrintToFile(doPreview);
+            QTest::keyClick(&preview, Qt::Key_P, Qt::ControlModifier);
+            QTest::keyClick(&preview, Qt::Key_Escape);
+        });
+        QTest::keyClick(&o, Qt::Key_V, Qt::AltModifier);
+        QTest::keyClick(&o, Qt::Key_Escape);
+    });
+    Click(f.b_imprime);
+    Script.Verify();
+    EXPECT_TRUE(opcoes);
+    EXPECT_TRUE(visto);
+    esperaRelatorio(textoDoPdf(impresso));
+    esperaRelatorio(textoDoPdf(salvo + QStringLiteral(".pdf")));
+    esperaRelatorio(textoDoPdf(doPreview));
+}
+
 TEST_F(RelatorioViagem, WithoutTermExpensesOnlyTheirSectionIsLeftOut)
 {
     lista(erp::demo::kViagemAcerto, QDate(2026, 12, 14));

@@ -84,6 +84,13 @@ DialogScript::Expectation& DialogScript::Expectation::Answer(const QString& valu
     return *this;
 }
 
+DialogScript::Expectation& DialogScript::Expectation::PrintToFile(const QString& path)
+{
+    e_->outputFile = path;
+    e_->accept = true;
+    return *this;
+}
+
 DialogScript::Expectation& DialogScript::Expectation::Cancel()
 {
     e_->accept = false;
@@ -262,6 +269,15 @@ bool DialogScript::ChoosePrinter(PrinterRequest& r)
     expected_.removeFirst();
     if (!x.accept) return false;
     if (!x.value.isEmpty()) r.PrinterName = x.value;
+    r.OutputFileName.clear();
+    if (!x.outputFile.isEmpty()) {
+        if (!r.AllowPrintToFile) {
+            ADD_FAILURE() << "the print dialog offers no printing into a file";
+            return false;
+        }
+        r.PrinterName.clear();
+        r.OutputFileName = x.outputFile;
+    }
     return true;
 }
 

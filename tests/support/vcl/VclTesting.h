@@ -58,6 +58,7 @@ public:
         std::optional<TModalResult> answer; // message boxes: the default button when unset
         bool accept = true;                 // choosers and input boxes: false cancels
         QString value;                      // the text typed, the file, folder or printer chosen
+        QString outputFile;                 // the print dialog: the PDF file chosen instead of a printer
     };
 
     class Expectation
@@ -71,6 +72,8 @@ public:
         // What the user types or chooses, confirmed.
         Expectation& Answer(const QString& value);
         Expectation& Cancel();
+        // The print dialog: "Print to File (PDF)" into that file, which the dialog must offer.
+        Expectation& PrintToFile(const QString& path);
 
     private:
         Expected* e_;

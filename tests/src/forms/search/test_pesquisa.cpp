@@ -459,7 +459,9 @@ TEST_F(Pesquisa, TheFieldSearchFindsByColumnOperatorAndLetterCase)
         EXPECT_EQ(achadas[i], conta(casos[i].onde));
     }
     EXPECT_EQ(wheres, 1); // each search replaced the previous condition
-    EXPECT_EQ(linhaWhere, QStringLiteral("WHERE Upper(\"Razão Social\") LIKE :VALOR_PESQUISA"));
+    EXPECT_EQ(linhaWhere, QStringLiteral("WHERE TRANSLATE(Upper(\"Razão Social\"), '") +
+                              pesquisa::kAcentosMaiusculos + QStringLiteral("', '") +
+                              pesquisa::kSemAcentoMaiusculos + QStringLiteral("') LIKE :VALOR_PESQUISA"));
 }
 
 TEST_F(Pesquisa, NumbersAndDatesAreComparedAsSuchWhateverTheLetterCase)
@@ -544,6 +546,174 @@ TEST_F(Pesquisa, NumbersAndDatesAreComparedAsSuchWhateverTheLetterCase)
             EXPECT_EQ(recusas[i], QStringLiteral("Número inválido! Verifique os valores informados."));
         }
     }
+}
+
+// A user types without accents, or with other ones: upper and lower case find the names whatever
+// their accents, in every field search; "&Idêntico" still compares exactly.
+TEST_F(Pesquisa, UpperAndLowerCaseSearchesIgnoreAccents)
+{
+    struct Caso
+    {
+        const char* nome;
+        QString coluna, operador, valor;
+        const char* caixa; // M, N or I
+        const char* onde;  // the suppliers it must find
+    };
+    const Caso casos[] = {
+        {"no accent typed", QStringLiteral("Razão Social"), QStringLiteral("Contendo"),
+         QStringLiteral("frigorifico"), "M", "razao_social like '%FRIGORÍFICO%'"},
+        {"no cedilla, small letters", QStringLiteral("Razão Social"), QStringLiteral("Iniciado"),
+         QStringLiteral("acougue 000"), "N", "razao_social like 'AÇOUGUE 000%'"},
+        {"another accent typed", QStringLiteral("Razão Social"), QStringLiteral("Contendo"),
+         QStringLiteral("combustìveis"), "M", "razao_social like '%COMBUSTÍVEIS%'"},
+        {"an accent where the name has none", QStringLiteral("Razão Social"), QStringLiteral("Contendo"),
+         QStringLiteral("TRÀNSPORTES 0001"), "M", "codigo_fornecedor = 10001"},
+        {"a city by equality", QStringLiteral("Cidade"), QStringLiteral("="), QStringLiteral("goiania"), "M",
+         "cidade = 'GOIÂNIA'"},
+        {"identical keeps the accents", QStringLiteral("Razão Social"), QStringLiteral("Contendo"),
+         QStringLiteral("FRIGORIFICO"), "I", "1 = 0"},
+    };
+    QList<int> achadas;
+    quando(QStringLiteral("F_PesquisaGlobal2"), [&](TForm& form) {
+        auto& f = static_cast<TF_PesquisaGlobal2&>(form);
+        for (const Caso& c : casos) {
+            f.ComboBox1->SetItemIndex(f.ComboBox1->findText(c.coluna));
+            f.ComboBox2->SetItemIndex(f.ComboBox2->findText(c.operador));
+            (*c.caixa == 'M'   ? f.RadioMaiuscula
+             : *c.caixa == 'N' ? f.RadioMinuscula
+                               : f.RadioIdentico)
+                ->SetChecked(true);
+            pesquisa(f.Word_Search, c.valor);
+            achadas << linhas(*f.Query);
+        }
+        Click(f.B_Cancela);
+    });
+    F_PesquisaGlobal2->Open(kFornecedores2, 1, 2, 1, pgWordSearch);
+    ASSERT_EQ(achadas.size(), int(std::size(casos)));
+    for (int i = 0; i < achadas.size(); ++i) {
+        SCOPED_TRACE(casos[i].nome);
+        EXPECT_EQ(achadas[i], conta(casos[i].onde));
+        if (casos[i].caixa[0] != 'I') {
+            EXPECT_GT(achadas[i], 0);
+        }
+    }
+    // the newer dialog compares the same way: "unico" is the one ÚNICO, and confirms itself
+    quando(QStringLiteral("F_PesquisaGlobal5"), [&](TForm& form) {
+        pesquisa(static_cast<TF_PesquisaGlobal5&>(form).Word_Search, QStringLiteral("unico"));
+    });
+    EXPECT_EQ(F_PesquisaGlobal5->Open(kFornecedores2, 1, 2, 1, pgWordSearch, {}), QVariant(20003));
+    EXPECT_EQ(pesquisa::SemAcento(QStringLiteral("ÓLEO DIESEL, Pão de Açúcar; Ñandú")),
+              QStringLiteral("OLEO DIESEL, Pao de Acucar; Nandu"));
+}
+
+// A search that finds nothing leaves the word in its box, selected: the next word typed replaces
+// it and Enter searches again, instead of the keys going to an empty list whose Enter would close
+// the dialog with nothing chosen.
+TEST_F(Pesquisa, ASearchThatFindsNothingKeepsTheFocusOnTheWord)
+{
+    // the newer dialog: nothing, then a word typed over it that finds one row, confirmed by itself
+    QString focoVazio, selecionado;
+    quando(QStringLiteral("F_PesquisaGlobal5"), [&](TForm& form) {
+        auto& f = static_cast<TF_PesquisaGlobal5&>(form);
+        pesquisa(f.Word_Search, QStringLiteral("ninguem"));
+        EXPECT_EQ(linhas(*f.Query), 0);
+        focoVazio = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        selecionado = f.Word_Search->selectedText();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("unico"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    const QVariant v = F_PesquisaGlobal5->Open(kFornecedores2, 1, 2, 1, pgWordSearch, {});
+    EXPECT_EQ(focoVazio, QStringLiteral("Word_Search"));
+    EXPECT_EQ(selecionado, QStringLiteral("ninguem"));
+    EXPECT_EQ(v, QVariant(20003)); // ÚNICO ATACADO DE CARNES
+
+    // the older field search and the word search: the same, and a search with rows goes to the list
+    for (const bool palavra : {false, true}) {
+        SCOPED_TRACE(palavra ? "TF_PesquisaGlobal" : "TF_PesquisaGlobal2");
+        QString vazio, cheio;
+        const auto percorre = [&](TEdit* w) {
+            pesquisa(w, QStringLiteral("ninguem"));
+            vazio = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0012 carnes"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            cheio = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        QVariant r;
+        if (palavra) {
+            r = abrePesquisaGlobal([&](TF_PesquisaGlobal& f) { percorre(f.Word_Search); });
+        } else {
+            quando(QStringLiteral("F_PesquisaGlobal2"),
+                   [&](TForm& form) { percorre(static_cast<TF_PesquisaGlobal2&>(form).Word_Search); });
+            r = F_PesquisaGlobal2->Open(kFornecedores2, 1, 2, 1, pgWordSearch);
+        }
+        EXPECT_EQ(vazio, QStringLiteral("Word_Search"));
+        EXPECT_EQ(cheio, QStringLiteral("DBGrid1"));
+        EXPECT_EQ(r, QVariant(10012));
+    }
+}
+
+// The word of one search is not offered in another: a dialog opened on another statement starts
+// empty, while the same search opened again still holds it.
+TEST_F(Pesquisa, TheWordOfOneSearchIsNotOfferedInAnother)
+{
+    const QString transportadoras =
+        QStringLiteral("SELECT razao_social \"Razão Social\", sequencial_transportadora \"Código\" FROM "
+                       "NIMBO_VEN.TRANSPORTADORA");
+    QStringList vistos;
+    const auto abre = [&](const QString& sql, const QString& digita) {
+        quando(QStringLiteral("F_PesquisaGlobal5"), [&](TForm& form) {
+            auto& f = static_cast<TF_PesquisaGlobal5&>(form);
+            vistos << f.Word_Search->Text();
+            EXPECT_EQ(f.B_Localiza->isEnabled(), !f.Word_Search->Text().isEmpty());
+            if (!digita.isEmpty()) f.Word_Search->SetText(digita);
+            QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
+        });
+        F_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch, {});
+    };
+    abre(kFornecedores2, QStringLiteral("açougue"));
+    abre(kFornecedores2, {});
+    abre(transportadoras, {});
+    abre(kFornecedores2, {});
+    EXPECT_EQ(vistos, (QStringList{QString(), QStringLiteral("açougue"), QString(), QString()}));
+}
+
+// One column name in two callers' statements, a number in one and a text in the other ("Código" of
+// the carriers and of the title species): each search reads it as its own statement gives it.
+TEST_F(Pesquisa, AColumnIsTypedByEachStatementNotByTheLastSearch)
+{
+    const QString transportadoras =
+        QStringLiteral("SELECT razao_social \"Razão Social\", sequencial_transportadora \"Código\" FROM "
+                       "NIMBO_VEN.TRANSPORTADORA ORDER BY 2");
+    const QString especies = QStringLiteral(
+        "SELECT descricao \"Descrição\", codigo_especie \"Código\" FROM NIMBO_FIN.ESPECIE_TITULO ORDER BY 2");
+    QStringList codigos;
+    const auto abre = [&](const QString& sql) {
+        codigos.clear();
+        quando(QStringLiteral("F_PesquisaGlobal5"), [&](TForm& form) {
+            auto& f = static_cast<TF_PesquisaGlobal5&>(form);
+            db::TField& codigo = f.Query->FieldByName(QStringLiteral("Código"));
+            for (f.Query->First(); !f.Query->Eof(); f.Query->Next())
+                codigos << codigo.DisplayText();
+            f.Query->First();
+            QTest::keyClick(f.DBGrid1, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(F_PesquisaGlobal5->Open(sql, 2, 1, 1, pgWordSearch, {}).isNull());
+    };
+    abre(transportadoras);
+    EXPECT_EQ(codigos.value(0), QStringLiteral("1"));
+    abre(especies);
+    EXPECT_TRUE(codigos.contains(QStringLiteral("DP"))) << codigos.join(' ').toStdString();
+    // and found by it, the value compared as text
+    quando(QStringLiteral("F_PesquisaGlobal5"), [&](TForm& form) {
+        auto& f = static_cast<TF_PesquisaGlobal5&>(form);
+        f.ComboBox1->SetItemIndex(f.ComboBox1->findText(QStringLiteral("Código")));
+        f.ComboBox2->SetItemIndex(f.ComboBox2->findText(QStringLiteral("=")));
+        pesquisa(f.Word_Search, QStringLiteral("dp"));
+    });
+    EXPECT_EQ(F_PesquisaGlobal5->Open(especies, 2, 1, 1, pgWordSearch, {}), QVariant(QStringLiteral("DP")));
+    abre(transportadoras);
+    EXPECT_EQ(codigos.value(0), QStringLiteral("1"));
 }
 
 TEST_F(Pesquisa, AConfirmedEmptyListLeavesNoValueOfAnEarlierCall)
