@@ -233,7 +233,8 @@ DatabaseError translateError(const PGresult* r, PGconn* conn, std::string_view v
     if (state == "42P01") return DatabaseError(942, "table or view does not exist (" + primary + ")");
     // a date plus a date: no ORA_ADD takes two dates, so that a bind beside a date is a number of days
     if (state == "42883" &&
-        primary.find("ora_add(timestamp without time zone, timestamp without time zone)") != std::string::npos)
+        primary.find("ora_add(timestamp without time zone, timestamp without time zone)") !=
+            std::string::npos)
         return DatabaseError(975, "date + date not allowed");
     if (state == "42703" || state == "42883")
         return DatabaseError(904, "invalid identifier (" + primary + ")");
