@@ -295,6 +295,54 @@ const Case kScreenStatementCases[] = {
      {{"0", std::string(30, ' '), "D:15/12/2026 10:30:00", "0", std::string(40, ' '), "0", "101",
        std::string(1024, ' ')}},
      nullptr},
+    {"a bound company 0 for any, as a number and as a text",
+     nullptr,
+     "SELECT (SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER T WHERE (:EMPRESA = 0 OR T.CODIGO_BANCO = "
+     ":EMPRESA)), "
+     "(SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER T WHERE (:E2 = 0 OR T.CODIGO_BANCO = :E2)) FROM DUAL",
+     {{"EMPRESA", Value(0)}, {"E2", Value("1")}},
+     {{"2", "1"}},
+     nullptr},
+    {"days late and the interest of a bound base date",
+     nullptr,
+     "SELECT :DATA_BASE - DATA_VENCIMENTO, CASE WHEN :DATA_BASE > DATA_VENCIMENTO THEN (:DATA_BASE - "
+     "DATA_VENCIMENTO) * VALOR * :PERC / 100 ELSE 0 END FROM NIMBO_FIN.TITULO_RECEBER ORDER BY 1",
+     {{"DATA_BASE", Value::date(46386)}, {"PERC", Value(0.5)}},
+     {{"10", "10"}, {"20", "10.05"}},
+     nullptr},
+    // a bind alone in the select list gives the value as bound, its kind too
+    {"binds alone in the select list",
+     nullptr,
+     "SELECT :X, :Y, :D FROM DUAL",
+     {{"X", Value(2.5)}, {"Y", Value(3)}, {"D", Value::date(46011)}},
+     {{"2.5", "3", "D:20/12/2025 00:00:00"}},
+     nullptr},
+    {"bound texts, dates and numbers in DECODE, date functions, an IN list and beside a total",
+     nullptr,
+     "SELECT DECODE(:TIPO, 'N', VALOR, 'D', -VALOR), TRUNC(:DATA), ADD_MONTHS(:DATA, 1), NVL(SUM(VALOR) OVER "
+     "(), 0) - :PAGO "
+     "FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (:A, :B) ORDER BY 1",
+     {{"TIPO", Value("D")},
+      {"DATA", Value::date(46011.5)},
+      {"PAGO", Value(0.5)},
+      {"A", Value(1)},
+      {"B", Value("2")}},
+     {{"-200", "D:20/12/2025 00:00:00", "D:20/01/2026 12:00:00", "300"},
+      {"-100.5", "D:20/12/2025 00:00:00", "D:20/01/2026 12:00:00", "300"}},
+     nullptr},
+    {"totals per month of the due date above a bound value",
+     nullptr,
+     "SELECT TO_CHAR(DATA_VENCIMENTO, 'MM/YYYY') MES, SUM(VALOR), COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER "
+     "GROUP BY TO_CHAR(DATA_VENCIMENTO, 'MM/YYYY') HAVING SUM(VALOR) > :V",
+     {{"V", Value(1)}},
+     {{"12/2026", "300.5", "2"}},
+     nullptr},
+    {"NULL binds under NVL and a bound number joined to a text",
+     nullptr,
+     "SELECT NVL(:X, 0) + 1, NVL(:T, 'x'), :N || 'a' FROM DUAL",
+     {{"X", Value()}, {"T", Value()}, {"N", Value(1.5)}},
+     {{"1", "x", "1,5a"}},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(ScreenStatements, Dialect, ::testing::ValuesIn(kScreenStatementCases), caseName);
