@@ -343,6 +343,41 @@ const Case kScreenStatementCases[] = {
      {{"X", Value()}, {"T", Value()}, {"N", Value(1.5)}},
      {{"1", "x", "1,5a"}},
      nullptr},
+    {"the work rows with the columns of their titles",
+     "CREATE TABLE WORK_RECEBIMENTO (SEQUENCIAL_TITULO_RECEBER NUMBER, VALOR_LIQUIDO NUMBER(15,2));\n"
+     "INSERT INTO WORK_RECEBIMENTO VALUES (1, 90.25);\n",
+     "SELECT WORK_RECEBIMENTO.*, T.HISTORICO FROM WORK_RECEBIMENTO, NIMBO_FIN.TITULO_RECEBER T WHERE "
+     "T.SEQUENCIAL_TITULO_RECEBER = WORK_RECEBIMENTO.SEQUENCIAL_TITULO_RECEBER",
+     {},
+     {{"1", "90.25", "Frete"}},
+     nullptr},
+    {"a document, a search word, a date as text and a date bound beside trimmed and truncated columns",
+     nullptr,
+     "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE TRIM(HISTORICO) = TRIM(:DOC) AND UPPER(HISTORICO) "
+     "LIKE "
+     "UPPER(:P) || '%' AND TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') = :D AND TRUNC(DATA_VENCIMENTO) = :DD AND "
+     "SEQUENCIAL_TITULO_RECEBER > :ULTIMA",
+     {{"DOC", Value(" Frete ")},
+      {"P", Value("fr")},
+      {"D", Value("10/12/2026")},
+      {"DD", Value::date(46366)},
+      {"ULTIMA", Value(0)}},
+     {{"1"}},
+     nullptr},
+    {"the titles of a settlement locked by their keys",
+     nullptr,
+     "SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER IN (1, "
+     ":B) "
+     "FOR UPDATE NOWAIT",
+     {{"B", Value(2)}},
+     {{"1"}, {"2"}},
+     nullptr},
+    {"TRIM LTRIM and RTRIM of bound numbers, texts and dates",
+     nullptr,
+     "SELECT TRIM(:N), LTRIM(:T, '0'), RTRIM(:T), TRIM(:D) FROM DUAL",
+     {{"N", Value(1.5)}, {"T", Value("0012 ")}, {"D", Value::date(46366)}},
+     {{"1,5", "12 ", "0012", "10/12/2026"}},
+     nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(ScreenStatements, Dialect, ::testing::ValuesIn(kScreenStatementCases), caseName);
