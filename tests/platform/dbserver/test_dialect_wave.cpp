@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -531,5 +532,47 @@ std::string screenWriteName(const ::testing::TestParamInfo<ScreenWrite>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenStatements, ScreenWrites, ::testing::ValuesIn(kScreenWrites), screenWriteName);
+
+// Runs a check on the embedded file and, with a test server, on the shared server.
+void onEachEngine(const std::function<void(Session&, const char* engine)>& check)
+{
+    {
+        auto s = openFixture();
+        check(*s, "embedded");
+    }
+    if (pgFixture().empty()) return;
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    check(*s, "shared server");
+}
+
+// The screens read a routine of each row's key inside another function (the description of a
+// settled title cut to 40 characters, the invoices of an order cut to 100): a routine written in SQL
+// runs there on both engines, in a query of its own and beside a query in FROM.
+TEST(ScreenStatementRoutines, ARoutineOfEachRowInsideSubstr)
+{
+    onEachEngine([](Session& s, const char* engine) {
+        SCOPED_TRACE(engine);
+        s.routines().addSqlFunction(
+            "NIMBO_FIN.DESCRICAO_TITULO_RECEBER",
+            {{"P_SEQUENCIAL", ParamMode::In, std::nullopt, ArgType::Number}}, ArgType::Text,
+            "SELECT NVL(HISTORICO, 'TITULO ' || SEQUENCIAL_TITULO_RECEBER) || ' DE ' || "
+            "TO_CHAR(DATA_VENCIMENTO, "
+            "'DD/MM/YYYY') FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL");
+        auto c = s.query(
+            "SELECT TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER, "
+            "SUBSTR(NIMBO_FIN.DESCRICAO_TITULO_RECEBER(TITULO_RECEBER.SEQUENCIAL_TITULO_RECEBER),0,40) "
+            "DESCRICAO FROM NIMBO_FIN.TITULO_RECEBER ORDER BY 1");
+        EXPECT_EQ(rowsOf(*c), (Rows{{"1", "Frete DE 10/12/2026"}, {"2", "TITULO 2 DE 20/12/2026"}}));
+        Binds b{{"sequencial_titulo_receber", Value(2)}};
+        auto x = s.query(
+            "select x.*, substr(nimbo_fin.descricao_titulo_receber(x.sequencial_titulo_receber),1,8) "
+            "nota_saida from (select distinct t.sequencial_titulo_receber, "
+            "to_char(t.codigo_banco,'00000000')||' - '||t.historico representante from "
+            "nimbo_fin.titulo_receber t where t.sequencial_titulo_receber = :sequencial_titulo_receber) x",
+            b);
+        EXPECT_EQ(rowsOf(*x), (Rows{{"2", " - ", "TITULO 2"}}));
+    });
+}
 
 } // namespace
