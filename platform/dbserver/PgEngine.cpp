@@ -483,7 +483,15 @@ public:
     Reading reading() const override;
     int columnCount() const override { return PQnfields(shape()); }
     std::string columnName(int i) const override { return PQfname(shape(), i); }
-    ColumnKind declaredKind(int i) const override { return kindOfType(PQftype(shape(), i)); }
+    ColumnKind declaredKind(int i) const override
+    {
+        const Oid type = PQftype(shape(), i);
+        // a bind alone there is of the kind of the value bound, as on the file
+        if (i >= 0 && std::size_t(i) < boundColumn_.size() && boundColumn_[std::size_t(i)] > 0 &&
+            (type == 25 || type == 705))
+            return ColumnKind::Unknown;
+        return kindOfType(type);
+    }
     Value column(int i, ColumnKind hint) const override
     {
         if (!rows_ || row_ < 0 || i < 0 || std::size_t(i) >= types_.size()) return Value();

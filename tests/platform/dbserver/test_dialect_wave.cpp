@@ -575,4 +575,23 @@ TEST(ScreenStatementRoutines, ARoutineOfEachRowInsideSubstr)
     });
 }
 
+// A bind alone in the select list is of the kind of what is bound, on both engines: the grid's
+// fields take their type from the values, not from a text column of the shared server's.
+TEST(ScreenStatementRoutines, ABindAloneInTheSelectListHasTheKindOfItsValue)
+{
+    onEachEngine([](Session& s, const char* engine) {
+        SCOPED_TRACE(engine);
+        Binds b{{"X", Value(2.5)}, {"T", Value("texto")}};
+        auto c = s.query("SELECT :X VALOR, :T TEXTO, :X + 1 FROM DUAL", b);
+        ASSERT_EQ(c->columns().size(), 3u);
+        EXPECT_EQ(c->columns()[0].kind, ColumnKind::Unknown);
+        EXPECT_EQ(c->columns()[2].kind, ColumnKind::Number);
+        ASSERT_TRUE(c->next());
+        EXPECT_TRUE(c->value(0).isNumber());
+        EXPECT_DOUBLE_EQ(c->asDouble(0), 2.5);
+        EXPECT_EQ(c->value(1).text(), "texto");
+        EXPECT_FALSE(c->isNull(0));
+    });
+}
+
 } // namespace
