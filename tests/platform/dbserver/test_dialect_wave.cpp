@@ -38,6 +38,14 @@ const Case kScreenStatementCases[] = {
      {{"B", Value("2")}, {"T", Value("A")}},
      {{"nao", "1"}, {"sim", "1"}, {"nao", "1"}},
      nullptr},
+    {"simple CASE of a bound text beside numbers and of a date with a bound text",
+     nullptr,
+     "SELECT CASE :T WHEN 1 THEN 'um' ELSE 'outro' END, CASE DATA_VENCIMENTO WHEN :D THEN 'sim' ELSE 'nao' "
+     "END "
+     "FROM NIMBO_FIN.TITULO_RECEBER ORDER BY SEQUENCIAL_TITULO_RECEBER",
+     {{"T", Value("1")}, {"D", Value("10/12/2026")}},
+     {{"um", "sim"}, {"um", "nao"}},
+     nullptr},
     // a bind alone in a set operation's select list takes the type of the other branches' column
     {"a bound number in the first branch of UNION",
      nullptr,
