@@ -1,5 +1,9 @@
 #include "platform/db/DataSetModel.h"
 
+#include <QMetaObject>
+
+#include <exception>
+
 namespace db {
 
 DataSetModel::DataSetModel(TDataSet* ds, QObject* parent) : QAbstractTableModel(parent), ds_(ds)
@@ -28,6 +32,7 @@ void DataSetModel::reset()
 {
     inserting_ = true;
     beginResetModel();
+    failed_ = false;
     if (ds_ && ds_->Active()) {
         shown_ = ds_->fetchedCount() + (ds_->insertRow() >= 0 ? 1 : 0);
         columns_ = 0;
@@ -101,13 +106,31 @@ QVariant DataSetModel::headerData(int section, Qt::Orientation o, int role) cons
 
 bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && !inserting_ && ds_ && ds_->Active() && !ds_->allFetched();
+    return !parent.isValid() && !inserting_ && !failed_ && ds_ && ds_->Active() && !ds_->allFetched();
 }
 
+// The view calls this from inside Qt, which no exception may cross: a failure stops the reading,
+// shows the rows that came before it, and is reported once the view's call has returned.
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent)) return;
-    ds_->fetchMore(FetchBlock);
+    QString message;
+    int code = 0;
+    try {
+        ds_->fetchMore(FetchBlock);
+        return;
+    } catch (const EDatabaseError& e) {
+        message = e.message();
+        code = e.serverCode();
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Erro desconhecido ao ler os registros");
+    }
+    failed_ = true;
+    if (ds_) rowsArrived(0, 0);
+    QMetaObject::invokeMethod(
+        this, [this, message, code] { Q_EMIT fetchError(message, code); }, Qt::QueuedConnection);
 }
 
 } // namespace db

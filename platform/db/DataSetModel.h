@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <QString>
 
 namespace db {
 
@@ -29,9 +30,16 @@ public:
     TDataSet* dataSet() const { return ds_; }
     TField* fieldAt(int column) const;
 
+    // Whether the last read of more rows failed: no more are read until the dataset opens again.
+    bool fetchFailed() const { return failed_; }
+
 Q_SIGNALS:
     // The dataset's current row moved (or -1).
     void currentRowChanged(int row);
+    // Reading more rows failed (a lost connection, a row the server refused): the rows read so far
+    // stay shown. Emitted after the view's call has returned, never inside it; the grid hands it to
+    // the application's exception handler. The server's text and number, as EDatabaseError's.
+    void fetchError(const QString& message, int serverCode);
 
 private:
     void reset();
@@ -40,6 +48,7 @@ private:
     QPointer<TDataSet> ds_;
     int shown_ = 0;
     bool inserting_ = false;
+    bool failed_ = false;
     int columns_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -408,6 +409,8 @@ struct Portal
     std::uint64_t connection = 0; // the number of the connection it lives on, made again when lost
 };
 
+std::vector<long> boundColumns(const std::string& sql);
+
 class PgStatement final : public EngineStatement
 {
 public:
@@ -431,6 +434,7 @@ public:
         // the binds that stand for routine calls are the statement's own, not the caller's
         for (std::size_t i = 0; i < params_.size(); ++i)
             if (params_[i].rfind("FV_CALL_", 0) != 0) visible_.push_back(i);
+        boundColumn_ = boundColumns(sql_);
     }
     ~PgStatement() override;
     char decimalSeparator() const;
@@ -484,10 +488,19 @@ public:
     Reading reading() const override;
     int columnCount() const override { return PQnfields(shape()); }
     std::string columnName(int i) const override { return PQfname(shape(), i); }
-    ColumnKind declaredKind(int i) const override { return kindOfType(PQftype(shape(), i)); }
+    ColumnKind declaredKind(int i) const override
+    {
+        const Oid type = PQftype(shape(), i);
+        // a bind alone there is of the kind of the value bound, as on the file
+        if (i >= 0 && std::size_t(i) < boundColumn_.size() && boundColumn_[std::size_t(i)] > 0 &&
+            (type == 25 || type == 705))
+            return ColumnKind::Unknown;
+        return kindOfType(type);
+    }
     Value column(int i, ColumnKind hint) const override
     {
         if (!rows_ || row_ < 0 || i < 0 || std::size_t(i) >= types_.size()) return Value();
+        if (const std::size_t k = boundAt(i); k != kNotBound) return isNull_[k] ? Value() : bound_[k];
         // NULL and the empty text alike have no characters
         const auto n = std::size_t(PQgetlength(rows_.get(), row_, i));
         if (n == 0) return Value();
@@ -523,6 +536,9 @@ public:
     }
     bool columnIsNull(int i) const override
     {
+        if (rows_ && row_ >= 0) {
+            if (const std::size_t k = boundAt(i); k != kNotBound) return isNull_[k];
+        }
         return !rows_ || row_ < 0 || PQgetisnull(rows_.get(), row_, i) ||
                PQgetlength(rows_.get(), row_, i) == 0;
     }
@@ -535,11 +551,25 @@ public:
     std::string_view columnText(int i) const override
     {
         if (columnIsNull(i)) return {};
+        if (const std::size_t k = boundAt(i); k != kNotBound && bound_[k].isText()) return bound_[k].text();
         return {PQgetvalue(rows_.get(), row_, i), std::size_t(PQgetlength(rows_.get(), row_, i))};
     }
     bool readOnly() const override { return verb_ == "SELECT" || verb_ == "WITH"; }
 
 private:
+    static constexpr std::size_t kNotBound = std::numeric_limits<std::size_t>::max();
+    // The parameter that result column i stands for alone, where PostgreSQL reads it as a text
+    // (nothing else in the statement types it): the value as bound, a number or a date as the
+    // server gives a bind back, not its text.
+    std::size_t boundAt(int i) const
+    {
+        if (i < 0 || std::size_t(i) >= boundColumn_.size() || boundColumn_[std::size_t(i)] < 1)
+            return kNotBound;
+        const std::size_t k = std::size_t(boundColumn_[std::size_t(i)] - 1);
+        if (k >= sent_ || k >= bound_.size()) return kNotBound;
+        const Oid type = std::size_t(i) < types_.size() ? types_[std::size_t(i)] : 0;
+        return type == 25 || type == 705 ? k : kNotBound;
+    }
     const PGresult* shape() const { return rows_ ? rows_.get() : description_.get(); }
     void endPortal();
     Value asNumber(const Value& text) const;
@@ -565,6 +595,7 @@ private:
     std::size_t sent_; // the first parameters are PostgreSQL's; the rest, the calls' arguments only
     std::vector<Value> bound_;
     std::vector<std::size_t> visible_;
+    std::vector<long> boundColumn_; // per result column: the $n it is alone, or 0
     Result rows_;
     std::vector<Oid> types_; // of rows_' columns
     int row_ = -1;
@@ -578,6 +609,82 @@ private:
     std::uint64_t connection_;
     static std::uint64_t connectionOf(const PgEngine& e);
 };
+
+// Per item of a query's own select list (one without a set operator): the n of a `$n` that stands
+// alone there (with or without its alias), else 0.
+std::vector<long> boundColumns(const std::string& sql)
+{
+    std::vector<long> out;
+    auto word = [&](std::size_t at, std::string_view w) {
+        if (at + w.size() > sql.size()) return false;
+        for (std::size_t i = 0; i < w.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(sql[at + i])) != w[i]) return false;
+        const bool startOk =
+            at == 0 || !(std::isalnum(static_cast<unsigned char>(sql[at - 1])) || sql[at - 1] == '_');
+        const std::size_t e = at + w.size();
+        const bool endOk = e >= sql.size() || !(std::isalnum(static_cast<unsigned char>(sql[e])) ||
+                                                sql[e] == '_' || sql[e] == '$');
+        return startOk && endOk;
+    };
+    std::size_t k = 0;
+    while (k < sql.size() && std::isspace(static_cast<unsigned char>(sql[k])))
+        ++k;
+    if (!word(k, "SELECT")) return out;
+    k += 6;
+    std::vector<std::pair<std::size_t, std::size_t>> items;
+    std::size_t start = k;
+    bool inFrom = false;
+    int depth = 0;
+    for (; k < sql.size(); ++k) {
+        const char c = sql[k];
+        if (c == '\'' || c == '"') {
+            const std::size_t close = sql.find(c, k + 1);
+            if (close == std::string::npos) return {};
+            k = close;
+            continue;
+        }
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (depth != 0) continue;
+        if (word(k, "UNION") || word(k, "INTERSECT") || word(k, "EXCEPT")) return {};
+        if (inFrom) continue;
+        if (c == ',' || word(k, "FROM")) {
+            items.emplace_back(start, k);
+            start = k + 1;
+            if (c != ',') inFrom = true;
+        }
+    }
+    if (!inFrom) items.emplace_back(start, sql.size());
+    for (auto [a, b] : items) {
+        while (a < b && std::isspace(static_cast<unsigned char>(sql[a])))
+            ++a;
+        long n = 0;
+        std::size_t e = a;
+        if (e < b && sql[e] == '$') {
+            ++e;
+            while (e < b && std::isdigit(static_cast<unsigned char>(sql[e])) && n < 100000)
+                n = n * 10 + (sql[e++] - '0');
+        }
+        // what follows the marker: nothing, or an alias (AS name, name, "Name")
+        std::size_t r = e;
+        while (r < b && std::isspace(static_cast<unsigned char>(sql[r])))
+            ++r;
+        if (r < b && word(r, "AS")) r += 2;
+        while (r < b && std::isspace(static_cast<unsigned char>(sql[r])))
+            ++r;
+        if (r < b && sql[r] == '"') {
+            r = sql.find('"', r + 1);
+            r = r == std::string::npos ? b : r + 1;
+        } else {
+            while (r < b && (std::isalnum(static_cast<unsigned char>(sql[r])) || sql[r] == '_'))
+                ++r;
+        }
+        while (r < b && std::isspace(static_cast<unsigned char>(sql[r])))
+            ++r;
+        out.push_back(e > a + 1 && r == b ? n : 0);
+    }
+    return out;
+}
 
 // Whether every $n of `sql` stands alone as the argument of ORA_AS_NUMBER (none in a literal: a "$n"
 // anywhere else, a string's included, says no).

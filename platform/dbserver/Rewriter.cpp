@@ -404,6 +404,9 @@ private:
     int paddedKind(const Seq& c, std::size_t from, std::size_t to, const Scope& scope) const;
     ColumnKind columnOf(const Seq& s, std::size_t i, std::size_t end, const Scope& scope) const;
     void coerceAt(Seq& s, std::size_t i, ColumnKind k);
+    void typeBindsOfArms(std::vector<Seq>& arms, std::vector<DerivedColumns>& kinds);
+    void coerceSimpleCase(Seq& c, std::size_t at, const Scope& scope);
+    void coerceFirstOfExtreme(Seq& args, const Scope& scope);
     ColumnKind inferKind(const Seq& item, const Scope& scope) const;
     ColumnKind inferKindOf(const Seq& e, std::size_t from, std::size_t to, const Scope& scope) const;
     std::size_t operandEnd(const Seq& e, std::size_t i) const;
@@ -1288,11 +1291,15 @@ DerivedColumns Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
     bool compound = arms.size() > 1;
 
     Seq out(std::make_move_iterator(q.begin()), std::make_move_iterator(q.begin() + long(i)));
+    std::vector<Seq> armSeqs;
+    std::vector<DerivedColumns> armKinds;
+    std::vector<Seq> between; // what stands before each arm (the set operator)
     std::size_t prevEnd = i;
     for (std::size_t a = 0; a < arms.size(); ++a) {
         auto [from, to] = arms[a];
+        Seq before;
         for (std::size_t k = prevEnd; k < from; ++k)
-            out.push_back(std::move(q[k]));
+            before.push_back(std::move(q[k]));
         Seq arm(std::make_move_iterator(q.begin() + long(from)),
                 std::make_move_iterator(q.begin() + long(to)));
         if (arm.empty()) throw DatabaseError(928, "missing SELECT keyword");
@@ -1302,13 +1309,71 @@ DerivedColumns Rewriter::processQuery(Seq& q, bool topLevel, Translation* tr)
         } else {
             armColumns = processArm(arm, compound, topLevel && a == 0, tr);
         }
-        if (a == 0) columns = std::move(armColumns);
-        for (auto& n : arm)
-            out.push_back(std::move(n));
+        between.push_back(std::move(before));
+        armSeqs.push_back(std::move(arm));
+        armKinds.push_back(std::move(armColumns));
         prevEnd = to;
     }
+    if (compound) typeBindsOfArms(armSeqs, armKinds);
+    for (std::size_t a = 0; a < armSeqs.size(); ++a) {
+        for (auto& n : between[a])
+            out.push_back(std::move(n));
+        for (auto& n : armSeqs[a])
+            out.push_back(std::move(n));
+    }
+    columns = std::move(armKinds.front());
     q = std::move(out);
     return columns;
+}
+
+// A bind that stands alone as a select-list item of a compound query's arm takes the kind of that
+// column in the other arms (a number or a date), as the server types the set operation's column by
+// all its arms: `SELECT :SEQ, ... FROM DUAL UNION ALL SELECT CODIGO, ...` is a column of numbers.
+void Rewriter::typeBindsOfArms(std::vector<Seq>& arms, std::vector<DerivedColumns>& kinds)
+{
+    // the place of the bind that is item c of arm a, or npos
+    auto bindItem = [](const Seq& arm, std::size_t c) {
+        if (arm.empty() || !isWord(arm[0], "SELECT")) return npos;
+        std::size_t k = 1;
+        if (k < arm.size() &&
+            (isWord(arm[k], "DISTINCT") || isWord(arm[k], "ALL") || isWord(arm[k], "UNIQUE")))
+            ++k;
+        std::size_t item = 0, start = k;
+        for (; k <= arm.size(); ++k) {
+            const bool end = k == arm.size() || isOp(arm[k], ",") || isWord(arm[k], "FROM");
+            if (!end) continue;
+            if (item == c) {
+                const std::size_t n = k - start;
+                const bool aliased = n == 2
+                                         ? isName(arm[start + 1])
+                                         : n == 3 && isWord(arm[start + 1], "AS") && isName(arm[start + 2]);
+                if ((n == 1 || aliased) && !arm[start].group && arm[start].tok.kind == Tok::Bind)
+                    return start;
+                return npos;
+            }
+            if (k == arm.size() || isWord(arm[k], "FROM")) return npos;
+            ++item;
+            start = k + 1;
+        }
+        return npos;
+    };
+    std::size_t width = 0;
+    for (const auto& k : kinds)
+        width = std::max(width, k.size());
+    for (std::size_t c = 0; c < width; ++c) {
+        ColumnKind kind = ColumnKind::Unknown;
+        for (std::size_t a = 0; a < arms.size() && kind == ColumnKind::Unknown; ++a)
+            if (c < kinds[a].size() && bindItem(arms[a], c) == npos &&
+                (kinds[a][c].second == ColumnKind::Number || kinds[a][c].second == ColumnKind::Date))
+                kind = kinds[a][c].second;
+        if (kind == ColumnKind::Unknown) continue;
+        for (std::size_t a = 0; a < arms.size(); ++a) {
+            const std::size_t at = bindItem(arms[a], c);
+            if (at == npos) continue;
+            coerceAt(arms[a], at, kind);
+            if (c < kinds[a].size()) kinds[a][c].second = kind;
+        }
+    }
 }
 
 bool hasAggregate(const Seq& s);
@@ -2391,6 +2456,10 @@ void Rewriter::coerceConditions(Seq& c, const Scope& scope)
             if (!startsQuery(c[k].kids)) coerceConditions(c[k].kids, scope);
             continue;
         }
+        if (isWord(c[k], "CASE")) coerceSimpleCase(c, k, scope);
+        if ((isWord(c[k], "GREATEST") || isWord(c[k], "LEAST")) && k + 1 < c.size() && c[k + 1].group &&
+            !(k > 0 && isOp(c[k - 1], ".")))
+            coerceFirstOfExtreme(c[k + 1].kids, scope);
         // CHAR against CHAR or a literal, in a comparison, IN or BETWEEN
         const bool listOp = isWord(c[k], "IN") || isWord(c[k], "BETWEEN");
         if ((c[k].tok.kind == Tok::Op && cmp.count(c[k].tok.upper)) || (listOp && k > 0)) {
@@ -2459,6 +2528,59 @@ void Rewriter::coerceConditions(Seq& c, const Scope& scope)
             c[k + 1].kids = joinItems(items);
             ++k;
         }
+    }
+}
+
+// A simple CASE (CASE e WHEN v THEN ...) compares e with each v: a bind or text on one side meets
+// the kind of the other, a number or a date, as in a comparison.
+void Rewriter::coerceSimpleCase(Seq& c, std::size_t at, const Scope& scope)
+{
+    if (at + 1 >= c.size() || isWord(c[at + 1], "WHEN")) return;
+    std::size_t operandEnd = npos;
+    std::vector<std::pair<std::size_t, std::size_t>> values; // [after WHEN, THEN)
+    std::size_t when = npos;
+    int depth = 0;
+    for (std::size_t t = at + 1; t < c.size(); ++t) {
+        if (c[t].group) continue;
+        if (isWord(c[t], "CASE")) {
+            ++depth;
+        } else if (isWord(c[t], "END")) {
+            if (depth-- == 0) break;
+        } else if (depth == 0 && isWord(c[t], "WHEN")) {
+            if (operandEnd == npos) operandEnd = t;
+            when = t;
+        } else if (depth == 0 && isWord(c[t], "THEN") && when != npos) {
+            values.emplace_back(when + 1, t);
+            when = npos;
+        }
+    }
+    if (operandEnd == npos || values.empty()) return;
+    const ColumnKind operand = inferKindOf(c, at + 1, operandEnd, scope);
+    if (operand == ColumnKind::Number || operand == ColumnKind::Date) {
+        // from the last, as a conversion moves what follows it
+        for (auto v = values.rbegin(); v != values.rend(); ++v)
+            if (v->second == v->first + 1 && !c[v->first].group && c[v->first].tok.kind == Tok::Bind)
+                coerceAt(c, v->first, operand);
+        return;
+    }
+    if (operandEnd != at + 2 || c[at + 1].group || c[at + 1].tok.kind != Tok::Bind) return;
+    for (auto [from, to] : values) {
+        const ColumnKind k = inferKindOf(c, from, to, scope);
+        if (k == ColumnKind::Number || k == ColumnKind::Date) return coerceAt(c, at + 1, k);
+    }
+}
+
+// GREATEST and LEAST compare as their first argument: a bind there (a value whose kind the
+// statement does not say) takes the kind of the first other argument that is a number or a date.
+void Rewriter::coerceFirstOfExtreme(Seq& args, const Scope& scope)
+{
+    std::vector<Seq> items = splitItems(Seq(args));
+    if (items.size() < 2 || items[0].size() != 1 || items[0][0].group || items[0][0].tok.kind != Tok::Bind)
+        return;
+    for (std::size_t i = 1; i < items.size(); ++i) {
+        const ColumnKind k = inferKind(items[i], scope);
+        if (k == ColumnKind::Number || k == ColumnKind::Date) return coerceAt(args, 0, k);
+        if (k == ColumnKind::Text) return;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/DBGrids.h"
 
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Guard.h"
 
@@ -256,6 +257,10 @@ void TDBGrid::Rebind()
         connect(rows_, &QAbstractItemModel::modelReset, this, [this] {
             UseDefaultColumns();
             FollowDataSet();
+        });
+        // rows that could not be read are reported as any failed action of the user's is
+        connect(rows_, &db::DataSetModel::fetchError, this, [this](const QString& message, int code) {
+            Application->HandleException(this, db::EDatabaseError(message, code));
         });
     }
     UseDefaultColumns();

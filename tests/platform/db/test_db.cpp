@@ -604,6 +604,54 @@ TEST_F(DbTest, GridModelFetchesLazilyAndFollowsEdits)
     EXPECT_EQ(model.rowCount(), 1000);
 }
 
+// A read that fails under the grid (a lost connection) must not cross Qt's call of fetchMore: the
+// rows read so far stay, no more are asked for, and the failure is reported once, after the call.
+TEST_F(DbTest, GridModelStopsAndReportsAFailedRead)
+{
+    session->execute("CREATE TABLE NIMBO_FIN.LIDOS (ID NUMBER)");
+    session->startTransaction();
+    for (int i = 1; i <= 300; ++i) {
+        dbserver::Binds b{{"I", dbserver::Value(i)}};
+        session->execute("INSERT INTO NIMBO_FIN.LIDOS VALUES (:I)", b);
+    }
+    session->commit();
+    session->routines().addFunction(
+        "NIMBO_FIN.PKG_TESTE.LINHA", {{"P_ID"}}, [](dbserver::Session&, dbserver::Args& a) {
+            if (a[0].toDouble() > 130)
+                throw dbserver::DatabaseError(3113, "ORA-03113: end-of-file on communication channel");
+            return a[0];
+        });
+    auto q = query(QStringLiteral("SELECT ID, NIMBO_FIN.PKG_TESTE.LINHA(ID) LINHA FROM NIMBO_FIN.LIDOS"));
+    q->Open();
+    DataSetModel model(q.get());
+    model.FetchBlock = 100;
+    QStringList reported;
+    int codes = 0;
+    QObject::connect(&model, &DataSetModel::fetchError, [&](const QString& message, int code) {
+        reported << message;
+        codes = code;
+    });
+    while (model.canFetchMore({}))
+        EXPECT_NO_THROW(model.fetchMore({}));
+    EXPECT_TRUE(model.fetchFailed());
+    EXPECT_EQ(model.rowCount(), 130);
+    EXPECT_EQ(model.data(model.index(129, 1)).toString(), QStringLiteral("130"));
+    model.fetchMore({});
+    EXPECT_TRUE(reported.isEmpty()); // not inside the view's call
+    QCoreApplication::processEvents();
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("ORA-03113"))) << reported[0].toStdString();
+    EXPECT_EQ(codes, 3113);
+    // opened again, the dataset reads anew
+    q->Close();
+    q->SetSQLText(QStringLiteral("SELECT ID FROM NIMBO_FIN.LIDOS"));
+    q->Open();
+    EXPECT_FALSE(model.fetchFailed());
+    while (model.canFetchMore({}))
+        model.fetchMore({});
+    EXPECT_EQ(model.rowCount(), 300);
+}
+
 struct FloatCase
 {
     const char* picture;

@@ -221,3 +221,36 @@ TEST_F(GridTest, RowsAreInsertedAppendedAndDeletedFromTheKeyboard)
     EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
     EXPECT_EQ(grid->RowCount(), 3);
 }
+
+// A read of more rows that fails under the grid (the connection lost as the user scrolls) leaves the
+// rows read so far and reaches the application's exception handler once, as any failed action.
+TEST_F(GridTest, AFailedReadOfMoreRowsIsReportedOnce)
+{
+    session->execute("CREATE TABLE NIMBO_FIN.MUITOS (ID NUMBER)");
+    for (int i = 1; i <= 400; ++i) {
+        dbserver::Binds b{{"I", dbserver::Value(i)}};
+        session->execute("INSERT INTO NIMBO_FIN.MUITOS VALUES (:I)", b);
+    }
+    session->routines().addFunction(
+        "NIMBO_FIN.PKG_TESTE.LIDO", {{"P_ID"}}, [](dbserver::Session&, dbserver::Args& a) {
+            if (a[0].toDouble() > 250)
+                throw dbserver::DatabaseError(3113, "ORA-03113: end-of-file on communication channel");
+            return a[0];
+        });
+    QStringList seen;
+    Application->OnException = [&](QObject*, const std::exception& e) { seen << ExceptionMessage(e); };
+    auto* q = new db::TQuery(f);
+    q->SetSQLText("SELECT ID, NIMBO_FIN.PKG_TESTE.LIDO(ID) LIDO FROM NIMBO_FIN.MUITOS");
+    auto* ds = new db::TDataSource(f);
+    ds->SetDataSet(q);
+    grid->SetDataSource(ds);
+    q->Open();
+    show();
+    for (int i = 0; i < 10 && grid->model()->canFetchMore({}); ++i)
+        grid->model()->fetchMore({});
+    EXPECT_FALSE(grid->model()->canFetchMore({}));
+    EXPECT_EQ(grid->model()->rowCount(), 250);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_TRUE(seen[0].contains("ORA-03113")) << seen[0].toStdString();
+}
