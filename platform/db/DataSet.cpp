@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/db/Format.h"
+#include "platform/dbserver/Engine.h"
 
 #include <QRegularExpression>
 
@@ -81,6 +82,30 @@ bool sameValue(const dbserver::Value& a, const QVariant& b, int options)
     return av.compare(bv, cs) == 0;
 }
 
+// The statement's first word, past comments and blanks, is word (a block or a call reports no
+// count of rows that a change could be checked by).
+bool startsWithWord(const QString& sql, const QString& word)
+{
+    QString s = sql;
+    for (;;) {
+        s = s.trimmed();
+        if (s.startsWith(QLatin1String("/*"))) {
+            const int end = s.indexOf(QLatin1String("*/"), 2);
+            if (end < 0) return false;
+            s.remove(0, end + 2);
+        } else if (s.startsWith(QLatin1String("--"))) {
+            const int end = s.indexOf(QLatin1Char('\n'));
+            if (end < 0) return false;
+            s.remove(0, end + 1);
+        } else {
+            break;
+        }
+    }
+    if (!s.startsWith(word, Qt::CaseInsensitive)) return false;
+    return s.size() == word.size() ||
+           !(s[word.size()].isLetterOrNumber() || s[word.size()] == QLatin1Char('_'));
+}
+
 } // namespace
 
 // ---- update statements ---------------------------------------------------------------------------
@@ -105,6 +130,7 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         }
         // a statement of comments only is written so on purpose: the change stays in the cache
         fresh.empty = onlyComments(text);
+        fresh.plainUpdate = startsWithWord(text, QStringLiteral("UPDATE"));
         QStringList names;
         fresh.sql = TQuery::serverText(text, &names).toStdString();
         for (const QString& n : names) {
@@ -126,10 +152,72 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         std::size_t idx = std::size_t(c.fieldIndex[i]);
         b.set(c.names[i], idx < source.size() ? source[idx] : dbserver::Value());
     }
-    serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
+    const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
+    // A change written by key that finds no row: another workstation deleted the record (or
+    // changed its key) since it was read. Saying nothing would report a save that never happened.
+    if (kind == ukModify && rows == 0 && c.plainUpdate)
+        throw EDatabaseError(QStringLiteral("O registro não existe mais: foi excluído ou alterado por outro "
+                                            "usuário. Os dados informados continuam na tela."));
 }
 
 // ---- datasets ----------------------------------------------------------------------------------
+
+namespace {
+
+// The table column each parameter of an update object's insert and modify statements goes into,
+// as "TABLE" and "COLUMN" in capitals.
+QList<std::pair<QString, QString>> targetsOf(const TUpdateSQL& u, const QString& parameter)
+{
+    QList<std::pair<QString, QString>> out;
+    static const QRegularExpression update(
+        QStringLiteral(R"(^\s*UPDATE\s+([A-Z0-9_$#.]+)(?:\s+[A-Z0-9_]+)?\s+SET\s+(.*?)(?:\sWHERE\s.*)?$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression assignment(QStringLiteral(R"(([A-Z0-9_$#]+)\s*=\s*:([A-Z0-9_$#]+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(
+        QStringLiteral(R"(^\s*INSERT\s+INTO\s+([A-Z0-9_$#.]+)\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    auto strip = [](QString t) {
+        static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/)"),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        return t.remove(comments);
+    };
+    if (auto m = update.match(strip(u.ModifySQL.join(QLatin1Char('\n')))); m.hasMatch()) {
+        for (auto it = assignment.globalMatch(m.captured(2)); it.hasNext();) {
+            auto a = it.next();
+            if (a.captured(2).compare(parameter, Qt::CaseInsensitive) == 0)
+                out.append({m.captured(1).toUpper(), a.captured(1).toUpper()});
+        }
+    }
+    if (auto m = insert.match(strip(u.InsertSQL.join(QLatin1Char('\n')))); m.hasMatch()) {
+        const QStringList columns = m.captured(2).split(QLatin1Char(','));
+        const QStringList values = m.captured(3).split(QLatin1Char(','));
+        if (columns.size() == values.size())
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                if (values[i].trimmed().compare(QLatin1Char(':') + parameter, Qt::CaseInsensitive) == 0)
+                    out.append({m.captured(1).toUpper(), columns[i].trimmed().toUpper()});
+    }
+    return out;
+}
+
+} // namespace
+
+bool TDataSet::WholeNumberField(const TField& f) const
+{
+    if (!UpdateObject || f.Calculated()) return false;
+    const auto targets = targetsOf(*UpdateObject, f.FieldName());
+    if (targets.isEmpty()) return false;
+    try {
+        dbserver::Engine& e = sessionForUpdates().engine();
+        for (const auto& [table, column] : targets) {
+            const dbserver::ColumnType t = e.columnType(table.toStdString(), column.toStdString());
+            if (t.kind != dbserver::ColumnKind::Number || !t.scaled || t.scale != 0) return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
 
 TDataSet::TDataSet(QObject* parent) : QObject(parent)
 {

@@ -589,7 +589,13 @@ bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
         db::TField* f = Columns(column).Field();
         source_->Edit();
         if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) Abort();
-        f->SetAsString(value.toString());
+        // a cell's editor gives a typed value (a spin box's number) or the text the user typed
+        if (value.typeId() != QMetaType::QString) {
+            f->SetValue(value);
+            return;
+        }
+        const QString caption = Columns(column).Caption;
+        f->SetText(value.toString(), caption.isEmpty() ? f->DisplayLabel() : caption);
     });
 }
 
