@@ -165,37 +165,57 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
 namespace {
 
 // The table column each parameter of an update object's insert and modify statements goes into,
-// as "TABLE" and "COLUMN" in capitals.
+// as "TABLE" and "COLUMN" in capitals. Read with plain searches: the statements of a wide table run
+// to thousands of characters, and this runs each time a box is left.
 QList<std::pair<QString, QString>> targetsOf(const TUpdateSQL& u, const QString& parameter)
 {
     QList<std::pair<QString, QString>> out;
-    static const QRegularExpression update(
-        QStringLiteral(R"(^\s*UPDATE\s+([A-Z0-9_$#.]+)(?:\s+[A-Z0-9_]+)?\s+SET\s+(.*?)(?:\sWHERE\s.*)?$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    static const QRegularExpression assignment(QStringLiteral(R"(([A-Z0-9_$#]+)\s*=\s*:([A-Z0-9_$#]+))"),
+    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(QStringLiteral(R"(^UPDATE\s+([A-Z0-9_$#.]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(QStringLiteral(R"(^INSERT\s+INTO\s+([A-Z0-9_$#.]+)\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression set(QStringLiteral(R"(\bSET\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral(R"(\bWHERE\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression values(QStringLiteral(R"(\bVALUES\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assignment(QStringLiteral(R"(([A-Z0-9_$#"]+)\s*=\s*:([A-Z0-9_$#]+))"),
                                                QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression insert(
-        QStringLiteral(R"(^\s*INSERT\s+INTO\s+([A-Z0-9_$#.]+)\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    auto strip = [](QString t) {
-        static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/)"),
-                                                 QRegularExpression::DotMatchesEverythingOption);
-        return t.remove(comments);
+    auto text = [&](const QStringList& lines) {
+        return lines.join(QLatin1Char('\n')).remove(comments).trimmed();
     };
-    if (auto m = update.match(strip(u.ModifySQL.join(QLatin1Char('\n')))); m.hasMatch()) {
-        for (auto it = assignment.globalMatch(m.captured(2)); it.hasNext();) {
-            auto a = it.next();
-            if (a.captured(2).compare(parameter, Qt::CaseInsensitive) == 0)
-                out.append({m.captured(1).toUpper(), a.captured(1).toUpper()});
+    auto column = [](QString c) { return c.remove(QLatin1Char('"')).trimmed().toUpper(); };
+    const QString modify = text(u.ModifySQL);
+    if (auto m = update.match(modify); m.hasMatch()) {
+        const auto s = set.match(modify, m.capturedEnd());
+        if (s.hasMatch()) {
+            const auto w = where.match(modify, s.capturedEnd());
+            const QString list =
+                modify.mid(s.capturedEnd(), w.hasMatch() ? w.capturedStart() - s.capturedEnd() : -1);
+            for (auto it = assignment.globalMatch(list); it.hasNext();) {
+                auto a = it.next();
+                if (a.captured(2).compare(parameter, Qt::CaseInsensitive) == 0)
+                    out.append({m.captured(1).toUpper(), column(a.captured(1))});
+            }
         }
     }
-    if (auto m = insert.match(strip(u.InsertSQL.join(QLatin1Char('\n')))); m.hasMatch()) {
-        const QStringList columns = m.captured(2).split(QLatin1Char(','));
-        const QStringList values = m.captured(3).split(QLatin1Char(','));
-        if (columns.size() == values.size())
-            for (qsizetype i = 0; i < columns.size(); ++i)
-                if (values[i].trimmed().compare(QLatin1Char(':') + parameter, Qt::CaseInsensitive) == 0)
-                    out.append({m.captured(1).toUpper(), columns[i].trimmed().toUpper()});
+    const QString add = text(u.InsertSQL);
+    if (auto m = insert.match(add); m.hasMatch()) {
+        const int close = add.indexOf(QLatin1Char(')'), m.capturedEnd());
+        const auto v = close < 0 ? QRegularExpressionMatch() : values.match(add, close);
+        const int end = add.lastIndexOf(QLatin1Char(')'));
+        if (v.hasMatch() && end > v.capturedEnd()) {
+            const QStringList columns =
+                add.mid(m.capturedEnd(), close - m.capturedEnd()).split(QLatin1Char(','));
+            const QStringList given = add.mid(v.capturedEnd(), end - v.capturedEnd()).split(QLatin1Char(','));
+            if (columns.size() == given.size())
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    if (given[i].trimmed().compare(QLatin1Char(':') + parameter, Qt::CaseInsensitive) == 0)
+                        out.append({m.captured(1).toUpper(), column(columns[i])});
+        }
     }
     return out;
 }

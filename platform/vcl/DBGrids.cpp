@@ -589,9 +589,10 @@ bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
         db::TField* f = Columns(column).Field();
         source_->Edit();
         if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) Abort();
-        // a cell's editor gives a typed value (a spin box's number) or the text the user typed
+        // a cell's editor gives the text the user typed, or a value of its own (a spin box's number,
+        // a date), written out by code
         if (value.typeId() != QMetaType::QString) {
-            f->SetValue(value);
+            f->SetAsString(value.toString());
             return;
         }
         const QString caption = Columns(column).Caption;
