@@ -1,6 +1,7 @@
 #include "platform/db/DataSet.h"
 
 #include "platform/db/Format.h"
+#include "platform/dbserver/Engine.h"
 
 #include <QRegularExpression>
 
@@ -81,6 +82,30 @@ bool sameValue(const dbserver::Value& a, const QVariant& b, int options)
     return av.compare(bv, cs) == 0;
 }
 
+// The statement's first word, past comments and blanks, is word (a block or a call reports no
+// count of rows that a change could be checked by).
+bool startsWithWord(const QString& sql, const QString& word)
+{
+    QString s = sql;
+    for (;;) {
+        s = s.trimmed();
+        if (s.startsWith(QLatin1String("/*"))) {
+            const int end = s.indexOf(QLatin1String("*/"), 2);
+            if (end < 0) return false;
+            s.remove(0, end + 2);
+        } else if (s.startsWith(QLatin1String("--"))) {
+            const int end = s.indexOf(QLatin1Char('\n'));
+            if (end < 0) return false;
+            s.remove(0, end + 1);
+        } else {
+            break;
+        }
+    }
+    if (!s.startsWith(word, Qt::CaseInsensitive)) return false;
+    return s.size() == word.size() ||
+           !(s[word.size()].isLetterOrNumber() || s[word.size()] == QLatin1Char('_'));
+}
+
 } // namespace
 
 // ---- update statements ---------------------------------------------------------------------------
@@ -105,6 +130,7 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         }
         // a statement of comments only is written so on purpose: the change stays in the cache
         fresh.empty = onlyComments(text);
+        fresh.plainUpdate = startsWithWord(text, QStringLiteral("UPDATE"));
         QStringList names;
         fresh.sql = TQuery::serverText(text, &names).toStdString();
         for (const QString& n : names) {
@@ -126,10 +152,92 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         std::size_t idx = std::size_t(c.fieldIndex[i]);
         b.set(c.names[i], idx < source.size() ? source[idx] : dbserver::Value());
     }
-    serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
+    const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
+    // A change written by key that finds no row: another workstation deleted the record (or
+    // changed its key) since it was read. Saying nothing would report a save that never happened.
+    if (kind == ukModify && rows == 0 && c.plainUpdate)
+        throw EDatabaseError(QStringLiteral("O registro não existe mais: foi excluído ou alterado por outro "
+                                            "usuário. Os dados informados continuam na tela."));
 }
 
 // ---- datasets ----------------------------------------------------------------------------------
+
+namespace {
+
+// The table column each parameter of an update object's insert and modify statements goes into,
+// as "TABLE" and "COLUMN" in capitals. Read with plain searches: the statements of a wide table run
+// to thousands of characters, and this runs each time a box is left.
+QList<std::pair<QString, QString>> targetsOf(const TUpdateSQL& u, const QString& parameter)
+{
+    QList<std::pair<QString, QString>> out;
+    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(QStringLiteral(R"(^UPDATE\s+([A-Z0-9_$#.]+))"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(QStringLiteral(R"(^INSERT\s+INTO\s+([A-Z0-9_$#.]+)\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression set(QStringLiteral(R"(\bSET\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral(R"(\bWHERE\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression values(QStringLiteral(R"(\bVALUES\s*\()"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assignment(QStringLiteral(R"(([A-Z0-9_$#"]+)\s*=\s*:([A-Z0-9_$#]+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    auto text = [&](const QStringList& lines) {
+        return lines.join(QLatin1Char('\n')).remove(comments).trimmed();
+    };
+    auto column = [](QString c) { return c.remove(QLatin1Char('"')).trimmed().toUpper(); };
+    const QString modify = text(u.ModifySQL);
+    if (auto m = update.match(modify); m.hasMatch()) {
+        const auto s = set.match(modify, m.capturedEnd());
+        if (s.hasMatch()) {
+            const auto w = where.match(modify, s.capturedEnd());
+            const QString list =
+                modify.mid(s.capturedEnd(), w.hasMatch() ? w.capturedStart() - s.capturedEnd() : -1);
+            for (auto it = assignment.globalMatch(list); it.hasNext();) {
+                auto a = it.next();
+                if (a.captured(2).compare(parameter, Qt::CaseInsensitive) == 0)
+                    out.append({m.captured(1).toUpper(), column(a.captured(1))});
+            }
+        }
+    }
+    const QString add = text(u.InsertSQL);
+    if (auto m = insert.match(add); m.hasMatch()) {
+        const int close = add.indexOf(QLatin1Char(')'), m.capturedEnd());
+        const auto v = close < 0 ? QRegularExpressionMatch() : values.match(add, close);
+        const int end = add.lastIndexOf(QLatin1Char(')'));
+        if (v.hasMatch() && end > v.capturedEnd()) {
+            const QStringList columns =
+                add.mid(m.capturedEnd(), close - m.capturedEnd()).split(QLatin1Char(','));
+            const QStringList given = add.mid(v.capturedEnd(), end - v.capturedEnd()).split(QLatin1Char(','));
+            if (columns.size() == given.size())
+                for (qsizetype i = 0; i < columns.size(); ++i)
+                    if (given[i].trimmed().compare(QLatin1Char(':') + parameter, Qt::CaseInsensitive) == 0)
+                        out.append({m.captured(1).toUpper(), column(columns[i])});
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool TDataSet::WholeNumberField(const TField& f) const
+{
+    if (!UpdateObject || f.Calculated()) return false;
+    const auto targets = targetsOf(*UpdateObject, f.FieldName());
+    if (targets.isEmpty()) return false;
+    try {
+        dbserver::Engine& e = sessionForUpdates().engine();
+        for (const auto& [table, column] : targets) {
+            const dbserver::ColumnType t = e.columnType(table.toStdString(), column.toStdString());
+            if (t.kind != dbserver::ColumnKind::Number || !t.scaled || t.scale != 0) return false;
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
 
 TDataSet::TDataSet(QObject* parent) : QObject(parent)
 {

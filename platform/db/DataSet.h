@@ -67,6 +67,7 @@ private:
         const TDataSet* dataSet = nullptr;
         std::uint64_t fieldsGeneration = 0;
         bool empty = false;
+        bool plainUpdate = false; // an UPDATE statement, whose count of rows tells a record gone
         std::string sql;
         std::vector<std::string> names;
         std::vector<int> fieldIndex;
@@ -142,6 +143,9 @@ public:
     // A field declared before Open keeps its display properties across opens.
     TField& AddField(const QString& name, TFieldType type);
     QStringList FieldNames() const;
+    // A field that its update object writes into a table column declared as a whole number
+    // (NUMBER(p) or NUMBER(p, 0)): a code, a key, a count.
+    bool WholeNumberField(const TField& f) const;
     // Grows whenever the fields are bound anew (each open).
     std::uint64_t fieldsGeneration() const { return fieldsGeneration_; }
 

@@ -86,19 +86,75 @@ QString valueToString(const Value& v)
 
 namespace {
 
-// Text typed by a user or set by code, read as a number with either decimal separator.
-double parseNumber(const QString& text, const QString& fieldName)
+QString notANumber(const QString& text, const QString& name)
+{
+    return QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um número como 1.234,56.")
+        .arg(name, text.trimmed());
+}
+
+// Text set by code (a value copied from another field, a number written out), read as a number
+// with either decimal separator.
+double parseNumber(const QString& text, const QString& name)
 {
     QString t = text.trimmed();
     if (t.contains(QLatin1Char(',')) && t.contains(QLatin1Char('.'))) t.remove(QLatin1Char('.'));
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     double d = t.toDouble(&ok);
-    if (!ok)
-        throw EDatabaseError(
-            QStringLiteral("'%1' is not a valid floating point value for field '%2'").arg(text, fieldName));
+    if (!ok) throw EDatabaseError(notANumber(text, name));
     return d;
 }
+
+} // namespace
+
+std::optional<double> readTypedNumber(const QString& text)
+{
+    const FormatSettings& fs = formatSettings();
+    const QString t = text.trimmed();
+    int i = 0;
+    bool negative = false;
+    if (i < t.size() && (t[i] == QLatin1Char('-') || t[i] == QLatin1Char('+'))) {
+        negative = t[i] == QLatin1Char('-');
+        ++i;
+    }
+    // the whole part: digits, grouped by thousands when the separator is typed at all
+    QString whole;
+    int group = 0;
+    bool grouped = false;
+    for (; i < t.size() && t[i] != fs.decimalSeparator; ++i) {
+        const QChar c = t[i];
+        if (c.isDigit() && c.unicode() < 128) {
+            whole += c;
+            ++group;
+        } else if (c == fs.thousandSeparator) {
+            // a group before the separator of one to three digits, then groups of exactly three
+            if (group == 0 || group > 3 || (grouped && group != 3)) return std::nullopt;
+            grouped = true;
+            group = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (grouped && group != 3) return std::nullopt;
+    if (!grouped && group == 0 && (i >= t.size() || i + 1 >= t.size())) return std::nullopt;
+    QString fraction;
+    if (i < t.size()) {
+        for (++i; i < t.size(); ++i) {
+            const QChar c = t[i];
+            if (!c.isDigit() || c.unicode() >= 128) return std::nullopt;
+            fraction += c;
+        }
+    }
+    if (whole.isEmpty() && fraction.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double v = (QString(whole.isEmpty() ? QStringLiteral("0") : whole) + QLatin1Char('.') +
+                      (fraction.isEmpty() ? QStringLiteral("0") : fraction))
+                         .toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return negative ? -v : v;
+}
+
+namespace {
 
 QDateTime parseDateTime(const QString& text, const QString& fieldName)
 {
@@ -112,8 +168,9 @@ QDateTime parseDateTime(const QString& text, const QString& fieldName)
             return dt;
         }
     }
-    throw EDatabaseError(
-        QStringLiteral("'%1' is not a valid date and time for field '%2'").arg(text, fieldName));
+    throw EDatabaseError(QStringLiteral("Data inválida para o campo \"%1\": \"%2\". Informe a data como "
+                                        "dd/mm/aaaa.")
+                             .arg(fieldName, text.trimmed()));
 }
 
 } // namespace
@@ -146,7 +203,7 @@ double TField::AsFloat() const
 {
     dbserver::Value v = raw();
     if (v.isNull()) return 0.0;
-    if (v.isText()) return parseNumber(QString::fromStdString(v.text()), name_);
+    if (v.isText()) return parseNumber(QString::fromStdString(v.text()), DisplayLabel());
     return v.toDouble();
 }
 
@@ -162,7 +219,7 @@ QDateTime TField::AsDateTime() const
 {
     dbserver::Value v = raw();
     if (v.isNull()) return {};
-    if (v.isText()) return parseDateTime(QString::fromStdString(v.text()), name_);
+    if (v.isText()) return parseDateTime(QString::fromStdString(v.text()), DisplayLabel());
     return dateTimeFromDays(v.toDouble());
 }
 
@@ -227,11 +284,11 @@ void TField::SetAsString(const QString& v)
     case ftInteger:
     case ftFloat:
     case ftCurrency:
-        store(dbserver::Value(parseNumber(v, name_)));
+        store(dbserver::Value(parseNumber(v, DisplayLabel())));
         break;
     case ftDateTime:
     case ftDate:
-        store(dbserver::Value::date(daysFromDateTime(parseDateTime(v, name_))));
+        store(dbserver::Value::date(daysFromDateTime(parseDateTime(v, DisplayLabel()))));
         break;
     case ftBoolean: {
         QString u = v.toUpper();
@@ -248,6 +305,44 @@ void TField::SetAsString(const QString& v)
     }
     default:
         store(dbserver::Value(v.toStdString()));
+    }
+}
+
+void TField::SetText(const QString& text, const QString& caption)
+{
+    const QString name = caption.isEmpty() ? DisplayLabel() : caption;
+    switch (type_) {
+    case ftInteger:
+    case ftFloat:
+    case ftCurrency: {
+        if (text.trimmed().isEmpty()) {
+            store({});
+            return;
+        }
+        const std::optional<double> v = readTypedNumber(text);
+        if (!v) throw EDatabaseError(notANumber(text, name));
+        const bool whole = type_ == ftInteger || (owner_ && owner_->WholeNumberField(*this));
+        if (!whole) {
+            store(dbserver::Value(*v));
+            return;
+        }
+        if (*v != std::trunc(*v) || std::fabs(*v) > 9.0e15)
+            throw EDatabaseError(
+                QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um número inteiro, sem "
+                               "casas decimais.")
+                    .arg(name, text.trimmed()));
+        store(dbserver::Value(std::int64_t(*v)));
+        return;
+    }
+    case ftDateTime:
+    case ftDate:
+        if (text.trimmed().isEmpty())
+            store({});
+        else
+            store(dbserver::Value::date(daysFromDateTime(parseDateTime(text, name))));
+        return;
+    default:
+        SetAsString(text);
     }
 }
 
@@ -328,7 +423,7 @@ QString TField::displayTextOf(const dbserver::Value& v) const
     case ftInteger:
     case ftFloat:
     case ftCurrency: {
-        double d = v.isText() ? parseNumber(QString::fromStdString(v.text()), name_) : v.toDouble();
+        double d = v.isText() ? parseNumber(QString::fromStdString(v.text()), DisplayLabel()) : v.toDouble();
         if (!displayFormat_.isEmpty()) return FormatFloat(displayFormat_, d);
         if (type_ == ftCurrency) return FormatFloat(QStringLiteral(",0.00"), d);
         return v.type() == dbserver::ValueType::Integer ? QString::number(v.integer()) : FloatToStr(d);

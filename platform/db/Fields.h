@@ -10,6 +10,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -43,6 +44,11 @@ enum TProviderFlag
 
 using dbserver::Value;
 
+// A number as a user types it with the workstation's separators (Format.h): an optional sign, the
+// whole part with its thousands grouped by the thousands character or not at all, then the decimal
+// character and the decimals. Nothing for any other text ("1.2.3", "1234.56", "abc").
+std::optional<double> readTypedNumber(const QString& text);
+
 // Conversions between the server's values and Qt's.
 QVariant toVariant(const Value& v);
 Value fromVariant(const QVariant& v);
@@ -71,6 +77,11 @@ public:
     dbserver::Value raw() const;
 
     void SetAsString(const QString& v);
+    // What a user typed into a box bound to the field, read as the workstation reads it: numbers
+    // with its decimal and thousands characters ("1.234,56", "120.500"), whole numbers only where
+    // the column holds them, dates as dd/mm/yyyy. A refusal names caption (the box's label), or the
+    // field's DisplayLabel.
+    void SetText(const QString& text, const QString& caption = {});
     void SetAsFloat(double v);
     void SetAsInteger(qint64 v);
     void SetAsDateTime(const QDateTime& v);

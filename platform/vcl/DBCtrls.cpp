@@ -2,7 +2,12 @@
 
 #include "platform/vcl/Guard.h"
 
+#include <QGridLayout>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QTimer>
+
+#include <functional>
 
 #include <type_traits>
 
@@ -14,6 +19,49 @@ QList<TFieldDataLink*>& allLinks()
 {
     static QList<TFieldDataLink*> links;
     return links;
+}
+
+// The caption a user reads beside a box: the label whose accelerator focuses it, else the label
+// just before it in its row of the layout; without an accent key nor a closing colon.
+QString captionBeside(const QWidget* box)
+{
+    auto clean = [](QString t) {
+        t.remove(QRegularExpression(QStringLiteral("&(?!&)")));
+        t.replace(QLatin1String("&&"), QLatin1String("&"));
+        t = t.trimmed();
+        while (t.endsWith(QLatin1Char(':')))
+            t.chop(1);
+        return t.trimmed();
+    };
+    if (QWidget* top = box->window())
+        for (const QLabel* l : top->findChildren<QLabel*>())
+            if (l->buddy() && (l->buddy() == box || box->isAncestorOf(l->buddy()))) return clean(l->text());
+    const QWidget* parent = box->parentWidget();
+    QLayout* layout = parent ? parent->layout() : nullptr;
+    // the box may sit in a nested layout of the parent's
+    std::function<QLayout*(QLayout*)> holding = [&](QLayout* lay) -> QLayout* {
+        if (!lay) return nullptr;
+        if (lay->indexOf(const_cast<QWidget*>(box)) >= 0) return lay;
+        for (int i = 0; i < lay->count(); ++i)
+            if (QLayout* inner = holding(lay->itemAt(i)->layout())) return inner;
+        return nullptr;
+    };
+    QLayout* own = holding(layout);
+    if (!own) return {};
+    const int at = own->indexOf(const_cast<QWidget*>(box));
+    if (auto* grid = qobject_cast<QGridLayout*>(own)) {
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        for (int c = column - 1; c >= 0; --c)
+            if (QLayoutItem* item = grid->itemAtPosition(row, c)) {
+                if (auto* l = qobject_cast<QLabel*>(item->widget())) return clean(l->text());
+                break;
+            }
+        return {};
+    }
+    if (at > 0)
+        if (auto* l = qobject_cast<QLabel*>(own->itemAt(at - 1)->widget())) return clean(l->text());
+    return {};
 }
 
 // Keys from the list and from the field compare as numbers when both are numbers (1 and 1.0),
@@ -290,7 +338,7 @@ void TDBEdit::ShowField(db::TField* f)
 
 void TDBEdit::StoreField(db::TField& f)
 {
-    f.SetAsString(HasMask() && MaskEmpty() ? QString() : Text());
+    f.SetText(HasMask() && MaskEmpty() ? QString() : Text(), captionBeside(this));
 }
 
 void TDBEdit::FocusGained()
@@ -509,7 +557,7 @@ void TDBComboBox::showPopup()
 bool TDBComboBox::Write()
 {
     db::TField* f = link_->FieldToWrite(ReadOnly);
-    if (f) f->SetAsString(Text());
+    if (f) f->SetText(Text(), captionBeside(this));
     return f != nullptr;
 }
 

@@ -594,7 +594,14 @@ bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
         db::TField* f = Columns(column).Field();
         source_->Edit();
         if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) Abort();
-        f->SetAsString(value.toString());
+        // a cell's editor gives the text the user typed, or a value of its own (a spin box's number,
+        // a date), written out by code
+        if (value.typeId() != QMetaType::QString) {
+            f->SetAsString(value.toString());
+            return;
+        }
+        const QString caption = Columns(column).Caption;
+        f->SetText(value.toString(), caption.isEmpty() ? f->DisplayLabel() : caption);
     });
 }
 

@@ -1,5 +1,7 @@
 #include "platform/vcl/ExtCtrls.h"
 
+#include <QApplication>
+
 #include "platform/vcl/Guard.h"
 
 #include <QGridLayout>
@@ -439,6 +441,38 @@ bool TPageControl::eventFilter(QObject* watched, QEvent* e)
         }
     }
     return QTabWidget::eventFilter(watched, e);
+}
+
+bool TPageControl::SelectNextPage(bool forward)
+{
+    const int n = count();
+    const int from = currentIndex();
+    int to = -1;
+    for (int step = 1; step < n && to < 0; ++step) {
+        const int i = ((from + (forward ? step : -step)) % n + n) % n;
+        if (isTabVisible(i) && isTabEnabled(i)) to = i;
+    }
+    if (to < 0) return false;
+    if (OnChanging) {
+        bool allow = true;
+        if (!Guard(this, [&] { OnChanging(this, allow); }) || !allow) return true;
+    }
+    QWidget* old = currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    const bool focusLeft = old && focus && old->isAncestorOf(focus);
+    setCurrentIndex(to); // the change handler runs, as for a click
+    if (focusLeft)
+        if (QWidget* page = currentWidget()) {
+            for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+                if (!page->isAncestorOf(w)) break;
+                if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(page)) {
+                    w->setFocus(Qt::TabFocusReason);
+                    return true;
+                }
+            }
+            page->setFocus(Qt::TabFocusReason);
+        }
+    return true;
 }
 
 // ---------------------------------------------------------------- TNotebook

@@ -209,6 +209,10 @@ public:
     void SetActivePageIndex(int index);
     void ChildCreated(QWidget* child) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The next (or previous) visible and enabled page, wrapping, as the user's change: the changing
+    // handler may refuse it, the change handler runs, and a focus on the page left moves to the
+    // first control of the page shown. False when no other page can be shown.
+    bool SelectNextPage(bool forward);
 
 private:
     friend class TTabSheet;

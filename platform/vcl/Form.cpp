@@ -1,5 +1,7 @@
 #include "platform/vcl/Form.h"
 
+#include "platform/vcl/ExtCtrls.h"
+
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Buttons.h"
 #include "platform/vcl/Dialogs.h"
@@ -107,6 +109,16 @@ private:
         return true;
     }
 
+    // The page control around the focused widget, else the window's first shown one.
+    static TPageControl* PageControlFor(QWidget* w, TForm* f)
+    {
+        for (QWidget* p = w; p && p != f; p = p->parentWidget())
+            if (auto* pc = qobject_cast<TPageControl*>(p); pc && pc->isVisible()) return pc;
+        for (TPageControl* pc : f->findChildren<TPageControl*>())
+            if (pc->isVisible() && pc->isEnabled() && FormOf(pc) == f) return pc;
+        return nullptr;
+    }
+
     static bool DispatchShortCut(QWidget* w, TForm* f, TShortCut sc)
     {
         for (QWidget* p = w; p; p = p->parentWidget()) {
@@ -169,6 +181,17 @@ private:
             bool consumed = false;
             Guard(w, [&] { consumed = c->KeyDown(k, mods); });
             if (consumed || !target) return true;
+        }
+        // Ctrl+Tab and Ctrl+PgDn show the next page of the page control the focus is in (else of the
+        // window's first one), Ctrl+Shift+Tab and Ctrl+PgUp the one before.
+        if (mods == Qt::ControlModifier || mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+            const bool tab = k == Qt::Key_Tab || k == Qt::Key_Backtab;
+            const bool page = mods == Qt::ControlModifier && (k == Qt::Key_PageDown || k == Qt::Key_PageUp);
+            if (tab || page) {
+                const bool forward =
+                    tab ? (k == Qt::Key_Tab && mods == Qt::ControlModifier) : k == Qt::Key_PageDown;
+                if (TPageControl* pc = PageControlFor(w, f); pc && pc->SelectNextPage(forward)) return true;
+            }
         }
         // Alt+F4 closes any window, as the window manager does for the framed ones; a window without
         // a frame may get no such help from it.

@@ -63,7 +63,7 @@ const char* const SqlEmpresas =
  ORDER BY E.razao_social)";
 
 const char* const SqlFornecedoresDoAdiantamento =
-    R"(SELECT /*PRG#8152*/ F.codigo_fornecedor "Código", F.razao_social "Razão Social", V.cgc "CGC"
+    R"(SELECT /*PRG#8152*/ F.codigo_fornecedor "Código", F.razao_social "Razão Social", F.cgc "CGC"
   FROM nimbo_mat.fornecedor F, nimbo_ven.v_entidade V
  WHERE V.id_entidade = F.id_entidade
    AND F.situacao = 'A'
@@ -576,8 +576,13 @@ void TF_AdiantamentoFornecedorDetalhe::b_add_TituloPagarClick(QObject*)
         const double chave = numeroDoCampo(q.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s));
         const double fornecedor = numeroDoCampo(MainTable->FieldByName(u"CODIGO_FORNECEDOR"_s));
         const QDate dia = MainTable->FieldByName(u"DATA_CRIACAO"_s).AsDateTime().date();
-        q.FieldByName(u"CODIGO_EMPRESA"_s)
-            .SetAsFloat(numeroDoCampo(MainTable->FieldByName(u"CODIGO_EMPRESA"_s)));
+        const double empresa = numeroDoCampo(MainTable->FieldByName(u"CODIGO_EMPRESA"_s));
+        q.FieldByName(u"CODIGO_EMPRESA"_s).SetAsFloat(empresa);
+        // the header names the advance's company, not the one the list's insertion chose
+        q.FieldByName(u"RAZAO_SOCIAL_EMPRESA"_s)
+            .SetAsString(
+                BuscaCampo(u"NIMBO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s, QString(), empresa)
+                    .toString());
         q.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(fornecedor);
         q.FieldByName(u"RAZAO_SOCIAL_FORNECEDOR"_s)
             .SetAsString(BuscaCampo(u"NIMBO_MAT.Fornecedor"_s, u"Razao_Social"_s, u"Codigo_Fornecedor"_s,
@@ -588,7 +593,12 @@ void TF_AdiantamentoFornecedorDetalhe::b_add_TituloPagarClick(QObject*)
             q.FieldByName(c).SetAsDateTime(QDateTime(dia, QTime()));
         q.FieldByName(u"ORIGEM"_s).SetAsString(u"A"_s);
         q.FieldByName(u"NUMERO_TITULO"_s).SetAsString(QString::number(qint64(chave)));
+        // species 1 whole: its code is what the box shows and what the save checks
         q.FieldByName(u"SEQUENCIAL_ESPECIE_TITULO"_s).SetAsInteger(1);
+        q.FieldByName(u"CODIGO_ESPECIE"_s)
+            .SetAsString(BuscaCampo(u"NIMBO_FIN.ESPECIE_TITULO"_s, u"CODIGO_ESPECIE"_s,
+                                    u"SEQUENCIAL_ESPECIE_TITULO"_s, QString(), 1)
+                             .toString());
         q.FieldByName(u"DESCRICAO_ESPECIE_TITULO"_s)
             .SetAsString(BuscaCampo(u"NIMBO_FIN.ESPECIE_TITULO"_s, u"DESCRICAO"_s,
                                     u"SEQUENCIAL_ESPECIE_TITULO"_s, QString(), 1)
@@ -603,6 +613,8 @@ void TF_AdiantamentoFornecedorDetalhe::b_add_TituloPagarClick(QObject*)
         d.Novo1->SetEnabled(false);
         d.DBEdit7->SetReadOnly(true);
         d.MainTable = &q;
+        // the net value of the value just given, as the value's own exit would compute it
+        d.Calcula_Valor_Liquido();
         d.ShowModal();
         if (q.State() == db::dsInsert || q.State() == db::dsEdit) q.Cancel();
         VinculaTituloPagar();
@@ -686,8 +698,13 @@ void TF_AdiantamentoFornecedorDetalhe::b_add_TituloReceberClick(QObject*)
             .SetAsFloat(numeroDoCampo(cliente.FieldByName(u"CODIGO_CLIENTE"_s)));
         q.FieldByName(u"RAZAO_SOCIAL_CLIENTE"_s)
             .SetAsString(cliente.FieldByName(u"RAZAO_SOCIAL"_s).AsString());
-        q.FieldByName(u"CODIGO_EMPRESA"_s)
-            .SetAsFloat(numeroDoCampo(MainTable->FieldByName(u"CODIGO_EMPRESA"_s)));
+        const double empresa = numeroDoCampo(MainTable->FieldByName(u"CODIGO_EMPRESA"_s));
+        q.FieldByName(u"CODIGO_EMPRESA"_s).SetAsFloat(empresa);
+        // the header names the advance's company, not the one the list's insertion chose
+        q.FieldByName(u"RAZAO_SOCIAL_EMPRESA"_s)
+            .SetAsString(
+                BuscaCampo(u"NIMBO_FIS.EMPRESA"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_EMPRESA"_s, QString(), empresa)
+                    .toString());
         q.FieldByName(u"DATA_EMISSAO"_s).SetAsDateTime(DataHoraServidor());
         q.FieldByName(u"ORIGEM"_s).SetAsString(u"D"_s);
         q.FieldByName(u"SEQUENCIAL_ESPECIE_TITULO"_s).SetAsInteger(1);

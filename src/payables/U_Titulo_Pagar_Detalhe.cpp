@@ -1874,15 +1874,14 @@ void TF_Titulo_Pagar_Detalhe::B_EspecieClick(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::b_FornecedorClick(QObject*)
 {
-    Pesquisa5(
-        DBEdit2,
-        QStringLiteral(
-            R"(SELECT /*PRG #4044*/ F.RAZAO_SOCIAL "Nome", F.CODIGO_FORNECEDOR "Código", F.CNPJ_CPF "CNPJ",
+    Pesquisa5(DBEdit2,
+              QStringLiteral(
+                  R"(SELECT /*PRG #4044*/ F.RAZAO_SOCIAL "Nome", F.CODIGO_FORNECEDOR "Código", F.CGC "CNPJ",
        F.NOME_FANTASIA "Nome Fantasia"
   FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE V
  WHERE F.SITUACAO = 'A'
    AND V.ID_ENTIDADE(+) = F.ID_ENTIDADE)"),
-        2, 1, u"CODIGO_FORNECEDOR"_s, &TF_Titulo_Pagar_Detalhe::DBEdit2Exit);
+              2, 1, u"CODIGO_FORNECEDOR"_s, &TF_Titulo_Pagar_Detalhe::DBEdit2Exit);
 }
 
 void TF_Titulo_Pagar_Detalhe::b_BancoClick(QObject*)
@@ -1989,7 +1988,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit2Exit(QObject*)
 {
     if (DBEdit2->Text().trimmed().isEmpty() || !Editando()) return;
     std::unique_ptr<db::TQuery> q = NovaConsulta({QStringLiteral(
-        R"(SELECT /*PRG #4044*/ CODIGO_FORNECEDOR, RAZAO_SOCIAL, CNPJ_CPF CGC,
+        R"(SELECT /*PRG #4044*/ CODIGO_FORNECEDOR, RAZAO_SOCIAL, CGC,
        NIMBO_MAT.SITUACAO_FORNECEDOR(CODIGO_FORNECEDOR) SITUACAO, TIPO_PESSOA, ID_ENTIDADE
   FROM NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR AND SITUACAO = 'A')")});
     q->ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(Campo(u"CODIGO_FORNECEDOR"_s).AsFloat());

@@ -228,7 +228,7 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
                                        ui::Make(AdrockDBRadioGroup1, u"AdrockDBRadioGroup1"_s, u"Origem"_s)
                                            .Data(ds, u"ORIGEM"_s)
                                            .Set([](TAdrockDBRadioGroup& g) { g.SetColumns(6); })),
-                                ui::At(7, 0, ui::Make(lbAgente, u"lbAgente"_s, u"A&gente"_s)),
+                                ui::At(7, 0, ui::Make(lbAgente, u"lbAgente"_s, u"Agente"_s)),
                                 ui::At(7, 1,
                                        ui::Make(DBEdit16, u"DBEdit16"_s)
                                            .Width(60)
@@ -579,7 +579,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                                         .Width(110)
                                         .Data(ds, u"NUMERO_TITULO_BANCO"_s)
                                         .Enabled(false)),
-                             ui::At(4, 0, ui::Make(lbMoeda, u"lbMoeda"_s, u"M&oeda"_s)),
+                             ui::At(4, 0, ui::Make(lbMoeda, u"lbMoeda"_s, u"Moeda"_s)),
                              ui::At(4, 1,
                                     ui::Make(DBEdit13, u"DBEdit13"_s)
                                         .Width(110)

@@ -9,6 +9,7 @@
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -403,6 +404,97 @@ TEST_F(DbTest, AnUpdateObjectWithoutTheStatementAChangeNeedsFailsAndKeepsTheChan
                   QStringLiteral("3"));
         q->CancelUpdates();
     }
+}
+
+// A record that another workstation deleted after it was read: writing the user's change finds no row,
+// and that is a failure, never a save; the change stays in the cache, with the values typed, for the
+// caller to keep on screen. A block as the modify statement counts no rows and is left alone, and a
+// record still there is written even when nothing in it changed.
+TEST_F(DbTest, AModifyThatFindsNoRowFailsAndKeepsTheChange)
+{
+    auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO ORDER BY 1"));
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral("/* the bank by its key */")
+                  << QStringLiteral(
+                         "UPDATE NIMBO_FIN.BANCO SET NOME = :NOME WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO");
+    q->CachedUpdates = true;
+    q->UpdateObject = &upd;
+    q->Open();
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO UM ALTERADO"));
+    q->Post();
+    session->execute("DELETE FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1"); // the other workstation
+    database->StartTransaction();
+    try {
+        q->ApplyUpdates();
+        ADD_FAILURE() << "a change to a deleted record reported as written";
+    } catch (const EDatabaseError& e) {
+        EXPECT_EQ(e.message(),
+                  QStringLiteral("O registro não existe mais: foi excluído ou alterado por outro "
+                                 "usuário. Os dados informados continuam na tela."));
+    }
+    database->Rollback();
+    EXPECT_TRUE(q->UpdatesPending());
+    q->Edit();
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO UM ALTERADO"));
+    q->Cancel();
+    q->CancelUpdates();
+
+    // the next bank is still there: written, also with its values unchanged
+    q->Next();
+    q->Edit();
+    q->Post();
+    q->ApplyUpdates();
+    q->CommitUpdates();
+
+    // a block reports no rows: its own statements decide what a missing row means
+    TUpdateSQL bloco;
+    bloco.ModifySQL
+        << QStringLiteral("BEGIN")
+        << QStringLiteral("  UPDATE NIMBO_FIN.BANCO SET NOME = :NOME WHERE CODIGO_BANCO = :OLD_CODIGO_BANCO;")
+        << QStringLiteral("END;");
+    q->UpdateObject = &bloco;
+    q->Edit();
+    q->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PELO BLOCO"));
+    q->Post();
+    session->execute("DELETE FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 2");
+    EXPECT_NO_THROW(q->ApplyUpdates());
+}
+
+// A value refused as typed names the field's caption in Portuguese, or its name when the screen gave
+// it none; text set by code keeps either decimal separator.
+TEST_F(DbTest, ConversionErrorsNameTheFieldsCaption)
+{
+    auto q = query(QStringLiteral("SELECT ID, VALOR, VENCIMENTO FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->CachedUpdates = true;
+    q->Open();
+    q->Edit();
+    TField& valor = q->FieldByName(QStringLiteral("VALOR"));
+    TField& venc = q->FieldByName(QStringLiteral("VENCIMENTO"));
+    auto message = [](const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const EDatabaseError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    EXPECT_EQ(
+        message([&] { valor.SetText(QStringLiteral("abc")); }),
+        QStringLiteral("Valor inválido para o campo \"VALOR\": \"abc\". Informe um número como 1.234,56."));
+    valor.SetDisplayLabel(QStringLiteral("Valor do Título"));
+    EXPECT_EQ(
+        message([&] { valor.SetAsString(QStringLiteral("dez")); }),
+        QStringLiteral("Valor inválido para o campo \"Valor do Título\": \"dez\". Informe um número como "
+                       "1.234,56."));
+    EXPECT_EQ(message([&] { venc.SetText(QStringLiteral("32/13/2026"), QStringLiteral("Vencimento")); }),
+              QStringLiteral("Data inválida para o campo \"Vencimento\": \"32/13/2026\". Informe a data como "
+                             "dd/mm/aaaa."));
+    valor.SetText(QStringLiteral("120.500"));
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 120500);
+    valor.SetAsString(QStringLiteral("1234.5")); // a number written out by code
+    EXPECT_DOUBLE_EQ(valor.AsFloat(), 1234.5);
+    q->Cancel();
 }
 
 TEST_F(DbTest, CancelUpdatesRestoresTheRowsAsRead)

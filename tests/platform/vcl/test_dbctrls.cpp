@@ -5,6 +5,7 @@
 
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/StdCtrls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -20,6 +21,11 @@ namespace {
 class DBControlTest : public DataTest
 {
 };
+
+bool readTypedNumberIsNumber(const QString& text)
+{
+    return db::readTypedNumber(text).has_value();
+}
 
 } // namespace
 
@@ -565,4 +571,118 @@ TEST_F(DBControlTest, AnHourBoxShowsAndWritesTheHourOnTheDayOfItsDayField)
     Press(Qt::Key_Delete);
     Press(Qt::Key_Tab);
     EXPECT_TRUE(venc.IsNull());
+}
+
+// What users type into the boxes of number fields, read by the workstation's separators (the comma
+// for decimals, the point for thousands): a point that groups thousands is never a decimal point, a
+// point that groups nothing is refused rather than guessed, and a box over a whole-number column (a
+// code) takes whole numbers only. A refusal is in Portuguese, names the box's caption, keeps the
+// focus in the box and leaves the field as it was.
+TEST_F(DBControlTest, NumberBoxesReadWhatIsTypedTheBrazilianWay)
+{
+    auto* q = new db::TQuery(f);
+    q->SetSQLText("SELECT ID, CODIGO_BANCO, VALOR, VALOR * 1 VALOR_MOEDA, VALOR * 1 VALOR_FORMATADO, "
+                  "ID * 1 ORDEM FROM NIMBO_FIN.TITULO ORDER BY ID");
+    q->CachedUpdates = true;
+    q->AddField("VALOR_MOEDA", db::ftCurrency);
+    q->AddField("ORDEM", db::ftInteger);
+    db::TUpdateSQL upd;
+    upd.ModifySQL << "UPDATE NIMBO_FIN.TITULO SET CODIGO_BANCO = :CODIGO_BANCO, VALOR = :VALOR"
+                  << " WHERE ID = :OLD_ID";
+    upd.InsertSQL
+        << "INSERT INTO NIMBO_FIN.TITULO (ID, CODIGO_BANCO, VALOR) VALUES (:ID, :CODIGO_BANCO, :VALOR)";
+    q->UpdateObject = &upd;
+    auto* ds = new db::TDataSource(f);
+    ds->SetDataSet(q);
+    struct Box
+    {
+        const char* field;
+        const char* caption; // the label beside the box
+        TDBEdit* edit = nullptr;
+    };
+    Box boxes[] = {{"VALOR", "KM Inicial:"},
+                   {"VALOR_MOEDA", "&Valor"},
+                   {"CODIGO_BANCO", "Banco"},
+                   {"ORDEM", "Ordem"},
+                   {"VALOR_FORMATADO", "Valor Formatado"}};
+    for (Box& b : boxes) {
+        auto* label = add(new TLabel(f, QStringLiteral("L_%1").arg(b.field), QString::fromUtf8(b.caption)));
+        b.edit = add(new TDBEdit(f, QStringLiteral("E_%1").arg(b.field)));
+        if (QString::fromUtf8(b.caption).contains(u'&')) label->SetFocusControl(b.edit);
+        b.edit->SetDataSource(ds);
+        b.edit->SetDataField(b.field);
+    }
+    q->Open();
+    q->FieldByName("VALOR_FORMATADO").SetDisplayFormat(",0.00");
+    EXPECT_TRUE(q->WholeNumberField(q->FieldByName("CODIGO_BANCO")));
+    EXPECT_FALSE(q->WholeNumberField(q->FieldByName("VALOR")));
+    show();
+
+    const double refused = -999; // the field keeps what it had
+    struct Case
+    {
+        const char* typed;
+        double decimal, whole; // read into a float or currency box, and into a code box
+    };
+    const Case cases[] = {
+        {"120.500", 120500, 120500},
+        {"1.234,56", 1234.56, refused},
+        {"1234,56", 1234.56, refused},
+        {"1234.56", refused, refused},
+        {"12.500,5", 12500.5, refused},
+        {"1.2.3", refused, refused},
+        {"12,5", 12.5, refused},
+        {"abc", refused, refused},
+        {"-1.000", -1000, -1000},
+        {"1.23", refused, refused},
+        {"12,", 12, 12},
+        {"1.234.567", 1234567, 1234567},
+        {" 42 ", 42, 42},
+        {"4,2,1", refused, refused},
+        {"1 000", refused, refused},
+    };
+    for (const Case& c : cases)
+        for (Box& b : boxes) {
+            const QString typed = QString::fromUtf8(c.typed);
+            SCOPED_TRACE(typed.toStdString() + " in " + b.field);
+            const bool whole = std::string(b.field) == "CODIGO_BANCO" || std::string(b.field) == "ORDEM";
+            const double expected = whole ? c.whole : c.decimal;
+            db::TField& field = q->FieldByName(b.field);
+            q->Edit();
+            field.SetAsFloat(refused);
+            b.edit->SetFocus();
+            b.edit->selectAll();
+            Type(typed);
+            QString caption = QString::fromUtf8(b.caption).remove(u'&');
+            if (caption.endsWith(u':')) caption.chop(1);
+            if (expected == refused) {
+                if (whole && readTypedNumberIsNumber(typed))
+                    Script.Expect(mtError,
+                                  QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um "
+                                                 "número inteiro, sem casas decimais.")
+                                      .arg(caption, typed.trimmed()));
+                else
+                    Script.Expect(mtError,
+                                  QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um "
+                                                 "número como 1.234,56.")
+                                      .arg(caption, typed.trimmed()));
+            }
+            Press(Qt::Key_Tab);
+            Script.Verify();
+            EXPECT_DOUBLE_EQ(field.AsFloat(), expected);
+            if (expected == refused) {
+                EXPECT_EQ(QApplication::focusWidget(), b.edit);
+                b.edit->DataLink()->Reset();
+            }
+            q->Cancel();
+        }
+
+    // the box shows the value read, with the field's format once left
+    q->Edit();
+    boxes[4].edit->SetFocus();
+    boxes[4].edit->selectAll();
+    Type("120.500");
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(boxes[4].edit->Text(), "120.500,00");
+    q->Cancel();
 }

@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/RelatorioAdiantamento.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
@@ -482,6 +483,67 @@ TEST_F(Advances, ANewAdvanceIsSavedWithItsPayable)
         EXPECT_EQ(busca(false, true, false).count(id), e.compensado);
         EXPECT_EQ(busca(false, false, true).count(id), e.incompleto);
     }
+}
+
+// The supplier is chosen through its search, which lists each active supplier with its CNPJ; the
+// payable entered for an advance of company 3 shows, before it is saved, that company's name, the
+// code and description of species 1 and its net value.
+TEST_F(Advances, TheSupplierSearchAndTheNewPayableShowTheAdvancesOwnData)
+{
+    abreComoViagem(0);
+    const QString empresa3 = QString::fromStdString(
+        session->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3").text());
+    const QString codigoEspecie = QString::fromStdString(
+        session
+            ->scalar(
+                "SELECT CODIGO_ESPECIE FROM NIMBO_FIN.ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = 1")
+            .text());
+    const QString descricaoEspecie = QString::fromStdString(
+        session->scalar("SELECT DESCRICAO FROM NIMBO_FIN.ESPECIE_TITULO WHERE SEQUENCIAL_ESPECIE_TITULO = 1")
+            .text());
+    ASSERT_FALSE(empresa3.isEmpty());
+    bool pesquisou = false, abriuTitulo = false;
+    Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+        campo("CODIGO_EMPRESA").SetAsInteger(3);
+        detalhe->DBEdit30Exit(detalhe->DBEdit30);
+        EXPECT_EQ(campo("DESCRICAO_EMPRESA").AsString(), empresa3);
+        Click(detalhe->b_fornecedor);
+        EXPECT_EQ(campo("CODIGO_FORNECEDOR").AsInteger(), 113);
+        EXPECT_EQ(campo("DESCRICAO_FORNECEDOR").AsString(), u"EMBALAGENS CENTRO-OESTE LTDA"_s);
+        campo("VALOR_ADIANTAMENTO").SetAsFloat(1850.40);
+        campo("OBSERVACAO").SetAsString(u"Bobinas de filme, empresa 3."_s);
+        detalhe->b_add_TituloPagar->Click();
+        detalhe->B_Grava->Click();
+    });
+    Script.WhenModal(u"F_PesquisaGlobal5"_s, [&](TForm&) {
+        db::TQuery& q = *F_PesquisaGlobal5->Query;
+        EXPECT_EQ(q.RecordCount(),
+                  session
+                      ->scalar("SELECT COUNT(*) FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE V "
+                               "WHERE V.ID_ENTIDADE = F.ID_ENTIDADE AND F.SITUACAO = 'A'")
+                      .integer());
+        ASSERT_TRUE(q.Locate(u"Código"_s, QVariant(113), 0));
+        EXPECT_EQ(q.FieldByName(u"CGC"_s).AsString(), u"77452931000108"_s);
+        pesquisou = true;
+        Click(F_PesquisaGlobal5->B_OK);
+    });
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm&) {
+        db::TQuery& q = *F_Titulo_Pagar->Q_TituloPagar;
+        EXPECT_EQ(q.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(), 3);
+        EXPECT_EQ(q.FieldByName(u"RAZAO_SOCIAL_EMPRESA"_s).AsString(), empresa3);
+        EXPECT_EQ(F_Titulo_Pagar_Detalhe->DBText20->text(), empresa3);
+        EXPECT_EQ(q.FieldByName(u"SEQUENCIAL_ESPECIE_TITULO"_s).AsInteger(), 1);
+        EXPECT_EQ(q.FieldByName(u"CODIGO_ESPECIE"_s).AsString(), codigoEspecie);
+        EXPECT_EQ(q.FieldByName(u"DESCRICAO_ESPECIE_TITULO"_s).AsString(), descricaoEspecie);
+        EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_LIQUIDO"_s).AsFloat(), 1850.40);
+        EXPECT_EQ(F_Titulo_Pagar_Detalhe->DBText_Liquido->text(), u"1.850,40"_s);
+        abriuTitulo = true;
+        F_Titulo_Pagar_Detalhe->B_Grava->Click();
+    });
+    detalhe->NovoRegistro(*lista->MainTable);
+    Script.Verify();
+    EXPECT_TRUE(pesquisou);
+    EXPECT_TRUE(abriuTitulo);
 }
 
 // Where a child process dies while it enters a new advance with its payable.

@@ -454,7 +454,7 @@ TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
         EXPECT_EQ(detalhe->Label32->Caption(), u"66341028000109"_s);
         EXPECT_FALSE(detalhe->TabSheet4->TabVisible()); // no bordero
         digita(detalhe->DBEdit4, u"5.010,25"_s);
-        Click(detalhe->B_Grava);
+        vcl::testing::Press(Qt::Key_G, Qt::AltModifier);
     });
     dbserver::Binds b{{"K", dbserver::Value(chave)}};
     EXPECT_EQ(
@@ -462,6 +462,50 @@ TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
             .toDouble(),
         5010.25);
     EXPECT_EQ(campo("VALOR").DisplayText(), u"5.010,25"_s);
+}
+
+// The detail by the keyboard: from the header too, Ctrl+Tab and Ctrl+PgDn show the next tab,
+// Ctrl+Shift+Tab and Ctrl+PgUp the one before; Alt+O goes to "Vencimento Original" and Alt+G saves.
+TEST_F(Servico, TheDetailIsWalkedAndSavedByTheKeyboard)
+{
+    // a contract title, whose amounts a user with the right alters
+    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = 'T' WHERE NUMERO_TITULO = '20871/1'");
+    const double chave = chaveDe("20871/1");
+    altera(chave, [&](TForm&) {
+        vcl::TPageControl* paginas = detalhe->PageControl1;
+        ASSERT_EQ(paginas->ActivePage(), detalhe->TabSheet1);
+        // the focus in the header, above the tabs
+        ASSERT_FALSE(paginas->isAncestorOf(detalhe->DBEdit1));
+        detalhe->DBEdit1->setFocus();
+        const int primeira = paginas->ActivePageIndex();
+        vcl::testing::Press(Qt::Key_Tab, Qt::ControlModifier);
+        const int segunda = paginas->ActivePageIndex();
+        EXPECT_NE(segunda, primeira);
+        vcl::testing::Press(Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(paginas->ActivePageIndex(), primeira);
+        vcl::testing::Press(Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_EQ(paginas->ActivePageIndex(), segunda);
+        vcl::testing::Press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(paginas->ActivePageIndex(), primeira);
+        Click(detalhe->B_Sair);
+    });
+    altera(chave, [&](TForm&) {
+        vcl::testing::Press(Qt::Key_O, Qt::AltModifier);
+        QWidget* foco = QApplication::focusWidget();
+        EXPECT_TRUE(foco && (foco == detalhe->AdrockDBDateTimeEdit2 ||
+                             detalhe->AdrockDBDateTimeEdit2->isAncestorOf(foco)));
+        digita(detalhe->DBEdit4, u"5.010,25"_s);
+        Click(detalhe->B_Grava);
+        // an accelerator clicks its button as the window system animates it, a moment later
+        for (int i = 0; i < 100 && detalhe->ModalResult() == mrNone; ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(detalhe->ModalResult(), mrOk);
+    });
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    EXPECT_EQ(
+        session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", b)
+            .toDouble(),
+        5010.25);
 }
 
 TEST_F(Servico, AConsultationKeepsTheEditorsDisabledAndSavesNothing)

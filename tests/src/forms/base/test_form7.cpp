@@ -100,10 +100,12 @@ TEST_F(MinimalPair, FlagsDecideWhatTheUpdateStatementsWriteAndFindRowsBy)
             "UPDATE NIMBO_FIN.FLAG_TESTE SET \"ID\" = :ID, \"NOME\" = :NOME, \"VALOR\" = :VALOR WHERE ") +
             quem("ID") + QStringLiteral(" AND ") + quem("NOME") + QStringLiteral(" AND ") + quem("VALOR"));
 
-    // someone changed the row's value meanwhile: a row found by every field is no longer there
+    // someone changed the row's value meanwhile: a row found by every field is no longer there, and
+    // the save says so instead of passing for done
     session->execute("UPDATE NIMBO_FIN.FLAG_TESTE SET VALOR = 11 WHERE ID = 1");
-    renomeia(QStringLiteral("UNO"));
+    EXPECT_THROW(renomeia(QStringLiteral("UNO")), db::EDatabaseError);
     EXPECT_EQ(linha(1), QStringLiteral("UM/11"));
+    q->CancelUpdates();
 
     // by the key alone it is found, and the value read is written back with the new name
     tela->SetFlagKey(*q, {QStringLiteral("ID")});
