@@ -324,6 +324,12 @@ void TF_FechamentoViagem::DBLookupComboBox2Select(QObject* Sender)
 
 void TF_FechamentoViagem::cxGrid1DBTableView1KeyDown(QObject*, int& Key, Qt::KeyboardModifiers Shift)
 {
+    // Enter on a row opens it, as a double click does
+    if ((Key == Qt::Key_Return || Key == Qt::Key_Enter) && Shift == Qt::NoModifier) {
+        Key = 0;
+        if (b_detalhe->isEnabled()) b_detalheClick(b_detalhe);
+        return;
+    }
     // Tab moves between the grid's columns; Ctrl+Tab leaves the grid for the next control and
     // Ctrl+Shift+Tab for the one before, as data grids do
     const bool adiante = Key == Qt::Key_Tab && Shift == Qt::ControlModifier;

@@ -355,6 +355,26 @@ TEST_F(Lista, DetalhesOpensAPendingTripInEditAndAClosedOneReadOnly)
     }
 }
 
+TEST_F(Lista, EnterOnARowOpensItsTrip)
+{
+    const std::int64_t p = viagem(kDia, false);
+    TF_FechamentoViagem& f = abre();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    busca(f, kDia);
+    db::TQuery& q = *f.Q_ViagemTransportadora;
+    ASSERT_TRUE(q.Locate(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"), QVariant::fromValue(p)));
+    bool aberta = false;
+    Script.WhenModal(QStringLiteral("F_FechamentoViagemDetalhe"), [&](TForm& form) {
+        aberta = true;
+        EXPECT_EQ(q.FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).AsInteger(), p);
+        Click(Find<TSpeedButton>(&form, QStringLiteral("B_Sair")));
+    });
+    f.cxGrid1DBTableView1->SetFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(q.State(), db::dsBrowse);
+}
+
 TEST_F(Lista, TheReportOptionsOpenModallyAndTheDetailSavesTheTripFromItsMenu)
 {
     viagem(kDia, false);
