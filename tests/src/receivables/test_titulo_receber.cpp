@@ -464,6 +464,27 @@ TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
     EXPECT_EQ(campo("VALOR").DisplayText(), u"5.010,25"_s);
 }
 
+// The original due date sends a new title's keyboard to the currency index, which comes before the
+// amounts, so that Enter from there goes through every amount box.
+TEST_F(Servico, EnterFromANewTitlesOriginalDueDateGoesThroughTheAmounts)
+{
+    novo([&](TForm&) {
+        detalhe->AdrockDBDateTimeEdit2->SetFocus();
+        QStringList caminho;
+        for (int i = 0; i < 7; ++i) {
+            vcl::testing::Press(Qt::Key_Return);
+            QWidget* w = QApplication::focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            caminho << (w ? w->objectName() : QString());
+        }
+        EXPECT_EQ(caminho, (QStringList{u"DBEdit13"_s, u"DBEdit4"_s, u"DBEdit5"_s, u"DBEdit6"_s, u"DBEdit7"_s,
+                                        u"DBDateEdit4"_s, u"DBEdit9"_s}));
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(detalhe->B_Sair);
+    });
+}
+
 // The detail by the keyboard: from the header too, Ctrl+Tab and Ctrl+PgDn show the next tab,
 // Ctrl+Shift+Tab and Ctrl+PgUp the one before; Alt+O goes to "Vencimento Original" and Alt+G saves.
 TEST_F(Servico, TheDetailIsWalkedAndSavedByTheKeyboard)
@@ -494,6 +515,17 @@ TEST_F(Servico, TheDetailIsWalkedAndSavedByTheKeyboard)
         QWidget* foco = QApplication::focusWidget();
         EXPECT_TRUE(foco && (foco == detalhe->AdrockDBDateTimeEdit2 ||
                              detalhe->AdrockDBDateTimeEdit2->isAncestorOf(foco)));
+        // Enter goes on through the amounts, one box after the other
+        QStringList caminho;
+        for (int i = 0; i < 6; ++i) {
+            vcl::testing::Press(Qt::Key_Return);
+            QWidget* w = QApplication::focusWidget();
+            while (w && w->objectName().isEmpty())
+                w = w->parentWidget();
+            caminho << (w ? w->objectName() : QString());
+        }
+        EXPECT_EQ(caminho, (QStringList{u"AdrockDBDateTimeEdit3"_s, u"DBEdit13"_s, u"DBEdit4"_s, u"DBEdit5"_s,
+                                        u"DBEdit6"_s, u"DBEdit7"_s}));
         digita(detalhe->DBEdit4, u"5.010,25"_s);
         Click(detalhe->B_Grava);
         // an accelerator clicks its button as the window system animates it, a moment later
