@@ -925,6 +925,21 @@ public:
         exec("SET search_path = " + searchPath_);
     }
 
+    // A connection made after the logon (the reading one, or one made again) is configured and takes
+    // the session's search path and settings; it is closed where that fails.
+    void speakAsTheSession(PGconn* c, bool reading)
+    {
+        try {
+            configure(c, reading);
+            execOn(c, "SET search_path = " + searchPath_);
+            for (const auto& [name, value] : settings_)
+                setting(c, name.c_str(), value);
+        } catch (...) {
+            PQfinish(c);
+            throw;
+        }
+    }
+
     // What every connection of the session speaks.
     void configure(PGconn* c, bool reading)
     {
@@ -1099,15 +1114,7 @@ public:
             if (c) PQfinish(c);
             throw e;
         }
-        try {
-            configure(c, true);
-            execOn(c, "SET search_path = " + searchPath_);
-            for (const auto& [name, value] : settings_)
-                setting(c, name.c_str(), value);
-        } catch (...) {
-            PQfinish(c);
-            throw;
-        }
+        speakAsTheSession(c, true);
         readerClock_.clear();
         reader_ = c;
         return c;
@@ -1416,15 +1423,7 @@ public:
             PQfinish(c);
             throw DatabaseError(3114, "not connected to ORACLE (" + why + ")");
         }
-        try {
-            configure(c, false);
-            execOn(c, "SET search_path = " + searchPath_);
-            for (const auto& [name, value] : settings_)
-                setting(c, name.c_str(), value);
-        } catch (...) {
-            PQfinish(c);
-            throw;
-        }
+        speakAsTheSession(c, false);
         PQfinish(conn_);
         conn_ = c;
         ++connections_;
