@@ -9,8 +9,10 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +146,28 @@ inline std::string pgFixture()
         return made.name;
     }();
     return name;
+}
+
+// Runs a check on the embedded file and, with a test server, on the shared server.
+inline void onBothEngines(const std::function<void(Session&, const char* engine)>& check)
+{
+    {
+        auto s = openFixture();
+        check(*s, "embedded");
+    }
+    if (pgFixture().empty()) return;
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    check(*s, "shared server");
+}
+
+// A parameterised case's test name, from its rule's text.
+template <class C> std::string ruleName(const ::testing::TestParamInfo<C>& info)
+{
+    std::string n;
+    for (const char* p = info.param.rule; *p; ++p)
+        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+    return n + "_" + std::to_string(info.index);
 }
 
 // Runs a rule's check on the shared server where it is listed as not kept there yet (`why`): its

@@ -62,10 +62,7 @@ inline void runCase(const Case& c, Session& session)
 
 inline std::string caseName(const ::testing::TestParamInfo<Case>& info)
 {
-    std::string n;
-    for (const char* p = info.param.rule; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n + "_" + std::to_string(info.index);
+    return ruleName(info);
 }
 
 } // namespace dbtest

@@ -69,14 +69,6 @@ TEST_P(BlocksOnPostgreSql, Rule)
     checkNotYet(notYet->second, [&] { runBlockCase(c, *s); });
 }
 
-std::string blockName(const ::testing::TestParamInfo<BlockCase>& info)
-{
-    std::string n;
-    for (const char* p = info.param.rule; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n + "_" + std::to_string(info.index);
-}
-
 const BlockCase kBlocks[] = {
     {"a NULL bind and NULL variables under IS NULL",
      "DECLARE v NUMBER; t VARCHAR2(10); d DATE; BEGIN IF :x IS NULL THEN :a := 'nulo'; ELSE :a := 'valor'; "
@@ -296,8 +288,8 @@ const BlockCase kBlocks[] = {
      nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, Blocks, ::testing::ValuesIn(kBlocks), blockName);
-INSTANTIATE_TEST_SUITE_P(Rules, BlocksOnPostgreSql, ::testing::ValuesIn(kBlocks), blockName);
+INSTANTIATE_TEST_SUITE_P(Rules, Blocks, ::testing::ValuesIn(kBlocks), ruleName<BlockCase>);
+INSTANTIATE_TEST_SUITE_P(Rules, BlocksOnPostgreSql, ::testing::ValuesIn(kBlocks), ruleName<BlockCase>);
 
 // Constructs that no statement of the system uses are refused by their name, before anything runs.
 TEST(BlockRefusals, ConstructsOutsideTheDialectAreNamed)

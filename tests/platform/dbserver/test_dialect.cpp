@@ -966,14 +966,6 @@ TEST_P(DialectWrites, Rule)
     EXPECT_EQ(rowsOf(*cur), c.rows);
 }
 
-std::string writeName(const ::testing::TestParamInfo<DmlCase>& info)
-{
-    std::string n;
-    for (const char* p = info.param.rule; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n + "_" + std::to_string(info.index);
-}
-
 const char* kParentsAndChildren =
     "CREATE TABLE NIMBO.PAI (ID NUMBER PRIMARY KEY, NOME VARCHAR2(10));\n"
     "CREATE TABLE NIMBO.FILHO (ID NUMBER PRIMARY KEY, PAI NUMBER,\n"
@@ -1126,7 +1118,7 @@ const DmlCase kWrites[] = {
      {{"[ab  x]"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rules, DialectWrites, ::testing::ValuesIn(kWrites), writeName);
+INSTANTIATE_TEST_SUITE_P(Rules, DialectWrites, ::testing::ValuesIn(kWrites), ruleName<DmlCase>);
 
 // Row triggers in the server's form: each is created by `setup` (a script, the trigger ended by a
 // line '/'), fired by `sql`, and what it wrote is read by `check`.
@@ -1266,7 +1258,7 @@ const DmlCase kTriggers[] = {
      {{"1"}}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Triggers, DialectWrites, ::testing::ValuesIn(kTriggers), writeName);
+INSTANTIATE_TEST_SUITE_P(Triggers, DialectWrites, ::testing::ValuesIn(kTriggers), ruleName<DmlCase>);
 
 TEST(DialectTriggers, ADroppedTriggerFiresNoMore)
 {

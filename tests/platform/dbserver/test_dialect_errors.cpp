@@ -297,15 +297,7 @@ TEST_P(BindWrites, OnPostgreSql)
     runBindWrite(GetParam(), *s);
 }
 
-std::string bindWriteName(const ::testing::TestParamInfo<BindWriteCase>& info)
-{
-    std::string n;
-    for (const char* p = info.param.rule; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Rules, BindWrites, ::testing::ValuesIn(kBindWrites), bindWriteName);
+INSTANTIATE_TEST_SUITE_P(Rules, BindWrites, ::testing::ValuesIn(kBindWrites), ruleName<BindWriteCase>);
 
 // A grid's query reads through a cursor of the shared server, declared with the binds' types as the
 // statement was prepared: a bind that only IS NULL reads is a text there too, inside a transaction

@@ -333,19 +333,6 @@ const Case kFunctionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Functions, Dialect, ::testing::ValuesIn(kFunctionCases), caseName);
 INSTANTIATE_TEST_SUITE_P(Functions, DialectOnPostgreSql, ::testing::ValuesIn(kFunctionCases), caseName);
 
-// Runs a check on the embedded file and, with a test server, on the shared server.
-void onBothEngines(const std::function<void(Session&, const char* engine)>& check)
-{
-    {
-        auto s = openFixture();
-        check(*s, "embedded");
-    }
-    if (pgFixture().empty()) return;
-    PgTestDatabase db(pgFixture());
-    auto s = openTestSession(db.url);
-    check(*s, "shared server");
-}
-
 TEST(DialectFunctions, NotNullColumnRefusesTextTrimmedToNothing)
 {
     onBothEngines([](Session& s, const char* engine) {

@@ -531,35 +531,15 @@ TEST_P(ScreenWrites, OnPostgreSql)
     runScreenWrite(GetParam(), *s);
 }
 
-std::string screenWriteName(const ::testing::TestParamInfo<ScreenWrite>& info)
-{
-    std::string n;
-    for (const char* p = info.param.rule; *p; ++p)
-        n += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
-    return n + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(ScreenStatements, ScreenWrites, ::testing::ValuesIn(kScreenWrites), screenWriteName);
-
-// Runs a check on the embedded file and, with a test server, on the shared server.
-void onEachEngine(const std::function<void(Session&, const char* engine)>& check)
-{
-    {
-        auto s = openFixture();
-        check(*s, "embedded");
-    }
-    if (pgFixture().empty()) return;
-    PgTestDatabase db(pgFixture());
-    auto s = openTestSession(db.url);
-    check(*s, "shared server");
-}
+INSTANTIATE_TEST_SUITE_P(ScreenStatements, ScreenWrites, ::testing::ValuesIn(kScreenWrites),
+                         ruleName<ScreenWrite>);
 
 // The screens read a routine of each row's key inside another function (the description of a
 // settled title cut to 40 characters, the invoices of an order cut to 100): a routine written in SQL
 // runs there on both engines, in a query of its own and beside a query in FROM.
 TEST(ScreenStatementRoutines, ARoutineOfEachRowInsideSubstr)
 {
-    onEachEngine([](Session& s, const char* engine) {
+    onBothEngines([](Session& s, const char* engine) {
         SCOPED_TRACE(engine);
         s.routines().addSqlFunction(
             "NIMBO_FIN.DESCRICAO_TITULO_RECEBER",
@@ -587,7 +567,7 @@ TEST(ScreenStatementRoutines, ARoutineOfEachRowInsideSubstr)
 // fields take their type from the values, not from a text column of the shared server's.
 TEST(ScreenStatementRoutines, ABindAloneInTheSelectListHasTheKindOfItsValue)
 {
-    onEachEngine([](Session& s, const char* engine) {
+    onBothEngines([](Session& s, const char* engine) {
         SCOPED_TRACE(engine);
         Binds b{{"X", Value(2.5)}, {"T", Value("texto")}};
         auto c = s.query("SELECT :X VALOR, :T TEXTO, :X + 1 FROM DUAL", b);
