@@ -19,6 +19,53 @@
 
 namespace slip {
 
+std::string DescricaoErroSistema(int codigo)
+{
+    switch (codigo) {
+    case 0:
+        return "o sistema não informou o motivo";
+    case ENOENT:
+        return "o arquivo ou a pasta não existe";
+    case EISDIR:
+        return "é uma pasta, não um arquivo";
+    case ENOTDIR:
+        return "uma parte do caminho não é uma pasta";
+    case EACCES:
+    case EPERM:
+        return "o usuário não tem permissão de acesso";
+    case EROFS:
+        return "o disco só permite leitura";
+    case ENOSPC:
+        return "não há espaço no disco";
+    case EDQUOT:
+        return "a cota de disco do usuário se esgotou";
+    case ENOMEM:
+        return "não há memória suficiente";
+    case EIO:
+        return "erro de leitura ou gravação no disco";
+    case ENAMETOOLONG:
+        return "o nome é longo demais";
+    case EMFILE:
+    case ENFILE:
+        return "há arquivos demais abertos";
+    case EBUSY:
+    case ETXTBSY:
+        return "o arquivo está em uso";
+    case EEXIST:
+        return "o arquivo já existe";
+    case EXDEV:
+        return "a pasta de destino fica em outro disco";
+    case ELOOP:
+        return "o caminho tem ligações simbólicas demais";
+    case EFBIG:
+        return "o arquivo é grande demais";
+    case EINVAL:
+        return "o nome ou a operação não é válido";
+    default:
+        return "erro do sistema número " + std::to_string(codigo);
+    }
+}
+
 // Memory for a file's bytes, taken from the system in one call: a return file of a hundred thousand
 // records is forty megabytes, which a text would fill with zeros and take page by page before the read
 // writes it. In large pages where the system has them, so that the read touches a few dozen pages
@@ -389,7 +436,7 @@ void verificarArquivo(const std::string& Nome)
     if (Nome.empty() || !std::filesystem::exists(caminho, ec))
         throw EslErro(Mensagem(msg::ArquivoNaoLocalizado, {Nome}));
     if (std::filesystem::is_directory(caminho, ec))
-        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(EISDIR)}));
+        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(EISDIR)}));
     if (!std::filesystem::is_regular_file(caminho, ec))
         throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, "não é um arquivo comum"}));
 }
@@ -416,7 +463,7 @@ std::size_t lerAte(int fd, const std::string& nome, char* p, std::size_t n)
     while (lido < n) {
         const ssize_t r = ::read(fd, p + lido, std::min(kPedaco, n - lido));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {nome, std::strerror(errno)}));
+        if (r < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {nome, DescricaoErroSistema(errno)}));
         if (r == 0) break;
         lido += static_cast<std::size_t>(r);
     }
@@ -443,10 +490,11 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
 {
     verificarArquivo(Nome);
     const int fd = ::open(Nome.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     const Descritor arquivo(fd);
     struct stat st = {};
-    if (::fstat(fd, &st) != 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (::fstat(fd, &st) != 0)
+        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     if (!S_ISREG(st.st_mode)) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, "não é um arquivo comum"}));
     const auto tamanho = static_cast<std::size_t>(st.st_size);
     if (tamanho == 0) return {};
@@ -457,7 +505,7 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
     std::size_t lido = lerAte(fd, Nome, inicio, std::min(tamanho, kInicio));
     verificarPrimeiraLinha({inicio, lido}, Nome);
     std::shared_ptr<Lido> bytes = Lido::Tomar(tamanho);
-    if (!bytes) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(ENOMEM)}));
+    if (!bytes) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(ENOMEM)}));
     std::memcpy(bytes->dados(), inicio, lido);
     if (lido == kInicio) lido += lerAte(fd, Nome, bytes->dados() + lido, tamanho - lido);
     if (lido < tamanho) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
@@ -481,7 +529,7 @@ std::string LerArquivo(const std::string& Nome)
 {
     verificarArquivo(Nome);
     std::ifstream f(std::filesystem::path(Nome), std::ios::binary);
-    if (!f) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (!f) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     std::string r;
     f.seekg(0, std::ios::end);
     const std::streamoff tamanho = f.tellg();
@@ -491,7 +539,7 @@ std::string LerArquivo(const std::string& Nome)
         f.read(r.data(), tamanho);
         r.resize(static_cast<std::size_t>(f.gcount()));
     }
-    if (f.bad()) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (f.bad()) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     return r;
 }
 
@@ -522,23 +570,23 @@ void TslArquivoGravado::falha(const std::string& motivo)
 void TslArquivoGravado::Escrever(std::string_view Texto)
 {
     if (!aberto_) {
-        if (nome_.empty()) falha(std::strerror(ENOENT));
+        if (nome_.empty()) falha(DescricaoErroSistema(ENOENT));
         f_.open(std::filesystem::path(temporario_), std::ios::binary | std::ios::trunc);
-        if (!f_) falha(std::strerror(errno));
+        if (!f_) falha(DescricaoErroSistema(errno));
         aberto_ = true;
     }
     f_.write(Texto.data(), static_cast<std::streamsize>(Texto.size()));
-    if (!f_) falha(std::strerror(errno));
+    if (!f_) falha(DescricaoErroSistema(errno));
 }
 
 void TslArquivoGravado::Confirmar()
 {
     if (!aberto_) Escrever({});
     f_.close();
-    if (!f_) falha(std::strerror(errno));
+    if (!f_) falha(DescricaoErroSistema(errno));
     std::error_code ec;
     std::filesystem::rename(temporario_, nome_, ec);
-    if (ec) falha(ec.message());
+    if (ec) falha(DescricaoErroSistema(ec.value()));
     confirmado_ = true;
 }
 

@@ -82,6 +82,9 @@ bool TextoAscii(std::string_view s);
 // The message "Arquivo retorno <name>, linha <n>: <what>" as an EslLinhaRetorno.
 [[noreturn]] void ErroLinhaRetorno(std::string_view NomeArquivo, int Linha, const std::string& Detalhe);
 
+// What a system error code (errno) means, in Portuguese, for the engine's file messages.
+std::string DescricaoErroSistema(int codigo);
+
 // The whole content of a file; raises EslErro when it cannot be read.
 std::string LerArquivo(const std::string& Nome);
 // A file written in pieces under a temporary name, which replaces the file Nome only when Confirmar

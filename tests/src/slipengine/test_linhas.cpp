@@ -13,7 +13,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace slip;
 
@@ -203,6 +205,39 @@ TEST(TslLinhas, OnlyRegularFilesAreRead)
               "Não foi possível ler o arquivo " + fila + ": não é um arquivo comum");
     EXPECT_EQ(apoio::erro([&] { TslLinhas::DoArquivo("/dev/zero"); }),
               "Não foi possível ler o arquivo /dev/zero: não é um arquivo comum");
+}
+
+// The engine's file errors are told in Portuguese, a folder given for a file among them.
+TEST(TslLinhas, FileErrorsAreToldInPortuguese)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string dir = pasta / "RETORNOS";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    TslCobranca retorno;
+    retorno.NomeArquivo = dir;
+    TslCobranca remessa, semPasta;
+    remessa.NomeArquivo = dir;
+    apoio::acrescentar(remessa, apoio::tituloCompleto("341"));
+    semPasta.NomeArquivo = pasta / "nao-ha/CB.REM";
+    apoio::acrescentar(semPasta, apoio::tituloCompleto("341"));
+    const std::pair<std::function<void()>, std::string> casos[] = {
+        {[&] { TslLinhas::DoArquivo(dir); },
+         "Não foi possível ler o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { retorno.LerRetorno(); },
+         "Não foi possível ler o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { LerArquivo(dir); }, "Não foi possível ler o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { remessa.GerarRemessa(); },
+         "Não foi possível gravar o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { semPasta.GerarRemessa(); },
+         "Não foi possível gravar o arquivo " + semPasta.NomeArquivo + ": o arquivo ou a pasta não existe"},
+    };
+    for (const auto& [f, mensagem] : casos)
+        EXPECT_EQ(apoio::erro(f), mensagem);
+    EXPECT_EQ(DescricaoErroSistema(EACCES), "o usuário não tem permissão de acesso");
+    EXPECT_EQ(DescricaoErroSistema(ENOSPC), "não há espaço no disco");
+    EXPECT_EQ(DescricaoErroSistema(4095), "erro do sistema número 4095");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_EQ(pasta.arquivos(), std::vector<std::string>{"RETORNOS"});
 }
 
 // A file whose first line holds control characters is refused at that line without the rest being read:
