@@ -89,6 +89,11 @@ inline constexpr std::string_view CarteiraNaoInformada =
 inline constexpr std::string_view CampoLivreNaoNumerico =
     "O campo livre \"%s\" do boleto do banco %s contém caracteres que não são dígitos";
 
+inline constexpr std::string_view EstadoInvalido =
+    "O estado \"%s\" não é válido: o estado do endereço é a sigla de duas letras (SP)";
+inline constexpr std::string_view CEPInvalido =
+    "O CEP \"%s\" não é válido: o CEP do endereço tem 8 dígitos, com ou sem o hífen (01310-100)";
+
 inline constexpr std::string_view ValorInteiroInvalido = "'%s' não é um valor inteiro válido";
 inline constexpr std::string_view DataInvalida = "%s não é uma data válida";
 inline constexpr std::string_view DataAnteriorBase =

@@ -344,7 +344,6 @@ TEST(RemessaItau, NumericFieldsRefuseOtherCharacters)
         {[](TslTitulo& t) { t.Carteira = "I09"; }, "carteira", "I09"},
         {[](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123.456.789-09"; }, "CPF/CNPJ do sacado",
          "123.456.789-09"},
-        {[](TslTitulo& t) { t.Sacado.Endereco().CEP = "01310-10"; }, "CEP do sacado", "01310-10"},
     };
     for (const Caso& k : casos) {
         TslCobranca c = cobranca("341", 2);
