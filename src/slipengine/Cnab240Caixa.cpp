@@ -155,8 +155,11 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             conta(g, 18, t.Cedente().ContaBancaria());
             const long long protesto = prazo(g, t, t.DataProtesto, "protesto", 99);
             const long long baixa = prazo(g, t, t.DataBaixa, "baixa", 999);
-            g.brancos(38, 9)
-                .d(47, 11, t.NossoNumero, "nosso número")
+            g.brancos(38, 9);
+            // A title whose slip the bank issues may leave its number to the bank; any other names
+            // its title by it.
+            if (t.EmissaoBoleto != ebBancoEmite) g.exigido(t.NossoNumero, "nosso número");
+            g.d(47, 11, t.NossoNumero, "nosso número")
                 .lit(58, "1")
                 .lit(59, "1")
                 .lit(60, "1")
@@ -206,6 +209,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .x(34, 40, t.Sacado.Nome)
             .x(74, 40, enderecoSacado(t, endereco))
             .x(114, 15, e.Bairro)
+            .exigido(e.CEP, "CEP do sacado")
             .de(129, 8, e.CEP, "CEP do sacado")
             .x(137, 15, e.Cidade)
             .xd(152, 2, e.Estado)
