@@ -943,6 +943,27 @@ TEST(LerRetorno, FromAFile)
     EXPECT_EQ(c.Titulos.Count(), 2);
 }
 
+// A return of megabytes, read from its file through a piece of one megabyte, gives every title from
+// its own line.
+TEST(LerRetorno, ALargeFileGivesEveryTitleFromItsLine)
+{
+    apoio::PastaTemporaria pasta;
+    auto l = retornoItau(6000);
+    for (int i = 1; i <= 6000; ++i)
+        l[static_cast<std::size_t>(i)].replace(62, 8, seq(i, 8));
+    TslCobranca c;
+    c.NomeArquivo = pasta / "GRANDE.RET";
+    {
+        std::ofstream f(c.NomeArquivo, std::ios::binary);
+        f << arquivo(l);
+    }
+    ASSERT_TRUE(c.LerRetorno());
+    ASSERT_EQ(c.Titulos.Count(), 6000);
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_EQ(c.Titulos[i].NossoNumero, seq(i + 1, 8)) << i;
+    EXPECT_EQ(c.NumeroArquivo, 25);
+}
+
 // The lines of a return file are the file as it was read: another program that cuts it short
 // afterwards changes nothing in them (they were once a mapping of the file, whose lost pages faulted).
 TEST(LerRetorno, AFileCutShortAfterItWasReadKeepsItsLines)
