@@ -329,6 +329,12 @@ TEST(CodigoBarra, ALetterInAnyFieldNamesTheFieldAndTheBank)
         }
     }
     EXPECT_GT(recusados, 27 * 3);
+    // The Julian date that bank 399 copies into the code of a title without registration.
+    TslTitulo t = apoio::titulo("399", {.CC = "1234567", .Reg = 0, .Jul = "14X3"});
+    EXPECT_EQ(
+        apoio::erro([&] { t.CodigoBarra(); }),
+        "O campo data juliana do título (Nosso número: 12345678 / Seu número: ) contém \"14X3\", que não é "
+        "um valor inteiro válido para o boleto do banco 399");
 }
 
 TEST(CodigoBarra, GeneralDigitIsNeverZero)
