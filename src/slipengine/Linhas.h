@@ -31,7 +31,7 @@ public:
 
     // The text that holds the lines. For lines added here, every line followed by CR LF: the file as
     // it is written (without the lines handed on); for lines read, the file's text with its own line
-    // ends.
+    // ends; empty for the lines of DoArquivoEmPedacos, whose text is the file's.
     std::string_view Texto() const;
 
     // From now on, whenever the text would pass Limite characters, the lines held are handed to
