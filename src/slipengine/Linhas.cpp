@@ -141,8 +141,6 @@ public:
     Janela(const Janela&) = delete;
     Janela& operator=(const Janela&) = delete;
 
-    const std::string& nome() const { return nome_; }
-    int fd() const { return fd_; }
     std::size_t tamanho() const { return tamanho_; }
     char* pedaco() { return pedaco_.get(); }
     std::size_t capacidade() const { return capacidade_; }
@@ -163,6 +161,7 @@ public:
     // Once split: the last bytes kept apart too, and the piece free for the lines between.
     void guardarPontas()
     {
+        conferir();
         const std::size_t n = std::min(tamanho_, kPontas);
         cauda_.resize(n);
         if (lerEm(fd_, nome_, cauda_.data(), n, tamanho_ - n) != n) alterado();
