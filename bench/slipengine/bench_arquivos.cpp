@@ -11,7 +11,9 @@
 // counter bytes_per_title is the heap that the titles of the read hold once it is done, divided by
 // their number; titles reports how many were read, and page_faults how many pages of memory the
 // read touched for the first time, which on a cold heap is most of what it costs. A CNAB 240 return
-// is read as one lot, which holds at most 49,999 titles: its file has nearly 100,000 records.
+// is read as one lot, which holds at most 49,999 titles: its file has nearly 100,000 records. The Itaú
+// read runs a second time with large pages refused to the process, which shows on any machine what
+// the first touch of each page costs where the system grants none.
 
 #include "src/slipengine/Datas.h"
 #include "src/slipengine/Linhas.h"
@@ -20,6 +22,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -283,6 +286,18 @@ void BM_LerRetornoCnab400Itau(benchmark::State& state)
 {
     retorno(state, retornoCnab400("341", kTitulos), kTitulos + 2);
 }
+// The same read where the system grants no large pages to the process (as many do not, by setting or
+// because their memory is fragmented): every page of memory that the read takes for the first time is
+// a fault of its own, which is where a read into fresh memory loses to one that reuses its buffer.
+void BM_LerRetornoCnab400ItauSemPaginasGrandes(benchmark::State& state)
+{
+    if (::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) != 0) {
+        state.SkipWithError("o sistema não deixa recusar as páginas grandes");
+        return;
+    }
+    retorno(state, retornoCnab400("341", kTitulos), kTitulos + 2);
+    ::prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+}
 void BM_LerRetornoCnab400Caixa(benchmark::State& state)
 {
     retorno(state, retornoCnab400("104", kTitulos), kTitulos + 2);
@@ -298,5 +313,6 @@ BENCHMARK(BM_GerarRemessaCnab400Itau)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GerarRemessaCnab400Caixa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GerarRemessaCnab240Caixa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LerRetornoCnab400Itau)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LerRetornoCnab400ItauSemPaginasGrandes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LerRetornoCnab400Caixa)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LerRetornoCnab240Caixa)->Unit(benchmark::kMillisecond);

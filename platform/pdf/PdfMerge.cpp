@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -264,12 +265,27 @@ int IPDFSplitMerge::GetNumberOfPages(const QString& strFileName)
 void IPDFSplitMerge::Split(const QString& strInFile, const QString& strOutFilePrefix)
 {
     auto src = open(strInFile);
-    int n = 0;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*src).getAllPages()) {
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(*src).getAllPages();
+    auto nameOf = [&](std::size_t i) {
+        return strOutFilePrefix + QString::number(i + 1) + QStringLiteral(".pdf");
+    };
+    // A page written over the input would lose the rest of it: the names are checked before any page
+    // is written, as the files they are (another spelling of the path, a symbolic or a hard link).
+    const std::filesystem::path input(QFile::encodeName(strInFile).toStdString());
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(input, QFile::encodeName(nameOf(i)).toStdString(), ec)) {
+            throw EPdfError(
+                QStringLiteral(
+                    "Não foi possível gravar o arquivo %1: é o próprio arquivo %2, que seria perdido")
+                    .arg(nameOf(i), strInFile));
+        }
+    }
+    for (std::size_t i = 0; i < pages.size(); ++i) {
         QPDF one;
         one.emptyPDF();
-        QPDFPageDocumentHelper(one).addPage(page, false);
-        const QString name = strOutFilePrefix + QString::number(++n) + QStringLiteral(".pdf");
+        QPDFPageDocumentHelper(one).addPage(pages[i], false);
+        const QString name = nameOf(i);
         try {
             const QByteArray file = QFile::encodeName(name);
             QPDFWriter w(one, file.constData());

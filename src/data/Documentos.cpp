@@ -21,6 +21,12 @@ bool isCapital(QChar c)
     return c >= QLatin1Char('A') && c <= QLatin1Char('Z');
 }
 
+// A lower-case ASCII letter as its capital; any other character as it stands.
+QChar capital(QChar c)
+{
+    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 'a' + 'A') : c;
+}
+
 // The values of a document's characters (code minus 48: "0" is 0, "A" is 17); empty when the text
 // holds anything but its punctuation and the characters the form admits. Letters are admitted
 // before position `lettersUpTo` only.
@@ -28,6 +34,7 @@ std::vector<int> valuesOf(const QString& s, std::size_t lettersUpTo)
 {
     std::vector<int> d;
     for (QChar c : s) {
+        c = capital(c);
         if (isDigit(c) || (isCapital(c) && d.size() < lettersUpTo)) {
             d.push_back(c.unicode() - '0');
         } else if (!isPunctuation(c)) {
@@ -57,7 +64,8 @@ int checkDigit(const std::vector<int>& d, std::size_t count, const std::vector<i
     return r < 2 ? 0 : 11 - r;
 }
 
-// The text under a mask in which each '#' takes the next character; any other length as it stands.
+// The text under a mask in which each '#' takes the next character, its letters as capitals; any
+// other length as it stands.
 QString underMask(const QString& text, const QString& mask, qsizetype characters)
 {
     const QString bare = DocumentoSemMascara(text);
@@ -67,7 +75,7 @@ QString underMask(const QString& text, const QString& mask, qsizetype characters
     QString out;
     qsizetype next = 0;
     for (QChar m : mask) {
-        out += m == QLatin1Char('#') ? bare.at(next++) : m;
+        out += m == QLatin1Char('#') ? capital(bare.at(next++)) : m;
     }
     return out;
 }

@@ -53,11 +53,13 @@ void TslBanco021::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
 {
     exigirConta(*this, t);
     // Account and digit together in 11 positions; what does not fit is refused rather than cut, which
-    // would give another account.
+    // would give another account. The digit is one character: a longer one ("0001") would push its
+    // zeros into the account.
     const std::string_view cta = conta(t).NumeroConta, dig = conta(t).DigitoConta;
+    exigirDigitoConta(*this, t, 1);
     Montador<23> k;
     k.noCodigoBarra();
-    k.conferir(dig, 11);
+    k.conferir(dig, 1);
     Montador<96> contaDigito;
     contaDigito.lit(cta);
     contaDigito.lit(dig);

@@ -66,6 +66,9 @@ void TslBanco399::MontarCampoLivre(const TslTitulo& t, TslCampoLivre& c) const
         c.campo(cb.NumeroConta, 6);
         c.lit(cb.DigitoConta);
     } else {
+        // The digit is copied as it stands: one of more than two characters would move the rest of
+        // the field.
+        exigirDigitoConta(*this, t, 2);
         c.campo(cb.NumeroConta, 5);
         c.lit(cb.DigitoConta);
     }

@@ -108,6 +108,16 @@ void TslBancoClasse::CampoLivre(const TslTitulo& ATitulo, TslCampoLivre& campo) 
         throw EslErro(Mensagem(msg::CampoExcedenteCodigoBarra,
                                {excedente.campo->nome, ATitulo.NossoNumero, ATitulo.SeuNumero,
                                 excedente.valor, std::to_string(excedente.largura), codigo_}));
+    // A field copied into the bar code without a check digit over it brings its letters along: the
+    // free field is refused naming that field, as a check digit's failure names it.
+    if (!campoSoDigitos(campo.view()))
+        for (std::size_t i = 0; i < excedente.vigiados.size(); ++i) {
+            const detail::Vigiado& v = excedente.vigiados[i];
+            if ((excedente.usados & (1u << i)) && !campoSoDigitos(Aparado(v.valor)))
+                throw EslConversao(
+                    Mensagem(msg::CampoNaoNumericoCodigoBarra,
+                             {v.nome, ATitulo.NossoNumero, ATitulo.SeuNumero, v.valor, codigo_}));
+        }
 }
 
 std::string TslBancoClasse::GetCampoLivreCodigoBarra(const TslTitulo& ATitulo) const

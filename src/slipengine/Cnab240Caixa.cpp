@@ -155,8 +155,11 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             conta(g, 18, t.Cedente().ContaBancaria());
             const long long protesto = prazo(g, t, t.DataProtesto, "protesto", 99);
             const long long baixa = prazo(g, t, t.DataBaixa, "baixa", 999);
-            g.brancos(38, 9)
-                .d(47, 11, t.NossoNumero, "nosso número")
+            g.brancos(38, 9);
+            // A title whose slip the bank issues may leave its number to the bank; any other names
+            // its title by it.
+            if (t.EmissaoBoleto != ebBancoEmite) g.exigido(t.NossoNumero, "nosso número");
+            g.d(47, 11, t.NossoNumero, "nosso número")
                 .lit(58, "1")
                 .lit(59, "1")
                 .lit(60, "1")
@@ -206,6 +209,7 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .x(34, 40, t.Sacado.Nome)
             .x(74, 40, enderecoSacado(t, endereco))
             .x(114, 15, e.Bairro)
+            .exigido(e.CEP, "CEP do sacado")
             .de(129, 8, e.CEP, "CEP do sacado")
             .x(137, 15, e.Cidade)
             .xd(152, 2, e.Estado)
@@ -357,8 +361,12 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
     TslTituloList titulos;
     // A segment T and a segment U for each title, between the lot header and the trailers.
     titulos.Reservar((n - 4) / 2);
-    // The title of the last segment T, while the next line may be its segment U.
-    TslTitulo* pendente = nullptr;
+    // Each title is its segment T followed at once by its segment U, and then by the bank's optional
+    // segments Y; a code out of this order is a damaged line, which skipped would lose a title's
+    // fields or make one up.
+    TslTitulo* pendente = nullptr; // the title of the segment T on the line before, awaiting its U
+    int linhaT = 0;
+    bool aposU = false; // the last segment was a title's U or a Y after it
     for (int i = 2; i < n - 2; ++i) {
         const Leitor l(c, r[i], i + 1, r.Ascii());
         verificarRegistro(l, r);
@@ -367,22 +375,28 @@ bool retornoCnab240Caixa(const TslBancoClasse&, TslCobranca& c, const TslLinhas&
         if (seq != i - 1)
             l.erro(Mensagem(msg::RegistroSequencia, {std::to_string(seq), std::to_string(i - 1)}));
         const char segmento = l.em(14);
+        if ((segmento < 'A' || segmento > 'Z') && (segmento < 'a' || segmento > 'z'))
+            l.erro(Mensagem(msg::RegistroSegmento, {l.texto(14, 1)}));
+        if (pendente && segmento != 'U')
+            l.erro(Mensagem(msg::RegistroSemSegmentoU, {l.texto(14, 1), std::to_string(linhaT)}));
         if (segmento == 'T') {
             pendente = &titulos.Novo();
+            linhaT = i + 1;
             lerT(l, b, *pendente);
             partilharCedente(titulos);
+            aposU = false;
         } else if (segmento == 'U') {
             if (!pendente) l.erro(std::string(msg::RegistroSegmentoU));
             lerU(l, *pendente);
             pendente = nullptr;
-        } else if (segmento < 'A' || segmento > 'Z') {
-            // A damaged code would drop a title, or the amounts of one, without a word.
-            l.erro(Mensagem(msg::RegistroSegmento, {l.texto(14, 1)}));
+            aposU = true;
+        } else if (segmento == 'Y') {
+            if (!aposU) l.erro(std::string(msg::RegistroSegmentoY));
         } else {
-            // Segments of other services (the bank's optional ones) carry no title fields.
-            pendente = nullptr;
+            l.erro(Mensagem(msg::RegistroSegmentoDesconhecido, {l.texto(14, 1)}));
         }
     }
+    if (pendente) trailerLote.erro(Mensagem(msg::RegistroLoteSemSegmentoU, {std::to_string(linhaT)}));
 
     const long long noLote = trailerLote.inteiro(18, 6, "quantidade de registros do lote");
     if (noLote != n - 2)

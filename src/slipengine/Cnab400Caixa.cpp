@@ -56,6 +56,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .brancos(34, 2)
             .lit(36, "00")
             .x(38, 25, t.SeuNumero)
+            .exigido(t.NossoNumero, "nosso número")
             .d(63, 10, t.NossoNumero, "nosso número");
         // The digit is computed once the nosso número is known to be made of digits.
         g.n(73, 1, t.CalcularDigitoNossoNumero(), "dígito do nosso número")
@@ -84,6 +85,7 @@ bool remessaCnab400Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
             .x(235, 40, t.Sacado.Nome)
             .x(275, 40, enderecoSacado(t, endereco))
             .x(315, 12, t.Sacado.Endereco().Bairro)
+            .exigido(t.Sacado.Endereco().CEP, "CEP do sacado")
             .de(327, 8, t.Sacado.Endereco().CEP, "CEP do sacado")
             .x(335, 15, t.Sacado.Endereco().Cidade)
             .xd(350, 2, t.Sacado.Endereco().Estado)

@@ -53,7 +53,8 @@ bool TslCobranca::GerarRemessa()
 bool TslCobranca::LerRetorno()
 {
     Titulos.Clear();
-    return lerLinhas(TslLinhas::DoArquivo(NomeArquivo));
+    // The lines are read once, in order: the file's bytes need not all be in memory at once.
+    return lerLinhas(TslLinhas::DoArquivoEmPedacos(NomeArquivo));
 }
 
 bool TslCobranca::LerConteudoRetorno(std::string Conteudo)

@@ -89,6 +89,11 @@ inline constexpr std::string_view CarteiraNaoInformada =
 inline constexpr std::string_view CampoLivreNaoNumerico =
     "O campo livre \"%s\" do boleto do banco %s contém caracteres que não são dígitos";
 
+inline constexpr std::string_view EstadoInvalido =
+    "O estado \"%s\" não é válido: o estado do endereço é a sigla de duas letras (SP)";
+inline constexpr std::string_view CEPInvalido =
+    "O CEP \"%s\" não é válido: o CEP do endereço tem 8 dígitos, com ou sem o hífen (01310-100)";
+
 inline constexpr std::string_view ValorInteiroInvalido = "'%s' não é um valor inteiro válido";
 inline constexpr std::string_view DataInvalida = "%s não é uma data válida";
 inline constexpr std::string_view DataAnteriorBase =
@@ -194,7 +199,17 @@ inline constexpr std::string_view RegistroDataInvalida =
 inline constexpr std::string_view RegistroSequencia = "o registro tem o número %s em vez de %s";
 inline constexpr std::string_view RegistroTipo = "registro do tipo \"%s\" onde se esperava %s";
 inline constexpr std::string_view RegistroOutroBanco = "o registro é do banco %s, e não do banco %s";
-inline constexpr std::string_view RegistroSegmentoU = "o segmento U não vem logo após um segmento T";
+inline constexpr std::string_view RegistroSegmentoU =
+    "o segmento U (posição 14) não vem logo após o segmento T do seu título";
+inline constexpr std::string_view RegistroSemSegmentoU =
+    "o código de segmento \"%s\" (posição 14) está onde se esperava o segmento U do título cujo segmento T "
+    "está na linha %s";
+inline constexpr std::string_view RegistroLoteSemSegmentoU =
+    "o lote termina aqui, sem o segmento U do título cujo segmento T está na linha %s";
+inline constexpr std::string_view RegistroSegmentoY =
+    "o segmento Y (posição 14) não vem após os segmentos T e U de um título";
+inline constexpr std::string_view RegistroSegmentoDesconhecido =
+    "o código de segmento \"%s\" (posição 14) não é o de um segmento de retorno de cobrança (T, U ou Y)";
 inline constexpr std::string_view RegistroSegmento =
     "o código de segmento \"%s\" (posição 14) não é uma letra";
 inline constexpr std::string_view RegistroContagem = "o %s conta %s registros, mas %s";

@@ -19,6 +19,53 @@
 
 namespace slip {
 
+std::string DescricaoErroSistema(int codigo)
+{
+    switch (codigo) {
+    case 0:
+        return "o sistema não informou o motivo";
+    case ENOENT:
+        return "o arquivo ou a pasta não existe";
+    case EISDIR:
+        return "é uma pasta, não um arquivo";
+    case ENOTDIR:
+        return "uma parte do caminho não é uma pasta";
+    case EACCES:
+    case EPERM:
+        return "o usuário não tem permissão de acesso";
+    case EROFS:
+        return "o disco só permite leitura";
+    case ENOSPC:
+        return "não há espaço no disco";
+    case EDQUOT:
+        return "a cota de disco do usuário se esgotou";
+    case ENOMEM:
+        return "não há memória suficiente";
+    case EIO:
+        return "erro de leitura ou gravação no disco";
+    case ENAMETOOLONG:
+        return "o nome é longo demais";
+    case EMFILE:
+    case ENFILE:
+        return "há arquivos demais abertos";
+    case EBUSY:
+    case ETXTBSY:
+        return "o arquivo está em uso";
+    case EEXIST:
+        return "o arquivo já existe";
+    case EXDEV:
+        return "a pasta de destino fica em outro disco";
+    case ELOOP:
+        return "o caminho tem ligações simbólicas demais";
+    case EFBIG:
+        return "o arquivo é grande demais";
+    case EINVAL:
+        return "o nome ou a operação não é válido";
+    default:
+        return "erro do sistema número " + std::to_string(codigo);
+    }
+}
+
 // Memory for a file's bytes, taken from the system in one call: a return file of a hundred thousand
 // records is forty megabytes, which a text would fill with zeros and take page by page before the read
 // writes it. In large pages where the system has them, so that the read touches a few dozen pages
@@ -53,6 +100,120 @@ private:
     std::size_t usados_ = 0;
 };
 
+namespace {
+
+// Reads n bytes at offset em into p, fewer only at the end of the file.
+std::size_t lerEm(int fd, const std::string& nome, char* p, std::size_t n, std::size_t em)
+{
+    std::size_t lido = 0;
+    while (lido < n) {
+        const ssize_t r = ::pread(fd, p + lido, n - lido, static_cast<off_t>(em + lido));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {nome, DescricaoErroSistema(errno)}));
+        if (r == 0) break;
+        lido += static_cast<std::size_t>(r);
+    }
+    return lido;
+}
+
+bool mesmoEstado(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+           a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ino == b.st_ino;
+}
+
+} // namespace
+
+// The open file, its first and last bytes, and one piece of memory that holds the bytes from inicio_
+// to fim_: the same piece through which the file was split.
+class TslLinhas::Janela
+{
+public:
+    static constexpr std::size_t kPedaco = std::size_t{1} << 20;
+    static constexpr std::size_t kPontas = 64 * 1024;
+
+    Janela(std::string nome, int fd, const struct stat& st)
+        : nome_(std::move(nome)), fd_(fd), estado_(st), tamanho_(static_cast<std::size_t>(st.st_size)),
+          pedaco_(new char[kPedaco]), capacidade_(kPedaco)
+    {
+    }
+    ~Janela() { ::close(fd_); }
+    Janela(const Janela&) = delete;
+    Janela& operator=(const Janela&) = delete;
+
+    std::size_t tamanho() const { return tamanho_; }
+    char* pedaco() { return pedaco_.get(); }
+    std::size_t capacidade() const { return capacidade_; }
+    // Room for n bytes in the piece, keeping the first guardar.
+    void crescer(std::size_t n, std::size_t guardar)
+    {
+        if (n <= capacidade_) return;
+        std::unique_ptr<char[]> maior(new char[n]);
+        std::memcpy(maior.get(), pedaco_.get(), guardar);
+        pedaco_ = std::move(maior);
+        capacidade_ = n;
+    }
+    // The first bytes of the file, kept apart from the piece.
+    void guardarInicio(std::string_view primeiros)
+    {
+        cabeca_.assign(primeiros.substr(0, std::min(primeiros.size(), kPontas)));
+    }
+    // Once split: the last bytes kept apart too, and the piece free for the lines between.
+    void guardarPontas()
+    {
+        conferir();
+        const std::size_t n = std::min(tamanho_, kPontas);
+        cauda_.resize(n);
+        if (lerEm(fd_, nome_, cauda_.data(), n, tamanho_ - n) != n) alterado();
+        inicio_ = fim_ = 0;
+    }
+
+    std::string_view linha(std::size_t a, std::size_t b)
+    {
+        if (b <= cabeca_.size()) return {cabeca_.data() + a, b - a};
+        if (a >= tamanho_ - cauda_.size()) return {cauda_.data() + (a - (tamanho_ - cauda_.size())), b - a};
+        if (a < inicio_ || b > fim_) carregar(a, b);
+        return {pedaco_.get() + (a - inicio_), b - a};
+    }
+
+    // The whole file, for lines added after the file's.
+    std::string tudo()
+    {
+        std::string r(tamanho_, '\0');
+        if (lerEm(fd_, nome_, r.data(), tamanho_, 0) != tamanho_) alterado();
+        return r;
+    }
+
+    [[noreturn]] void alterado() const { throw EslErro(Mensagem(msg::ArquivoAlterado, {nome_})); }
+    void conferir() const
+    {
+        struct stat st = {};
+        if (::fstat(fd_, &st) != 0 || !mesmoEstado(st, estado_)) alterado();
+    }
+
+private:
+    void carregar(std::size_t a, std::size_t b)
+    {
+        conferir();
+        const std::size_t n = std::min(std::max(kPedaco, b - a + 1), tamanho_ - a);
+        crescer(n, 0);
+        if (lerEm(fd_, nome_, pedaco_.get(), n, a) != n) alterado();
+        // The line still ends where the split found its end.
+        if (b < tamanho_ && b - a < n && pedaco_[b - a] != '\n' && pedaco_[b - a] != '\r') alterado();
+        inicio_ = a;
+        fim_ = a + n;
+    }
+
+    std::string nome_;
+    int fd_;
+    struct stat estado_;
+    std::size_t tamanho_;
+    std::unique_ptr<char[]> pedaco_;
+    std::size_t capacidade_;
+    std::string cabeca_, cauda_;
+    std::size_t inicio_ = 0, fim_ = 0;
+};
+
 std::string_view TslLinhas::Texto() const
 {
     return lido_ ? lido_->texto() : std::string_view(texto_);
@@ -63,6 +224,7 @@ std::string_view TslLinhas::operator[](int Index) const
     if (Index < static_cast<int>(descarregadas_) || Index >= Count())
         throw EslIndiceLista(Mensagem(msg::IndiceLista, {std::to_string(Index)}));
     const auto i = static_cast<std::size_t>(Index) - descarregadas_;
+    if (janela_) return janela_->linha(inicios_[i], fins_[i]);
     return Texto().substr(inicios_[i], fins_[i] - inicios_[i]);
 }
 
@@ -72,6 +234,10 @@ void TslLinhas::abrirEspaco(std::size_t tamanho)
     if (lido_) {
         texto_.assign(lido_->texto());
         lido_.reset();
+    }
+    if (janela_) {
+        texto_ = janela_->tudo();
+        janela_.reset();
     }
     if (descarga_ && !inicios_.empty() && texto_.size() + tamanho + 2 > limite_) {
         descarga_(texto_);
@@ -115,6 +281,7 @@ void TslLinhas::Clear()
 {
     texto_.clear();
     lido_.reset();
+    janela_.reset();
     inicios_.clear();
     fins_.clear();
     ultimaSemQuebra_ = false;
@@ -332,22 +499,30 @@ void TslLinhas::dividir(std::string_view NomeArquivo)
     ultimaSemQuebra_ = corpo == fim;
 
     const std::string_view s = t.substr(0, corpo);
-    std::size_t inicio = 0;
+    // The first line tells roughly how many follow.
+    const void* p = std::memchr(s.data(), '\n', s.size());
+    const std::size_t primeira =
+        p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
+    inicios_.reserve(s.size() / (primeira + 1) + 2);
+    fins_.reserve(inicios_.capacity());
     int numero = 1;
+    dividirTrecho(s, 0, false, numero, NomeArquivo);
+}
+
+void TslLinhas::dividirTrecho(std::string_view s, std::size_t base, bool terminado, int& numero,
+                              std::string_view NomeArquivo)
+{
+    std::size_t inicio = 0;
     auto linha = [&](std::size_t a, std::size_t b) {
-        inicios_.push_back(a);
-        fins_.push_back(b);
+        inicios_.push_back(base + a);
+        fins_.push_back(base + b);
     };
     for (;;) {
         const void* p = std::memchr(s.data() + inicio, '\n', s.size() - inicio);
         const std::size_t lf =
             p ? static_cast<std::size_t>(static_cast<const char*>(p) - s.data()) : s.size();
-        const std::size_t fimLinha = p && lf > inicio && s[lf - 1] == '\r' ? lf - 1 : lf;
-        // The first line tells roughly how many follow.
-        if (numero == 1) {
-            inicios_.reserve(s.size() / (lf - inicio + 1) + 2);
-            fins_.reserve(inicios_.capacity());
-        }
+        // A line ends at a LF, or at the end of a piece that a LF follows, without the CR before it.
+        const std::size_t fimLinha = (p || terminado) && lf > inicio && s[lf - 1] == '\r' ? lf - 1 : lf;
         std::size_t a = inicio;
         if (temControle(s.substr(inicio, fimLinha - inicio))) {
             for (std::size_t i = inicio; i < fimLinha; ++i) {
@@ -361,9 +536,9 @@ void TslLinhas::dividir(std::string_view NomeArquivo)
             }
         }
         linha(a, fimLinha);
+        ++numero;
         if (!p) break;
         inicio = lf + 1;
-        ++numero;
     }
 }
 
@@ -389,7 +564,7 @@ void verificarArquivo(const std::string& Nome)
     if (Nome.empty() || !std::filesystem::exists(caminho, ec))
         throw EslErro(Mensagem(msg::ArquivoNaoLocalizado, {Nome}));
     if (std::filesystem::is_directory(caminho, ec))
-        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(EISDIR)}));
+        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(EISDIR)}));
     if (!std::filesystem::is_regular_file(caminho, ec))
         throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, "não é um arquivo comum"}));
 }
@@ -416,7 +591,7 @@ std::size_t lerAte(int fd, const std::string& nome, char* p, std::size_t n)
     while (lido < n) {
         const ssize_t r = ::read(fd, p + lido, std::min(kPedaco, n - lido));
         if (r < 0 && errno == EINTR) continue;
-        if (r < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {nome, std::strerror(errno)}));
+        if (r < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {nome, DescricaoErroSistema(errno)}));
         if (r == 0) break;
         lido += static_cast<std::size_t>(r);
     }
@@ -443,10 +618,11 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
 {
     verificarArquivo(Nome);
     const int fd = ::open(Nome.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     const Descritor arquivo(fd);
     struct stat st = {};
-    if (::fstat(fd, &st) != 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (::fstat(fd, &st) != 0)
+        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     if (!S_ISREG(st.st_mode)) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, "não é um arquivo comum"}));
     const auto tamanho = static_cast<std::size_t>(st.st_size);
     if (tamanho == 0) return {};
@@ -457,7 +633,7 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
     std::size_t lido = lerAte(fd, Nome, inicio, std::min(tamanho, kInicio));
     verificarPrimeiraLinha({inicio, lido}, Nome);
     std::shared_ptr<Lido> bytes = Lido::Tomar(tamanho);
-    if (!bytes) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(ENOMEM)}));
+    if (!bytes) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(ENOMEM)}));
     std::memcpy(bytes->dados(), inicio, lido);
     if (lido == kInicio) lido += lerAte(fd, Nome, bytes->dados() + lido, tamanho - lido);
     if (lido < tamanho) throw EslErro(Mensagem(msg::ArquivoAlterado, {Nome}));
@@ -477,11 +653,95 @@ TslLinhas TslLinhas::DoArquivo(const std::string& Nome)
     return r;
 }
 
+TslLinhas TslLinhas::DoArquivoEmPedacos(const std::string& Nome)
+{
+    verificarArquivo(Nome);
+    const int fd = ::open(Nome.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int e = errno;
+        ::close(fd);
+        throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, S_ISREG(st.st_mode) ? DescricaoErroSistema(e)
+                                                                               : "não é um arquivo comum"}));
+    }
+    auto j = std::make_shared<Janela>(Nome, fd, st);
+    const std::size_t tamanho = j->tamanho();
+    if (tamanho == 0) return {};
+
+    TslLinhas r;
+    r.janela_ = j;
+    int numero = 1;
+    std::size_t base = 0;     // offset in the file of the piece's first byte
+    std::size_t guardado = 0; // bytes at the piece's start that a line which goes on left there
+    std::size_t lido = 0;     // bytes of the file read so far
+    for (;;) {
+        const std::size_t n = std::min(j->capacidade() - guardado, tamanho - lido);
+        const std::size_t veio = lerEm(fd, Nome, j->pedaco() + guardado, n, lido);
+        if (veio < n) j->alterado();
+        lido += veio;
+        const std::string_view pedaco(j->pedaco(), guardado + veio);
+        if (base == 0) {
+            // Another code page or bytes that are not text: read as the whole file.
+            if (pedaco.starts_with("\xEF\xBB\xBF") || pedaco.starts_with("\xFF\xFE") ||
+                pedaco.starts_with("\xFE\xFF"))
+                return DoArquivo(Nome);
+            verificarPrimeiraLinha(pedaco, Nome);
+            const std::size_t primeira = std::min(pedaco.find('\n'), pedaco.size());
+            r.inicios_.reserve(tamanho / (primeira + 1) + 2);
+            r.fins_.reserve(r.inicios_.capacity());
+        }
+        if (!TextoAscii(pedaco.substr(guardado))) return DoArquivo(Nome);
+        if (base == 0) j->guardarInicio(pedaco);
+        if (lido == tamanho) {
+            char mais;
+            if (lerEm(fd, Nome, &mais, 1, lido) != 0) j->alterado();
+            // The end of the file as DoConteudo takes it: a Ctrl-Z and the line breaks after the last
+            // line are not lines.
+            std::string_view resto = pedaco;
+            if (resto.ends_with('\x1A')) resto.remove_suffix(1);
+            const std::size_t comQuebras = resto.size();
+            while (!resto.empty() && (resto.back() == '\r' || resto.back() == '\n'))
+                resto.remove_suffix(1);
+            if (!resto.empty()) {
+                r.dividirTrecho(resto, base, false, numero, Nome);
+                r.ultimaSemQuebra_ = resto.size() == comQuebras;
+            } else {
+                while (!r.inicios_.empty() && r.inicios_.back() == r.fins_.back()) {
+                    r.inicios_.pop_back();
+                    r.fins_.pop_back();
+                }
+            }
+            break;
+        }
+        // The lines that end in this piece; the rest of the last one goes to the start of the next. A
+        // piece without a LF may end its lines with CRs, the last of which may be half of a CR LF.
+        std::size_t corte = pedaco.rfind('\n'), consumido = corte + 1;
+        if (corte == std::string_view::npos && pedaco.size() > 1) {
+            const std::size_t cr = pedaco.rfind('\r', pedaco.size() - 2);
+            if (cr != std::string_view::npos) corte = consumido = cr + 1;
+        }
+        if (corte == std::string_view::npos) {
+            // One line longer than the piece: the piece grows to hold it.
+            j->crescer(2 * j->capacidade(), pedaco.size());
+            guardado = pedaco.size();
+            continue;
+        }
+        r.dividirTrecho(pedaco.substr(0, corte), base, true, numero, Nome);
+        guardado = pedaco.size() - consumido;
+        std::memmove(j->pedaco(), j->pedaco() + consumido, guardado);
+        base += consumido;
+    }
+    if (r.inicios_.empty()) return {};
+    j->guardarPontas();
+    return r;
+}
+
 std::string LerArquivo(const std::string& Nome)
 {
     verificarArquivo(Nome);
     std::ifstream f(std::filesystem::path(Nome), std::ios::binary);
-    if (!f) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (!f) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     std::string r;
     f.seekg(0, std::ios::end);
     const std::streamoff tamanho = f.tellg();
@@ -491,7 +751,7 @@ std::string LerArquivo(const std::string& Nome)
         f.read(r.data(), tamanho);
         r.resize(static_cast<std::size_t>(f.gcount()));
     }
-    if (f.bad()) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, std::strerror(errno)}));
+    if (f.bad()) throw EslErro(Mensagem(msg::ArquivoNaoLido, {Nome, DescricaoErroSistema(errno)}));
     return r;
 }
 
@@ -522,23 +782,23 @@ void TslArquivoGravado::falha(const std::string& motivo)
 void TslArquivoGravado::Escrever(std::string_view Texto)
 {
     if (!aberto_) {
-        if (nome_.empty()) falha(std::strerror(ENOENT));
+        if (nome_.empty()) falha(DescricaoErroSistema(ENOENT));
         f_.open(std::filesystem::path(temporario_), std::ios::binary | std::ios::trunc);
-        if (!f_) falha(std::strerror(errno));
+        if (!f_) falha(DescricaoErroSistema(errno));
         aberto_ = true;
     }
     f_.write(Texto.data(), static_cast<std::streamsize>(Texto.size()));
-    if (!f_) falha(std::strerror(errno));
+    if (!f_) falha(DescricaoErroSistema(errno));
 }
 
 void TslArquivoGravado::Confirmar()
 {
     if (!aberto_) Escrever({});
     f_.close();
-    if (!f_) falha(std::strerror(errno));
+    if (!f_) falha(DescricaoErroSistema(errno));
     std::error_code ec;
     std::filesystem::rename(temporario_, nome_, ec);
-    if (ec) falha(ec.message());
+    if (ec) falha(DescricaoErroSistema(ec.value()));
     confirmado_ = true;
 }
 

@@ -31,7 +31,7 @@ public:
 
     // The text that holds the lines. For lines added here, every line followed by CR LF: the file as
     // it is written (without the lines handed on); for lines read, the file's text with its own line
-    // ends.
+    // ends; empty for the lines of DoArquivoEmPedacos, whose text is the file's.
     std::string_view Texto() const;
 
     // From now on, whenever the text would pass Limite characters, the lines held are handed to
@@ -56,17 +56,33 @@ public:
     // changes its size while it is read; a first line that DoConteudo refuses is refused before the
     // rest of the file is read.
     static TslLinhas DoArquivo(const std::string& Nome);
+    // The lines of the file Nome for one reading of them from the first to the last, without the
+    // file's bytes held in memory: a file of plain ASCII is split through one piece of a megabyte,
+    // and its lines are read again through that same piece as they are asked for (the first and last
+    // lines are kept apart), so that a return of forty megabytes takes no fresh memory for its bytes.
+    // A line of the middle of the file stays valid only until a line outside the piece is asked for.
+    // The file must stay as it is meanwhile: a change of its size or time raises EslErro, as
+    // DoArquivo does for a change during its read. Any other file is read as DoArquivo reads it.
+    static TslLinhas DoArquivoEmPedacos(const std::string& Nome);
 
 private:
+    // The piece through which DoArquivoEmPedacos reads, and the file it reads.
+    class Janela;
     // A file's bytes as read, in memory of their own taken at once (no copy into a text, no page
     // touched twice); the lines of a plain ASCII file are read there instead of in texto_.
     class Lido;
 
     void abrirEspaco(std::size_t tamanho);
     void dividir(std::string_view NomeArquivo);
+    // Splits s, the bytes of the text from offset base, into lines, the last one ended by the end of s
+    // (terminado: a LF came after it, so a CR before that end is its line break); numero is the number
+    // of the next line, and is the number after the last line on return.
+    void dividirTrecho(std::string_view s, std::size_t base, bool terminado, int& numero,
+                       std::string_view NomeArquivo);
 
     std::string texto_;
     std::shared_ptr<const Lido> lido_;
+    std::shared_ptr<Janela> janela_;
     std::vector<std::size_t> inicios_;
     std::vector<std::size_t> fins_;
     bool ultimaSemQuebra_ = false;
@@ -81,6 +97,9 @@ bool TextoAscii(std::string_view s);
 
 // The message "Arquivo retorno <name>, linha <n>: <what>" as an EslLinhaRetorno.
 [[noreturn]] void ErroLinhaRetorno(std::string_view NomeArquivo, int Linha, const std::string& Detalhe);
+
+// What a system error code (errno) means, in Portuguese, for the engine's file messages.
+std::string DescricaoErroSistema(int codigo);
 
 // The whole content of a file; raises EslErro when it cannot be read.
 std::string LerArquivo(const std::string& Nome);

@@ -21,7 +21,30 @@ TextoFixo<3> tresDigitos(std::string_view codigo)
     return r;
 }
 
+bool digitos(std::string_view s)
+{
+    return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 } // namespace
+
+std::string EstadoAceito(std::string_view s)
+{
+    const std::string_view t = Aparado(s);
+    const bool letras = std::all_of(t.begin(), t.end(),
+                                    [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); });
+    if (t.size() > 2 || !letras) throw EslErro(Mensagem(msg::EstadoInvalido, {s}));
+    return std::string(t);
+}
+
+std::string CEPAceito(std::string_view s)
+{
+    const std::string_view t = Aparado(s);
+    if (t.size() <= 8 && digitos(t)) return std::string(t);
+    if (t.size() == 9 && t[5] == '-' && digitos(t.substr(0, 5)) && digitos(t.substr(6)))
+        return std::string(t.substr(0, 5)) + std::string(t.substr(6));
+    throw EslErro(Mensagem(msg::CEPInvalido, {s}));
+}
 
 void TslEndereco::Assign(const TslEndereco& AEndereco)
 {

@@ -177,8 +177,15 @@ enum TTipoOcorrencia : std::uint8_t
     toRetornoOutrasOcorrencias,
 };
 
-using TEstado = TextoCurto<2>;
-using TCEP = TextoCurto<8>;
+// A state is the abbreviation of two letters ("SP", trimmed); a longer text or other characters are
+// refused with EslErro, never cut ("SPX" is not "SP").
+std::string EstadoAceito(std::string_view s);
+// A postal code is 8 digits, or 5 digits, a hyphen and 3 digits as typed ("01310-100", kept as
+// "01310100"); fewer digits are kept as they are (a code that lost its leading zero, which the slip
+// shows zero-filled). Anything else is refused with EslErro, never cut into another code.
+std::string CEPAceito(std::string_view s);
+using TEstado = TextoAceito<EstadoAceito>;
+using TCEP = TextoAceito<CEPAceito>;
 
 namespace detail {
 

@@ -18,4 +18,12 @@ char digitoBradesco(std::string_view x)
     return detail::caractere(11 - r);
 }
 
+void exigirDigitoConta(const TslBancoClasse& banco, const TslTitulo& t, std::size_t posicoes)
+{
+    const std::string_view dig = conta(t).DigitoConta;
+    if (ContarCaracteres(Aparado(dig)) <= posicoes) return;
+    throw EslErro(Mensagem(msg::CampoExcedenteCodigoBarra, {"dígito da conta", t.NossoNumero, t.SeuNumero,
+                                                            dig, std::to_string(posicoes), banco.Codigo()}));
+}
+
 } // namespace slip::regras

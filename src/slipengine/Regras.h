@@ -45,6 +45,10 @@ inline void exigirConvenio(const TslBancoClasse& b, const TslTitulo& t)
     exigir(b, t.Cedente().Convenio().CodigoConvenio, msg::ConvenioNaoInformado);
 }
 
+// Refuses an account digit of more characters than the bank's positions for it, leading zeros
+// included: a rule that copies the digit beside the account would move them into the account.
+void exigirDigitoConta(const TslBancoClasse& banco, const TslTitulo& t, std::size_t posicoes);
+
 // X:n, FormatarCampo(X, n, False, "0"), as a text (box formatting).
 inline std::string f(std::string_view x, int n)
 {

@@ -80,28 +80,29 @@ private:
     std::size_t n_ = 0;
 };
 
-// A text property that keeps at most N characters of what is written into it (state, postal code).
-template <std::size_t N> class TextoCurto
+// A text property that holds only what Aceitar accepts (state, postal code): Aceitar gives the text to
+// keep, or raises for one that the property cannot hold, which is never cut into another value.
+template <std::string (*Aceitar)(std::string_view)> class TextoAceito
 {
 public:
-    TextoCurto() = default;
-    TextoCurto(std::string_view s) : s_(PrimeirosCaracteres(s, N)) {}
-    TextoCurto(const char* s) : TextoCurto(std::string_view(s)) {}
-    TextoCurto(const std::string& s) : TextoCurto(std::string_view(s)) {}
-    TextoCurto& operator=(std::string_view s)
+    TextoAceito() = default;
+    TextoAceito(std::string_view s) : s_(Aceitar(s)) {}
+    TextoAceito(const char* s) : TextoAceito(std::string_view(s)) {}
+    TextoAceito(const std::string& s) : TextoAceito(std::string_view(s)) {}
+    TextoAceito& operator=(std::string_view s)
     {
-        s_.assign(PrimeirosCaracteres(s, N));
+        s_ = Aceitar(s);
         return *this;
     }
-    TextoCurto& operator=(const char* s) { return *this = std::string_view(s); }
-    TextoCurto& operator=(const std::string& s) { return *this = std::string_view(s); }
+    TextoAceito& operator=(const char* s) { return *this = std::string_view(s); }
+    TextoAceito& operator=(const std::string& s) { return *this = std::string_view(s); }
     operator std::string_view() const { return s_; }
     const std::string& str() const { return s_; }
-    friend bool operator==(const TextoCurto& a, std::string_view b) { return std::string_view(a.s_) == b; }
+    friend bool operator==(const TextoAceito& a, std::string_view b) { return std::string_view(a.s_) == b; }
     // Two texts of the same kind, without converting either (a quoted text still compares as a view).
     template <class T>
-    requires std::same_as<T, TextoCurto>
-    friend bool operator==(const TextoCurto& a, const T& b) { return a.s_ == b.s_; }
+    requires std::same_as<T, TextoAceito>
+    friend bool operator==(const TextoAceito& a, const T& b) { return a.s_ == b.s_; }
 
 private:
     std::string s_;

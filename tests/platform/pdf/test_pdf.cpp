@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <utility>
 
 namespace {
@@ -105,6 +107,57 @@ TEST(PdfMerge, AnOutputNamedLikeAnInputKeepsThatInputsPages)
     EXPECT_EQ(pdf::pageCount(a), 3);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+}
+
+// Split never writes a page over its input, however the prefix names it; the input keeps its pages and
+// no page file is written. A prefix beside the input splits as usual.
+TEST(PdfMerge, SplitRefusesAPrefixThatNamesItsInput)
+{
+    reporttest::ensureGuiApp();
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("lote1.pdf"));
+    writeSample(in, QStringLiteral("Lote"), 3);
+    const QString cwd = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(QFile::link(in, dir.filePath(QStringLiteral("atalho2.pdf"))));
+    ASSERT_EQ(::link(QFile::encodeName(in).constData(),
+                     QFile::encodeName(dir.filePath(QStringLiteral("duro3.pdf"))).constData()),
+              0);
+    const struct
+    {
+        QString input, prefix, page;
+    } cases[] = {
+        {in, dir.filePath(QStringLiteral("lote")), QStringLiteral("lote1.pdf")},
+        {in, QStringLiteral("lote"), QStringLiteral("lote1.pdf")},
+        {QStringLiteral("lote1.pdf"), QStringLiteral("./lote"), QStringLiteral("lote1.pdf")},
+        {in, dir.filePath(QStringLiteral("sub/../lote")), QStringLiteral("lote1.pdf")},
+        {in, dir.filePath(QStringLiteral("sub//..//./lote")), QStringLiteral("lote1.pdf")},
+        {in, dir.filePath(QStringLiteral("atalho")), QStringLiteral("atalho2.pdf")},
+        {in, dir.filePath(QStringLiteral("duro")), QStringLiteral("duro3.pdf")},
+    };
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files);
+    pdf::IPDFSplitMerge merger;
+    for (const auto& c : cases) {
+        SCOPED_TRACE((c.input + QLatin1Char(' ') + c.prefix).toStdString());
+        QString message;
+        try {
+            merger.Split(c.input, c.prefix);
+        } catch (const pdf::EPdfError& e) {
+            message = QString::fromUtf8(e.what());
+        }
+        EXPECT_TRUE(message.contains(c.page)) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("seria perdido"))) << message.toStdString();
+        EXPECT_EQ(pdf::pageCount(in), 3);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), before);
+    }
+    merger.Split(in, dir.filePath(QStringLiteral("sub/pagina")));
+    EXPECT_EQ(pdf::pageCount(in), 3);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_TRUE(textOf(dir.filePath(QStringLiteral("sub/pagina%1.pdf").arg(i)))
+                        .contains(QStringLiteral("Lote página %1").arg(i)));
+    }
+    QDir::setCurrent(cwd);
 }
 
 // Files of the report engine that show different texts in the same fonts merge into a file with

@@ -183,7 +183,10 @@ TEST(Documentos, CpfAndCnpj)
         {"12ABC34501DE35", false, true},
         {"12.ABC.345/01DE-36", false, false},
         {"12.ABC.345/01DE-3F", false, false},
-        {"12.abc.345/01de-35", false, false},
+        // lower-case letters are read as capitals, as the mask writes them
+        {"12.abc.345/01de-35", false, true},
+        {"12abC34501dE35", false, true},
+        {"12.abc.345/01de-36", false, false},
         {"12.ÀBC.345/01DE-35", false, false},
         {"1A.222.333/0001-81", false, false},
         {"AB.CDE.FGH/IJKL-80", false, true},
@@ -208,6 +211,8 @@ TEST(Documentos, MasksShowTheWholeDocumentOrLeaveItAsItStands)
         {"12ABC34501DE35", "12.ABC.345/01DE-35", "12ABC34501DE35"},
         {"11222333000181", "11.222.333/0001-81", "11222333000181"},
         {"12.ABC.345/01DE-35", "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+        {"12abc34501de35", "12.ABC.345/01DE-35", "12abc34501de35"},
+        {"12.abc.345/01de-35", "12.ABC.345/01DE-35", "12.abc.345/01de-35"},
         {"52998224725", "52998224725", "529.982.247-25"},
         // a length of neither form is not padded or cut into another number
         {"1122233300018", "1122233300018", "1122233300018"},
@@ -217,6 +222,9 @@ TEST(Documentos, MasksShowTheWholeDocumentOrLeaveItAsItStands)
     for (const auto& c : cases) {
         EXPECT_EQ(FormataCNPJ(QString::fromLatin1(c.in)), QString::fromLatin1(c.cnpj)) << c.in;
         EXPECT_EQ(FormataCPF(QString::fromLatin1(c.in)), QString::fromLatin1(c.cpf)) << c.in;
+        // what the mask shows is what the check reads
+        EXPECT_EQ(CNPJValido(FormataCNPJ(QString::fromLatin1(c.in))), CNPJValido(QString::fromLatin1(c.in)))
+            << c.in;
     }
     EXPECT_EQ(DocumentoSemMascara(QStringLiteral("12.ABC.345/01DE-35")), QStringLiteral("12ABC34501DE35"));
 }

@@ -627,14 +627,15 @@ TEST_F(Bancos, BadTitlesRaiseClearErrorsAndLeaveTheTitleUnchanged)
          },
          "O número da conta do beneficiário não foi informado para o boleto do banco 748"},
         {"653", [](TslTitulo& t) { t.Cedente().Convenio().CodigoEmpresaBanco = "AB12"; },
-         "O campo livre \"30000123456780000AB120000\" do boleto do banco 653 contém caracteres que não são "
-         "dígitos"},
+         "O campo código da empresa no banco do título (Nosso número: 12345678 / Seu número: ) contém "
+         "\"AB12\", que não é um valor inteiro válido para o boleto do banco 653"},
         {"399",
          [](TslTitulo& t) {
              t.Cedente().ContaBancaria().Boleto().BancoCorrespondente = "637";
              t.Cedente().ContaBancaria().DigitoConta = "123";
          },
-         "O campo livre do boleto do banco 399 tem 26 caracteres em vez de 25"},
+         "O campo dígito da conta do título (Nosso número: 12345678 / Seu número: ) contém \"123\", que não "
+         "cabe nas 2 posições do código de barras do banco 399"},
     };
     for (const auto& c : casos) {
         TslTitulo t = apoio::titulo(c.banco);

@@ -199,7 +199,10 @@ TEST(CodigoBarra, FieldsLongerThanTheirPositions)
         {"748", "código do beneficiário", 6, "123456", 5},
         {"748", "nosso número", 0, "123456789", 8},
         {"021", "conta", 4, "12345678901", 10},
-        {"021", "dígito da conta", 5, "123456789012", 11},
+        // bank 021 copies the digit beside the account: zeros before it would move into the account
+        {"021", "dígito da conta", 5, "12", 1},
+        {"021", "dígito da conta", 5, "0001", 1},
+        {"399", "dígito da conta", 5, "123", 2},
         {"453", "número do contrato", 12, "12345678", 7},
         {"653", "código da empresa no banco", 9, "123456789", 8},
         {"756", "parcela", 14, "1234", 3},
@@ -215,6 +218,26 @@ TEST(CodigoBarra, FieldsLongerThanTheirPositions)
                   std::string("O campo ") + c.campo + " do título (Nosso número: " + t.NossoNumero.str() +
                       " / Seu número: ) contém \"" + c.valor + "\", que não cabe nas " +
                       std::to_string(c.posicoes) + " posições do código de barras do banco " + c.banco);
+    }
+    // An account digit copied beside the account as it stands: bank 021's is one character, bank 399's
+    // with correspondent 637 at most two; "0001" would make 3236772-1 the account 32367720 with 001.
+    const struct
+    {
+        const char *banco, *corr, *cta, *dig;
+        int posicoes;
+    } digitos[] = {{"021", "", "3236772", "0001", 1},
+                   {"021", "", "3236772", "10", 1},
+                   {"399", "637", "12345", "123", 2},
+                   {"399", "637", "12345", "0001", 2}};
+    for (const auto& d : digitos) {
+        SCOPED_TRACE(std::string(d.banco) + " " + d.dig);
+        TslTitulo t = apoio::titulo(d.banco, {.Cta = d.cta, .DCta = d.dig, .Corr = d.corr});
+        EXPECT_EQ(apoio::erro([&] { t.CodigoBarra(); }),
+                  std::string("O campo dígito da conta do título (Nosso número: ") + t.NossoNumero.str() +
+                      " / Seu número: ) contém \"" + d.dig + "\", que não cabe nas " +
+                      std::to_string(d.posicoes) + " posições do código de barras do banco " + d.banco);
+        t.Cedente().ContaBancaria().DigitoConta = "1";
+        EXPECT_EQ(t.CodigoBarra().Codigo().size(), 44u);
     }
     // Agency 2345 of bank 341 with a leading zero is the same agency; 12345 is another.
     const std::string codigo(apoio::titulo("341", {.Ag = "2345"}).CodigoBarra().Codigo());
@@ -274,6 +297,44 @@ TEST(CodigoBarra, ConversionFailuresNameTheFieldAndTheBank)
     } catch (const EslConversao& e) {
         EXPECT_EQ(std::string(e.what()), esperado);
     }
+}
+
+// A letter in any field of any bank either changes nothing (the bank does not put the field in its
+// bar code) or is refused naming the field and the bank, whether a check digit reads the field or the
+// field is copied into the bar code as it stands.
+TEST(CodigoBarra, ALetterInAnyFieldNamesTheFieldAndTheBank)
+{
+    int recusados = 0;
+    for (const TslBancoClasse* banco : BancosRegistrados()) {
+        const std::string codigo(banco->Codigo());
+        const std::string base(tituloQueCabe(codigo).CodigoBarra().Codigo());
+        for (const Campo& campo : kCampos) {
+            SCOPED_TRACE(codigo + " " + campo.nome);
+            TslTitulo t = tituloQueCabe(codigo);
+            std::string valor = campo.ler(t);
+            if (valor.empty()) continue;
+            valor.back() = 'X';
+            campo.definir(t, valor);
+            try {
+                EXPECT_EQ(t.CodigoBarra().Codigo(), base);
+            } catch (const EslConversao& e) {
+                ++recusados;
+                EXPECT_EQ(std::string(e.what()),
+                          std::string("O campo ") + campo.nome + " do título (Nosso número: " +
+                              t.NossoNumero.str() + " / Seu número: ) contém \"" + valor +
+                              "\", que não é um valor inteiro válido para o boleto do banco " + codigo);
+            } catch (const EslErro& e) {
+                ADD_FAILURE() << e.what();
+            }
+        }
+    }
+    EXPECT_GT(recusados, 27 * 3);
+    // The Julian date that bank 399 copies into the code of a title without registration.
+    TslTitulo t = apoio::titulo("399", {.CC = "1234567", .Reg = 0, .Jul = "14X3"});
+    EXPECT_EQ(
+        apoio::erro([&] { t.CodigoBarra(); }),
+        "O campo data juliana do título (Nosso número: 12345678 / Seu número: ) contém \"14X3\", que não é "
+        "um valor inteiro válido para o boleto do banco 399");
 }
 
 TEST(CodigoBarra, GeneralDigitIsNeverZero)

@@ -13,7 +13,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 
 using namespace slip;
 
@@ -193,6 +196,104 @@ TEST(TslLinhas, ReadsAFileAsItsBytes)
     EXPECT_EQ(apoio::linhasDe(l), (std::vector<std::string>{"a", "b", "c"}));
 }
 
+// A file read in pieces gives the lines, the last line's break and the refusals that its bytes give
+// whole, whatever falls on the border of a piece: a line, its CR, its LF, a line longer than a piece.
+// Its lines are asked for in order, then again from the last to the first.
+TEST(TslLinhas, ReadsAFileInPiecesAsWhole)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string nome = pasta / "P.RET";
+    // Lines of 400 after a first one of k characters: with CR LF, k = 159 puts a CR and k = 158 a LF
+    // on the last byte of the first megabyte, k = 100 the middle of a line.
+    auto arquivo = [](std::size_t k, const std::string& quebra, int linhas, const std::string& fim) {
+        std::string r(k, 'H');
+        for (int i = 0; i < linhas; ++i)
+            r += quebra + std::string(400, static_cast<char>('A' + i % 26));
+        return r + fim;
+    };
+    std::vector<std::string> casos = {
+        "a\r\nb\r\n",
+        "a\r\nb",
+        "a\r\n\r\nb\r\n",
+        "a\r\nb\r\n\r\n\r\n",
+        "a\r\nb\r\n\x1A",
+        "\r\n\r\n",
+        "a\nbc\n",
+        "a\rbc\r",
+        "a\nb\r\nc\rd",
+        "a\r\n\nc\r\n",
+        "\n\nx",
+        "JOS\xC9\r\nx\n",
+        "\xEF\xBB\xBF"
+        "JOS\xC3\x89\n",
+        "x\r\na\x7F\r\n",
+        "",
+    };
+    for (const std::size_t k : {100, 158, 159})
+        for (const std::string fim : {"\r\n", "", "\r\n\r\n\x1A"})
+            casos.push_back(arquivo(k, "\r\n", 6000, fim));
+    casos.push_back(arquivo(100, "\n", 6000, "\n"));
+    casos.push_back(arquivo(100, "\r", 6000, "\r"));
+    casos.push_back(arquivo(3u << 20, "\r\n", 3, "\r\n"));
+    std::string controle = arquivo(100, "\r\n", 6000, "\r\n");
+    controle[(2u << 20) + 7] = '\t';
+    casos.push_back(controle);
+    for (const std::string& bytes : casos) {
+        SCOPED_TRACE(bytes.size() < 40 ? bytes : std::to_string(bytes.size()) + " bytes");
+        {
+            std::ofstream f(nome, std::ios::binary);
+            f << bytes;
+        }
+        std::string erroInteiro, erroPedacos;
+        std::optional<TslLinhas> esperado, lido;
+        try {
+            esperado = TslLinhas::DoConteudo(bytes, nome);
+        } catch (const EslErro& e) {
+            erroInteiro = e.what();
+        }
+        try {
+            lido = TslLinhas::DoArquivoEmPedacos(nome);
+        } catch (const EslErro& e) {
+            erroPedacos = e.what();
+        }
+        EXPECT_EQ(erroPedacos, erroInteiro);
+        if (!esperado || !lido) continue;
+        ASSERT_EQ(lido->Count(), esperado->Count());
+        EXPECT_EQ(lido->UltimaSemQuebra(), esperado->UltimaSemQuebra());
+        for (int i = 0; i < lido->Count(); ++i)
+            ASSERT_EQ((*lido)[i], (*esperado)[i]) << i;
+        for (int i = lido->Count() - 1; i >= 0; --i)
+            ASSERT_EQ((*lido)[i], (*esperado)[i]) << i;
+    }
+}
+
+// A file changed by another program between the split and the reading of its lines is refused.
+TEST(TslLinhas, AFileChangedWhileReadInPiecesIsRefused)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string nome = pasta / "MUDOU.RET";
+    std::string bytes;
+    for (int i = 0; i < 6000; ++i)
+        bytes += std::string(400, 'A') + "\r\n";
+    for (const bool encolher : {true, false}) {
+        {
+            std::ofstream f(nome, std::ios::binary);
+            f << bytes;
+        }
+        const TslLinhas l = TslLinhas::DoArquivoEmPedacos(nome);
+        if (encolher) {
+            ASSERT_EQ(::truncate(nome.c_str(), 402 * 5000), 0);
+        } else {
+            std::ofstream f(nome, std::ios::binary | std::ios::app);
+            f << "mais\r\n";
+        }
+        EXPECT_EQ(apoio::erro([&] { (void)l[3000]; }),
+                  "O arquivo " + nome +
+                      " foi alterado por outro programa durante a leitura; leia-o de novo quando ele estiver "
+                      "completo");
+    }
+}
+
 // What is not a regular file is refused before it is opened: reading a pipe would wait for a writer.
 TEST(TslLinhas, OnlyRegularFilesAreRead)
 {
@@ -203,6 +304,39 @@ TEST(TslLinhas, OnlyRegularFilesAreRead)
               "Não foi possível ler o arquivo " + fila + ": não é um arquivo comum");
     EXPECT_EQ(apoio::erro([&] { TslLinhas::DoArquivo("/dev/zero"); }),
               "Não foi possível ler o arquivo /dev/zero: não é um arquivo comum");
+}
+
+// The engine's file errors are told in Portuguese, a folder given for a file among them.
+TEST(TslLinhas, FileErrorsAreToldInPortuguese)
+{
+    apoio::PastaTemporaria pasta;
+    const std::string dir = pasta / "RETORNOS";
+    ASSERT_TRUE(std::filesystem::create_directory(dir));
+    TslCobranca retorno;
+    retorno.NomeArquivo = dir;
+    TslCobranca remessa, semPasta;
+    remessa.NomeArquivo = dir;
+    apoio::acrescentar(remessa, apoio::tituloCompleto("341"));
+    semPasta.NomeArquivo = pasta / "nao-ha/CB.REM";
+    apoio::acrescentar(semPasta, apoio::tituloCompleto("341"));
+    const std::pair<std::function<void()>, std::string> casos[] = {
+        {[&] { TslLinhas::DoArquivo(dir); },
+         "Não foi possível ler o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { retorno.LerRetorno(); },
+         "Não foi possível ler o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { LerArquivo(dir); }, "Não foi possível ler o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { remessa.GerarRemessa(); },
+         "Não foi possível gravar o arquivo " + dir + ": é uma pasta, não um arquivo"},
+        {[&] { semPasta.GerarRemessa(); },
+         "Não foi possível gravar o arquivo " + semPasta.NomeArquivo + ": o arquivo ou a pasta não existe"},
+    };
+    for (const auto& [f, mensagem] : casos)
+        EXPECT_EQ(apoio::erro(f), mensagem);
+    EXPECT_EQ(DescricaoErroSistema(EACCES), "o usuário não tem permissão de acesso");
+    EXPECT_EQ(DescricaoErroSistema(ENOSPC), "não há espaço no disco");
+    EXPECT_EQ(DescricaoErroSistema(4095), "erro do sistema número 4095");
+    EXPECT_TRUE(std::filesystem::is_directory(dir));
+    EXPECT_EQ(pasta.arquivos(), std::vector<std::string>{"RETORNOS"});
 }
 
 // A file whose first line holds control characters is refused at that line without the rest being read:

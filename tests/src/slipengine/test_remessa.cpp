@@ -344,7 +344,6 @@ TEST(RemessaItau, NumericFieldsRefuseOtherCharacters)
         {[](TslTitulo& t) { t.Carteira = "I09"; }, "carteira", "I09"},
         {[](TslTitulo& t) { t.Sacado.NumeroCPFCGC = "123.456.789-09"; }, "CPF/CNPJ do sacado",
          "123.456.789-09"},
-        {[](TslTitulo& t) { t.Sacado.Endereco().CEP = "01310-10"; }, "CEP do sacado", "01310-10"},
     };
     for (const Caso& k : casos) {
         TslCobranca c = cobranca("341", 2);
@@ -499,6 +498,13 @@ TEST(GerarRemessa, RequiredFieldsLeftEmptyAreRefusedByName)
         {[](TslTitulo& t) { t.Sacado.Nome = "  "; }, "nome do sacado"},
         {[](TslTitulo& t) { t.DataVencimento = 0; }, "data de vencimento"},
         {[](TslTitulo& t) { t.DataDocumento = 0; }, "data do documento"},
+        {[](TslTitulo& t) { t.Sacado.Endereco().CEP = " "; }, "CEP do sacado"},
+        {[](TslTitulo& t) { t.NossoNumero = ""; }, "nosso número"},
+        {[](TslTitulo& t) {
+             t.NossoNumero = " ";
+             t.EmissaoBoleto = ebBancoReemite;
+         },
+         "nosso número"},
     };
     for (const Layout& layout : kLayouts) {
         for (const Caso& k : casos) {
@@ -507,13 +513,27 @@ TEST(GerarRemessa, RequiredFieldsLeftEmptyAreRefusedByName)
             k.mudar(c.Titulos[0]);
             TslLinhas l;
             EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
-                      std::string("O campo ") + k.campo +
-                          " do título (Nosso número: 12345678 / Seu número: " + c.Titulos[0].SeuNumero.str() +
+                      std::string("O campo ") + k.campo + " do título (Nosso número: " +
+                          c.Titulos[0].NossoNumero.str() + " / Seu número: " + c.Titulos[0].SeuNumero.str() +
                           ") não foi informado: o arquivo remessa do banco " + layout.banco +
                           " não o aceita vazio");
             EXPECT_TRUE(l.Vazia());
         }
     }
+}
+
+// A CNAB 240 title whose slip the bank issues may leave the nosso número to the bank: its field goes
+// out as zeros.
+TEST(GerarRemessa, TheBankNumbersTheTitlesItIssues)
+{
+    TslCobranca c = cobranca("104", 2, laCNAB240);
+    c.Titulos[1].EmissaoBoleto = ebBancoEmite;
+    c.Titulos[1].NossoNumero = "";
+    const auto r = remessa(c);
+    EXPECT_EQ(campo(r[4], 14, 1), "P");
+    EXPECT_EQ(campo(r[4], 47, 11), z(11));
+    EXPECT_EQ(campo(r[4], 61, 2), "11");
+    EXPECT_EQ(campo(r[2], 47, 11), "00012345678");
 }
 
 // A two-digit year reads back from 1970 to 2069: 31/12/1899 written as "311299" would read as 2099.

@@ -523,8 +523,8 @@ TEST(RetornoCaixa240, ThreePairsGiveThreeTitles)
     EXPECT_EQ(cb.DigitoConta, "0");
 }
 
-// Segments other than T and U are passed over: the reader once looped on them for ever.
-TEST(RetornoCaixa240, OtherSegmentsAreSkipped)
+// Each title is its segment T followed by its U; the bank's optional segments Y may follow the U.
+TEST(RetornoCaixa240, SegmentsYAfterATitleAreSkipped)
 {
     std::vector<std::string> l{headerCaixa240(), loteCaixa240()};
     int n = 0;
@@ -534,17 +534,70 @@ TEST(RetornoCaixa240, OtherSegmentsAreSkipped)
     mais(Registro(240).em(1, "1040001300000Y 01"));
     mais(segmentoT(0, "09"));
     mais(segmentoU(0));
-    mais(Registro(240).em(1, "1040001300000P 01"));
     mais(Registro(240).em(1, "1040001300000Y 01"));
+    mais(Registro(240).em(1, "1040001300000Y 03"));
     mais(segmentoT(0, "25"));
+    mais(segmentoU(0));
     const TslCobranca c = ler(arquivo(fecharCaixa240(l)));
     ASSERT_EQ(c.Titulos.Count(), 3);
     EXPECT_EQ(c.Titulos[0].TipoOcorrencia, toRetornoRegistroConfirmado);
     EXPECT_EQ(c.Titulos[1].TipoOcorrencia, toRetornoBaixado);
-    // A segment T without its U keeps a new title's U fields.
     EXPECT_EQ(c.Titulos[2].TipoOcorrencia, toRetornoProtestado);
-    EXPECT_EQ(c.Titulos[2].DataCredito, 0);
-    EXPECT_EQ(c.Titulos[2].ValorMoraJuros, Currency());
+    EXPECT_EQ(c.Titulos[2].DataCredito, EncodeDate(2025, 5, 21));
+}
+
+// A damaged segment code in a file as a bank writes it (the Caixa file of nine titles, one T and U
+// pair each from line 3) is refused naming its line, never read as a title short of its U fields or as
+// a title that the bank never sent.
+TEST(RetornoCaixa240, DamagedSegmentCodesRefuseTheFile)
+{
+    const std::string original = apoio::conteudo(apoio::dadoCnab("laravel-caixa-cnab240.ret"));
+    const std::string p = "Arquivo retorno CB2005.RET, linha ";
+    // Line k (from 1) starts at (k - 1) * 242 in this file of CR LF lines; position 14 is 13 after.
+    auto segmento = [&](int linha, char codigo) {
+        std::string r = original;
+        r[static_cast<std::size_t>(linha - 1) * 242 + 13] = codigo;
+        return r;
+    };
+    auto sem = [&](int linha) {
+        std::string r = original;
+        r.erase(static_cast<std::size_t>(linha - 1) * 242, 242);
+        return r;
+    };
+    ASSERT_EQ(ler(original).Titulos.Count(), 9);
+    const struct
+    {
+        const char* nome;
+        std::string conteudo;
+        std::string mensagem;
+    } casos[] = {
+        {"U virou X", segmento(4, 'X'),
+         p + "4: o código de segmento \"X\" (posição 14) está onde se esperava o segmento U do título cujo "
+             "segmento T está na linha 3"},
+        {"U virou T", segmento(6, 'T'),
+         p + "6: o código de segmento \"T\" (posição 14) está onde se esperava o segmento U do título cujo "
+             "segmento T está na linha 5"},
+        {"U virou Y", segmento(8, 'Y'),
+         p + "8: o código de segmento \"Y\" (posição 14) está onde se esperava o segmento U do título cujo "
+             "segmento T está na linha 7"},
+        {"T virou U", segmento(5, 'U'),
+         p + "5: o segmento U (posição 14) não vem logo após o segmento T do seu título"},
+        {"T virou X", segmento(3, 'X'),
+         p + "3: o código de segmento \"X\" (posição 14) não é o de um segmento de retorno de cobrança (T, "
+             "U ou Y)"},
+        {"T virou Y", segmento(3, 'Y'),
+         p + "3: o segmento Y (posição 14) não vem após os segmentos T e U de um título"},
+        {"último U virou T", segmento(20, 'T'),
+         p + "20: o código de segmento \"T\" (posição 14) está onde se esperava o segmento U do título cujo "
+             "segmento T está na linha 19"},
+        {"minúscula", segmento(10, 'u'),
+         p + "10: o código de segmento \"u\" (posição 14) está onde se esperava o segmento U do título cujo "
+             "segmento T está na linha 9"},
+    };
+    for (const auto& k : casos)
+        EXPECT_EQ(erroLeitura(k.conteudo), k.mensagem) << k.nome;
+    // A line taken out shifts the record numbers, which are refused first.
+    EXPECT_EQ(erroLeitura(sem(4)), p + "4: o registro tem o número 3 em vez de 2");
 }
 
 TEST(RetornoCaixa240, OccurrenceTable)
@@ -758,8 +811,21 @@ TEST(RetornoInvalido, EachFaultNamesItsLine)
          p + "3: o código de segmento \" \" (posição 14) não é uma letra"},
         {"número do arquivo com branco no fim", caixa400, [](auto& l) { l[0].replace(389, 5, "0017 "); },
          p + "1: o campo número do arquivo (posições 390 a 394) contém \"0017 \", que não é um número"},
-        {"U órfão", caixa240, [](auto& l) { l[2].replace(13, 1, "Y"); },
-         p + "4: o segmento U não vem logo após um segmento T"},
+        {"U órfão", caixa240, [](auto& l) { l[2].replace(13, 1, "U"); },
+         p + "3: o segmento U (posição 14) não vem logo após o segmento T do seu título"},
+        {"Y antes do título", caixa240, [](auto& l) { l[2].replace(13, 1, "Y"); },
+         p + "3: o segmento Y (posição 14) não vem após os segmentos T e U de um título"},
+        {"T sem U no fim", caixa240,
+         [](auto& l) {
+             l.erase(l.begin() + 5);
+             l[4].replace(8, 5, "00003");
+             l[5].replace(17, 6, "000005");
+             l[6].replace(23, 6, "000007");
+         },
+         p + "6: o lote termina aqui, sem o segmento U do título cujo segmento T está na linha 5"},
+        {"outro segmento", caixa240, [](auto& l) { l[4].replace(13, 1, "P"); },
+         p + "5: o código de segmento \"P\" (posição 14) não é o de um segmento de retorno de cobrança (T, U "
+             "ou Y)"},
         {"segundo lote", caixa240, [](auto& l) { l[4].replace(7, 1, "1"); },
          p + "5: registro do tipo \"1\" onde se esperava um registro de detalhe (tipo 3); o arquivo tem mais "
              "de um "
@@ -875,6 +941,27 @@ TEST(LerRetorno, FromAFile)
     }
     EXPECT_TRUE(c.LerRetorno());
     EXPECT_EQ(c.Titulos.Count(), 2);
+}
+
+// A return of megabytes, read from its file through a piece of one megabyte, gives every title from
+// its own line.
+TEST(LerRetorno, ALargeFileGivesEveryTitleFromItsLine)
+{
+    apoio::PastaTemporaria pasta;
+    auto l = retornoItau(6000);
+    for (int i = 1; i <= 6000; ++i)
+        l[static_cast<std::size_t>(i)].replace(62, 8, seq(i, 8));
+    TslCobranca c;
+    c.NomeArquivo = pasta / "GRANDE.RET";
+    {
+        std::ofstream f(c.NomeArquivo, std::ios::binary);
+        f << arquivo(l);
+    }
+    ASSERT_TRUE(c.LerRetorno());
+    ASSERT_EQ(c.Titulos.Count(), 6000);
+    for (int i = 0; i < 6000; ++i)
+        ASSERT_EQ(c.Titulos[i].NossoNumero, seq(i + 1, 8)) << i;
+    EXPECT_EQ(c.NumeroArquivo, 25);
 }
 
 // The lines of a return file are the file as it was read: another program that cuts it short

@@ -1,4 +1,6 @@
 // Field formatting, mask formatting and the character-wise text helpers.
+#include "tests/support/slipengine/Apoio.h"
+
 #include "src/slipengine/Modelo.h"
 #include "src/slipengine/Texto.h"
 
@@ -100,13 +102,43 @@ TEST(Caracteres, CountAndCutByCharacterNotByte)
     EXPECT_EQ(Aparado("\t a b \n"), "a b");
 }
 
-TEST(TextoCurto, StateAndPostalCodeKeepTheirWidth)
+// A state or postal code that does not fit is refused as it was given, never cut into another one; a
+// postal code may carry its hyphen, and one that lost its leading zero is kept for the slip to fill.
+TEST(Endereco, StateAndPostalCodeAreTakenWholeOrRefused)
 {
-    TslEndereco e;
-    e.Estado = "São Paulo";
-    e.CEP = "123456789";
-    EXPECT_EQ(e.Estado.str(), "Sã");
-    EXPECT_EQ(e.CEP.str(), "12345678");
+    const std::pair<const char*, const char*> ceps[] = {
+        {"01310100", "01310100"}, {"01310-100", "01310100"}, {" 01310-100 ", "01310100"},
+        {"1310100", "1310100"},   {"0131", "0131"},          {"", ""},
+    };
+    for (const auto& [dado, guardado] : ceps) {
+        TslEndereco e;
+        e.CEP = dado;
+        EXPECT_EQ(e.CEP.str(), guardado) << dado;
+    }
+    const std::pair<const char*, const char*> estados[] = {
+        {"SP", "SP"}, {"sp", "sp"}, {" MG ", "MG"}, {"", ""}};
+    for (const auto& [dado, guardado] : estados) {
+        TslEndereco e;
+        e.Estado = dado;
+        EXPECT_EQ(e.Estado.str(), guardado) << dado;
+    }
+    for (const char* cep :
+         {"013101009", "01310-10", "01310-1000", "0131-0100", "01310_100", "0131O100", "01310100-"}) {
+        TslEndereco e;
+        e.CEP = "04538132";
+        EXPECT_EQ(apoio::erro([&] { e.CEP = cep; }),
+                  std::string("O CEP \"") + cep +
+                      "\" não é válido: o CEP do endereço tem 8 dígitos, com ou sem o hífen (01310-100)");
+        EXPECT_EQ(e.CEP.str(), "04538132") << cep;
+    }
+    for (const char* estado : {"SPX", "São Paulo", "S1", "Sã"}) {
+        TslEndereco e;
+        e.Estado = "RJ";
+        EXPECT_EQ(apoio::erro([&] { e.Estado = estado; }),
+                  std::string("O estado \"") + estado +
+                      "\" não é válido: o estado do endereço é a sigla de duas letras (SP)");
+        EXPECT_EQ(e.Estado.str(), "RJ") << estado;
+    }
 }
 
 // A field holds its text whole, inside the object or on the heap, through every copy, move and
