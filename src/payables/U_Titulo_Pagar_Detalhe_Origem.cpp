@@ -8,7 +8,6 @@
 #include "platform/vcl/Guard.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
-#include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 
@@ -265,7 +264,7 @@ void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*)
 {
     if (!b_exclui->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty() || !PermiteDistribuicao(2)) return;
     double resto = 0;
-    if (F_Titulo_Pagar->utiliza_devolucao != 0) {
+    if (lista_.Devolucao().utiliza_devolucao != 0) {
         // the return road deletes from the cached lines only: the deletion is written with the next
         // line the cost dialog saves, so what is left to split is counted from the cached lines
         Q_Custo_Titulo_Pagar->Delete();
