@@ -17,6 +17,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_DetailGrid2.h"
+#include "src/receivables/TituloReceberLista.h"
 
 #include <memory>
 
@@ -34,7 +35,8 @@ class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
-    explicit TF_Titulo_Receber_Novo_Detalhe(vcl::TComponent* owner);
+    // Bound for its life to the list that creates it, whose current title it edits.
+    TF_Titulo_Receber_Novo_Detalhe(vcl::TComponent* owner, TTituloReceberLista& lista);
     ~TF_Titulo_Receber_Novo_Detalhe() override;
 
     // toolbar
@@ -395,7 +397,9 @@ private:
     void buildDocumento();
     void buildAbas();
     void buildConsultas();
+    TTituloReceberLista& lista_;
     db::TQuery& Titulo() const;
+    db::TDataSource* fonteDoTitulo() const;
     db::TField& Campo(const QString& nome) const;
     bool Editando() const;
     void Reabre(db::TQuery* q, std::initializer_list<std::pair<const char*, QVariant>> parametros);
