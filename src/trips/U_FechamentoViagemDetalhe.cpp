@@ -1183,7 +1183,7 @@ void TF_FechamentoViagemDetalhe::SpeedButton3Click(QObject*)
     fretes->AdrockDateTimeEdit1->SetDate(r.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date());
     fretes->AdrockDateTimeEdit2->SetDate(r.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date());
     fretes->DBLookupComboBox1->SetKeyValue(r.FieldByName(u"CODIGO_EMPRESA"_s).Value());
-    auto* detalhe = Create<TF_Fretes_CTRC_Detalhe>(this);
+    auto* detalhe = Create<TF_Fretes_CTRC_Detalhe>(this, *fretes);
     struct LiberaDetalhe
     {
         TF_Fretes_CTRC_Detalhe* d;

@@ -742,7 +742,7 @@ void TF_Fretes_CTRC::Q_FretesBeforePost(db::TDataSet& q)
 
 void TF_Fretes_CTRC::B_NovoClick(QObject* Sender)
 {
-    auto* detalhe = new TF_Fretes_CTRC_Detalhe(this);
+    auto* detalhe = new TF_Fretes_CTRC_Detalhe(this, *this);
     struct Libera
     {
         TF_Fretes_CTRC_Detalhe* d;
