@@ -284,7 +284,8 @@ void TF_FechamentoViagem::FormCreate(QObject* Sender)
     TF_Consult_Form5::FormCreate(Sender);
     detalheAnterior_ = F_FechamentoViagemDetalhe;
     imprimirAnterior_ = F_FechamentoViagemImprimir;
-    F_FechamentoViagemDetalhe = Create<TF_FechamentoViagemDetalhe>(this);
+    F_FechamentoViagemDetalhe = Create<TF_FechamentoViagemDetalhe>(
+        this, TFechamentoViagemLista{Q_ViagemTransportadora, DS_ViagemTransportadora});
     F_FechamentoViagemDetalhe->DBEdit8->SetDataSource(DS_ViagemTransportadora);
     F_FechamentoViagemImprimir = Create<TF_FechamentoViagemImprimir>(this);
 }

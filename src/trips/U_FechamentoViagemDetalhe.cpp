@@ -11,7 +11,6 @@
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
-#include "src/trips/U_FechamentoViagem.h"
 #include "src/trips/U_FechamentoViagemDetalheDespesa.h"
 #include "src/trips/U_FechamentoViagemDetalheReceitas.h"
 #include "src/trips/U_Fretes_CTRC.h"
@@ -334,7 +333,8 @@ void estados(TF_AdiantamentoFornecedor& l, db::TQuery& m)
 
 } // namespace
 
-TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(TComponent* owner) : TF_DetailGrid5(owner)
+TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(TComponent* owner, const TFechamentoViagemLista& lista)
+    : TF_DetailGrid5(owner), Lista(lista)
 {
     // the item dialog made at creation binds to this dialog's item source
     F_FechamentoViagemDetalhe = this;
@@ -368,7 +368,7 @@ TF_FechamentoViagemDetalhe::~TF_FechamentoViagemDetalhe()
 
 db::TQuery& TF_FechamentoViagemDetalhe::Viagem() const
 {
-    if (F_FechamentoViagem) return *F_FechamentoViagem->Q_ViagemTransportadora;
+    if (Lista.Q_ViagemTransportadora) return *Lista.Q_ViagemTransportadora;
     return *MainTable;
 }
 
@@ -395,11 +395,7 @@ void TF_FechamentoViagemDetalhe::build()
     resize(1000, 660);
     buildConsultas();
 
-    db::TDataSource* ds = nullptr;
-    if (auto* lista = dynamic_cast<TF_FechamentoViagem*>(Owner()))
-        ds = lista->DS_ViagemTransportadora;
-    else if (F_FechamentoViagem)
-        ds = F_FechamentoViagem->DS_ViagemTransportadora;
+    db::TDataSource* ds = Lista.DS_ViagemTransportadora;
 
     ui::Lay(
         ClientArea,
