@@ -5,6 +5,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -636,9 +637,7 @@ void TF_Titulo_Pagar::FormCreate(QObject* Sender)
     v_origem = u"O"_s;
     vCapitalGiro = false;
     sql_titulo_pagar = Q_TituloPagar->SQL().join(QLatin1Char('\n'));
-    Q_BloqueiaAlteracaoTitulo->Close();
-    Q_BloqueiaAlteracaoTitulo->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(EmpresaAtual().toDouble());
-    Q_BloqueiaAlteracaoTitulo->Open();
+    ReabreConsulta(*Q_BloqueiaAlteracaoTitulo, {{u"CODIGO_EMPRESA"_s, EmpresaAtual().toDouble()}});
 }
 
 void TF_Titulo_Pagar::FormDestroy(QObject* Sender)
@@ -877,10 +876,7 @@ void TF_Titulo_Pagar::B_AlteraClick(QObject* Sender)
     TF_EntryGrid2::B_AlteraClick(Sender);
     if (!MainTable->Active() || MainTable->IsEmpty()) return;
     const bool marcado = Campo(u"EXISTE_APROVACAO"_s).AsFloat() > 0 || Campo(u"EXISTE_VISTO"_s).AsFloat() > 0;
-    Q_BloqueiaAlteracaoTitulo->Close();
-    Q_BloqueiaAlteracaoTitulo->ParamByName(u"CODIGO_EMPRESA"_s)
-        .SetAsFloat(Campo(u"CODIGO_EMPRESA"_s).AsFloat());
-    Q_BloqueiaAlteracaoTitulo->Open();
+    ReabreConsulta(*Q_BloqueiaAlteracaoTitulo, {{u"CODIGO_EMPRESA"_s, Campo(u"CODIGO_EMPRESA"_s).AsFloat()}});
     const bool permite = !Q_BloqueiaAlteracaoTitulo->IsEmpty() &&
                          Q_BloqueiaAlteracaoTitulo->FieldByName(u"ALTERA_TITULO_PAGAR"_s).AsInteger() != 0;
     if (!marcado || permite) {
@@ -1234,17 +1230,13 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::TDataSet& d)
             Recusa(u"Este contrato não pertence a este fornecedor !"_s, mtWarning);
     }
 
-    Q_Ocorrencias->Close();
-    Q_Ocorrencias->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(campo("SEQUENCIAL_TITULO_PAGAR").AsFloat());
-    Q_Ocorrencias->Open();
+    ReabreConsulta(*Q_Ocorrencias,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, campo("SEQUENCIAL_TITULO_PAGAR").AsFloat()}});
     const double abatimento = Q_Ocorrencias->FieldByName(u"ABATIMENTO"_s).AsFloat();
     if (campo("ABATIMENTO").AsFloat() != abatimento) campo("ABATIMENTO").SetAsFloat(abatimento);
 
     auto permitida = [this](double empresa) {
-        Q_ValidaEmpresa->Close();
-        Q_ValidaEmpresa->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(empresa);
-        Q_ValidaEmpresa->Open();
+        ReabreConsulta(*Q_ValidaEmpresa, {{u"CODIGO_EMPRESA"_s, empresa}});
         return Q_ValidaEmpresa->FieldByName(u"QTDE"_s).AsInteger() > 0;
     };
     if (!permitida(campo("CODIGO_EMPRESA").AsFloat()))

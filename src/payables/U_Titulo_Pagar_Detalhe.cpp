@@ -6,6 +6,7 @@
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Guard.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/ModoVisualizacao.h"
@@ -1096,14 +1097,10 @@ void TF_Titulo_Pagar_Detalhe::ReabreConversaoEAdiantamentos()
     const QVariant conversao =
         item->IsEmpty() ? QVariant() : item->FieldByName(u"SEQUENCIAL_CONVERSAO"_s).Value();
     for (db::TQuery* q : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
-        q->Close();
-        q->ParamByName(u"SEQUENCIAL_CONVERSAO"_s).SetValue(conversao);
-        q->Open();
+        ReabreConsulta(*q, {{u"SEQUENCIAL_CONVERSAO"_s, conversao}});
     }
     tbs_Conversao->SetTabVisible(!Q_ConversaoDestino->IsEmpty());
-    Q_TitulosAdiantamento->Close();
-    Q_TitulosAdiantamento->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
-    Q_TitulosAdiantamento->Open();
+    ReabreConsulta(*Q_TitulosAdiantamento, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
     tabTitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento->IsEmpty());
 }
 
@@ -1205,9 +1202,7 @@ void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
 
 void TF_Titulo_Pagar_Detalhe::ReabreTotal(double chave)
 {
-    Q_Total->Close();
-    Q_Total->ParamByName(u"CHAVE"_s).SetAsFloat(chave);
-    Q_Total->Open();
+    ReabreConsulta(*Q_Total, {{u"CHAVE"_s, chave}});
 }
 
 void TF_Titulo_Pagar_Detalhe::Gravar(db::TQuery& Query)
@@ -1265,10 +1260,8 @@ double TF_Titulo_Pagar_Detalhe::CalculaValorAtualizado()
 
 void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
 {
-    Q_ValorAtualizado->Close();
-    Q_ValorAtualizado->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-    Q_ValorAtualizado->Open();
+    ReabreConsulta(*Q_ValorAtualizado,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat()}});
     if (!Editando()) return;
     if (!Q_ValorAtualizado->IsEmpty())
         Campo(u"VALOR_ATUALIZADO"_s)
@@ -1584,9 +1577,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreDetalhes()
 {
     const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
     for (db::TQuery* q : {Q_Custo_Titulo_Pagar, Q_Total_Custo, Q_Titulo_Modalidade, Q_Total_Modalidade}) {
-        q->Close();
-        q->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
-        q->Open();
+        ReabreConsulta(*q, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
     }
 }
 
@@ -1639,9 +1630,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
     Q_Baixa->Open();
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
-    Q_ConfigNimbo->Close();
-    Q_ConfigNimbo->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
-    Q_ConfigNimbo->Open();
+    ReabreConsulta(*Q_ConfigNimbo, {{u"SEQUENCIAL"_s, chave}});
     Q_Resumo->Close();
     Q_Resumo->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
     for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"}) {
@@ -1676,9 +1665,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
                                                         DBDateEdit3, DBEdit7, DBEdit2, DBEdit4})
         c->SetColor(c->Enabled() ? clWindow : clBtnFace);
     DBDateEdit1->SetEnabled(lista_.habilitarDataEmissao(Titulo()));
-    Q_HistoricoCancelamento->Close();
-    Q_HistoricoCancelamento->ParamByName(u"SEQUENCIAL_TITULO"_s).SetAsFloat(chave);
-    Q_HistoricoCancelamento->Open();
+    ReabreConsulta(*Q_HistoricoCancelamento, {{u"SEQUENCIAL_TITULO"_s, chave}});
     if (FirstTabField && FirstTabField->isEnabled()) FirstTabField->setFocus();
 }
 
@@ -1796,10 +1783,8 @@ bool TF_Titulo_Pagar_Detalhe::PrazoMinimoAtendido()
     }
     if (minimo <= 0 || dias >= minimo || alterado) return true;
     // the destination of a conversion keeps the term the conversion gave it
-    Q_Conversao->Close();
-    Q_Conversao->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-    Q_Conversao->Open();
+    ReabreConsulta(*Q_Conversao,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat()}});
     if (!Q_Conversao->IsEmpty()) return true;
     MessageDlg(u"O prazo de vencimento deve ser maior que "_s + QString::number(minimo) + u" dias!"_s,
                mtInformation, {mbOK});

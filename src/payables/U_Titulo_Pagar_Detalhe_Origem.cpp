@@ -6,6 +6,7 @@
 #include "platform/db/Format.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Guard.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -214,10 +215,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterScroll(db::TDataSet&)
 
 void TF_Titulo_Pagar_Detalhe::ReabreTotalCusto()
 {
-    Q_Total_Custo->Close();
-    Q_Total_Custo->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-    Q_Total_Custo->Open();
+    ReabreConsulta(*Q_Total_Custo,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat()}});
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
@@ -255,9 +254,7 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     else
         bloco->ParamByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(Campo(u"DATA_VENCIMENTO"_s).AsDateTime());
     bloco->ExecSQL();
-    Q_Custo_Titulo_Pagar->Close();
-    Q_Custo_Titulo_Pagar->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
-    Q_Custo_Titulo_Pagar->Open();
+    ReabreConsulta(*Q_Custo_Titulo_Pagar, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
 }
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*)

@@ -7,6 +7,7 @@
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/banking/U_Titulo_Receber_Inconsistencias.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/receivables/RelatorioTituloReceber.h"
@@ -752,9 +753,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen(db::TDataSet& d)
         d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.0000"_s);
     if (detalhe_) {
         for (db::TQuery* q : {detalhe_->Q_Comissao, detalhe_->Q_HistCancelamentoBaixa}) {
-            q->Close();
-            q->ParamByName(u"SEQUENCIAL"_s).SetValue(d.FieldByName(u"CHAVE"_s).Value());
-            q->Open();
+            ReabreConsulta(*q, {{u"SEQUENCIAL"_s, d.FieldByName(u"CHAVE"_s).Value()}});
         }
     }
 }
@@ -978,11 +977,10 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(db::TDataSet& d)
     d.FieldByName(u"SEQUENCIAL_ESPECIE_TITULO"_s)
         .SetValue(BuscaCampo(u"NIMBO_FIN.ESPECIE_TITULO"_s, u"sequencial_especie_titulo"_s,
                              u"Codigo_especie"_s, QString(), d.FieldByName(u"CODIGO_ESPECIE"_s).Value()));
-    det->Q_Parametro->Close();
-    det->Q_Parametro->ParamByName(u"CODIGO_EMPRESA"_s)
-        .SetValue(det->DBEdit30->Text().trimmed().isEmpty() ? d.FieldByName(u"CODIGO_EMPRESA"_s).Value()
-                                                            : QVariant(det->DBEdit30->Text().trimmed()));
-    det->Q_Parametro->Open();
+    ReabreConsulta(*det->Q_Parametro,
+                   {{u"CODIGO_EMPRESA"_s, det->DBEdit30->Text().trimmed().isEmpty()
+                                              ? d.FieldByName(u"CODIGO_EMPRESA"_s).Value()
+                                              : QVariant(det->DBEdit30->Text().trimmed())}});
     if (inserindo && origem == u"F"_s) {
         MessageDlg(u"Não é possível incluir títulos com a Origem Faturamento!"_s, mtInformation, {mbOK});
         Abort();
@@ -1100,10 +1098,7 @@ VALUES
 
 void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, const QDate& Data, int GeraArquivo)
 {
-    Q_RelatorioTituloReceber->Close();
-    Q_RelatorioTituloReceber->ParamByName(u"CHAVE"_s).SetAsFloat(Chave);
-    Q_RelatorioTituloReceber->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(Data, QTime()));
-    Q_RelatorioTituloReceber->Open();
+    ReabreConsulta(*Q_RelatorioTituloReceber, {{u"CHAVE"_s, Chave}, {u"HOJE"_s, QDateTime(Data, QTime())}});
     if (Q_RelatorioTituloReceber->IsEmpty()) {
         if (GeraArquivo == 0) MessageDlg(u"Não Existe dados para ser impresso."_s, mtInformation, {mbOK});
         return;

@@ -4,6 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
@@ -1572,11 +1573,9 @@ void TF_FechamentoViagemDetalhe::Edit2Exit(QObject*)
 
 void TF_FechamentoViagemDetalhe::verifica_conta_contabil(double conta)
 {
-    Q_ContaContabil->Close();
-    Q_ContaContabil->ParamByName(u"CODIGO_EMPENHO"_s).SetAsFloat(conta);
-    Q_ContaContabil->ParamByName(u"CODIGO_EMPRESA"_s)
-        .SetValue(Viagem().FieldByName(u"CODIGO_EMPRESA"_s).Value());
-    Q_ContaContabil->Open();
+    ReabreConsulta(*Q_ContaContabil,
+                   {{u"CODIGO_EMPENHO"_s, conta},
+                    {u"CODIGO_EMPRESA"_s, Viagem().FieldByName(u"CODIGO_EMPRESA"_s).Value()}});
     const auto inteiro = [this](const char* c) {
         if (Q_ContaContabil->IsEmpty()) return qint64(0);
         db::TField& f = Q_ContaContabil->FieldByName(QString::fromLatin1(c));

@@ -5,6 +5,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/CalculoFrete.h"
@@ -897,9 +898,7 @@ void TF_Fretes_CTRC_Detalhe::FormCreate(QObject* Sender)
 
 void TF_Fretes_CTRC_Detalhe::ReabreNotas()
 {
-    Q_FreteCTRCNota->Close();
-    Q_FreteCTRCNota->ParamByName(QStringLiteral("ID_FRETE_CTRC")).SetValue(Campo("ID_FRETE_CTRC").Value());
-    Q_FreteCTRCNota->Open();
+    ReabreConsulta(*Q_FreteCTRCNota, {{QStringLiteral("ID_FRETE_CTRC"), Campo("ID_FRETE_CTRC").Value()}});
 }
 
 void TF_Fretes_CTRC_Detalhe::FormShow(QObject* Sender)
@@ -1070,10 +1069,9 @@ void TF_Fretes_CTRC_Detalhe::BuscaConsignatario()
 void TF_Fretes_CTRC_Detalhe::BuscaPropriedade(bool remetente)
 {
     db::TQuery& p = lista_.PropriedadeRural();
-    p.Close();
-    p.ParamByName(QStringLiteral("Propriedade"))
-        .SetValue(Campo(remetente ? "ID_PROPRIEDADE_REMETENTE" : "ID_PROPRIEDADE_DESTINATARIO").Value());
-    p.Open();
+    ReabreConsulta(p,
+                   {{QStringLiteral("Propriedade"),
+                     Campo(remetente ? "ID_PROPRIEDADE_REMETENTE" : "ID_PROPRIEDADE_DESTINATARIO").Value()}});
     if (p.IsEmpty()) return;
     auto v = [&p](const char* c) { return p.FieldByName(QString::fromLatin1(c)).AsString(); };
     if (remetente) {
@@ -1316,10 +1314,8 @@ void TF_Fretes_CTRC_Detalhe::DBNumEdit16Exit()
 
 void TF_Fretes_CTRC_Detalhe::SpeedButton2Click(QObject*)
 {
-    Q_ProdutosTransportados->Close();
-    Q_ProdutosTransportados->ParamByName(QStringLiteral("NOTA_SAIDA"))
-        .SetValue(Campo("NOTA_SAIDA_TRANSPORTADA").Value());
-    Q_ProdutosTransportados->Open();
+    ReabreConsulta(*Q_ProdutosTransportados,
+                   {{QStringLiteral("NOTA_SAIDA"), Campo("NOTA_SAIDA_TRANSPORTADA").Value()}});
     QString condicao;
     if (!Q_ProdutosTransportados->IsEmpty() && Campo("NOTA_PROPRIA").AsInteger() == 1) {
         const QString tipo = Q_ProdutosTransportados->Fields(0).AsString();
