@@ -10,6 +10,7 @@
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/receivables/C_AssistenteDevolucao.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
@@ -20,7 +21,6 @@ using namespace vcl;
 using namespace Qt::StringLiterals;
 
 TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe = nullptr;
-TF_DevolucaoMercadoriaAssistente* F_DevolucaoMercadoriaAssistente = nullptr;
 
 namespace {
 
@@ -48,7 +48,8 @@ TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
 
 bool TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao()
 {
-    return F_DevolucaoMercadoriaAssistente && F_DevolucaoMercadoriaAssistente->titulo_devolucao;
+    const TAssistenteDevolucao* assistente = AssistenteDevolucaoEmUso();
+    return assistente && assistente->titulo_devolucao;
 }
 
 db::TQuery& TF_Titulo_Receber_Novo_Detalhe::Titulo() const

@@ -5,9 +5,11 @@
 // one instance and opens it through the record protocol; other screens reach it only through the
 // list.
 //
-// Return-title mode: while the goods-return wizard named by F_DevolucaoMercadoriaAssistente has its
-// titulo_devolucao set, the save writes the title without a transaction of its own and the close
-// asks nothing; no such wizard exists in this system yet, so the dialog is in normal mode.
+// Return-title mode: while the goods-return wizard in use (F_DevolucaoMercadoriaAssistente, found
+// through C_AssistenteDevolucao.h) has its titulo_devolucao set, the save writes the title without
+// a transaction of its own and the close asks nothing; with no wizard, or the flag clear, the
+// dialog is in normal mode. It only reads the flag: it never creates a wizard of its own, whose
+// flag would be clear.
 
 #include "platform/db/DataSource.h"
 #include "platform/vcl/DBCtrls.h"
@@ -20,16 +22,6 @@
 #include "src/receivables/TituloReceberLista.h"
 
 #include <memory>
-
-// The goods-return wizard as this dialog sees it: the flag its receivable-title action sets.
-class TF_DevolucaoMercadoriaAssistente
-{
-public:
-    virtual ~TF_DevolucaoMercadoriaAssistente() = default;
-    bool titulo_devolucao = false;
-};
-// The wizard in use; none in this system yet.
-extern TF_DevolucaoMercadoriaAssistente* F_DevolucaoMercadoriaAssistente;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2
 {
