@@ -652,6 +652,23 @@ TEST_F(Servico, TheEmissionWindowTakesItsLastDayAndSparesAnAlteredTitle)
               1);
 }
 
+// Another screen's hidden list, with its own detail, comes and goes while this list stays: this
+// list's detail still edits and saves this list's row, and the list still drives its own detail.
+TEST_F(Servico, TheDetailStaysWithTheListThatMadeItWhileAnotherListComesAndGoes)
+{
+    Create<TF_Titulo_Receber_Novo>(Application)->Free();
+    altera(chaveDe("SUC-0112"), [&](TForm& f) {
+        EXPECT_EQ(&f, detalhe);
+        EXPECT_EQ(detalhe->DBEdit1->Text(), u"SUC-0112"_s);
+        EXPECT_EQ(detalhe->DBEdit1->DataSource(), lista->DS_Titulo_Receber);
+        campo("OBSERVACAO").SetAsString(u"outra lista"_s);
+        Click(detalhe->B_Grava);
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0112' "
+                    "AND OBSERVACAO = 'outra lista'"),
+              1);
+}
+
 TEST_F(Servico, ADueDateOnAWeekendIsSavedOnTheNextMonday)
 {
     novo([&](TForm&) {
