@@ -6,6 +6,7 @@ template <class... F> struct Cada : F...
 {
     using F::operator()...;
 };
+template <class... F> Cada(F...) -> Cada<F...>;
 
 } // namespace
 
