@@ -32,17 +32,18 @@ fv_layer(erp/schema "the ERP's tables, views and sequences" LINKS platform/dbser
 # The plug-in (src/README.md).
 fv_layer(src "the plug-in's shared object, exporting the entry points only" LINKS src/host)
 fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, LibLastError"
-  LINKS src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
+  LINKS src/returns src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
+fv_layer(src/returns "goods returns: the return wizard and its screens; it registers the wizard with the receivables' seam"
+  LINKS src/payables src/receivables src/forms/search src/forms/base src/data)
 fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables src/reports src/forms/search src/forms/base src/data)
 fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line; the supplier advances"
   LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data)
-fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs"
+fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam"
   LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report)
 fv_layer(src/banking "bank accounts and their movements, the bank register, slip production's nosso-número range check; the e-mail notifications' composer and queue; the slip inconsistency list"
   LINKS src/forms/search src/forms/base src/data platform/vcl platform/db platform/shell)
 fv_layer(src/banking/json "the JSON model, its text helpers and the column-to-JSON mapping entry"
   LINKS platform/vcl platform/db)
-fv_layer(src/returns "the banks' return files")
 fv_layer(src/reports "the listings, the preview and the export of reports"
   LINKS platform/report platform/vcl platform/xls src/forms/base platform/shell)
 fv_layer(src/forms/search "the search dialogs" LINKS src/forms/base src/data platform/vcl)

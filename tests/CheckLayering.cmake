@@ -10,7 +10,9 @@
 #   on to whoever links them (their public links): never of a folder that the one below links
 #   privately, nor of one that no target holds.
 # - the README of each part (src/, platform/, erp/, tests/support/) names every folder of it on the
-#   map, so that the maps people read stay the one the build keeps.
+#   map, so that the maps people read stay the one the build keeps;
+# - no detail of src/ (a unit U_<list>Detalhe... or U_<list>_Detalhe...) includes its list's header
+#   U_<list>.h: the list includes its detail and hands it a holder, so the two never form a circle.
 # Each kind of fault is first tried on a small tree, where the check must find it.
 
 cmake_minimum_required(VERSION 3.25)
@@ -194,11 +196,34 @@ function(_check_readmes out root)
   set(${out} ${_bad} PARENT_SCOPE)
 endfunction()
 
+# Appends to <out> one line for each detail of src/ that includes the header of its list.
+function(_check_details out root)
+  set(_bad "")
+  file(GLOB_RECURSE _files RELATIVE ${root} LIST_DIRECTORIES false ${root}/src/*.h ${root}/src/*.cpp)
+  foreach(_file IN LISTS _files)
+    get_filename_component(_name "${_file}" NAME_WE)
+    if(NOT _name MATCHES "^(U_.*[^_])_?Detalhe")
+      continue()
+    endif()
+    get_filename_component(_dir "${_file}" DIRECTORY)
+    set(_list "${_dir}/${CMAKE_MATCH_1}.h")
+    file(STRINGS ${root}/${_file} _lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(_line IN LISTS _lines)
+      _resolve(_inc ${root} ${_file} "${_line}")
+      if(_inc STREQUAL _list)
+        list(APPEND _bad "${_file}: includes ${_inc}, its list (a detail gets a holder from its list)")
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} ${_bad} PARENT_SCOPE)
+endfunction()
+
 function(_check out root)
   _check_links(_l)
   _check_includes(_i ${root})
   _check_readmes(_r ${root})
-  set(${out} ${_l} ${_i} ${_r} PARENT_SCOPE)
+  _check_details(_d ${root})
+  set(${out} ${_l} ${_i} ${_r} ${_d} PARENT_SCOPE)
 endfunction()
 
 # --- The check tried on small trees -----------------------------------------------------------------
@@ -296,6 +321,21 @@ _trial_reset()
 file(WRITE ${_trial}/platform/README.md "- `db/`: the client side\n")
 _trial("a folder the README of its part does not name"
   "platform/README.md: does not name `dbserver/`, a folder on the map")
+
+# A detail beside its list: including the list's header, in any form, closes the circle; including a
+# holder's header, or another list's, does not.
+_trial_reset()
+file(WRITE ${_trial}/src/data/U_Lista.h "#include \"src/data/U_Lista_Detalhe.h\"\n")
+file(WRITE ${_trial}/src/data/U_ListaOutra.h "#pragma once\n")
+file(WRITE ${_trial}/src/data/ListaSegura.h "#pragma once\n")
+file(WRITE ${_trial}/src/data/U_Lista_Detalhe.h "#include \"src/data/ListaSegura.h\"\n")
+file(WRITE ${_trial}/src/data/U_Lista_Detalhe_Linha.cpp "#include \"src/data/U_ListaOutra.h\"\n")
+file(WRITE ${_trial}/src/data/U_ListaDetalhe.cpp "#include \"U_Lista_Detalhe.h\"\n")
+_trial("nothing: details that include holders and other lists" "")
+file(APPEND ${_trial}/src/data/U_Lista_Detalhe_Linha.cpp "#include <src/data/U_Lista.h>\n")
+file(APPEND ${_trial}/src/data/U_ListaOutraDetalhe.cpp "#include \"U_ListaOutra.h\"\n")
+_trial("a detail including its list"
+  "src/data/U_ListaOutraDetalhe.cpp: includes src/data/U_ListaOutra.h, its list (a detail gets a holder from its list);src/data/U_Lista_Detalhe_Linha.cpp: includes src/data/U_Lista.h, its list (a detail gets a holder from its list)")
 
 file(REMOVE_RECURSE ${_trial})
 

@@ -165,7 +165,7 @@ void TF_Banco::FormCreate(QObject* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
     MainTable = Q_Banco;
-    F_Banco_Detalhe = Create<TF_Banco_Detalhe>(this);
+    F_Banco_Detalhe = Create<TF_Banco_Detalhe>(this, DS_Banco);
 }
 
 void TF_Banco::FormDestroy(QObject* Sender)

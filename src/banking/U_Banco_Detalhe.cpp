@@ -3,7 +3,6 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Types.h"
-#include "src/banking/U_Banco.h"
 #include "src/banking/U_Detalhe_Banco_Cheque.h"
 #include "src/data/FuncoesBanco.h"
 
@@ -12,9 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 
 TF_Banco_Detalhe* F_Banco_Detalhe = nullptr;
 
-TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* owner) : TF_DetailGrid2(owner)
+TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* owner, db::TDataSource* dsBanco)
+    : TF_DetailGrid2(owner), DS_Banco(dsBanco)
 {
-    if (auto* lista = dynamic_cast<TF_Banco*>(owner)) DS_Banco = lista->DS_Banco;
     build();
     OnCreate = [this](QObject* s) { FormCreate(s); };
     OnShow = [this](QObject* s) { FormShow(s); };

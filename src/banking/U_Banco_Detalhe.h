@@ -14,8 +14,8 @@ class TF_Banco_Detalhe : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
-    // The owner is the bank list, whose DS_Banco the controls show.
-    explicit TF_Banco_Detalhe(vcl::TComponent* owner);
+    // The bank list gives its DS_Banco, which the controls show.
+    TF_Banco_Detalhe(vcl::TComponent* owner, db::TDataSource* dsBanco);
 
     db::TDataSource* DS_Banco = nullptr;
 

@@ -3,6 +3,7 @@
 #include "platform/db/Format.h"
 #include "platform/shell/Shell.h"
 #include "platform/vcl/Builder.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 
@@ -294,10 +295,7 @@ void TF_Notify::gerenciarNotificacoes(double idTipoProcesso, const QString& tabe
     qryDestinatario->Close();
     qryDestinatario->Open();
 
-    qryRemetente->Close();
-    qryRemetente->ParamByName(u"ID_PROCESSO"_s).SetAsFloat(idProcesso);
-    qryRemetente->ParamByName(u"USUARIO"_s).SetAsString(UsuarioBanco().trimmed());
-    qryRemetente->Open();
+    ReabreConsulta(*qryRemetente, {{u"ID_PROCESSO"_s, idProcesso}, {u"USUARIO"_s, UsuarioBanco().trimmed()}});
     qryRemetente->First();
     cmbRemetente->SetKeyValue(
         qryRemetente->IsEmpty() ? QVariant() : qryRemetente->FieldByName(u"REMETENTE_DEFAULT"_s).Value());
@@ -312,9 +310,7 @@ void TF_Notify::alimentarGridDestinatario(const TListaEntidades& ListaEntidade)
     const bool tomaEnderecos = idProcesso == 1 || idProcesso == 2;
     for (int i = 0; i < ListaEntidade.Count(); ++i) {
         const TEntidade& e = *ListaEntidade.Objects(i);
-        qryEntidade->Close();
-        qryEntidade->ParamByName(u"ID_ENTIDADE"_s).SetAsFloat(numeroDe(e.idEntidade));
-        qryEntidade->Open();
+        ReabreConsulta(*qryEntidade, {{u"ID_ENTIDADE"_s, numeroDe(e.idEntidade)}});
         bool primeira = true;
         for (qryEntidade->First(); !qryEntidade->Eof(); qryEntidade->Next()) {
             const bool doTipo =

@@ -293,7 +293,8 @@ void TF_AdiantamentoFornecedor::AlinhaTotais()
 
 void TF_AdiantamentoFornecedor::FormCreate(QObject*)
 {
-    F_AdiantamentoFornecedorDetalhe = new TF_AdiantamentoFornecedorDetalhe(nullptr);
+    F_AdiantamentoFornecedorDetalhe =
+        new TF_AdiantamentoFornecedorDetalhe(nullptr, {MainTable, DS_MainTable});
 }
 
 void TF_AdiantamentoFornecedor::FormDestroy(QObject* Sender)

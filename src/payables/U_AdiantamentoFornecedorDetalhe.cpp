@@ -5,7 +5,6 @@
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
-#include "src/payables/U_AdiantamentoFornecedor.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
@@ -117,7 +116,9 @@ bool existe(const QString& sql, const QString& parametro, const QVariant& valor)
 
 } // namespace
 
-TF_AdiantamentoFornecedorDetalhe::TF_AdiantamentoFornecedorDetalhe(TComponent* owner) : TF_DetailGrid5(owner)
+TF_AdiantamentoFornecedorDetalhe::TF_AdiantamentoFornecedorDetalhe(TComponent* owner,
+                                                                   const TAdiantamentoFornecedorLista& lista)
+    : TF_DetailGrid5(owner), Lista(lista)
 {
     build();
     OnShow = [this](QObject* s) { FormShow(s); };
@@ -163,7 +164,7 @@ void TF_AdiantamentoFornecedorDetalhe::build()
     DS_TituloReceber->setObjectName(u"DS_TituloReceber"_s);
     DS_TituloReceber->SetDataSet(Q_TituloReceber);
 
-    db::TDataSource* ds = F_AdiantamentoFornecedor ? F_AdiantamentoFornecedor->DS_MainTable : nullptr;
+    db::TDataSource* ds = Lista.DS_MainTable;
     Panel1 = new TPanel(ClientArea, u"Panel1"_s);
     auto* g = new QGridLayout(Panel1);
     g->setContentsMargins(8, 8, 8, 8);
@@ -329,7 +330,7 @@ void TF_AdiantamentoFornecedorDetalhe::FormShow(QObject* Sender)
 {
     FirstTabField = DBEdit30;
     TF_DetailGrid5::FormShow(Sender);
-    MainTable = F_AdiantamentoFornecedor->MainTable;
+    MainTable = Lista.MainTable;
     AbreTitulos(idAdiantamento());
     const bool existente = MainTable->State() == db::dsEdit;
     const double valor = numeroDoCampo(MainTable->FieldByName(u"VALOR_ADIANTAMENTO"_s));

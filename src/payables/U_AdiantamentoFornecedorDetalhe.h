@@ -1,5 +1,5 @@
 #pragma once
-// The record dialog of one supplier advance, on the current row of the advance list's MainTable:
+// The record dialog of one supplier advance, on the current row of its advance list's MainTable:
 // its company, supplier, date, value and observation; the payable that pays it out, entered and
 // changed through a payables list created hidden as holder; and the receivable titles through
 // which the supplier pays it back, entered through the receivable service. An advance is saved
@@ -15,12 +15,22 @@
 #include <functional>
 #include <memory>
 
+// What the dialog reads of the advance list that creates it: the list's advances, whose current row
+// it edits, and their data source, which its controls bind to.
+struct TAdiantamentoFornecedorLista
+{
+    db::TQuery* MainTable = nullptr;
+    db::TDataSource* DS_MainTable = nullptr;
+};
+
 class TF_AdiantamentoFornecedorDetalhe : public TF_DetailGrid5
 {
     Q_OBJECT
 public:
-    explicit TF_AdiantamentoFornecedorDetalhe(vcl::TComponent* owner);
+    TF_AdiantamentoFornecedorDetalhe(vcl::TComponent* owner, const TAdiantamentoFornecedorLista& lista);
     ~TF_AdiantamentoFornecedorDetalhe() override;
+
+    const TAdiantamentoFornecedorLista Lista;
 
     db::TQuery* Q_TituloPagar;
     std::unique_ptr<db::TUpdateSQL> Upd_TituloPagar;

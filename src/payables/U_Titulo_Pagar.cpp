@@ -5,6 +5,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -630,23 +631,18 @@ void TF_Titulo_Pagar::Recusa(const QString& mensagem, TMsgDlgType tipo, QWidget*
 void TF_Titulo_Pagar::FormCreate(QObject* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
-    F_Titulo_Pagar_Detalhe = Create<TF_Titulo_Pagar_Detalhe>(this);
+    detalhe_ = Create<TF_Titulo_Pagar_Detalhe>(this, *this);
     MainTable = Q_TituloPagar;
-    F_Titulo_Pagar_Detalhe->MainTable = Q_TituloPagar;
+    detalhe_->MainTable = Q_TituloPagar;
     v_origem = u"O"_s;
     vCapitalGiro = false;
     sql_titulo_pagar = Q_TituloPagar->SQL().join(QLatin1Char('\n'));
-    Q_BloqueiaAlteracaoTitulo->Close();
-    Q_BloqueiaAlteracaoTitulo->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(EmpresaAtual().toDouble());
-    Q_BloqueiaAlteracaoTitulo->Open();
+    ReabreConsulta(*Q_BloqueiaAlteracaoTitulo, {{u"CODIGO_EMPRESA"_s, EmpresaAtual().toDouble()}});
 }
 
 void TF_Titulo_Pagar::FormDestroy(QObject* Sender)
 {
-    if (F_Titulo_Pagar_Detalhe && F_Titulo_Pagar_Detalhe->Owner() == this) {
-        F_Titulo_Pagar_Detalhe->Free();
-        F_Titulo_Pagar_Detalhe = nullptr;
-    }
+    if (detalhe_) detalhe_->Free();
     TF_EntryGrid2::FormDestroy(Sender);
 }
 
@@ -827,6 +823,21 @@ void TF_Titulo_Pagar::CheckBox2Click(QObject*)
     mudandoSituacao_ = false;
 }
 
+void TF_Titulo_Pagar::ReabreAbertos()
+{
+    Q_TituloPagar->Close();
+    Q_TituloPagar->ParamByName(u"CHAVE"_s).SetAsFloat(0);
+    Combo_Empresa->SetKeyValue(0);
+    CheckBox1->SetChecked(true);
+    CheckBox2->SetChecked(false);
+    CheckBox3->SetChecked(false);
+    Campo_Pesquisa->SetItemIndex(0);
+    Campo_PesquisaChange(this);
+    Operador_Pesquisa->SetItemIndex(0);
+    Word_Search->SetText(QString());
+    B_Pesquisa->Click();
+}
+
 void TF_Titulo_Pagar::Campo_PesquisaChange(QObject*)
 {
     const int i = Campo_Pesquisa->ItemIndex();
@@ -855,9 +866,9 @@ void TF_Titulo_Pagar::DBGrid1DrawColumnCell(TDBGrid& Sender, int Row, TColumn& C
 
 void TF_Titulo_Pagar::B_NovoClick(QObject*)
 {
-    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-    F_Titulo_Pagar_Detalhe->b_parcela->SetEnabled(true);
-    F_Titulo_Pagar_Detalhe->NovoRegistro(*MainTable);
+    detalhe_->AtivaOuDesativa = true;
+    detalhe_->b_parcela->SetEnabled(true);
+    detalhe_->NovoRegistro(*MainTable);
 }
 
 void TF_Titulo_Pagar::B_AlteraClick(QObject* Sender)
@@ -865,28 +876,25 @@ void TF_Titulo_Pagar::B_AlteraClick(QObject* Sender)
     TF_EntryGrid2::B_AlteraClick(Sender);
     if (!MainTable->Active() || MainTable->IsEmpty()) return;
     const bool marcado = Campo(u"EXISTE_APROVACAO"_s).AsFloat() > 0 || Campo(u"EXISTE_VISTO"_s).AsFloat() > 0;
-    Q_BloqueiaAlteracaoTitulo->Close();
-    Q_BloqueiaAlteracaoTitulo->ParamByName(u"CODIGO_EMPRESA"_s)
-        .SetAsFloat(Campo(u"CODIGO_EMPRESA"_s).AsFloat());
-    Q_BloqueiaAlteracaoTitulo->Open();
+    ReabreConsulta(*Q_BloqueiaAlteracaoTitulo, {{u"CODIGO_EMPRESA"_s, Campo(u"CODIGO_EMPRESA"_s).AsFloat()}});
     const bool permite = !Q_BloqueiaAlteracaoTitulo->IsEmpty() &&
                          Q_BloqueiaAlteracaoTitulo->FieldByName(u"ALTERA_TITULO_PAGAR"_s).AsInteger() != 0;
     if (!marcado || permite) {
-        F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-        F_Titulo_Pagar_Detalhe->b_parcela->SetEnabled(false);
-        F_Titulo_Pagar_Detalhe->AlteraRegistro(*MainTable);
+        detalhe_->AtivaOuDesativa = true;
+        detalhe_->b_parcela->SetEnabled(false);
+        detalhe_->AlteraRegistro(*MainTable);
     } else {
-        F_Titulo_Pagar_Detalhe->AtivaOuDesativa = false;
-        F_Titulo_Pagar_Detalhe->ShowModal();
+        detalhe_->AtivaOuDesativa = false;
+        detalhe_->ShowModal();
     }
-    F_Titulo_Pagar_Detalhe->ReabreTotal(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
+    detalhe_->ReabreTotal(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
 }
 
 void TF_Titulo_Pagar::B_ExcluiClick(QObject* Sender)
 {
     TF_EntryGrid2::B_ExcluiClick(Sender);
-    F_Titulo_Pagar_Detalhe->AtivaOuDesativa = true;
-    F_Titulo_Pagar_Detalhe->ExcluiRegistro(*MainTable);
+    detalhe_->AtivaOuDesativa = true;
+    detalhe_->ExcluiRegistro(*MainTable);
 }
 
 void TF_Titulo_Pagar::B_ReciboClick(QObject*)
@@ -1065,9 +1073,9 @@ bool TF_Titulo_Pagar::ValidaDataEmissao(db::TDataSet& dataSet)
                           mtWarning, {mbOK});
         return false;
     }
-    if (F_Titulo_Pagar_Detalhe) {
-        F_Titulo_Pagar_Detalhe->DBDateEdit1->SetEnabled(false);
-        F_Titulo_Pagar_Detalhe->DBDateEdit1->SetColor(clBtnFace);
+    if (detalhe_) {
+        detalhe_->DBDateEdit1->SetEnabled(false);
+        detalhe_->DBDateEdit1->SetColor(clBtnFace);
     }
     return true;
 }
@@ -1145,7 +1153,7 @@ void TF_Titulo_Pagar::Q_TituloPagarAfterInsert(db::TDataSet& d)
 void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::TDataSet& d)
 {
     auto campo = [&d](const char* n) -> db::TField& { return d.FieldByName(QString::fromLatin1(n)); };
-    TF_Titulo_Pagar_Detalhe* detalhe = F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe* detalhe = detalhe_;
     if (campo("MODALIDADE_PAGAMENTO").IsNull()) campo("MODALIDADE_PAGAMENTO").SetAsString(u"00"_s);
     if (campo("RAZAO_SOCIAL_FORNECEDOR").IsNull()) Recusa(u"Fornecedor inexistente ou inativo!"_s, mtError);
     campo("SEQUENCIAL_ESPECIE_TITULO")
@@ -1222,17 +1230,13 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::TDataSet& d)
             Recusa(u"Este contrato não pertence a este fornecedor !"_s, mtWarning);
     }
 
-    Q_Ocorrencias->Close();
-    Q_Ocorrencias->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(campo("SEQUENCIAL_TITULO_PAGAR").AsFloat());
-    Q_Ocorrencias->Open();
+    ReabreConsulta(*Q_Ocorrencias,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, campo("SEQUENCIAL_TITULO_PAGAR").AsFloat()}});
     const double abatimento = Q_Ocorrencias->FieldByName(u"ABATIMENTO"_s).AsFloat();
     if (campo("ABATIMENTO").AsFloat() != abatimento) campo("ABATIMENTO").SetAsFloat(abatimento);
 
     auto permitida = [this](double empresa) {
-        Q_ValidaEmpresa->Close();
-        Q_ValidaEmpresa->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(empresa);
-        Q_ValidaEmpresa->Open();
+        ReabreConsulta(*Q_ValidaEmpresa, {{u"CODIGO_EMPRESA"_s, empresa}});
         return Q_ValidaEmpresa->FieldByName(u"QTDE"_s).AsInteger() > 0;
     };
     if (!permitida(campo("CODIGO_EMPRESA").AsFloat()))
@@ -1289,7 +1293,7 @@ void TF_Titulo_Pagar::Q_TituloPagarBeforePost(db::TDataSet& d)
 
 void TF_Titulo_Pagar::AjustaOrigem()
 {
-    TF_Titulo_Pagar_Detalhe* detalhe = F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe* detalhe = detalhe_;
     if (!detalhe) return;
     // only a conversion locks the whole group; what the showing locked otherwise stays locked
     if (Campo(u"ORIGEM"_s).AsString() == u"O"_s)
@@ -1303,7 +1307,7 @@ void TF_Titulo_Pagar::AjustaOrigem()
 
 void TF_Titulo_Pagar::Q_TituloPagarAfterPost(db::TDataSet&)
 {
-    TF_Titulo_Pagar_Detalhe* detalhe = F_Titulo_Pagar_Detalhe;
+    TF_Titulo_Pagar_Detalhe* detalhe = detalhe_;
     if (!detalhe) return;
     detalhe->GeraCustoTituloPagar();
     if (BuscaConfiguracao(u"utiliza_replicacao_dados"_s).toInt() == 1 &&

@@ -15,10 +15,15 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_EntryGrid2.h"
+#include "src/payables/TituloPagarLista.h"
+
+#include <QPointer>
 
 #include <memory>
 
-class TF_Titulo_Pagar : public TF_EntryGrid2
+class TF_Titulo_Pagar_Detalhe;
+
+class TF_Titulo_Pagar : public TF_EntryGrid2, public TTituloPagarLista
 {
     Q_OBJECT
 public:
@@ -104,13 +109,23 @@ public:
     void Q_TituloPagarBeforeDelete(db::TDataSet& DataSet);
 
     // A new payable typed by hand whose issue date the user may choose, within DiasEmissaoAvulso days.
-    bool habilitarDataEmissao(db::TDataSet& dataSet);
+    bool habilitarDataEmissao(db::TDataSet& dataSet) override;
     bool ValidaDataEmissao(db::TDataSet& dataSet);
     void AjustaTipoDesconto();
     int DiasEmissaoAvulso();
     // The user sees only the payables he created: no employee row, or one that says so.
     bool SomenteTitulosDoUsuario();
     void AplicaOperadorPesquisa(const QString& bloco, const QString& operador);
+
+    db::TQuery& ConsultaTitulo() override { return *Q_TituloPagar; }
+    db::TDataSource& FonteTitulo() override { return *DS_TituloPagar; }
+    const db::TQuery& BloqueioAlteracao() const override { return *Q_BloqueiaAlteracaoTitulo; }
+    TDevolucaoPagar Devolucao() const override
+    {
+        return {utiliza_devolucao, v_EmpresaDevolucao, v_ClienteDevolucao, v_ValorDevolucao};
+    }
+    bool ListaNaTela() const override { return isVisible(); }
+    void ReabreAbertos() override;
 
 private:
     void build();
@@ -125,6 +140,8 @@ private:
     [[noreturn]] void Recusa(const QString& mensagem, vcl::TMsgDlgType tipo, QWidget* foco = nullptr);
     bool mudandoSituacao_ = false;
     bool buscando_ = false; // the list's own search or company choice opens the query
+    // The detail this list created, which its save rules read.
+    QPointer<TF_Titulo_Pagar_Detalhe> detalhe_;
 };
 
 extern TF_Titulo_Pagar* F_Titulo_Pagar;

@@ -6,6 +6,7 @@
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Guard.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/ModoVisualizacao.h"
@@ -13,7 +14,6 @@
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/RelatorioHistoricoPagamento.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
-#include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
 #include "src/reports/U_Preview.h"
@@ -132,7 +132,8 @@ QDate dataDe(db::TField& f)
 
 } // namespace
 
-TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* owner) : TF_DetailGrid2(owner)
+TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* owner, TTituloPagarLista& lista)
+    : TF_DetailGrid2(owner), lista_(lista)
 {
     build();
     OnCreate = [this](QObject* s) { FormCreate(s); };
@@ -161,7 +162,7 @@ void TF_Titulo_Pagar_Detalhe::build()
     resize(900, 600);
     F_Titulo_Pagar_Detalhe = this;
     buildConsultas();
-    db::TDataSource* ds = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr;
+    db::TDataSource* ds = &lista_.FonteTitulo();
 
     ui::Add(
         ToolBar1,
@@ -381,7 +382,7 @@ void TF_Titulo_Pagar_Detalhe::build()
 
 void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
 {
-    db::TDataSource* ds = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr;
+    db::TDataSource* ds = &lista_.FonteTitulo();
     auto valor = [ds](TAdrockDBCalcEdit*& e, const QString& nome, const QString& campo) {
         return ui::Make(e, nome).Width(110).Data(ds, campo);
     };
@@ -508,7 +509,7 @@ void TF_Titulo_Pagar_Detalhe::buildConsultas()
         // what is still open: the history's when it has rows, else the payable's updated value
         if (!DBText11) return;
         const bool vazio = d.IsEmpty();
-        DBText11->SetDataSource(vazio && F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : DSQ_Baixa);
+        DBText11->SetDataSource(vazio ? &lista_.FonteTitulo() : DSQ_Baixa);
         DBText11->SetDataField(vazio ? u"VALOR_ATUALIZADO"_s : u"VALOR_ABERTO"_s);
     };
     fonte(DSQ_Baixa, u"DSQ_Baixa"_s, Q_Baixa);
@@ -741,7 +742,7 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
     DS_Resumo->setObjectName(u"DS_Resumo"_s);
     DS_Resumo->SetDataSet(Q_Resumo);
 
-    db::TDataSource* ds = F_Titulo_Pagar ? F_Titulo_Pagar->DS_TituloPagar : nullptr;
+    db::TDataSource* ds = &lista_.FonteTitulo();
     auto valor = [](TDBText*& t, const QString& nome, db::TDataSource* fonte, const QString& campo) {
         return ui::Make(t, nome).Data(fonte, campo).MinWidth(100).Set([](TDBText& x) {
             x.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -893,8 +894,8 @@ void TF_Titulo_Pagar_Detalhe::b_imprimirClick(QObject*)
         Abort();
     }
     if (!relatorio_)
-        relatorio_ = std::make_unique<TRelatorioHistoricoPagamento>(
-            *DSQ_Baixa, *F_Titulo_Pagar->DS_TituloPagar, *DS_Resumo);
+        relatorio_ =
+            std::make_unique<TRelatorioHistoricoPagamento>(*DSQ_Baixa, lista_.FonteTitulo(), *DS_Resumo);
     TRelatorioHistoricoPagamento& r = *relatorio_;
     r.logoCarregado = false;
     // the summary's rows as the screen shows them
@@ -1096,14 +1097,10 @@ void TF_Titulo_Pagar_Detalhe::ReabreConversaoEAdiantamentos()
     const QVariant conversao =
         item->IsEmpty() ? QVariant() : item->FieldByName(u"SEQUENCIAL_CONVERSAO"_s).Value();
     for (db::TQuery* q : {Q_ConversaoOrigem, Q_ConversaoDestino}) {
-        q->Close();
-        q->ParamByName(u"SEQUENCIAL_CONVERSAO"_s).SetValue(conversao);
-        q->Open();
+        ReabreConsulta(*q, {{u"SEQUENCIAL_CONVERSAO"_s, conversao}});
     }
     tbs_Conversao->SetTabVisible(!Q_ConversaoDestino->IsEmpty());
-    Q_TitulosAdiantamento->Close();
-    Q_TitulosAdiantamento->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
-    Q_TitulosAdiantamento->Open();
+    ReabreConsulta(*Q_TitulosAdiantamento, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
     tabTitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento->IsEmpty());
 }
 
@@ -1120,7 +1117,7 @@ void TF_Titulo_Pagar_Detalhe::F3(QWidget* edit, TSpeedButton*& botao)
 
 db::TQuery& TF_Titulo_Pagar_Detalhe::Titulo() const
 {
-    return *F_Titulo_Pagar->Q_TituloPagar;
+    return lista_.ConsultaTitulo();
 }
 
 db::TField& TF_Titulo_Pagar_Detalhe::Campo(const QString& nome) const
@@ -1183,7 +1180,7 @@ void TF_Titulo_Pagar_Detalhe::desabilita_origem_avulso()
 {
     // a payable typed by hand, or a forecast, may only become one of other expenses; another screen's
     // payable (the trip's, with the list hidden) keeps its choices
-    if (!F_Titulo_Pagar || !F_Titulo_Pagar->isVisible()) return;
+    if (!lista_.ListaNaTela()) return;
     const QString origem = Campo(u"ORIGEM"_s).AsString();
     if (origem == u"D"_s || origem == u"P"_s) RestringeOutrasDespesas();
 }
@@ -1205,9 +1202,7 @@ void TF_Titulo_Pagar_Detalhe::habilita_origem_previsao()
 
 void TF_Titulo_Pagar_Detalhe::ReabreTotal(double chave)
 {
-    Q_Total->Close();
-    Q_Total->ParamByName(u"CHAVE"_s).SetAsFloat(chave);
-    Q_Total->Open();
+    ReabreConsulta(*Q_Total, {{u"CHAVE"_s, chave}});
 }
 
 void TF_Titulo_Pagar_Detalhe::Gravar(db::TQuery& Query)
@@ -1265,10 +1260,8 @@ double TF_Titulo_Pagar_Detalhe::CalculaValorAtualizado()
 
 void TF_Titulo_Pagar_Detalhe::Calcula_Valor_Liquido()
 {
-    Q_ValorAtualizado->Close();
-    Q_ValorAtualizado->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-    Q_ValorAtualizado->Open();
+    ReabreConsulta(*Q_ValorAtualizado,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat()}});
     if (!Editando()) return;
     if (!Q_ValorAtualizado->IsEmpty())
         Campo(u"VALOR_ATUALIZADO"_s)
@@ -1403,7 +1396,7 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
     Habilita({DBEdit4, dbMultaPerc, dbMoraPerc, DBEdit12, DBEdit8, DBEdit9, DBEdit16, DBEdit10, DBEdit11,
               DBEdit14, b_indice, b_Banco, dbEdtTaxaBoleto},
              false);
-    const db::TQuery* bloqueio = F_Titulo_Pagar->Q_BloqueiaAlteracaoTitulo;
+    const db::TQuery* bloqueio = &lista_.BloqueioAlteracao();
     const bool permite = bloqueio->Active() && !bloqueio->IsEmpty() &&
                          bloqueio->FieldByName(u"ALTERA_TITULO_PAGAR"_s).AsInteger() != 0;
     EmpresaPelaReplicacao();
@@ -1507,15 +1500,15 @@ void TF_Titulo_Pagar_Detalhe::EstadosDosControles()
         }
     }
     // 8: the return road's payable
-    if (F_Titulo_Pagar->utiliza_devolucao == 1) {
+    if (const TDevolucaoPagar devolucao = lista_.Devolucao(); devolucao.utiliza_devolucao == 1) {
         PoeEmEdicao();
-        Campo(u"CODIGO_EMPRESA"_s).SetAsFloat(F_Titulo_Pagar->v_EmpresaDevolucao);
-        Campo(u"CODIGO_FORNECEDOR"_s).SetAsFloat(F_Titulo_Pagar->v_ClienteDevolucao);
+        Campo(u"CODIGO_EMPRESA"_s).SetAsFloat(devolucao.v_EmpresaDevolucao);
+        Campo(u"CODIGO_FORNECEDOR"_s).SetAsFloat(devolucao.v_ClienteDevolucao);
         Campo(u"RAZAO_SOCIAL_FORNECEDOR"_s)
             .SetAsString(BuscaCampo(u"NIMBO_MAT.FORNECEDOR"_s, u"RAZAO_SOCIAL"_s, u"CODIGO_FORNECEDOR"_s,
-                                    QString(), F_Titulo_Pagar->v_ClienteDevolucao)
+                                    QString(), devolucao.v_ClienteDevolucao)
                              .toString());
-        Campo(u"VALOR"_s).SetAsFloat(F_Titulo_Pagar->v_ValorDevolucao);
+        Campo(u"VALOR"_s).SetAsFloat(devolucao.v_ValorDevolucao);
         Campo(u"DATA_EMISSAO"_s).SetAsDateTime(DataHoraServidor());
         B_Novo->SetEnabled(false);
         Novo1->SetEnabled(false);
@@ -1555,7 +1548,7 @@ void TF_Titulo_Pagar_Detalhe::EstadosDosControles()
     if (origem == u"A"_s) Habilita({RG_Origem, DBEdit2, b_Fornecedor, b_parcela}, false);
     desabilita_origem_avulso();
     // 19: a change from the list on screen keeps the header
-    if (t.State() == db::dsEdit && F_Titulo_Pagar->isVisible())
+    if (t.State() == db::dsEdit && lista_.ListaNaTela())
         Habilita({DBEdit20, b_Empresa, DBEdit15, B_Especie, DBEdit1, DBEdit2, b_Fornecedor, DBDateEdit2,
                   DBDateEdit3, DBEdit4, b_indice, DBEdit7, DBEdit11, RG_Origem, AdrockDBCalcEdit4,
                   DBDateEdit4},
@@ -1584,9 +1577,7 @@ void TF_Titulo_Pagar_Detalhe::ReabreDetalhes()
 {
     const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
     for (db::TQuery* q : {Q_Custo_Titulo_Pagar, Q_Total_Custo, Q_Titulo_Modalidade, Q_Total_Modalidade}) {
-        q->Close();
-        q->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
-        q->Open();
+        ReabreConsulta(*q, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
     }
 }
 
@@ -1619,7 +1610,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Panel12->SetVisible(plano_contas_unificado == 1);
     Edit2->SetText(QString());
     Label44->SetCaption(QString());
-    MainTable = F_Titulo_Pagar->Q_TituloPagar;
+    MainTable = &lista_.ConsultaTitulo();
     PageControl1->SetActivePage(TabSheet1);
     const QString formato = Campo(u"VALOR"_s).DisplayFormat();
     for (const char* n : {"MULTA", "MORA_DIARIA", "DESPESAS", "ABATIMENTO", "VALOR_PAGO", "VALOR_LIQUIDO",
@@ -1639,9 +1630,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Q_Baixa->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
     Q_Baixa->Open();
     b_imprimir->SetEnabled(!Q_Baixa->IsEmpty());
-    Q_ConfigNimbo->Close();
-    Q_ConfigNimbo->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
-    Q_ConfigNimbo->Open();
+    ReabreConsulta(*Q_ConfigNimbo, {{u"SEQUENCIAL"_s, chave}});
     Q_Resumo->Close();
     Q_Resumo->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(chave);
     for (const char* m : {"MOEDA_INTERNACIONAL1", "MOEDA_INTERNACIONAL2"}) {
@@ -1675,10 +1664,8 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     for (TControl* c : std::initializer_list<TControl*>{DBEdit20, DBEdit15, DBEdit1, DBDateEdit1, DBDateEdit2,
                                                         DBDateEdit3, DBEdit7, DBEdit2, DBEdit4})
         c->SetColor(c->Enabled() ? clWindow : clBtnFace);
-    DBDateEdit1->SetEnabled(F_Titulo_Pagar->habilitarDataEmissao(Titulo()));
-    Q_HistoricoCancelamento->Close();
-    Q_HistoricoCancelamento->ParamByName(u"SEQUENCIAL_TITULO"_s).SetAsFloat(chave);
-    Q_HistoricoCancelamento->Open();
+    DBDateEdit1->SetEnabled(lista_.habilitarDataEmissao(Titulo()));
+    ReabreConsulta(*Q_HistoricoCancelamento, {{u"SEQUENCIAL_TITULO"_s, chave}});
     if (FirstTabField && FirstTabField->isEnabled()) FirstTabField->setFocus();
 }
 
@@ -1695,7 +1682,7 @@ void TF_Titulo_Pagar_Detalhe::B_GravaClick(QObject* Sender)
         Abort();
     }
     PoeEmEdicao();
-    if (F_Titulo_Pagar->utiliza_devolucao != 0) {
+    if (lista_.Devolucao().utiliza_devolucao != 0) {
         Gravar(*MainTable);
         Close();
         return;
@@ -1719,7 +1706,7 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
 
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
 {
-    if (F_Titulo_Pagar->utiliza_devolucao != 0) {
+    if (lista_.Devolucao().utiliza_devolucao != 0) {
         if (MainTable && MainTable->CachedUpdates &&
             (MainTable->UpdatesPending() || RegistroAlterado(MainTable)) &&
             MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo}) == mrYes) {
@@ -1738,7 +1725,8 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
     }
     if (AtivaOuDesativa) {
         Verifica_Rateio();
-        if (gerou_parcela == 1) ReabreListaDosAbertos();
+        // the instalments generated are among the open payables of every company
+        if (gerou_parcela == 1) lista_.ReabreAbertos();
         if (!PrazoMinimoAtendido()) {
             Action = caNone;
             return;
@@ -1769,23 +1757,6 @@ void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
         MainTable->Cancel();
 }
 
-void TF_Titulo_Pagar_Detalhe::ReabreListaDosAbertos()
-{
-    // the instalments generated are among the open payables of every company
-    TF_Titulo_Pagar& lista = *F_Titulo_Pagar;
-    lista.Q_TituloPagar->Close();
-    lista.Q_TituloPagar->ParamByName(u"CHAVE"_s).SetAsFloat(0);
-    lista.Combo_Empresa->SetKeyValue(0);
-    lista.CheckBox1->SetChecked(true);
-    lista.CheckBox2->SetChecked(false);
-    lista.CheckBox3->SetChecked(false);
-    lista.Campo_Pesquisa->SetItemIndex(0);
-    lista.Campo_PesquisaChange(&lista);
-    lista.Operador_Pesquisa->SetItemIndex(0);
-    lista.Word_Search->SetText(QString());
-    lista.B_Pesquisa->Click();
-}
-
 bool TF_Titulo_Pagar_Detalhe::PrazoMinimoAtendido()
 {
     db::TQuery& t = Titulo();
@@ -1812,10 +1783,8 @@ bool TF_Titulo_Pagar_Detalhe::PrazoMinimoAtendido()
     }
     if (minimo <= 0 || dias >= minimo || alterado) return true;
     // the destination of a conversion keeps the term the conversion gave it
-    Q_Conversao->Close();
-    Q_Conversao->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-    Q_Conversao->Open();
+    ReabreConsulta(*Q_Conversao,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat()}});
     if (!Q_Conversao->IsEmpty()) return true;
     MessageDlg(u"O prazo de vencimento deve ser maior que "_s + QString::number(minimo) + u" dias!"_s,
                mtInformation, {mbOK});
@@ -2145,7 +2114,7 @@ void TF_Titulo_Pagar_Detalhe::DBEdit16Exit(QObject*)
 void TF_Titulo_Pagar_Detalhe::GravaTituloAntesDaLinha()
 {
     PoeEmEdicao();
-    if (F_Titulo_Pagar->utiliza_devolucao != 0)
+    if (lista_.Devolucao().utiliza_devolucao != 0)
         Gravar(Titulo());
     else {
         Grava();
@@ -2164,13 +2133,13 @@ void TF_Titulo_Pagar_Detalhe::AbreLinha(TF_DetailGrid2& dialogo, db::TQuery& lin
 {
     if (gravaTitulo) GravaTituloAntesDaLinha();
     const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
-    const int devolucao = F_Titulo_Pagar->utiliza_devolucao;
+    const int devolucao = lista_.Devolucao().utiliza_devolucao;
     F_Titulo_Pagar_Detalhe_Custo->Titulo = TTituloPagarCusto{
         Q_Custo_Titulo_Pagar,  Q_Total_Custo, Campo(u"CODIGO_EMPRESA"_s).AsFloat(), chave, devolucao,
         v_nota_entrada_fechado};
     F_Titulo_Pagar_Detalhe_Modalidade->Titulo =
         TTituloPagarModalidade{Q_Titulo_Modalidade,
-                               F_Titulo_Pagar->DS_TituloPagar,
+                               &lista_.FonteTitulo(),
                                chave,
                                Campo(u"CODIGO_FORNECEDOR"_s).AsFloat(),
                                Campo(u"CODIGO_FAVORECIDO"_s).AsFloat(),

@@ -1,5 +1,5 @@
 #pragma once
-// The record dialog of one payable: the current row of F_Titulo_Pagar.Q_TituloPagar, with its header
+// The record dialog of one payable: the current row of its list's Q_TituloPagar, with its header
 // (company, collection place, species, number, supplier, origin), its document values and dates, and
 // the tabs of its cost split, payment lines, favoured party, occurrences, attachments, entry invoice,
 // payments and conversions. The payables list creates it once; every data control binds to the
@@ -14,6 +14,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_DetailGrid2.h"
+#include "src/payables/TituloPagarLista.h"
 
 #include <QDate>
 #include <QPointer>
@@ -27,7 +28,8 @@ class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
-    explicit TF_Titulo_Pagar_Detalhe(vcl::TComponent* owner);
+    // Bound for its life to the list that creates it, whose current payable it edits.
+    TF_Titulo_Pagar_Detalhe(vcl::TComponent* owner, TTituloPagarLista& lista);
     ~TF_Titulo_Pagar_Detalhe() override;
 
     // The payable may be changed: the list sets it before each action.
@@ -284,6 +286,7 @@ public:
     void Q_Custo_Titulo_PagarAfterScroll(db::TDataSet& DataSet);
 
 private:
+    TTituloPagarLista& lista_;
     void build();
     void buildConsultas();
     void buildDocumento(QWidget* pagina);
@@ -302,8 +305,6 @@ private:
     // The shortest term of the collection place's company, from issue to due date; false after its
     // message when the payable falls short of it.
     bool PrazoMinimoAtendido();
-    // The payables list searched again for the open payables of every company.
-    void ReabreListaDosAbertos();
     void VerificaEmpresaPermitida(const QVariant& codigo, QWidget* controle);
     void PreencheLocalCobranca();
     void Pesquisa5(QWidget* edit, const QString& sql, int resultado, int campo, const QString& coluna,

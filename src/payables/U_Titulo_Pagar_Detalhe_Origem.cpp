@@ -6,9 +6,9 @@
 #include "platform/db/Format.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Guard.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
-#include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 
@@ -215,10 +215,8 @@ void TF_Titulo_Pagar_Detalhe::Q_Custo_Titulo_PagarAfterScroll(db::TDataSet&)
 
 void TF_Titulo_Pagar_Detalhe::ReabreTotalCusto()
 {
-    Q_Total_Custo->Close();
-    Q_Total_Custo->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s)
-        .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-    Q_Total_Custo->Open();
+    ReabreConsulta(*Q_Total_Custo,
+                   {{u"SEQUENCIAL_TITULO_PAGAR"_s, Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat()}});
 }
 
 void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
@@ -256,16 +254,14 @@ void TF_Titulo_Pagar_Detalhe::GeraCustoTituloPagar()
     else
         bloco->ParamByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(Campo(u"DATA_VENCIMENTO"_s).AsDateTime());
     bloco->ExecSQL();
-    Q_Custo_Titulo_Pagar->Close();
-    Q_Custo_Titulo_Pagar->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
-    Q_Custo_Titulo_Pagar->Open();
+    ReabreConsulta(*Q_Custo_Titulo_Pagar, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
 }
 
 void TF_Titulo_Pagar_Detalhe::b_excluiClick(QObject*)
 {
     if (!b_exclui->Enabled() || Q_Custo_Titulo_Pagar->IsEmpty() || !PermiteDistribuicao(2)) return;
     double resto = 0;
-    if (F_Titulo_Pagar->utiliza_devolucao != 0) {
+    if (lista_.Devolucao().utiliza_devolucao != 0) {
         // the return road deletes from the cached lines only: the deletion is written with the next
         // line the cost dialog saves, so what is left to split is counted from the cached lines
         Q_Custo_Titulo_Pagar->Delete();

@@ -5,6 +5,7 @@
 // module.
 
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
@@ -113,10 +114,7 @@ void TF_Titulo_Pagar_Detalhe::ValidaDestinoDaLinha(db::TDataSet& linha)
     int objetosDaConta = 0;
     if (unificado && custo) {
         db::TQuery& conta = *custo->Q_ContaContabil;
-        conta.Close();
-        conta.ParamByName(u"CODIGO_EMPENHO"_s).SetAsFloat(d.empenho);
-        conta.ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(d.empresa);
-        conta.Open();
+        ReabreConsulta(conta, {{u"CODIGO_EMPENHO"_s, d.empenho}, {u"CODIGO_EMPRESA"_s, d.empresa}});
         if (!conta.IsEmpty()) objetosDaConta = int(conta.FieldByName(u"POSSUI_OBJETO_CUSTO"_s).AsInteger());
     }
     const bool variosObjetos = objetosDaConta > 1;

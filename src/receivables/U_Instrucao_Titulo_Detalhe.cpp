@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 
 using namespace vcl;
@@ -112,9 +113,7 @@ void TF_Instrucao_Titulo_Detalhe::B_OKClick(QObject* Sender)
     double codigo = 0;
     if (!TryStrToFloat(Edit_Instrucao->Text(), codigo))
         throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(Edit_Instrucao->Text()));
-    Q_Verifica_Tipo_Complemento->Close();
-    Q_Verifica_Tipo_Complemento->ParamByName(u"codigo_instrucao_cobranca"_s).SetAsFloat(codigo);
-    Q_Verifica_Tipo_Complemento->Open();
+    ReabreConsulta(*Q_Verifica_Tipo_Complemento, {{u"codigo_instrucao_cobranca"_s, codigo}});
     const QString tipo = Q_Verifica_Tipo_Complemento->FieldByName(u"tipo_complemento"_s).AsString();
     Q_Verifica_Tipo_Complemento->Close();
 

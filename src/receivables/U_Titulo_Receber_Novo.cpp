@@ -7,6 +7,7 @@
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/banking/U_Titulo_Receber_Inconsistencias.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/receivables/RelatorioTituloReceber.h"
@@ -567,7 +568,7 @@ void TF_Titulo_Receber_Novo::FormCreate(QObject* Sender)
     cte = false;
     id_cte = 0;
     ConsultaParametrosCobranca = false;
-    F_Titulo_Receber_Novo_Detalhe = Create<TF_Titulo_Receber_Novo_Detalhe>(this);
+    detalhe_ = F_Titulo_Receber_Novo_Detalhe = Create<TF_Titulo_Receber_Novo_Detalhe>(this, *this);
     F_Titulo_Receber_Inconsistencias = Create<TF_Titulo_Receber_Inconsistencias>(this);
     F_Titulo_Receber_Inconsistencias->DS_Titulo = DS_Titulo_Receber;
     MainTable = Q_Titulo_Receber;
@@ -592,8 +593,7 @@ void TF_Titulo_Receber_Novo::FormShow(QObject* Sender)
 void TF_Titulo_Receber_Novo::FormDestroy(QObject* Sender)
 {
     TF_EntryGrid2::FormDestroy(Sender);
-    if (F_Titulo_Receber_Novo_Detalhe && F_Titulo_Receber_Novo_Detalhe->Owner() == this)
-        FreeAndNil(F_Titulo_Receber_Novo_Detalhe);
+    if (detalhe_) detalhe_->Free();
     // it reads the title from this form's data source
     if (F_Titulo_Receber_Inconsistencias && F_Titulo_Receber_Inconsistencias->Owner() == this)
         FreeAndNil(F_Titulo_Receber_Inconsistencias);
@@ -601,21 +601,35 @@ void TF_Titulo_Receber_Novo::FormDestroy(QObject* Sender)
 
 void TF_Titulo_Receber_Novo::B_NovoClick(QObject*)
 {
-    F_Titulo_Receber_Novo_Detalhe->b_parcela->SetEnabled(true);
-    F_Titulo_Receber_Novo_Detalhe->NovoRegistro(*Q_Titulo_Receber);
+    detalhe_->b_parcela->SetEnabled(true);
+    detalhe_->NovoRegistro(*Q_Titulo_Receber);
 }
 
 void TF_Titulo_Receber_Novo::B_AlteraClick(QObject* Sender)
 {
     TF_EntryGrid2::B_AlteraClick(Sender);
-    F_Titulo_Receber_Novo_Detalhe->b_parcela->SetEnabled(false);
-    F_Titulo_Receber_Novo_Detalhe->AlteraRegistro(*Q_Titulo_Receber);
+    detalhe_->b_parcela->SetEnabled(false);
+    detalhe_->AlteraRegistro(*Q_Titulo_Receber);
 }
 
 void TF_Titulo_Receber_Novo::B_ExcluiClick(QObject* Sender)
 {
     TF_EntryGrid2::B_ExcluiClick(Sender);
-    F_Titulo_Receber_Novo_Detalhe->ExcluiRegistro(*Q_Titulo_Receber);
+    detalhe_->ExcluiRegistro(*Q_Titulo_Receber);
+}
+
+void TF_Titulo_Receber_Novo::ReabreAbertos(const QString& numero)
+{
+    Q_Titulo_Receber->Close();
+    Q_Titulo_Receber->ParamByName(u"chave"_s).SetAsFloat(0);
+    DBLookupComboBox1->SetKeyValue(0);
+    CheckBox1->SetChecked(true);
+    CheckBox2->SetChecked(false);
+    CheckBox3->SetChecked(false);
+    ComboBox1->SetItemIndex(0);
+    ComboBox2->SetItemIndex(0);
+    Word_Search->SetText(numero);
+    B_Pesquisa->Click();
 }
 
 void TF_Titulo_Receber_Novo::B_PesquisaClick(QObject*)
@@ -737,12 +751,9 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterOpen(db::TDataSet& d)
         d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
     for (const char* c : {"MORA_DIARIA", "VALOR_FECHAMENTO_CAMBIO", "VALOR_CAMBIO", "COTACAO_HOJE"})
         d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.0000"_s);
-    if (F_Titulo_Receber_Novo_Detalhe) {
-        for (db::TQuery* q : {F_Titulo_Receber_Novo_Detalhe->Q_Comissao,
-                              F_Titulo_Receber_Novo_Detalhe->Q_HistCancelamentoBaixa}) {
-            q->Close();
-            q->ParamByName(u"SEQUENCIAL"_s).SetValue(d.FieldByName(u"CHAVE"_s).Value());
-            q->Open();
+    if (detalhe_) {
+        for (db::TQuery* q : {detalhe_->Q_Comissao, detalhe_->Q_HistCancelamentoBaixa}) {
+            ReabreConsulta(*q, {{u"SEQUENCIAL"_s, d.FieldByName(u"CHAVE"_s).Value()}});
         }
     }
 }
@@ -757,8 +768,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(db::TDataSet& d)
         lista.isValid() && !lista.isNull() && lista.toDouble() != 0 ? lista : EmpresaAtual();
     d.FieldByName(u"CODIGO_EMPRESA"_s).SetValue(empresa);
     d.FieldByName(u"CODIGO_EMPRESA_LOCAL"_s).SetValue(empresa);
-    if (!AdiantamentoFornecedorDetalhe && F_Titulo_Receber_Novo_Detalhe)
-        F_Titulo_Receber_Novo_Detalhe->DBEdit11Exit(F_Titulo_Receber_Novo_Detalhe->DBEdit11);
+    if (!AdiantamentoFornecedorDetalhe && detalhe_) detalhe_->DBEdit11Exit(detalhe_->DBEdit11);
     d.FieldByName(u"ORIGEM"_s).SetAsString(u"D"_s);
     d.FieldByName(u"MANUAL"_s).SetAsInteger(1);
     d.FieldByName(u"SITUACAO_APROVACAO"_s).SetAsString(u"P"_s);
@@ -787,7 +797,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterInsert(db::TDataSet& d)
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterEdit(db::TDataSet& d)
 {
-    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    TF_Titulo_Receber_Novo_Detalhe* det = detalhe_;
     if (!det) return;
     TAdrockDBRadioGroup* g = det->AdrockDBRadioGroup1;
     for (int i = 2; i <= 5 && i < g->Items().size(); ++i)
@@ -815,7 +825,7 @@ bool TF_Titulo_Receber_Novo::habilitarDataEmissao(db::TDataSet& dataSet)
 
 void TF_Titulo_Receber_Novo::ValidaContaContabil(db::TDataSet& d, bool inserindo)
 {
-    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    TF_Titulo_Receber_Novo_Detalhe* det = detalhe_;
     const bool exigeObjeto = det->Q_Parametro->Active() && !det->Q_Parametro->IsEmpty() &&
                              det->Q_Parametro->FieldByName(u"OBRIGATORIO_OBJETO_CUSTO"_s).AsInteger() == 1;
     const bool objetoVazio = det->DBEdit15->Text().trimmed().isEmpty();
@@ -960,18 +970,17 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(db::TDataSet& d)
     if (!check.IsNull() && check.OldValue().isValid() && !check.OldValue().isNull() &&
         check.AsString() != check.OldValue().toString())
         return;
-    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    TF_Titulo_Receber_Novo_Detalhe* det = detalhe_;
     const bool inserindo = d.State() == db::dsInsert;
     const QString origem = d.FieldByName(u"ORIGEM"_s).AsString();
     if (inserindo) d.FieldByName(u"MANUAL"_s).SetAsInteger(origem == u"D"_s ? 1 : 0);
     d.FieldByName(u"SEQUENCIAL_ESPECIE_TITULO"_s)
         .SetValue(BuscaCampo(u"NIMBO_FIN.ESPECIE_TITULO"_s, u"sequencial_especie_titulo"_s,
                              u"Codigo_especie"_s, QString(), d.FieldByName(u"CODIGO_ESPECIE"_s).Value()));
-    det->Q_Parametro->Close();
-    det->Q_Parametro->ParamByName(u"CODIGO_EMPRESA"_s)
-        .SetValue(det->DBEdit30->Text().trimmed().isEmpty() ? d.FieldByName(u"CODIGO_EMPRESA"_s).Value()
-                                                            : QVariant(det->DBEdit30->Text().trimmed()));
-    det->Q_Parametro->Open();
+    ReabreConsulta(*det->Q_Parametro,
+                   {{u"CODIGO_EMPRESA"_s, det->DBEdit30->Text().trimmed().isEmpty()
+                                              ? d.FieldByName(u"CODIGO_EMPRESA"_s).Value()
+                                              : QVariant(det->DBEdit30->Text().trimmed())}});
     if (inserindo && origem == u"F"_s) {
         MessageDlg(u"Não é possível incluir títulos com a Origem Faturamento!"_s, mtInformation, {mbOK});
         Abort();
@@ -1040,7 +1049,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost(db::TDataSet& d)
 {
     vSelecao = false;
     id_adiantamento_fornecedor = 0;
-    TF_Titulo_Receber_Novo_Detalhe* det = F_Titulo_Receber_Novo_Detalhe;
+    TF_Titulo_Receber_Novo_Detalhe* det = detalhe_;
     if (det && BuscaConfiguracao(u"UTILIZA_REPLICACAO_DADOS"_s).toInt() == 1 &&
         !d.FieldByName(u"CODIGO_EMPRESA"_s).IsNull()) {
         det->DBEdit30->SetReadOnly(true);
@@ -1089,10 +1098,7 @@ VALUES
 
 void TF_Titulo_Receber_Novo::GeraRelatorio(double Chave, const QDate& Data, int GeraArquivo)
 {
-    Q_RelatorioTituloReceber->Close();
-    Q_RelatorioTituloReceber->ParamByName(u"CHAVE"_s).SetAsFloat(Chave);
-    Q_RelatorioTituloReceber->ParamByName(u"HOJE"_s).SetAsDateTime(QDateTime(Data, QTime()));
-    Q_RelatorioTituloReceber->Open();
+    ReabreConsulta(*Q_RelatorioTituloReceber, {{u"CHAVE"_s, Chave}, {u"HOJE"_s, QDateTime(Data, QTime())}});
     if (Q_RelatorioTituloReceber->IsEmpty()) {
         if (GeraArquivo == 0) MessageDlg(u"Não Existe dados para ser impresso."_s, mtInformation, {mbOK});
         return;

@@ -13,14 +13,17 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_EntryGrid2.h"
+#include "src/receivables/TituloReceberLista.h"
 
 #include <QDate>
+#include <QPointer>
 
 #include <memory>
 
 struct TRelatorioTituloReceber;
+class TF_Titulo_Receber_Novo_Detalhe;
 
-class TF_Titulo_Receber_Novo : public TF_EntryGrid2
+class TF_Titulo_Receber_Novo : public TF_EntryGrid2, public TTituloReceberLista
 {
     Q_OBJECT
 public:
@@ -100,12 +103,22 @@ public:
     void InsereInconsistencia(double sequencial_titulo_receber, const QString& msg);
     // The approval report of one title: GeraArquivo 1 stores it as the title's attachment, 0 and any
     // other value preview it (0 also says when there is no title).
-    void GeraRelatorio(double Chave, const QDate& Data, int GeraArquivo);
+    void GeraRelatorio(double Chave, const QDate& Data, int GeraArquivo) override;
     // Whether the emission-date window applies to the row: a new manual title, with a window.
-    bool habilitarDataEmissao(db::TDataSet& dataSet);
+    bool habilitarDataEmissao(db::TDataSet& dataSet) override;
 
     // A selection tick is being posted: the validation before post is skipped.
     void SetSelecao(bool selecao) { vSelecao = selecao; }
+
+    db::TQuery& ConsultaTitulo() override { return *Q_Titulo_Receber; }
+    db::TUpdateSQL& AtualizacaoTitulo() override { return *Upd_Titulo_Receber; }
+    db::TDataSource& FonteTitulo() override { return *DS_Titulo_Receber; }
+    bool SomenteConsulta() const override { return consulta; }
+    bool ConsultaCobranca() const override { return ConsultaParametrosCobranca; }
+    bool DoAdiantamentoFornecedor() const override { return AdiantamentoFornecedorDetalhe; }
+    void SoltaAdiantamento() override { id_adiantamento_fornecedor = 0; }
+    void Pesquisa() override { B_Pesquisa->Click(); }
+    void ReabreAbertos(const QString& numero) override;
 
 private:
     void build();
@@ -118,6 +131,8 @@ private:
 
     QString sql_anterior;
     bool vSelecao = false;
+    // The detail this list created, which its rules read.
+    QPointer<TF_Titulo_Receber_Novo_Detalhe> detalhe_;
 };
 
 extern TF_Titulo_Receber_Novo* F_Titulo_Receber_Novo;

@@ -10,8 +10,8 @@
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/receivables/C_AssistenteDevolucao.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
-#include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
 
@@ -21,21 +21,16 @@ using namespace vcl;
 using namespace Qt::StringLiterals;
 
 TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe = nullptr;
-TF_DevolucaoMercadoriaAssistente* F_DevolucaoMercadoriaAssistente = nullptr;
 
 namespace {
 
 const QString kDepois =
     u"As ações desta aba chegam com as rotinas de cobrança do título; por ora ela só mostra os dados."_s;
 
-db::TDataSource* fonteDoTitulo()
-{
-    return F_Titulo_Receber_Novo ? F_Titulo_Receber_Novo->DS_Titulo_Receber : nullptr;
-}
-
 } // namespace
 
-TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TComponent* owner) : TF_DetailGrid2(owner)
+TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TComponent* owner, TTituloReceberLista& lista)
+    : TF_DetailGrid2(owner), lista_(lista)
 {
     buildConsultas();
     build();
@@ -53,12 +48,18 @@ TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
 
 bool TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao()
 {
-    return F_DevolucaoMercadoriaAssistente && F_DevolucaoMercadoriaAssistente->titulo_devolucao;
+    const TAssistenteDevolucao* assistente = AssistenteDevolucaoEmUso();
+    return assistente && assistente->titulo_devolucao;
 }
 
 db::TQuery& TF_Titulo_Receber_Novo_Detalhe::Titulo() const
 {
-    return *F_Titulo_Receber_Novo->Q_Titulo_Receber;
+    return lista_.ConsultaTitulo();
+}
+
+db::TDataSource* TF_Titulo_Receber_Novo_Detalhe::fonteDoTitulo() const
+{
+    return &lista_.FonteTitulo();
 }
 
 db::TField& TF_Titulo_Receber_Novo_Detalhe::Campo(const QString& nome) const
@@ -320,7 +321,7 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
         e->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
         // a typed number is resolved to its account on leaving the field
         e->OnChange = [this](QObject*) {
-            if (F_Titulo_Receber_Novo && Editando()) PesquisarConta = true;
+            if (Editando()) PesquisarConta = true;
         };
     }
     DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
@@ -1421,7 +1422,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject* Sender)
     // Choosing "Previsões" empties the client; a row that arrives with that origin keeps its own.
     if (QAbstractButton* previsoes = AdrockDBRadioGroup1->Buttons(1))
         connect(previsoes, &QAbstractButton::clicked, this, [this] {
-            if (F_Titulo_Receber_Novo && Editando()) Campo(u"CODIGO_CLIENTE"_s).Clear();
+            if (Editando()) Campo(u"CODIGO_CLIENTE"_s).Clear();
         });
     ImpressaoBoletoPelaTelaTituloReceber = false;
     vErroHomologacao = false;
@@ -1535,7 +1536,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
 
 void TF_Titulo_Receber_Novo_Detalhe::ModoConsulta()
 {
-    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const bool consulta = lista_.SomenteConsulta();
     if (!consulta) return;
     HabilitaControles(ClientArea, false);
     for (TSpeedButton* b : {B_Novo, B_Grava, b_parcela, B_EnviarAprovacao, b_Local, b_empresa, B_Especie,
@@ -1561,7 +1562,7 @@ void TF_Titulo_Receber_Novo_Detalhe::FocaPrimeiroEditavel()
 void TF_Titulo_Receber_Novo_Detalhe::FormActivate(QObject* Sender)
 {
     TF_DetailGrid2::FormActivate(Sender);
-    if (F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->ConsultaParametrosCobranca) RegraParametrosCobranca();
+    if (lista_.ConsultaCobranca()) RegraParametrosCobranca();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
@@ -1605,7 +1606,6 @@ void TF_Titulo_Receber_Novo_Detalhe::b_parcelaClick(QObject*)
 
 void TF_Titulo_Receber_Novo_Detalhe::AdrockDBRadioGroup1Change(QObject*)
 {
-    if (!F_Titulo_Receber_Novo) return;
     RegraBotaoAprovacao();
     const int item = AdrockDBRadioGroup1->ItemIndex();
     DBEdit2->SetEnabled(true);
@@ -1629,7 +1629,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AdrockDBRadioGroup1Change(QObject*)
 
 void TF_Titulo_Receber_Novo_Detalhe::RegraEmitente()
 {
-    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const bool consulta = lista_.SomenteConsulta();
     auto q = NovaConsulta({});
     q->SetSQLText(u"select /*PRG #4050*/ UTILIZA_EMITENTE_TITULO\nfrom nimbo.config_nimbo"_s);
     q->Open();
@@ -1642,7 +1642,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraEmitente()
 
 void TF_Titulo_Receber_Novo_Detalhe::TravasInstrucao()
 {
-    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const bool consulta = lista_.SomenteConsulta();
     const auto livre = [this](const QString& campo) {
         auto q = NovaConsulta({});
         q->SetSQLText(uR"(Select /*PRG# 4050*/ COUNT(1) liberado
@@ -1671,8 +1671,8 @@ And IT.SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber)"_s);
 
 void TF_Titulo_Receber_Novo_Detalhe::RegraParametrosCobranca()
 {
-    if (!F_Titulo_Receber_Novo || !F_Titulo_Receber_Novo->ConsultaParametrosCobranca) {
-        if (F_Titulo_Receber_Novo && Titulo().Active() && !Campo(u"supplier_codigo_autorizacao"_s).IsNull()) {
+    if (!lista_.ConsultaCobranca()) {
+        if (Titulo().Active() && !Campo(u"supplier_codigo_autorizacao"_s).IsNull()) {
             HabilitaControles(pnlBoletoBotao, false);
             btnVisualizaBoleto->SetEnabled(true);
             btnEnvia->SetEnabled(true);
@@ -1701,7 +1701,7 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraParametrosCobranca()
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
 {
     Pnl_ComissaoConversao->setFixedHeight(0);
-    if (!F_Titulo_Receber_Novo || !Titulo().Active()) return;
+    if (!Titulo().Active()) return;
     TravasInstrucao();
     RegraParametrosCobranca();
     const QVariant chave = Campo(u"CHAVE"_s).Value();
@@ -1856,7 +1856,7 @@ void TF_Titulo_Receber_Novo_Detalhe::B_NovoClick(QObject* Sender)
     DBEdit30->SetReadOnly(false);
     DBEdit30->SetColor(clWindow);
     b_empresa->SetEnabled(true);
-    F_Titulo_Receber_Novo->id_adiantamento_fornecedor = 0;
+    lista_.SoltaAdiantamento();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::B_SairClick(QObject* Sender)
@@ -1870,25 +1870,13 @@ void TF_Titulo_Receber_Novo_Detalhe::FormClose(QObject* Sender, TCloseAction& Ac
         TF_DetailGrid2::FormClose(Sender, Action);
         if (Action == caNone) return;
     }
-    TF_Titulo_Receber_Novo* lista = F_Titulo_Receber_Novo;
-    if (gerou_abatimento_integral == 1 && lista) lista->B_Pesquisa->Click();
-    if (gerou_parcela == 1 && lista) {
-        lista->Q_Titulo_Receber->Close();
-        lista->Q_Titulo_Receber->ParamByName(u"chave"_s).SetAsFloat(0);
-        lista->DBLookupComboBox1->SetKeyValue(0);
-        lista->CheckBox1->SetChecked(true);
-        lista->CheckBox2->SetChecked(false);
-        lista->CheckBox3->SetChecked(false);
-        lista->ComboBox1->SetItemIndex(0);
-        lista->ComboBox2->SetItemIndex(0);
-        lista->Word_Search->SetText(numero);
-        lista->B_Pesquisa->Click();
-    }
+    if (gerou_abatimento_integral == 1) lista_.Pesquisa();
+    if (gerou_parcela == 1) lista_.ReabreAbertos(numero);
     LbNacional->SetCaption(u"Liquidado"_s);
     LbEstrangeira1->SetCaption(u"Liquidado"_s);
     LbEstrangeira2->SetCaption(u"Liquidado"_s);
     lbMoedaNacional->SetCaption(u"Moeda Nacional"_s);
-    if (lista) lista->id_adiantamento_fornecedor = 0;
+    lista_.SoltaAdiantamento();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::Pesquisa(TDBEdit* edit, const QString& campo, const QString& sql,
@@ -2605,17 +2593,15 @@ and a.codigo_banco = :codigo_banco)"_s);
     old_conta = Campo(u"sequencial_conta_corrente"_s).AsFloat();
 }
 
-void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber()
-{
-    RecarregaTitulo(0);
-}
-
 void RecarregaTitulo(int)
 {
-    TF_Titulo_Receber_Novo* lista = F_Titulo_Receber_Novo;
-    if (!lista) return;
-    db::TQuery& t = *lista->Q_Titulo_Receber;
-    db::TUpdateSQL& upd = *lista->Upd_Titulo_Receber;
+    if (F_Titulo_Receber_Novo_Detalhe) F_Titulo_Receber_Novo_Detalhe->AtualizaTituloReceber();
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::AtualizaTituloReceber()
+{
+    db::TQuery& t = lista_.ConsultaTitulo();
+    db::TUpdateSQL& upd = lista_.AtualizacaoTitulo();
     // the modify statement is the list's own again whatever happens here
     struct Restaura
     {
@@ -2673,7 +2659,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PreparaInstrucao(bool gravaTitulo)
     }
     TF_Titulo_Receber_Novo_Detalhe_Instrucao* d = F_Titulo_Receber_Novo_Detalhe_Instrucao;
     d->Q_Titulo_Receber = &t;
-    d->OnCommit = [](bool) { RecarregaTitulo(0); };
+    d->OnCommit = [this](bool) { AtualizaTituloReceber(); };
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::ReabreInstrucoes()
@@ -2761,7 +2747,7 @@ void TF_Titulo_Receber_Novo_Detalhe::DBGrid2DblClick(QObject*)
 
 void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterScroll(db::TDataSet& d)
 {
-    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const bool consulta = lista_.SomenteConsulta();
     const bool atual = d.Active() && !d.IsEmpty();
     const bool livre = atual && d.FieldByName(u"sequencial_retorno"_s).IsNull() &&
                        d.FieldByName(u"numero_remessa"_s).IsNull();
@@ -2893,8 +2879,7 @@ void TF_Titulo_Receber_Novo_Detalhe::HabilitaCampos(bool abertos)
         for (TSpeedButton* b : {b_banco, b_Especie_Cobranca, b_empresa, B_Especie, b_representante, b_empenho,
                                 b_indice, b_objeto_custo})
             b->SetEnabled(true);
-        const bool adiantamento =
-            F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->AdiantamentoFornecedorDetalhe;
+        const bool adiantamento = lista_.DoAdiantamentoFornecedor();
         Editavel(DBEdit2, !adiantamento);
         b_cliente->SetEnabled(!adiantamento);
         for (TDBEdit* e : {DBEdit8, DBEdit27, DBEdit5, DBEdit6, DBEdit7, DBEdit9, DBEdit30, DBEdit12, DBEdit1,
@@ -2973,7 +2958,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
 {
     db::TQuery& t = Titulo();
     const bool inserindo = t.State() == db::dsInsert;
-    const bool consulta = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->consulta;
+    const bool consulta = lista_.SomenteConsulta();
     const QString origem = Campo(u"ORIGEM"_s).AsString();
     if (inserindo)
         HabilitaCampos(true);
@@ -3076,7 +3061,7 @@ void TF_Titulo_Receber_Novo_Detalhe::AplicaEditabilidade()
         DBEdit30->SetEnabled(false);
         b_empresa->SetEnabled(false);
     }
-    const bool emissao = F_Titulo_Receber_Novo && F_Titulo_Receber_Novo->habilitarDataEmissao(t);
+    const bool emissao = lista_.habilitarDataEmissao(t);
     AdrockDBDateTimeEdit1->SetEnabled(emissao);
     Editavel(AdrockDBDateTimeEdit1, emissao);
     RegraBotaoAprovacao();
@@ -3131,7 +3116,7 @@ END; )"_s);
         q->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetDataType(db::ftFloat);
         q->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetValue(chave);
         q->ExecSQL();
-        if (envia) F_Titulo_Receber_Novo->GeraRelatorio(chave.toDouble(), DataHoraServidor().date(), 1);
+        if (envia) lista_.GeraRelatorio(chave.toDouble(), DataHoraServidor().date(), 1);
         B_EnviarAprovacao->SetCaption(envia ? u"Retornar Edição"_s : u"Enviar Aprovação"_s);
         B_EnviarAprovacao->SetHint(envia ? u"Retornar Enviar Título Edição"_s
                                          : u"Enviar Título para Aprovação"_s);

@@ -5,9 +5,11 @@
 // one instance and opens it through the record protocol; other screens reach it only through the
 // list.
 //
-// Return-title mode: while the goods-return wizard named by F_DevolucaoMercadoriaAssistente has its
-// titulo_devolucao set, the save writes the title without a transaction of its own and the close
-// asks nothing; no such wizard exists in this system yet, so the dialog is in normal mode.
+// Return-title mode: while the goods-return wizard in use (F_DevolucaoMercadoriaAssistente, found
+// through C_AssistenteDevolucao.h) has its titulo_devolucao set, the save writes the title without
+// a transaction of its own and the close asks nothing; with no wizard, or the flag clear, the
+// dialog is in normal mode. It only reads the flag: it never creates a wizard of its own, whose
+// flag would be clear.
 
 #include "platform/db/DataSource.h"
 #include "platform/vcl/DBCtrls.h"
@@ -17,24 +19,16 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_DetailGrid2.h"
+#include "src/receivables/TituloReceberLista.h"
 
 #include <memory>
-
-// The goods-return wizard as this dialog sees it: the flag its receivable-title action sets.
-class TF_DevolucaoMercadoriaAssistente
-{
-public:
-    virtual ~TF_DevolucaoMercadoriaAssistente() = default;
-    bool titulo_devolucao = false;
-};
-// The wizard in use; none in this system yet.
-extern TF_DevolucaoMercadoriaAssistente* F_DevolucaoMercadoriaAssistente;
 
 class TF_Titulo_Receber_Novo_Detalhe : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
-    explicit TF_Titulo_Receber_Novo_Detalhe(vcl::TComponent* owner);
+    // Bound for its life to the list that creates it, whose current title it edits.
+    TF_Titulo_Receber_Novo_Detalhe(vcl::TComponent* owner, TTituloReceberLista& lista);
     ~TF_Titulo_Receber_Novo_Detalhe() override;
 
     // toolbar
@@ -395,7 +389,9 @@ private:
     void buildDocumento();
     void buildAbas();
     void buildConsultas();
+    TTituloReceberLista& lista_;
     db::TQuery& Titulo() const;
+    db::TDataSource* fonteDoTitulo() const;
     db::TField& Campo(const QString& nome) const;
     bool Editando() const;
     void Reabre(db::TQuery* q, std::initializer_list<std::pair<const char*, QVariant>> parametros);

@@ -4,6 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/trips/U_FechamentoViagemDetalhe.h"
@@ -284,7 +285,8 @@ void TF_FechamentoViagem::FormCreate(QObject* Sender)
     TF_Consult_Form5::FormCreate(Sender);
     detalheAnterior_ = F_FechamentoViagemDetalhe;
     imprimirAnterior_ = F_FechamentoViagemImprimir;
-    F_FechamentoViagemDetalhe = Create<TF_FechamentoViagemDetalhe>(this);
+    F_FechamentoViagemDetalhe = Create<TF_FechamentoViagemDetalhe>(
+        this, TFechamentoViagemLista{Q_ViagemTransportadora, DS_ViagemTransportadora});
     F_FechamentoViagemDetalhe->DBEdit8->SetDataSource(DS_ViagemTransportadora);
     F_FechamentoViagemImprimir = Create<TF_FechamentoViagemImprimir>(this);
 }
@@ -482,10 +484,9 @@ void TF_FechamentoViagem::b_detalheClick(QObject*)
         return;
     }
     d.p_fechado = true;
-    d.Q_VerificaLancamento->Close();
-    d.Q_VerificaLancamento->ParamByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA"))
-        .SetValue(q.FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).Value());
-    d.Q_VerificaLancamento->Open();
+    ReabreConsulta(*d.Q_VerificaLancamento,
+                   {{QStringLiteral("ID_VIAGEM_TRANSPORTADORA"),
+                     q.FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).Value()}});
     d.Q_Item_Lancamento_Despesa->Close();
     d.Q_Item_Lancamento_Despesa->Open();
     HabilitaControles(&d, false);

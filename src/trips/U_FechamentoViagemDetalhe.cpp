@@ -4,6 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
@@ -11,7 +12,6 @@
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
-#include "src/trips/U_FechamentoViagem.h"
 #include "src/trips/U_FechamentoViagemDetalheDespesa.h"
 #include "src/trips/U_FechamentoViagemDetalheReceitas.h"
 #include "src/trips/U_Fretes_CTRC.h"
@@ -334,7 +334,8 @@ void estados(TF_AdiantamentoFornecedor& l, db::TQuery& m)
 
 } // namespace
 
-TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(TComponent* owner) : TF_DetailGrid5(owner)
+TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(TComponent* owner, const TFechamentoViagemLista& lista)
+    : TF_DetailGrid5(owner), Lista(lista)
 {
     // the item dialog made at creation binds to this dialog's item source
     F_FechamentoViagemDetalhe = this;
@@ -368,7 +369,7 @@ TF_FechamentoViagemDetalhe::~TF_FechamentoViagemDetalhe()
 
 db::TQuery& TF_FechamentoViagemDetalhe::Viagem() const
 {
-    if (F_FechamentoViagem) return *F_FechamentoViagem->Q_ViagemTransportadora;
+    if (Lista.Q_ViagemTransportadora) return *Lista.Q_ViagemTransportadora;
     return *MainTable;
 }
 
@@ -395,11 +396,7 @@ void TF_FechamentoViagemDetalhe::build()
     resize(1000, 660);
     buildConsultas();
 
-    db::TDataSource* ds = nullptr;
-    if (auto* lista = dynamic_cast<TF_FechamentoViagem*>(Owner()))
-        ds = lista->DS_ViagemTransportadora;
-    else if (F_FechamentoViagem)
-        ds = F_FechamentoViagem->DS_ViagemTransportadora;
+    db::TDataSource* ds = Lista.DS_ViagemTransportadora;
 
     ui::Lay(
         ClientArea,
@@ -1183,7 +1180,7 @@ void TF_FechamentoViagemDetalhe::SpeedButton3Click(QObject*)
     fretes->AdrockDateTimeEdit1->SetDate(r.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date());
     fretes->AdrockDateTimeEdit2->SetDate(r.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date());
     fretes->DBLookupComboBox1->SetKeyValue(r.FieldByName(u"CODIGO_EMPRESA"_s).Value());
-    auto* detalhe = Create<TF_Fretes_CTRC_Detalhe>(this);
+    auto* detalhe = Create<TF_Fretes_CTRC_Detalhe>(this, *fretes);
     struct LiberaDetalhe
     {
         TF_Fretes_CTRC_Detalhe* d;
@@ -1576,11 +1573,9 @@ void TF_FechamentoViagemDetalhe::Edit2Exit(QObject*)
 
 void TF_FechamentoViagemDetalhe::verifica_conta_contabil(double conta)
 {
-    Q_ContaContabil->Close();
-    Q_ContaContabil->ParamByName(u"CODIGO_EMPENHO"_s).SetAsFloat(conta);
-    Q_ContaContabil->ParamByName(u"CODIGO_EMPRESA"_s)
-        .SetValue(Viagem().FieldByName(u"CODIGO_EMPRESA"_s).Value());
-    Q_ContaContabil->Open();
+    ReabreConsulta(*Q_ContaContabil,
+                   {{u"CODIGO_EMPENHO"_s, conta},
+                    {u"CODIGO_EMPRESA"_s, Viagem().FieldByName(u"CODIGO_EMPRESA"_s).Value()}});
     const auto inteiro = [this](const char* c) {
         if (Q_ContaContabil->IsEmpty()) return qint64(0);
         db::TField& f = Q_ContaContabil->FieldByName(QString::fromLatin1(c));

@@ -1,6 +1,6 @@
 #pragma once
 // The trip detail: one trip entered, reviewed and closed. Its header edits the trip list's current
-// row (F_FechamentoViagem->DS_ViagemTransportadora); under it four tabs: the revenues (freight
+// row (its DS_ViagemTransportadora); under it four tabs: the revenues (freight
 // documents and receivable titles), the expense items, the supplier advances and the closing, whose
 // block the trip package runs. Every tab's statement takes its trip from the trip's expense header
 // row, so a trip not yet stored shows empty tabs.
@@ -23,11 +23,21 @@ namespace vcl::ui {
 struct Box;
 }
 
+// What the detail reads of the trip list that creates it: the trips, whose current row it edits,
+// and their data source, which its header binds to.
+struct TFechamentoViagemLista
+{
+    db::TQuery* Q_ViagemTransportadora = nullptr;
+    db::TDataSource* DS_ViagemTransportadora = nullptr;
+};
+
 class TF_FechamentoViagemDetalhe : public TF_DetailGrid5
 {
     Q_OBJECT
 public:
-    explicit TF_FechamentoViagemDetalhe(vcl::TComponent* owner);
+    TF_FechamentoViagemDetalhe(vcl::TComponent* owner, const TFechamentoViagemLista& lista);
+
+    const TFechamentoViagemLista Lista;
     ~TF_FechamentoViagemDetalhe() override;
 
     // The trip shown is closed: the dialog is read-only.

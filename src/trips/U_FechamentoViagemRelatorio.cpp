@@ -3,6 +3,7 @@
 // closing totals, on A4 portrait.
 
 #include "platform/report/Layout.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/trips/U_FechamentoViagem.h"
 
@@ -497,11 +498,7 @@ void TF_FechamentoViagem::AbreRelatorio(bool DespesasAPrazo)
 {
     const QVariant viagem =
         Q_ViagemTransportadora->FieldByName(QStringLiteral("ID_VIAGEM_TRANSPORTADORA")).Value();
-    auto reabre = [&](db::TQuery* q) {
-        q->Close();
-        q->ParamByName(kParametro).SetValue(viagem);
-        q->Open();
-    };
+    auto reabre = [&](db::TQuery* q) { ReabreConsulta(*q, {{kParametro, viagem}}); };
     for (db::TQuery* q : {Q_Relatorio, Q_Frete, Q_CTRC, Q_DespesaAVista})
         reabre(q);
     Q_DespesaAPrazo->Close();

@@ -1,16 +1,17 @@
 #include "src/trips/U_Frete_CTRC_Nota.h"
 
+#include "platform/db/DataSource.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
-#include "src/trips/U_Fretes_CTRC_Detalhe.h"
 
 using namespace vcl;
 
 TF_Frete_CTRC_Nota* F_Frete_CTRC_Nota = nullptr;
 
-TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(TComponent* owner) : TF_DetailGrid2(owner)
+TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(TComponent* owner, const TFreteCTRCNotas& notas)
+    : TF_DetailGrid2(owner), Notas(notas)
 {
     F_Frete_CTRC_Nota = this;
     build();
@@ -28,7 +29,7 @@ void TF_Frete_CTRC_Nota::build()
     setObjectName(QStringLiteral("F_Frete_CTRC_Nota"));
     SetCaption(QStringLiteral("Frete CTRC - Notas Fiscais Transportadas"));
     resize(560, 214);
-    db::TDataSource* ds = F_Fretes_CTRC_Detalhe->DS_Frete_CTRC_Nota;
+    db::TDataSource* ds = Notas.DS_Frete_CTRC_Nota;
 
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     const auto valor = [](TDBNumEdit& e) {
@@ -125,7 +126,7 @@ void TF_Frete_CTRC_Nota::build()
 
 void TF_Frete_CTRC_Nota::LimparCampos()
 {
-    db::TDataSet& q = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
+    db::TDataSet& q = *Notas.Q_FreteCTRCNota;
     for (const char* c : {"DATA_EMISSAO", "CODIGO_NATUREZA_OPERACAO", "NUMERO_DOCUMENTO", "CHAVE_ACESSO_NFE",
                           "SERIE", "BASE_CALCULO_ICMS", "VALOR_ICMS", "BASE_CALCULO_ICMS_ST", "VALOR_ICMS_ST",
                           "VALOR_PRODUTOS", "VALOR_TOTAL_NF"})
@@ -148,17 +149,16 @@ void TF_Frete_CTRC_Nota::FormShow(QObject* Sender)
     TF_DetailGrid2::FormShow(Sender);
     resize(width(), 214);
     Disposicao();
-    const QVariant chave =
-        F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota->FieldByName(QStringLiteral("CHAVE_ACESSO")).Value();
+    const QVariant chave = Notas.Q_FreteCTRCNota->FieldByName(QStringLiteral("CHAVE_ACESSO")).Value();
     Label46->SetCaption(chave.toString());
-    especie_ = F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota->FieldByName(QStringLiteral("MODELO_NF")).AsString();
+    especie_ = Notas.Q_FreteCTRCNota->FieldByName(QStringLiteral("MODELO_NF")).AsString();
     mostrando_ = false;
 }
 
 void TF_Frete_CTRC_Nota::cxRadioEspecieChange()
 {
     if (mostrando_) return;
-    db::TDataSet& q = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
+    db::TDataSet& q = *Notas.Q_FreteCTRCNota;
     Disposicao();
     // each species the user switches to, the stored one included, starts from a cleared row
     const QString especie = q.FieldByName(QStringLiteral("MODELO_NF")).AsString();
@@ -186,7 +186,7 @@ void TF_Frete_CTRC_Nota::b_nota_saidaClick()
  ORDER BY N.DATA_EMISSAO DESC, N.NUMERO_DOCUMENTO DESC)"),
                                 5, 2, 1, pgWordSearch);
     if (v.isNull()) return;
-    db::TDataSet& q = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
+    db::TDataSet& q = *Notas.Q_FreteCTRCNota;
     if (q.State() != db::dsEdit && q.State() != db::dsInsert) q.Edit();
     q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).SetValue(v);
     q.FieldByName(QStringLiteral("NUMERO_DOCUMENTO"))
@@ -198,7 +198,7 @@ void TF_Frete_CTRC_Nota::b_nota_saidaClick()
 
 void TF_Frete_CTRC_Nota::DBEditNotaSaidaExit()
 {
-    db::TDataSet& q = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
+    db::TDataSet& q = *Notas.Q_FreteCTRCNota;
     bool ok = false;
     const qlonglong numero = DBEditNotaSaida->Text().trimmed().toLongLong(&ok);
     if (!ok)
@@ -218,7 +218,7 @@ void TF_Frete_CTRC_Nota::DBEditNotaSaidaExit()
 void TF_Frete_CTRC_Nota::FormClose(QObject* Sender, TCloseAction& Action)
 {
     TF_DetailGrid2::FormClose(Sender, Action);
-    db::TQuery& q = *F_Fretes_CTRC_Detalhe->Q_FreteCTRCNota;
+    db::TQuery& q = *Notas.Q_FreteCTRCNota;
     if (q.State() == db::dsBrowse || !q.Active()) {
         q.Close();
         q.Open();

@@ -8,12 +8,27 @@
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_DetailGrid2.h"
 
+namespace db {
+class TDataSource;
+class TQuery;
+} // namespace db
+
+// The invoices of the freight detail that owns the dialog: their query, whose current row the
+// dialog edits, and the data source its controls bind to.
+struct TFreteCTRCNotas
+{
+    db::TQuery* Q_FreteCTRCNota = nullptr;
+    db::TDataSource* DS_Frete_CTRC_Nota = nullptr;
+};
+
 class TF_Frete_CTRC_Nota : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
-    explicit TF_Frete_CTRC_Nota(vcl::TComponent* owner);
+    TF_Frete_CTRC_Nota(vcl::TComponent* owner, const TFreteCTRCNotas& notas);
     ~TF_Frete_CTRC_Nota() override;
+
+    const TFreteCTRCNotas Notas;
 
     vcl::TcxDBRadioGroup* cxRadioEspecie;
     vcl::TPanel* panelNF;

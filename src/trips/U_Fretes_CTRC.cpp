@@ -4,6 +4,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
@@ -458,10 +459,8 @@ SELECT FR.ID_FRETE_CTRC, FR.CODIGO_EMPRESA, FR.NUMERO_CTRC, FR.SERIE, TRUNC(FR.D
 void TF_Fretes_CTRC::VerificaPagador()
 {
     for (db::TQuery* q : {Q_Verifica_Coligada, Q_Terceiros}) {
-        q->Close();
-        q->ParamByName(QStringLiteral("id_frete_ctrc"))
-            .SetValue(Q_Fretes->FieldByName(QStringLiteral("ID_FRETE_CTRC")).Value());
-        q->Open();
+        ReabreConsulta(*q, {{QStringLiteral("id_frete_ctrc"),
+                             Q_Fretes->FieldByName(QStringLiteral("ID_FRETE_CTRC")).Value()}});
     }
 }
 
@@ -487,9 +486,7 @@ QVariant TF_Fretes_CTRC::Parametro(const QString& campo) const
 
 void TF_Fretes_CTRC::AbreParametros(const QVariant& codigoEmpresa)
 {
-    Q_Parametros->Close();
-    Q_Parametros->ParamByName(QStringLiteral("CODIGO_EMPRESA")).SetValue(codigoEmpresa);
-    Q_Parametros->Open();
+    ReabreConsulta(*Q_Parametros, {{QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa}});
 }
 
 void TF_Fretes_CTRC::FormShow(QObject* Sender)
@@ -510,17 +507,14 @@ void TF_Fretes_CTRC::FormShow(QObject* Sender)
 
 void TF_Fretes_CTRC::FiltrarTipo()
 {
-    Q_Fretes->Close();
-    Q_Fretes->ParamByName(QStringLiteral("Pendentes"))
-        .SetAsString(cbPendentes->Checked() ? QStringLiteral("P") : QStringLiteral(" "));
-    Q_Fretes->ParamByName(QStringLiteral("Impressos"))
-        .SetAsString(cbImpressos->Checked() ? QStringLiteral("I") : QStringLiteral(" "));
-    Q_Fretes->ParamByName(QStringLiteral("Cancelados"))
-        .SetAsString(cbCancelados->Checked() ? QStringLiteral("C") : QStringLiteral(" "));
-    Q_Fretes->ParamByName(QStringLiteral("EMPRESA")).SetValue(EmpresaLista());
-    Q_Fretes->ParamByName(QStringLiteral("DATA_INICIAL")).SetAsDate(AdrockDateTimeEdit1->Date());
-    Q_Fretes->ParamByName(QStringLiteral("DATA_FINAL")).SetAsDate(AdrockDateTimeEdit2->Date());
-    Q_Fretes->Open();
+    ReabreConsulta(
+        *Q_Fretes,
+        {{QStringLiteral("Pendentes"), cbPendentes->Checked() ? QStringLiteral("P") : QStringLiteral(" ")},
+         {QStringLiteral("Impressos"), cbImpressos->Checked() ? QStringLiteral("I") : QStringLiteral(" ")},
+         {QStringLiteral("Cancelados"), cbCancelados->Checked() ? QStringLiteral("C") : QStringLiteral(" ")},
+         {QStringLiteral("EMPRESA"), EmpresaLista()},
+         {QStringLiteral("DATA_INICIAL"), AdrockDateTimeEdit1->Date()},
+         {QStringLiteral("DATA_FINAL"), AdrockDateTimeEdit2->Date()}});
 }
 
 void TF_Fretes_CTRC::Q_FretesAfterScroll(db::TDataSet& DataSet)
@@ -742,7 +736,7 @@ void TF_Fretes_CTRC::Q_FretesBeforePost(db::TDataSet& q)
 
 void TF_Fretes_CTRC::B_NovoClick(QObject* Sender)
 {
-    auto* detalhe = new TF_Fretes_CTRC_Detalhe(this);
+    auto* detalhe = new TF_Fretes_CTRC_Detalhe(this, *this);
     struct Libera
     {
         TF_Fretes_CTRC_Detalhe* d;

@@ -10,12 +10,13 @@
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_EntryGrid2.h"
+#include "src/trips/FretesLista.h"
 
 #include <QDate>
 
 #include <memory>
 
-class TF_Fretes_CTRC : public TF_EntryGrid2
+class TF_Fretes_CTRC : public TF_EntryGrid2, public TFretesLista
 {
     Q_OBJECT
 public:
@@ -96,9 +97,19 @@ public:
     // Reopens Q_Verifica_Coligada and Q_Terceiros for the current document.
     void VerificaPagador();
     // The key of the company box.
-    QVariant EmpresaLista() const;
+    QVariant EmpresaLista() const override;
     // A parameter of the company read, null when it has none.
-    QVariant Parametro(const QString& campo) const;
+    QVariant Parametro(const QString& campo) const override;
+
+    db::TQuery& ConsultaFretes() override { return *Q_Fretes; }
+    db::TDataSource& FonteFretes() override { return *DS_Fretes; }
+    db::TQuery& PropriedadeRural() override { return *Q_PropriedadeRural; }
+    std::optional<TFaturamentoFrete> PreenchimentoFatura() const override
+    {
+        if (!Faturamento) return std::nullopt;
+        return TFaturamentoFrete{Emissao, Empresa,     Ent_Remetente, Tipo_Preco,  Quem_Paga, Especie,
+                                 Placa,   Peso_Fatura, Total_Fatura,  Qtd_Volumes, Peso_Frete};
+    }
 
 private:
     void build();

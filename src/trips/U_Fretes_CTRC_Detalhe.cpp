@@ -5,11 +5,11 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/CalculoFrete.h"
 #include "src/trips/U_Frete_CTRC_Nota.h"
-#include "src/trips/U_Fretes_CTRC.h"
 
 using namespace vcl;
 
@@ -86,7 +86,8 @@ bool naoZero(db::TField& f)
 
 } // namespace
 
-TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TComponent* owner) : TF_DetailGrid2(owner)
+TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TComponent* owner, TFretesLista& lista)
+    : TF_DetailGrid2(owner), lista_(lista)
 {
     F_Fretes_CTRC_Detalhe = this;
     build();
@@ -101,7 +102,7 @@ TF_Fretes_CTRC_Detalhe::~TF_Fretes_CTRC_Detalhe()
 
 db::TQuery& TF_Fretes_CTRC_Detalhe::Frete() const
 {
-    return *F_Fretes_CTRC->Q_Fretes;
+    return lista_.ConsultaFretes();
 }
 
 db::TField& TF_Fretes_CTRC_Detalhe::Campo(const char* nome) const
@@ -126,7 +127,7 @@ void TF_Fretes_CTRC_Detalhe::build()
     resize(960, 690);
     buildConsultas();
 
-    db::TDataSource* ds = F_Fretes_CTRC->DS_Fretes;
+    db::TDataSource* ds = &lista_.FonteFretes();
     ui::Lay(ClientArea,
             ui::Column({0, 0, 0, 0}, -1,
                        {
@@ -781,7 +782,7 @@ void TF_Fretes_CTRC_Detalhe::Pesquisa(TSpeedButton* botao, TCustomEdit* campo, c
         if (sql.contains(QLatin1String(":USUARIO")))
             valores.insert(QStringLiteral("USUARIO"), UsuarioBanco());
         if (sql.contains(QLatin1String(":EMPRESA")))
-            valores.insert(QStringLiteral("EMPRESA"), F_Fretes_CTRC->EmpresaLista());
+            valores.insert(QStringLiteral("EMPRESA"), lista_.EmpresaLista());
         if (parametros) parametros(valores);
         const QVariant v = F_PesquisaGlobal2->Open(sql, chave, inicio, 1, pgWordSearch, valores);
         if (v.isNull() || !dados || !dados->Field()) return;
@@ -892,14 +893,12 @@ void TF_Fretes_CTRC_Detalhe::buildPesquisas()
 void TF_Fretes_CTRC_Detalhe::FormCreate(QObject* Sender)
 {
     TF_DetailGrid2::FormCreate(Sender);
-    F_Frete_CTRC_Nota = new TF_Frete_CTRC_Nota(this);
+    F_Frete_CTRC_Nota = new TF_Frete_CTRC_Nota(this, {Q_FreteCTRCNota, DS_Frete_CTRC_Nota});
 }
 
 void TF_Fretes_CTRC_Detalhe::ReabreNotas()
 {
-    Q_FreteCTRCNota->Close();
-    Q_FreteCTRCNota->ParamByName(QStringLiteral("ID_FRETE_CTRC")).SetValue(Campo("ID_FRETE_CTRC").Value());
-    Q_FreteCTRCNota->Open();
+    ReabreConsulta(*Q_FreteCTRCNota, {{QStringLiteral("ID_FRETE_CTRC"), Campo("ID_FRETE_CTRC").Value()}});
 }
 
 void TF_Fretes_CTRC_Detalhe::FormShow(QObject* Sender)
@@ -914,7 +913,7 @@ void TF_Fretes_CTRC_Detalhe::FormShow(QObject* Sender)
     InicForm = true;
     v_old_natureza_carga = Campo("ID_NATUREZA_CARGA").AsFloat();
     PageControl1->SetActivePageIndex(0);
-    TF_Fretes_CTRC& lista = *F_Fretes_CTRC;
+    TFretesLista& lista = lista_;
 
     if (q.State() == db::dsInsert) {
         Campo("ID_FRETE_CTRC").SetAsFloat(ProximaSequencia(QStringLiteral("NIMBO_PEC.SQ_FRETE_CTRC")));
@@ -963,19 +962,19 @@ SELECT NIMBO_MAT.GERAR_NUMERO_CTE(:CODIGO_EMPRESA) FROM DUAL
         Campo("TIPO_PRECO").SetAsInteger(3);
     }
 
-    if (lista.Faturamento) {
-        Campo("CODIGO_EMPRESA").SetAsInteger(lista.Empresa);
-        Campo("DATA_EMISSAO").SetAsDateTime(QDateTime(lista.Emissao, QTime()));
-        Campo("QTDE_VOLUMES").SetAsFloat(lista.Qtd_Volumes);
-        Campo("ESPECIE").SetAsString(lista.Especie);
-        Campo("PESO_FATURA").SetAsFloat(lista.Peso_Fatura);
-        Campo("TOTAL_FATURA").SetAsFloat(lista.Total_Fatura);
-        Campo("PLACA").SetAsString(lista.Placa);
-        Campo("PESO_FRETE").SetAsFloat(lista.Peso_Frete);
-        Campo("ID_ENTIDADE_REMETENTE").SetAsInteger(lista.Ent_Remetente);
+    if (const std::optional<TFaturamentoFrete> fatura = lista.PreenchimentoFatura()) {
+        Campo("CODIGO_EMPRESA").SetAsInteger(fatura->Empresa);
+        Campo("DATA_EMISSAO").SetAsDateTime(QDateTime(fatura->Emissao, QTime()));
+        Campo("QTDE_VOLUMES").SetAsFloat(fatura->Qtd_Volumes);
+        Campo("ESPECIE").SetAsString(fatura->Especie);
+        Campo("PESO_FATURA").SetAsFloat(fatura->Peso_Fatura);
+        Campo("TOTAL_FATURA").SetAsFloat(fatura->Total_Fatura);
+        Campo("PLACA").SetAsString(fatura->Placa);
+        Campo("PESO_FRETE").SetAsFloat(fatura->Peso_Frete);
+        Campo("ID_ENTIDADE_REMETENTE").SetAsInteger(fatura->Ent_Remetente);
         Campo("ID_NATUREZA_CARGA").SetAsInteger(1);
-        Campo("QUEMPAGA").SetAsInteger(lista.Quem_Paga);
-        Campo("TIPO_PRECO").SetAsInteger(lista.Tipo_Preco);
+        Campo("QUEMPAGA").SetAsInteger(fatura->Quem_Paga);
+        Campo("TIPO_PRECO").SetAsInteger(fatura->Tipo_Preco);
     }
 
     if (q.State() != db::dsInsert) {
@@ -1014,7 +1013,7 @@ void TF_Fretes_CTRC_Detalhe::MostraCampo(int pagina, const QString& campo)
     for (QWidget* w : findChildren<QWidget*>()) {
         auto* c = dynamic_cast<TDataAware*>(w);
         if (c && c->DataField().compare(campo, Qt::CaseInsensitive) == 0 &&
-            c->DataSource() == F_Fretes_CTRC->DS_Fretes) {
+            c->DataSource() == &lista_.FonteFretes()) {
             if (w->isEnabled() && w->isVisible()) w->setFocus();
             return;
         }
@@ -1069,11 +1068,10 @@ void TF_Fretes_CTRC_Detalhe::BuscaConsignatario()
 
 void TF_Fretes_CTRC_Detalhe::BuscaPropriedade(bool remetente)
 {
-    db::TQuery& p = *F_Fretes_CTRC->Q_PropriedadeRural;
-    p.Close();
-    p.ParamByName(QStringLiteral("Propriedade"))
-        .SetValue(Campo(remetente ? "ID_PROPRIEDADE_REMETENTE" : "ID_PROPRIEDADE_DESTINATARIO").Value());
-    p.Open();
+    db::TQuery& p = lista_.PropriedadeRural();
+    ReabreConsulta(p,
+                   {{QStringLiteral("Propriedade"),
+                     Campo(remetente ? "ID_PROPRIEDADE_REMETENTE" : "ID_PROPRIEDADE_DESTINATARIO").Value()}});
     if (p.IsEmpty()) return;
     auto v = [&p](const char* c) { return p.FieldByName(QString::fromLatin1(c)).AsString(); };
     if (remetente) {
@@ -1248,8 +1246,8 @@ void TF_Fretes_CTRC_Detalhe::BuscaPrecoFrete()
         Valor_Frete = 0;
         return;
     }
-    const QVariant empresa = F_Fretes_CTRC->EmpresaLista().isNull() ? Campo("CODIGO_EMPRESA").Value()
-                                                                    : F_Fretes_CTRC->EmpresaLista();
+    const QVariant empresa =
+        lista_.EmpresaLista().isNull() ? Campo("CODIGO_EMPRESA").Value() : lista_.EmpresaLista();
     auto q = NovaConsulta(
         {QStringLiteral("SELECT /*PRG# 5129*/ PF.VALOR_FRETE, NVL(PF.VALOR_PEDAGIO,0) VALOR_PEDAGIO,"),
          QStringLiteral("       PF.TIPO_FRETE, PF.COMPLEMENTO_CIDADE"),
@@ -1303,7 +1301,7 @@ void TF_Fretes_CTRC_Detalhe::Calcula_Total()
     c.icms = Campo("VALOR_ICMS").AsFloat();
     Campo("BASE_CALCULO").SetAsFloat(BaseCalculoFrete(c));
     Campo("VALOR_TOTAL")
-        .SetAsFloat(TotalFrete(c, F_Fretes_CTRC->Parametro(QStringLiteral("ICMS_PAGO_TOMADOR")).toDouble()));
+        .SetAsFloat(TotalFrete(c, lista_.Parametro(QStringLiteral("ICMS_PAGO_TOMADOR")).toDouble()));
 }
 
 void TF_Fretes_CTRC_Detalhe::DBNumEdit16Exit()
@@ -1316,10 +1314,8 @@ void TF_Fretes_CTRC_Detalhe::DBNumEdit16Exit()
 
 void TF_Fretes_CTRC_Detalhe::SpeedButton2Click(QObject*)
 {
-    Q_ProdutosTransportados->Close();
-    Q_ProdutosTransportados->ParamByName(QStringLiteral("NOTA_SAIDA"))
-        .SetValue(Campo("NOTA_SAIDA_TRANSPORTADA").Value());
-    Q_ProdutosTransportados->Open();
+    ReabreConsulta(*Q_ProdutosTransportados,
+                   {{QStringLiteral("NOTA_SAIDA"), Campo("NOTA_SAIDA_TRANSPORTADA").Value()}});
     QString condicao;
     if (!Q_ProdutosTransportados->IsEmpty() && Campo("NOTA_PROPRIA").AsInteger() == 1) {
         const QString tipo = Q_ProdutosTransportados->Fields(0).AsString();
@@ -1343,7 +1339,7 @@ void TF_Fretes_CTRC_Detalhe::B_InsereObservacaoClick(QObject*)
     }
     if (!Frete().CanModify()) return;
     if (!Editando()) Frete().Edit();
-    const QString padrao = F_Fretes_CTRC->Parametro(QStringLiteral("OBSERVACAO_CTRC")).toString();
+    const QString padrao = lista_.Parametro(QStringLiteral("OBSERVACAO_CTRC")).toString();
     Campo("OBSERVACAO").SetAsString(texto.isEmpty() ? padrao : texto + u'\n' + padrao);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // One freight document entered, altered or shown: header, parties, vehicle and driver, the freight's
 // composition, route, insurance, observation, the goods carried and the invoices transported. Its
-// controls edit the freight list's current row (F_Fretes_CTRC->DS_Fretes); the list's save rules run
+// controls edit the current row of the freight list it is given (its DS_Fretes); the list's save rules run
 // when the row is posted.
 
 #include "platform/db/DataSource.h"
@@ -10,6 +10,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_DetailGrid2.h"
+#include "src/trips/FretesLista.h"
 
 #include <functional>
 #include <memory>
@@ -23,7 +24,8 @@ class TF_Fretes_CTRC_Detalhe : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
-    explicit TF_Fretes_CTRC_Detalhe(vcl::TComponent* owner);
+    // Bound for its life to the list whose current document it edits.
+    TF_Fretes_CTRC_Detalhe(vcl::TComponent* owner, TFretesLista& lista);
     ~TF_Fretes_CTRC_Detalhe() override;
 
     vcl::TPageControl* PageControl1;
@@ -204,6 +206,7 @@ public:
     void MostraCampo(int pagina, const QString& campo);
 
 private:
+    TFretesLista& lista_;
     void build();
     void buildConsultas();
     void buildPesquisas();

@@ -3,6 +3,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Fretes_CTRC.h"
@@ -306,9 +307,7 @@ void TF_Fretes_CTRC_Titulo::FormShow(QObject*)
     const QVariant empresa = lista.Q_Empresa->FieldByName(QStringLiteral("codigo_empresa")).Value();
     const QVariant frete = lista.Q_Fretes->FieldByName(QStringLiteral("id_frete_ctrc")).Value();
 
-    Q_Parametro_Receber->Close();
-    Q_Parametro_Receber->ParamByName(QStringLiteral("codigo_empresa")).SetValue(empresa);
-    Q_Parametro_Receber->Open();
+    ReabreConsulta(*Q_Parametro_Receber, {{QStringLiteral("codigo_empresa"), empresa}});
     if (!Q_Parametro_Receber->IsEmpty()) {
         auto p = [this](const char* c) {
             return Q_Parametro_Receber->FieldByName(QString::fromLatin1(c)).AsString();
@@ -317,9 +316,7 @@ void TF_Fretes_CTRC_Titulo::FormShow(QObject*)
         Edit3->SetText(p("especie_cobranca_frete"));
         Vencimento_Receber->SetDate(lista.vencimento_receber);
         Edit5->SetText(p("empenho_frete"));
-        Q_FreteCTRC->Close();
-        Q_FreteCTRC->ParamByName(QStringLiteral("p_id_frete_ctrc")).SetValue(frete);
-        Q_FreteCTRC->Open();
+        ReabreConsulta(*Q_FreteCTRC, {{QStringLiteral("p_id_frete_ctrc"), frete}});
         if (!Q_FreteCTRC->IsEmpty())
             Edit4->SetText(Q_FreteCTRC->FieldByName(QStringLiteral("regiao_uf_remetente")).AsString() ==
                                    QLatin1String("DE")
@@ -327,10 +324,9 @@ void TF_Fretes_CTRC_Titulo::FormShow(QObject*)
                                : p("empenho_receber_fe_frete"));
     }
 
-    Q_NaturezaCarga->Close();
-    Q_NaturezaCarga->ParamByName(QStringLiteral("Id_Natureza_Carga"))
-        .SetValue(lista.MainTable->FieldByName(QStringLiteral("ID_NATUREZA_CARGA")).Value());
-    Q_NaturezaCarga->Open();
+    ReabreConsulta(*Q_NaturezaCarga,
+                   {{QStringLiteral("Id_Natureza_Carga"),
+                     lista.MainTable->FieldByName(QStringLiteral("ID_NATUREZA_CARGA")).Value()}});
     auto n = [this](const char* c) {
         if (Q_NaturezaCarga->IsEmpty()) return QVariant();
         db::TField& f = Q_NaturezaCarga->FieldByName(QString::fromLatin1(c));
@@ -454,11 +450,10 @@ void TF_Fretes_CTRC_Titulo::verifica_conta_contabil(double codigo_empenho, const
                                             ->FieldByName(pagar ? QStringLiteral("objeto_custo_pagar")
                                                                 : QStringLiteral("objeto_custo_receber"))
                                             .IsNull();
-    Q_ContaContabil->Close();
-    Q_ContaContabil->ParamByName(QStringLiteral("codigo_empenho")).SetAsFloat(codigo_empenho);
-    Q_ContaContabil->ParamByName(QStringLiteral("codigo_empresa"))
-        .SetValue(Lista().Q_Empresa->FieldByName(QStringLiteral("codigo_empresa")).Value());
-    Q_ContaContabil->Open();
+    ReabreConsulta(*Q_ContaContabil,
+                   {{QStringLiteral("codigo_empenho"), codigo_empenho},
+                    {QStringLiteral("codigo_empresa"),
+                     Lista().Q_Empresa->FieldByName(QStringLiteral("codigo_empresa")).Value()}});
     if (fixo) return;
     const bool achou = !Q_ContaContabil->IsEmpty();
     const int centro =

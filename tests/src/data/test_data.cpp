@@ -1,5 +1,6 @@
 // The database helper routines and the statement-text routines, over the ERP's schema.
 
+#include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/Implantacao.h"
@@ -243,6 +244,50 @@ TEST_F(Rotinas, RegistroAlteradoTellsRealChanges)
     EXPECT_FALSE(RegistroAlterado(q.get()));
     q->FieldByName(QStringLiteral("RAZAO_SOCIAL")).SetAsString(QStringLiteral("NOVA"));
     EXPECT_TRUE(RegistroAlterado(q.get()));
+}
+
+TEST_F(Rotinas, ReabreConsultaReadsAgainWithEachParameterAsItsType)
+{
+    std::unique_ptr<TQuery> q =
+        NovaConsulta({QStringLiteral("SELECT NOME FROM NIMBO_VEN.ENTIDADE WHERE ID_ENTIDADE = :ID")});
+    ReabreConsulta(*q, {{QStringLiteral("ID"), 7.0}});
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("CLIENTE ATIVO"));
+    // an open query is read again under the new key
+    ReabreConsulta(*q, {{QStringLiteral("ID"), 8}});
+    EXPECT_EQ(q->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("CLIENTE SEM SITUAÇÃO"));
+    // a name the statement does not have is refused, and the query is left closed
+    EXPECT_THROW(ReabreConsulta(*q, {{QStringLiteral("CHAVE"), 7}}), EDatabaseError);
+    EXPECT_FALSE(q->Active());
+
+    struct Caso
+    {
+        ParametroConsulta parametro;
+        TFieldType tipo;
+        QVariant valor;
+    };
+    const QDateTime hora(QDate(2026, 12, 15), QTime(9, 30));
+    const Caso casos[] = {
+        {{QStringLiteral("P"), 1.5}, ftFloat, 1.5},
+        {{QStringLiteral("P"), 42}, ftInteger, qint64(42)},
+        {{QStringLiteral("P"), QStringLiteral("abc")}, ftString, QStringLiteral("abc")},
+        // a date is held as the date-time of its midnight
+        {{QStringLiteral("P"), QDate(2026, 12, 15)}, ftDate, QDateTime(QDate(2026, 12, 15), QTime())},
+        {{QStringLiteral("P"), hora}, ftDateTime, hora},
+        {{QStringLiteral("P"), QVariant(QStringLiteral("x"))}, ftString, QStringLiteral("x")},
+    };
+    std::unique_ptr<TQuery> dual = NovaConsulta({QStringLiteral("SELECT :P P FROM DUAL")});
+    for (const Caso& c : casos) {
+        ReabreConsulta(*dual, {c.parametro});
+        EXPECT_TRUE(dual->Active());
+        EXPECT_EQ(dual->ParamByName(QStringLiteral("P")).DataType(), c.tipo)
+            << c.valor.toString().toStdString();
+        EXPECT_EQ(dual->ParamByName(QStringLiteral("P")).Value(), c.valor)
+            << c.valor.toString().toStdString();
+    }
+    // several parameters, in their order
+    std::unique_ptr<TQuery> dois = NovaConsulta({QStringLiteral("SELECT :A || '-' || :B AB FROM DUAL")});
+    ReabreConsulta(*dois, {{QStringLiteral("A"), QStringLiteral("x")}, {QStringLiteral("B"), 2}});
+    EXPECT_EQ(dois->FieldByName(QStringLiteral("AB")).AsString(), QStringLiteral("x-2"));
 }
 
 TEST_F(Rotinas, KeyListsByValueType)

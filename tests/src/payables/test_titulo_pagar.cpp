@@ -978,6 +978,29 @@ TEST_F(Payables, ALongObservationIsKeptWholeWhenThePayableIsSaved)
     EXPECT_EQ(QString::fromStdString(c->value(1).text()), observacao);
 }
 
+// Another screen's hidden list, with its own detail, comes and goes while this list stays: this
+// list's detail still edits and saves this list's row, and the list still drives its own detail.
+TEST_F(Payables, TheDetailStaysWithTheListThatMadeItWhileAnotherListComesAndGoes)
+{
+    const double chave = chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' AND "
+                                   "SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL");
+    ASSERT_GT(chave, 0);
+    Create<TF_Titulo_Pagar>(Application)->Free();
+    altera(chave, [&](TForm& f) {
+        EXPECT_EQ(&f, detalhe);
+        EXPECT_EQ(detalhe->DBEdit1->Text(), campo("NUMERO_TITULO").AsString());
+        EXPECT_EQ(detalhe->DBEdit1->DataSource(), lista->DS_TituloPagar);
+        campo("NUMERO_TITULO").SetAsString(u"OUTRA-LISTA"_s);
+        detalhe->B_Grava->Click();
+    });
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT NUMERO_TITULO FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                     dbserver::Binds{{"S", dbserver::Value(chave)}})
+            .text(),
+        "OUTRA-LISTA");
+}
+
 TEST_F(Payables, TheListingPrintsTheRowsShownUnderTheBoxesAndCompany)
 {
     abreComoDetalheDoAdiantamento(0);

@@ -7,6 +7,7 @@
 #include "src/banking/U_Titulo_Receber_Inconsistencias.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/C_AssistenteDevolucao.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
@@ -651,6 +652,23 @@ TEST_F(Servico, TheEmissionWindowTakesItsLastDayAndSparesAnAlteredTitle)
               1);
 }
 
+// Another screen's hidden list, with its own detail, comes and goes while this list stays: this
+// list's detail still edits and saves this list's row, and the list still drives its own detail.
+TEST_F(Servico, TheDetailStaysWithTheListThatMadeItWhileAnotherListComesAndGoes)
+{
+    Create<TF_Titulo_Receber_Novo>(Application)->Free();
+    altera(chaveDe("SUC-0112"), [&](TForm& f) {
+        EXPECT_EQ(&f, detalhe);
+        EXPECT_EQ(detalhe->DBEdit1->Text(), u"SUC-0112"_s);
+        EXPECT_EQ(detalhe->DBEdit1->DataSource(), lista->DS_Titulo_Receber);
+        campo("OBSERVACAO").SetAsString(u"outra lista"_s);
+        Click(detalhe->B_Grava);
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = 'SUC-0112' "
+                    "AND OBSERVACAO = 'outra lista'"),
+              1);
+}
+
 TEST_F(Servico, ADueDateOnAWeekendIsSavedOnTheNextMonday)
 {
     novo([&](TForm&) {
@@ -802,12 +820,13 @@ TEST_F(Servico, EachSearchTakesTheOperatorChosenFromTheServicesOwnStatement)
 
 TEST_F(Servico, AGoodsReturnWizardsTitleIsSavedInTheWizardsTransactionAndClosesUnasked)
 {
-    TF_DevolucaoMercadoriaAssistente assistente;
+    // the wizard in use, as its folder registers it
+    TAssistenteDevolucao assistente;
     assistente.titulo_devolucao = true;
-    F_DevolucaoMercadoriaAssistente = &assistente;
+    RegistraAssistenteDevolucao({[&] { return &assistente; }, {}});
     struct Volta
     {
-        ~Volta() { F_DevolucaoMercadoriaAssistente = nullptr; }
+        ~Volta() { RegistraAssistenteDevolucao({}); }
     } volta;
     database().StartTransaction();
     novo([&](TForm&) {
@@ -830,6 +849,51 @@ TEST_F(Servico, AGoodsReturnWizardsTitleIsSavedInTheWizardsTransactionAndClosesU
     // with the wizard's flag clear the detail is in normal mode again
     assistente.titulo_devolucao = false;
     EXPECT_FALSE(TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao());
+}
+
+// The wizard's seam: nothing in use and nothing made until its folder registers; then the wizard in
+// use is the one its variable names, and a new one belongs to the owner given.
+TEST(AssistenteDevolucao, FoundAndCreatedOnlyThroughWhatIsRegistered)
+{
+    struct Volta
+    {
+        ~Volta() { RegistraAssistenteDevolucao({}); }
+    } volta;
+    TComponent* const dono = Application;
+    EXPECT_EQ(AssistenteDevolucaoEmUso(), nullptr);
+    EXPECT_EQ(CriaAssistenteDevolucao(dono), nullptr);
+    EXPECT_FALSE(TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao());
+
+    TAssistenteDevolucao* variavel = nullptr;
+    std::vector<std::unique_ptr<TAssistenteDevolucao>> criados;
+    std::vector<TComponent*> donos;
+    RegistraAssistenteDevolucao({[&] { return variavel; },
+                                 [&](TComponent* d) {
+                                     donos.push_back(d);
+                                     criados.push_back(std::make_unique<TAssistenteDevolucao>());
+                                     return criados.back().get();
+                                 }});
+    EXPECT_EQ(AssistenteDevolucaoEmUso(), nullptr);
+    TAssistenteDevolucao* novo = CriaAssistenteDevolucao(dono);
+    ASSERT_EQ(criados.size(), 1u);
+    EXPECT_EQ(novo, criados[0].get());
+    EXPECT_EQ(donos, std::vector<TComponent*>{dono});
+    // a wizard made is not the one in use, and starts with its flag clear
+    EXPECT_FALSE(novo->titulo_devolucao);
+    EXPECT_EQ(AssistenteDevolucaoEmUso(), nullptr);
+
+    struct Caso
+    {
+        bool emUso;
+        bool titulo;
+        bool modo;
+    };
+    for (const Caso c : {Caso{false, true, false}, Caso{true, false, false}, Caso{true, true, true}}) {
+        novo->titulo_devolucao = c.titulo;
+        variavel = c.emUso ? novo : nullptr;
+        EXPECT_EQ(AssistenteDevolucaoEmUso(), variavel);
+        EXPECT_EQ(TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao(), c.modo) << c.emUso << c.titulo;
+    }
 }
 
 TEST_F(Servico, TheApprovalReportIsKeptAsTheTitlesOneAttachment)

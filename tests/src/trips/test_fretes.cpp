@@ -981,7 +981,7 @@ TEST_F(Fretes, TheListHoldsOneDocumentUnshownForAView)
     f.AdrockDateTimeEdit1->SetDate(kDia);
     f.AdrockDateTimeEdit2->SetDate(kDia);
 
-    auto* d = new TF_Fretes_CTRC_Detalhe(&f);
+    auto* d = new TF_Fretes_CTRC_Detalhe(&f, f);
     d->MainTable = f.Q_Fretes;
     f.Q_Fretes->Edit();
     for (QWidget* w : d->ClientArea->findChildren<QWidget*>())
@@ -1016,7 +1016,7 @@ TEST_F(Fretes, EachScreenIsWalkedInTheOrderItIsRead)
     EXPECT_EQ(TabOrder(&f),
               (QStringList{u"DBLookupComboBox1"_s, u"AdrockDateTimeEdit1"_s, u"AdrockDateTimeEdit2"_s,
                            u"cbPendentes"_s, u"cbImpressos"_s, u"cbCancelados"_s, u"DBGrid1"_s}));
-    auto* detalhe = Create<TF_Fretes_CTRC_Detalhe>(&f);
+    auto* detalhe = Create<TF_Fretes_CTRC_Detalhe>(&f, f);
     EXPECT_EQ(TabOrder(detalhe), (QStringList{u"PageControl1"_s,
                                               u"DBEdit1"_s,
                                               u"DBEdit6"_s,
