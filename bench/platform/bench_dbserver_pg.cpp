@@ -3,8 +3,7 @@
 // against the same statement written for PostgreSQL and run through libpq; a cached lookup; and the
 // first screen of a grid over a million rows, browsed in batches against read whole.
 
-#include "platform/dbserver/Engine.h"
-#include "platform/dbserver/Session.h"
+#include "PgBenchDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -19,30 +18,11 @@ using namespace dbserver;
 namespace {
 
 // A database of this run on the test server, with banks, accounts and 10,000 titles.
-struct PgBrowseData
+struct PgBrowseData : PgBenchDatabase
 {
-    std::string url;
-    std::string name = "fv_bench_" + std::to_string(::getpid());
-    std::unique_ptr<Engine> admin;
-    std::unique_ptr<Session> session;
-    PGconn* direct = nullptr;
-
-    PgBrowseData()
+    PgBrowseData() : PgBenchDatabase("fv_bench_")
     {
-        const char* server = std::getenv("FV_TEST_POSTGRESQL");
-        if (!server || !isConnectionString(server)) return;
-        SessionOptions a;
-        a.path = server;
-        admin = openPgEngine(nullptr, a);
-        admin->exec("DROP DATABASE IF EXISTS " + name);
-        admin->exec("CREATE DATABASE " + name + " TEMPLATE template0 ENCODING 'UTF8'");
-        const std::string s = server;
-        const std::size_t slash = s.find('/', s.find("//") + 2);
-        const std::size_t query = s.find('?', slash);
-        url = s.substr(0, slash + 1) + name + (query == std::string::npos ? "" : s.substr(query));
-        SessionOptions o;
-        o.path = url;
-        session = Session::open(o);
+        if (!session) return;
         session->executeScript(R"(
 CREATE TABLE NIMBO_FIN.BANCO (CODIGO_BANCO NUMBER(3) PRIMARY KEY, NOME VARCHAR2(40));
 CREATE TABLE NIMBO_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE NUMBER PRIMARY KEY, CODIGO_BANCO NUMBER(3), CONTA VARCHAR2(20));
@@ -67,19 +47,12 @@ CREATE TABLE NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER NUMBER PRIMARY 
             session->execute("INSERT INTO NIMBO_FIN.TITULO_RECEBER VALUES (:S, :C, :V, :P, :SIT, :H, :D)", t);
         }
         session->commit();
-        direct = PQconnectdb(url.c_str());
         session->execute("CREATE TABLE NIMBO_FIN.LANCAMENTO (ID NUMBER PRIMARY KEY, HISTORICO VARCHAR2(60),"
                          " VALOR NUMBER(15,2), DATA DATE)");
         PQclear(PQexec(direct, "INSERT INTO nimbo_fin.lancamento SELECT g, 'Lancamento ' || g, g / 100.0,"
                                " timestamp '2026-01-01' + g * interval '1 minute' FROM generate_series(1,"
                                " 1000000) g"));
         PQclear(PQexec(direct, "ANALYZE nimbo_fin.lancamento"));
-    }
-    ~PgBrowseData()
-    {
-        if (direct) PQfinish(direct);
-        session.reset();
-        if (admin) admin->exec("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
     }
 };
 

@@ -1040,10 +1040,11 @@ dbserver::Value TDataSet::rowValue(int row, int index) const
 // ---- queries -----------------------------------------------------------------------------------
 
 namespace {
+// Never destroyed, so that a query freed by a program's static objects at exit still finds it.
 QList<TQuery*>& queries()
 {
-    static QList<TQuery*> q;
-    return q;
+    static auto* q = new QList<TQuery*>;
+    return *q;
 }
 } // namespace
 

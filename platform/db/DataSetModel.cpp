@@ -114,10 +114,16 @@ bool DataSetModel::canFetchMore(const QModelIndex& parent) const
 void DataSetModel::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent)) return;
+    fetchRows(FetchBlock);
+}
+
+void DataSetModel::fetchRows(int rows)
+{
+    if (!canFetchMore({}) || rows <= 0) return;
     QString message;
     int code = 0;
     try {
-        ds_->fetchMore(FetchBlock);
+        ds_->fetchMore(rows);
         return;
     } catch (const EDatabaseError& e) {
         message = e.message();

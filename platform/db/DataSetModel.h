@@ -26,6 +26,8 @@ public:
     QVariant headerData(int section, Qt::Orientation o, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
+    // Reads up to `rows` more rows (fetchMore reads FetchBlock of them), failing as fetchMore does.
+    void fetchRows(int rows);
 
     TDataSet* dataSet() const { return ds_; }
     TField* fieldAt(int column) const;

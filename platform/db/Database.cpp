@@ -11,10 +11,11 @@
 namespace db {
 
 namespace {
+// Never destroyed, so that a database freed by a program's static objects at exit still finds it.
 std::vector<TDatabase*>& registry()
 {
-    static std::vector<TDatabase*> r;
-    return r;
+    static auto* r = new std::vector<TDatabase*>;
+    return *r;
 }
 } // namespace
 

@@ -438,6 +438,15 @@ public:
     }
     ~PgStatement() override;
     char decimalSeparator() const;
+    std::string dateOnServer(const std::string& text) const;
+    // a text that PostgreSQL reads as a timestamp as ORA_AS_DATE does (year first)
+    static bool isoDateText(const Value& v)
+    {
+        if (!v.isText()) return false;
+        const std::string& t = v.text();
+        return t.size() > 4 && t[4] == '-' &&
+               std::all_of(t.begin(), t.begin() + 4, [](char c) { return c >= '0' && c <= '9'; });
+    }
     // a number as the server writes it as text (",5", the session's decimal character)
     std::string numberAsText(const Value& v) const;
 
@@ -462,6 +471,12 @@ public:
             // a text where the statement takes a number converts as the server converts it (the
             // session's decimal character, ORA-01722 when it is no number)
             values_[k] = textOf(type == kNumeric && v.isText() && !isNull_[k] ? asNumber(v) : v);
+            // anything but a date or a text in the server's own form where the statement takes a
+            // date: read by the server as ORA_AS_DATE reads it
+            if (type == kTimestamp && !isNull_[k] && !v.isDate() && !isoDateText(v)) {
+                values_[k] = dateOnServer(values_[k]);
+                isNull_[k] = values_[k].empty();
+            }
             binary_.erase(k);
             // a number where the statement takes a text is written as the server writes it
             if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
@@ -686,26 +701,40 @@ std::vector<long> boundColumns(const std::string& sql)
     return out;
 }
 
-// Whether every $n of `sql` stands alone as the argument of ORA_AS_NUMBER (none in a literal: a "$n"
-// anywhere else, a string's included, says no).
-bool readOnlyAsNumber(const std::string& sql, std::size_t n)
+// A conversion that reads a bind: the call's name with its parenthesis, and what follows the bind.
+struct Reading
 {
-    static constexpr std::string_view kCall = "ORA_AS_NUMBER(";
+    std::string_view call;
+    char after;
+};
+// A number's readings: ORA_AS_NUMBER($n), and ORA_FIT($n, p, s) of a value written to NUMBER(p,s).
+constexpr Reading kNumberReadings[] = {{"ORA_AS_NUMBER(", ')'}, {"ORA_FIT(", ','}};
+constexpr Reading kDateReadings[] = {{"ORA_AS_DATE(", ')'}};
+
+// Whether every $n of `sql` stands alone as the (first) argument of one of `readings` (none in a
+// literal: a "$n" anywhere else, a string's included, says no).
+template <std::size_t N> bool readOnlyAs(const std::string& sql, std::size_t n, const Reading (&readings)[N])
+{
     const std::string marker = "$" + std::to_string(n);
+    auto readsHere = [&](std::size_t at, const Reading& r) {
+        const std::size_t end = at + marker.size();
+        if (end >= sql.size() || sql[end] != r.after || at < r.call.size()) return false;
+        for (std::size_t i = 0; i < r.call.size(); ++i)
+            if (std::toupper(static_cast<unsigned char>(sql[at - r.call.size() + i])) != r.call[i])
+                return false;
+        const std::size_t name = at - r.call.size();
+        if (name == 0) return true;
+        const char before = sql[name - 1];
+        return !std::isalnum(static_cast<unsigned char>(before)) && before != '_' && before != '$' &&
+               before != '.';
+    };
     bool any = false;
     for (std::size_t at = sql.find(marker); at != std::string::npos; at = sql.find(marker, at + 1)) {
         const std::size_t end = at + marker.size();
         if (end < sql.size() && std::isdigit(static_cast<unsigned char>(sql[end]))) continue; // $12
-        if (end >= sql.size() || sql[end] != ')' || at < kCall.size()) return false;
-        for (std::size_t i = 0; i < kCall.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(sql[at - kCall.size() + i])) != kCall[i])
-                return false;
-        const std::size_t name = at - kCall.size();
-        if (name > 0) {
-            const char before = sql[name - 1];
-            if (std::isalnum(static_cast<unsigned char>(before)) || before == '_' || before == '$')
-                return false;
-        }
+        if (std::none_of(std::begin(readings), std::end(readings),
+                         [&](const Reading& r) { return readsHere(at, r); }))
+            return false;
         any = true;
     }
     return any;
@@ -1165,7 +1194,10 @@ public:
 
     // Runs one prepared statement of ours. Inside a transaction a failing statement undoes only
     // itself, as on the server, where PostgreSQL would abort the whole transaction: it runs under a
-    // savepoint of its own.
+    // savepoint of its own, sent in one pipeline with it, so that it costs no round trip of its own.
+    // The savepoints are released a group at a time, the next statement's pipeline starting with the
+    // release: releasing each one would cost the server as much as taking it, and never releasing
+    // them would stack them ever deeper.
     Result run(const std::string& name, const std::vector<std::string>& values,
                const std::vector<bool>& nulls, const std::set<std::size_t>& binary, std::string_view verb,
                std::size_t n)
@@ -1177,18 +1209,113 @@ public:
             lengths[i] = int(values[i].size());
             formats[i] = binary.count(i) ? 1 : 0;
         }
-        const bool guarded = !autocommit();
-        if (guarded) simple("SAVEPOINT fv_statement");
-        Result r(PQexecPrepared(conn_, name.c_str(), int(n), p.data(), lengths.data(), formats.data(), 0));
+        if (autocommit()) {
+            Result r(
+                PQexecPrepared(conn_, name.c_str(), int(n), p.data(), lengths.data(), formats.data(), 0));
+            const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+            if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+                throw translateError(r.get(), conn_, verb);
+            changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
+            return r;
+        }
+        const int held = groupHeld();
+        const bool release = held >= kStatementGroup;
+        const bool first = release || held == 0;
+        grouped_ = release ? 1 : held + 1;
+        preparePipelineSteps();
+        const char* savepoint = first ? "fv_take_group" : "fv_take_row";
+        bool undoable = false;
+        Result r =
+            pipelined(release, savepoint, name, int(n), p.data(), lengths.data(), formats.data(), undoable);
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             DatabaseError e = translateError(r.get(), conn_, verb);
-            if (guarded && PQstatus(conn_) == CONNECTION_OK) simple("ROLLBACK TO SAVEPOINT fv_statement");
+            if (undoable && PQstatus(conn_) == CONNECTION_OK)
+                simple(first ? "ROLLBACK TO SAVEPOINT fv_group" : "ROLLBACK TO SAVEPOINT fv_row");
             throw e;
         }
-        if (guarded) simple("RELEASE SAVEPOINT fv_statement");
         changes_ = std::strtoll(PQcmdTuples(r.get()), nullptr, 10);
         return r;
+    }
+
+    // A text read as ORA_AS_DATE reads it, by the server (its failure as the statement's would be):
+    // the timestamp's text, empty for NULL.
+    std::string serverDate(const std::string& text)
+    {
+        if (dateReaderOn_ != connections_ + 1) {
+            Result p(PQprepare(conn_, "fv_as_date", "SELECT ora.ora_as_date($1::text)::text", 1, nullptr));
+            if (!p || PQresultStatus(p.get()) != PGRES_COMMAND_OK)
+                throw translateError(p.get(), conn_, "SELECT");
+            dateReaderOn_ = connections_ + 1;
+        }
+        Result r = run("fv_as_date", {text}, {false}, {}, "SELECT", 1);
+        return PQgetisnull(r.get(), 0, 0) ? std::string() : std::string(PQgetvalue(r.get(), 0, 0));
+    }
+
+    // The steps around a statement, prepared once per connection: the server parses them no more.
+    void preparePipelineSteps()
+    {
+        if (stepsOn_ == connections_ + 1) return;
+        for (const auto& [name, sql] :
+             {std::pair{"fv_take_group", "SAVEPOINT fv_group"}, std::pair{"fv_take_row", "SAVEPOINT fv_row"},
+              std::pair{"fv_release_group", "RELEASE SAVEPOINT fv_group"}}) {
+            Result r(PQprepare(conn_, name, sql, 0, nullptr));
+            if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK) throw translateError(r.get(), conn_, {});
+        }
+        stepsOn_ = connections_ + 1;
+    }
+
+    // The statements' savepoints held in the session's transaction since the group's last release.
+    int groupHeld()
+    {
+        if (groupTransaction_ != transactions_ || groupConnection_ != connections_) {
+            grouped_ = 0;
+            groupTransaction_ = transactions_;
+            groupConnection_ = connections_;
+        }
+        return grouped_;
+    }
+
+    // The statement's savepoint (after the release of the group, where due) and the statement in
+    // one pipeline: the statement's result, or the first failure among them; `undoable` once the
+    // statement's savepoint was taken.
+    Result pipelined(bool release, const char* savepoint, const std::string& name, int n,
+                     const char* const* p, const int* lengths, const int* formats, bool& undoable)
+    {
+        if (!PQenterPipelineMode(conn_)) throw translateError(nullptr, conn_, {});
+        bool sent =
+            (!release || PQsendQueryPrepared(conn_, "fv_release_group", 0, nullptr, nullptr, nullptr, 0)) &&
+            PQsendQueryPrepared(conn_, savepoint, 0, nullptr, nullptr, nullptr, 0) &&
+            PQsendQueryPrepared(conn_, name.c_str(), n, p, lengths, formats, 0) && PQpipelineSync(conn_);
+        Result failure, statement;
+        const int commands = release ? 3 : 2;
+        for (int k = 0; sent && k < commands; ++k) {
+            Result last;
+            while (PGresult* one = PQgetResult(conn_))
+                last.reset(one);
+            if (!last) {
+                sent = false; // the connection went
+                break;
+            }
+            const auto st = PQresultStatus(last.get());
+            if (k == commands - 2) undoable = st == PGRES_COMMAND_OK;
+            if (k == commands - 1 && (st == PGRES_TUPLES_OK || st == PGRES_COMMAND_OK)) {
+                statement = std::move(last);
+            } else if (!failure && st != PGRES_TUPLES_OK && st != PGRES_COMMAND_OK) {
+                failure = std::move(last);
+            }
+        }
+        if (sent) {
+            // the pipeline's end
+            Result end(PQgetResult(conn_));
+        }
+        if (!PQexitPipelineMode(conn_)) {
+            while (PGresult* rest = PQgetResult(conn_))
+                PQclear(rest);
+            PQexitPipelineMode(conn_);
+        }
+        if (statement) return statement;
+        return failure;
     }
 
     void deallocate(const std::string& name)
@@ -1347,8 +1474,14 @@ public:
         // call of the text's conversion would be evaluated per row and have it plan each run
         // anew); bindAt converts a text bound there as the conversion does.
         std::vector<Oid> types(ph.names.size(), 0);
-        for (std::size_t n = 1; n <= types.size(); ++n)
-            if (readOnlyAsNumber(ph.sql, n)) types[n - 1] = kNumeric;
+        // A bind read only as a date (ORA_AS_DATE($n)) is prepared as a timestamp, for the same
+        // reason; bindAt has a text bound there read by the server as the conversion reads it.
+        for (std::size_t n = 1; n <= types.size(); ++n) {
+            if (readOnlyAs(ph.sql, n, kNumberReadings))
+                types[n - 1] = kNumeric;
+            else if (readOnlyAs(ph.sql, n, kDateReadings))
+                types[n - 1] = kTimestamp;
+        }
         Result r(PQprepare(conn_, name.c_str(), ph.sql.c_str(), int(types.size()), types.data()));
         for (std::size_t tries = 0;
              tries < types.size() && r && PQresultStatus(r.get()) != PGRES_COMMAND_OK &&
@@ -1391,6 +1524,20 @@ public:
     void exec(const std::string& sql) override
     {
         if (sql == "BEGIN IMMEDIATE") return simple("BEGIN");
+        // A savepoint of the caller's (a block's) goes on a stack without the statements' group, so
+        // that rolling back to it or releasing it takes along the group's savepoints made after it.
+        const bool savepoint = sql.rfind("SAVEPOINT ", 0) == 0;
+        if ((savepoint || sql.rfind("ROLLBACK TO ", 0) == 0 || sql.rfind("RELEASE ", 0) == 0) &&
+            groupHeld() > 0) {
+            if (savepoint) {
+                Result both(PQexec(conn_, ("RELEASE SAVEPOINT fv_group; " + sql).c_str()));
+                countTransactionEnd();
+                if (!both || PQresultStatus(both.get()) != PGRES_COMMAND_OK)
+                    throw translateError(both.get(), conn_, "SAVEPOINT");
+            }
+            grouped_ = 0;
+            if (savepoint) return;
+        }
         Result r(PQexecParams(conn_, sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0));
         countTransactionEnd();
         // a rollback takes back the settings written in its transaction: they are written again
@@ -1758,6 +1905,12 @@ private:
     std::map<std::string, std::string> settings_;
     std::uint64_t portals_ = 0;
     std::uint64_t transactions_ = 0; // ended on the session's connection
+    // the statements' savepoints held since the group's last release (run)
+    static constexpr int kStatementGroup = 8;
+    int grouped_ = 0;
+    std::uint64_t groupTransaction_ = 0, groupConnection_ = 0;
+    std::uint64_t dateReaderOn_ = 0; // the connection (plus one) where fv_as_date is prepared
+    std::uint64_t stepsOn_ = 0;      // and where the pipeline's steps are
     std::vector<std::string> temporaryViews_;
     bool temporaryKnown_ = false;
     std::int64_t changes_ = 0;
@@ -1824,6 +1977,11 @@ std::string PgStatement::numberAsText(const Value& v) const
     std::string out = textOf(v);
     std::replace(out.begin(), out.end(), '.', decimalSeparator());
     return out;
+}
+
+std::string PgStatement::dateOnServer(const std::string& text) const
+{
+    return e_.serverDate(text);
 }
 
 PgStatement::~PgStatement()

@@ -56,9 +56,11 @@ END$$
 --;
 -- A plain decimal, as binds of numbers come, is read in place (the function is inlined into the
 -- statement, without a call and its exception block); every other text by the checked reading above.
+-- The test is a short one of ASCII digits, without counted repeats: those make the pattern many times
+-- the states, and cost each row its walk; a text too long for it is the checked reading's too.
 CREATE OR REPLACE FUNCTION ora.ora_as_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$
 SELECT CASE WHEN v IS NULL OR v = '' THEN NULL
-  WHEN v ~ '^[+-]?\d{1,38}(,\d{1,38})?$' THEN replace(v, ',', '.')::numeric
+  WHEN length(v) < 40 AND v ~ '^[+-]?[0-9]+(,[0-9]+)?$' THEN replace(v, ',', '.')::numeric
   ELSE ora.ora_as_number_checked(v) END$$
 --;
 CREATE OR REPLACE FUNCTION ora.to_number(v text) RETURNS numeric LANGUAGE sql IMMUTABLE AS
@@ -69,7 +71,7 @@ CREATE OR REPLACE FUNCTION ora.to_number(v numeric) RETURNS numeric LANGUAGE sql
 CREATE OR REPLACE FUNCTION ora.ora_as_date(v timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS 'SELECT v'
 --;
 CREATE OR REPLACE FUNCTION ora.ora_as_date(v text) RETURNS timestamp LANGUAGE sql STABLE AS
-$$SELECT CASE WHEN v IS NULL OR v = '' THEN NULL WHEN v ~ '^\d{4}-' THEN v::timestamp
+$$SELECT CASE WHEN v IS NULL OR v = '' THEN NULL WHEN v ~ '^[0-9]{4}-' THEN v::timestamp
   ELSE to_timestamp(v, 'DD/MM/YYYY HH24:MI:SS')::timestamp END$$
 --;
 CREATE OR REPLACE FUNCTION ora.ora_user() RETURNS text LANGUAGE sql STABLE AS
@@ -899,7 +901,7 @@ SELECT CASE WHEN v IS NULL OR v = '' THEN NULL
     THEN 127 + array_position(ora.ora_cp1252(), pg_catalog.ascii(v))
   ELSE ('x' || lpad(encode(convert_to(left(v, 1), 'UTF8'), 'hex'), 8, '0'))::bit(32)::bigint END$$
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 11'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 12'
 )sql";
 
 } // namespace
@@ -907,7 +909,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 11;
+    return 12;
 }
 
 std::vector<std::string> postgresFunctions()

@@ -4,6 +4,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -97,8 +98,26 @@ void TComponent::DestroyComponents()
     }
 }
 
+namespace {
+std::atomic<bool> exiting{false};
+} // namespace
+
+bool ProcessExiting() noexcept
+{
+    return exiting.load(std::memory_order_relaxed);
+}
+
+// Handlers registered with atexit run in the reverse order of their registration, interleaved with
+// the destructors of static objects: the flag is raised before the destructor of every static object
+// whose construction finished before the last registration.
+void NoteExitOrder() noexcept
+{
+    std::atexit([] { exiting.store(true, std::memory_order_relaxed); });
+}
+
 void TComponent::Free()
 {
+    if (ProcessExiting()) return;
     if (!destroying_) {
         destroying_ = true;
         BeforeDestruction();

@@ -134,6 +134,14 @@ template <class T> void FreeAndNil(T*& ref)
     if (c) c->Free();
 }
 
+// Whether the program is ending (exit() or the end of main has begun running its static
+// destructors). From then on Free() does nothing: a form freed by a static object of the program or
+// by an unloaded plug-in would reach Qt's own static objects, some of which may already be gone,
+// and the process ends anyway. Forms note the point where the ending starts to count (as they are
+// made and first shown), so that it comes before every static object made earlier.
+bool ProcessExiting() noexcept;
+void NoteExitOrder() noexcept;
+
 // The component of a Qt object, when it is one.
 TComponent* ComponentOf(const QObject* object);
 

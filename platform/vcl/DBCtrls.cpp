@@ -15,10 +15,12 @@ namespace vcl {
 
 namespace {
 
+// Never destroyed: links are freed with their forms, which a program may free from its own static
+// objects after this list's storage would be gone.
 QList<TFieldDataLink*>& allLinks()
 {
-    static QList<TFieldDataLink*> links;
-    return links;
+    static auto* links = new QList<TFieldDataLink*>;
+    return *links;
 }
 
 // The caption a user reads beside a box: the label whose accelerator focuses it, else the label

@@ -552,8 +552,41 @@ QVariant TDBGrid::TitleData(int column, int role) const
     return f ? f->DisplayLabel() : col.FieldName;
 }
 
+TDBGrid::PaintedCell& TDBGrid::Painted(int row, int column) const
+{
+    const quint64 key = (quint64(quint32(row)) << 32) | quint32(column);
+    auto it = painted_.find(key);
+    if (it != painted_.end()) return *it;
+    PaintedCell cell;
+    // worked out as outside a paint, then kept
+    painting_ = false;
+    cell.style = StyleOf(row, column);
+    painting_ = true;
+    return *painted_.insert(key, std::move(cell));
+}
+
+void TDBGrid::paintEvent(QPaintEvent* e)
+{
+    struct Painting
+    {
+        TDBGrid& grid;
+        explicit Painting(TDBGrid& g) : grid(g)
+        {
+            grid.painted_.clear();
+            grid.painting_ = true;
+        }
+        ~Painting()
+        {
+            grid.painting_ = false;
+            grid.painted_.clear();
+        }
+    } painting(*this);
+    QTableView::paintEvent(e);
+}
+
 TCellStyle TDBGrid::StyleOf(int row, int column) const
 {
+    if (painting_) return Painted(row, column).style;
     TCellStyle s;
     if (column < 0 || column >= ColumnCount()) return s;
     TColumn& c = Columns(column);
@@ -579,11 +612,19 @@ TCellStyle TDBGrid::StyleOf(int row, int column) const
 
 QString TDBGrid::TextOf(int row, int column) const
 {
+    auto fieldText = [&] {
+        db::TField* f = Columns(column).Field();
+        auto v = ValueAt(row, f);
+        return v ? f->displayTextOf(*v) : QString();
+    };
+    if (painting_) {
+        PaintedCell& cell = Painted(row, column);
+        if (!cell.text) cell.text = cell.style.Text ? *cell.style.Text : fieldText();
+        return *cell.text;
+    }
     TCellStyle s = OnDrawColumnCell ? StyleOf(row, column) : TCellStyle{};
     if (s.Text) return *s.Text;
-    db::TField* f = Columns(column).Field();
-    auto v = ValueAt(row, f);
-    return v ? f->displayTextOf(*v) : QString();
+    return fieldText();
 }
 
 bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
@@ -749,10 +790,14 @@ void TDBGrid::FollowDataSet()
     }
     // The rows that fill the grid are there at once, as the current one is, without waiting for
     // the view to ask.
-    int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
-    int want = std::max(ds->currentRow() + 1, viewport()->height() / rowHeight + 1);
-    while (model_->rowCount() < want && model_->canFetchMore({}))
-        model_->fetchMore({});
+    // On screen, the rows it shows and one more, read as one: the view then finds its last row
+    // below the viewport and asks for no block of its own. A grid not shown yet has no height to go
+    // by: it reads a block.
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int screen =
+        isVisible() ? (viewport()->height() + rowHeight - 1) / rowHeight + 1 : rows_->FetchBlock;
+    const int want = std::max(ds->currentRow() + 1, screen);
+    if (model_->rowCount() < want && model_->canFetchMore({})) rows_->fetchRows(want - model_->rowCount());
     int row = ViewRow(ds->currentRow());
     int col = SelectedIndex() >= 0 ? SelectedIndex() : 0;
     following_ = true;

@@ -197,6 +197,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     friend class TBookmarkList;
@@ -222,6 +223,16 @@ private:
     bool following_ = false;
     int currentColumn_ = -1;
     QMetaObject::Connection scrolled_;
+    // While the grid paints: each cell's style and text, worked out once for all the roles that
+    // drawing it asks for (a drawing handler runs once a cell, not once a role).
+    struct PaintedCell
+    {
+        TCellStyle style;
+        std::optional<QString> text;
+    };
+    mutable QHash<quint64, PaintedCell> painted_;
+    mutable bool painting_ = false;
+    PaintedCell& Painted(int row, int column) const;
 };
 
 // How the grid's cells are drawn: the colours a drawing handler chose win over the selection's.

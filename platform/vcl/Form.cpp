@@ -269,6 +269,7 @@ TForm::TForm(TComponent* owner) : QWidget(ownerWidget(owner), Qt::Window)
 {
     InitComponent(this, owner, QString());
     Screen->forms_.append(this);
+    NoteExitOrder();
     InputFilter::Install();
     ApplyScreenDefaults();
     // The window was made before the first form set the application's font; its children inherit it.
@@ -558,6 +559,11 @@ void TForm::Release()
 void TForm::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // what its first showing made of Qt's (fonts, accessibility) goes before the ending counts
+    if (!exitNoted_) {
+        exitNoted_ = true;
+        NoteExitOrder();
+    }
     if (!e->spontaneous() && OnShow) Guard(this, [this] { OnShow(this); });
 }
 
@@ -657,6 +663,7 @@ TDataModule::TDataModule(TComponent* owner) : QObject(owner ? owner->Self() : nu
 {
     InitComponent(this, owner, QString());
     Screen->dataModules_.append(this);
+    NoteExitOrder();
 }
 
 TDataModule::~TDataModule()

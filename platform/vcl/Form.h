@@ -135,6 +135,7 @@ private:
     QEventLoop* modalLoop_ = nullptr;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
+    bool exitNoted_ = false;
     bool created_ = false;
     bool shownOnce_ = false;
     bool checkPending_ = false;

@@ -403,3 +403,171 @@ TEST(PgConnectionString, ShownWithoutItsPassword)
 }
 
 } // namespace
+
+// Inside a transaction each statement runs under a savepoint sent with it, the savepoints released
+// a group at a time: a failing statement undoes only itself wherever it stands in its group, also
+// right after a release, also several in a row; a block undoes itself whole or keeps what its own
+// handler saved; a grid browsed through the transaction reads on while it writes.
+class PgSessionWrites : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+        s = dbtest::openTestSession(db.url);
+        s->executeScript("CREATE TABLE NIMBO_FIN.LANCAMENTO (ID NUMBER(10) PRIMARY KEY, VALOR NUMBER(15,2),"
+                         " DATA DATE);");
+    }
+    // Writes row `id`; false where the server refused it (a key already there).
+    bool insert(int id)
+    {
+        Binds b{{"ID", Value(id)}, {"V", Value(id + 0.25)}, {"D", Value::date(46000 + id % 7)}};
+        try {
+            return s->execute("INSERT INTO NIMBO_FIN.LANCAMENTO (ID, VALOR, DATA) VALUES (:ID, :V, :D)", b) ==
+                   1;
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find("ORA-00001"), std::string::npos) << e.what();
+            return false;
+        }
+    }
+    std::string ids()
+    {
+        auto c = s->query("SELECT ID FROM NIMBO_FIN.LANCAMENTO ORDER BY ID");
+        std::string out;
+        while (c->next())
+            out += (out.empty() ? "" : " ") + dbtest::render(c->value(0));
+        return out;
+    }
+    PgTestDatabase db;
+    std::unique_ptr<Session> s;
+};
+
+TEST_F(PgSessionWrites, AFailingStatementUndoesOnlyItselfWhereverItStandsInItsGroup)
+{
+    // the failures' places among 20 statements: every place of the first two groups and beyond
+    std::vector<std::vector<int>> cases;
+    for (int at = 0; at < 20; ++at)
+        cases.push_back({at});
+    cases.push_back({7, 8});
+    cases.push_back({6, 7, 8, 9});
+    cases.push_back({0, 1, 2, 3, 4, 5, 6, 7, 8});
+    for (const auto& failing : cases) {
+        std::string where;
+        for (int at : failing)
+            where += std::to_string(at) + " ";
+        SCOPED_TRACE("failing at " + where);
+        s->execute("DELETE FROM NIMBO_FIN.LANCAMENTO");
+        ASSERT_TRUE(insert(1000));
+        s->startTransaction();
+        std::string expected = "";
+        for (int k = 0; k < 20; ++k) {
+            const bool fails = std::find(failing.begin(), failing.end(), k) != failing.end();
+            EXPECT_EQ(insert(fails ? 1000 : k + 1), !fails) << k;
+            if (!fails) expected += std::to_string(k + 1) + " ";
+        }
+        s->commit();
+        EXPECT_EQ(ids(), expected + "1000");
+        EXPECT_EQ(dbtest::render(s->scalar("SELECT SUM(VALOR) FROM NIMBO_FIN.LANCAMENTO")),
+                  dbtest::render(s->scalar("SELECT SUM(ID + 0.25) FROM NIMBO_FIN.LANCAMENTO")));
+    }
+}
+
+TEST_F(PgSessionWrites, ABlockFailsWholeOrKeepsWhatItsHandlerSavedWhereverItStarts)
+{
+    const char* failing = "BEGIN INSERT INTO NIMBO_FIN.LANCAMENTO (ID) VALUES (500); "
+                          "INSERT INTO NIMBO_FIN.LANCAMENTO (ID) VALUES (1000); END;";
+    const char* handled =
+        "BEGIN INSERT INTO NIMBO_FIN.LANCAMENTO (ID) VALUES (600); "
+        "BEGIN INSERT INTO NIMBO_FIN.LANCAMENTO (ID) VALUES (1000); "
+        "EXCEPTION WHEN OTHERS THEN INSERT INTO NIMBO_FIN.LANCAMENTO (ID) VALUES (601); END; "
+        "INSERT INTO NIMBO_FIN.LANCAMENTO (ID) VALUES (602); END;";
+    for (int before = 0; before <= 17; ++before) {
+        SCOPED_TRACE(std::to_string(before) + " statements before the blocks");
+        s->execute("DELETE FROM NIMBO_FIN.LANCAMENTO");
+        ASSERT_TRUE(insert(1000));
+        s->startTransaction();
+        std::string expected;
+        for (int k = 1; k <= before; ++k) {
+            ASSERT_TRUE(insert(k));
+            expected += std::to_string(k) + " ";
+        }
+        EXPECT_THROW(s->execute(failing), DatabaseError);
+        EXPECT_NO_THROW(s->execute(handled));
+        // a statement failing right after them, and one that goes on
+        EXPECT_FALSE(insert(1000));
+        EXPECT_TRUE(insert(700));
+        EXPECT_THROW(s->execute(failing), DatabaseError);
+        s->commit();
+        EXPECT_EQ(ids(), expected + "600 601 602 700 1000");
+    }
+}
+
+TEST_F(PgSessionWrites, AGridBrowsedThroughTheTransactionReadsOnWhileItWrites)
+{
+    s->startTransaction();
+    for (int k = 1; k <= 700; ++k)
+        ASSERT_TRUE(insert(k));
+    auto grid = s->browse("SELECT ID FROM NIMBO_FIN.LANCAMENTO ORDER BY ID");
+    int read = 0, written = 0;
+    for (int k = 0; grid->next(); ++k) {
+        EXPECT_EQ(dbtest::render(grid->value(0)), std::to_string(read + 1));
+        ++read;
+        // between the grid's rows: writes, one in three refused
+        if (k % 50 == 0) {
+            EXPECT_EQ(insert(k % 150 == 0 ? 1 : 2000 + k), k % 150 != 0);
+            written += k % 150 != 0;
+        }
+    }
+    EXPECT_EQ(read, 700);
+    s->commit();
+    EXPECT_EQ(dbtest::render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.LANCAMENTO")),
+              std::to_string(700 + written));
+}
+
+// A date bound as a text where a statement takes a date is read as the server reads it, in a
+// transaction or not; one that is no date fails that statement alone. So does a number's text.
+TEST_F(PgSessionWrites, TextsBoundAsDatesAndNumbersReadAsTheServerReadsThem)
+{
+    struct Caso
+    {
+        const char* data;
+        const char* valor;
+        const char* stored; // empty: refused, with the server's error
+        const char* error;
+    };
+    const Caso casos[] = {
+        {"10/12/2026", "1234,5", "D:10/12/2026 00:00:00 1234.5", ""},
+        {"10/12/2026 13:45:10", "7", "D:10/12/2026 13:45:10 7", ""},
+        {"2026-12-11 08:00:00", "-0,25", "D:11/12/2026 08:00:00 -0.25", ""},
+        {"", "", "NULL NULL", ""},
+        {"31/02/2026", "1", "", "ORA-"},
+        {"amanhã", "1", "", "ORA-"},
+        {"10/12/2026", "12.5", "", "ORA-01722"},
+    };
+    for (bool inside : {false, true}) {
+        int id = 0;
+        if (inside) s->startTransaction();
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.data) + " " + c.valor + (inside ? " in a transaction" : ""));
+            const Value key(++id + (inside ? 100 : 0));
+            Binds b{{"ID", key}, {"V", Value(c.valor)}, {"D", Value(c.data)}};
+            const char* sql = "INSERT INTO NIMBO_FIN.LANCAMENTO (ID, VALOR, DATA) VALUES (:ID, :V, :D)";
+            if (!*c.stored) {
+                try {
+                    s->execute(sql, b);
+                    ADD_FAILURE() << "no error";
+                } catch (const DatabaseError& e) {
+                    EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
+                }
+                continue;
+            }
+            EXPECT_EQ(s->execute(sql, b), 1);
+            Binds k{{"ID", key}};
+            auto r = s->query("SELECT DATA, VALOR FROM NIMBO_FIN.LANCAMENTO WHERE ID = :ID", k);
+            ASSERT_TRUE(r->next());
+            EXPECT_EQ(dbtest::render(r->value(0)) + " " + dbtest::render(r->value(1)), c.stored);
+        }
+        if (inside) s->commit();
+    }
+    EXPECT_EQ(dbtest::render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.LANCAMENTO")), "8");
+}

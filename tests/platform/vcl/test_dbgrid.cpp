@@ -254,3 +254,42 @@ TEST_F(GridTest, AFailedReadOfMoreRowsIsReportedOnce)
     ASSERT_EQ(seen.size(), 1);
     EXPECT_TRUE(seen[0].contains("ORA-03113")) << seen[0].toStdString();
 }
+
+TEST_F(GridTest, AGridOnScreenReadsItsRowsAndOneMoreAndDrawsEachCellOnce)
+{
+    session->execute("CREATE TABLE NIMBO_FIN.MUITOS (ID NUMBER, NOME VARCHAR2(20))");
+    for (int i = 1; i <= 400; ++i) {
+        dbserver::Binds b{{"I", dbserver::Value(i)}, {"N", dbserver::Value("Nome " + std::to_string(i))}};
+        session->execute("INSERT INTO NIMBO_FIN.MUITOS VALUES (:I, :N)", b);
+    }
+    auto* q = new db::TQuery(f);
+    q->SetSQLText("SELECT ID, NOME FROM NIMBO_FIN.MUITOS ORDER BY ID");
+    auto* ds = new db::TDataSource(f);
+    ds->SetDataSet(q);
+    grid->SetDataSource(ds);
+    QMap<QPair<int, int>, int> drawn;
+    grid->OnDrawColumnCell = [&](TDBGrid&, int row, TColumn& c, int, TCellStyle& s) {
+        ++drawn[{row, c.Index()}];
+        if (row % 2) s.Text = QStringLiteral("ímpar");
+    };
+    show();
+    q->Open();
+    QCoreApplication::processEvents();
+    // the rows read fill the viewport, the last one below it, and a few more at most: no block
+    const int rows = grid->RowCount();
+    const int height = grid->viewport()->height();
+    const int rowHeight = grid->verticalHeader()->defaultSectionSize();
+    EXPECT_GE(grid->visualRect(grid->model()->index(rows - 1, 0)).top(), height) << rows;
+    EXPECT_LE(rows, height / rowHeight + 3) << height << " " << rowHeight;
+    drawn.clear();
+    grid->viewport()->repaint();
+    ASSERT_FALSE(drawn.isEmpty());
+    for (auto it = drawn.cbegin(); it != drawn.cend(); ++it)
+        EXPECT_EQ(it.value(), 1) << "row " << it.key().first << " column " << it.key().second;
+    EXPECT_EQ(cell(1, 1, Qt::DisplayRole).toString(), QStringLiteral("ímpar"));
+    EXPECT_EQ(cell(2, 1, Qt::DisplayRole).toString(), QStringLiteral("Nome 3"));
+    // further rows come as the grid moves down to them
+    grid->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_GT(grid->RowCount(), rows);
+}
