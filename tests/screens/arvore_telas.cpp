@@ -1,7 +1,7 @@
 // Makes every screen of the plug-in on a fresh demo database, one after another, and writes each
-// one's tree of objects as text: class, name, geometry, caption, hint, the events bound, the order
-// of creation and the tab chain. Two trees written before and after a change to the way screens are
-// built show that the change left every screen as it was:
+// one's tree of objects as text: class, name, geometry, caption, hint, the control a label's letter
+// focuses, the events bound, the order of creation and the tab chain. Two trees written before and
+// after a change to the way screens are built show that the change left every screen as it was:
 //
 //     arvore_telas > antes.txt; (change, build) arvore_telas > depois.txt; diff antes.txt depois.txt
 //
@@ -57,6 +57,7 @@
 #include "platform/dbserver/Session.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
 #include <QTextStream>
@@ -160,6 +161,9 @@ void Escreve(QObject* o, const QHash<const QObject*, int>& ordem, int nivel)
         if (!c->Caption().isEmpty()) linha += u" caption="_s + Texto(c->Caption());
         if (!c->Hint().isEmpty()) linha += u" hint="_s + Texto(c->Hint());
     }
+    // Qt moves the focus only where the shown text keeps its letter
+    if (auto* l = qobject_cast<QLabel*>(o); l && l->buddy() && l->text().contains(u'&'))
+        linha += u" focus="_s + (l->buddy()->objectName().isEmpty() ? u"-"_s : l->buddy()->objectName());
     const QStringList eventos = Eventos(o);
     if (!eventos.isEmpty()) linha += u" events="_s + eventos.join(u","_s);
     saida << linha << '\n';
