@@ -24,10 +24,9 @@ namespace {
 const QString FornecedorInativo = u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o "
                                   "Cadastro de Entidades! "_s;
 
-// The list statement. The paid value of the payable's entry-invoice instalments
-// is summed per payable, every instalment counted, as the record dialog sums
-// it, so that both agree on the compensated value. It ends with its closing
-// parenthesis, so that a holder may append a WHERE line.
+// The list statement. The paid value of the payable's entry-invoice instalments is summed per
+// payable, every instalment counted, as the record dialog sums it, so that both agree on the
+// compensated value. It ends with its closing parenthesis, so that a holder may append a WHERE line.
 const char* const SqlAdiantamentos = R"(SELECT * FROM(
 SELECT Y.*, SUM(Y.VALOR_ADIANTAMENTO) OVER () T_VALOR_ADIANTAMENTO,
        SUM(Y.VALOR_RESARCIMENTO) OVER () T_VALOR_RESARCIMENTO
@@ -69,8 +68,8 @@ const char* const SqlInsere =
 VALUES (:ID_ADIANTAMENTO_FORNECEDOR, :CODIGO_EMPRESA, :CODIGO_FORNECEDOR, TRUNC(:DATA_CRIACAO), :USUARIO_CRIACAO,
   :VALOR_ADIANTAMENTO, :OBSERVACAO, :SEQUENCIAL_TITULO_PAGAR))";
 
-// The row's DATA_CRIACAO may be the settlement date shown in the list: the
-// stored creation date is written only when the user changed the date.
+// The row's DATA_CRIACAO may be the settlement date shown in the list: the stored creation date is
+// written only when the user changed the date.
 const char* const SqlAltera = R"(UPDATE NIMBO_FIN.ADIANTAMENTO_FORNECEDOR
    SET ID_ADIANTAMENTO_FORNECEDOR = :ID_ADIANTAMENTO_FORNECEDOR,
        CODIGO_EMPRESA = :CODIGO_EMPRESA,
@@ -85,8 +84,7 @@ const char* const SqlAltera = R"(UPDATE NIMBO_FIN.ADIANTAMENTO_FORNECEDOR
 const char* const SqlExclui =
     R"(DELETE FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :OLD_ID_ADIANTAMENTO_FORNECEDOR)";
 
-const char* const SqlFornecedores =
-    R"(SELECT /*PRG#8151*/ 0 "Código", '< Todos >' "Razão Social" FROM DUAL
+const char* const SqlFornecedores = R"(SELECT /*PRG#8151*/ 0 "Código", '< Todos >' "Razão Social" FROM DUAL
 UNION ALL
 SELECT * FROM (SELECT F.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL
   FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE E
@@ -161,75 +159,74 @@ void TF_AdiantamentoFornecedor::build()
 
     using C = TF_AdiantamentoFornecedor;
     auto* filtro = new QWidget(ClientArea);
-    auto estado = [this](const QColor& cor) {
+    auto estado = [](const QColor& cor) {
         return [cor](TCheckBox& c) {
             c.SetChecked(true);
             if (cor.isValid()) c.SetFontColor(cor);
         };
     };
     auto desligado = [](QWidget& w) { w.setEnabled(false); };
-    // The cells in the order of the tab chain: the company and supplier first,
-    // then the period.
-    ui::Lay(filtro,
-            ui::Grid(
-                {
-                    ui::At(0, 0, UI_MAKE(Label1, u"E&mpresa"_s)),
-                    ui::At(0, 1, 1, 3, UI_MAKE(Combo_Empresa).MinWidth(320).Set([this](TDBLookupComboBox& c) {
-                        c.SetListSource(DS_Empresa);
-                        c.KeyField = u"CODIGO_EMPRESA"_s;
-                        c.ListField = u"RAZAO_SOCIAL"_s;
-                        Label1->setBuddy(&c);
-                    })),
-                    ui::At(1, 0, UI_MAKE(Label2, u"&Fornecedor"_s)),
-                    ui::At(1, 1,
-                           UI_MAKE(E_Fornecedor)
-                               .Width(80)
-                               .Set([this](TNumEdit& e) {
-                                   e.SetDecimals(0);
-                                   e.SetDisplayFormat(u"0"_s);
-                                   Label2->setBuddy(&e);
-                               })
-                               .OnExit(&C::E_FornecedorExit)
-                               .OnKeyDown([this](QObject*, int& k, Qt::KeyboardModifiers) {
-                                   if (k == Qt::Key_F3) {
-                                       k = 0;
-                                       b_Fornecedor->Click();
-                                   }
-                               })),
-                    ui::At(1, 2,
-                           UI_MAKE(b_Fornecedor, u"..."_s)
-                               .Hint(u"Pesquisa o fornecedor (F3)"_s)
-                               .Set([](TSpeedButton& b) { b.SetTabStop(false); })
-                               .OnClick(&C::b_FornecedorClick)),
-                    ui::At(1, 3, UI_MAKE(lbFornecedor, u"< Todos >"_s)),
-                    ui::At(0, 4, UI_MAKE(ckPeriodo, u"Período"_s).OnClick(&C::ckPeriodoClick)),
-                    ui::At(0, 5, UI_MAKE(CBDataFiltro, csDropDownList).Set([](TComboBox& c) {
-                        c.SetItems({u"Criação"_s, u"Liquidação "_s});
-                        c.SetItemIndex(1);
-                        c.setEnabled(false);
-                        c.SetColor(QColor(0xF0, 0xF0, 0xF0));
-                    })),
-                    ui::At(0, 6, UI_MAKE(DateEdit1).Set(desligado)),
-                    ui::At(0, 7, UI_MAKE(DateEdit2).Set(desligado)),
-                    ui::At(1, 4, 1, 4,
-                           ui::Row({
-                               UI_MAKE(ckPendente, u"Pendentes"_s)
-                                   .Set(estado(QColor()))
-                                   .OnClick(&C::B_LocalizaClick),
-                               UI_MAKE(ckCompensado, u"Compensados"_s)
-                                   .Set(estado(Qt::blue))
-                                   .OnClick(&C::B_LocalizaClick),
-                               UI_MAKE(ckIncompleto, u"Incompletos"_s)
-                                   .Set(estado(Qt::red))
-                                   .OnClick(&C::B_LocalizaClick),
-                               ui::Stretch(),
-                           })),
-                })
-                .Margins({8, 6, 8, 6})
-                .ColumnStretch(3, 1));
+    // The cells in the order of the tab chain: the company and supplier first, then the period.
+    ui::Lay(filtro, ui::Grid({
+                                 ui::At(0, 0, UI_MAKE(Label1, u"E&mpresa"_s)),
+                                 ui::At(0, 1, 1, 3,
+                                        UI_MAKE(Combo_Empresa)
+                                            .MinWidth(320)
+                                            .Set([this](TDBLookupComboBox& c) {
+                                                c.SetListSource(DS_Empresa);
+                                                c.KeyField = u"CODIGO_EMPRESA"_s;
+                                                c.ListField = u"RAZAO_SOCIAL"_s;
+                                            })
+                                            .LabelledBy(Label1)),
+                                 ui::At(1, 0, UI_MAKE(Label2, u"&Fornecedor"_s)),
+                                 ui::At(1, 1,
+                                        UI_MAKE(E_Fornecedor)
+                                            .Width(80)
+                                            .Set([](TNumEdit& e) {
+                                                e.SetDecimals(0);
+                                                e.SetDisplayFormat(u"0"_s);
+                                            })
+                                            .LabelledBy(Label2)
+                                            .OnExit(&C::E_FornecedorExit)
+                                            .OnKeyDown([this](QObject*, int& k, Qt::KeyboardModifiers) {
+                                                if (k == Qt::Key_F3) {
+                                                    k = 0;
+                                                    b_Fornecedor->Click();
+                                                }
+                                            })),
+                                 ui::At(1, 2,
+                                        UI_MAKE(b_Fornecedor, u"..."_s)
+                                            .Hint(u"Pesquisa o fornecedor (F3)"_s)
+                                            .Set([](TSpeedButton& b) { b.SetTabStop(false); })
+                                            .OnClick(&C::b_FornecedorClick)),
+                                 ui::At(1, 3, UI_MAKE(lbFornecedor, u"< Todos >"_s)),
+                                 ui::At(0, 4, UI_MAKE(ckPeriodo, u"Período"_s).OnClick(&C::ckPeriodoClick)),
+                                 ui::At(0, 5, UI_MAKE(CBDataFiltro, csDropDownList).Set([](TComboBox& c) {
+                                     c.SetItems({u"Criação"_s, u"Liquidação "_s});
+                                     c.SetItemIndex(1);
+                                     c.setEnabled(false);
+                                     c.SetColor(QColor(0xF0, 0xF0, 0xF0));
+                                 })),
+                                 ui::At(0, 6, UI_MAKE(DateEdit1).Set(desligado)),
+                                 ui::At(0, 7, UI_MAKE(DateEdit2).Set(desligado)),
+                                 ui::At(1, 4, 1, 4,
+                                        ui::Row({
+                                            UI_MAKE(ckPendente, u"Pendentes"_s)
+                                                .Set(estado(QColor()))
+                                                .OnClick(&C::B_LocalizaClick),
+                                            UI_MAKE(ckCompensado, u"Compensados"_s)
+                                                .Set(estado(Qt::blue))
+                                                .OnClick(&C::B_LocalizaClick),
+                                            UI_MAKE(ckIncompleto, u"Incompletos"_s)
+                                                .Set(estado(Qt::red))
+                                                .OnClick(&C::B_LocalizaClick),
+                                            ui::Stretch(),
+                                        })),
+                             })
+                        .Margins({8, 6, 8, 6})
+                        .ColumnStretch(3, 1));
 
-    // the totals stand under their columns (AlinhaTotais), so the footer has no
-    // layout of its own
+    // the totals stand under their columns (AlinhaTotais), so the footer has no layout of its own
     QWidget* rodape = nullptr;
     auto fazRodape = [&rodape](QWidget* pai) {
         rodape = new QWidget(pai);
@@ -294,8 +291,7 @@ void TF_AdiantamentoFornecedor::AlinhaTotais()
         w->setGeometry(inicio + h->sectionViewportPosition(coluna), 0, h->sectionSize(coluna) - folga,
                        altura);
     };
-    // "Total" ends where the first amount begins; the amounts keep their cells'
-    // right margin
+    // "Total" ends where the first amount begins; the amounts keep their cells' right margin
     sob(Label_Total, 3, 8);
     sob(DBText_T_VALOR_ADIANTAMENTO, 4, 4);
     sob(DBText_T_VALOR_RESARCIMENTO, 5, 4);
@@ -459,8 +455,7 @@ void TF_AdiantamentoFornecedor::B_ExcluiClick(QObject* Sender)
 {
     TF_EntryGrid5::B_ExcluiClick(Sender);
     const QVariant id = MainTable->FieldByName(u"ID_ADIANTAMENTO_FORNECEDOR"_s).AsFloat();
-    // The trip's advances are paid out by payables of their own: an advance with
-    // any payable stays.
+    // The trip's advances are paid out by payables of their own: an advance with any payable stays.
     db::TQuery titulos;
     titulos.SetSQL({u"SELECT T.* "_s, u"  FROM NIMBO_FIN.TITULO_PAGAR T "_s,
                     u" WHERE T.ID_ADIANTAMENTO_FORNECEDOR = :ID_ADIANTAMENTO_FORNECEDOR "_s});

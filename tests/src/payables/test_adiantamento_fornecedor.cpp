@@ -690,6 +690,24 @@ TEST_F(Advances, TheCompensatedValueMayNotExceedTheAdvance)
                      5000);
 }
 
+TEST_F(Advances, TheListsLabelsLettersTakeTheKeyboardToTheirBoxes)
+{
+    vcl::testing::ShowAndActivate(lista);
+    struct Letra
+    {
+        Qt::Key tecla;
+        QWidget* caixa;
+    };
+    for (const Letra& l : {Letra{Qt::Key_F, lista->E_Fornecedor}, Letra{Qt::Key_M, lista->Combo_Empresa}}) {
+        vcl::testing::Press(l.tecla, Qt::AltModifier);
+        QWidget* k = vcl::testing::KeyboardTarget();
+        EXPECT_TRUE(k && (k == l.caixa || l.caixa->isAncestorOf(k)))
+            << "Alt+" << char(l.tecla) << " took the keyboard to "
+            << (k ? k->objectName().toStdString() : "");
+    }
+    lista->Close();
+}
+
 TEST_F(Advances, TheDetailIsWalkedByTheKeyboardAlone)
 {
     using vcl::testing::KeyboardTarget;
