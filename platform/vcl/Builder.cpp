@@ -2,7 +2,66 @@
 
 #include <QLabel>
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
 namespace vcl::ui {
+
+namespace detail {
+
+namespace {
+
+// The descriptions in progress and the bindings they wait to run.
+int gDescricoes = 0;
+std::vector<std::function<void()>> gPendentes;
+
+} // namespace
+
+void Bind(std::function<void()> binding)
+{
+    if (gDescricoes == 0)
+        binding();
+    else
+        gPendentes.push_back(std::move(binding));
+}
+
+void Describe(const std::function<void()>& f)
+{
+    ++gDescricoes;
+    try {
+        f();
+    } catch (...) {
+        if (--gDescricoes == 0) gPendentes.clear();
+        throw;
+    }
+    if (--gDescricoes > 0) return;
+    auto pendentes = std::move(gPendentes);
+    gPendentes.clear();
+    for (const auto& b : pendentes)
+        b();
+}
+
+QString ClassName(const std::type_info& type)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> nome(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    const QString completo = QString::fromLatin1(status == 0 && nome ? nome.get() : type.name());
+    return completo.mid(completo.lastIndexOf(u"::"_s) + 1 + (completo.contains(u"::"_s) ? 1 : 0));
+}
+
+void RefuseHandler(const TComponent& component, const char* event, const std::type_info& handlerClass)
+{
+    throw EComponentError(
+        u"%1 %2: the handler of %3 is a method of %4, and no owner of the component is a %4"_s.arg(
+            component.ClassName(), component.Name(), QString::fromLatin1(event), ClassName(handlerClass)));
+}
+
+} // namespace detail
 
 namespace {
 
@@ -186,39 +245,52 @@ Item Text(const QString& caption, Qt::Alignment alignment)
 
 QBoxLayout* Lay(QWidget* host, const Box& box)
 {
-    QBoxLayout* l = novoLayout(box, host);
-    preenche(box, host, l);
+    QBoxLayout* l = nullptr;
+    detail::Describe([&] {
+        l = novoLayout(box, host);
+        preenche(box, host, l);
+    });
     return l;
 }
 
 QGridLayout* Lay(QWidget* host, const Grid& grid)
 {
-    QGridLayout* l = novaGrade(grid, host);
-    preencheGrade(grid, host, l);
+    QGridLayout* l = nullptr;
+    detail::Describe([&] {
+        l = novaGrade(grid, host);
+        preencheGrade(grid, host, l);
+    });
     return l;
 }
 
 void Add(QWidget* host, std::initializer_list<Item> items)
 {
-    for (const Item& i : items)
-        i.Place(host, nullptr);
+    detail::Describe([&] {
+        for (const Item& i : items)
+            i.Place(host, nullptr);
+    });
 }
 
 void Add(QWidget* parent, QBoxLayout* into, std::initializer_list<Item> items)
 {
-    for (const Item& i : items)
-        i.Place(parent, into);
+    detail::Describe([&] {
+        for (const Item& i : items)
+            i.Place(parent, into);
+    });
 }
 
 void Items(TPopupMenu* menu, std::initializer_list<MenuEntry> entries)
 {
-    for (const MenuEntry& e : entries) {
-        auto* item =
-            new TMenuItem(menu, e.name, e.caption, e.shortCut.isEmpty() ? 0 : TextToShortCut(e.shortCut));
-        *e.member = item;
-        if (!e.enabled) item->SetEnabled(false);
-        if (e.onClick) item->OnClick = e.onClick;
-    }
+    detail::Describe([&] {
+        for (const MenuEntry& e : entries) {
+            auto* item =
+                new TMenuItem(menu, e.name, e.caption, e.shortCut.isEmpty() ? 0 : TextToShortCut(e.shortCut));
+            *e.member = item;
+            if (!e.enabled) item->SetEnabled(false);
+            if (e.onClick) item->OnClick = e.onClick;
+            if (e.bind) detail::Bind([item, bind = e.bind] { bind(*item); });
+        }
+    });
 }
 
 TPopupMenu* Menu(TPopupMenu*& member, QWidget* owner, const QString& name,

@@ -4,13 +4,30 @@
 // column, tab pages, toolbar buttons), and menus whose items may click a button.
 //
 //     ui::Lay(ClientArea, ui::Column({
-//         ui::Make(Panel1, u"Panel1"_s).Height(44).Holds(ui::Row({10, 6, 10, 6}, 6, {
-//             ui::Make(Label1, u"Label1"_s, u"Empresa"_s),
-//             ui::Make(DBLookupComboBox2, u"DBLookupComboBox2"_s).MinWidth(330),
+//         UI_MAKE(Panel1).Height(44).Holds(ui::Row({10, 6, 10, 6}, 6, {
+//             UI_MAKE(Label1, u"Empresa"_s),
+//             UI_MAKE(DBLookupComboBox2).MinWidth(330).OnCloseUp(&TF_X::DBLookupComboBox2CloseUp),
 //             ui::Stretch(),
 //         })),
-//         ui::Make(cxGrid1, u"cxGrid1"_s).Stretch(1),
+//         UI_MAKE(cxGrid1).Stretch(1),
 //     }));
+//
+// UI_MAKE(Member, args...) is ui::Make(Member, u"Member"_s, args...): the component's name is the
+// member's. Where a name differs from the member (an array, a member of a struct), ui::Make takes
+// both.
+//
+// Events are given in the description, a handler of the form's class (`.OnClick(&TF_X::B_XClick)`),
+// any event member by name (`.On(&TDBEdit::OnKeyDown, &TF_X::DBEdit1KeyDown)`), or a function. They
+// are bound once the outermost Lay or Add has made every component it describes, so that what the
+// description sets up (a check box checked, a combo's first item) raises no handler. A handler's
+// object is the first owner of the component, up its chain of owners, of the handler's class; a
+// component that no such owner holds is refused, naming the component, the event and the class.
+//
+// A form's own events and its instance variable are its prologue, in its constructor:
+//
+//     ui::Form(this).Instance(F_X).OnCreate(&TF_X::FormCreate).OnShow(&TF_X::FormShow);
+//
+// The instance variable names the form until the form is destroyed.
 //
 // Components are made in the order the description gives them, which is the order of their tab
 // chain and of the buttons on a toolbar. Where labels and boxes line up in columns, a grid places
@@ -22,6 +39,7 @@
 //         ui::At(0, 1, ui::Make(MemoWhere, u"MemoWhere"_s)),
 //     }).RowStretch(1, 1).ColumnStretch(1, 1));
 
+#include "platform/vcl/Form.h"
 #include "platform/vcl/Menus.h"
 #include "platform/vcl/Types.h"
 
@@ -35,9 +53,100 @@
 #include <initializer_list>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace vcl::ui {
+
+namespace detail {
+
+// A plain member's name: a C++ identifier, nothing before or after it.
+constexpr bool IsPlainName(const char* s)
+{
+    if (!s || !*s || (*s >= '0' && *s <= '9')) return false;
+    for (; *s; ++s)
+        if (!((*s >= 'a' && *s <= 'z') || (*s >= 'A' && *s <= 'Z') || (*s >= '0' && *s <= '9') || *s == '_'))
+            return false;
+    return true;
+}
+
+struct MemberName
+{
+    const char* text;
+};
+
+// Fails to compile (the call is no constant) unless the text is a plain member's name.
+consteval MemberName PlainMemberName(const char* s)
+{
+    if (!IsPlainName(s)) throw "UI_MAKE and UI_MENU take a plain member name";
+    return MemberName{s};
+}
+
+inline QString NameOf(MemberName n)
+{
+    return QString::fromLatin1(n.text);
+}
+
+// Runs the binding now, or once the outermost description in progress has made its components.
+void Bind(std::function<void()> binding);
+// Runs f as a description: the bindings given while it runs are run when the outermost one ends.
+void Describe(const std::function<void()>& f);
+
+// The class's name without its namespaces, for messages.
+QString ClassName(const std::type_info& type);
+[[noreturn]] void RefuseHandler(const TComponent& component, const char* event,
+                                const std::type_info& handlerClass);
+
+// The first owner of the component of class C, up its chain.
+template <class C> C* OwnerOfClass(const TComponent& component)
+{
+    for (TComponent* o = component.Owner(); o; o = o->Owner())
+        if (auto* c = dynamic_cast<C*>(o)) return c;
+    return nullptr;
+}
+
+template <class C, class R, class... A> auto BoundTo(C* object, R (C::*handler)(A...))
+{
+    return [object, handler](A... args) { (object->*handler)(std::forward<A>(args)...); };
+}
+
+template <class H> constexpr bool kIsMethod = std::is_member_function_pointer_v<H>;
+
+template <class H> struct MethodClass;
+template <class C, class R, class... A> struct MethodClass<R (C::*)(A...)>
+{
+    using type = C;
+};
+
+// Sets the event of the component to the handler: a method, called on the component's owner of
+// its class, or a function.
+template <class T, class E, class H>
+void SetEvent(T& component, E T::*event, const H& handler, const char* name)
+{
+    if constexpr (kIsMethod<H>) {
+        using C = typename MethodClass<H>::type;
+        C* object = OwnerOfClass<C>(component);
+        if (!object) RefuseHandler(component, name, typeid(C));
+        component.*event = BoundTo(object, handler);
+    } else {
+        component.*event = handler;
+    }
+}
+
+} // namespace detail
+
+// ui::Make(Member, u"Member"_s, args...) with the name written once.
+#define UI_MAKE(member, ...)                                                                                 \
+    ::vcl::ui::Make(member, ::vcl::ui::detail::NameOf(::vcl::ui::detail::PlainMemberName(#member))           \
+                                __VA_OPT__(, ) __VA_ARGS__)
+// ui::Menu(Member, owner, u"Member"_s, entries) with the name written once.
+#define UI_MENU(member, owner, ...)                                                                          \
+    ::vcl::ui::Menu(member, owner, ::vcl::ui::detail::NameOf(::vcl::ui::detail::PlainMemberName(#member)),   \
+                    __VA_ARGS__)
+// ui::MenuEntry(Member, u"Member"_s, caption, shortcut) with the name written once.
+#define UI_MENU_ENTRY(member, ...)                                                                           \
+    ::vcl::ui::MenuEntry(member, ::vcl::ui::detail::NameOf(::vcl::ui::detail::PlainMemberName(#member)),     \
+                         __VA_ARGS__)
 
 class Item;
 struct Grid;
@@ -327,11 +436,33 @@ public:
         return std::move(*this);
     }
 
+    // The event of the component that event names gets the handler once the description is made:
+    // a method of the class of one of the component's owners, or a function.
+    template <class E, class B, class H> Make&& On(E B::*event, H handler, const char* name = "event") &&
+    {
+        binds_.push_back([event, handler, name](T& c) { detail::SetEvent<B>(c, event, handler, name); });
+        return std::move(*this);
+    }
+    template <class H> Make&& OnClick(H h) && { return std::move(*this).On(&T::OnClick, h, "OnClick"); }
+    template <class H> Make&& OnDblClick(H h) &&
+    {
+        return std::move(*this).On(&T::OnDblClick, h, "OnDblClick");
+    }
+    template <class H> Make&& OnEnter(H h) && { return std::move(*this).On(&T::OnEnter, h, "OnEnter"); }
+    template <class H> Make&& OnExit(H h) && { return std::move(*this).On(&T::OnExit, h, "OnExit"); }
+    template <class H> Make&& OnChange(H h) && { return std::move(*this).On(&T::OnChange, h, "OnChange"); }
+    template <class H> Make&& OnKeyDown(H h) && { return std::move(*this).On(&T::OnKeyDown, h, "OnKeyDown"); }
+    template <class H> Make&& OnKeyPress(H h) &&
+    {
+        return std::move(*this).On(&T::OnKeyPress, h, "OnKeyPress");
+    }
+    template <class H> Make&& OnCloseUp(H h) && { return std::move(*this).On(&T::OnCloseUp, h, "OnCloseUp"); }
+
     operator Item() &&
     {
         return Item(
             [create = std::move(create_), sizes = std::move(sizes_), sets = std::move(sets_),
-             holds = std::move(holds_)](QWidget* parent) -> QWidget* {
+             holds = std::move(holds_), binds = std::move(binds_)](QWidget* parent) -> QWidget* {
                 T* c = create(parent);
                 for (const auto& f : sizes)
                     f(*c);
@@ -339,6 +470,8 @@ public:
                     f(*c);
                 for (const auto& f : holds)
                     f(*c);
+                for (const auto& f : binds)
+                    detail::Bind([c, f] { f(*c); });
                 return c;
             },
             stretch_, alignment_);
@@ -355,6 +488,7 @@ private:
     std::vector<std::function<void(QWidget&)>> sizes_;
     std::vector<std::function<void(T&)>> sets_;
     std::vector<std::function<void(T&)>> holds_;
+    std::vector<std::function<void(T&)>> binds_;
     int stretch_ = 0;
     Qt::Alignment alignment_;
 };
@@ -380,12 +514,22 @@ struct MenuEntry
         enabled = e;
         return std::move(*this);
     }
+    // The item's click handler: a method of the class of the menu's owner, or a function; bound once
+    // the menu's items are made.
+    template <class H> MenuEntry&& OnClick(H handler) &&
+    {
+        bind = [handler](TMenuItem& item) {
+            detail::SetEvent<TMenuItem>(item, &TMenuItem::OnClick, handler, "OnClick");
+        };
+        return std::move(*this);
+    }
 
     TMenuItem** member;
     QString name;
     QString caption;
     QString shortCut;
     TNotifyEvent onClick;
+    std::function<void(TMenuItem&)> bind;
     bool enabled = true;
 };
 
@@ -401,5 +545,45 @@ template <class B> void Clicks(TMenuItem* item, B*& button)
 {
     item->OnClick = [&button](QObject*) { button->Click(); };
 }
+
+// A form's prologue: its instance variable and its own events, written once in its constructor.
+template <class C> class Form
+{
+public:
+    explicit Form(C* form) : form_(form) {}
+
+    // The variable names the form from now until the form is destroyed (unless it names another
+    // form by then).
+    Form& Instance(C*& variable)
+    {
+        variable = form_;
+        form_->SetInstanceReset([&variable, f = form_] {
+            if (variable == f) variable = nullptr;
+        });
+        return *this;
+    }
+    template <class H> Form& OnCreate(H h) { return Set(&TForm::OnCreate, h, "OnCreate"); }
+    template <class H> Form& OnShow(H h) { return Set(&TForm::OnShow, h, "OnShow"); }
+    template <class H> Form& OnHide(H h) { return Set(&TForm::OnHide, h, "OnHide"); }
+    template <class H> Form& OnActivate(H h) { return Set(&TForm::OnActivate, h, "OnActivate"); }
+    template <class H> Form& OnDestroy(H h) { return Set(&TForm::OnDestroy, h, "OnDestroy"); }
+    template <class H> Form& OnClose(H h) { return Set(&TForm::OnClose, h, "OnClose"); }
+    template <class H> Form& OnCloseQuery(H h) { return Set(&TForm::OnCloseQuery, h, "OnCloseQuery"); }
+    template <class H> Form& OnKeyDown(H h) { return Set(&TControl::OnKeyDown, h, "OnKeyDown"); }
+    template <class H> Form& OnKeyPress(H h) { return Set(&TControl::OnKeyPress, h, "OnKeyPress"); }
+
+private:
+    template <class B, class E, class H> Form& Set(E B::*event, const H& handler, const char*)
+    {
+        if constexpr (detail::kIsMethod<H>)
+            static_cast<B&>(*form_).*event =
+                detail::BoundTo(static_cast<typename detail::MethodClass<H>::type*>(form_), handler);
+        else
+            static_cast<B&>(*form_).*event = handler;
+        return *this;
+    }
+
+    C* form_;
+};
 
 } // namespace vcl::ui

@@ -279,6 +279,8 @@ TForm::TForm(TComponent* owner) : QWidget(ownerWidget(owner), Qt::Window)
 TForm::~TForm()
 {
     WarnUnlessFreed(Destroying(), OnDestroy, "form", this);
+    // Nothing reaches the form through its instance variable once it is going.
+    if (instanceReset_) instanceReset_();
     // The owned components go while the form is still whole.
     MarkDestroying();
     DestroyComponents();

@@ -77,6 +77,9 @@ public:
 
     void AfterConstruction() override;
 
+    // What clears the process-wide variable that names the form, run when the form is destroyed.
+    void SetInstanceReset(std::function<void()> reset) { instanceReset_ = std::move(reset); }
+
     // ---- showing ----
     TModalResult ShowModal();
     TModalResult ModalResult() const { return modalResult_; }
@@ -132,6 +135,7 @@ private:
     void UniqueFormName();
 
     QPointer<QWidget> activeControl_;
+    std::function<void()> instanceReset_;
     QEventLoop* modalLoop_ = nullptr;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;

@@ -1,6 +1,7 @@
 #include "src/payables/U_AdiantamentoFornecedor.h"
 
 #include "platform/db/Clock.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
@@ -8,11 +9,8 @@
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/reports/U_Preview.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -159,96 +157,118 @@ void TF_AdiantamentoFornecedor::build()
     Report = std::make_unique<TRelatorioAdiantamento>(*DS_Relatorio);
     Report->Report.BeforePrint = [this] { ReportBeforePrint(); };
 
+    using C = TF_AdiantamentoFornecedor;
     auto* filtro = new QWidget(ClientArea);
-    auto* g = new QGridLayout(filtro);
-    g->setContentsMargins(8, 6, 8, 6);
-    Label1 = new TLabel(filtro, u"Label1"_s, u"E&mpresa"_s);
-    Combo_Empresa = new TDBLookupComboBox(filtro, u"Combo_Empresa"_s);
-    Combo_Empresa->SetListSource(DS_Empresa);
-    Combo_Empresa->KeyField = u"CODIGO_EMPRESA"_s;
-    Combo_Empresa->ListField = u"RAZAO_SOCIAL"_s;
-    Combo_Empresa->setMinimumWidth(320);
-    Label1->setBuddy(Combo_Empresa);
-    Label2 = new TLabel(filtro, u"Label2"_s, u"&Fornecedor"_s);
-    E_Fornecedor = new TNumEdit(filtro, u"E_Fornecedor"_s);
-    E_Fornecedor->SetDecimals(0);
-    E_Fornecedor->SetDisplayFormat(u"0"_s);
-    E_Fornecedor->setFixedWidth(80);
-    Label2->setBuddy(E_Fornecedor);
-    b_Fornecedor = new TSpeedButton(filtro, u"b_Fornecedor"_s, u"..."_s);
-    b_Fornecedor->SetHint(u"Pesquisa o fornecedor (F3)"_s);
-    b_Fornecedor->SetTabStop(false);
-    lbFornecedor = new TLabel(filtro, u"lbFornecedor"_s, u"< Todos >"_s);
-    ckPeriodo = new TCheckBox(filtro, u"ckPeriodo"_s, u"Período"_s);
-    CBDataFiltro = new TComboBox(filtro, u"CBDataFiltro"_s, csDropDownList);
-    CBDataFiltro->SetItems({u"Criação"_s, u"Liquidação "_s});
-    CBDataFiltro->SetItemIndex(1);
-    DateEdit1 = new TDateEdit(filtro, u"DateEdit1"_s);
-    DateEdit2 = new TDateEdit(filtro, u"DateEdit2"_s);
-    ckPendente = new TCheckBox(filtro, u"ckPendente"_s, u"Pendentes"_s);
-    ckCompensado = new TCheckBox(filtro, u"ckCompensado"_s, u"Compensados"_s);
-    ckCompensado->SetFontColor(Qt::blue);
-    ckIncompleto = new TCheckBox(filtro, u"ckIncompleto"_s, u"Incompletos"_s);
-    ckIncompleto->SetFontColor(Qt::red);
-    for (TCheckBox* c : {ckPendente, ckCompensado, ckIncompleto})
-        c->SetChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{CBDataFiltro, DateEdit1, DateEdit2})
-        w->setEnabled(false);
-    CBDataFiltro->SetColor(QColor(0xF0, 0xF0, 0xF0));
-
-    g->addWidget(Label1, 0, 0);
-    g->addWidget(Combo_Empresa, 0, 1, 1, 3);
-    g->addWidget(ckPeriodo, 0, 4);
-    g->addWidget(CBDataFiltro, 0, 5);
-    g->addWidget(DateEdit1, 0, 6);
-    g->addWidget(DateEdit2, 0, 7);
-    g->addWidget(Label2, 1, 0);
-    g->addWidget(E_Fornecedor, 1, 1);
-    g->addWidget(b_Fornecedor, 1, 2);
-    g->addWidget(lbFornecedor, 1, 3);
-    auto* estados = new QHBoxLayout;
-    estados->addWidget(ckPendente);
-    estados->addWidget(ckCompensado);
-    estados->addWidget(ckIncompleto);
-    estados->addStretch(1);
-    g->addLayout(estados, 1, 4, 1, 4);
-    g->setColumnStretch(3, 1);
-
-    DBGrid1 = new TDBGrid(ClientArea, u"DBGrid1"_s);
-    DBGrid1->SetDataSource(DS_MainTable);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->AddColumn(u"CODIGO_EMPRESA"_s, u"Empresa"_s, 60);
-    DBGrid1->AddColumn(u"DATA_CRIACAO"_s, u"Data"_s, 85);
-    DBGrid1->AddColumn(u"CODIGO_FORNECEDOR"_s, u"Fornecedor"_s, 75);
-    DBGrid1->AddColumn(u"DESCRICAO_FORNECEDOR"_s, u"Razão Social"_s, 300);
-    DBGrid1->AddColumn(u"VALOR_ADIANTAMENTO"_s, u"Valor Adiantamento"_s, 120);
-    DBGrid1->AddColumn(u"VALOR_RESARCIMENTO"_s, u"Valor Ressarcimento"_s, 125);
-    DBGrid1->AddColumn(u"SEQUENCIAL_TITULO_PAGAR"_s, u"Título Pagar (Chave)"_s, 125);
-    Grid = DBGrid1;
+    auto estado = [](const QColor& cor) {
+        return [cor](TCheckBox& c) {
+            c.SetChecked(true);
+            if (cor.isValid()) c.SetFontColor(cor);
+        };
+    };
+    auto desligado = [](QWidget& w) { w.setEnabled(false); };
+    // The cells in the order of the tab chain: the company and supplier first, then the period.
+    ui::Lay(filtro, ui::Grid({
+                                 ui::At(0, 0, UI_MAKE(Label1, u"E&mpresa"_s)),
+                                 ui::At(0, 1, 1, 3,
+                                        UI_MAKE(Combo_Empresa)
+                                            .MinWidth(320)
+                                            .Set([this](TDBLookupComboBox& c) {
+                                                c.SetListSource(DS_Empresa);
+                                                c.KeyField = u"CODIGO_EMPRESA"_s;
+                                                c.ListField = u"RAZAO_SOCIAL"_s;
+                                            })
+                                            .LabelledBy(Label1)),
+                                 ui::At(1, 0, UI_MAKE(Label2, u"&Fornecedor"_s)),
+                                 ui::At(1, 1,
+                                        UI_MAKE(E_Fornecedor)
+                                            .Width(80)
+                                            .Set([](TNumEdit& e) {
+                                                e.SetDecimals(0);
+                                                e.SetDisplayFormat(u"0"_s);
+                                            })
+                                            .LabelledBy(Label2)
+                                            .OnExit(&C::E_FornecedorExit)
+                                            .OnKeyDown([this](QObject*, int& k, Qt::KeyboardModifiers) {
+                                                if (k == Qt::Key_F3) {
+                                                    k = 0;
+                                                    b_Fornecedor->Click();
+                                                }
+                                            })),
+                                 ui::At(1, 2,
+                                        UI_MAKE(b_Fornecedor, u"..."_s)
+                                            .Hint(u"Pesquisa o fornecedor (F3)"_s)
+                                            .Set([](TSpeedButton& b) { b.SetTabStop(false); })
+                                            .OnClick(&C::b_FornecedorClick)),
+                                 ui::At(1, 3, UI_MAKE(lbFornecedor, u"< Todos >"_s)),
+                                 ui::At(0, 4, UI_MAKE(ckPeriodo, u"Período"_s).OnClick(&C::ckPeriodoClick)),
+                                 ui::At(0, 5, UI_MAKE(CBDataFiltro, csDropDownList).Set([](TComboBox& c) {
+                                     c.SetItems({u"Criação"_s, u"Liquidação "_s});
+                                     c.SetItemIndex(1);
+                                     c.setEnabled(false);
+                                     c.SetColor(QColor(0xF0, 0xF0, 0xF0));
+                                 })),
+                                 ui::At(0, 6, UI_MAKE(DateEdit1).Set(desligado)),
+                                 ui::At(0, 7, UI_MAKE(DateEdit2).Set(desligado)),
+                                 ui::At(1, 4, 1, 4,
+                                        ui::Row({
+                                            UI_MAKE(ckPendente, u"Pendentes"_s)
+                                                .Set(estado(QColor()))
+                                                .OnClick(&C::B_LocalizaClick),
+                                            UI_MAKE(ckCompensado, u"Compensados"_s)
+                                                .Set(estado(Qt::blue))
+                                                .OnClick(&C::B_LocalizaClick),
+                                            UI_MAKE(ckIncompleto, u"Incompletos"_s)
+                                                .Set(estado(Qt::red))
+                                                .OnClick(&C::B_LocalizaClick),
+                                            ui::Stretch(),
+                                        })),
+                             })
+                        .Margins({8, 6, 8, 6})
+                        .ColumnStretch(3, 1));
 
     // the totals stand under their columns (AlinhaTotais), so the footer has no layout of its own
-    auto* rodape = new QWidget(ClientArea);
-    rodape->setFixedHeight(24);
-    Label_Total = new TLabel(rodape, u"Label_Total"_s, u"Total"_s);
-    Label_Total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    DBText_T_VALOR_ADIANTAMENTO = new TDBText(rodape, u"DBText_T_VALOR_ADIANTAMENTO"_s);
-    DBText_T_VALOR_ADIANTAMENTO->SetDataSource(DS_MainTable);
-    DBText_T_VALOR_ADIANTAMENTO->SetDataField(u"T_VALOR_ADIANTAMENTO"_s);
-    DBText_T_VALOR_RESARCIMENTO = new TDBText(rodape, u"DBText_T_VALOR_RESARCIMENTO"_s);
-    DBText_T_VALOR_RESARCIMENTO->SetDataSource(DS_MainTable);
-    DBText_T_VALOR_RESARCIMENTO->SetDataField(u"T_VALOR_RESARCIMENTO"_s);
-    for (QLabel* l : std::initializer_list<QLabel*>{DBText_T_VALOR_ADIANTAMENTO, DBText_T_VALOR_RESARCIMENTO})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QWidget* rodape = nullptr;
+    auto fazRodape = [&rodape](QWidget* pai) {
+        rodape = new QWidget(pai);
+        rodape->setFixedHeight(24);
+        return rodape;
+    };
+    ui::Lay(ClientArea,
+            ui::Column({0, 0, 0, 0}, -1,
+                       {
+                           filtro,
+                           UI_MAKE(DBGrid1)
+                               .Stretch(1)
+                               .Set([this](TDBGrid& g) {
+                                   g.SetDataSource(DS_MainTable);
+                                   g.SetReadOnly(true);
+                                   g.AddColumn(u"CODIGO_EMPRESA"_s, u"Empresa"_s, 60);
+                                   g.AddColumn(u"DATA_CRIACAO"_s, u"Data"_s, 85);
+                                   g.AddColumn(u"CODIGO_FORNECEDOR"_s, u"Fornecedor"_s, 75);
+                                   g.AddColumn(u"DESCRICAO_FORNECEDOR"_s, u"Razão Social"_s, 300);
+                                   g.AddColumn(u"VALOR_ADIANTAMENTO"_s, u"Valor Adiantamento"_s, 120);
+                                   g.AddColumn(u"VALOR_RESARCIMENTO"_s, u"Valor Ressarcimento"_s, 125);
+                                   g.AddColumn(u"SEQUENCIAL_TITULO_PAGAR"_s, u"Título Pagar (Chave)"_s, 125);
+                               })
+                               .OnDblClick([this](QObject*) {
+                                   if (B_Altera->Enabled()) B_Altera->Click();
+                               }),
+                           ui::Item(fazRodape, 0, {}),
+                       }));
+    auto direita = [](QLabel& l) { l.setAlignment(Qt::AlignRight | Qt::AlignVCenter); };
+    ui::Add(
+        rodape,
+        {
+            UI_MAKE(Label_Total, u"Total"_s).Set(direita),
+            UI_MAKE(DBText_T_VALOR_ADIANTAMENTO).Data(DS_MainTable, u"T_VALOR_ADIANTAMENTO"_s).Set(direita),
+            UI_MAKE(DBText_T_VALOR_RESARCIMENTO).Data(DS_MainTable, u"T_VALOR_RESARCIMENTO"_s).Set(direita),
+        });
+
+    Grid = DBGrid1;
     QHeaderView* cabecalho = DBGrid1->horizontalHeader();
     connect(cabecalho, &QHeaderView::sectionResized, this, [this] { AlinhaTotais(); });
     connect(cabecalho, &QHeaderView::geometriesChanged, this, [this] { AlinhaTotais(); });
     connect(DBGrid1->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { AlinhaTotais(); });
-
-    auto* v = new QVBoxLayout(ClientArea);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(filtro);
-    v->addWidget(DBGrid1, 1);
-    v->addWidget(rodape);
 
     B_Filtro->SetVisible(false);
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
@@ -256,22 +276,8 @@ void TF_AdiantamentoFornecedor::build()
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
     B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
-    b_Fornecedor->OnClick = [this](QObject* s) { b_FornecedorClick(s); };
-    E_Fornecedor->OnExit = [this](QObject* s) { E_FornecedorExit(s); };
-    E_Fornecedor->OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
-        if (k == Qt::Key_F3) {
-            k = 0;
-            b_Fornecedor->Click();
-        }
-    };
-    ckPeriodo->OnClick = [this](QObject* s) { ckPeriodoClick(s); };
-    for (TCheckBox* c : {ckPendente, ckCompensado, ckIncompleto})
-        c->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     DBGrid1->OnDrawColumnCell = [this](TDBGrid& gr, int row, TColumn& c, int st, TCellStyle& s) {
         DBGrid1DrawColumnCell(gr, row, c, st, s);
-    };
-    DBGrid1->OnDblClick = [this](QObject*) {
-        if (B_Altera->Enabled()) B_Altera->Click();
     };
     DBGrid1->OnTitleClick = [this](TColumn& c) { CliqueTitulo(c); };
 }

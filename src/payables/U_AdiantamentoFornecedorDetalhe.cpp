@@ -1,6 +1,7 @@
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
@@ -9,10 +10,6 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -71,28 +68,6 @@ const char* const SqlFornecedoresDoAdiantamento =
 double numeroDoCampo(const db::TField& f)
 {
     return f.IsNull() ? 0.0 : f.AsFloat();
-}
-
-TSpeedButton* botao(QWidget* pai, const QString& nome, const QString& texto)
-{
-    auto* b = new TSpeedButton(pai, nome, texto);
-    b->setMinimumWidth(80);
-    return b;
-}
-
-TSpeedButton* botaoPesquisa(QWidget* pai, const QString& nome, const QString& dica)
-{
-    auto* b = new TSpeedButton(pai, nome, u"..."_s);
-    b->SetHint(dica);
-    b->SetTabStop(false);
-    return b;
-}
-
-template <class T> T* liga(T* c, db::TDataSource* ds, const QString& campo)
-{
-    c->SetDataSource(ds);
-    c->SetDataField(campo);
-    return c;
 }
 
 // Without the right on the advance's titles, the refusal; true when refused.
@@ -165,130 +140,157 @@ void TF_AdiantamentoFornecedorDetalhe::build()
     DS_TituloReceber->SetDataSet(Q_TituloReceber);
 
     db::TDataSource* ds = Lista.DS_MainTable;
-    Panel1 = new TPanel(ClientArea, u"Panel1"_s);
-    auto* g = new QGridLayout(Panel1);
-    g->setContentsMargins(8, 8, 8, 8);
-    int linha = 0;
-    auto rotulo = [&](const QString& nome, const QString& texto, QWidget* buddy) {
-        auto* l = new TLabel(Panel1, nome, texto);
-        l->setBuddy(buddy);
-        g->addWidget(l, linha, 0);
+    using C = TF_AdiantamentoFornecedorDetalhe;
+    // the header's labels, whose letters focus their boxes
+    TLabel* Label1 = nullptr;
+    TLabel* Label2 = nullptr;
+    TLabel* Label3 = nullptr;
+    TLabel* Label4 = nullptr;
+    TLabel* Label5 = nullptr;
+    // The columns of a title grid: the key of its titles and the amount that the advance settles.
+    auto colunas = [](const QString& chave, const QString& ultimo, const QString& tituloUltimo) {
+        return [chave, ultimo, tituloUltimo](TDBGrid& gr) {
+            gr.SetReadOnly(true);
+            // a grid that is only read passes Tab on to its buttons
+            gr.setTabKeyNavigation(false);
+            gr.AddColumn(u"CODIGO_EMPRESA_LOCAL"_s, u"Local"_s, 50);
+            gr.AddColumn(chave, u"Chave"_s, 70);
+            gr.AddColumn(u"NUMERO_TITULO"_s, u"Número"_s, 100);
+            gr.AddColumn(u"CODIGO_ESPECIE"_s, u"Espécie"_s, 60);
+            gr.AddColumn(u"VALOR"_s, u"Valor"_s, 100);
+            gr.AddColumn(u"DATA_VENCIMENTO"_s, u"Data Vencimento"_s, 110);
+            gr.AddColumn(u"DATA_BAIXA"_s, u"Data Baixa"_s, 90);
+            gr.AddColumn(ultimo, tituloUltimo, 140);
+        };
     };
-    DBEdit30 = liga(new TDBEdit(Panel1, u"DBEdit30"_s), ds, u"CODIGO_EMPRESA"_s);
-    DBEdit30->setFixedWidth(70);
-    b_empresa = botaoPesquisa(Panel1, u"b_empresa"_s, u"Pesquisa a empresa (F3)"_s);
-    DBText_Empresa = liga(new TDBText(Panel1, u"DBText_Empresa"_s), ds, u"DESCRICAO_EMPRESA"_s);
-    rotulo(u"Label1"_s, u"&Empresa"_s, DBEdit30);
-    g->addWidget(DBEdit30, linha, 1);
-    g->addWidget(b_empresa, linha, 2);
-    g->addWidget(DBText_Empresa, linha, 3, 1, 3);
-    ++linha;
-    DBEdit1 = liga(new TDBEdit(Panel1, u"DBEdit1"_s), ds, u"CODIGO_FORNECEDOR"_s);
-    DBEdit1->setFixedWidth(70);
-    b_fornecedor = botaoPesquisa(Panel1, u"b_fornecedor"_s, u"Pesquisa o fornecedor (F3)"_s);
-    DBText_Fornecedor = liga(new TDBText(Panel1, u"DBText_Fornecedor"_s), ds, u"DESCRICAO_FORNECEDOR"_s);
-    rotulo(u"Label2"_s, u"&Fornecedor"_s, DBEdit1);
-    g->addWidget(DBEdit1, linha, 1);
-    g->addWidget(b_fornecedor, linha, 2);
-    g->addWidget(DBText_Fornecedor, linha, 3, 1, 3);
-    ++linha;
-    AdrockDBDateTimeEdit2 =
-        liga(new TAdrockDBDateTimeEdit(Panel1, u"AdrockDBDateTimeEdit2"_s), ds, u"DATA_CRIACAO"_s);
-    AdrockDBDateTimeEdit2->setFixedWidth(100);
-    rotulo(u"Label3"_s, u"&Data"_s, AdrockDBDateTimeEdit2);
-    g->addWidget(AdrockDBDateTimeEdit2, linha, 1, 1, 2);
-    auto* lValor = new TLabel(Panel1, u"Label4"_s, u"&Valor"_s);
-    DBEdit2 = liga(new TAdrockDBCalcEdit(Panel1, u"DBEdit2"_s), ds, u"VALOR_ADIANTAMENTO"_s);
-    DBEdit2->setFixedWidth(120);
-    lValor->setBuddy(DBEdit2);
-    g->addWidget(lValor, linha, 3, Qt::AlignRight);
-    g->addWidget(DBEdit2, linha, 4);
-    ++linha;
-    DBMemo1 = liga(new TDBMemo(Panel1, u"DBMemo1"_s), ds, u"OBSERVACAO"_s);
-    DBMemo1->SetMaxLength(200);
-    DBMemo1->setFixedHeight(54);
-    rotulo(u"Label5"_s, u"&Observação"_s, DBMemo1);
-    g->addWidget(DBMemo1, linha, 1, 1, 5);
-    g->setColumnStretch(5, 1);
-
-    auto grade = [this](TGroupBox*& grupo, const QString& nomeGrupo, const QString& titulo, TDBGrid*& gr,
-                        const QString& nomeGrade, db::TDataSource* fonte, const QString& chave,
-                        const QString& ultimo, const QString& tituloUltimo,
-                        std::initializer_list<TSpeedButton**> botoes, std::initializer_list<QString> nomes) {
-        grupo = new TGroupBox(ClientArea, nomeGrupo, titulo);
-        auto* v = new QVBoxLayout(grupo);
-        gr = new TDBGrid(grupo, nomeGrade);
-        gr->SetDataSource(fonte);
-        gr->SetReadOnly(true);
-        gr->AddColumn(u"CODIGO_EMPRESA_LOCAL"_s, u"Local"_s, 50);
-        gr->AddColumn(chave, u"Chave"_s, 70);
-        gr->AddColumn(u"NUMERO_TITULO"_s, u"Número"_s, 100);
-        gr->AddColumn(u"CODIGO_ESPECIE"_s, u"Espécie"_s, 60);
-        gr->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
-        gr->AddColumn(u"DATA_VENCIMENTO"_s, u"Data Vencimento"_s, 110);
-        gr->AddColumn(u"DATA_BAIXA"_s, u"Data Baixa"_s, 90);
-        gr->AddColumn(ultimo, tituloUltimo, 140);
-        v->addWidget(gr, 1);
-        auto* h = new QHBoxLayout;
-        const QStringList textos = {u"Adiciona"_s, u"Modifica"_s, u"Exclui"_s, u"&Recibo"_s};
-        int i = 0;
-        auto nome = nomes.begin();
-        for (TSpeedButton** b : botoes) {
-            *b = botao(grupo, *nome++, textos[i++]);
-            h->addWidget(*b);
-        }
-        h->addStretch(1);
-        v->addLayout(h);
+    // The title buttons take the focus after their grid.
+    auto botao = [](TSpeedButton& b) {
+        b.setMinimumWidth(80);
+        b.setFocusPolicy(Qt::StrongFocus);
     };
-    grade(GroupBox_TituloPagar, u"GroupBox_TituloPagar"_s, u"Título a Pagar"_s, DBGrid1, u"DBGrid1"_s,
-          DS_TituloPagar, u"SEQUENCIAL_TITULO_PAGAR"_s, u"VALOR_COMPENSADO"_s, u"Valor Compensado"_s,
-          {&b_add_TituloPagar, &b_mod_TituloPagar, &b_del_TituloPagar, &b_ReciboPagar},
-          {u"b_add_TituloPagar"_s, u"b_mod_TituloPagar"_s, u"b_del_TituloPagar"_s, u"b_ReciboPagar"_s});
-    grade(
-        GroupBox_Ressarcimento, u"GroupBox_Ressarcimento"_s, u"Ressarcimento"_s, DBGrid2, u"DBGrid2"_s,
-        DS_TituloReceber, u"SEQUENCIAL_TITULO_RECEBER"_s, u"VALOR_RECEBIDO_BRUTO"_s,
-        u"Valor Recebido (Bruto)"_s,
-        {&b_add_TituloReceber, &b_mod_tituloreceber, &b_del_tituloReceber, &b_ReciboReceber},
-        {u"b_add_TituloReceber"_s, u"b_mod_tituloreceber"_s, u"b_del_tituloReceber"_s, u"b_ReciboReceber"_s});
-    for (TSpeedButton* b : {b_add_TituloReceber, b_mod_tituloreceber, b_del_tituloReceber, b_ReciboReceber})
-        b->SetEnabled(false);
-    // the receipts are printed by the payment-receipt forms, not built here
-    b_ReciboPagar->SetVisible(false);
-    b_ReciboReceber->SetVisible(false);
+    auto pesquisa = [](TSpeedButton& b) { b.SetTabStop(false); };
+    auto f3 = [](TSpeedButton*& b, bool soHabilitado) {
+        return [&b, soHabilitado](QObject*, int& k, Qt::KeyboardModifiers) {
+            if (k == Qt::Key_F3 && (!soHabilitado || b->Enabled())) {
+                k = 0;
+                b->Click();
+            }
+        };
+    };
 
-    auto* v = new QVBoxLayout(ClientArea);
-    v->setContentsMargins(0, 0, 0, 0);
-    v->addWidget(Panel1);
-    v->addWidget(GroupBox_TituloPagar, 1);
-    v->addWidget(GroupBox_Ressarcimento, 1);
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {0, 0, 0, 0}, -1,
+            {
+                UI_MAKE(Panel1).Holds(
+                    ui::Grid({
+                                 ui::At(0, 0, UI_MAKE(Label1, u"&Empresa"_s)),
+                                 ui::At(0, 1,
+                                        UI_MAKE(DBEdit30)
+                                            .Width(70)
+                                            .Data(ds, u"CODIGO_EMPRESA"_s)
+                                            .LabelledBy(Label1)
+                                            .OnExit(&C::DBEdit30Exit)
+                                            .OnKeyDown(f3(b_empresa, false))),
+                                 ui::At(0, 2,
+                                        UI_MAKE(b_empresa, u"..."_s)
+                                            .Hint(u"Pesquisa a empresa (F3)"_s)
+                                            .Set(pesquisa)
+                                            .OnClick(&C::b_empresaClick)),
+                                 ui::At(0, 3, 1, 3, UI_MAKE(DBText_Empresa).Data(ds, u"DESCRICAO_EMPRESA"_s)),
+                                 ui::At(1, 0, UI_MAKE(Label2, u"&Fornecedor"_s)),
+                                 ui::At(1, 1,
+                                        UI_MAKE(DBEdit1)
+                                            .Width(70)
+                                            .Data(ds, u"CODIGO_FORNECEDOR"_s)
+                                            .LabelledBy(Label2)
+                                            .OnExit(&C::DBEdit1Exit)
+                                            .OnKeyDown(f3(b_fornecedor, true))),
+                                 ui::At(1, 2,
+                                        UI_MAKE(b_fornecedor, u"..."_s)
+                                            .Hint(u"Pesquisa o fornecedor (F3)"_s)
+                                            .Set(pesquisa)
+                                            .OnClick(&C::b_fornecedorClick)),
+                                 ui::At(1, 3, 1, 3,
+                                        UI_MAKE(DBText_Fornecedor).Data(ds, u"DESCRICAO_FORNECEDOR"_s)),
+                                 ui::At(2, 0, UI_MAKE(Label3, u"&Data"_s)),
+                                 ui::At(2, 1, 1, 2,
+                                        UI_MAKE(AdrockDBDateTimeEdit2)
+                                            .Width(100)
+                                            .Data(ds, u"DATA_CRIACAO"_s)
+                                            .LabelledBy(Label3)),
+                                 ui::At(2, 3, UI_MAKE(Label4, u"&Valor"_s).Align(Qt::AlignRight)),
+                                 ui::At(2, 4,
+                                        UI_MAKE(DBEdit2)
+                                            .Width(120)
+                                            .Data(ds, u"VALOR_ADIANTAMENTO"_s)
+                                            .LabelledBy(Label4)),
+                                 ui::At(3, 0, UI_MAKE(Label5, u"&Observação"_s)),
+                                 ui::At(3, 1, 1, 5,
+                                        UI_MAKE(DBMemo1)
+                                            .Height(54)
+                                            .Set([](TDBMemo& m) { m.SetMaxLength(200); })
+                                            .Data(ds, u"OBSERVACAO"_s)
+                                            .LabelledBy(Label5)),
+                             })
+                        .Margins({8, 8, 8, 8})
+                        .ColumnStretch(5, 1)),
+                UI_MAKE(GroupBox_TituloPagar, u"Título a Pagar"_s)
+                    .Stretch(1)
+                    .Holds(ui::Column({
+                        UI_MAKE(DBGrid1)
+                            .Stretch(1)
+                            .Set([this](TDBGrid& g) { g.SetDataSource(DS_TituloPagar); })
+                            .Set(colunas(u"SEQUENCIAL_TITULO_PAGAR"_s, u"VALOR_COMPENSADO"_s,
+                                         u"Valor Compensado"_s))
+                            .OnDblClick([this](QObject*) { b_mod_TituloPagar->Click(); }),
+                        ui::Row({
+                            UI_MAKE(b_add_TituloPagar, u"&Adiciona"_s)
+                                .Set(botao)
+                                .OnClick(&C::b_add_TituloPagarClick),
+                            UI_MAKE(b_mod_TituloPagar, u"&Modifica"_s)
+                                .Set(botao)
+                                .OnClick(&C::b_mod_TituloPagarClick),
+                            UI_MAKE(b_del_TituloPagar, u"E&xclui"_s)
+                                .Set(botao)
+                                .OnClick(&C::b_del_TituloPagarClick),
+                            // the receipts are printed by the payment-receipt forms, not built here
+                            UI_MAKE(b_ReciboPagar, u"&Recibo"_s).Set(botao).Visible(false),
+                            ui::Stretch(),
+                        }),
+                    })),
+                UI_MAKE(GroupBox_Ressarcimento, u"Ressarcimento"_s)
+                    .Stretch(1)
+                    .Holds(ui::Column({
+                        UI_MAKE(DBGrid2)
+                            .Stretch(1)
+                            .Set([this](TDBGrid& g) { g.SetDataSource(DS_TituloReceber); })
+                            .Set(colunas(u"SEQUENCIAL_TITULO_RECEBER"_s, u"VALOR_RECEBIDO_BRUTO"_s,
+                                         u"Valor Recebido (Bruto)"_s))
+                            .OnDblClick([this](QObject*) { b_mod_tituloreceber->Click(); }),
+                        ui::Row({
+                            UI_MAKE(b_add_TituloReceber, u"Adi&ciona"_s)
+                                .Set(botao)
+                                .Enabled(false)
+                                .OnClick(&C::b_add_TituloReceberClick),
+                            UI_MAKE(b_mod_tituloreceber, u"Mod&ifica"_s)
+                                .Set(botao)
+                                .Enabled(false)
+                                .OnClick(&C::b_mod_tituloreceberClick),
+                            UI_MAKE(b_del_tituloReceber, u"Excl&ui"_s)
+                                .Set(botao)
+                                .Enabled(false)
+                                .OnClick(&C::b_del_tituloReceberClick),
+                            UI_MAKE(b_ReciboReceber, u"&Recibo"_s).Set(botao).Enabled(false).Visible(false),
+                            ui::Stretch(),
+                        }),
+                    })),
+            }));
 
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
-    b_empresa->OnClick = [this](QObject* s) { b_empresaClick(s); };
-    b_fornecedor->OnClick = [this](QObject* s) { b_fornecedorClick(s); };
-    DBEdit30->OnExit = [this](QObject* s) { DBEdit30Exit(s); };
-    DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
-    DBEdit30->OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
-        if (k == Qt::Key_F3) {
-            k = 0;
-            b_empresa->Click();
-        }
-    };
-    DBEdit1->OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
-        if (k == Qt::Key_F3 && b_fornecedor->Enabled()) {
-            k = 0;
-            b_fornecedor->Click();
-        }
-    };
-    b_add_TituloPagar->OnClick = [this](QObject* s) { b_add_TituloPagarClick(s); };
-    b_mod_TituloPagar->OnClick = [this](QObject* s) { b_mod_TituloPagarClick(s); };
-    b_del_TituloPagar->OnClick = [this](QObject* s) { b_del_TituloPagarClick(s); };
-    b_add_TituloReceber->OnClick = [this](QObject* s) { b_add_TituloReceberClick(s); };
-    b_mod_tituloreceber->OnClick = [this](QObject* s) { b_mod_tituloreceberClick(s); };
-    b_del_tituloReceber->OnClick = [this](QObject* s) { b_del_tituloReceberClick(s); };
-    DBGrid1->OnDblClick = [this](QObject*) { b_mod_TituloPagar->Click(); };
-    DBGrid2->OnDblClick = [this](QObject*) { b_mod_tituloreceber->Click(); };
 }
 
 double TF_AdiantamentoFornecedorDetalhe::idAdiantamento() const

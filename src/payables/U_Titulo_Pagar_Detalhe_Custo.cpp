@@ -1,14 +1,11 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Types.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
-
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
@@ -91,31 +88,6 @@ QString Objetos(bool unificado, bool daConta)
     return sql;
 }
 
-TDBEdit* edita(QWidget* pai, const QString& nome, db::TDataSource* ds, const QString& campo, int largura)
-{
-    auto* e = new TDBEdit(pai, nome);
-    e->SetDataSource(ds);
-    e->SetDataField(campo);
-    if (largura) e->setFixedWidth(largura);
-    return e;
-}
-
-TDBText* mostra(QWidget* pai, const QString& nome, db::TDataSource* ds, const QString& campo)
-{
-    auto* t = new TDBText(pai, nome);
-    t->SetDataSource(ds);
-    t->SetDataField(campo);
-    return t;
-}
-
-TSpeedButton* botaoPesquisa(QWidget* pai, const QString& nome, const QString& dica)
-{
-    auto* b = new TSpeedButton(pai, nome, u"..."_s);
-    b->SetHint(dica);
-    b->SetTabStop(false);
-    return b;
-}
-
 bool vazio(const QVariant& v)
 {
     return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
@@ -157,97 +129,94 @@ void TF_Titulo_Pagar_Detalhe_Custo::build()
         OR C.CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM NIMBO_FIS.FILIAL F
                                  WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA)))"));
 
-    QWidget* area = ClientArea;
+    using C = TF_Titulo_Pagar_Detalhe_Custo;
     db::TDataSource* ds = DS_Custo_Titulo_Pagar;
-    auto* topo = new QHBoxLayout();
-    Label5 = new TLabel(area, u"Label5"_s, u"Distribuído"_s);
-    DBText_Distribuido = mostra(area, u"DBText_Distribuido"_s, DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s);
-    Label6 = new TLabel(area, u"Label6"_s, u"A Distribuir"_s);
-    DBText_ADistribuir = mostra(area, u"DBText_ADistribuir"_s, DS_Total_Custo, u"A_DISTRIBUIR"_s);
-    for (TDBText* t : {DBText_Distribuido, DBText_ADistribuir}) {
-        t->setMinimumWidth(110);
-        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->setFrameShape(QFrame::StyledPanel);
-    }
-    topo->addWidget(Label5);
-    topo->addWidget(DBText_Distribuido);
-    topo->addSpacing(16);
-    topo->addWidget(Label6);
-    topo->addWidget(DBText_ADistribuir);
-    topo->addStretch(1);
+    auto total = [](TDBText& t) {
+        t.setMinimumWidth(110);
+        t.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t.setFrameShape(QFrame::StyledPanel);
+    };
+    auto pesquisa = [](TSpeedButton& b) { b.SetTabStop(false); };
 
-    auto* valor = new QHBoxLayout();
-    Label1 = new TLabel(area, u"Label1"_s, u"&Valor"_s);
-    DBEdit1 = edita(area, u"DBEdit1"_s, ds, u"VALOR"_s, 120);
-    Label1->SetFocusControl(DBEdit1);
-    valor->addWidget(Label1);
-    valor->addWidget(DBEdit1);
-    valor->addStretch(1);
-
-    GroupBox1 = new TGroupBox(area, u"GroupBox1"_s, u"Destino"_s);
-    auto* g = new QGridLayout(GroupBox1);
-    Label2 = new TLabel(GroupBox1, u"Label2"_s, u"Empenho"_s);
-    DBEdit3 = edita(GroupBox1, u"DBEdit3"_s, ds, u"CODIGO_EMPENHO"_s, 110);
-    b_empenho = botaoPesquisa(GroupBox1, u"b_empenho"_s, u"Pesquisa Empenho"_s);
-    DBText1 = mostra(GroupBox1, u"DBText1"_s, ds, u"DESCRICAO_EMPENHO"_s);
-    Label3 = new TLabel(GroupBox1, u"Label3"_s, u"Objeto Custo"_s);
-    DBEdit2 = edita(GroupBox1, u"DBEdit2"_s, ds, u"CODIGO_OBJETO_CUSTO"_s, 110);
-    b_objeto = botaoPesquisa(GroupBox1, u"b_objeto"_s, u"Pesquisa Objeto de Custo"_s);
-    DBText2 = mostra(GroupBox1, u"DBText2"_s, ds, u"DESCRICAO_OBJETO_CUSTO"_s);
-    L_Conta_Contabil = new TLabel(GroupBox1, u"L_Conta_Contabil"_s);
-    L_Conta_Contabil->SetFontColor(QColor(0, 0, 160));
-    Label4 = new TLabel(GroupBox1, u"Label4"_s, u"Observaçâo"_s);
-    DBMemo1 = new TDBMemo(GroupBox1, u"DBMemo1"_s);
-    DBMemo1->SetDataSource(ds);
-    DBMemo1->SetDataField(u"OBSERVACAO"_s);
-    DBMemo1->SetMaxLength(500);
-    DBMemo1->setFixedHeight(70);
-    g->addWidget(Label2, 0, 0);
-    g->addWidget(DBEdit3, 0, 1);
-    g->addWidget(b_empenho, 0, 2);
-    g->addWidget(DBText1, 0, 3);
-    g->addWidget(Label3, 1, 0);
-    g->addWidget(DBEdit2, 1, 1);
-    g->addWidget(b_objeto, 1, 2);
-    g->addWidget(DBText2, 1, 3);
-    g->addWidget(L_Conta_Contabil, 2, 1, 1, 3);
-    g->addWidget(Label4, 3, 0, Qt::AlignTop);
-    g->addWidget(DBMemo1, 3, 1, 1, 3);
-    g->setColumnStretch(3, 1);
-    Label2->SetFocusControl(DBEdit3);
-    Label3->SetFocusControl(DBEdit2);
-
-    Panelhistorico = new TPanel(area, u"Panelhistorico"_s);
-    auto* h = new QHBoxLayout(Panelhistorico);
-    h->setContentsMargins(0, 0, 0, 0);
-    Label7 = new TLabel(Panelhistorico, u"Label7"_s, u"Histórico Contábil"_s);
-    DBEdit4 = edita(Panelhistorico, u"DBEdit4"_s, ds, u"CODIGO_HISTORICO"_s, 80);
-    btn_historico = botaoPesquisa(Panelhistorico, u"btn_historico"_s, u"Pesquisa Histórico"_s);
-    DBText3 = mostra(Panelhistorico, u"DBText3"_s, ds, u"DESCRICAO_HISTORICO"_s);
-    Label7->SetFocusControl(DBEdit4);
-    h->addWidget(Label7);
-    h->addWidget(DBEdit4);
-    h->addWidget(btn_historico);
-    h->addWidget(DBText3, 1);
-
-    auto* l = new QVBoxLayout(area);
-    l->setContentsMargins(8, 8, 8, 8);
-    l->addLayout(topo);
-    l->addLayout(valor);
-    l->addWidget(GroupBox1);
-    l->addWidget(Panelhistorico);
-    l->addStretch(1);
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {8, 8, 8, 8}, -1,
+            {
+                ui::Row({
+                    UI_MAKE(Label5, u"Distribuído"_s),
+                    UI_MAKE(DBText_Distribuido).Data(DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s).Set(total),
+                    ui::Gap(16),
+                    UI_MAKE(Label6, u"A Distribuir"_s),
+                    UI_MAKE(DBText_ADistribuir).Data(DS_Total_Custo, u"A_DISTRIBUIR"_s).Set(total),
+                    ui::Stretch(),
+                }),
+                ui::Row({
+                    UI_MAKE(Label1, u"&Valor"_s),
+                    UI_MAKE(DBEdit1).Data(ds, u"VALOR"_s).Width(120).LabelledBy(Label1),
+                    ui::Stretch(),
+                }),
+                UI_MAKE(GroupBox1, u"Destino"_s)
+                    .Holds(ui::Grid({
+                                        ui::At(0, 0, UI_MAKE(Label2, u"Empenho"_s)),
+                                        ui::At(0, 1,
+                                               UI_MAKE(DBEdit3)
+                                                   .Data(ds, u"CODIGO_EMPENHO"_s)
+                                                   .Width(110)
+                                                   .LabelledBy(Label2)
+                                                   .OnExit(&C::DBEdit3Exit)
+                                                   .OnKeyDown(&C::DBEdit3KeyDown)),
+                                        ui::At(0, 2,
+                                               UI_MAKE(b_empenho, u"..."_s)
+                                                   .Hint(u"Pesquisa Empenho"_s)
+                                                   .Set(pesquisa)
+                                                   .OnClick(&C::b_empenhoClick)),
+                                        ui::At(0, 3, UI_MAKE(DBText1).Data(ds, u"DESCRICAO_EMPENHO"_s)),
+                                        ui::At(1, 0, UI_MAKE(Label3, u"Objeto Custo"_s)),
+                                        ui::At(1, 1,
+                                               UI_MAKE(DBEdit2)
+                                                   .Data(ds, u"CODIGO_OBJETO_CUSTO"_s)
+                                                   .Width(110)
+                                                   .LabelledBy(Label3)
+                                                   .OnExit(&C::DBEdit2Exit)
+                                                   .OnKeyDown(&C::DBEdit2KeyDown)),
+                                        ui::At(1, 2,
+                                               UI_MAKE(b_objeto, u"..."_s)
+                                                   .Hint(u"Pesquisa Objeto de Custo"_s)
+                                                   .Set(pesquisa)
+                                                   .OnClick(&C::b_objetoClick)),
+                                        ui::At(1, 3, UI_MAKE(DBText2).Data(ds, u"DESCRICAO_OBJETO_CUSTO"_s)),
+                                        ui::At(2, 1, 1, 3, UI_MAKE(L_Conta_Contabil).Set([](TLabel& l) {
+                                            l.SetFontColor(QColor(0, 0, 160));
+                                        })),
+                                        ui::At(3, 0, UI_MAKE(Label4, u"Observaçâo"_s).Align(Qt::AlignTop)),
+                                        ui::At(3, 1, 1, 3,
+                                               UI_MAKE(DBMemo1)
+                                                   .Height(70)
+                                                   .Data(ds, u"OBSERVACAO"_s)
+                                                   .Set([](TDBMemo& m) { m.SetMaxLength(500); })),
+                                    })
+                               .ColumnStretch(3, 1)),
+                UI_MAKE(Panelhistorico)
+                    .Holds(ui::Row({0, 0, 0, 0}, -1,
+                                   {
+                                       UI_MAKE(Label7, u"Histórico Contábil"_s),
+                                       UI_MAKE(DBEdit4)
+                                           .Data(ds, u"CODIGO_HISTORICO"_s)
+                                           .Width(80)
+                                           .LabelledBy(Label7)
+                                           .OnExit(&C::DBEdit4Exit)
+                                           .OnKeyDown(&C::DBEdit4KeyDown),
+                                       UI_MAKE(btn_historico, u"..."_s)
+                                           .Hint(u"Pesquisa Histórico"_s)
+                                           .Set(pesquisa)
+                                           .OnClick(&C::btn_historicoClick),
+                                       UI_MAKE(DBText3).Data(ds, u"DESCRICAO_HISTORICO"_s).Stretch(1),
+                                   })),
+                ui::Stretch(),
+            }));
 
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
-    b_empenho->OnClick = [this](QObject* s) { b_empenhoClick(s); };
-    b_objeto->OnClick = [this](QObject* s) { b_objetoClick(s); };
-    btn_historico->OnClick = [this](QObject* s) { btn_historicoClick(s); };
-    DBEdit3->OnExit = [this](QObject* s) { DBEdit3Exit(s); };
-    DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
-    DBEdit4->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
-    DBEdit3->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBEdit3KeyDown(s, k, m); };
-    DBEdit2->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBEdit2KeyDown(s, k, m); };
-    DBEdit4->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBEdit4KeyDown(s, k, m); };
 }
 
 db::TField& TF_Titulo_Pagar_Detalhe_Custo::Campo(const QString& nome) const

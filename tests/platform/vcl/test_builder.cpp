@@ -327,3 +327,175 @@ TEST_F(BuilderTest, MenuItemsTakeTheirShortcutsAndClickTheButtonTheMemberHoldsWh
     Imprime1->Click();
     EXPECT_EQ(saidas, 2);
 }
+
+namespace {
+
+// A form of its own class, whose handlers note what they were called for.
+class TF_Eventos : public TForm
+{
+public:
+    explicit TF_Eventos(TComponent* owner) : TForm(owner) {}
+
+    void B_OkClick(QObject* sender) { chamadas << u"B_OkClick "_s + sender->objectName(); }
+    void Edit1KeyDown(QObject* sender, int& key, Qt::KeyboardModifiers)
+    {
+        chamadas << u"Edit1KeyDown "_s + sender->objectName() + u" "_s + QString::number(key);
+        key = 0;
+    }
+    void Item1Click(QObject* sender) { chamadas << u"Item1Click "_s + sender->objectName(); }
+    void FormShow(QObject*) { chamadas << u"FormShow"_s; }
+    void FormCreate(QObject*) { chamadas << u"FormCreate"_s; }
+
+    QStringList chamadas;
+};
+
+TF_Eventos* F_Eventos = nullptr;
+
+// A class that owns no component: its handlers are refused.
+class TF_Alheio : public TForm
+{
+public:
+    using TForm::TForm;
+    void B_OkClick(QObject*) {}
+};
+
+} // namespace
+
+static_assert(ui::detail::IsPlainName("Label1") && ui::detail::IsPlainName("_b2") &&
+              ui::detail::IsPlainName("B_Sair"));
+static_assert(!ui::detail::IsPlainName("") && !ui::detail::IsPlainName("this->Label1") &&
+              !ui::detail::IsPlainName("m.Label1") && !ui::detail::IsPlainName("B[0]") &&
+              !ui::detail::IsPlainName("1Label") && !ui::detail::IsPlainName("Label1 "));
+
+TEST_F(BuilderTest, AMembersNameIsWrittenOnceForComponentsAndMenus)
+{
+    TLabel* Label1 = nullptr;
+    TComboBox* ComboBox1 = nullptr;
+    TButton* B_Ok = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Novo1 = nullptr;
+    TMenuItem* N1 = nullptr;
+    ui::Lay(f, ui::Row({
+                   UI_MAKE(Label1, u"Empresa"_s),
+                   UI_MAKE(ComboBox1, csDropDownList),
+                   UI_MAKE(B_Ok),
+               }));
+    UI_MENU(PopupMenu1, f,
+            {UI_MENU_ENTRY(Novo1, u"&Novo"_s, u"Ins"_s).Clicks(B_Ok), UI_MENU_ENTRY(N1, u"-"_s)});
+
+    struct Caso
+    {
+        QObject* feito;
+        QString nome;
+    };
+    for (const Caso& c : {Caso{Label1, u"Label1"_s}, Caso{ComboBox1, u"ComboBox1"_s}, Caso{B_Ok, u"B_Ok"_s},
+                          Caso{PopupMenu1, u"PopupMenu1"_s}, Caso{Novo1, u"Novo1"_s}, Caso{N1, u"N1"_s}}) {
+        ASSERT_TRUE(c.feito) << c.nome.toStdString();
+        EXPECT_EQ(c.feito->objectName(), c.nome);
+        EXPECT_EQ(f->FindComponent(c.nome) ? f->FindComponent(c.nome)->Self() : c.feito, c.feito);
+    }
+    EXPECT_EQ(Label1->Caption(), u"Empresa"_s);
+    EXPECT_EQ(ComboBox1->Style(), csDropDownList);
+    EXPECT_EQ(Novo1->Caption(), u"&Novo"_s);
+    EXPECT_EQ(Novo1->ShortCut(), TextToShortCut(u"Ins"_s));
+}
+
+TEST_F(BuilderTest, EventsInTheDescriptionAreBoundToTheOwnersMethodsOnceTheDescriptionIsMade)
+{
+    auto* form = Create<TF_Eventos>(Application);
+    TButton* B_Ok = nullptr;
+    TEdit* Edit1 = nullptr;
+    TCheckBox* CheckBox1 = nullptr;
+    TPanel* Panel1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    TMenuItem* Item1 = nullptr;
+    int cliquesCheckBox = 0;
+    ui::Lay(form, ui::Column({
+                      UI_MAKE(Panel1).Holds(ui::Row({
+                          UI_MAKE(CheckBox1, u"&Pendentes"_s)
+                              .Set([](TCheckBox& c) { c.SetChecked(true); })
+                              .OnClick([&](QObject*) { ++cliquesCheckBox; }),
+                          UI_MAKE(Edit1).On(&TEdit::OnKeyDown, &TF_Eventos::Edit1KeyDown),
+                      })),
+                      UI_MAKE(B_Ok, u"&OK"_s).OnClick(&TF_Eventos::B_OkClick),
+                  }));
+    UI_MENU(PopupMenu1, form, {UI_MENU_ENTRY(Item1, u"&Item"_s).OnClick(&TF_Eventos::Item1Click)});
+
+    // what the description set up raised nothing; the user's actions raise the handlers
+    EXPECT_EQ(cliquesCheckBox, 0);
+    EXPECT_TRUE(CheckBox1->Checked());
+    CheckBox1->SetChecked(false);
+    B_Ok->Click();
+    int key = Qt::Key_F3;
+    Edit1->OnKeyDown(Edit1, key, Qt::NoModifier);
+    Item1->Click();
+    EXPECT_EQ(cliquesCheckBox, 1);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(form->chamadas,
+              (QStringList{u"B_OkClick B_Ok"_s, u"Edit1KeyDown Edit1 %1"_s.arg(int(Qt::Key_F3)),
+                           u"Item1Click Item1"_s}));
+    form->Free();
+}
+
+TEST_F(BuilderTest, AHandlerOfAClassThatOwnsNoComponentOfTheChainIsRefusedByName)
+{
+    TButton* B_Ok = nullptr;
+    TMenuItem* Item1 = nullptr;
+    TPopupMenu* PopupMenu1 = nullptr;
+    struct Caso
+    {
+        const char* descricao;
+        std::function<void()> faz;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"button", [&] { ui::Lay(f, ui::Row({UI_MAKE(B_Ok).OnClick(&TF_Alheio::B_OkClick)})); },
+         u"TButton B_Ok: the handler of OnClick is a method of TF_Alheio"_s},
+        {"menu item",
+         [&] { UI_MENU(PopupMenu1, f, {UI_MENU_ENTRY(Item1, u"&Item"_s).OnClick(&TF_Alheio::B_OkClick)}); },
+         u"TMenuItem Item1: the handler of OnClick is a method of TF_Alheio"_s},
+    };
+    for (const Caso& c : casos) {
+        try {
+            c.faz();
+            ADD_FAILURE() << c.descricao << ": taken";
+        } catch (const EComponentError& e) {
+            EXPECT_TRUE(e.Message().contains(c.mensagem)) << c.descricao << ": " << e.Message().toStdString();
+        }
+    }
+    // a refused description leaves nothing waiting for the next one
+    TButton* B_Outro = nullptr;
+    int cliques = 0;
+    ui::Lay(new QWidget(f), ui::Row({UI_MAKE(B_Outro).OnClick([&](QObject*) { ++cliques; })}));
+    B_Outro->Click();
+    B_Ok->Click();
+    EXPECT_EQ(cliques, 1);
+    EXPECT_FALSE(B_Ok->OnClick);
+}
+
+TEST_F(BuilderTest, TheFormPrologueSetsItsEventsAndItsInstanceVariableUntilTheFormGoes)
+{
+    struct TF_Prologo : TF_Eventos
+    {
+        explicit TF_Prologo(TComponent* owner) : TF_Eventos(owner)
+        {
+            ui::Form<TF_Eventos>(this)
+                .Instance(F_Eventos)
+                .OnCreate(&TF_Eventos::FormCreate)
+                .OnShow(&TF_Eventos::FormShow);
+        }
+    };
+    auto* primeiro = Create<TF_Prologo>(Application);
+    EXPECT_EQ(F_Eventos, primeiro);
+    EXPECT_EQ(primeiro->chamadas, QStringList{u"FormCreate"_s});
+    primeiro->Show();
+    EXPECT_EQ(primeiro->chamadas, (QStringList{u"FormCreate"_s, u"FormShow"_s}));
+
+    // a second form takes the variable; the first one going leaves it to the second
+    auto* segundo = Create<TF_Prologo>(Application);
+    EXPECT_EQ(F_Eventos, segundo);
+    primeiro->Free();
+    EXPECT_EQ(F_Eventos, segundo);
+    segundo->Free();
+    EXPECT_EQ(F_Eventos, nullptr);
+}

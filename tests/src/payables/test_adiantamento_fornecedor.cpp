@@ -20,6 +20,11 @@
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMap>
+#include <QTest>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -685,6 +690,102 @@ TEST_F(Advances, TheCompensatedValueMayNotExceedTheAdvance)
                      5000);
 }
 
+TEST_F(Advances, TheListsLabelsLettersTakeTheKeyboardToTheirBoxes)
+{
+    vcl::testing::ShowAndActivate(lista);
+    struct Letra
+    {
+        Qt::Key tecla;
+        QWidget* caixa;
+    };
+    for (const Letra& l : {Letra{Qt::Key_F, lista->E_Fornecedor}, Letra{Qt::Key_M, lista->Combo_Empresa}}) {
+        vcl::testing::Press(l.tecla, Qt::AltModifier);
+        QWidget* k = vcl::testing::KeyboardTarget();
+        EXPECT_TRUE(k && (k == l.caixa || l.caixa->isAncestorOf(k)))
+            << "Alt+" << char(l.tecla) << " took the keyboard to "
+            << (k ? k->objectName().toStdString() : "");
+    }
+    lista->Close();
+}
+
+TEST_F(Advances, TheDetailIsWalkedByTheKeyboardAlone)
+{
+    using vcl::testing::KeyboardTarget;
+    using vcl::testing::Press;
+    abreComoViagem(adiantamento("Adiantamento para compra de bobinas."));
+    Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm& f) {
+        f.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        auto tem = [](QWidget* caixa) {
+            QWidget* k = KeyboardTarget();
+            return k && (k == caixa || caixa->isAncestorOf(k));
+        };
+        // each header label's letter takes the keyboard to its box; the amount of an advance that
+        // has its payable is closed, and its letter leaves the keyboard where it is
+        EXPECT_FALSE(detalhe->DBEdit2->isEnabled());
+        struct Letra
+        {
+            Qt::Key tecla;
+            QWidget* caixa;
+        };
+        for (const Letra& l : {Letra{Qt::Key_F, detalhe->DBEdit1}, Letra{Qt::Key_V, detalhe->DBEdit1},
+                               Letra{Qt::Key_D, detalhe->AdrockDBDateTimeEdit2},
+                               Letra{Qt::Key_O, detalhe->DBMemo1}, Letra{Qt::Key_E, detalhe->DBEdit30}}) {
+            Press(l.tecla, Qt::AltModifier);
+            EXPECT_TRUE(tem(l.caixa))
+                << "Alt+" << char(l.tecla) << " took the keyboard to "
+                << (KeyboardTarget() ? KeyboardTarget()->objectName().toStdString() : "");
+        }
+
+        // the title buttons have letters of their own, which no other control on the form claims
+        struct Botao
+        {
+            TSpeedButton* botao;
+            QString texto;
+        };
+        for (const Botao& b : {Botao{detalhe->b_add_TituloPagar, u"&Adiciona"_s},
+                               Botao{detalhe->b_mod_TituloPagar, u"&Modifica"_s},
+                               Botao{detalhe->b_del_TituloPagar, u"E&xclui"_s},
+                               Botao{detalhe->b_add_TituloReceber, u"Adi&ciona"_s},
+                               Botao{detalhe->b_mod_tituloreceber, u"Mod&ifica"_s},
+                               Botao{detalhe->b_del_tituloReceber, u"Excl&ui"_s}})
+            EXPECT_EQ(b.botao->Caption(), b.texto) << b.botao->objectName().toStdString();
+        QMap<QChar, QStringList> letras;
+        for (QWidget* w : f.findChildren<QWidget*>()) {
+            QString texto;
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) texto = b->text();
+            if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy()) texto = l->text();
+            const qsizetype i = texto.indexOf(u'&');
+            if (w->isVisibleTo(&f) && i >= 0 && i + 1 < texto.size())
+                letras[texto.at(i + 1).toLower()] << w->objectName();
+        }
+        for (auto i = letras.cbegin(); i != letras.cend(); ++i)
+            EXPECT_EQ(i.value().size(), 1)
+                << "Alt+" << QString(i.key()).toStdString() << ": " << i.value().join(u", "_s).toStdString();
+
+        // Tab leaves each grid, which is only read, for its buttons, and the first group's buttons
+        // for the second grid (every button enabled, as the titles' state may leave them)
+        const QList<TSpeedButton*> botoes = {detalhe->b_add_TituloPagar,   detalhe->b_mod_TituloPagar,
+                                             detalhe->b_del_TituloPagar,   detalhe->b_add_TituloReceber,
+                                             detalhe->b_mod_tituloreceber, detalhe->b_del_tituloReceber};
+        for (TSpeedButton* b : botoes)
+            b->SetEnabled(true);
+        const QStringList esperado = {
+            u"DBGrid1"_s, u"b_add_TituloPagar"_s,   u"b_mod_TituloPagar"_s,   u"b_del_TituloPagar"_s,
+            u"DBGrid2"_s, u"b_add_TituloReceber"_s, u"b_mod_tituloreceber"_s, u"b_del_tituloReceber"_s,
+            u"DBEdit30"_s};
+        detalhe->DBGrid1->SetFocus();
+        QStringList percorrido;
+        for (qsizetype i = 0; i < esperado.size(); ++i) {
+            percorrido << (KeyboardTarget() ? KeyboardTarget()->objectName() : QString());
+            Press(Qt::Key_Tab);
+        }
+        EXPECT_EQ(percorrido, esperado);
+        detalhe->B_Sair->Click();
+    });
+    detalhe->AlteraRegistro(*lista->MainTable);
+    Script.Verify();
+}
 } // namespace
 
 namespace {
