@@ -460,6 +460,19 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options)
     return s;
 }
 
+namespace {
+
+// The column of a sequence's cache in the file's dictionary; a file that an earlier version made and
+// that this session cannot change (read only, a master) has none: its sequences take the default.
+std::string cacheColumn(Engine& e, const std::string& database)
+{
+    auto st = e.prepare("SELECT 1 FROM pragma_table_info('SYS.SEQUENCES', '" + database +
+                        "') WHERE name = 'CACHE_SIZE'");
+    return st->step() ? "CACHE_SIZE" : std::to_string(SequenceDefinition::kDefaultCache);
+}
+
+} // namespace
+
 void Session::bootstrap(const SessionOptions& o)
 {
     Engine& e = *engine_;
@@ -467,7 +480,11 @@ void Session::bootstrap(const SessionOptions& o)
         e.exec(
             "CREATE TABLE IF NOT EXISTS \"SYS.SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL,"
             " INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER NOT NULL, MAX_VALUE INTEGER NOT NULL,"
-            " CYCLE_FLAG INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL DEFAULT 0)");
+            " CYCLE_FLAG INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL DEFAULT 0,"
+            " CACHE_SIZE INTEGER NOT NULL DEFAULT 20)");
+        // a file of an earlier version: its sequences take the default cache
+        if (cacheColumn(e, "main") != "CACHE_SIZE")
+            e.exec("ALTER TABLE \"SYS.SEQUENCES\" ADD COLUMN CACHE_SIZE INTEGER NOT NULL DEFAULT 20");
         e.exec("CREATE TABLE IF NOT EXISTS \"SYS.USERS\"(USERNAME VARCHAR2(128) PRIMARY KEY,"
                " USER_ID NUMBER NOT NULL UNIQUE, CREATED DATE)");
         e.exec("CREATE TABLE IF NOT EXISTS \"SYS.TEMP_TABLES\"(NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)");
@@ -537,14 +554,13 @@ std::vector<SequenceDefinition> Session::definitions(bool master)
     // a master that no session of this program made holds none
     if (!engine_->prepare("SELECT 1 FROM " + db + "sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
         return defined;
-    auto st =
-        engine_->prepare("SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
-                         " FROM " +
-                         db + "\"SYS.SEQUENCES\"");
+    auto st = engine_->prepare(
+        "SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED, " +
+        cacheColumn(*engine_, master ? "MASTER" : "main") + " FROM " + db + "\"SYS.SEQUENCES\"");
     while (st->step())
         defined.push_back({std::string(st->columnText(0)), st->columnInteger(1), st->columnInteger(2),
                            st->columnInteger(3), st->columnInteger(4), st->columnInteger(5) != 0,
-                           st->columnInteger(6) != 0});
+                           st->columnInteger(6) != 0, st->columnInteger(7)});
     return defined;
 }
 
@@ -1036,8 +1052,8 @@ bool Session::definitionOf(const std::string& name, SequenceDefinition& d, bool 
         !engine_->prepare("SELECT 1 FROM \"MASTER\".sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
         return false;
     auto sel =
-        engine_->prepare(std::string("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG,"
-                                     " STARTED FROM ") +
+        engine_->prepare("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED, " +
+                         cacheColumn(*engine_, master ? "MASTER" : "main") + " FROM " +
                          (master ? "\"MASTER\"." : "") + "\"SYS.SEQUENCES\" WHERE NAME = ?1");
     sel->bind(1, Value(name));
     if (!sel->step()) return false;
@@ -1047,7 +1063,8 @@ bool Session::definitionOf(const std::string& name, SequenceDefinition& d, bool 
          sel->columnInteger(2),
          sel->columnInteger(3),
          sel->columnInteger(4) != 0,
-         sel->columnInteger(5) != 0};
+         sel->columnInteger(5) != 0,
+         sel->columnInteger(6)};
     return true;
 }
 

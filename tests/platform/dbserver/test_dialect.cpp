@@ -2045,13 +2045,17 @@ TEST(DialectTwoPrograms, APartlyReadCursorDoesNotFailTheFirstWriteAfterAnotherCo
     EXPECT_EQ(render(a->scalar("SELECT COUNT(*) FROM NIMBO.ITEM")), "102");
 }
 
-// Two processes draw 10,000 values each, through the session and through SQL, while a third holds
-// a write transaction open: no value twice, and no draw waits for the third (a wait would end in
-// ORA-00054 and a child's failure).
+// Two processes draw 10,000 values each, through the session and through SQL, of a sequence drawn
+// one by one and one drawn in blocks, while a third holds a write transaction open: no value twice, and no
+// draw waits for the third (a wait would end in ORA-00054 and a child's failure).
 TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
 {
     TempDbFile f("draws");
-    openTestSession(f.path)->executeScript(kSchema);
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript(kSchema);
+        s->execute("CREATE SEQUENCE NIMBO.SQ_BLOCO CACHE 5"); // drawn in blocks, the other one by one
+    }
     constexpr int kDraws = 10000;
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
@@ -2069,10 +2073,10 @@ TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
                 auto s = openTestSession(f.path);
                 std::FILE* out = std::fopen(outputs.back().c_str(), "w");
                 for (int i = 0; i < kDraws && out; ++i) {
-                    std::int64_t v =
-                        i % 2 ? s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER")
-                              : s->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer();
-                    std::fprintf(out, "%lld\n", static_cast<long long>(v));
+                    const std::string seq = i % 4 < 2 ? "NIMBO_FIN.SQ_TITULO_RECEBER" : "NIMBO.SQ_BLOCO";
+                    std::int64_t v = i % 2 ? s->nextValue(seq)
+                                           : s->scalar("SELECT " + seq + ".NEXTVAL FROM DUAL").integer();
+                    std::fprintf(out, "%d %lld\n", i % 4 < 2, static_cast<long long>(v));
                 }
                 if (!out || std::fclose(out) != 0) code = 3;
             } catch (const std::exception& e) {
@@ -2094,15 +2098,16 @@ TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     third->commit();
-    std::set<long long> seen;
+    std::set<std::pair<int, long long>> seen;
     std::size_t drawn = 0;
     for (const auto& name : outputs) {
         std::FILE* in = std::fopen(name.c_str(), "r");
         ASSERT_NE(in, nullptr);
+        int one = 0;
         long long v;
-        while (std::fscanf(in, "%lld", &v) == 1) {
+        while (std::fscanf(in, "%d %lld", &one, &v) == 2) {
             ++drawn;
-            seen.insert(v);
+            seen.insert({one, v});
         }
         std::fclose(in);
         std::remove(name.c_str());
