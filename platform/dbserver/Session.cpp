@@ -608,22 +608,21 @@ void beginOnFirstWrite(Engine& engine, bool nowait, int waitMilliseconds)
         engine.exec("BEGIN IMMEDIATE");
         return;
     }
-    engine.exec("PRAGMA busy_timeout = 0");
+    engine.setLockWait(0);
     try {
         engine.exec("BEGIN IMMEDIATE");
     } catch (...) {
-        engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+        engine.setLockWait(waitMilliseconds);
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     }
-    engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+    engine.setLockWait(waitMilliseconds);
 }
 
 // FOR UPDATE NOWAIT outside a transaction: the write lock is tried without waiting, so that another
 // program's open write is ORA-00054 at once; a statement on its own cannot keep the lock past itself.
 void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
 {
-    const std::string restore = "PRAGMA busy_timeout = " + std::to_string(waitMilliseconds);
-    engine.exec("PRAGMA busy_timeout = 0");
+    engine.setLockWait(0);
     bool taken = false;
     try {
         engine.exec("BEGIN IMMEDIATE");
@@ -631,10 +630,10 @@ void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
         engine.exec("COMMIT");
     } catch (...) {
         if (taken) engine.exec("ROLLBACK");
-        engine.exec(restore);
+        engine.setLockWait(waitMilliseconds);
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     }
-    engine.exec(restore);
+    engine.setLockWait(waitMilliseconds);
 }
 
 } // namespace

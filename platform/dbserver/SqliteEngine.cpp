@@ -9,15 +9,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <regex>
 #include <set>
 #include <span>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
@@ -294,22 +297,114 @@ DatabaseError foreignKeyError(sqlite3* db, const std::string& sql, const std::st
     return named(2291, outgoing);
 }
 
-// What a busy connection waited for before giving up, as its error names it.
-std::string waitedFor(sqlite3* db)
+// The wait for another program's write. It tries again and again, as SQLite's own handler does, and
+// notes between its tries whether the database changed: a waiter kept out by a stream of short
+// saves, one after another, is told so, where one save that held the database all along is another
+// thing to look for. The changes are read through a connection of its own, as a busy handler may
+// not use the connection that waits.
+class LockWait
 {
-    if (!db) return {};
-    sqlite3_stmt* st = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const int ms = sqlite3_column_int(st, 0);
-        if (ms > 0)
-            out = ": another program's write held the database for more than " +
-                  std::to_string((ms + 999) / 1000) + " s";
+public:
+    LockWait(sqlite3* db, std::string path) : db_(db), path_(std::move(path))
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        all()[db_] = this;
     }
-    sqlite3_finalize(st);
-    return out;
-}
+    ~LockWait()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            all().erase(db_);
+        }
+        if (watcher_) sqlite3_close_v2(watcher_);
+    }
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+
+    void setMilliseconds(int ms)
+    {
+        milliseconds_ = ms;
+        sqlite3_busy_handler(db_, ms > 0 ? &LockWait::tryAgain : nullptr, this);
+    }
+
+    // What the connection waited for before it gave up, as its error names it.
+    static std::string noteOf(sqlite3* db)
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        auto it = all().find(db);
+        if (it == all().end() || it->second->waited_ < 0) return {};
+        const LockWait& w = *it->second;
+        const std::string seconds = std::to_string(std::max(1, (w.waited_ + 500) / 1000)) + " s";
+        return w.changed_ ? ": waited " + seconds + " behind other workstations' saves, one after another"
+                          : ": waited " + seconds + " while another workstation's save held the database";
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::unordered_map<sqlite3*, LockWait*>& all()
+    {
+        static std::unordered_map<sqlite3*, LockWait*> m;
+        return m;
+    }
+
+    // the database's data version as another connection sees it; -1 where it cannot be read now
+    std::int64_t version()
+    {
+        if (!watcher_ && !path_.empty() && path_ != ":memory:" &&
+            sqlite3_open_v2(path_.c_str(), &watcher_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK) {
+            sqlite3_close(watcher_);
+            watcher_ = nullptr;
+            path_.clear();
+        }
+        if (!watcher_) return -1;
+        sqlite3_stmt* st = nullptr;
+        std::int64_t v = -1;
+        if (sqlite3_prepare_v2(watcher_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+
+    static int tryAgain(void* self, int count)
+    {
+        static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+        auto& w = *static_cast<LockWait*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        const std::int64_t v = w.version();
+        if (count == 0) {
+            w.started_ = now;
+            w.changed_ = false;
+            w.waited_ = -1;
+        } else if (v != -1 && w.seen_ != -1 && v != w.seen_) {
+            w.changed_ = true;
+        }
+        if (v != -1) w.seen_ = v;
+        const int waited =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(now - w.started_).count());
+        if (waited >= w.milliseconds_) {
+            w.waited_ = waited;
+            return 0;
+        }
+        const int delay = kDelays[std::min<std::size_t>(std::size_t(count), std::size(kDelays) - 1)];
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(delay, w.milliseconds_ - waited)));
+        return 1;
+    }
+
+    sqlite3* db_;
+    std::string path_;
+    sqlite3* watcher_ = nullptr;
+    int milliseconds_ = 0;
+    std::int64_t seen_ = -1;
+    bool changed_ = false;
+    int waited_ = -1;
+    std::chrono::steady_clock::time_point started_;
+};
 
 // SQLite's texts become the server's, so that the error translation and the callers recognise them.
 DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
@@ -368,7 +463,7 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
         return DatabaseError(8177, "can't serialize access for this transaction (" + msg + ")");
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || (ext & 0xff) == SQLITE_BUSY)
         return DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired (" +
-                                     msg + waitedFor(db) + ")");
+                                     msg + LockWait::noteOf(db) + ")");
     if (rc == SQLITE_CANTOPEN) return DatabaseError(1157, "cannot identify/lock data file (" + msg + ")");
     if (msg.find("syntax error") != std::string::npos || startsWith(msg, "incomplete input"))
         return DatabaseError(900, "invalid SQL statement (" + msg + ")");
@@ -775,7 +870,8 @@ public:
                 0, "the wait for another program's write must lie between 0 and 3600 seconds, not " +
                        std::to_string(o.lockWaitSeconds));
         }
-        sqlite3_busy_timeout(db_, o.lockWaitSeconds * 1000);
+        lockWait_ = std::make_unique<LockWait>(db_, o.path);
+        lockWait_->setMilliseconds(o.lockWaitSeconds * 1000);
         try {
             // Reading the schema tells a database from any other file.
             exec("PRAGMA schema_version");
@@ -793,6 +889,7 @@ public:
 
     ~SqliteEngine() override
     {
+        lockWait_.reset();
         if (db_) sqlite3_close_v2(db_);
     }
 
@@ -846,6 +943,8 @@ public:
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) throw e;
     }
+
+    void setLockWait(int milliseconds) override { lockWait_->setMilliseconds(milliseconds); }
 
     std::int64_t changes() const override { return sqlite3_changes64(db_); }
     // While a trigger fires, its statements belong to the one that fired it, as to a transaction.
@@ -1424,6 +1523,7 @@ private:
 
     Session& session_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<LockWait> lockWait_;
     sqlite3_module module_{};
     std::set<std::string> schemas_;
     std::set<std::string> attached_;

@@ -1870,7 +1870,10 @@ TEST(DialectTwoPrograms, AWriteWaitsAsLongAsTheSettingThenNamesTheWait)
         ADD_FAILURE() << "the write went through another program's open write";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.code(), 54) << e.what();
-        EXPECT_NE(std::string(e.what()).find("for more than 1 s"), std::string::npos) << e.what();
+        EXPECT_NE(
+            std::string(e.what()).find(": waited 1 s while another workstation's save held the database"),
+            std::string::npos)
+            << e.what();
     }
     a->commit();
     b->execute("UPDATE NIMBO.CONTADOR SET N = 3");
@@ -1881,6 +1884,48 @@ TEST(DialectTwoPrograms, AWriteWaitsAsLongAsTheSettingThenNamesTheWait)
         EXPECT_THROW(Session::open(o), DatabaseError) << wrong;
     }
     EXPECT_EQ(SessionOptions{}.lockWaitSeconds, 60);
+}
+
+// A writer kept out by a stream of short saves of other programs, none of which held the database
+// for long, is told so: each save ends, and the next one starts before the waiter's next try.
+TEST(DialectTwoPrograms, AWriteKeptOutBySavesOneAfterAnotherSaysSo)
+{
+    TempDbFile f("lock_stream");
+    openTestSession(f.path)->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\n"
+                                           "INSERT INTO NIMBO.CONTADOR VALUES (1);\n");
+    std::atomic<bool> stop{false};
+    std::atomic<int> saved{0};
+    std::thread saves([&] {
+        auto w = openTestSession(f.path);
+        while (!stop) {
+            w->startTransaction();
+            w->execute("UPDATE NIMBO.CONTADOR SET N = N + 1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            w->commit();
+            ++saved;
+        }
+    });
+    while (saved < 2)
+        std::this_thread::yield();
+    SessionOptions o;
+    o.path = f.path;
+    o.lockWaitSeconds = 1;
+    auto b = Session::open(o);
+    // a try of the waiter may land between two saves and write: the stream is tried again
+    std::string error;
+    for (int attempt = 0; attempt < 5 && error.empty(); ++attempt) {
+        try {
+            b->execute("UPDATE NIMBO.CONTADOR SET N = 0");
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), 54) << e.what();
+            error = e.what();
+        }
+    }
+    stop = true;
+    saves.join();
+    EXPECT_NE(error.find(": waited 1 s behind other workstations' saves, one after another"),
+              std::string::npos)
+        << error;
 }
 
 // FOR UPDATE NOWAIT while another process holds a write open: ORA-00054 at once, where a plain read
