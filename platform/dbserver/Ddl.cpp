@@ -434,7 +434,10 @@ std::int64_t Session::executeDdl(const std::vector<Token>& t)
         }
     } relearn{*this};
     ddl.run();
-    if (!ddl.droppedSequence.empty()) currval_.erase(ddl.droppedSequence);
+    if (!ddl.droppedSequence.empty()) {
+        currval_.erase(ddl.droppedSequence);
+        definedIn_.erase(ddl.droppedSequence);
+    }
     return 0;
 }
 

@@ -235,34 +235,41 @@ std::int64_t SequenceStore::dataVersion()
 
 // A block stays this program's to hand out while its sequence stands as it was made: one that
 // another program dropped and made again starts from its new definition.
-bool SequenceStore::current(const std::string& name, Block& b)
+bool SequenceStore::current(const std::string& name, Block& b, std::uint64_t lockedTransaction)
 {
+    if (lockedTransaction != 0 && b.trustedIn == lockedTransaction) return true;
     const std::int64_t v = dataVersion();
-    if (v == b.checkedAt) return true;
+    if (v == b.checkedAt) {
+        b.trustedIn = lockedTransaction;
+        return true;
+    }
     Statement& st = kept(generation_, "SELECT GENERATION FROM SEQUENCES WHERE NAME = ?1");
     const bool same = st.bind(1, name).step() && st.integer(0) == b.generation;
     st.reset();
-    if (same) b.checkedAt = v;
+    if (same) {
+        b.checkedAt = v;
+        b.trustedIn = lockedTransaction;
+    }
     return same;
 }
 
-bool SequenceStore::next(const std::string& name, std::int64_t& value)
+bool SequenceStore::next(const std::string& name, std::int64_t& value, std::uint64_t lockedTransaction)
 {
     auto it = blocks_.find(name);
     if (it != blocks_.end() && it->second.left > 0) {
         Block& b = it->second;
-        if (current(name, b)) {
+        if (current(name, b, lockedTransaction)) {
             value = b.next;
             if (--b.left > 0) b.next += b.increment;
             return true;
         }
         blocks_.erase(it);
     }
-    return take(name, value);
+    return take(name, value, lockedTransaction);
 }
 
 // The next value from the file, with the rest of its block.
-bool SequenceStore::take(const std::string& name, std::int64_t& value)
+bool SequenceStore::take(const std::string& name, std::int64_t& value, std::uint64_t lockedTransaction)
 {
     begin();
     try {
@@ -305,7 +312,8 @@ bool SequenceStore::take(const std::string& name, std::int64_t& value)
         const std::int64_t version = dataVersion();
         commit();
         Block& b = blocks_[name];
-        b = Block{generation, n + (size > 1 ? inc : 0), inc, size - 1, end, size, version, now};
+        b = Block{generation, n + (size > 1 ? inc : 0), inc, size - 1, end, size,
+                  version,    lockedTransaction,        now};
         value = n;
         return true;
     } catch (...) {

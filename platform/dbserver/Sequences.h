@@ -58,8 +58,11 @@ public:
     void create(const SequenceDefinition& d);
     void drop(const std::string& name);
     // The next value of the sequence, committed (its block) before it is returned; false when this
-    // file has no such sequence. ORA-08004 past its limit.
-    bool next(const std::string& name, std::int64_t& value);
+    // file has no such sequence. ORA-08004 past its limit. `lockedTransaction` names the write
+    // transaction that the caller holds on the data's file and in which it found the sequence
+    // defined there (0: none): while it lasts no other program can drop the sequence, so that a
+    // block found current once in it is not looked at again.
+    bool next(const std::string& name, std::int64_t& value, std::uint64_t lockedTransaction = 0);
 
     class Statement;
 
@@ -69,9 +72,10 @@ private:
     {
         std::int64_t generation = 0; // the sequence's making that the block belongs to
         std::int64_t next = 0, increment = 1, left = 0;
-        std::int64_t end = 0;       // the block's last value, as the file records it
-        std::int64_t size = 0;      // values taken with the block
-        std::int64_t checkedAt = 0; // the file's data version when last found current
+        std::int64_t end = 0;        // the block's last value, as the file records it
+        std::int64_t size = 0;       // values taken with the block
+        std::int64_t checkedAt = 0;  // the file's data version when last found current
+        std::uint64_t trustedIn = 0; // the caller's locked transaction it was found current in
         std::chrono::steady_clock::time_point taken;
     };
 
@@ -80,8 +84,8 @@ private:
     void commit();
     void rollback();
     std::int64_t dataVersion();
-    bool current(const std::string& name, Block& b);
-    bool take(const std::string& name, std::int64_t& value);
+    bool current(const std::string& name, Block& b, std::uint64_t lockedTransaction);
+    bool take(const std::string& name, std::int64_t& value, std::uint64_t lockedTransaction);
     void giveBack();
     Statement& kept(std::unique_ptr<Statement>& st, const char* sql);
 

@@ -1096,8 +1096,19 @@ std::int64_t Session::nextValue(std::string_view sequence, std::string_view link
     if (!sequences_) return onServer([&] { return engineSequence(*engine_, "ORA_NEXTVAL", name, l); });
     const bool master = !l.empty();
     SequenceStore& store = master ? *masterSequences_ : *sequences_;
+    // Inside this session's write transaction, a sequence that the data's file defines cannot be
+    // dropped by another program before it ends (its DROP writes that file first).
+    std::uint64_t locked = master ? 0 : engine_->writeTransaction();
+    if (locked != 0 && definedIn_[name] != locked) {
+        auto defined = engine_->prepare("SELECT 1 FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
+        defined->bind(1, Value(name));
+        if (defined->step())
+            definedIn_[name] = locked;
+        else
+            locked = 0;
+    }
     std::int64_t next = 0;
-    if (!store.next(name, next)) {
+    if (!store.next(name, next, locked)) {
         // defined by another program since this session started
         SequenceDefinition d;
         if (!definitionOf(name, d, master))

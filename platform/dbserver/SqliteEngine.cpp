@@ -870,6 +870,8 @@ public:
                 0, "the wait for another program's write must lie between 0 and 3600 seconds, not " +
                        std::to_string(o.lockWaitSeconds));
         }
+        sqlite3_commit_hook(db_, &SqliteEngine::transactionEnded, this);
+        sqlite3_rollback_hook(db_, &SqliteEngine::transactionRolledBack, this);
         lockWait_ = std::make_unique<LockWait>(db_, o.path);
         lockWait_->setMilliseconds(o.lockWaitSeconds * 1000);
         try {
@@ -945,6 +947,17 @@ public:
     }
 
     void setLockWait(int milliseconds) override { lockWait_->setMilliseconds(milliseconds); }
+
+    std::uint64_t writeTransaction() const override
+    {
+        return sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE ? transactionsEnded_ + 1 : 0;
+    }
+    static int transactionEnded(void* self)
+    {
+        ++static_cast<SqliteEngine*>(self)->transactionsEnded_;
+        return 0;
+    }
+    static void transactionRolledBack(void* self) { ++static_cast<SqliteEngine*>(self)->transactionsEnded_; }
 
     std::int64_t changes() const override { return sqlite3_changes64(db_); }
     // While a trigger fires, its statements belong to the one that fired it, as to a transaction.
@@ -1524,6 +1537,7 @@ private:
     Session& session_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<LockWait> lockWait_;
+    std::uint64_t transactionsEnded_ = 0;
     sqlite3_module module_{};
     std::set<std::string> schemas_;
     std::set<std::string> attached_;

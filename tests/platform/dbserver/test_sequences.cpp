@@ -130,6 +130,24 @@ TEST(SequenceBlocks, EachProgramDrawsItsOwnBlock)
         b->execute("DROP SEQUENCE NIMBO.SQ_X");
         EXPECT_EQ(errorOf([&] { a->nextValue("NIMBO.SQ_X"); }).substr(0, 9), "ORA-02289");
     }
+    // also where the block was handed out inside the program's write transactions
+    a->execute("CREATE SEQUENCE NIMBO.SQ_X CACHE 5");
+    a->execute("CREATE TABLE NIMBO.T (N NUMBER)");
+    auto insertTwo = [&] {
+        a->startTransaction();
+        a->execute("INSERT INTO NIMBO.T VALUES (NIMBO.SQ_X.NEXTVAL)");
+        a->execute("INSERT INTO NIMBO.T VALUES (NIMBO.SQ_X.NEXTVAL)");
+        a->commit();
+        return render(a->scalar("SELECT MAX(N) FROM NIMBO.T"));
+    };
+    EXPECT_EQ(insertTwo(), "2");
+    {
+        auto b = openTestSession(f.path);
+        b->execute("DROP SEQUENCE NIMBO.SQ_X");
+        b->execute("CREATE SEQUENCE NIMBO.SQ_X START WITH 100 CACHE 5");
+        EXPECT_EQ(b->nextValue("NIMBO.SQ_X"), 100);
+    }
+    EXPECT_EQ(insertTwo(), "102"); // b gave back the rest of its block when it closed
 }
 
 // A program killed while it draws: its values are never given again, and at most its block's rest
