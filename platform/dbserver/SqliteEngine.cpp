@@ -1244,6 +1244,81 @@ private:
             sqlite3_result_value(ctx, nullish(argv[0]) ? argv[2] : argv[1]);
     }
 
+    // A row's values mostly fit their columns as they come: those are passed through as they stand,
+    // without a round through Value, and only the rest goes the general way.
+
+    // LENGTH of an ASCII text (a column's length check reads one per row): its bytes.
+    static void fastLength(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+            const auto* t = sqlite3_value_text(argv[0]);
+            const int n = sqlite3_value_bytes(argv[0]);
+            int i = 0;
+            while (i < n && t[i] < 0x80)
+                ++i;
+            if (i == n) {
+                sqlite3_result_int64(ctx, n);
+                return;
+            }
+        }
+        callBuiltin(ctx, argc, argv);
+    }
+
+    // ORA_FIT(value, precision, scale) of a number that has no more decimals than the scale and
+    // fits the precision: the number itself (an integral one as an integer, as the fitting gives).
+    static void fastFit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        const int type = sqlite3_value_type(argv[0]);
+        const int precision = sqlite3_value_int(argv[1]), scale = sqlite3_value_int(argv[2]);
+        if (argc == 3 && precision > scale && scale >= 0 && precision - scale <= 15 && scale <= 15 &&
+            (type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
+            sqlite3_value_subtype(argv[0]) != kDateSubtype) {
+            const double limit = kPow10[precision - scale];
+            if (type == SQLITE_INTEGER) {
+                const std::int64_t v = sqlite3_value_int64(argv[0]);
+                if (v < limit && v > -limit) {
+                    sqlite3_result_value(ctx, argv[0]);
+                    return;
+                }
+            } else if (const double x = sqlite3_value_double(argv[0]); x < limit && x > -limit) {
+                for (int s = 0; s <= scale; ++s) {
+                    const double r = std::nearbyint(x * kPow10[s]);
+                    if (r / kPow10[s] != x) continue;
+                    if (s == 0)
+                        sqlite3_result_int64(ctx, std::int64_t(r));
+                    else
+                        sqlite3_result_double(ctx, x);
+                    return;
+                }
+            }
+        }
+        engineFunction<&SqliteEngine::fit>(ctx, argc, argv);
+    }
+
+    // ORA_AS_NUMBER of what is no text, ORA_AS_DATE of a date: the value itself.
+    static void fastAsNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+            sqlite3_result_value(ctx, argv[0]);
+        else
+            engineFunction<&SqliteEngine::asNumber>(ctx, argc, argv);
+    }
+    static void fastAsDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        const int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+        } else if ((type == SQLITE_FLOAT || type == SQLITE_INTEGER) &&
+                   sqlite3_value_subtype(argv[0]) == kDateSubtype) {
+            sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+            sqlite3_result_subtype(ctx, kDateSubtype);
+        } else {
+            engineFunction<&SqliteEngine::asDate>(ctx, argc, argv);
+        }
+    }
+
     // The storage class of a value as DECODE compares it: 0 NULL, 1 number, 2 text, 3 other, 4 date.
     static int decodeClass(sqlite3_value* v)
     {
@@ -1325,6 +1400,7 @@ private:
             auto impl = &SqliteEngine::callBuiltin;
             if (f.name == "NVL" || f.name == "NVL2") impl = &SqliteEngine::fastNvl;
             if (f.name == "DECODE") impl = &SqliteEngine::fastDecode;
+            if (f.name == "LENGTH") impl = &SqliteEngine::fastLength;
             if (f.maxArgs < 0) {
                 addFunction(aux->name.c_str(), -1, true, impl, aux.get());
             } else {
@@ -1345,12 +1421,12 @@ private:
         addEngineFunction<&SqliteEngine::subtract>("ORA_SUB", 2, true);
         addEngineFunction<&SqliteEngine::multiply>("ORA_MUL", 2, true);
         addEngineFunction<&SqliteEngine::divide>("ORA_DIV", 2, true);
-        addEngineFunction<&SqliteEngine::fit>("ORA_FIT", 3, true);
+        addFunction("ORA_FIT", 3, true, &SqliteEngine::fastFit, this);
         addSum("SUM", &SqliteEngine::sumValue);
         addSum("AVG", &SqliteEngine::averageValue);
         addSingleRow();
-        addEngineFunction<&SqliteEngine::asNumber>("ORA_AS_NUMBER", 1, true);
-        addEngineFunction<&SqliteEngine::asDate>("ORA_AS_DATE", 1, true);
+        addFunction("ORA_AS_NUMBER", 1, true, &SqliteEngine::fastAsNumber, this);
+        addFunction("ORA_AS_DATE", 1, true, &SqliteEngine::fastAsDate, this);
         addFunction("ORA_TRIGGER", -1, false, &SqliteEngine::triggerFires, this);
     }
 

@@ -1389,6 +1389,41 @@ TEST(DialectDml, QualifiedColumnsInSetAndUnknownColumnsOfAnInsert)
     }
 }
 
+// A bound value is stored fitted to its NUMBER(p,s) column: one that fits as it comes, an integer or
+// a number of few decimals, stands as it is; the rest is rounded half away from zero, or refused.
+TEST(DialectDml, BoundNumbersAreStoredFittedToTheirColumn)
+{
+    auto s = openFixture();
+    const std::pair<Value, const char*> cases[] = {
+        {Value(5), "5"},
+        {Value(2.0), "2"},
+        {Value(100.25), "100,25"},
+        {Value(-0.5), "-,5"},
+        {Value(1.005), "1,01"},
+        {Value(-0.125), "-,13"},
+        {Value(0.1 + 0.2), ",3"},
+        {Value(9999999999999.99), "9999999999999,99"},
+        {Value(9999999999999.996), "ORA-01438"},
+        {Value(1e13), "ORA-01438"},
+        {Value(std::int64_t(10000000000000)), "ORA-01438"},
+        {Value("12,5"), "12,5"},
+        {Value::date(46000), "ORA-00932"},
+    };
+    for (const auto& [bound, stored] : cases) {
+        Binds b{{"V", bound}};
+        std::string got;
+        try {
+            s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = :V WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+                       b);
+            got = render(s->scalar(
+                "SELECT TO_CHAR(VALOR) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1"));
+        } catch (const DatabaseError& e) {
+            got = std::string(e.what()).substr(0, 9);
+        }
+        EXPECT_EQ(got, stored) << render(bound);
+    }
+}
+
 TEST(DialectDml, ValuesTooLargeForTheirPrecisionAreRefused)
 {
     auto s = openFixture();
