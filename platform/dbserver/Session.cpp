@@ -296,7 +296,11 @@ void Session::bindAll(EngineStatement& st, const Binds& binds) const
         if (v->isText() && invalidUtf8At(v->text()) != std::string_view::npos)
             throw DatabaseError(29275,
                                 "partial multibyte character (" + (name.empty() ? "?" : ":" + name) + ")");
-        st.bind(i, v->type() == ValueType::Real ? boundNumber(v->real()) : *v);
+        // (apart: one conditional expression would copy every value it binds, texts too)
+        if (v->type() == ValueType::Real)
+            st.bind(i, boundNumber(v->real()));
+        else
+            st.bind(i, *v);
     }
 }
 
