@@ -12,8 +12,8 @@ class Session;
 
 namespace erp::demo {
 
-// Its key and its advance's payable stand far above what the sequences reach, so that the trip's
-// printed settlement stays the same whatever rows come before it.
+// Its key and its advance's payable are fixed, so that the trip's printed settlement stays the same
+// whatever rows come before it; the demo's sequences are made again past them (kDemoSequences).
 constexpr std::int64_t kViagemAcerto = 90001;
 constexpr std::int64_t kTituloPagarAcerto = 90001;
 

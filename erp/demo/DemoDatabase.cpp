@@ -143,6 +143,18 @@ void addLogos(Session& s)
     }
 }
 
+// A sequence that would reach a key of its table is made again past the table's last key.
+void moveSequencesPastKeys(Session& s)
+{
+    for (const DemoSequence& d : kDemoSequences) {
+        const std::int64_t last = std::int64_t(
+            s.scalar(std::string("SELECT NVL(MAX(") + d.key + "), 0) FROM " + d.table).toDouble());
+        if (s.nextValue(d.sequence) > last) continue;
+        s.execute(std::string("DROP SEQUENCE ") + d.sequence);
+        s.execute(std::string("CREATE SEQUENCE ") + d.sequence + " START WITH " + std::to_string(last + 1));
+    }
+}
+
 } // namespace
 
 void addDemoData(Session& session)
@@ -168,6 +180,7 @@ void addDemoData(Session& session)
         session.rollback();
         throw;
     }
+    moveSequencesPastKeys(session);
 }
 
 namespace {

@@ -140,7 +140,8 @@ private:
     void createSequence()
     {
         std::string name = objectName();
-        std::int64_t start = 1, inc = 1, minV = 1, maxV = INT64_MAX;
+        std::int64_t start = 1, inc = 1, minV = 1, maxV = INT64_MAX,
+                     cache = SequenceDefinition::kDefaultCache;
         bool cycle = false, startGiven = false, minGiven = false;
         while (i_ < end_) {
             if (word("START")) {
@@ -156,11 +157,15 @@ private:
             } else if (word("MAXVALUE")) {
                 maxV = number();
             } else if (word("CACHE")) {
-                number();
+                cache = number();
+                if (cache < 2)
+                    throw DatabaseError(4010, "the number of values to CACHE must be greater than 1");
+            } else if (word("NOCACHE")) {
+                cache = 0;
             } else if (word("CYCLE")) {
                 cycle = true;
-            } else if (!(word("NOCYCLE") || word("NOCACHE") || word("ORDER") || word("NOORDER") ||
-                         word("NOMAXVALUE") || word("NOMINVALUE"))) {
+            } else if (!(word("NOCYCLE") || word("ORDER") || word("NOORDER") || word("NOMAXVALUE") ||
+                         word("NOMINVALUE"))) {
                 throw DatabaseError(0, "not supported by this server: CREATE SEQUENCE option " + t_[i_].text);
             }
         }
@@ -172,16 +177,18 @@ private:
         if (known->step())
             throw DatabaseError(955, "name is already used by an existing object (" + name + ")");
         // the values' file first: a program that meets the definition finds the values ready
-        SequenceDefinition d{name, start, inc, minV, maxV, cycle, false};
+        SequenceDefinition d{name, start, inc, minV, maxV, cycle, false, cache};
         sequences_.create(d);
-        auto st = e_.prepare("INSERT INTO \"SYS.SEQUENCES\"(NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE,"
-                             " MAX_VALUE, CYCLE_FLAG, STARTED) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0)");
+        auto st =
+            e_.prepare("INSERT INTO \"SYS.SEQUENCES\"(NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE,"
+                       " MAX_VALUE, CYCLE_FLAG, STARTED, CACHE_SIZE) VALUES (?1, ?2, ?3, ?4, ?5, ?6, 0, ?7)");
         st->bind(1, Value(name));
         st->bind(2, Value(start));
         st->bind(3, Value(inc));
         st->bind(4, Value(minV));
         st->bind(5, Value(maxV));
         st->bind(6, Value(std::int64_t(cycle)));
+        st->bind(7, Value(cache));
         try {
             st->step();
         } catch (const DatabaseError& e) {
@@ -427,7 +434,10 @@ std::int64_t Session::executeDdl(const std::vector<Token>& t)
         }
     } relearn{*this};
     ddl.run();
-    if (!ddl.droppedSequence.empty()) currval_.erase(ddl.droppedSequence);
+    if (!ddl.droppedSequence.empty()) {
+        currval_.erase(ddl.droppedSequence);
+        definedIn_.erase(ddl.droppedSequence);
+    }
     return 0;
 }
 

@@ -69,6 +69,12 @@ public:
     // Locks rows as it writes them and honours FOR UPDATE NOWAIT row by row (a shared server); the
     // embedded engine locks its file instead.
     virtual bool locksRows() const { return false; }
+    // How long a write waits for another program's write to the file (0: not at all); a server that
+    // locks rows waits as its session's setting says.
+    virtual void setLockWait(int milliseconds) { (void)milliseconds; }
+    // A number of the write transaction open on the file (its write lock held), the same while it
+    // lasts and never again after it; 0 while none is open.
+    virtual std::uint64_t writeTransaction() const { return 0; }
     // A shared server's own start of a session: its dictionary, the user's number (created when
     // missing and `create`). The embedded engine's start is the session's.
     virtual std::int64_t logOn(const std::string& user, bool create)

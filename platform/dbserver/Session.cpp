@@ -296,7 +296,11 @@ void Session::bindAll(EngineStatement& st, const Binds& binds) const
         if (v->isText() && invalidUtf8At(v->text()) != std::string_view::npos)
             throw DatabaseError(29275,
                                 "partial multibyte character (" + (name.empty() ? "?" : ":" + name) + ")");
-        st.bind(i, v->type() == ValueType::Real ? boundNumber(v->real()) : *v);
+        // (apart: one conditional expression would copy every value it binds, texts too)
+        if (v->type() == ValueType::Real)
+            st.bind(i, boundNumber(v->real()));
+        else
+            st.bind(i, *v);
     }
 }
 
@@ -460,6 +464,19 @@ std::unique_ptr<Session> Session::open(const SessionOptions& options)
     return s;
 }
 
+namespace {
+
+// The column of a sequence's cache in the file's dictionary; a file that an earlier version made and
+// that this session cannot change (read only, a master) has none: its sequences take the default.
+std::string cacheColumn(Engine& e, const std::string& database)
+{
+    auto st = e.prepare("SELECT 1 FROM pragma_table_info('SYS.SEQUENCES', '" + database +
+                        "') WHERE name = 'CACHE_SIZE'");
+    return st->step() ? "CACHE_SIZE" : std::to_string(SequenceDefinition::kDefaultCache);
+}
+
+} // namespace
+
 void Session::bootstrap(const SessionOptions& o)
 {
     Engine& e = *engine_;
@@ -467,7 +484,11 @@ void Session::bootstrap(const SessionOptions& o)
         e.exec(
             "CREATE TABLE IF NOT EXISTS \"SYS.SEQUENCES\"(NAME TEXT PRIMARY KEY, LAST_VALUE INTEGER NOT NULL,"
             " INCREMENT_BY INTEGER NOT NULL, MIN_VALUE INTEGER NOT NULL, MAX_VALUE INTEGER NOT NULL,"
-            " CYCLE_FLAG INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL DEFAULT 0)");
+            " CYCLE_FLAG INTEGER NOT NULL DEFAULT 0, STARTED INTEGER NOT NULL DEFAULT 0,"
+            " CACHE_SIZE INTEGER NOT NULL DEFAULT 20)");
+        // a file of an earlier version: its sequences take the default cache
+        if (cacheColumn(e, "main") != "CACHE_SIZE")
+            e.exec("ALTER TABLE \"SYS.SEQUENCES\" ADD COLUMN CACHE_SIZE INTEGER NOT NULL DEFAULT 20");
         e.exec("CREATE TABLE IF NOT EXISTS \"SYS.USERS\"(USERNAME VARCHAR2(128) PRIMARY KEY,"
                " USER_ID NUMBER NOT NULL UNIQUE, CREATED DATE)");
         e.exec("CREATE TABLE IF NOT EXISTS \"SYS.TEMP_TABLES\"(NAME TEXT PRIMARY KEY, DDL TEXT NOT NULL)");
@@ -537,14 +558,13 @@ std::vector<SequenceDefinition> Session::definitions(bool master)
     // a master that no session of this program made holds none
     if (!engine_->prepare("SELECT 1 FROM " + db + "sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
         return defined;
-    auto st =
-        engine_->prepare("SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED"
-                         " FROM " +
-                         db + "\"SYS.SEQUENCES\"");
+    auto st = engine_->prepare(
+        "SELECT NAME, LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED, " +
+        cacheColumn(*engine_, master ? "MASTER" : "main") + " FROM " + db + "\"SYS.SEQUENCES\"");
     while (st->step())
         defined.push_back({std::string(st->columnText(0)), st->columnInteger(1), st->columnInteger(2),
                            st->columnInteger(3), st->columnInteger(4), st->columnInteger(5) != 0,
-                           st->columnInteger(6) != 0});
+                           st->columnInteger(6) != 0, st->columnInteger(7)});
     return defined;
 }
 
@@ -592,22 +612,21 @@ void beginOnFirstWrite(Engine& engine, bool nowait, int waitMilliseconds)
         engine.exec("BEGIN IMMEDIATE");
         return;
     }
-    engine.exec("PRAGMA busy_timeout = 0");
+    engine.setLockWait(0);
     try {
         engine.exec("BEGIN IMMEDIATE");
     } catch (...) {
-        engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+        engine.setLockWait(waitMilliseconds);
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     }
-    engine.exec("PRAGMA busy_timeout = " + std::to_string(waitMilliseconds));
+    engine.setLockWait(waitMilliseconds);
 }
 
 // FOR UPDATE NOWAIT outside a transaction: the write lock is tried without waiting, so that another
 // program's open write is ORA-00054 at once; a statement on its own cannot keep the lock past itself.
 void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
 {
-    const std::string restore = "PRAGMA busy_timeout = " + std::to_string(waitMilliseconds);
-    engine.exec("PRAGMA busy_timeout = 0");
+    engine.setLockWait(0);
     bool taken = false;
     try {
         engine.exec("BEGIN IMMEDIATE");
@@ -615,10 +634,10 @@ void lockWithoutWaiting(Engine& engine, int waitMilliseconds)
         engine.exec("COMMIT");
     } catch (...) {
         if (taken) engine.exec("ROLLBACK");
-        engine.exec(restore);
+        engine.setLockWait(waitMilliseconds);
         throw DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired");
     }
-    engine.exec(restore);
+    engine.setLockWait(waitMilliseconds);
 }
 
 } // namespace
@@ -1036,8 +1055,8 @@ bool Session::definitionOf(const std::string& name, SequenceDefinition& d, bool 
         !engine_->prepare("SELECT 1 FROM \"MASTER\".sqlite_schema WHERE name = 'SYS.SEQUENCES'")->step())
         return false;
     auto sel =
-        engine_->prepare(std::string("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG,"
-                                     " STARTED FROM ") +
+        engine_->prepare("SELECT LAST_VALUE, INCREMENT_BY, MIN_VALUE, MAX_VALUE, CYCLE_FLAG, STARTED, " +
+                         cacheColumn(*engine_, master ? "MASTER" : "main") + " FROM " +
                          (master ? "\"MASTER\"." : "") + "\"SYS.SEQUENCES\" WHERE NAME = ?1");
     sel->bind(1, Value(name));
     if (!sel->step()) return false;
@@ -1047,7 +1066,8 @@ bool Session::definitionOf(const std::string& name, SequenceDefinition& d, bool 
          sel->columnInteger(2),
          sel->columnInteger(3),
          sel->columnInteger(4) != 0,
-         sel->columnInteger(5) != 0};
+         sel->columnInteger(5) != 0,
+         sel->columnInteger(6)};
     return true;
 }
 
@@ -1080,8 +1100,19 @@ std::int64_t Session::nextValue(std::string_view sequence, std::string_view link
     if (!sequences_) return onServer([&] { return engineSequence(*engine_, "ORA_NEXTVAL", name, l); });
     const bool master = !l.empty();
     SequenceStore& store = master ? *masterSequences_ : *sequences_;
+    // Inside this session's write transaction, a sequence that the data's file defines cannot be
+    // dropped by another program before it ends (its DROP writes that file first).
+    std::uint64_t locked = master ? 0 : engine_->writeTransaction();
+    if (locked != 0 && definedIn_[name] != locked) {
+        auto defined = engine_->prepare("SELECT 1 FROM \"SYS.SEQUENCES\" WHERE NAME = ?1");
+        defined->bind(1, Value(name));
+        if (defined->step())
+            definedIn_[name] = locked;
+        else
+            locked = 0;
+    }
     std::int64_t next = 0;
-    if (!store.next(name, next)) {
+    if (!store.next(name, next, locked)) {
         // defined by another program since this session started
         SequenceDefinition d;
         if (!definitionOf(name, d, master))

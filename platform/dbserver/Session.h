@@ -235,6 +235,8 @@ private:
     std::function<double()> clock_;
     std::map<std::string, Value> packageState_;
     std::map<std::string, std::int64_t, std::less<>> currval_;
+    // the write transaction (Engine::writeTransaction) in which a sequence was found in the dictionary
+    std::unordered_map<std::string, std::uint64_t> definedIn_;
     // drawn since the last commit, written at the next into the data's file as well, so that a copy
     // of that file alone goes on past them
     std::map<std::string, std::int64_t> takenSequences_;

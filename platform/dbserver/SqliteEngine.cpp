@@ -9,15 +9,18 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <regex>
 #include <set>
 #include <span>
+#include <thread>
 #include <type_traits>
 #include <unordered_map>
 
@@ -294,22 +297,114 @@ DatabaseError foreignKeyError(sqlite3* db, const std::string& sql, const std::st
     return named(2291, outgoing);
 }
 
-// What a busy connection waited for before giving up, as its error names it.
-std::string waitedFor(sqlite3* db)
+// The wait for another program's write. It tries again and again, as SQLite's own handler does, and
+// notes between its tries whether the database changed: a waiter kept out by a stream of short
+// saves, one after another, is told so, where one save that held the database all along is another
+// thing to look for. The changes are read through a connection of its own, as a busy handler may
+// not use the connection that waits.
+class LockWait
 {
-    if (!db) return {};
-    sqlite3_stmt* st = nullptr;
-    std::string out;
-    if (sqlite3_prepare_v2(db, "PRAGMA busy_timeout", -1, &st, nullptr) == SQLITE_OK &&
-        sqlite3_step(st) == SQLITE_ROW) {
-        const int ms = sqlite3_column_int(st, 0);
-        if (ms > 0)
-            out = ": another program's write held the database for more than " +
-                  std::to_string((ms + 999) / 1000) + " s";
+public:
+    LockWait(sqlite3* db, std::string path) : db_(db), path_(std::move(path))
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        all()[db_] = this;
     }
-    sqlite3_finalize(st);
-    return out;
-}
+    ~LockWait()
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex());
+            all().erase(db_);
+        }
+        if (watcher_) sqlite3_close_v2(watcher_);
+    }
+    LockWait(const LockWait&) = delete;
+    LockWait& operator=(const LockWait&) = delete;
+
+    void setMilliseconds(int ms)
+    {
+        milliseconds_ = ms;
+        sqlite3_busy_handler(db_, ms > 0 ? &LockWait::tryAgain : nullptr, this);
+    }
+
+    // What the connection waited for before it gave up, as its error names it.
+    static std::string noteOf(sqlite3* db)
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        auto it = all().find(db);
+        if (it == all().end() || it->second->waited_ < 0) return {};
+        const LockWait& w = *it->second;
+        const std::string seconds = std::to_string(std::max(1, (w.waited_ + 500) / 1000)) + " s";
+        return w.changed_ ? ": waited " + seconds + " behind other workstations' saves, one after another"
+                          : ": waited " + seconds + " while another workstation's save held the database";
+    }
+
+private:
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::unordered_map<sqlite3*, LockWait*>& all()
+    {
+        static std::unordered_map<sqlite3*, LockWait*> m;
+        return m;
+    }
+
+    // the database's data version as another connection sees it; -1 where it cannot be read now
+    std::int64_t version()
+    {
+        if (!watcher_ && !path_.empty() && path_ != ":memory:" &&
+            sqlite3_open_v2(path_.c_str(), &watcher_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+                SQLITE_OK) {
+            sqlite3_close(watcher_);
+            watcher_ = nullptr;
+            path_.clear();
+        }
+        if (!watcher_) return -1;
+        sqlite3_stmt* st = nullptr;
+        std::int64_t v = -1;
+        if (sqlite3_prepare_v2(watcher_, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            v = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+        return v;
+    }
+
+    static int tryAgain(void* self, int count)
+    {
+        static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+        auto& w = *static_cast<LockWait*>(self);
+        const auto now = std::chrono::steady_clock::now();
+        const std::int64_t v = w.version();
+        if (count == 0) {
+            w.started_ = now;
+            w.changed_ = false;
+            w.waited_ = -1;
+        } else if (v != -1 && w.seen_ != -1 && v != w.seen_) {
+            w.changed_ = true;
+        }
+        if (v != -1) w.seen_ = v;
+        const int waited =
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(now - w.started_).count());
+        if (waited >= w.milliseconds_) {
+            w.waited_ = waited;
+            return 0;
+        }
+        const int delay = kDelays[std::min<std::size_t>(std::size_t(count), std::size(kDelays) - 1)];
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::min(delay, w.milliseconds_ - waited)));
+        return 1;
+    }
+
+    sqlite3* db_;
+    std::string path_;
+    sqlite3* watcher_ = nullptr;
+    int milliseconds_ = 0;
+    std::int64_t seen_ = -1;
+    bool changed_ = false;
+    int waited_ = -1;
+    std::chrono::steady_clock::time_point started_;
+};
 
 // SQLite's texts become the server's, so that the error translation and the callers recognise them.
 DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
@@ -368,7 +463,7 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
         return DatabaseError(8177, "can't serialize access for this transaction (" + msg + ")");
     if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED || (ext & 0xff) == SQLITE_BUSY)
         return DatabaseError(54, "resource busy and acquire with NOWAIT specified or timeout expired (" +
-                                     msg + waitedFor(db) + ")");
+                                     msg + LockWait::noteOf(db) + ")");
     if (rc == SQLITE_CANTOPEN) return DatabaseError(1157, "cannot identify/lock data file (" + msg + ")");
     if (msg.find("syntax error") != std::string::npos || startsWith(msg, "incomplete input"))
         return DatabaseError(900, "invalid SQL statement (" + msg + ")");
@@ -775,7 +870,10 @@ public:
                 0, "the wait for another program's write must lie between 0 and 3600 seconds, not " +
                        std::to_string(o.lockWaitSeconds));
         }
-        sqlite3_busy_timeout(db_, o.lockWaitSeconds * 1000);
+        sqlite3_commit_hook(db_, &SqliteEngine::transactionEnded, this);
+        sqlite3_rollback_hook(db_, &SqliteEngine::transactionRolledBack, this);
+        lockWait_ = std::make_unique<LockWait>(db_, o.path);
+        lockWait_->setMilliseconds(o.lockWaitSeconds * 1000);
         try {
             // Reading the schema tells a database from any other file.
             exec("PRAGMA schema_version");
@@ -793,6 +891,7 @@ public:
 
     ~SqliteEngine() override
     {
+        lockWait_.reset();
         if (db_) sqlite3_close_v2(db_);
     }
 
@@ -846,6 +945,19 @@ public:
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) throw e;
     }
+
+    void setLockWait(int milliseconds) override { lockWait_->setMilliseconds(milliseconds); }
+
+    std::uint64_t writeTransaction() const override
+    {
+        return sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE ? transactionsEnded_ + 1 : 0;
+    }
+    static int transactionEnded(void* self)
+    {
+        ++static_cast<SqliteEngine*>(self)->transactionsEnded_;
+        return 0;
+    }
+    static void transactionRolledBack(void* self) { ++static_cast<SqliteEngine*>(self)->transactionsEnded_; }
 
     std::int64_t changes() const override { return sqlite3_changes64(db_); }
     // While a trigger fires, its statements belong to the one that fired it, as to a transaction.
@@ -1132,6 +1244,81 @@ private:
             sqlite3_result_value(ctx, nullish(argv[0]) ? argv[2] : argv[1]);
     }
 
+    // A row's values mostly fit their columns as they come: those are passed through as they stand,
+    // without a round through Value, and only the rest goes the general way.
+
+    // LENGTH of an ASCII text (a column's length check reads one per row): its bytes.
+    static void fastLength(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        if (argc == 1 && sqlite3_value_type(argv[0]) == SQLITE_TEXT) {
+            const auto* t = sqlite3_value_text(argv[0]);
+            const int n = sqlite3_value_bytes(argv[0]);
+            int i = 0;
+            while (i < n && t[i] < 0x80)
+                ++i;
+            if (i == n) {
+                sqlite3_result_int64(ctx, n);
+                return;
+            }
+        }
+        callBuiltin(ctx, argc, argv);
+    }
+
+    // ORA_FIT(value, precision, scale) of a number that has no more decimals than the scale and
+    // fits the precision: the number itself (an integral one as an integer, as the fitting gives).
+    static void fastFit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+        const int type = sqlite3_value_type(argv[0]);
+        const int precision = sqlite3_value_int(argv[1]), scale = sqlite3_value_int(argv[2]);
+        if (argc == 3 && precision > scale && scale >= 0 && precision - scale <= 15 && scale <= 15 &&
+            (type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
+            sqlite3_value_subtype(argv[0]) != kDateSubtype) {
+            const double limit = kPow10[precision - scale];
+            if (type == SQLITE_INTEGER) {
+                const std::int64_t v = sqlite3_value_int64(argv[0]);
+                if (v < limit && v > -limit) {
+                    sqlite3_result_value(ctx, argv[0]);
+                    return;
+                }
+            } else if (const double x = sqlite3_value_double(argv[0]); x < limit && x > -limit) {
+                for (int s = 0; s <= scale; ++s) {
+                    const double r = std::nearbyint(x * kPow10[s]);
+                    if (r / kPow10[s] != x) continue;
+                    if (s == 0)
+                        sqlite3_result_int64(ctx, std::int64_t(r));
+                    else
+                        sqlite3_result_double(ctx, x);
+                    return;
+                }
+            }
+        }
+        engineFunction<&SqliteEngine::fit>(ctx, argc, argv);
+    }
+
+    // ORA_AS_NUMBER of what is no text, ORA_AS_DATE of a date: the value itself.
+    static void fastAsNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+            sqlite3_result_value(ctx, argv[0]);
+        else
+            engineFunction<&SqliteEngine::asNumber>(ctx, argc, argv);
+    }
+    static void fastAsDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        const int type = sqlite3_value_type(argv[0]);
+        if (type == SQLITE_NULL) {
+            sqlite3_result_null(ctx);
+        } else if ((type == SQLITE_FLOAT || type == SQLITE_INTEGER) &&
+                   sqlite3_value_subtype(argv[0]) == kDateSubtype) {
+            sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+            sqlite3_result_subtype(ctx, kDateSubtype);
+        } else {
+            engineFunction<&SqliteEngine::asDate>(ctx, argc, argv);
+        }
+    }
+
     // The storage class of a value as DECODE compares it: 0 NULL, 1 number, 2 text, 3 other, 4 date.
     static int decodeClass(sqlite3_value* v)
     {
@@ -1213,6 +1400,7 @@ private:
             auto impl = &SqliteEngine::callBuiltin;
             if (f.name == "NVL" || f.name == "NVL2") impl = &SqliteEngine::fastNvl;
             if (f.name == "DECODE") impl = &SqliteEngine::fastDecode;
+            if (f.name == "LENGTH") impl = &SqliteEngine::fastLength;
             if (f.maxArgs < 0) {
                 addFunction(aux->name.c_str(), -1, true, impl, aux.get());
             } else {
@@ -1233,12 +1421,12 @@ private:
         addEngineFunction<&SqliteEngine::subtract>("ORA_SUB", 2, true);
         addEngineFunction<&SqliteEngine::multiply>("ORA_MUL", 2, true);
         addEngineFunction<&SqliteEngine::divide>("ORA_DIV", 2, true);
-        addEngineFunction<&SqliteEngine::fit>("ORA_FIT", 3, true);
+        addFunction("ORA_FIT", 3, true, &SqliteEngine::fastFit, this);
         addSum("SUM", &SqliteEngine::sumValue);
         addSum("AVG", &SqliteEngine::averageValue);
         addSingleRow();
-        addEngineFunction<&SqliteEngine::asNumber>("ORA_AS_NUMBER", 1, true);
-        addEngineFunction<&SqliteEngine::asDate>("ORA_AS_DATE", 1, true);
+        addFunction("ORA_AS_NUMBER", 1, true, &SqliteEngine::fastAsNumber, this);
+        addFunction("ORA_AS_DATE", 1, true, &SqliteEngine::fastAsDate, this);
         addFunction("ORA_TRIGGER", -1, false, &SqliteEngine::triggerFires, this);
     }
 
@@ -1424,6 +1612,8 @@ private:
 
     Session& session_;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<LockWait> lockWait_;
+    std::uint64_t transactionsEnded_ = 0;
     sqlite3_module module_{};
     std::set<std::string> schemas_;
     std::set<std::string> attached_;

@@ -154,11 +154,13 @@ TEST(Demo, ItsUsersSeeTheirCompaniesAndRights)
     EXPECT_EQ(text(s->scalar("SELECT calculo_mora FROM nimbo.config_nimbo")), "METODO_A");
 }
 
-TEST(Demo, DataFitsAnInMemoryDatabase)
+// The rows fit a database in memory, and no later draw of a sequence meets a key of theirs.
+TEST(Demo, DataFitsAnInMemoryDatabaseAndItsSequencesGoOnPastIt)
 {
     auto s = openErp();
     erp::demo::addDemoData(*s);
     EXPECT_EQ(text(s->scalar("SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA")), "4");
+    expectDemoSequencesPastKeys(*s);
 }
 
 TEST(Demo, AFailedBuildLeavesNoFile)

@@ -134,7 +134,8 @@ TEST(SchemaOnPostgreSql, TriggersRefuseWhatPostgreSqlCannotRun)
 }
 
 // The demo database built on the server holds what the file's holds, and the trip's triggers run
-// there as PostgreSQL's own: a stored trip has its expense entry, kept in step with the trip.
+// there as PostgreSQL's own: a stored trip has its expense entry, kept in step with the trip. Its
+// sequences go on past the demo's keys, as on the file.
 TEST(DemoOnPostgreSql, HoldsTheFilesRowsAndTheTripTriggersRunOnTheServer)
 {
     dbtest::PgTestDatabase db;
@@ -153,6 +154,7 @@ TEST(DemoOnPostgreSql, HoldsTheFilesRowsAndTheTripTriggersRunOnTheServer)
     // built once: a second build leaves it as it is
     EXPECT_NO_THROW(erp::demo::buildDemoDatabase(db.url, testsupport::demoNow));
     EXPECT_EQ(count(*s, "NIMBO_VEN.VIAGEM_TRANSPORTADORA"), count(*file, "NIMBO_VEN.VIAGEM_TRANSPORTADORA"));
+    expectDemoSequencesPastKeys(*s);
 
     const std::string trip =
         text(s->scalar("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"));

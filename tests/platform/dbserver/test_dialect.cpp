@@ -1389,6 +1389,41 @@ TEST(DialectDml, QualifiedColumnsInSetAndUnknownColumnsOfAnInsert)
     }
 }
 
+// A bound value is stored fitted to its NUMBER(p,s) column: one that fits as it comes, an integer or
+// a number of few decimals, stands as it is; the rest is rounded half away from zero, or refused.
+TEST(DialectDml, BoundNumbersAreStoredFittedToTheirColumn)
+{
+    auto s = openFixture();
+    const std::pair<Value, const char*> cases[] = {
+        {Value(5), "5"},
+        {Value(2.0), "2"},
+        {Value(100.25), "100,25"},
+        {Value(-0.5), "-,5"},
+        {Value(1.005), "1,01"},
+        {Value(-0.125), "-,13"},
+        {Value(0.1 + 0.2), ",3"},
+        {Value(9999999999999.99), "9999999999999,99"},
+        {Value(9999999999999.996), "ORA-01438"},
+        {Value(1e13), "ORA-01438"},
+        {Value(std::int64_t(10000000000000)), "ORA-01438"},
+        {Value("12,5"), "12,5"},
+        {Value::date(46000), "ORA-00932"},
+    };
+    for (const auto& [bound, stored] : cases) {
+        Binds b{{"V", bound}};
+        std::string got;
+        try {
+            s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = :V WHERE SEQUENCIAL_TITULO_RECEBER = 1",
+                       b);
+            got = render(s->scalar(
+                "SELECT TO_CHAR(VALOR) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = 1"));
+        } catch (const DatabaseError& e) {
+            got = std::string(e.what()).substr(0, 9);
+        }
+        EXPECT_EQ(got, stored) << render(bound);
+    }
+}
+
 TEST(DialectDml, ValuesTooLargeForTheirPrecisionAreRefused)
 {
     auto s = openFixture();
@@ -1870,7 +1905,10 @@ TEST(DialectTwoPrograms, AWriteWaitsAsLongAsTheSettingThenNamesTheWait)
         ADD_FAILURE() << "the write went through another program's open write";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.code(), 54) << e.what();
-        EXPECT_NE(std::string(e.what()).find("for more than 1 s"), std::string::npos) << e.what();
+        EXPECT_NE(
+            std::string(e.what()).find(": waited 1 s while another workstation's save held the database"),
+            std::string::npos)
+            << e.what();
     }
     a->commit();
     b->execute("UPDATE NIMBO.CONTADOR SET N = 3");
@@ -1881,6 +1919,48 @@ TEST(DialectTwoPrograms, AWriteWaitsAsLongAsTheSettingThenNamesTheWait)
         EXPECT_THROW(Session::open(o), DatabaseError) << wrong;
     }
     EXPECT_EQ(SessionOptions{}.lockWaitSeconds, 60);
+}
+
+// A writer kept out by a stream of short saves of other programs, none of which held the database
+// for long, is told so: each save ends, and the next one starts before the waiter's next try.
+TEST(DialectTwoPrograms, AWriteKeptOutBySavesOneAfterAnotherSaysSo)
+{
+    TempDbFile f("lock_stream");
+    openTestSession(f.path)->executeScript("CREATE TABLE NIMBO.CONTADOR (N NUMBER);\n"
+                                           "INSERT INTO NIMBO.CONTADOR VALUES (1);\n");
+    std::atomic<bool> stop{false};
+    std::atomic<int> saved{0};
+    std::thread saves([&] {
+        auto w = openTestSession(f.path);
+        while (!stop) {
+            w->startTransaction();
+            w->execute("UPDATE NIMBO.CONTADOR SET N = N + 1");
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            w->commit();
+            ++saved;
+        }
+    });
+    while (saved < 2)
+        std::this_thread::yield();
+    SessionOptions o;
+    o.path = f.path;
+    o.lockWaitSeconds = 1;
+    auto b = Session::open(o);
+    // a try of the waiter may land between two saves and write: the stream is tried again
+    std::string error;
+    for (int attempt = 0; attempt < 5 && error.empty(); ++attempt) {
+        try {
+            b->execute("UPDATE NIMBO.CONTADOR SET N = 0");
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), 54) << e.what();
+            error = e.what();
+        }
+    }
+    stop = true;
+    saves.join();
+    EXPECT_NE(error.find(": waited 1 s behind other workstations' saves, one after another"),
+              std::string::npos)
+        << error;
 }
 
 // FOR UPDATE NOWAIT while another process holds a write open: ORA-00054 at once, where a plain read
@@ -2045,13 +2125,17 @@ TEST(DialectTwoPrograms, APartlyReadCursorDoesNotFailTheFirstWriteAfterAnotherCo
     EXPECT_EQ(render(a->scalar("SELECT COUNT(*) FROM NIMBO.ITEM")), "102");
 }
 
-// Two processes draw 10,000 values each, through the session and through SQL, while a third holds
-// a write transaction open: no value twice, and no draw waits for the third (a wait would end in
-// ORA-00054 and a child's failure).
+// Two processes draw 10,000 values each, through the session and through SQL, of a sequence drawn
+// one by one and one drawn in blocks, while a third holds a write transaction open: no value twice, and no
+// draw waits for the third (a wait would end in ORA-00054 and a child's failure).
 TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
 {
     TempDbFile f("draws");
-    openTestSession(f.path)->executeScript(kSchema);
+    {
+        auto s = openTestSession(f.path);
+        s->executeScript(kSchema);
+        s->execute("CREATE SEQUENCE NIMBO.SQ_BLOCO CACHE 5"); // drawn in blocks, the other one by one
+    }
     constexpr int kDraws = 10000;
     int go[2];
     ASSERT_EQ(::pipe(go), 0);
@@ -2069,10 +2153,10 @@ TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
                 auto s = openTestSession(f.path);
                 std::FILE* out = std::fopen(outputs.back().c_str(), "w");
                 for (int i = 0; i < kDraws && out; ++i) {
-                    std::int64_t v =
-                        i % 2 ? s->nextValue("NIMBO_FIN.SQ_TITULO_RECEBER")
-                              : s->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").integer();
-                    std::fprintf(out, "%lld\n", static_cast<long long>(v));
+                    const std::string seq = i % 4 < 2 ? "NIMBO_FIN.SQ_TITULO_RECEBER" : "NIMBO.SQ_BLOCO";
+                    std::int64_t v = i % 2 ? s->nextValue(seq)
+                                           : s->scalar("SELECT " + seq + ".NEXTVAL FROM DUAL").integer();
+                    std::fprintf(out, "%d %lld\n", i % 4 < 2, static_cast<long long>(v));
                 }
                 if (!out || std::fclose(out) != 0) code = 3;
             } catch (const std::exception& e) {
@@ -2094,15 +2178,16 @@ TEST(DialectTwoPrograms, TwoProcessesDrawEachValueOnceWhileAThirdHoldsAWrite)
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
     third->commit();
-    std::set<long long> seen;
+    std::set<std::pair<int, long long>> seen;
     std::size_t drawn = 0;
     for (const auto& name : outputs) {
         std::FILE* in = std::fopen(name.c_str(), "r");
         ASSERT_NE(in, nullptr);
+        int one = 0;
         long long v;
-        while (std::fscanf(in, "%lld", &v) == 1) {
+        while (std::fscanf(in, "%d %lld", &one, &v) == 2) {
             ++drawn;
-            seen.insert(v);
+            seen.insert({one, v});
         }
         std::fclose(in);
         std::remove(name.c_str());
