@@ -51,6 +51,21 @@ QStringList textsOf(const Document& d, int page)
     return out;
 }
 
+// The document written as a PDF file and read back by pdftotext, columns kept: the golden file holds
+// what the reader found in the file of the first PDF device, so that a writer may change how it
+// writes a page but not what a reader gets from it.
+void expectPdfTextGolden(const Document& d, const QString& name)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("golden.pdf"));
+    writePdf(d, pdf);
+    int rc = -1;
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &rc);
+    ASSERT_EQ(rc, 0) << text.toStdString();
+    expectGolden(text, name);
+}
+
 class ReportTest : public ::testing::Test
 {
 protected:
@@ -71,6 +86,7 @@ TEST_F(ReportTest, GridListingGolden)
     EXPECT_EQ(textsOf(d, 1).mid(0, 3), (QStringList{QStringLiteral("Listagem Títulos a Receber"),
                                                     QStringLiteral("Título"), QStringLiteral("Empresa")}));
     expectGolden(d.dumpText(), QStringLiteral("listing.txt"));
+    expectPdfTextGolden(d, QStringLiteral("listing.pdftext"));
 }
 
 // Titles grouped by company with sums and counts, each title with its description in a
@@ -245,6 +261,7 @@ TEST_F(ReportTest, GroupedReportWithSubReportGolden)
     EXPECT_TRUE(all.contains(QStringLiteral("Item 2 do título 5")));
     EXPECT_TRUE(all.contains(QStringLiteral("Página %1 de %1").arg(d.pageCount())));
     expectGolden(d.dumpText(), QStringLiteral("grouped.txt"));
+    expectPdfTextGolden(d, QStringLiteral("grouped.pdftext"));
     if (qEnvironmentVariableIsSet("FV_REPORT_PICTURE")) {
         renderPage(d, 0, 150).save(qEnvironmentVariable("FV_REPORT_PICTURE") +
                                    QStringLiteral(".grouped.png"));
