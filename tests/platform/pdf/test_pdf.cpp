@@ -107,8 +107,20 @@ TEST(PdfMerge, AnOutputNamedLikeAnInputKeepsThatInputsPages)
               (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
 }
 
+// A page of a file drawn in grey at 100 dpi, as pdftoppm's PGM bytes.
+QByteArray pageDrawn(const QString& pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page), pdf});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput();
+}
+
 // Files of the report engine that show different texts in the same fonts merge into a file with
-// one copy of each font, and a reader finds on each page only what the page shows.
+// one copy of each font, holding the glyphs of every file: each page looks as it did in its own
+// file, and a reader finds on each page only what the page shows.
 TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
 {
     reporttest::ensureGuiApp();
@@ -123,6 +135,11 @@ TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
     pdf::mergeFiles(files, out);
     EXPECT_EQ(expandedObjects(out).count("/FontFile2"), 1);
     EXPECT_TRUE(textOf(out).contains(QStringLiteral("Pagador Açougue página 1")));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QByteArray own = pageDrawn(files[i], 1);
+        EXPECT_GT(own.size(), 1000);
+        EXPECT_TRUE(pageDrawn(out, int(i) + 1) == own) << "page " << i + 1;
+    }
 }
 
 // A PDF of two pages that take their resources, one font, from the page tree, as other programs

@@ -490,6 +490,90 @@ TEST_F(ReportTest, PdfPassesQpdfAndReadsBackInOrderWithAccents)
         << text.toStdString();
 }
 
+// Texts of every kind of character read back exactly from the file: Latin with the characters of
+// cp1252 above 0x7f, others beyond Latin 1 (Polish, Turkish, Greek, Cyrillic), PDF's own string
+// delimiters; in three faces, each embedded as a subset with its ToUnicode map. A listing's every
+// text is one string on its page.
+TEST_F(ReportTest, PdfTextsAreOneStringEachInEmbeddedSubsetsAndReadBackExactly)
+{
+    const struct
+    {
+        const char* text;
+        const char* family;
+        bool bold;
+    } cases[] = {
+        {"Açúcar “doce” – 5 € … Œuvre", "Arial", false},
+        {"Łódź, Ğüneş, Ωμέγα, Жизнь", "Arial", true},
+        {"(parênteses) \\ barra", "Liberation Sans", false},
+        {"mistura: São Paulo → Ωmega ok", "Times New Roman", false},
+    };
+    Document d;
+    Page pg;
+    double y = 20;
+    for (const auto& c : cases) {
+        FontSpec f;
+        f.family = QString::fromLatin1(c.family);
+        f.bold = c.bold;
+        Primitive p;
+        p.x = 20;
+        p.y = y;
+        p.w = 170;
+        p.h = 6;
+        p.text = QString::fromUtf8(c.text);
+        p.font = d.fontIndex(f);
+        pg.items.push_back(p);
+        y += 15;
+    }
+    d.pages.push_back(pg);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("textos.pdf"));
+    writePdf(d, pdf);
+    int rc = -1;
+    const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &rc);
+    EXPECT_EQ(rc, 0) << check.toStdString();
+    QStringList lines = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    lines.removeAll(QStringLiteral("\f"));
+    ASSERT_EQ(lines.size(), std::size(cases)) << lines.join(QLatin1Char('\n')).toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[qsizetype(i)].toStdString(), cases[i].text);
+    }
+    const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    QStringList faces;
+    for (const QString& line : fonts.mid(2)) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+\\S+ .* yes yes yes "))))
+            << line.toStdString();
+        faces << line.section(QLatin1Char('+'), 1).section(QLatin1Char(' '), 0, 0);
+    }
+    faces.removeDuplicates();
+    faces.sort();
+    EXPECT_EQ(faces, (QStringList{QStringLiteral("DejaVuSans"), QStringLiteral("DejaVuSans-Bold"),
+                                  QStringLiteral("DejaVuSerif"), QStringLiteral("LiberationSans")}));
+
+    // the listing: as many strings shown as texts printed on its pages
+    TitleData data(70);
+    auto q = TitleData::query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->Open();
+    TppReport r;
+    reporttest::buildListing(r, *q, QStringLiteral("Listagem Títulos a Receber"));
+    const Document listing = r.Layout();
+    qsizetype texts = 0;
+    for (int i = 0; i < listing.pageCount(); ++i) {
+        const QStringList onPage = textsOf(listing, i);
+        texts += std::count_if(onPage.begin(), onPage.end(), [](const QString& t) { return !t.isEmpty(); });
+    }
+    writePdf(listing, pdf);
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                          pdf, QStringLiteral("-")});
+    expand.waitForFinished(30000);
+    const QByteArray objects = expand.readAllStandardOutput();
+    EXPECT_EQ(objects.count("Tj"), texts);
+}
+
 TEST_F(ReportTest, APdfThatCannotBeWrittenSaysSo)
 {
     TppReport r;
