@@ -16,7 +16,7 @@ FV_PACKAGES=(
 )
 # Tools that only some tests and gates call (reading a bar code, a PDF's text, an archive, a
 # database file; the format check): without them the tree still builds.
-FV_TEST_TOOLS=(sqlite3 zbar-tools qpdf poppler-utils unzip clang-format)
+FV_TEST_TOOLS=(sqlite3 zbar-tools qpdf poppler-utils unzip clang-format python3-reportlab)
 
 _fv_missing() {
   local p
