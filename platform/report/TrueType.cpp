@@ -92,6 +92,58 @@ std::vector<std::uint32_t> componentsOf(const QByteArray& g)
     return out;
 }
 
+constexpr std::uint32_t kHaveInstructions = 0x0100;
+
+// A glyph without its hinting instructions: the files are read on screens and printers that
+// smooth outlines themselves, and the instructions are about half of a hinted font's glyphs.
+QByteArray withoutInstructions(const QByteArray& g)
+{
+    if (g.size() < 10) {
+        return g;
+    }
+    const auto contours = std::int16_t(u16(g, 0));
+    if (contours >= 0) {
+        const qsizetype at = 10 + qsizetype(contours) * 2;
+        if (at + 2 > g.size()) {
+            return g;
+        }
+        const qsizetype length = u16(g, at);
+        if (at + 2 + length > g.size()) {
+            return g;
+        }
+        QByteArray out = g.left(at);
+        put16(out, 0);
+        out += g.mid(at + 2 + length);
+        return out;
+    }
+    qsizetype at = 10;
+    qsizetype lastFlags = -1;
+    for (;;) {
+        if (at + 4 > g.size()) {
+            return g;
+        }
+        const std::uint32_t flags = u16(g, at);
+        lastFlags = at;
+        at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
+        if (flags & kHaveScale) {
+            at += 2;
+        } else if (flags & kHaveXYScale) {
+            at += 4;
+        } else if (flags & kHaveTwoByTwo) {
+            at += 8;
+        }
+        if (!(flags & kMoreComponents)) {
+            break;
+        }
+    }
+    if (at > g.size()) {
+        return g;
+    }
+    QByteArray out = g.left(at);
+    set16(out, lastFlags, u16(g, lastFlags) & ~kHaveInstructions);
+    return out;
+}
+
 // Glyph offsets of the loca table of a font whose head says format (0 short, 1 long).
 std::optional<std::vector<std::uint32_t>> readLoca(const QByteArray& loca, int format, int glyphs,
                                                    qsizetype glyfSize)
@@ -260,8 +312,9 @@ QByteArray Font::subset(const std::vector<std::uint32_t>& glyphs, const QByteArr
             continue;
         }
         const std::uint32_t from = loca_[std::size_t(g)], to = loca_[std::size_t(g) + 1];
-        glyf.append(fullGlyf.constData() + from, to - from);
-        glyf.append(qsizetype((4 - (to - from) % 4) % 4), '\0');
+        const QByteArray bare = withoutInstructions(fullGlyf.mid(from, to - from));
+        glyf += bare;
+        glyf.append(qsizetype((4 - bare.size() % 4) % 4), '\0');
         const qsizetype m = g < longMetrics_ ? qsizetype(g) * 4
                                              : qsizetype(longMetrics_) * 4 + qsizetype(g - longMetrics_) * 2;
         const qsizetype len = g < longMetrics_ ? 4 : 2;
@@ -278,13 +331,6 @@ QByteArray Font::subset(const std::vector<std::uint32_t>& glyphs, const QByteArr
     out[kLoca] = loca;
     out[kGlyf] = glyf;
     out[kCmap] = cmap;
-    // the instructions the glyphs call
-    for (const std::uint32_t t : {tag("cvt "), tag("fpgm"), tag("prep")}) {
-        const auto it = tables_.find(t);
-        if (it != tables_.end()) {
-            out[t] = it->second;
-        }
-    }
     // the italic angle and the underline, without glyph names
     const auto post = tables_.find(kPost);
     if (post != tables_.end() && post->second.size() >= 32) {

@@ -40,7 +40,8 @@ public:
     const Tables& tables() const { return tables_; }
 
     // A font program with the given glyphs (and the glyphs they are composed of, and glyph 0) at
-    // their numbers, every other glyph empty, and cmap as its character map.
+    // their numbers, every other glyph empty, and cmap as its character map. Hinting is left out
+    // (the glyphs' instructions and the tables they use).
     QByteArray subset(const std::vector<std::uint32_t>& glyphs, const QByteArray& cmap) const;
 
 private:
