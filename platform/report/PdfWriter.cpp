@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -247,6 +248,177 @@ void color(std::string& s, const Color& c, const char* op)
     s += '\n';
 }
 
+// Compresses into out (reused from call to call), giving the compressed length.
+std::size_t deflateInto(std::vector<unsigned char>& out, const char* data, std::size_t size)
+{
+    uLongf len = compressBound(uLong(size));
+    out.resize(len);
+    if (compress2(out.data(), &len, reinterpret_cast<const Bytef*>(data), uLong(size), 6) != Z_OK) {
+        throw EReportError(QStringLiteral("Não foi possível comprimir o conteúdo do PDF"));
+    }
+    return len;
+}
+
+std::string deflated(const char* data, std::size_t size)
+{
+    std::vector<unsigned char> out;
+    const std::size_t len = deflateInto(out, data, size);
+    return std::string(reinterpret_cast<const char*>(out.data()), len);
+}
+
+// The last things made, by key, for the files written after: a slip's bank mark and its fonts'
+// subsets come back in file after file, and compressing them is most of a one-slip file's cost.
+template <class V> class Recent
+{
+public:
+    explicit Recent(std::size_t capacity) : capacity_(capacity) {}
+
+    std::shared_ptr<const V> find(const std::string& key)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        const auto it = index_.find(key);
+        if (it == index_.end()) {
+            return nullptr;
+        }
+        items_.splice(items_.begin(), items_, it->second);
+        return it->second->second;
+    }
+    void put(const std::string& key, std::shared_ptr<const V> value)
+    {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (index_.count(key) != 0) {
+            return;
+        }
+        items_.emplace_front(key, std::move(value));
+        index_[key] = items_.begin();
+        if (items_.size() > capacity_) {
+            index_.erase(items_.back().first);
+            items_.pop_back();
+        }
+    }
+
+private:
+    using Item = std::pair<std::string, std::shared_ptr<const V>>;
+    std::mutex lock_;
+    std::list<Item> items_;
+    std::unordered_map<std::string, typename std::list<Item>::iterator> index_;
+    std::size_t capacity_;
+};
+
+// A picture as an image stream: dictionary (without its mask) and compressed samples, and the soft
+// mask of a picture that is not opaque.
+struct EncodedImage
+{
+    std::string dict, data, maskDict, mask;
+};
+
+std::shared_ptr<const EncodedImage> encode(const QImage& src)
+{
+    auto e = std::make_shared<EncodedImage>();
+    // A picture of only black and white is one bit a pixel.
+    bool bilevel = src.format() == QImage::Format_Mono || src.format() == QImage::Format_MonoLSB;
+    QImage img = src;
+    if (!bilevel) {
+        img = src.hasAlphaChannel() ? src.convertToFormat(QImage::Format_ARGB32)
+                                    : src.convertToFormat(QImage::Format_RGB32);
+        bilevel = true;
+        for (int y = 0; y < img.height() && bilevel; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < img.width(); ++x) {
+                if (line[x] != 0xff000000U && line[x] != 0xffffffffU) {
+                    bilevel = false;
+                    break;
+                }
+            }
+        }
+    }
+    std::string data, mask;
+    const int w = img.width(), h = img.height();
+    bool gray = false;
+    if (bilevel) {
+        const QImage mono = img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
+        const bool zeroIsBlack = qGray(mono.color(0)) < 128;
+        const int bytes = (w + 7) / 8;
+        data.reserve(std::size_t(bytes * h));
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const char*>(mono.constScanLine(y));
+            if (zeroIsBlack) {
+                data.append(line, std::size_t(bytes));
+            } else {
+                for (int k = 0; k < bytes; ++k) {
+                    data += char(~line[k]);
+                }
+            }
+        }
+        // padding bits of a row are left as they are; a reader skips them
+    } else {
+        gray = src.format() == QImage::Format_Grayscale8 || img.allGray();
+        bool alpha = false;
+        if (img.hasAlphaChannel()) {
+            for (int y = 0; y < h && !alpha; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+                for (int x = 0; x < w; ++x) {
+                    alpha = alpha || qAlpha(line[x]) != 255;
+                }
+            }
+        }
+        data.reserve(std::size_t(w * h * (gray ? 1 : 3)));
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = line[x];
+                if (gray) {
+                    data += char(qRed(c));
+                } else {
+                    data += char(qRed(c));
+                    data += char(qGreen(c));
+                    data += char(qBlue(c));
+                }
+                if (alpha) {
+                    mask += char(qAlpha(c));
+                }
+            }
+        }
+    }
+    const std::string size =
+        "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h);
+    e->dict = size + (bilevel ? " /ColorSpace /DeviceGray /BitsPerComponent 1"
+                      : gray  ? " /ColorSpace /DeviceGray /BitsPerComponent 8"
+                              : " /ColorSpace /DeviceRGB /BitsPerComponent 8");
+    e->data = deflated(data.data(), data.size());
+    if (!mask.empty()) {
+        e->maskDict = size + " /ColorSpace /DeviceGray /BitsPerComponent 8";
+        e->mask = deflated(mask.data(), mask.size());
+    }
+    return e;
+}
+
+// The picture encoded; a picture of colour or grey is kept for the next files by its cache key
+// (a bar code, one bit a pixel, is cheap to encode and seldom the same twice).
+std::shared_ptr<const EncodedImage> encodedImage(const QImage& img)
+{
+    static Recent<EncodedImage> recent(32);
+    const bool bilevel = img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
+    const std::string key = std::to_string(img.cacheKey());
+    if (!bilevel) {
+        if (auto e = recent.find(key)) {
+            return e;
+        }
+    }
+    auto e = encode(img);
+    if (!bilevel) {
+        recent.put(key, e);
+    }
+    return e;
+}
+
+// A face's subset of the given glyphs, compressed, with its size before.
+struct EncodedProgram
+{
+    std::string data;
+    std::size_t length = 0;
+};
+
 class Writer
 {
 public:
@@ -272,6 +444,8 @@ private:
     }
     void end() { out_ += "\nendobj\n"; }
     void stream(int id, const std::string& dict, const char* data, std::size_t size, bool compress = true);
+    // a stream whose bytes are compressed already
+    void packedStream(int id, const std::string& dict, const std::string& packed);
 
     UsedFace& used(int fontIndex);
     void page(int index);
@@ -342,11 +516,7 @@ void Writer::stream(int id, const std::string& dict, const char* data, std::size
     out_ += "<< ";
     out_ += dict;
     if (compress && size > 0) {
-        uLongf len = compressBound(uLong(size));
-        packed_.resize(len);
-        if (compress2(packed_.data(), &len, reinterpret_cast<const Bytef*>(data), uLong(size), 6) != Z_OK) {
-            throw EReportError(QStringLiteral("Não foi possível comprimir a página do PDF"));
-        }
+        const std::size_t len = deflateInto(packed_, data, size);
         out_ += " /Filter /FlateDecode /Length ";
         integer(out_, static_cast<long long>(len));
         out_ += " >>\nstream\n";
@@ -357,6 +527,19 @@ void Writer::stream(int id, const std::string& dict, const char* data, std::size
         out_ += " >>\nstream\n";
         out_.append(data, size);
     }
+    out_ += "\nendstream";
+    end();
+}
+
+void Writer::packedStream(int id, const std::string& dict, const std::string& packed)
+{
+    begin(id);
+    out_ += "<< ";
+    out_ += dict;
+    out_ += " /Filter /FlateDecode /Length ";
+    integer(out_, static_cast<long long>(packed.size()));
+    out_ += " >>\nstream\n";
+    out_ += packed;
     out_ += "\nendstream";
     end();
 }
@@ -534,79 +717,9 @@ int Writer::image(int index)
     if (id != 0) {
         return id;
     }
-    const QImage& src = doc_.images[std::size_t(index)];
-    // A picture of only black and white is one bit a pixel.
-    bool bilevel = src.format() == QImage::Format_Mono || src.format() == QImage::Format_MonoLSB;
-    QImage img = src;
-    if (!bilevel) {
-        img = src.hasAlphaChannel() ? src.convertToFormat(QImage::Format_ARGB32)
-                                    : src.convertToFormat(QImage::Format_RGB32);
-        bilevel = true;
-        for (int y = 0; y < img.height() && bilevel; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; x < img.width(); ++x) {
-                if (line[x] != 0xff000000U && line[x] != 0xffffffffU) {
-                    bilevel = false;
-                    break;
-                }
-            }
-        }
-    }
-    std::string data, dict, mask;
-    const int w = img.width(), h = img.height();
-    bool gray = false;
-    if (bilevel) {
-        const QImage mono = img.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither);
-        const bool zeroIsBlack = qGray(mono.color(0)) < 128;
-        const int bytes = (w + 7) / 8;
-        data.reserve(std::size_t(bytes * h));
-        for (int y = 0; y < h; ++y) {
-            const auto* line = reinterpret_cast<const char*>(mono.constScanLine(y));
-            if (zeroIsBlack) {
-                data.append(line, std::size_t(bytes));
-            } else {
-                for (int k = 0; k < bytes; ++k) {
-                    data += char(~line[k]);
-                }
-            }
-        }
-        // padding bits of a row are left as they are; a reader skips them
-    } else {
-        gray = src.format() == QImage::Format_Grayscale8 || src.allGray();
-        bool alpha = false;
-        if (img.hasAlphaChannel()) {
-            for (int y = 0; y < h && !alpha; ++y) {
-                const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-                for (int x = 0; x < w; ++x) {
-                    alpha = alpha || qAlpha(line[x]) != 255;
-                }
-            }
-        }
-        data.reserve(std::size_t(w * h * (gray ? 1 : 3)));
-        for (int y = 0; y < h; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
-            for (int x = 0; x < w; ++x) {
-                // a transparent pixel shows the paper
-                const QRgb c = line[x];
-                if (gray) {
-                    data += char(qRed(c));
-                } else {
-                    data += char(qRed(c));
-                    data += char(qGreen(c));
-                    data += char(qBlue(c));
-                }
-                if (alpha) {
-                    mask += char(qAlpha(c));
-                }
-            }
-        }
-    }
-    const QByteArray key = QByteArray::number(w) + 'x' + QByteArray::number(h) +
-                           (bilevel ? "b"
-                            : gray  ? "g"
-                                    : "c") +
-                           QByteArray(data.data(), qsizetype(data.size())) +
-                           QByteArray(mask.data(), qsizetype(mask.size()));
+    const std::shared_ptr<const EncodedImage> img = encodedImage(doc_.images[std::size_t(index)]);
+    // the same picture under another QImage is the same stream
+    const QByteArray key = QByteArray::fromStdString(img->dict) + QByteArray::fromStdString(img->data);
     const auto same = imageByBits_.constFind(key);
     if (same != imageByBits_.constEnd()) {
         id = *same;
@@ -614,21 +727,13 @@ int Writer::image(int index)
     }
     id = newId();
     imageByBits_.insert(key, id);
-    int maskId = 0;
-    if (!mask.empty()) {
-        maskId = newId();
-        std::string md = "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " +
-                         std::to_string(h) + " /ColorSpace /DeviceGray /BitsPerComponent 8";
-        stream(maskId, md, mask.data(), mask.size());
-    }
-    dict = "/Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " + std::to_string(h) +
-           (bilevel ? " /ColorSpace /DeviceGray /BitsPerComponent 1"
-            : gray  ? " /ColorSpace /DeviceGray /BitsPerComponent 8"
-                    : " /ColorSpace /DeviceRGB /BitsPerComponent 8");
-    if (maskId) {
+    std::string dict = img->dict;
+    if (!img->mask.empty()) {
+        const int maskId = newId();
+        packedStream(maskId, img->maskDict, img->mask);
         dict += " /SMask " + std::to_string(maskId) + " 0 R";
     }
-    stream(id, dict, data.data(), data.size());
+    packedStream(id, dict, img->data);
     return id;
 }
 
@@ -789,10 +894,22 @@ void Writer::fonts()
         std::sort(glyphs.begin(), glyphs.end());
         glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
         const std::string name = subsetName(u, glyphs);
-        const QByteArray program = face.font.subset(glyphs, face.cmap);
+        static Recent<EncodedProgram> recent(64);
+        std::string key = face.name;
+        for (const std::uint32_t g : glyphs) {
+            key += ' ' + std::to_string(g);
+        }
+        std::shared_ptr<const EncodedProgram> program = recent.find(key);
+        if (!program) {
+            const QByteArray bytes = face.font.subset(glyphs, face.cmap);
+            auto made = std::make_shared<EncodedProgram>();
+            made->data = deflated(bytes.constData(), std::size_t(bytes.size()));
+            made->length = std::size_t(bytes.size());
+            recent.put(key, made);
+            program = made;
+        }
         const int fileId = newId();
-        stream(fileId, "/Length1 " + std::to_string(program.size()), program.constData(),
-               std::size_t(program.size()));
+        packedStream(fileId, "/Length1 " + std::to_string(program->length), program->data);
         const int descriptorId = newId();
         begin(descriptorId);
         out_ += "<< /Type /FontDescriptor /FontName /" + name + " /Flags " + std::to_string(face.flags) +
