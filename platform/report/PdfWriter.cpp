@@ -1129,16 +1129,24 @@ QByteArray Writer::run()
 
 QByteArray pdfOf(const Document& doc)
 {
+    if (doc.pages.empty()) {
+        // a PDF file has at least one page
+        Document blank;
+        blank.title = doc.title;
+        blank.pages.emplace_back();
+        return Writer(blank).run();
+    }
     return Writer(doc).run();
 }
 
 void writePdf(const Document& doc, const QString& path)
 {
+    // made whole before the file is touched: a failure leaves an existing file as it was
+    const QByteArray bytes = pdfOf(doc);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         throw EReportError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
     }
-    const QByteArray bytes = pdfOf(doc);
     if (f.write(bytes) != bytes.size() || !f.flush()) {
         f.close();
         f.remove();

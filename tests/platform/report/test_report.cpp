@@ -572,6 +572,12 @@ TEST_F(ReportTest, PdfTextsAreOneStringEachInEmbeddedSubsetsAndReadBackExactly)
     expand.waitForFinished(30000);
     const QByteArray objects = expand.readAllStandardOutput();
     EXPECT_EQ(objects.count("Tj"), texts);
+
+    // a document without pages is a file of one blank page
+    writePdf(Document{}, pdf);
+    EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), pdf}, &rc).trimmed(),
+              QStringLiteral("1"));
+    EXPECT_EQ(rc, 0);
 }
 
 TEST_F(ReportTest, APdfThatCannotBeWrittenSaysSo)
