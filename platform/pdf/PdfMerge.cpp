@@ -144,7 +144,13 @@ public:
             QPDFObjectHandle list;
             std::vector<std::pair<std::string, QPDFObjectHandle>> shared;  // key, resource of the merged file
             std::vector<std::pair<std::string, QPDFObjectHandle>> removed; // key, the page's own
-            std::vector<std::pair<std::string, std::string>> fresh;        // signature, key
+            struct Fresh
+            {
+                std::string glyphs; // the signature of the font whatever its glyphs; empty if none
+                std::string exact;
+                std::string key;
+            };
+            std::vector<Fresh> fresh;
         };
         Kind kinds[] = {{"/Font", listOf(page, "/Font"), {}, {}, {}},
                         {"/XObject", listOf(page, "/XObject"), {}, {}, {}}};
@@ -157,26 +163,26 @@ public:
                 if (!resource.isIndirect()) {
                     continue;
                 }
-                std::string sig;
+                std::string sig, glyphs;
                 std::vector<QPDFObjectHandle> programs;
                 signature(resource, sig, &programs);
                 if (programs.size() == 1) {
-                    sig = "glyphs:" + sig;
-                    const auto group = fonts_.find(sig);
-                    if (group != fonts_.end() && unite(group->second, programs.front())) {
+                    glyphs = "glyphs:" + sig;
+                    const auto group = fonts_.find(glyphs);
+                    if (group != fonts_.end() && unite(*group->second.program, programs.front())) {
                         kind.shared.emplace_back(key, group->second.font);
                         kind.removed.emplace_back(key, resource);
                         continue;
                     }
                     if (group != fonts_.end()) {
-                        // another font under the same description: kept whole, shared only as it stands
-                        sig.clear();
-                        signature(resource, sig, nullptr);
+                        glyphs.clear(); // another font under that description: shared only as it stands
                     }
+                    sig.clear();
+                    signature(resource, sig, nullptr);
                 }
                 const auto it = seen_.find(sig);
                 if (it == seen_.end()) {
-                    kind.fresh.emplace_back(std::move(sig), key);
+                    kind.fresh.push_back({std::move(glyphs), std::move(sig), key});
                     continue;
                 }
                 kind.shared.emplace_back(key, it->second);
@@ -210,16 +216,15 @@ public:
                 list.replaceKey(key, resource);
             }
             // the resources this page brought first are the ones later pages share
-            for (auto& [sig, key] : kind.fresh) {
-                QPDFObjectHandle resource = list.getKey(key);
+            for (Kind::Fresh& f : kind.fresh) {
+                QPDFObjectHandle resource = list.getKey(f.key);
                 if (!resource.isIndirect()) {
                     continue;
                 }
-                if (sig.rfind("glyphs:", 0) == 0) {
-                    startGroup(std::move(sig), resource);
-                } else {
-                    seen_.emplace(std::move(sig), resource);
+                if (!f.glyphs.empty()) {
+                    startGroup(std::move(f.glyphs), resource);
                 }
+                seen_.emplace(std::move(f.exact), resource);
             }
         }
     }
@@ -227,24 +232,30 @@ public:
     // The united fonts get their programs with every glyph of their pages.
     void finish()
     {
-        for (auto& [sig, group] : fonts_) {
-            if (!group.grown) {
+        for (auto& [og, program] : programs_) {
+            if (!program->grown) {
                 continue;
             }
-            const QByteArray program = group.glyphs.program();
-            group.program.replaceStreamData(std::string(program.constData(), std::size_t(program.size())),
-                                            QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
-            group.program.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(program.size()));
+            const QByteArray bytes = program->glyphs.program();
+            program->stream.replaceStreamData(std::string(bytes.constData(), std::size_t(bytes.size())),
+                                              QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            program->stream.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(bytes.size()));
         }
     }
 
 private:
-    struct FontGroup
+    // A font program of the merged file with the glyphs its fonts' pages draw. The simple and the
+    // Type 0 font of one face share one program, and so share its union.
+    struct Program
     {
-        QPDFObjectHandle font;    // in the merged file
-        QPDFObjectHandle program; // its FontFile2, in the merged file
+        QPDFObjectHandle stream;
         rpt::ttf::Union glyphs;
         bool grown = false;
+    };
+    struct FontGroup
+    {
+        QPDFObjectHandle font; // in the merged file
+        std::shared_ptr<Program> program;
     };
 
     static QPDFObjectHandle listOf(QPDFObjectHandle page, const char* kind)
@@ -263,33 +274,38 @@ private:
     }
     void startGroup(std::string sig, QPDFObjectHandle font)
     {
-        std::vector<QPDFObjectHandle> programs;
+        std::vector<QPDFObjectHandle> found;
         std::string ignored;
-        signature(font, ignored, &programs);
-        if (programs.size() != 1) {
+        signature(font, ignored, &found);
+        if (found.size() != 1) {
             return;
         }
-        FontGroup g;
-        g.font = font;
-        g.program = programs.front();
-        if (!g.glyphs.add(bytesOf(g.program))) {
-            return;
+        std::shared_ptr<Program>& program = programs_[found.front().getObjGen()];
+        if (!program) {
+            auto made = std::make_shared<Program>();
+            made->stream = found.front();
+            if (!made->glyphs.add(bytesOf(made->stream))) {
+                programs_.erase(found.front().getObjGen());
+                return;
+            }
+            program = made;
         }
-        fonts_.emplace(std::move(sig), std::move(g));
+        fonts_.emplace(std::move(sig), FontGroup{font, program});
     }
-    static bool unite(FontGroup& g, QPDFObjectHandle program)
+    static bool unite(Program& p, QPDFObjectHandle program)
     {
         bool grew = false;
-        if (!g.glyphs.add(bytesOf(program), &grew)) {
+        if (!p.glyphs.add(bytesOf(program), &grew)) {
             return false;
         }
-        g.grown = g.grown || grew;
+        p.grown = p.grown || grew;
         return true;
     }
 
     QPDF& target_;
     std::map<std::string, QPDFObjectHandle> seen_;
     std::map<std::string, FontGroup> fonts_;
+    std::map<QPDFObjGen, std::shared_ptr<Program>> programs_;
 };
 
 } // namespace

@@ -142,6 +142,25 @@ TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
     }
 }
 
+// Texts beyond Latin 1 go through a second font of the same face, on the same font program: files
+// whose pages draw other glyphs through either font still look as they did once merged.
+TEST(PdfMerge, FontsOfOneFaceKeepEveryGlyphOfTheirPagesInAMerge)
+{
+    reporttest::ensureGuiApp();
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* n : {"Ωmega abc", "xyz", "Ωmega def", "Łódź ghi"}) {
+        files << dir.filePath(QString::number(files.size()) + QStringLiteral(".pdf"));
+        writeSample(files.back(), QString::fromUtf8(n), 1);
+    }
+    const QString out = dir.filePath(QStringLiteral("junto.pdf"));
+    pdf::mergeFiles(files, out);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_TRUE(pageDrawn(out, int(i) + 1) == pageDrawn(files[i], 1)) << "page " << i + 1;
+    }
+    EXPECT_TRUE(textOf(out).contains(QStringLiteral("Łódź ghi página 1")));
+}
+
 // A PDF of two pages that take their resources, one font, from the page tree, as other programs
 // write them; the pages show `first` and `second`.
 QByteArray inheritedFontsPdf(const QByteArray& first, const QByteArray& second)
