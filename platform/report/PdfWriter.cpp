@@ -193,18 +193,28 @@ std::unique_ptr<Face> loadFace(const FontSpec& spec)
     return f;
 }
 
-// Faces by the report font's family and style; made once in the process.
+// Faces by the report font's family and style, several of which may be one face ("Arial" and
+// "Helvetica" are DejaVu Sans); made once in the process.
 const Face& faceOf(const FontSpec& spec)
 {
     static std::mutex lock;
+    static std::unordered_map<std::string, const Face*> bySpec;
     static std::unordered_map<std::string, std::unique_ptr<Face>> faces;
     const std::string key =
         spec.family.toLower().toStdString() + (spec.bold ? "/b" : "/-") + (spec.italic ? "i" : "-");
     const std::lock_guard<std::mutex> hold(lock);
-    auto it = faces.find(key);
-    if (it == faces.end()) {
-        it = faces.emplace(key, loadFace(spec)).first;
+    const auto known = bySpec.find(key);
+    if (known != bySpec.end()) {
+        return *known->second;
     }
+    std::unique_ptr<Face> made = loadFace(spec);
+    const std::string faceKey =
+        (made->raw.familyName() + QLatin1Char('/') + made->raw.styleName()).toStdString();
+    auto it = faces.find(faceKey);
+    if (it == faces.end()) {
+        it = faces.emplace(faceKey, std::move(made)).first;
+    }
+    bySpec.emplace(key, it->second.get());
     return *it->second;
 }
 

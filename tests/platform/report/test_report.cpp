@@ -506,6 +506,7 @@ TEST_F(ReportTest, PdfTextsAreOneStringEachInEmbeddedSubsetsAndReadBackExactly)
         {"Łódź, Ğüneş, Ωμέγα, Жизнь", "Arial", true},
         {"(parênteses) \\ barra", "Liberation Sans", false},
         {"mistura: São Paulo → Ωmega ok", "Times New Roman", false},
+        {"Helvetica é a mesma face que Arial", "Helvetica", false},
     };
     Document d;
     Page pg;
@@ -539,7 +540,7 @@ TEST_F(ReportTest, PdfTextsAreOneStringEachInEmbeddedSubsetsAndReadBackExactly)
         EXPECT_EQ(lines[qsizetype(i)].toStdString(), cases[i].text);
     }
     const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
-    QStringList faces;
+    QStringList faces, kinds;
     for (const QString& line : fonts.mid(2)) {
         if (line.trimmed().isEmpty()) {
             continue;
@@ -547,6 +548,10 @@ TEST_F(ReportTest, PdfTextsAreOneStringEachInEmbeddedSubsetsAndReadBackExactly)
         EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+\\S+ .* yes yes yes "))))
             << line.toStdString();
         faces << line.section(QLatin1Char('+'), 1).section(QLatin1Char(' '), 0, 0);
+        // one simple and at most one Type 0 font of each face, whatever families name it
+        const QString kind = line.section(QLatin1Char('+'), 1).simplified().section(QLatin1Char(' '), 0, 2);
+        EXPECT_FALSE(kinds.contains(kind)) << kind.toStdString();
+        kinds << kind;
     }
     faces.removeDuplicates();
     faces.sort();
