@@ -1,6 +1,6 @@
 #include "platform/pdf/PdfMerge.h"
 
-#include "platform/report/TrueType.h"
+#include "platform/pdf/TrueType.h"
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
@@ -249,7 +249,7 @@ private:
     struct Program
     {
         QPDFObjectHandle stream;
-        rpt::ttf::Union glyphs;
+        pdf::ttf::Union glyphs;
         bool grown = false;
     };
     struct FontGroup

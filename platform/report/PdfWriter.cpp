@@ -1,9 +1,9 @@
 #include "platform/report/PdfWriter.h"
 
+#include "platform/pdf/TrueType.h"
 #include "platform/report/Layout.h"
 #include "platform/report/Render.h"
 #include "platform/report/Report.h"
-#include "platform/report/TrueType.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -24,6 +24,8 @@
 namespace rpt {
 
 namespace {
+
+namespace ttf = pdf::ttf;
 
 constexpr double kPtPerMm = 72.0 / 25.4;
 

@@ -1,9 +1,9 @@
-#include "platform/report/TrueType.h"
+#include "platform/pdf/TrueType.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace rpt::ttf {
+namespace pdf::ttf {
 
 namespace {
 
@@ -464,4 +464,4 @@ QByteArray Union::program() const
     return writeFont(out);
 }
 
-} // namespace rpt::ttf
+} // namespace pdf::ttf

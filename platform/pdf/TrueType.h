@@ -1,8 +1,8 @@
 #pragma once
-// TrueType font programs as the PDF files embed them: a subset holds the glyphs a file draws at
-// their own glyph numbers, every other glyph left empty, so that two subsets of one font can be
-// united into one (a merge of files keeps one copy of each font). Kept free of the report engine,
-// so that the merging layer can use it too.
+// TrueType font programs as PDF files embed them: a subset holds the glyphs a file draws at their
+// own glyph numbers, every other glyph left empty, so that two subsets of one font can be united
+// into one. The report engine's PDF device cuts the subsets; the merge unites them, to keep one copy
+// of a font in a merged file.
 
 #include <QByteArray>
 
@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-namespace rpt::ttf {
+namespace pdf::ttf {
 
 // The tables of a font program by their tag ('glyf' is 0x676c7966).
 using Tables = std::map<std::uint32_t, QByteArray>;
@@ -76,4 +76,4 @@ private:
     QByteArray hmtx_;
 };
 
-} // namespace rpt::ttf
+} // namespace pdf::ttf
