@@ -513,7 +513,7 @@ private:
     std::vector<int> imageIds_;          // doc image -> object
     QHash<QByteArray, int> imageByBits_; // identical pictures share one object
     std::vector<int> pageIds_;
-    int resourcesId_ = 0, toUnicodeId_ = 0;
+    int pagesId_ = 0, resourcesId_ = 0, toUnicodeId_ = 0;
 
     // the page's graphics state
     bool inText_ = false;
@@ -646,11 +646,10 @@ void Writer::text(const Primitive& it, int pageIndex, double pageHeight)
     const double y = pageHeight - (it.y + ascentMm(spec)) * kPtPerMm;
 
     if (!inText_) {
+        // the font and the word spacing stay from one text object to the next; the position not
         content_ += "BT\n";
         inText_ = true;
         textX_ = textY_ = 0;
-        fontName_.clear();
-        wordSpace_ = 0;
     }
     fill(colorOf(spec.color));
     if (extra != wordSpace_) {
@@ -755,7 +754,9 @@ void Writer::page(int index)
     const double pageH = pg.height * kPtPerMm;
     content_.clear();
     inText_ = false;
+    fontName_.clear();
     fontSize_ = -1;
+    wordSpace_ = 0;
     lineWidth_ = -1;
     fill_ = stroke_ = Color{};
     auto pt = [&](double mm) { return mm * kPtPerMm; };
@@ -861,7 +862,9 @@ void Writer::page(int index)
     const int pageId = newId();
     pageIds_.push_back(pageId);
     begin(pageId);
-    out_ += "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 ";
+    out_ += "<< /Type /Page /Parent ";
+    integer(out_, pagesId_);
+    out_ += " 0 R /MediaBox [0 0 ";
     num(out_, pg.width * kPtPerMm);
     out_ += ' ';
     num(out_, pageH);
@@ -1051,10 +1054,10 @@ std::string pdfText(const QString& s)
 QByteArray Writer::run()
 {
     out_ += "%PDF-1.4\n%\xe2\xe3\xcf\xd3\n";
-    const int catalogId = newId(), pagesId = newId();
+    const int catalogId = newId();
+    pagesId_ = newId();
     resourcesId_ = newId();
     const int infoId = newId();
-    Q_UNUSED(pagesId);
     faceOfFont_.assign(doc_.fonts.size(), -1);
     imageIds_.assign(doc_.images.size(), 0);
     for (int i = 0; i < doc_.pageCount(); ++i) {
@@ -1106,7 +1109,7 @@ QByteArray Writer::run()
     }
     out_ += " >>";
     end();
-    begin(2);
+    begin(pagesId_);
     out_ += "<< /Type /Pages /Count " + std::to_string(pageIds_.size()) + " /Kids [";
     for (const int id : pageIds_) {
         integer(out_, id);
@@ -1115,7 +1118,7 @@ QByteArray Writer::run()
     out_ += "] >>";
     end();
     begin(catalogId);
-    out_ += "<< /Type /Catalog /Pages 2 0 R >>";
+    out_ += "<< /Type /Catalog /Pages " + std::to_string(pagesId_) + " 0 R >>";
     end();
     begin(infoId);
     out_ += "<< /Title " + pdfText(doc_.title) + " /Creator " +

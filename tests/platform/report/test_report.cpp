@@ -585,6 +585,57 @@ TEST_F(ReportTest, PdfTextsAreOneStringEachInEmbeddedSubsetsAndReadBackExactly)
     EXPECT_EQ(rc, 0);
 }
 
+// The spacing that stretches a justified line to its box is its own: a text after it, past a rule,
+// prints as it does alone.
+TEST_F(ReportTest, AJustifiedLinesSpacingStaysWithIt)
+{
+    auto document = [](bool withJustified) {
+        Document d;
+        Page pg;
+        auto text = [&](double y, const QString& t, HAlign a) {
+            Primitive p;
+            p.x = 20;
+            p.y = y;
+            p.w = 170;
+            p.h = 6;
+            p.text = t;
+            p.align = a;
+            p.font = d.fontIndex(FontSpec{});
+            pg.items.push_back(p);
+        };
+        if (withJustified) {
+            text(20, QStringLiteral("poucas palavras esticadas"), HAlign::Justify);
+        }
+        Primitive rule;
+        rule.kind = Primitive::Line;
+        rule.x = 20;
+        rule.y = 30;
+        rule.w = 170;
+        pg.items.push_back(rule);
+        text(40, QStringLiteral("um texto com espaços"), HAlign::Left);
+        d.pages.push_back(pg);
+        return d;
+    };
+    QTemporaryDir dir;
+    QByteArray drawn[2];
+    for (const bool withJustified : {false, true}) {
+        const QString pdf = dir.filePath(withJustified ? QStringLiteral("j.pdf") : QStringLiteral("s.pdf"));
+        writePdf(document(withJustified), pdf);
+        QProcess p;
+        // the second text's strip at 100 dpi
+        p.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-x"),
+                 QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("150"), QStringLiteral("-W"),
+                 QStringLiteral("827"), QStringLiteral("-H"), QStringLiteral("40"), pdf});
+        p.waitForFinished(30000);
+        drawn[withJustified ? 1 : 0] = p.readAllStandardOutput();
+    }
+    EXPECT_GT(std::count_if(drawn[0].begin(), drawn[0].end(), [](char c) { return std::uint8_t(c) < 64; }),
+              200)
+        << "the strip holds the text";
+    EXPECT_TRUE(drawn[0] == drawn[1]);
+}
+
 TEST_F(ReportTest, APdfThatCannotBeWrittenSaysSo)
 {
     TppReport r;
