@@ -636,6 +636,65 @@ TEST_F(ReportTest, AJustifiedLinesSpacingStaysWithIt)
     EXPECT_TRUE(drawn[0] == drawn[1]);
 }
 
+// A picture is stored once however often and under however many copies it is drawn, in the form
+// its pixels need: one bit for black and white, grey, colour, and colour with a soft mask where it
+// is not opaque; every page draws without a reader's complaint.
+TEST_F(ReportTest, PdfPicturesAreStoredOnceEachInTheFormItsPixelsNeed)
+{
+    QImage colour(40, 20, QImage::Format_RGB32);
+    colour.fill(QColor(0x1a, 0x36, 0x68));
+    QImage sameColour = colour.copy(); // another QImage of the same pixels
+    QImage bars(60, 10, QImage::Format_Grayscale8);
+    for (int x = 0; x < bars.width(); ++x) {
+        for (int y = 0; y < bars.height(); ++y) {
+            bars.setPixel(x, y, x % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    QImage grey(30, 30, QImage::Format_Grayscale8);
+    grey.fill(QColor(0x80, 0x80, 0x80));
+    QImage seeThrough(30, 30, QImage::Format_ARGB32);
+    seeThrough.fill(QColor(200, 0, 0, 120));
+    Document d;
+    for (const QImage* page : {&colour, &sameColour}) {
+        Page pg;
+        double x = 10;
+        for (const QImage* img : std::initializer_list<const QImage*>{page, &bars, &grey, &seeThrough}) {
+            Primitive p;
+            p.kind = Primitive::Image;
+            p.x = x;
+            p.y = 10;
+            p.w = 30;
+            p.h = 15;
+            p.image = d.addImage(*img);
+            pg.items.push_back(p);
+            x += 40;
+        }
+        d.pages.push_back(pg);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("figuras.pdf"));
+    writePdf(d, pdf);
+    int rc = -1;
+    const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &rc);
+    EXPECT_EQ(rc, 0) << check.toStdString();
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                          pdf, QStringLiteral("-")});
+    expand.waitForFinished(30000);
+    const QByteArray objects = expand.readAllStandardOutput();
+    EXPECT_EQ(objects.count("/Subtype /Image"), 5);         // colour, bars, grey, see-through and its mask
+    EXPECT_EQ(objects.count("/ColorSpace /DeviceRGB"), 2);  // colour, see-through
+    EXPECT_EQ(objects.count("/ColorSpace /DeviceGray"), 3); // bars, grey, the mask
+    EXPECT_EQ(objects.count("/BitsPerComponent 1\n"), 1);   // the bars
+    EXPECT_EQ(objects.count("/SMask"), 1);
+    QProcess draw;
+    draw.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("50"), pdf, dir.filePath("p")});
+    draw.waitForFinished(30000);
+    EXPECT_EQ(draw.exitCode(), 0);
+    EXPECT_TRUE(draw.readAllStandardError().isEmpty());
+}
+
 TEST_F(ReportTest, APdfThatCannotBeWrittenSaysSo)
 {
     TppReport r;
