@@ -11,12 +11,12 @@ FV_PACKAGES=(
   libsqlite3-dev
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev libbenchmark-dev
-  libqpdf-dev libxlsxwriter-dev
+  libqpdf-dev libxlsxwriter-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
 )
 # Tools that only some tests and gates call (reading a bar code, a PDF's text, an archive, a
 # database file; the format check): without them the tree still builds.
-FV_TEST_TOOLS=(sqlite3 zbar-tools qpdf poppler-utils unzip clang-format)
+FV_TEST_TOOLS=(sqlite3 zbar-tools qpdf poppler-utils unzip clang-format python3-reportlab)
 
 _fv_missing() {
   local p

@@ -1,5 +1,7 @@
 #include "platform/pdf/PdfMerge.h"
 
+#include "platform/pdf/TrueType.h"
+
 #include <qpdf/Buffer.hh>
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pipeline.hh>
@@ -73,9 +75,11 @@ public:
     std::size_t size = 0;
 };
 
-// What makes a font the font it is: its objects with the streams' bytes, the subset tag of its
-// names left out (two files name one subset differently).
-void signature(QPDFObjectHandle h, std::string& out, int depth = 0)
+// What makes a font or a picture what it is: its objects with the streams' bytes, the subset tag
+// of its names left out (two files name one subset differently). A font's TrueType program is left
+// out too, and handed back in programs: two subsets of one font are the same font once their
+// glyphs are united.
+void signature(QPDFObjectHandle h, std::string& out, std::vector<QPDFObjectHandle>* programs, int depth = 0)
 {
     if (depth > 16) {
         out += "?";
@@ -85,7 +89,7 @@ void signature(QPDFObjectHandle h, std::string& out, int depth = 0)
         StreamHash hash;
         h.pipeStreamData(&hash, nullptr, 0, qpdf_dl_none, true);
         out += "stream" + std::to_string(hash.size) + ":" + std::to_string(hash.value);
-        signature(h.getDict(), out, depth + 1);
+        signature(h.getDict(), out, programs, depth + 1);
     } else if (h.isDictionary()) {
         out += "<<";
         for (const std::string& k : h.getKeys()) {
@@ -93,13 +97,19 @@ void signature(QPDFObjectHandle h, std::string& out, int depth = 0)
                 continue;
             }
             out += k + " ";
-            signature(h.getKey(k), out, depth + 1);
+            QPDFObjectHandle v = h.getKey(k);
+            if (k == "/FontFile2" && v.isStream() && programs != nullptr) {
+                out += "program";
+                programs->push_back(v);
+                continue;
+            }
+            signature(v, out, programs, depth + 1);
         }
         out += ">>";
     } else if (h.isArray()) {
         out += "[";
         for (int i = 0; i < h.getArrayNItems(); ++i) {
-            signature(h.getArrayItem(i), out, depth + 1);
+            signature(h.getArrayItem(i), out, programs, depth + 1);
             out += " ";
         }
         out += "]";
@@ -114,83 +124,189 @@ void signature(QPDFObjectHandle h, std::string& out, int depth = 0)
     }
 }
 
-// Pages go into the merged file with their fonts shared: the pages' fonts that are the same font
-// keep one copy, as every page of a batch of slips brings its own, which would make the merged file
-// many times the size of its pages. A font already in the merged file is not copied again at all
-// (copying a font's objects costs more than the rest of its page): it is taken off the page's font
-// list while the page is copied, and the copy's list names the font the merged file holds.
-class FontSharingCopier
+// Pages go into the merged file with their fonts and pictures shared: resources that are the same
+// keep one copy, as every page of a batch of slips brings its own fonts and the bank's mark, which
+// would make the merged file many times the size of its pages. Subsets of one TrueType font become
+// one font with the glyphs of all. A resource already in the merged file is not copied again at
+// all (copying a font's objects costs more than the rest of its page): it is taken off the page's
+// list while the page is copied, and the copy's list names the resource the merged file holds.
+class ResourceSharingCopier
 {
 public:
-    explicit FontSharingCopier(QPDF& out) : target_(out) {}
+    explicit ResourceSharingCopier(QPDF& out) : target_(out) {}
 
     // The page's attributes inherited from its page tree must have been pushed to it (the source's
-    // pushInheritedAttributesToPage), so that its font list is its own.
+    // pushInheritedAttributesToPage), so that its resource lists are its own.
     void addPage(QPDFObjectHandle page)
     {
-        QPDFObjectHandle fonts = fontsOf(page);
-        std::vector<std::pair<std::string, QPDFObjectHandle>> shared;  // key, font of the merged file
-        std::vector<std::pair<std::string, QPDFObjectHandle>> removed; // key, the page's own font
-        std::vector<std::pair<std::string, std::string>> fresh;        // signature, key
-        if (fonts.isDictionary()) {
-            for (const std::string& key : fonts.getKeys()) {
-                QPDFObjectHandle font = fonts.getKey(key);
-                if (!font.isIndirect()) {
+        struct Kind
+        {
+            const char* name;
+            QPDFObjectHandle list;
+            std::vector<std::pair<std::string, QPDFObjectHandle>> shared;  // key, resource of the merged file
+            std::vector<std::pair<std::string, QPDFObjectHandle>> removed; // key, the page's own
+            struct Fresh
+            {
+                std::string glyphs; // the signature of the font whatever its glyphs; empty if none
+                std::string exact;
+                std::string key;
+            };
+            std::vector<Fresh> fresh;
+        };
+        Kind kinds[] = {{"/Font", listOf(page, "/Font"), {}, {}, {}},
+                        {"/XObject", listOf(page, "/XObject"), {}, {}, {}}};
+        for (Kind& kind : kinds) {
+            if (!kind.list.isDictionary()) {
+                continue;
+            }
+            for (const std::string& key : kind.list.getKeys()) {
+                QPDFObjectHandle resource = kind.list.getKey(key);
+                if (!resource.isIndirect()) {
                     continue;
                 }
-                std::string sig;
-                signature(font, sig);
+                std::string sig, glyphs;
+                std::vector<QPDFObjectHandle> programs;
+                signature(resource, sig, &programs);
+                if (programs.size() == 1) {
+                    glyphs = "glyphs:" + sig;
+                    const auto group = fonts_.find(glyphs);
+                    if (group != fonts_.end() && unite(*group->second.program, programs.front())) {
+                        kind.shared.emplace_back(key, group->second.font);
+                        kind.removed.emplace_back(key, resource);
+                        continue;
+                    }
+                    if (group != fonts_.end()) {
+                        glyphs.clear(); // another font under that description: shared only as it stands
+                    }
+                    sig.clear();
+                    signature(resource, sig, nullptr);
+                }
                 const auto it = seen_.find(sig);
                 if (it == seen_.end()) {
-                    fresh.emplace_back(std::move(sig), key);
+                    kind.fresh.push_back({std::move(glyphs), std::move(sig), key});
                     continue;
                 }
-                shared.emplace_back(key, it->second);
-                removed.emplace_back(key, font);
+                kind.shared.emplace_back(key, it->second);
+                kind.removed.emplace_back(key, resource);
             }
-            for (const auto& [key, font] : removed) {
-                fonts.removeKey(key);
+            for (const auto& [key, resource] : kind.removed) {
+                kind.list.removeKey(key);
             }
         }
+        auto restore = [&] {
+            for (Kind& kind : kinds) {
+                for (const auto& [key, resource] : kind.removed) {
+                    kind.list.replaceKey(key, resource);
+                }
+            }
+        };
         try {
             target_.addPage(page, false);
         } catch (...) {
-            restore(fonts, removed);
+            restore();
             throw;
         }
-        restore(fonts, removed);
-        QPDFObjectHandle copiedFonts = fontsOf(target_.getAllPages().back());
-        if (!copiedFonts.isDictionary()) {
-            return;
-        }
-        for (const auto& [key, font] : shared) {
-            copiedFonts.replaceKey(key, font);
-        }
-        // the fonts this page brought first are the ones later pages share
-        for (auto& [sig, key] : fresh) {
-            QPDFObjectHandle font = copiedFonts.getKey(key);
-            if (font.isIndirect()) {
-                seen_.emplace(std::move(sig), font);
+        restore();
+        QPDFObjectHandle copied = target_.getAllPages().back();
+        for (Kind& kind : kinds) {
+            QPDFObjectHandle list = listOf(copied, kind.name);
+            if (!list.isDictionary()) {
+                continue;
             }
+            for (const auto& [key, resource] : kind.shared) {
+                list.replaceKey(key, resource);
+            }
+            // the resources this page brought first are the ones later pages share
+            for (Kind::Fresh& f : kind.fresh) {
+                QPDFObjectHandle resource = list.getKey(f.key);
+                if (!resource.isIndirect()) {
+                    continue;
+                }
+                if (!f.glyphs.empty()) {
+                    startGroup(std::move(f.glyphs), resource);
+                }
+                seen_.emplace(std::move(f.exact), resource);
+            }
+        }
+    }
+
+    // The united fonts get their programs with every glyph of their pages.
+    void finish()
+    {
+        for (auto& [og, program] : programs_) {
+            if (!program->grown) {
+                continue;
+            }
+            const QByteArray bytes = program->glyphs.program();
+            program->stream.replaceStreamData(std::string(bytes.constData(), std::size_t(bytes.size())),
+                                              QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+            program->stream.getDict().replaceKey("/Length1", QPDFObjectHandle::newInteger(bytes.size()));
         }
     }
 
 private:
-    static QPDFObjectHandle fontsOf(QPDFObjectHandle page)
+    // A font program of the merged file with the glyphs its fonts' pages draw. The simple and the
+    // Type 0 font of one face share one program, and so share its union.
+    struct Program
+    {
+        QPDFObjectHandle stream;
+        pdf::ttf::Union glyphs;
+        bool grown = false;
+    };
+    struct FontGroup
+    {
+        QPDFObjectHandle font; // in the merged file
+        std::shared_ptr<Program> program;
+    };
+
+    static QPDFObjectHandle listOf(QPDFObjectHandle page, const char* kind)
     {
         QPDFObjectHandle resources = page.getKey("/Resources");
-        return resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle::newNull();
+        return resources.isDictionary() ? resources.getKey(kind) : QPDFObjectHandle::newNull();
     }
-    static void restore(QPDFObjectHandle& fonts,
-                        const std::vector<std::pair<std::string, QPDFObjectHandle>>& removed)
+    static QByteArray bytesOf(QPDFObjectHandle stream)
     {
-        for (const auto& [key, font] : removed) {
-            fonts.replaceKey(key, font);
+        try {
+            const std::shared_ptr<Buffer> b = stream.getStreamData(qpdf_dl_generalized);
+            return QByteArray(reinterpret_cast<const char*>(b->getBuffer()), qsizetype(b->getSize()));
+        } catch (const std::exception&) {
+            return {};
         }
+    }
+    void startGroup(std::string sig, QPDFObjectHandle font)
+    {
+        std::vector<QPDFObjectHandle> found;
+        std::string ignored;
+        signature(font, ignored, &found);
+        if (found.size() != 1) {
+            return;
+        }
+        std::shared_ptr<Program>& program = programs_[found.front().getObjGen()];
+        if (!program) {
+            auto made = std::make_shared<Program>();
+            made->stream = found.front();
+            if (!made->glyphs.add(bytesOf(made->stream))) {
+                programs_.erase(found.front().getObjGen());
+                return;
+            }
+            program = made;
+        }
+        fonts_.emplace(std::move(sig), FontGroup{font, program});
+    }
+    static bool unite(Program& p, QPDFObjectHandle program)
+    {
+        bool grew = false;
+        if (!p.glyphs.add(bytesOf(program), &grew)) {
+            return false;
+        }
+        p.grown = p.grown || grew;
+        return true;
     }
 
     QPDF& target_;
     std::map<std::string, QPDFObjectHandle> seen_;
+    std::map<std::string, FontGroup> fonts_;
+    std::map<QPDFObjGen, std::shared_ptr<Program>> programs_;
 };
 
 } // namespace
@@ -202,7 +318,7 @@ void mergeFiles(const QStringList& inputs, const QString& output)
     }
     QPDF out;
     out.emptyPDF();
-    FontSharingCopier target(out);
+    ResourceSharingCopier target(out);
     for (const QString& in : inputs) {
         // Each input's streams are copied as its pages are, so that the input is let go before the
         // next is read: a batch of a thousand slips never holds a thousand parsed files.
@@ -213,6 +329,7 @@ void mergeFiles(const QStringList& inputs, const QString& output)
             target.addPage(page);
         }
     }
+    target.finish();
     // An output named like an input goes to a new file beside it first, and takes the name only
     // once it is whole.
     const QFileInfo dest(output);

@@ -15,8 +15,10 @@ public:
     explicit EPdfError(const QString& m) : std::runtime_error(m.toStdString()) {}
 };
 
-// Writes output with the pages of the inputs, in their order. An input that is missing or not a
-// PDF, or an output that cannot be written, raises EPdfError naming the file.
+// Writes output with the pages of the inputs, in their order. Fonts and pictures that are the same
+// in several inputs are stored once, and subsets of one TrueType font as one font with the glyphs
+// of all. An input that is missing or not a PDF, or an output that cannot be written, raises
+// EPdfError naming the file.
 void mergeFiles(const QStringList& inputs, const QString& output);
 int pageCount(const QString& file);
 

@@ -27,6 +27,34 @@ int Document::addImage(const QImage& img)
     return int(images.size()) - 1;
 }
 
+void Document::append(const Document& other)
+{
+    std::vector<int> fontOf(other.fonts.size()), imageOf(other.images.size());
+    for (std::size_t i = 0; i < other.fonts.size(); ++i) {
+        fontOf[i] = fontIndex(other.fonts[i]);
+    }
+    for (std::size_t i = 0; i < other.images.size(); ++i) {
+        imageOf[i] = addImage(other.images[i]);
+    }
+    pages.reserve(pages.size() + other.pages.size());
+    for (int k = 0; k < other.pageCount(); ++k) {
+        Page pg = other.pages[std::size_t(k)];
+        for (Primitive& p : pg.items) {
+            if (p.pageMarks) {
+                p.text = other.textOf(p, k);
+                p.pageMarks = false;
+            }
+            if (p.font >= 0) {
+                p.font = fontOf[std::size_t(p.font)];
+            }
+            if (p.image >= 0) {
+                p.image = imageOf[std::size_t(p.image)];
+            }
+        }
+        pages.push_back(std::move(pg));
+    }
+}
+
 QString Document::textOf(const Primitive& p, int pageIndex) const
 {
     if (!p.pageMarks) {

@@ -76,6 +76,9 @@ public:
     int fontIndex(const FontSpec& f);
     int addImage(const QImage& img);
     int pageCount() const { return int(pages.size()); }
+    // Adds the pages of another document after these, with its fonts and pictures (one picture
+    // kept once). Its page numbers and count are filled in first, as that document printed them.
+    void append(const Document& other);
     // A primitive's text as printed on page pageIndex (from 0).
     QString textOf(const Primitive& p, int pageIndex) const;
 

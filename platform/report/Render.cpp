@@ -4,11 +4,9 @@
 #include "platform/report/Report.h"
 
 #include <QGlyphRun>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRawFont>
-#include <QSet>
 
 #include <memory>
 
@@ -172,42 +170,6 @@ void paintWith(QPainter& p, const Document& doc, int pageIndex, double k,
     }
 }
 
-// A PDF embeds the glyphs of a font that its pages use, numbered in the order they are first
-// drawn. Every font here first gets the printable Latin-1 characters, in one order, drawn outside
-// the page, where no reader shows or extracts them: a font then comes out the same in every file
-// that uses no other character, and a merge of many such files (a batch of slips) keeps one copy.
-void embedLatinRepertoire(QPainter& p, const Document& doc, const std::vector<DeviceFont>& fonts)
-{
-    static const QString repertoire = [] {
-        QString r;
-        for (char16_t c = 0x20; c < 0x7f; ++c) {
-            r += QChar(c);
-        }
-        for (char16_t c = 0xa0; c <= 0xff; ++c) {
-            r += QChar(c);
-        }
-        return r;
-    }();
-    QSet<QString> faces;
-    p.save();
-    for (std::size_t i = 0; i < doc.fonts.size(); ++i) {
-        const FontSpec& f = doc.fonts[i];
-        const QString face = f.family.toLower() + QLatin1Char('/') + QLatin1Char(f.bold ? 'b' : '-') +
-                             QLatin1Char(f.italic ? 'i' : '-');
-        if (faces.contains(face)) {
-            continue;
-        }
-        faces.insert(face);
-        QGlyphRun run;
-        run.setRawFont(fonts[i].raw);
-        const QList<quint32> glyphs = fonts[i].raw.glyphIndexesForString(repertoire);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(QList<QPointF>(glyphs.size(), QPointF(0, 0)));
-        p.drawGlyphRun(QPointF(-1e6, -1e6), run);
-    }
-    p.restore();
-}
-
 } // namespace
 
 void paintPage(QPainter& p, const Document& doc, int pageIndex, double k)
@@ -226,40 +188,6 @@ QImage renderPage(const Document& doc, int pageIndex, double dpi)
     QPainter p(&img);
     paintPage(p, doc, pageIndex, k);
     return img;
-}
-
-void writePdf(const Document& doc, const QString& path)
-{
-    constexpr int kDpi = 720;
-    QPdfWriter w(path);
-    w.setResolution(kDpi);
-    w.setTitle(doc.title);
-    w.setCreator(QStringLiteral("NIMBO - Sistemas Corporativos"));
-    w.setPageMargins(QMarginsF(0, 0, 0, 0));
-    auto sizeOf = [](const Page& pg) {
-        return QPageSize(QSizeF(pg.width, pg.height), QPageSize::Millimeter, QString(),
-                         QPageSize::ExactMatch);
-    };
-    if (!doc.pages.empty()) {
-        w.setPageSize(sizeOf(doc.pages.front()));
-    }
-    QPainter p;
-    if (!p.begin(&w)) {
-        throw EReportError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
-    }
-    // the fonts are made once for the whole file
-    const std::vector<DeviceFont> fonts = deviceFonts(doc, kDpi / 25.4);
-    embedLatinRepertoire(p, doc, fonts);
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        if (i > 0) {
-            w.setPageSize(sizeOf(doc.pages[std::size_t(i)]));
-            w.newPage();
-        }
-        paintWith(p, doc, i, kDpi / 25.4, fonts);
-    }
-    if (!p.end()) {
-        throw EReportError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
-    }
 }
 
 void printDocument(const Document& doc, const QString& printerName, const QString& jobName, int copies)

@@ -1,6 +1,7 @@
 #pragma once
-// Renderers of a laid-out document: one painter routine for every device (PDF file, printer,
-// page picture, viewer), so that what is previewed is what is printed.
+// Renderers of a laid-out document: one painter routine for the painter devices (printer, page
+// picture, viewer), so that what is previewed is what is printed; the PDF file has a writer of
+// its own (PdfWriter.h) that places every text as the painter does.
 
 #include "platform/report/Document.h"
 
@@ -17,7 +18,8 @@ void paintPage(QPainter& painter, const Document& doc, int pageIndex, double dot
 // The page as a picture at the given resolution, on white.
 QImage renderPage(const Document& doc, int pageIndex, double dpi);
 
-// A PDF file with the fonts embedded; throws EReportError when the file cannot be written.
+// A PDF file with the fonts embedded as subsets (PdfWriter.h); throws EReportError when the file
+// cannot be written. A document without pages gives one blank A4 page.
 void writePdf(const Document& doc, const QString& path);
 
 // Prints on the named printer (empty: the default one), the job named jobName; throws

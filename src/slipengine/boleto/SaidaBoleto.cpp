@@ -104,16 +104,40 @@ std::string GerarPDF(const TslTitulo& ATitulo, const TslCriarLayout& ACriar, std
     return caminho.toStdString();
 }
 
-void GravarPDF(TslLayoutBoleto& ALayout, const QString& ACaminho, std::string_view OrigemGeracao)
+namespace {
+
+// The file's pages are A4 portrait whatever paper the layout names.
+void emA4(rpt::Document& documento)
 {
-    if (OrigemGeracao != "A") SelecionarImpressoraPDF(ALayout);
-    rpt::Document documento = ALayout.Prepare();
-    // The file's pages are A4 portrait whatever paper the layout names.
     for (rpt::Page& pagina : documento.pages) {
         pagina.width = 210;
         pagina.height = 297;
     }
+}
+
+} // namespace
+
+void GravarPDF(TslLayoutBoleto& ALayout, const QString& ACaminho, std::string_view OrigemGeracao)
+{
+    if (OrigemGeracao != "A") SelecionarImpressoraPDF(ALayout);
+    rpt::Document documento = ALayout.Prepare();
+    emA4(documento);
     rpt::writePdf(documento, ACaminho);
+}
+
+void GravarPDFLote(const std::vector<TslTitulo>& ATitulos, const TslCriarLayout& ACriar,
+                   const QString& ACaminho)
+{
+    if (ATitulos.empty())
+        throw rpt::EReportError(QStringLiteral("Nenhum título para gravar em %1").arg(ACaminho));
+    rpt::Document lote;
+    for (const TslTitulo& titulo : ATitulos) {
+        rpt::Document documento = criarPreenchido(titulo, ACriar, ModeloBoleto(titulo))->Prepare();
+        emA4(documento);
+        if (lote.pages.empty()) lote.title = documento.title;
+        lote.append(documento);
+    }
+    rpt::writePdf(lote, ACaminho);
 }
 
 void SelecionarImpressoraPDF(TslLayoutBoleto& ALayout)

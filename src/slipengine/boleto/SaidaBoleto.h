@@ -34,6 +34,13 @@ QImage ImagemFichaCompensacao(const TslTitulo& ATitulo, const TslCriarLayout& AC
 // that name is replaced. An OrigemGeracao other than "A" moves the layout to a PDF printer first.
 void GravarPDF(TslLayoutBoleto& ALayout, const QString& ACaminho, std::string_view OrigemGeracao);
 
+// The slips of many titles as one PDF file, each title's pages after the previous title's, in the
+// titles' order, each page A4 portrait; an existing file of that name is replaced. The fonts, the
+// bank marks and other pictures are stored once for the whole file. No titles, or a title whose slip
+// cannot be filled, raise the error and write nothing.
+void GravarPDFLote(const std::vector<TslTitulo>& ATitulos, const TslCriarLayout& ACriar,
+                   const QString& ACaminho);
+
 // The first of the printers, in their order, whose name in capitals holds "PDF" becomes the
 // layout's printer; without one the layout keeps its printer. The first form walks the installed
 // printers.

@@ -96,13 +96,17 @@ void verificarNossoNumero(std::string_view nn)
     if (zero) throw EslErro("Nosso Número em branco ou Inválido (" + std::string(nn) + ")!");
 }
 
+// The bars as one bit a pixel (0 black, 1 white): the PDF file stores the picture so, a few hundred
+// bytes, and the page pictures draw it as before.
 QImage imagemCodigoBarras(const TslImagem& img)
 {
-    QImage q(img.Largura, img.Altura, QImage::Format_Grayscale8);
+    QImage q(img.Largura, img.Altura, QImage::Format_Mono);
+    q.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    q.fill(1);
     for (int y = 0; y < img.Altura; ++y) {
         uchar* linha = q.scanLine(y);
         for (int x = 0; x < img.Largura; ++x)
-            linha[x] = img.Preto(x, y) ? 0 : 255;
+            if (img.Preto(x, y)) linha[x >> 3] &= uchar(~(0x80 >> (x & 7)));
     }
     return q;
 }

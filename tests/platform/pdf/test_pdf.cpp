@@ -160,8 +160,20 @@ TEST(PdfMerge, SplitRefusesAPrefixThatNamesItsInput)
     QDir::setCurrent(cwd);
 }
 
+// A page of a file drawn in grey at 100 dpi, as pdftoppm's PGM bytes.
+QByteArray pageDrawn(const QString& pdf, int page)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-f"),
+             QString::number(page), QStringLiteral("-l"), QString::number(page), pdf});
+    p.waitForFinished(30000);
+    return p.readAllStandardOutput();
+}
+
 // Files of the report engine that show different texts in the same fonts merge into a file with
-// one copy of each font, and a reader finds on each page only what the page shows.
+// one copy of each font, holding the glyphs of every file: each page looks as it did in its own
+// file, and a reader finds on each page only what the page shows.
 TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
 {
     reporttest::ensureGuiApp();
@@ -176,6 +188,30 @@ TEST(PdfMerge, PagesOfTheSameFontsShareOneCopyOfEach)
     pdf::mergeFiles(files, out);
     EXPECT_EQ(expandedObjects(out).count("/FontFile2"), 1);
     EXPECT_TRUE(textOf(out).contains(QStringLiteral("Pagador Açougue página 1")));
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QByteArray own = pageDrawn(files[i], 1);
+        EXPECT_GT(own.size(), 1000);
+        EXPECT_TRUE(pageDrawn(out, int(i) + 1) == own) << "page " << i + 1;
+    }
+}
+
+// Texts beyond Latin 1 go through a second font of the same face, on the same font program: files
+// whose pages draw other glyphs through either font still look as they did once merged.
+TEST(PdfMerge, FontsOfOneFaceKeepEveryGlyphOfTheirPagesInAMerge)
+{
+    reporttest::ensureGuiApp();
+    QTemporaryDir dir;
+    QStringList files;
+    for (const char* n : {"Ωmega abc", "xyz", "Ωmega def", "Łódź ghi"}) {
+        files << dir.filePath(QString::number(files.size()) + QStringLiteral(".pdf"));
+        writeSample(files.back(), QString::fromUtf8(n), 1);
+    }
+    const QString out = dir.filePath(QStringLiteral("junto.pdf"));
+    pdf::mergeFiles(files, out);
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        EXPECT_TRUE(pageDrawn(out, int(i) + 1) == pageDrawn(files[i], 1)) << "page " << i + 1;
+    }
+    EXPECT_TRUE(textOf(out).contains(QStringLiteral("Łódź ghi página 1")));
 }
 
 // A PDF of two pages that take their resources, one font, from the page tree, as other programs

@@ -51,6 +51,21 @@ QStringList textsOf(const Document& d, int page)
     return out;
 }
 
+// The document written as a PDF file and read back by pdftotext, columns kept: the golden file holds
+// what the reader found in the file of the first PDF device, so that a writer may change how it
+// writes a page but not what a reader gets from it.
+void expectPdfTextGolden(const Document& d, const QString& name)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("golden.pdf"));
+    writePdf(d, pdf);
+    int rc = -1;
+    const QString text =
+        run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}, &rc);
+    ASSERT_EQ(rc, 0) << text.toStdString();
+    expectGolden(text, name);
+}
+
 class ReportTest : public ::testing::Test
 {
 protected:
@@ -71,6 +86,7 @@ TEST_F(ReportTest, GridListingGolden)
     EXPECT_EQ(textsOf(d, 1).mid(0, 3), (QStringList{QStringLiteral("Listagem Títulos a Receber"),
                                                     QStringLiteral("Título"), QStringLiteral("Empresa")}));
     expectGolden(d.dumpText(), QStringLiteral("listing.txt"));
+    expectPdfTextGolden(d, QStringLiteral("listing.pdftext"));
 }
 
 // Titles grouped by company with sums and counts, each title with its description in a
@@ -245,6 +261,7 @@ TEST_F(ReportTest, GroupedReportWithSubReportGolden)
     EXPECT_TRUE(all.contains(QStringLiteral("Item 2 do título 5")));
     EXPECT_TRUE(all.contains(QStringLiteral("Página %1 de %1").arg(d.pageCount())));
     expectGolden(d.dumpText(), QStringLiteral("grouped.txt"));
+    expectPdfTextGolden(d, QStringLiteral("grouped.pdftext"));
     if (qEnvironmentVariableIsSet("FV_REPORT_PICTURE")) {
         renderPage(d, 0, 150).save(qEnvironmentVariable("FV_REPORT_PICTURE") +
                                    QStringLiteral(".grouped.png"));
@@ -471,6 +488,211 @@ TEST_F(ReportTest, PdfPassesQpdfAndReadsBackInOrderWithAccents)
     EXPECT_TRUE(text.contains(QRegularExpression(
         QStringLiteral("\\n\\s*1\\s+1\\s+Açougue Coração de Boi\\s+03/12/2026\\s+100,50"))))
         << text.toStdString();
+}
+
+// Texts of every kind of character read back exactly from the file: Latin with the characters of
+// cp1252 above 0x7f, others beyond Latin 1 (Polish, Turkish, Greek, Cyrillic), PDF's own string
+// delimiters; in three faces, each embedded as a subset with its ToUnicode map. A listing's every
+// text is one string on its page.
+TEST_F(ReportTest, PdfTextsAreOneStringEachInEmbeddedSubsetsAndReadBackExactly)
+{
+    const struct
+    {
+        const char* text;
+        const char* family;
+        bool bold;
+    } cases[] = {
+        {"Açúcar “doce” – 5 € … Œuvre", "Arial", false},
+        {"Łódź, Ğüneş, Ωμέγα, Жизнь", "Arial", true},
+        {"(parênteses) \\ barra", "Liberation Sans", false},
+        {"mistura: São Paulo → Ωmega ok", "Times New Roman", false},
+        {"Helvetica é a mesma face que Arial", "Helvetica", false},
+    };
+    Document d;
+    Page pg;
+    double y = 20;
+    for (const auto& c : cases) {
+        FontSpec f;
+        f.family = QString::fromLatin1(c.family);
+        f.bold = c.bold;
+        Primitive p;
+        p.x = 20;
+        p.y = y;
+        p.w = 170;
+        p.h = 6;
+        p.text = QString::fromUtf8(c.text);
+        p.font = d.fontIndex(f);
+        pg.items.push_back(p);
+        y += 15;
+    }
+    d.pages.push_back(pg);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("textos.pdf"));
+    writePdf(d, pdf);
+    int rc = -1;
+    const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &rc);
+    EXPECT_EQ(rc, 0) << check.toStdString();
+    QStringList lines = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    lines.removeAll(QStringLiteral("\f"));
+    ASSERT_EQ(lines.size(), std::size(cases)) << lines.join(QLatin1Char('\n')).toStdString();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(lines[qsizetype(i)].toStdString(), cases[i].text);
+    }
+    const QStringList fonts = run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    QStringList faces, kinds;
+    for (const QString& line : fonts.mid(2)) {
+        if (line.trimmed().isEmpty()) {
+            continue;
+        }
+        EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("^[A-Z]{6}\\+\\S+ .* yes yes yes "))))
+            << line.toStdString();
+        faces << line.section(QLatin1Char('+'), 1).section(QLatin1Char(' '), 0, 0);
+        // one simple and at most one Type 0 font of each face, whatever families name it
+        const QString kind = line.section(QLatin1Char('+'), 1).simplified().section(QLatin1Char(' '), 0, 2);
+        EXPECT_FALSE(kinds.contains(kind)) << kind.toStdString();
+        kinds << kind;
+    }
+    faces.removeDuplicates();
+    faces.sort();
+    EXPECT_EQ(faces, (QStringList{QStringLiteral("DejaVuSans"), QStringLiteral("DejaVuSans-Bold"),
+                                  QStringLiteral("DejaVuSerif"), QStringLiteral("LiberationSans")}));
+
+    // the listing: as many strings shown as texts printed on its pages
+    TitleData data(70);
+    auto q = TitleData::query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO ORDER BY ID"));
+    q->Open();
+    TppReport r;
+    reporttest::buildListing(r, *q, QStringLiteral("Listagem Títulos a Receber"));
+    const Document listing = r.Layout();
+    qsizetype texts = 0;
+    for (int i = 0; i < listing.pageCount(); ++i) {
+        const QStringList onPage = textsOf(listing, i);
+        texts += std::count_if(onPage.begin(), onPage.end(), [](const QString& t) { return !t.isEmpty(); });
+    }
+    writePdf(listing, pdf);
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                          pdf, QStringLiteral("-")});
+    expand.waitForFinished(30000);
+    const QByteArray objects = expand.readAllStandardOutput();
+    EXPECT_EQ(objects.count("Tj"), texts);
+
+    // a document without pages is a file of one blank page
+    writePdf(Document{}, pdf);
+    EXPECT_EQ(run(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), pdf}, &rc).trimmed(),
+              QStringLiteral("1"));
+    EXPECT_EQ(rc, 0);
+}
+
+// The spacing that stretches a justified line to its box is its own: a text after it, past a rule,
+// prints as it does alone.
+TEST_F(ReportTest, AJustifiedLinesSpacingStaysWithIt)
+{
+    auto document = [](bool withJustified) {
+        Document d;
+        Page pg;
+        auto text = [&](double y, const QString& t, HAlign a) {
+            Primitive p;
+            p.x = 20;
+            p.y = y;
+            p.w = 170;
+            p.h = 6;
+            p.text = t;
+            p.align = a;
+            p.font = d.fontIndex(FontSpec{});
+            pg.items.push_back(p);
+        };
+        if (withJustified) {
+            text(20, QStringLiteral("poucas palavras esticadas"), HAlign::Justify);
+        }
+        Primitive rule;
+        rule.kind = Primitive::Line;
+        rule.x = 20;
+        rule.y = 30;
+        rule.w = 170;
+        pg.items.push_back(rule);
+        text(40, QStringLiteral("um texto com espaços"), HAlign::Left);
+        d.pages.push_back(pg);
+        return d;
+    };
+    QTemporaryDir dir;
+    QByteArray drawn[2];
+    for (const bool withJustified : {false, true}) {
+        const QString pdf = dir.filePath(withJustified ? QStringLiteral("j.pdf") : QStringLiteral("s.pdf"));
+        writePdf(document(withJustified), pdf);
+        QProcess p;
+        // the second text's strip at 100 dpi
+        p.start(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-gray"), QStringLiteral("-x"),
+                 QStringLiteral("0"), QStringLiteral("-y"), QStringLiteral("150"), QStringLiteral("-W"),
+                 QStringLiteral("827"), QStringLiteral("-H"), QStringLiteral("40"), pdf});
+        p.waitForFinished(30000);
+        drawn[withJustified ? 1 : 0] = p.readAllStandardOutput();
+    }
+    EXPECT_GT(std::count_if(drawn[0].begin(), drawn[0].end(), [](char c) { return std::uint8_t(c) < 64; }),
+              200)
+        << "the strip holds the text";
+    EXPECT_TRUE(drawn[0] == drawn[1]);
+}
+
+// A picture is stored once however often and under however many copies it is drawn, in the form
+// its pixels need: one bit for black and white, grey, colour, and colour with a soft mask where it
+// is not opaque; every page draws without a reader's complaint.
+TEST_F(ReportTest, PdfPicturesAreStoredOnceEachInTheFormItsPixelsNeed)
+{
+    QImage colour(40, 20, QImage::Format_RGB32);
+    colour.fill(QColor(0x1a, 0x36, 0x68));
+    QImage sameColour = colour.copy(); // another QImage of the same pixels
+    QImage bars(60, 10, QImage::Format_Grayscale8);
+    for (int x = 0; x < bars.width(); ++x) {
+        for (int y = 0; y < bars.height(); ++y) {
+            bars.setPixel(x, y, x % 3 == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    }
+    QImage grey(30, 30, QImage::Format_Grayscale8);
+    grey.fill(QColor(0x80, 0x80, 0x80));
+    QImage seeThrough(30, 30, QImage::Format_ARGB32);
+    seeThrough.fill(QColor(200, 0, 0, 120));
+    Document d;
+    for (const QImage* page : {&colour, &sameColour}) {
+        Page pg;
+        double x = 10;
+        for (const QImage* img : std::initializer_list<const QImage*>{page, &bars, &grey, &seeThrough}) {
+            Primitive p;
+            p.kind = Primitive::Image;
+            p.x = x;
+            p.y = 10;
+            p.w = 30;
+            p.h = 15;
+            p.image = d.addImage(*img);
+            pg.items.push_back(p);
+            x += 40;
+        }
+        d.pages.push_back(pg);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("figuras.pdf"));
+    writePdf(d, pdf);
+    int rc = -1;
+    const QString check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), pdf}, &rc);
+    EXPECT_EQ(rc, 0) << check.toStdString();
+    QProcess expand;
+    expand.start(QStringLiteral("qpdf"), {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                          pdf, QStringLiteral("-")});
+    expand.waitForFinished(30000);
+    const QByteArray objects = expand.readAllStandardOutput();
+    EXPECT_EQ(objects.count("/Subtype /Image"), 5);         // colour, bars, grey, see-through and its mask
+    EXPECT_EQ(objects.count("/ColorSpace /DeviceRGB"), 2);  // colour, see-through
+    EXPECT_EQ(objects.count("/ColorSpace /DeviceGray"), 3); // bars, grey, the mask
+    EXPECT_EQ(objects.count("/BitsPerComponent 1\n"), 1);   // the bars
+    EXPECT_EQ(objects.count("/SMask"), 1);
+    QProcess draw;
+    draw.start(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QStringLiteral("50"), pdf, dir.filePath("p")});
+    draw.waitForFinished(30000);
+    EXPECT_EQ(draw.exitCode(), 0);
+    EXPECT_TRUE(draw.readAllStandardError().isEmpty());
 }
 
 TEST_F(ReportTest, APdfThatCannotBeWrittenSaysSo)
