@@ -8,6 +8,7 @@
 #include "src/forms/base/U_Erro.h"
 #include "tests/support/erp/ErpSession.h"
 
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -66,7 +67,8 @@ bool addPluginPart(void (*load)(), void (*release)())
 void PluginScreenTest::SetUp()
 {
     ScreenTest::SetUp();
-    if (screensOnPostgreSql()) {
+    if (const char* parent = std::getenv("FV_TEST_DATABASE")) foreign_ = parent;
+    if (foreign_.empty() && screensOnPostgreSql()) {
         try {
             server_ = cloneDemoDatabase();
         } catch (const std::exception& e) {
@@ -75,8 +77,8 @@ void PluginScreenTest::SetUp()
         if (!server_->available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
     }
     try {
-        if (server_) {
-            session = openErp(server_->url, "NIMBO", false);
+        if (server_ || !foreign_.empty()) {
+            session = openErp(databaseWhere(), "NIMBO", false);
         } else {
             copyDemoDatabase(file_);
             session = openErp(file_.path, "NIMBO", false);
@@ -112,7 +114,7 @@ void PluginScreenTest::CloseSession()
 
 void PluginScreenTest::OpenSession(const std::string& path)
 {
-    const std::string& where = !path.empty() ? path : server_ ? server_->url : file_.path;
+    const std::string& where = !path.empty() ? path : databaseWhere();
     session = openErp(where, "NIMBO", false);
     session->setClock([days = nowDays_] { return days; });
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
