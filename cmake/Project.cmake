@@ -241,6 +241,10 @@ function(fv_screen_test name)
     endif()
   endforeach()
   fv_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} ${_parts} tests_support ${_timeout})
+  # The run on the file writes the statements its screens sent (tests/support/PluginScreen.cpp),
+  # which test_statement_corpus then prepares on each engine: it runs after every screen test.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT FV_STATEMENTS_DIR=${CMAKE_BINARY_DIR}/statements)
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_SETUP fv_statements)
   if(ARG_POSTGRESQL)
     fv_test_on_postgresql(${name})
   endif()
