@@ -20,6 +20,7 @@ fv_layer(tests/support/erp "sessions over a fresh ERP database, the demo databas
 fv_layer(tests/support/vcl "driving screens: the dialog script, the user's input" LINKS platform/vcl)
 fv_layer(tests/support/report "reports in tests: data, golden files" LINKS platform/report)
 fv_layer(tests/support/dbserver "the server's fixed time, temporary database files" LINKS platform/dbserver)
+fv_layer(tests/support/main "the end of every test program: all skipped is ctest's Skipped")
 
 # The host ERP as far as the system meets it (erp/README.md).
 fv_layer(erp/host "the host program, which loads the plug-in through its exports"

@@ -196,7 +196,7 @@ endfunction()
 function(fv_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} tests_support_main)
   fv_apply_common(${name})
   # LANG and LC_ALL come from FV_TEST_LANG at run time (C.UTF-8 when unset), through the wrapper
   add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/cmake/fv-test-locale.sh $<TARGET_FILE:${name}>)
@@ -209,7 +209,8 @@ function(fv_test name)
     list(APPEND _env "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
          "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/sanitizers/lsan.supp:print_suppressions=0")
   endif()
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${ARG_TIMEOUT})
+  # a program whose every test skipped exits 77 (tests/support/main): ctest shows it "Skipped"
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${_env}" TIMEOUT ${ARG_TIMEOUT} SKIP_RETURN_CODE 77)
   # A program over Qt takes the C library's locale from the environment (QCoreApplication sets it)
   # and Qt's system locale from LANG: label "locale", the tests that scripts/test runs once more
   # under a Brazilian locale. A program without Qt keeps the "C" locale whatever LANG says, so its
@@ -240,6 +241,10 @@ function(fv_screen_test name)
     endif()
   endforeach()
   fv_test(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS} ${_parts} tests_support ${_timeout})
+  # The run on the file writes the statements its screens sent (tests/support/PluginScreen.cpp),
+  # which test_statement_corpus then prepares on each engine: it runs after every screen test.
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT FV_STATEMENTS_DIR=${CMAKE_BINARY_DIR}/statements)
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_SETUP fv_statements)
   if(ARG_POSTGRESQL)
     fv_test_on_postgresql(${name})
   endif()
@@ -256,7 +261,7 @@ function(fv_test_on_postgresql name)
   # Not labelled "locale": the program is the one that the embedded engine's run already takes through
   # the Brazilian locale, which reaches only the client (the tests' server keeps its own, C.UTF-8).
   set_tests_properties(${name}_postgresql PROPERTIES ENVIRONMENT "${_env};FV_TEST_ENGINE=postgresql"
-                                                     TIMEOUT ${_seconds})
+                                                     TIMEOUT ${_seconds} SKIP_RETURN_CODE 77)
 endfunction()
 
 # fv_test_environment(<name> VAR=value ...): variables of the test <name> (and of its run on the

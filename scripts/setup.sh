@@ -15,8 +15,10 @@ FV_PACKAGES=(
   fonts-dejavu-core fonts-liberation2 qt6-translations-l10n
 )
 # Tools that only some tests and gates call (reading a bar code, a PDF's text, an archive, a
-# database file; the format check): without them the tree still builds.
-FV_TEST_TOOLS=(sqlite3 zbar-tools qpdf poppler-utils unzip clang-format python3-reportlab)
+# database file; the format check; clang and its libFuzzer for the fuzz targets; ReportLab, the
+# reference of the PDF benchmark): without them the tree still builds.
+FV_TEST_TOOLS=(sqlite3 zbar-tools qpdf poppler-utils unzip clang-format clang libclang-rt-14-dev
+  python3-reportlab)
 
 _fv_missing() {
   local p

@@ -187,7 +187,7 @@ namespace {
 
 // A shared server's database is built in place: one that already holds the ERP's schema is left as it
 // is. PostgreSQL has no file to build under another name, and its schema's DDL commits as it goes.
-void buildDemoOnServer(const std::string& connection, const std::function<double()>& clock)
+bool buildDemoOnServer(const std::string& connection, const std::function<double()>& clock)
 {
     {
         SessionOptions o;
@@ -195,7 +195,12 @@ void buildDemoOnServer(const std::string& connection, const std::function<double
         o.user = kDemoUsers[0];
         auto session = Session::open(o);
         if (clock) session->setClock(clock);
-        if (erp::schema::schemaVersion(*session) > 0) return;
+        if (erp::schema::schemaVersion(*session) > 0) {
+            const std::string refusal = erp::schema::schemaRefusal(*session);
+            if (!refusal.empty())
+                throw dbserver::DatabaseError(0, refusal + " A base de um servidor nunca é apagada aqui.");
+            return false;
+        }
         erp::packages::registerPackages(*session);
         erp::schema::loadSchema(*session);
         addDemoData(*session);
@@ -206,22 +211,37 @@ void buildDemoOnServer(const std::string& connection, const std::function<double
         o.user = user;
         auto login = Session::open(o);
     }
+    return true;
+}
+
+// Whether the demo file at `path` can be opened as it is: the schema loader takes it.
+bool demoFileCurrent(const std::string& path)
+{
+    SessionOptions o;
+    o.path = path;
+    o.user = kDemoUsers[0];
+    auto session = Session::open(o);
+    return erp::schema::schemaRefusal(*session).empty();
 }
 
 } // namespace
 
-void buildDemoDatabase(const std::string& path, const std::function<double()>& clock)
+bool buildDemoDatabase(const std::string& path, const std::function<double()>& clock)
 {
     if (dbserver::isConnectionString(path)) return buildDemoOnServer(path, clock);
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (fs::exists(path, ec)) return;
-    const std::string building = path + ".criando";
-    auto removeBuilding = [&] {
+    auto remove = [&](const std::string& file) {
         for (const char* suffix :
              {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
-            fs::remove(building + suffix, ec);
+            fs::remove(file + suffix, ec);
     };
+    if (fs::exists(path, ec)) {
+        if (demoFileCurrent(path)) return false;
+        remove(path);
+    }
+    const std::string building = path + ".criando";
+    auto removeBuilding = [&] { remove(building); };
     removeBuilding();
     try {
         {
@@ -250,6 +270,7 @@ void buildDemoDatabase(const std::string& path, const std::function<double()>& c
         removeBuilding();
         throw;
     }
+    return true;
 }
 
 } // namespace erp::demo

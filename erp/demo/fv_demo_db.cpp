@@ -1,6 +1,7 @@
-// fv_demo_db <file>: creates the demo database of the ERP in <file>, unless the file exists; or, given
-// a shared server's connection string (postgresql://...), in that database, unless it holds the
-// ERP's tables already. --help says so; any other option is refused.
+// fv_demo_db <file>: creates the demo database of the ERP in <file>, unless the file exists (one whose
+// schema the loader refuses is created anew); or, given a shared server's connection string
+// (postgresql://...), in that database, unless it holds the ERP's tables already. --help says so;
+// any other option is refused.
 
 #include "erp/demo/DemoDatabase.h"
 #include "erp/schema/Schema.h"
@@ -31,7 +32,8 @@ void usage(std::FILE* to, const char* program)
     std::fprintf(to,
                  "uso: %s <arquivo da base de demonstração | postgresql://...>\n"
                  "Cria a base de demonstração do ERP no arquivo, quando ele não existe, ou no banco do\n"
-                 "servidor compartilhado indicado, quando ele ainda não tem as tabelas do ERP.\n"
+                 "servidor compartilhado indicado, quando ele ainda não tem as tabelas do ERP. Um\n"
+                 "arquivo de outro esquema (de passos que esta versão não reconhece) é criado de novo.\n"
                  "  -h, --help  mostra esta ajuda\n",
                  program);
 }
@@ -70,9 +72,10 @@ int main(int argc, char** argv)
     const std::string shown = dbserver::withoutPassword(path);
     try {
         const bool existed = exists(path);
-        erp::demo::buildDemoDatabase(path);
-        std::printf(existed ? "A base %s já existe; nada foi alterado.\n"
-                            : "Base de demonstração criada em %s.\n",
+        const bool built = erp::demo::buildDemoDatabase(path);
+        std::printf(!built    ? "A base %s já existe; nada foi alterado.\n"
+                    : existed ? "A base %s era de outro esquema e foi criada de novo.\n"
+                              : "Base de demonstração criada em %s.\n",
                     shown.c_str());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Não foi possível criar a base de demonstração %s: %s\n", shown.c_str(),

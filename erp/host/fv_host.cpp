@@ -209,7 +209,8 @@ int main(int argc, char** argv)
     const bool server = dbserver::isConnectionString(path.toStdString());
     if (!server && path.isEmpty()) {
         path = QDir(here).filePath(QStringLiteral("demo.db"));
-        if (!QFileInfo::exists(path)) {
+        {
+            // built when missing, and anew when its schema is not this program's
             try {
                 erp::demo::buildDemoDatabase(path.toStdString());
             } catch (const std::exception& e) {
@@ -241,6 +242,8 @@ int main(int argc, char** argv)
                 QStringLiteral("the database %1 holds no ERP tables (fv_demo_db builds the demo there)")
                     .arg(shown));
         erp::packages::registerPackages(*session);
+        // what the database lacks of this program's schema, or its refusal naming the step
+        erp::schema::loadSchema(*session);
         // The company reaches the plug-in as the session's own state, which adopting the session
         // hands over.
         session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; END;");

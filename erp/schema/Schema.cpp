@@ -4,6 +4,7 @@
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,7 +21,8 @@ namespace {
 // Each step takes a database from the version before it to its own. Within a step the scripts run in
 // the order listed, so that a table exists before the tables of other schemas that reference it.
 // A later change adds a step (new scripts) instead of editing the scripts of a step already released,
-// so that a database built by an older program is brought up to date by applying what it lacks.
+// so that a database built by an older program is brought up to date by applying what it lacks; the
+// checksum each database records of each step it holds tells a step edited in place.
 struct Step
 {
     int version;
@@ -51,6 +53,64 @@ std::string_view scriptText(std::string_view name)
     throw std::logic_error("schema script not built into the library: " + std::string(name));
 }
 
+// SHA-256 (FIPS 180-4) of a text, in hexadecimal.
+std::string sha256(std::string_view data)
+{
+    static constexpr std::uint32_t k[64] = {
+        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
+        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
+        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
+        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
+        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
+        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
+        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
+        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
+    std::uint32_t h[8] = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
+                          0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+    std::string m(data);
+    const std::uint64_t bits = std::uint64_t(data.size()) * 8;
+    m += char(0x80);
+    while (m.size() % 64 != 56)
+        m += char(0);
+    for (int i = 7; i >= 0; --i)
+        m += char((bits >> (8 * i)) & 0xff);
+    auto rotr = [](std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); };
+    for (std::size_t block = 0; block < m.size(); block += 64) {
+        std::uint32_t w[64];
+        for (int i = 0; i < 16; ++i)
+            w[i] = std::uint32_t(std::uint8_t(m[block + 4 * i])) << 24 |
+                   std::uint32_t(std::uint8_t(m[block + 4 * i + 1])) << 16 |
+                   std::uint32_t(std::uint8_t(m[block + 4 * i + 2])) << 8 |
+                   std::uint8_t(m[block + 4 * i + 3]);
+        for (int i = 16; i < 64; ++i) {
+            const std::uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
+            const std::uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
+            w[i] = w[i - 16] + s0 + w[i - 7] + s1;
+        }
+        std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4], f = h[5], g = h[6], hh = h[7];
+        for (int i = 0; i < 64; ++i) {
+            const std::uint32_t t1 =
+                hh + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
+            const std::uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & b) ^ (a & c) ^ (b & c));
+            hh = g;
+            g = f;
+            f = e;
+            e = d + t1;
+            d = c;
+            c = b;
+            b = a;
+            a = t1 + t2;
+        }
+        h[0] += a, h[1] += b, h[2] += c, h[3] += d, h[4] += e, h[5] += f, h[6] += g, h[7] += hh;
+    }
+    static constexpr char digits[] = "0123456789abcdef";
+    std::string out;
+    for (std::uint32_t v : h)
+        for (int i = 28; i >= 0; i -= 4)
+            out += digits[(v >> i) & 0xf];
+    return out;
+}
+
 bool hasVersionTable(Session& s)
 {
     return s.scalar("SELECT COUNT(*) FROM ALL_TAB_COLUMNS WHERE OWNER = 'NIMBO' AND TABLE_NAME = "
@@ -66,11 +126,35 @@ bool hasAnyTable(Session& s)
                .toDouble() > 0;
 }
 
+bool hasStepTable(Session& s)
+{
+    return s.scalar("SELECT COUNT(*) FROM ALL_TAB_COLUMNS WHERE OWNER = 'NIMBO' AND TABLE_NAME = "
+                    "'PASSO_ESQUEMA'")
+               .toDouble() > 0;
+}
+
+void createStepTable(Session& s)
+{
+    s.execute("CREATE TABLE NIMBO.PASSO_ESQUEMA (VERSAO NUMBER(6) NOT NULL, SHA256 VARCHAR2(64) NOT NULL, "
+              "DATA_APLICACAO DATE, CONSTRAINT PK_PASSO_ESQUEMA PRIMARY KEY (VERSAO))");
+}
+
 void recordVersion(Session& s, int version)
 {
     Binds b{{"NOME", Value(kVersionKey)}, {"VERSAO", Value(version)}};
     s.execute(
         "UPDATE NIMBO.VERSAO_ESQUEMA SET VERSAO = :VERSAO, DATA_ATUALIZACAO = SYSDATE WHERE NOME = :NOME", b);
+    Binds step{{"VERSAO", Value(version)}, {"SHA256", Value(stepChecksum(version))}};
+    s.execute(
+        "INSERT INTO NIMBO.PASSO_ESQUEMA (VERSAO, SHA256, DATA_APLICACAO) VALUES (:VERSAO, :SHA256, SYSDATE)",
+        step);
+}
+
+const Step& stepOf(int version)
+{
+    for (const Step& step : steps())
+        if (step.version == version) return step;
+    throw std::logic_error("no schema step " + std::to_string(version));
 }
 
 } // namespace
@@ -78,6 +162,17 @@ void recordVersion(Session& s, int version)
 int latestSchemaVersion()
 {
     return steps().back().version;
+}
+
+std::string stepChecksum(int version)
+{
+    std::string text;
+    for (std::string_view name : stepOf(version).scripts) {
+        text += name;
+        text += '\n';
+        text += scriptText(name);
+    }
+    return sha256(text);
 }
 
 int schemaVersion(Session& session)
@@ -88,15 +183,48 @@ int schemaVersion(Session& session)
     return int(v.toDouble());
 }
 
+std::string schemaRefusal(Session& session)
+{
+    if (!hasVersionTable(session))
+        return hasAnyTable(session)
+                   ? "A base de dados já contém tabelas, mas não registra a versão do esquema: "
+                     "ela não foi criada por este instalador."
+                   : std::string();
+    const int stored = schemaVersion(session);
+    const int latest = latestSchemaVersion();
+    if (stored > latest)
+        return "A base de dados está na versão " + std::to_string(stored) +
+               " do esquema, mais nova que a desta aplicação (" + std::to_string(latest) +
+               "). Atualize a aplicação.";
+    const bool recorded = hasStepTable(session);
+    for (const Step& step : steps()) {
+        if (step.version > stored) break;
+        const std::string n = std::to_string(step.version);
+        Value held = recorded
+                         ? session.scalar("SELECT SHA256 FROM NIMBO.PASSO_ESQUEMA WHERE VERSAO = :VERSAO",
+                                          Binds{{"VERSAO", Value(step.version)}})
+                         : Value();
+        if (held.isNull())
+            return "A base de dados não registra a soma de verificação do passo " + n +
+                   " do esquema: foi criada antes que os passos fossem registrados, e o que lhe falta não "
+                   "se pode saber. Crie a base de novo.";
+        const std::string sum = held.isText() ? held.text() : std::string("?");
+        if (sum != stepChecksum(step.version))
+            return "O passo " + n +
+                   " do esquema desta base de dados foi aplicado com scripts diferentes dos desta aplicação "
+                   "(soma " +
+                   sum + "): o que lhe falta não se pode saber. Crie a base de novo.";
+    }
+    return {};
+}
+
 void loadSchema(Session& session)
 {
+    if (std::string refusal = schemaRefusal(session); !refusal.empty()) throw DatabaseError(0, refusal);
     int stored = 0;
     if (hasVersionTable(session)) {
         stored = schemaVersion(session);
     } else {
-        if (hasAnyTable(session))
-            throw DatabaseError(0, "A base de dados já contém tabelas, mas não registra a versão do esquema: "
-                                   "ela não foi criada por este instalador.");
         session.execute(
             "CREATE TABLE NIMBO.VERSAO_ESQUEMA (NOME VARCHAR2(30) NOT NULL, VERSAO NUMBER(6) NOT NULL, "
             "DATA_ATUALIZACAO DATE, CONSTRAINT PK_VERSAO_ESQUEMA PRIMARY KEY (NOME))");
@@ -105,11 +233,8 @@ void loadSchema(Session& session)
             "INSERT INTO NIMBO.VERSAO_ESQUEMA (NOME, VERSAO, DATA_ATUALIZACAO) VALUES (:NOME, 0, SYSDATE)",
             b);
     }
-    const int latest = latestSchemaVersion();
-    if (stored > latest)
-        throw DatabaseError(0, "A base de dados está na versão " + std::to_string(stored) +
-                                   " do esquema, mais nova que a desta aplicação (" + std::to_string(latest) +
-                                   "). Atualize a aplicação.");
+    // a database that holds no step yet (one whose first step failed) may lack the table
+    if (!hasStepTable(session)) createStepTable(session);
     for (const Step& step : steps()) {
         if (step.version <= stored) continue;
         for (std::string_view name : step.scripts) {

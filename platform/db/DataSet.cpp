@@ -153,6 +153,7 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         b.set(c.names[i], idx < source.size() ? source[idx] : dbserver::Value());
     }
     const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
+    NoteStatement(c.sql, b);
     // A change written by key that finds no row: another workstation deleted the record (or
     // changed its key) since it was read. Saying nothing would report a save that never happened.
     if (kind == ukModify && rows == 0 && c.plainUpdate)
@@ -1174,7 +1175,10 @@ std::unique_ptr<dbserver::Cursor> TQuery::openCursor()
 {
     Prepare();
     dbserver::Session& s = sessionOf(DatabaseName);
-    return Browsed() ? s.browse(server_.toStdString(), binds()) : s.query(server_.toStdString(), binds());
+    const dbserver::Binds b = binds();
+    auto c = Browsed() ? s.browse(server_.toStdString(), b) : s.query(server_.toStdString(), b);
+    NoteStatement(server_.toStdString(), b);
+    return c;
 }
 
 void TQuery::ExecSQL()
@@ -1183,6 +1187,7 @@ void TQuery::ExecSQL()
     dbserver::Session& s = sessionOf(DatabaseName);
     dbserver::Binds b = binds();
     rowsAffected_ = serverCall([&] { return s.execute(server_.toStdString(), b); });
+    NoteStatement(server_.toStdString(), b);
     for (const auto& e : b.entries()) {
         if (!e.output) continue;
         QString name = QString::fromStdString(e.name);
@@ -1232,6 +1237,7 @@ void TStoredProc::ExecProc()
                     (result.isEmpty() ? QString() : QLatin1Char(':') + result + QStringLiteral(" := ")) +
                     call + QStringLiteral("; END;");
     serverCall([&] { return TDatabase::byName(DatabaseName).session().execute(block.toStdString(), b); });
+    NoteStatement(block.toStdString(), b);
     for (const auto& e : b.entries())
         if (e.output)
             if (TParam* p = Params.FindParam(QString::fromStdString(e.name)))

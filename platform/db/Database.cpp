@@ -129,4 +129,22 @@ TDatabase& TDatabase::byName(const QString& databaseName)
     throw EDatabaseError(QStringLiteral("Unknown database: %1").arg(databaseName));
 }
 
+namespace {
+StatementMonitor& statementMonitor()
+{
+    static StatementMonitor m;
+    return m;
+}
+} // namespace
+
+void SetStatementMonitor(StatementMonitor monitor)
+{
+    statementMonitor() = std::move(monitor);
+}
+
+void NoteStatement(const std::string& sql, const dbserver::Binds& binds)
+{
+    if (const auto& m = statementMonitor()) m(sql, binds);
+}
+
 } // namespace db

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace db {
 
@@ -62,5 +63,12 @@ private:
     dbserver::Session* session_ = nullptr;
     std::unique_ptr<dbserver::Session> owned_;
 };
+
+// Each statement the client sent and the server ran passes here, as its text and its binds: a
+// screen test's fixture collects them, so that a test of the server can prepare every statement the
+// screens ran on each engine. No monitor (the default): nothing is noted.
+using StatementMonitor = std::function<void(const std::string& sql, const dbserver::Binds& binds)>;
+void SetStatementMonitor(StatementMonitor monitor);
+void NoteStatement(const std::string& sql, const dbserver::Binds& binds);
 
 } // namespace db

@@ -6,6 +6,7 @@
 #include "platform/dbserver/Sequences.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <ctime>
 #include <new>
@@ -601,14 +602,27 @@ double Session::now() const
 
 namespace {
 
+// Session::waitingForTheFile()
+std::atomic<int> sessionsAtTheFileLock{0};
+
 // A transaction takes the file's write lock when it first writes or locks rows (FOR UPDATE), not at
 // its start: until then each of its statements reads what was committed when it began, as the
 // server's do, and other programs write meanwhile. NOWAIT tries the lock without waiting.
+
 void beginOnFirstWrite(Engine& engine, bool nowait, int waitMilliseconds)
 {
     if (!engine.autocommit()) return;
     // a server that locks rows answers NOWAIT on the row itself
-    if (!nowait || engine.locksRows()) {
+    if (engine.locksRows()) {
+        engine.exec("BEGIN IMMEDIATE");
+        return;
+    }
+    if (!nowait) {
+        struct Waiting
+        {
+            Waiting() { ++sessionsAtTheFileLock; }
+            ~Waiting() { --sessionsAtTheFileLock; }
+        } waiting;
         engine.exec("BEGIN IMMEDIATE");
         return;
     }
@@ -895,6 +909,29 @@ void Session::undoBlock(bool ownTransaction, const std::string& savepoint)
         }
     }
     rollbackEngine();
+}
+
+int Session::waitingForTheFile()
+{
+    return sessionsAtTheFileLock.load();
+}
+
+StatementKind Session::prepareOnly(std::string_view sql, const Binds& binds)
+{
+    return onServer([&] {
+        std::vector<Token> toks = tokenize(sql);
+        const StatementKind kind = classify(toks);
+        if (kind == StatementKind::Ddl || kind == StatementKind::Transaction) return kind;
+        if (kind == StatementKind::Other)
+            throw DatabaseError(900, "invalid SQL statement (" +
+                                         (toks.empty() ? std::string() : toks[0].text) + ")");
+        auto held = prepared(sql, &toks, &binds);
+        if (kind != StatementKind::Block) {
+            std::unique_ptr<EngineStatement> st = engine_->prepare(held->tr.sql);
+            giveBack(held->key, std::move(st));
+        }
+        return kind;
+    });
 }
 
 Value Session::scalar(std::string_view sql, const Binds& binds)

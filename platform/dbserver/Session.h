@@ -141,6 +141,13 @@ public:
     // line holding only '/'.
     void executeScript(std::string_view script);
 
+    // Reads a statement and has the engine prepare it, running nothing: a query or DML is rewritten
+    // and prepared by the engine (a shared server plans it), a block is parsed, DDL and transaction
+    // statements are only told apart. The binds are not bound; those that hold dates are read as
+    // dates, as a run reads them. Returns what kind of statement it is; throws DatabaseError where
+    // the server would refuse the text.
+    StatementKind prepareOnly(std::string_view sql, const Binds& binds = {});
+
     // The first row's first column, or NULL when there is no row.
     Value scalar(std::string_view sql, const Binds& binds = {});
 
@@ -156,6 +163,11 @@ public:
     // the commit, until it is rolled back (or a new one started), so that none of it runs without
     // the rest.
     std::uint64_t reconnections() const { return reconnections_; }
+
+    // The sessions of this process inside the start of a write on the embedded engine, which waits
+    // there while another session or program writes to the file: while one holds the file, a count
+    // above 0 is a session waiting for it (what a test of two workstations waits on, not a time).
+    static int waitingForTheFile();
 
     Routines& routines() { return routines_; }
     const Routines& routines() const { return routines_; }

@@ -111,6 +111,25 @@ TEST(Demo, AnExistingFileIsLeftAlone)
     EXPECT_NO_THROW(erp::schema::loadSchema(*s));
 }
 
+// A demo file whose schema the loader refuses (here: built from other scripts of step 2) is built
+// anew, since it holds nothing of the user's; the host and the demo program then open a current one.
+TEST(Demo, AFileOfAnotherSchemaIsBuiltAnew)
+{
+    TempDbFile f("demo_stale");
+    EXPECT_TRUE(erp::demo::buildDemoDatabase(f.path));
+    {
+        auto s = openErp(f.path, "NIMBO", false);
+        s->execute("UPDATE NIMBO.PASSO_ESQUEMA SET SHA256 = 'antigo' WHERE VERSAO = 2");
+        s->execute("UPDATE NIMBO_FIS.EMPRESA SET NOME_FANTASIA = 'ALTERADA' WHERE CODIGO_EMPRESA = 1");
+    }
+    EXPECT_TRUE(erp::demo::buildDemoDatabase(f.path));
+    auto s = openErp(f.path, "NIMBO", false);
+    EXPECT_EQ(erp::schema::schemaRefusal(*s), "");
+    EXPECT_NE(text(s->scalar("SELECT NOME_FANTASIA FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1")),
+              "ALTERADA");
+    EXPECT_FALSE(erp::demo::buildDemoDatabase(f.path));
+}
+
 TEST(Demo, ItsUsersSeeTheirCompaniesAndRights)
 {
     TempDbFile f("demo_users");

@@ -47,6 +47,28 @@ TEST(SchemaOnPostgreSql, LoadsIntoAFreshDatabaseOnceAndReadsAsOnTheFile)
         EXPECT_EQ(count(*again, t), "0") << t;
 }
 
+// A shared server's database whose schema the loader refuses is refused by the demo's builder too,
+// and never dropped: it may hold an installation's data.
+TEST(SchemaOnPostgreSql, ADatabaseOfAnotherSchemaIsRefusedAndKept)
+{
+    dbtest::PgTestDatabase db;
+    NEEDS_SERVER(db);
+    {
+        auto s = openErp(db.url);
+        s->execute("UPDATE NIMBO.PASSO_ESQUEMA SET SHA256 = 'antigo' WHERE VERSAO = 3");
+        s->execute("INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME) VALUES (901, 'GUARDADO')");
+    }
+    try {
+        erp::demo::buildDemoDatabase(db.url);
+        ADD_FAILURE() << "built";
+    } catch (const DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("O passo 3 do esquema"), std::string::npos) << e.what();
+    }
+    auto s = openErp(db.url, "NIMBO", false);
+    EXPECT_THROW(erp::schema::loadSchema(*s), DatabaseError);
+    EXPECT_EQ(text(s->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 901")), "GUARDADO");
+}
+
 // A global temporary table's rows are its session's: written, read, deleted and undone by it alone,
 // gone when the session ends, also when another session later gets the same server process.
 TEST(SchemaOnPostgreSql, TemporaryTablesHoldEachSessionsOwnRows)

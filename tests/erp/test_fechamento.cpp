@@ -281,7 +281,7 @@ TEST_F(Fechamento, TwoSessionsClosingOneTripAtOnceCloseItOnce)
         }
     });
     // the second waits on the first's row (or file) lock; its commit lets it go on
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(dbtest::waitForABlockedSession(where())) << "the second did not wait for the first";
     first->commit();
     second.join();
     EXPECT_NE(secondError.find("A viagem " + std::to_string(trip) + " já está fechada!"), std::string::npos)
@@ -340,7 +340,7 @@ TEST_F(Fechamento, TwoSessionsUndoingOneClosingAtOnceUndoItOnce)
             secondError = e.what();
         }
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(dbtest::waitForABlockedSession(where())) << "the second did not wait for the first";
     first->commit();
     second.join();
     EXPECT_NE(secondError.find("não está fechada"), std::string::npos) << secondError;

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 using namespace erptest;
 
 namespace {
@@ -111,6 +115,65 @@ TEST(Schema, RefusesADatabaseOfANewerVersionOrWithoutOne)
     EXPECT_THROW(erp::schema::loadSchema(*foreign), DatabaseError);
     EXPECT_EQ(text(foreign->scalar("SELECT COUNT(*) FROM ALL_TAB_COLUMNS WHERE TABLE_NAME = 'EMPRESA'")),
               "0");
+}
+
+// Each released step's scripts as they were released: a step's text is never edited in place,
+// since a database built before would never get the change. A change is a new step, whose checksum
+// is recorded here when it is released.
+TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
+{
+    const std::pair<int, const char*> released[] = {
+        {1, "cf3fd0febfa0e59e58f948622973a59f0b0b6d286b81438b13390ca66fbe025d"},
+        {2, "cbc480526309c8cb06e0bb9f606583f72fcb22560922e0501e514f50053f5702"},
+        {3, "aa5bfca54ec8987cf802d9086ca2b6a51c293a0a3bef9d878118bd515367c119"},
+    };
+    for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
+        SCOPED_TRACE("step " + std::to_string(version));
+        const auto* r = std::find_if(std::begin(released), std::end(released),
+                                     [&](const auto& p) { return p.first == version; });
+        if (r == std::end(released)) {
+            ADD_FAILURE() << "no checksum recorded: " << erp::schema::stepChecksum(version);
+            continue;
+        }
+        EXPECT_EQ(erp::schema::stepChecksum(version), r->second)
+            << "the step's scripts were edited: put the change into a new step";
+    }
+}
+
+// A database whose steps cannot be told to be this program's is refused, naming the step, and
+// nothing is applied to it: one built from other scripts of a step, or before the checksums were
+// recorded (which may lack what a step gained in place).
+TEST(Schema, RefusesADatabaseBuiltFromOtherScriptsOfAStepNamingTheStep)
+{
+    struct Case
+    {
+        const char* change;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"UPDATE NIMBO.PASSO_ESQUEMA SET SHA256 = RPAD('0', 64, '0') WHERE VERSAO = 2",
+         "O passo 2 do esquema desta base de dados foi aplicado com scripts diferentes"},
+        {"DELETE FROM NIMBO.PASSO_ESQUEMA WHERE VERSAO = 3", "soma de verificação do passo 3"},
+        {"DROP TABLE NIMBO.PASSO_ESQUEMA", "soma de verificação do passo 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        TempDbFile f("schema_steps");
+        {
+            auto s = openErp(f.path);
+            EXPECT_EQ(erp::schema::schemaRefusal(*s), "");
+            s->execute(c.change);
+        }
+        auto s = openErp(f.path, "NIMBO", false);
+        EXPECT_NE(erp::schema::schemaRefusal(*s).find(c.named), std::string::npos)
+            << erp::schema::schemaRefusal(*s);
+        try {
+            erp::schema::loadSchema(*s);
+            ADD_FAILURE() << "loaded";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST(Schema, KeyListsOfTwoSessionsNeverMix)

@@ -8,6 +8,15 @@
 #include "src/forms/base/U_Erro.h"
 #include "tests/support/erp/ErpSession.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +50,62 @@ void sync(dbserver::Session* session)
     DataModule_Library->siLangDispatcher_Main->SetActiveLanguage(ok ? language : 1);
 }
 
+// Under FV_STATEMENTS_DIR, every statement the screens ran, once each (by its text and its binds'
+// kinds) in the order first run, is written at the program's end to <program>.sql there: the corpus
+// that test_statement_corpus prepares on each engine. Each entry is a line "-- <test> |" with each
+// bind as NAME:kind (null, number, text, date), its text and a line holding only "/".
+class StatementLog
+{
+public:
+    static void start()
+    {
+        static StatementLog log;
+        if (log.dir_.empty()) return;
+        db::SetStatementMonitor(
+            [](const std::string& sql, const dbserver::Binds& binds) { log.note(sql, binds); });
+    }
+    ~StatementLog()
+    {
+        if (dir_.empty() || entries_.empty()) return;
+        std::filesystem::create_directories(dir_);
+        const std::filesystem::path file = dir_ / (std::string(program_invocation_short_name) + ".sql");
+        const std::filesystem::path part = file.string() + ".part";
+        {
+            std::ofstream out(part, std::ios::trunc);
+            for (const auto& [header, sql] : entries_)
+                out << "-- " << header << "\n" << sql << "\n/\n";
+        }
+        std::filesystem::rename(part, file);
+    }
+
+private:
+    StatementLog()
+    {
+        if (const char* d = std::getenv("FV_STATEMENTS_DIR")) dir_ = d;
+    }
+    void note(const std::string& sql, const dbserver::Binds& binds)
+    {
+        std::string kinds;
+        for (const auto& e : binds.entries()) {
+            const dbserver::Value& v = e.value;
+            kinds += " " + e.name + ":" +
+                     (v.isNull()     ? "null"
+                      : v.isDate()   ? "date"
+                      : v.isNumber() ? "number"
+                                     : "text");
+        }
+        // a line "/" would end the entry early: such a text is not kept
+        if (sql.find("\n/\n") != std::string::npos || !seen_.insert(kinds + "\n" + sql).second) return;
+        const auto* t = ::testing::UnitTest::GetInstance()->current_test_info();
+        const std::string test = t ? std::string(t->test_suite_name()) + "." + t->name() : std::string("-");
+        entries_.emplace_back(test + " |" + kinds, sql);
+    }
+
+    std::filesystem::path dir_;
+    std::set<std::string> seen_;
+    std::vector<std::pair<std::string, std::string>> entries_;
+};
+
 // What LibExit does.
 void release()
 {
@@ -66,7 +131,9 @@ bool addPluginPart(void (*load)(), void (*release)())
 void PluginScreenTest::SetUp()
 {
     ScreenTest::SetUp();
-    if (screensOnPostgreSql()) {
+    StatementLog::start();
+    if (const char* parent = std::getenv("FV_TEST_DATABASE")) foreign_ = parent;
+    if (foreign_.empty() && screensOnPostgreSql()) {
         try {
             server_ = cloneDemoDatabase();
         } catch (const std::exception& e) {
@@ -75,8 +142,8 @@ void PluginScreenTest::SetUp()
         if (!server_->available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
     }
     try {
-        if (server_) {
-            session = openErp(server_->url, "NIMBO", false);
+        if (server_ || !foreign_.empty()) {
+            session = openErp(databaseWhere(), "NIMBO", false);
         } else {
             copyDemoDatabase(file_);
             session = openErp(file_.path, "NIMBO", false);
@@ -112,7 +179,7 @@ void PluginScreenTest::CloseSession()
 
 void PluginScreenTest::OpenSession(const std::string& path)
 {
-    const std::string& where = !path.empty() ? path : server_ ? server_->url : file_.path;
+    const std::string& where = !path.empty() ? path : databaseWhere();
     session = openErp(where, "NIMBO", false);
     session->setClock([days = nowDays_] { return days; });
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");

@@ -48,9 +48,16 @@ protected:
     // first, so that another process may take the file; OpenSession opens another as the host does
     // (its company, the fixture's clocks) on the test's file, or on the file of another process's
     // test, and hands it to the plug-in again.
+    // A test's child process given FV_TEST_DATABASE (databaseWhere() of its parent's test) opens
+    // that database instead of a copy of its own, so that a child killed midway leaves no file.
     void CloseSession();
     void OpenSession(const std::string& path = {});
     const std::string& databasePath() const { return file_.path; }
+    // The test's database as sessions open it: its file, or its connection string on the server.
+    const std::string& databaseWhere() const
+    {
+        return !foreign_.empty() ? foreign_ : server_ ? server_->url : file_.path;
+    }
 
     std::unique_ptr<dbserver::Session> session;
 
@@ -58,6 +65,7 @@ private:
     TempDbFile file_;
     double nowDays_ = 0; // the server's clock, as SetNow set it
     std::unique_ptr<dbtest::PgTestDatabase> server_;
+    std::string foreign_; // FV_TEST_DATABASE
 };
 
 } // namespace testsupport

@@ -55,6 +55,7 @@ QStringList NomesDaConsulta(const db::TQuery& q, const QString& sql)
     }
     const std::unique_ptr<dbserver::Cursor> c = db::serverCall(
         [&] { return db::TDatabase::byName(q.DatabaseName).session().query(texto.toStdString(), b); });
+    db::NoteStatement(texto.toStdString(), b);
     QStringList nomes;
     for (int i = 0; i < c->columnCount(); ++i)
         nomes << QString::fromStdString(c->column(i).name);

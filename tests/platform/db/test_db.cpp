@@ -5,6 +5,7 @@
 #include "platform/db/DataSetModel.h"
 #include "platform/db/DataSource.h"
 #include "platform/db/Format.h"
+#include "tests/support/main/TestMain.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoreApplication>
@@ -788,5 +789,5 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runAllTests();
 }

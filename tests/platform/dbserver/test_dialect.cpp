@@ -1818,7 +1818,7 @@ TEST(DialectOnPostgreSqlTwoClients, RowLocksAreTheRowsAndNoUpdateIsLost)
         b->execute("UPDATE NIMBO_FIN.BANCO SET NOME = NOME || ' B' WHERE CODIGO_BANCO = 1");
         written = true;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(dbtest::waitForABlockedSession(db.url)) << "the second workstation did not wait for the row";
     EXPECT_FALSE(written) << "the second workstation wrote a row locked by the first";
     a->execute("UPDATE NIMBO_FIN.BANCO SET NOME = NOME || ' A' WHERE CODIGO_BANCO = 1");
     a->commit();

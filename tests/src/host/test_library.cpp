@@ -8,6 +8,7 @@
 #include "src/trips/U_FechamentoViagem.h"
 
 #include "tests/support/erp/ErpSession.h"
+#include "tests/support/main/TestMain.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -127,5 +128,5 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runAllTests();
 }

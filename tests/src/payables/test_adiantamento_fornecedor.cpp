@@ -579,14 +579,12 @@ TEST_F(Advances, ASaveKilledMidwayLeavesNothingHalfWritten)
     };
     const char* const variavel = "FV_ADIANTAMENTO_INTERROMPIDO";
     // The child: this test again in a process of its own (a forked one could not paint), told the
-    // case and the parent's database file; it enters the trip detail's new advance and dies.
+    // case, on the parent's database (FV_TEST_DATABASE); it enters the trip detail's new advance and
+    // dies, leaving no database of its own behind.
     if (const char* pedido = std::getenv(variavel)) {
         ::alarm(60); // a child that hangs ends by the alarm, which the parent tells from the kill
-        const QStringList partes = QString::fromUtf8(pedido).split(u' ');
-        const Caso& c = casos[partes.value(0).toInt()];
+        const Caso& c = casos[QString::fromUtf8(pedido).toInt()];
         try {
-            CloseSession();
-            OpenSession(partes.value(1).toStdString());
             abreComoViagem(0);
             auto morre = [] { ::kill(::getpid(), SIGKILL); };
             int gravacoes = 0;
@@ -616,11 +614,13 @@ TEST_F(Advances, ASaveKilledMidwayLeavesNothingHalfWritten)
         const double titulos = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR");
         const double adiantamentos = conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR");
         CloseSession();
-        const std::string pedido = std::string(variavel) + "=" + std::to_string(caso) + " " + databasePath();
+        const std::string pedido = std::string(variavel) + "=" + std::to_string(caso);
+        const std::string base = "FV_TEST_DATABASE=" + databaseWhere();
         std::vector<char*> ambiente;
         for (char** e = environ; *e; ++e)
             ambiente.push_back(*e);
         ambiente.push_back(const_cast<char*>(pedido.c_str()));
+        ambiente.push_back(const_cast<char*>(base.c_str()));
         ambiente.push_back(nullptr);
         const std::string filtro = "--gtest_filter=Advances.ASaveKilledMidwayLeavesNothingHalfWritten";
         char* argumentos[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(filtro.c_str()),

@@ -1,6 +1,7 @@
 // Loading the plug-in registers the contracts with the process's registries, once.
 #include "src/host/Library.h"
 #include "src/webservices/Contratos.h"
+#include "tests/support/main/TestMain.h"
 
 #include <QApplication>
 
@@ -26,5 +27,5 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return testsupport::runAllTests();
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -66,5 +67,28 @@ public:
 private:
     std::unique_ptr<dbserver::Engine> admin_;
 };
+
+// Waits until a session of the database at `where` waits for another's lock: on the shared server
+// a connection of that database that waits on a lock (pg_stat_activity); on the embedded engine a
+// session of this process inside the wait for the file (Session::waitingForTheFile). False when
+// none waits within a minute.
+inline bool waitForABlockedSession(const std::string& where)
+{
+    std::unique_ptr<dbserver::Engine> server;
+    if (dbserver::isConnectionString(where)) server = PgTestDatabase::engine(where);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < until) {
+        if (server) {
+            auto st =
+                server->prepare("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                "AND wait_event_type = 'Lock'");
+            if (st->step() && st->columnInteger(0) > 0) return true;
+        } else if (dbserver::Session::waitingForTheFile() > 0) {
+            return true;
+        }
+        ::usleep(2000);
+    }
+    return false;
+}
 
 } // namespace dbtest
