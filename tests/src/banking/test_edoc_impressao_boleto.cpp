@@ -171,6 +171,47 @@ TEST_F(ProdutorBoleto, WhatTheTitleQueryReads)
     EXPECT_TRUE(p->Q_Impressao_Boleto_Laser->IsEmpty());
 }
 
+TEST_F(ProdutorBoleto, AnInvoicesTitlesAndTheirOrderAndInvoiceNumbers)
+{
+    const double nota =
+        session->scalar("SELECT SEQUENCIAL_NOTA_SAIDA FROM NIMBO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = 58812")
+            .toDouble();
+    LimpaClausulaIn(9);
+    GravaClausulaIn(9, nota);
+    lista({"BOL-001"}); // key 10 is not read for invoicing
+    auto p = produtor();
+    p->AbreTitulosBoleto(u"A"_s, 0, base);
+    db::TQuery& q = *p->Q_Impressao_Boleto_Laser;
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(u"NUMERO_TITULO"_s).AsString(), u"BOL-237"_s);
+    EXPECT_EQ(q.FieldByName(u"NOTA_SAIDA"_s).AsInteger(), 58812);
+    EXPECT_EQ(q.FieldByName(u"CODIGO_CLIENTE_REPRESENTANTE"_s).AsString(), u"9103/7"_s);
+    p->AbreConsultasCompanheiras();
+    const TSaidaBoleto s = p->PreencheBoletoTitulo(u"00000004986"_s, 0);
+    EXPECT_EQ(s.observacao, u"Multa de 2,00% e mora de R$ 6,19 ao dia. Pedido 31877, NF 58812."_s);
+    EXPECT_EQ(p->LeBoletoPreenchido(s).linhasInstrucao,
+              (std::array<QString, 8>{u"Multa de 2,00% e mora de R$ 6,19 ao dia."_s,
+                                      u"Pedido 31877, NF 58812."_s}));
+
+    // the bank's choice of the slip's document number
+    const struct
+    {
+        const char* escolha;
+        const char* numero;
+    } casos[] = {{"N", "58812"}, {"P", "31877"}, {"T", "BOL-237"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.escolha);
+        dbserver::Binds b{{"E", dbserver::Value(std::string(c.escolha))}};
+        session->execute("UPDATE NIMBO_FIN.BANCO SET NUMERO_DOCUMENTO_BOLETO = :E WHERE CODIGO_BANCO = 237",
+                         b);
+        p->AbreTitulosBoleto(u"A"_s, 0, base);
+        EXPECT_EQ(p->Q_Impressao_Boleto_Laser->FieldByName(u"NUMERO_TITULO"_s).AsString().toStdString(),
+                  c.numero);
+        EXPECT_EQ(p->Q_Impressao_Boleto_Laser->FieldByName(u"NUMERO_DOCUMENTO"_s).AsString().toStdString(),
+                  c.numero);
+    }
+}
+
 TEST_F(ProdutorBoleto, TwoPayersInOneProducerNeverMix)
 {
     lista({"BOL-001", "BOL-104"});
