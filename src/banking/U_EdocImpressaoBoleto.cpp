@@ -1,5 +1,6 @@
 #include "src/banking/U_EdocImpressaoBoleto.h"
 
+#include "platform/db/Clock.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Format.h"
 #include "platform/vcl/Dialogs.h"
@@ -149,7 +150,7 @@ TSaidaBoleto TF_eDocImpressaoBoleto::PreencheBoletoTitulo(const QString& nossoNu
     e.opcaoValor = OpcaoValor;
     e.metodoFaturamento = Metodo_Faturamento_;
     e.calculoMora = Calculo_Mora_;
-    e.agora = db::daysFromDateTime(QDateTime::currentDateTime());
+    e.agora = db::daysFromDateTime(db::Now());
     Q_AgenciaBoleto->Close();
     Q_Observacao_Banco->Close();
 

@@ -137,6 +137,8 @@ TEST_F(ProdutorBoleto, WhatTheTitleQueryReads)
     EXPECT_EQ(b.DataDesconto, EncodeDate(2026, 12, 15) + 18);
     EXPECT_EQ(b.ValorMoraJuros.Centavos(), 242);
     EXPECT_EQ(b.EspecieDocumento, edDuplicataMercantil);
+    // processed at the workstation's time
+    EXPECT_DOUBLE_EQ(b.DataProcessamento, EncodeDate(2026, 12, 15) + 0.375);
     // the account's observation, with the portfolio's protest days as a sentence
     EXPECT_EQ(
         s.observacao,
