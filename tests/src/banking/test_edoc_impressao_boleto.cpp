@@ -214,6 +214,31 @@ TEST_F(ProdutorBoleto, AnInvoicesTitlesAndTheirOrderAndInvoiceNumbers)
     }
 }
 
+TEST_F(ProdutorBoleto, BillingMethodEReadsTheSisterCompanyAndAddsItsLines)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_FATURAMENTO = 'METODO_E'");
+    lista({"BOL-104"});
+    auto p = produtor();
+    EXPECT_EQ(p->Metodo_Faturamento(), u"METODO_E"_s);
+    p->AbreTitulosBoleto(u"M"_s, 0, base);
+    p->AbreConsultasCompanheiras();
+    EXPECT_EQ(p->Q_DadosCedente->FieldByName(u"CEDENTE"_s).AsString(), u"SERRA AZUL TRANSPORTES LTDA"_s);
+    // the bank's observation stands in for the method's lines
+    p->PreencheBoletoTitulo(u"12345678"_s, 0);
+    EXPECT_EQ(p->slBoleto.EspecieDocumento, edDuplicataMercantil);
+    EXPECT_EQ(p->slBoleto.Boleto().Instrucoes,
+              (std::vector<std::string>{"  ", "Após o vencimento cobrar multa e juros de mora."}));
+
+    session->execute("UPDATE NIMBO_FIN.BANCO SET OBSERVACAO_BOLETO = NULL WHERE CODIGO_BANCO = 104");
+    p->PreencheBoletoTitulo(u"12345678"_s, 0);
+    EXPECT_EQ(p->slBoleto.EspecieDocumento, edFatura);
+    EXPECT_EQ(p->slBoleto.Boleto().Instrucoes,
+              (std::vector<std::string>{"Apos o vencimento cobrar 2%",
+                                        "***Ordem de pagamento nao quita o boleto***",
+                                        "Sujeito a protesto apos 03 dias do vencimento"}));
+    EXPECT_EQ(p->slBoleto.ValorAbatimento.Centavos(), 0); // the title has no discount
+}
+
 TEST_F(ProdutorBoleto, TwoPayersInOneProducerNeverMix)
 {
     lista({"BOL-001", "BOL-104"});
