@@ -3,6 +3,7 @@
 #include "erp/demo/DemoAcertoViagem.h"
 #include "erp/demo/DemoAdiantamentos.h"
 #include "erp/demo/DemoBancos.h"
+#include "erp/demo/DemoBoletos.h"
 #include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoPagar.h"
@@ -171,6 +172,7 @@ void addDemoData(Session& session)
         addDemoNotificacoes(session);
         addDemoFreight(session);
         addDemoBanks(session);
+        addDemoSlips(session);
         addDemoPayables(session);
         addDemoAdvances(session);
         addDemoSettlementTrip(session);

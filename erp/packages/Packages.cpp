@@ -21,6 +21,7 @@ void registerPackages(Session& session)
     registerPkgTituloReceber(session);
     registerPkgTabelaRateio(session);
     registerPkgNotaEntradaCusto(session);
+    registerSlipFunctions(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

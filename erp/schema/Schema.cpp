@@ -40,6 +40,9 @@ const std::vector<Step>& steps()
           "nimbo_fro.sql", "nimbo_ven.sql", "nimbo_pec.sql", "nimbo_nfe.sql"}},
         // the school's enrolments that payables of origin 'C' name
         {3, {"nimbo_acad.sql"}},
+        // the slips of the local producer: orders, portfolios, the accounts' and species' slip
+        // settings, the clients' billing addresses
+        {4, {"nimbo_fis_4.sql", "nimbo_ven_4.sql", "nimbo_mat_4.sql", "nimbo_fin_4.sql"}},
     };
     return s;
 }

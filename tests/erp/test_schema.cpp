@@ -126,6 +126,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {1, "cf3fd0febfa0e59e58f948622973a59f0b0b6d286b81438b13390ca66fbe025d"},
         {2, "cbc480526309c8cb06e0bb9f606583f72fcb22560922e0501e514f50053f5702"},
         {3, "aa5bfca54ec8987cf802d9086ca2b6a51c293a0a3bef9d878118bd515367c119"},
+        {4, "43d88a1de8490b85c3384b626a372022a414915a9103dd75b30b33bbbb1b6684"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

@@ -1393,7 +1393,10 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
             Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
                 auto& pesquisa = static_cast<TF_PesquisaGlobal&>(p);
                 db::TQuery& q = *pesquisa.Query;
-                EXPECT_EQ(q.RecordCount(), 3); // the accounts of the bank
+                // the accounts of the bank
+                EXPECT_EQ(q.RecordCount(), conta("SELECT COUNT(*) FROM NIMBO_FIN.CONTA_CORRENTE C, "
+                                                 "NIMBO_FIN.AGENCIA A WHERE A.SEQUENCIAL_AGENCIA = "
+                                                 "C.SEQUENCIAL_AGENCIA AND A.CODIGO_BANCO = 237"));
                 if (!escolhe) {
                     p.Close();
                     return;

@@ -1,0 +1,16 @@
+#pragma once
+// The demo's slips of the local producer: accounts of banks 001, 104, 237, 341 and 756 of the
+// slaughterhouse set up for the slip engine, their collection species and portfolios, and one open
+// title per bank, the titles differing by discount, abatement, interest, drawer-guarantor and
+// observation. The titles' numbers are "BOL-001", "BOL-104", "BOL-237", "BOL-341" and "BOL-756";
+// "BOL-237" came from order 31877 and invoice 58812.
+
+namespace dbserver {
+class Session;
+}
+
+namespace erp::demo {
+
+void addDemoSlips(dbserver::Session& session);
+
+} // namespace erp::demo

@@ -1,0 +1,98 @@
+#pragma once
+// The local slip producer: a form that is never shown, holding the slip title query, its companion
+// queries and the slip engine's title slBoleto, which lives as long as the producer. The receivable
+// screens create it, set its public fields, list the titles in NIMBO.CLAUSULA_IN and have it fill
+// the engine title by title.
+
+#include "platform/db/DataSet.h"
+#include "platform/vcl/Buttons.h"
+#include "src/banking/PreenchimentoBoleto.h"
+#include "src/forms/base/C_Filter.h"
+#include "src/slipengine/Modelo.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <array>
+
+enum TOperacaoBoleto
+{
+    opEnviar,
+    opReenviar,
+    opVisualizar
+};
+
+// What is stored of a slip besides its PDF, read back from the filled engine.
+struct TLeituraBoleto
+{
+    QString linhaDigitavel;
+    QString localPagamento; // 70 characters at most
+    std::array<QString, 8> linhasInstrucao;
+};
+
+class TF_eDocImpressaoBoleto : public TFilter
+{
+    Q_OBJECT
+public:
+    explicit TF_eDocImpressaoBoleto(vcl::TComponent* owner);
+    ~TF_eDocImpressaoBoleto() override;
+
+    // Public fields, read and written by the callers.
+    double Empresa = 0;
+    int Imprimir = 1;
+    int Faturamento = 0;
+    double ID_SERASA_PEFIN_ITEM = 0;
+    bool ImpressaoBoletoPelaTelaTituloReceber = false;
+    bool VDivergenciaHomologacao = false;
+    QString V_DadosAgenciaBoleto;
+    QString V_PostoAgencia;
+    QString V_ObservacaoBoleto;
+    int EnviaBoletoApenasSeNaoExistir = 0;
+
+    db::TQuery* Q_Impressao_Boleto_Laser;
+    db::TQuery* Q_Parametros;
+    db::TQuery* Q_ParametrosFinanceiro;
+    db::TQuery* Q_DadosCedente;
+    db::TQuery* Q_AgenciaBoleto;
+    db::TQuery* Q_Observacao_Banco;
+    vcl::TSpeedButton* b_Sair;
+    vcl::TSpeedButton* B_ImpressaoLaser;
+    slip::TslTitulo slBoleto;
+
+    // A refusal: in batch mode an exception carrying the text, which the caller records as an
+    // inconsistency of the title; otherwise an error box with the text, then a silent abort.
+    [[noreturn]] void Recusa(const QString& texto);
+
+    // Opens the slip title query for a call: the statement as it was written, the block of the origin
+    // ("A": the invoices of key 9, any other: the titles of key 10) with its order, the value option and
+    // the base date.
+    void AbreTitulosBoleto(const QString& Origem, int OpcaoValor, const QDateTime& DataBase);
+    // The company parameters and the beneficiary company of the call, from the query's current row.
+    void AbreConsultasCompanheiras();
+    // Fills slBoleto for the title query's current row with the nosso número given, and keeps the
+    // agency data, the agency post and the raw observation of the title in the V_ fields.
+    TSaidaBoleto PreencheBoletoTitulo(const QString& nossoNumero, int OpcaoValor);
+    // The typeable line, the payment place and the eight instruction lines of slBoleto as filled.
+    TLeituraBoleto LeBoletoPreenchido(const TSaidaBoleto& saida);
+
+    int ObservacaoValorAbatimento() const { return ObservacaoValorAbatimento_; }
+    int ObservacaoDiasProtesto() const { return ObservacaoDiasProtesto_; }
+    const QString& Metodo_Faturamento() const { return Metodo_Faturamento_; }
+
+    void FormShow(QObject* Sender);
+
+private:
+    void build();
+
+    QString sqlOriginal_;
+    QString Metodo_Faturamento_;
+    QString Calculo_Mora_;
+    QString Calculo_Multa_;
+    QVariant Codigo_Banco_;
+    QVariant Banco_Correspondente_;
+    QVariant conta_correspondente_;
+    int ObservacaoValorAbatimento_ = 0;
+    int ObservacaoDiasProtesto_ = 0;
+};
+
+extern TF_eDocImpressaoBoleto* F_eDocImpressaoBoleto;
