@@ -2261,9 +2261,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
                        u"?"_s,
                    mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
-    bool numero = false;
-    const double tabela = Edit2->Text().trimmed().toDouble(&numero);
-    if (!numero) throw EConvertError(u"'"_s + Edit2->Text() + u"' is not a valid floating point value"_s);
+    const double tabela = TypedNumber(Edit2->Text(), CaptionBeside(Edit2), true);
     std::unique_ptr<db::TQuery> bloco = NovaConsulta(
         {u"begin"_s,
          u"  nimbo_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(p_id_tabela_rateio => :p_id_tabela_rateio,"_s,

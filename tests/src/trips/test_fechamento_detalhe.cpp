@@ -208,6 +208,29 @@ TEST_F(Detalhe, TheFreightValueFollowsTheRevenuesAndIsWrittenWithTheNextSave)
     }
 }
 
+// The voucher number is VARCHAR2(20) and the notes VARCHAR2(2000): their boxes stop taking
+// characters there, so a save never meets the column's length refusal.
+TEST_F(Detalhe, ABoxStopsTakingCharactersAtItsColumnsLengthAndTheSaveGoesThrough)
+{
+    const std::int64_t v = viagem();
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_EQ(d.MainTable->FieldByName(u"NUMERO_VALE"_s).Size(), 20);
+        QTest::keyClick(d.DBEdit5, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.DBEdit5, u"12345678901234567890ABCDE"_s);
+        EXPECT_EQ(d.DBEdit5->text(), u"12345678901234567890"_s);
+        d.DBMemo1->setPlainText(QString(1990, u'n'));
+        d.DBMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(d.DBMemo1, u"0123456789abcdef"_s);
+        EXPECT_EQ(d.DBMemo1->toPlainText(), QString(1990, u'n') + u"0123456789"_s);
+        Click(d.B_Grava);
+        EXPECT_NE(d.ModalResult(), mrNone);
+    });
+    EXPECT_EQ(
+        linhas("SELECT NUMERO_VALE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+               v),
+        "12345678901234567890|\n");
+}
+
 // The departure and return each show their day and their hour; an hour typed goes on its box's day.
 TEST_F(Detalhe, TheHourBoxesShowAndStoreTheHourOfDepartureAndReturn)
 {
