@@ -255,7 +255,7 @@ void TF_Titulo_Pagar_Detalhe::build()
         TabSheet2,
         ui::Column({
             ui::Row({ui::Make(b_adiciona, u"b_adiciona"_s, u"A&diciona"_s).Hint(u"Ins"_s),
-                     ui::Make(b_modifica, u"b_modifica"_s, u"M&odifica"_s).Hint(u"Alt+Enter"_s),
+                     ui::Make(b_modifica, u"b_modifica"_s, u"Mod&ifica"_s).Hint(u"Alt+Enter"_s),
                      ui::Make(b_exclui, u"b_exclui"_s, u"E&xclui"_s).Hint(u"Ctrl+Del"_s), ui::Stretch()}),
             ui::Make(Panel12, u"Panel12"_s)
                 .Holds(ui::Row({ui::Text(u"Tabela"_s), ui::Make(Edit2, u"Edit2"_s).Width(70),
@@ -325,13 +325,15 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid3->AddColumn(u"DESCRICAO_MODALIDADE"_s, u"Descrição"_s, 220);
     DBGrid3->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
 
-    // Enter and Tab go from the origin through the header, then down the document tab
-    QWidget* ordem[] = {RG_Origem,       DBEdit20,    DBEdit13,      DBEdit15,     DBEdit1,
-                        DBEdit2,         DBEdit18,    dbdtDocumento, PageControl1, DBDateEdit1,
-                        DBDateEdit2,     DBDateEdit3, DBEdit4,       DBEdit7,      DBEdit14,
-                        dbEdtTaxaBoleto, dbMultaPerc, DBEdit8,       DBEdit12,     dbMoraPerc,
-                        DBEdit9,         DBEdit16,    DBEdit10,      DBEdit11,     AdrockDBCalcEdit4,
-                        DBComboBox1,     DBDateEdit4, PageControl2,  edmObservacao};
+    // Enter and Tab go from the origin through the header, then down the document tab. The daily
+    // discount follows the discount, where leaving a zero discount sends the focus: before it, Enter
+    // would circle through the bank boxes and back to the discount.
+    QWidget* ordem[] = {RG_Origem,       DBEdit20,    DBEdit13,      DBEdit15,          DBEdit1,
+                        DBEdit2,         DBEdit18,    dbdtDocumento, PageControl1,      DBDateEdit1,
+                        DBDateEdit2,     DBDateEdit3, DBEdit4,       DBEdit7,           DBEdit14,
+                        dbEdtTaxaBoleto, dbMultaPerc, DBEdit8,       DBEdit12,          dbMoraPerc,
+                        DBEdit9,         DBEdit10,    DBEdit11,      AdrockDBCalcEdit4, DBComboBox1,
+                        DBDateEdit4,     DBEdit16,    PageControl2,  edmObservacao};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 
