@@ -201,7 +201,13 @@ void TF_Erro::FitToText()
         layout()->invalidate();
         layout()->activate();
     }
-    setFixedSize(kLargura, std::max(layout() ? layout()->sizeHint().height() : 0, 18 + 52 + 12));
+    // the picture holds the symbol, the message and the button: its own layout says how tall
+    QLayout* dentro = Image1->layout();
+    if (dentro) {
+        dentro->invalidate();
+        dentro->activate();
+    }
+    setFixedSize(kLargura, std::max(dentro ? dentro->sizeHint().height() : 0, 18 + 52 + 12));
     if (const QScreen* tela = screen())
         move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }

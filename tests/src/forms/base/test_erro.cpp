@@ -157,6 +157,7 @@ TEST_F(Erro, TheFormIsAFramedDialogAsTallAsItsMessage)
     const Caso casos[] = {{QStringLiteral("Viagem já fechada!"), 2, false},
                           {QStringLiteral("Uma\nDuas\nTrês\nQuatro\nCinco"), 5, false},
                           {longa, 14, true},
+                          {QString(40, u'x').append(u' ').repeated(30), 14, true},
                           {QStringLiteral("De novo curta."), 2, false}};
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.mensagem.left(20).toStdString());
@@ -173,6 +174,11 @@ TEST_F(Erro, TheFormIsAFramedDialogAsTallAsItsMessage)
             EXPECT_EQ(cabem, c.linhas);
             EXPECT_EQ(e->Memo1->verticalScrollBar()->maximum() > 0, c.rola);
             EXPECT_LE(f.height(), c.rola ? 14 * linha + 120 : 220);
+            // the message and its button lie whole inside the window
+            for (QWidget* w : std::initializer_list<QWidget*>{e->Memo1, e->SpeedButton1}) {
+                const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(f.rect().contains(r)) << w->objectName().toStdString();
+            }
             if (const QScreen* tela = f.screen()) {
                 const QPoint centro = tela->availableGeometry().center();
                 EXPECT_LE((f.frameGeometry().center() - centro).manhattanLength(), 4);
