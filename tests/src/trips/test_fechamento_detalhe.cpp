@@ -231,6 +231,35 @@ TEST_F(Detalhe, ABoxStopsTakingCharactersAtItsColumnsLengthAndTheSaveGoesThrough
         "12345678901234567890|\n");
 }
 
+// The header's names keep the width of their cells: a lookup that brings a longer or a shorter name
+// moves no box beside or below it.
+TEST_F(Detalhe, TheHeaderStaysInPlaceWhateverNameALookupBrings)
+{
+    const std::int64_t v = viagem();
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        db::TQuery& q = *d.MainTable;
+        const auto posicoes = [&] {
+            d.layout()->activate();
+            for (QLayout* l : d.findChildren<QLayout*>())
+                l->activate();
+            QStringList p;
+            for (QWidget* w : std::initializer_list<QWidget*>{d.DBEdit7, d.DBEdit8, d.DBEdit4,
+                                                              d.cxDBDateEdit3, d.DBEdit6, d.DBEdit1})
+                p << w->objectName() + u'@' + QString::number(w->mapTo(&d, QPoint(0, 0)).x());
+            return p;
+        };
+        const QStringList antes = posicoes();
+        for (const char* nome :
+             {"A", "CARLOS EDUARDO MENDES REPRESENTAÇÕES E TRANSPORTES RODOVIÁRIOS LTDA", ""}) {
+            SCOPED_TRACE(nome);
+            for (const char* campo : {"MOTORISTA_NOME", "VEICULO_DESCRICAO", "RAZAO_SOCIAL", "CATEGORIA"})
+                q.FieldByName(QString::fromLatin1(campo)).SetAsString(QString::fromUtf8(nome));
+            EXPECT_EQ(posicoes(), antes);
+        }
+        q.Cancel();
+    });
+}
+
 // The departure and return each show their day and their hour; an hour typed goes on its box's day.
 TEST_F(Detalhe, TheHourBoxesShowAndStoreTheHourOfDepartureAndReturn)
 {
