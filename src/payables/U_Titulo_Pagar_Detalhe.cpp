@@ -20,6 +20,7 @@
 
 #include <QHeaderView>
 #include <QShortcut>
+#include <QTabBar>
 
 #include <algorithm>
 #include <cmath>
@@ -1107,6 +1108,10 @@ void TF_Titulo_Pagar_Detalhe::ReabreConversaoEAdiantamentos()
     Q_TitulosAdiantamento->ParamByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(chave);
     Q_TitulosAdiantamento->Open();
     tabTitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento->IsEmpty());
+    // the window widens to show its whole tab row, these pages' titles included
+    if (layout()) layout()->activate();
+    const int falta = PageControl1->tabBar()->sizeHint().width() + 8 - PageControl1->width();
+    if (falta > 0) resize(width() + falta, height());
 }
 
 void TF_Titulo_Pagar_Detalhe::F3(QWidget* edit, TSpeedButton*& botao)

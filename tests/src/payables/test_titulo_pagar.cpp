@@ -20,6 +20,7 @@
 #include "tests/support/vcl/VclTesting.h"
 
 #include <QSet>
+#include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
@@ -986,6 +987,9 @@ TEST_F(Payables, ConversionAndAdvancePagesShowOnlyWhatTheyHold)
         altera(c.chave, [&](TForm& f) {
             EXPECT_EQ(detalhe->tbs_Conversao->TabVisible(), c.conversao) << c.chave;
             EXPECT_EQ(detalhe->tabTitulosAdiantamento->TabVisible(), c.adiantamentos) << c.chave;
+            // the window shows the whole tab row, whatever pages it holds
+            QTabBar* abas = detalhe->PageControl1->tabBar();
+            EXPECT_GE(abas->width(), abas->sizeHint().width()) << c.chave;
             if (c.conversao) {
                 // the origin by the part of it converted, the destination by its own value
                 ASSERT_EQ(detalhe->Q_ConversaoOrigem->RecordCount(), 1);
