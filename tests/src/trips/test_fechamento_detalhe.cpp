@@ -17,6 +17,7 @@
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/trips/ViagemTeste.h"
+#include "tests/support/vcl/Accelerators.h"
 
 #include <QDate>
 #include <QTest>
@@ -248,6 +249,12 @@ TEST_F(Detalhe, TheHeaderStaysInPlaceWhateverNameALookupBrings)
                 p << w->objectName() + u'@' + QString::number(w->mapTo(&d, QPoint(0, 0)).x());
             return p;
         };
+        // and each of its Alt+letters, on every tab, has one control
+        for (int i = 0; i < d.PageControl1->count(); ++i) {
+            d.PageControl1->setCurrentIndex(i);
+            EXPECT_EQ(vcl::testing::RepeatedAccelerators(&d), QStringList()) << i;
+        }
+        d.PageControl1->setCurrentIndex(0);
         const QStringList antes = posicoes();
         for (const char* nome :
              {"A", "CARLOS EDUARDO MENDES REPRESENTAÇÕES E TRANSPORTES RODOVIÁRIOS LTDA", ""}) {
