@@ -392,6 +392,8 @@ void TDataSet::bindFields()
             // a column the statement does not type keeps what it had until a value comes
             if (const TFieldType t = typeOfKind(col.kind); t != ftUnknown) f->setType(t);
         }
+        // a text box takes no more than the column holds
+        f->SetSize(f->DataType() == ftString ? col.length : 0);
         f->bind(int(active_.size()));
         active_.push_back(f);
         columnOf_.push_back(c);

@@ -84,13 +84,17 @@ QString valueToString(const Value& v)
     return {};
 }
 
-namespace {
-
-QString notANumber(const QString& text, const QString& name)
+QString InvalidNumberText(const QString& text, const QString& name, bool whole)
 {
-    return QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um número como 1.234,56.")
+    return (whole
+                ? QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um número inteiro, sem "
+                                 "casas decimais.")
+                : QStringLiteral(
+                      "Valor inválido para o campo \"%1\": \"%2\". Informe um número como 1.234,56."))
         .arg(name, text.trimmed());
 }
+
+namespace {
 
 // Text set by code (a value copied from another field, a number written out), read as a number
 // with either decimal separator.
@@ -101,7 +105,7 @@ double parseNumber(const QString& text, const QString& name)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
     double d = t.toDouble(&ok);
-    if (!ok) throw EDatabaseError(notANumber(text, name));
+    if (!ok) throw EDatabaseError(InvalidNumberText(text, name));
     return d;
 }
 
@@ -320,17 +324,14 @@ void TField::SetText(const QString& text, const QString& caption)
             return;
         }
         const std::optional<double> v = readTypedNumber(text);
-        if (!v) throw EDatabaseError(notANumber(text, name));
+        if (!v) throw EDatabaseError(InvalidNumberText(text, name));
         const bool whole = type_ == ftInteger || (owner_ && owner_->WholeNumberField(*this));
         if (!whole) {
             store(dbserver::Value(*v));
             return;
         }
         if (*v != std::trunc(*v) || std::fabs(*v) > 9.0e15)
-            throw EDatabaseError(
-                QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um número inteiro, sem "
-                               "casas decimais.")
-                    .arg(name, text.trimmed()));
+            throw EDatabaseError(InvalidNumberText(text, name, true));
         store(dbserver::Value(std::int64_t(*v)));
         return;
     }

@@ -48,6 +48,9 @@ using dbserver::Value;
 // whole part with its thousands grouped by the thousands character or not at all, then the decimal
 // character and the decimals. Nothing for any other text ("1.2.3", "1234.56", "abc").
 std::optional<double> readTypedNumber(const QString& text);
+// The refusal of a text that is no such number (or, `whole`, no whole number), naming the field
+// or the caption of the box it was typed into.
+QString InvalidNumberText(const QString& text, const QString& name, bool whole = false);
 
 // Conversions between the server's values and Qt's.
 QVariant toVariant(const Value& v);

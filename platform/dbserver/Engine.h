@@ -30,6 +30,9 @@ public:
     virtual int columnCount() const = 0;
     virtual std::string columnName(int i) const = 0;
     virtual ColumnKind declaredKind(int i) const = 0;
+    // The declared length of a text column read as it is stored (VARCHAR2(n), CHAR(n)); 0 for an
+    // expression or a column without one.
+    virtual int declaredLength(int /*i*/) const { return 0; }
     // The value of column i of the current row; `hint` tells a date from a number where the
     // engine stores both alike.
     virtual Value column(int i, ColumnKind hint) const = 0;

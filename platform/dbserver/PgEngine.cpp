@@ -512,6 +512,14 @@ public:
             return ColumnKind::Unknown;
         return kindOfType(type);
     }
+    // varchar(n) and character(n) carry n + 4 as their modifier; a CHAR(n) column's domain is
+    // described by its base type's
+    int declaredLength(int i) const override
+    {
+        const Oid type = PQftype(shape(), i);
+        const int mod = PQfmod(shape(), i);
+        return (type == 1043 || type == 1042) && mod > 4 ? mod - 4 : 0;
+    }
     Value column(int i, ColumnKind hint) const override
     {
         if (!rows_ || row_ < 0 || i < 0 || std::size_t(i) >= types_.size()) return Value();
@@ -870,6 +878,7 @@ public:
         if (r && r->returns == ArgType::Date) return ColumnKind::Date;
         return ColumnKind::Text;
     }
+    int declaredLength(int i) const override { return callAt(i) ? 0 : rows_->declaredLength(i); }
     Value column(int i, ColumnKind hint) const override
     {
         const std::size_t c = slot(i);

@@ -723,6 +723,7 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
                                       ? p.tr.columnHints[std::size_t(i)]
                                       : ColumnKind::Unknown;
                 c.kind = hint != ColumnKind::Unknown ? hint : st->declaredKind(i);
+                if (c.kind == ColumnKind::Text) c.length = st->declaredLength(i);
             }
             p.columns = std::move(cols);
         }

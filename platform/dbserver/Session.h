@@ -75,6 +75,7 @@ struct ColumnInfo
 {
     std::string name; // label: capitals unless it was written quoted
     ColumnKind kind = ColumnKind::Unknown;
+    int length = 0; // declared length of a text column as stored; 0 when it has none
 };
 
 // The rows of a query, read forward once.

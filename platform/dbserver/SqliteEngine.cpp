@@ -86,6 +86,22 @@ ColumnType typeOfDeclared(const char* decl)
     return t;
 }
 
+// The length of VARCHAR2(n), VARCHAR(n), NVARCHAR2(n), CHAR(n) and NCHAR(n), "n BYTE" or "n CHAR"
+// alike; CHAR alone is CHAR(1). 0 for any other type.
+int lengthOfDeclared(const char* decl)
+{
+    if (kindOfDeclared(decl) != ColumnKind::Text) return 0;
+    std::string d = asciiUpper(decl);
+    d.erase(std::remove(d.begin(), d.end(), ' '), d.end());
+    const std::size_t open = d.find('(');
+    const std::string base = d.substr(0, open);
+    const bool fixed = base == "CHAR" || base == "NCHAR" || base == "CHARACTER";
+    if (!fixed && base != "VARCHAR2" && base != "VARCHAR" && base != "NVARCHAR2") return 0;
+    if (open == std::string::npos) return fixed ? 1 : 0;
+    const long n = std::strtol(d.c_str() + open + 1, nullptr, 10);
+    return n > 0 && n <= 32767 ? int(n) : 0;
+}
+
 bool startsWith(const std::string& s, const char* p)
 {
     return s.compare(0, std::strlen(p), p) == 0;
@@ -606,6 +622,7 @@ public:
         return n ? n : "";
     }
     ColumnKind declaredKind(int i) const override { return kindOfDeclared(sqlite3_column_decltype(st_, i)); }
+    int declaredLength(int i) const override { return lengthOfDeclared(sqlite3_column_decltype(st_, i)); }
     // The row's value looked up once, and read as a function's argument is: each column call of
     // the engine's would look it up again.
     Value column(int i, ColumnKind hint) const override

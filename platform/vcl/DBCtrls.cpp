@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 #include <type_traits>
@@ -385,6 +386,11 @@ void TDBMemo::ShowField(db::TField* f)
 {
     QSignalBlocker block(this);
     setPlainText(f ? f->AsString() : QString());
+    // after the value, which the column already holds within its length
+    if (MaxLength() == 0 || MaxLength() == fieldLength_) {
+        fieldLength_ = f && f->DataType() == db::ftString ? f->Size() : 0;
+        SetMaxLength(fieldLength_);
+    }
 }
 
 void TDBMemo::StoreField(db::TField& f)
@@ -804,6 +810,20 @@ void TcxDBCalcEdit::Change()
     TCustomDBNumEdit::Change();
     if (Properties.OnChange) Properties.OnChange(this);
     if (Properties.OnEditValueChanged) Properties.OnEditValueChanged(this);
+}
+
+QString CaptionBeside(const QWidget* box)
+{
+    return box ? captionBeside(box) : QString();
+}
+
+double TypedNumber(const QString& text, const QString& caption, bool whole)
+{
+    const std::optional<double> v = db::readTypedNumber(text);
+    if (!v) throw EConvertError(db::InvalidNumberText(text, caption));
+    if (whole && (*v != std::trunc(*v) || std::fabs(*v) > 9.0e15))
+        throw EConvertError(db::InvalidNumberText(text, caption, true));
+    return *v;
 }
 
 } // namespace vcl

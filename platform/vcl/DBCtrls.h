@@ -160,6 +160,9 @@ protected:
     void DoExit() override;
     void ShowField(db::TField* f) override;
     void StoreField(db::TField& f) override;
+
+private:
+    int fieldLength_ = 0; // the limit taken from the field, where the screen set none
 };
 
 // A field's value as a check: "ValueChecked" and "ValueUnchecked" may each list several values
@@ -371,5 +374,14 @@ public:
 protected:
     void Change() override;
 };
+
+// The caption a user reads beside a box (the label that focuses it, else the one before it in its
+// row), without its accelerator and colon; empty when there is none.
+QString CaptionBeside(const QWidget* box);
+
+// A number typed into a box that no field reads, by the bound boxes' rule (db::readTypedNumber);
+// a code takes whole numbers only. Otherwise EConvertError with the bound boxes' message, naming
+// the caption.
+double TypedNumber(const QString& text, const QString& caption, bool whole = false);
 
 } // namespace vcl

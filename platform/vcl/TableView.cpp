@@ -4,6 +4,7 @@
 #include "platform/vcl/Guard.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -357,9 +358,28 @@ void TcxGridDBTableView::ColumnsDeleting()
     footerDirty_ = true;
 }
 
+namespace {
+
+// The grid's own text in the screens' language (the default locale, which the ERP's language sets),
+// for when no translation file gives it.
+QString ownText(const char* portuguese, const char* spanish, const char* english)
+{
+    switch (QLocale().language()) {
+    case QLocale::Spanish:
+        return QString::fromUtf8(spanish);
+    case QLocale::English:
+        return QString::fromUtf8(english);
+    default:
+        return QString::fromUtf8(portuguese);
+    }
+}
+
+} // namespace
+
 QString TcxGridDBTableView::DeleteQuestion() const
 {
-    return GridText(QStringLiteral("scxGridDeletingConfirmationText"), QStringLiteral("Excluir registro?"));
+    return GridText(QStringLiteral("scxGridDeletingConfirmationText"),
+                    ownText("Excluir registro?", "¿Eliminar registro?", "Delete record?"));
 }
 
 void TcxGridDBTableView::paintEvent(QPaintEvent* e)
@@ -370,9 +390,10 @@ void TcxGridDBTableView::paintEvent(QPaintEvent* e)
     QPainter p(viewport());
     p.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     const QRect r = viewport()->rect().adjusted(0, 6, 0, 0);
-    p.drawText(
-        r, int(Qt::AlignHCenter | Qt::AlignTop),
-        GridText(QStringLiteral("scxGridNoDataInfoText"), QStringLiteral("<Não há dados para exibir>")));
+    p.drawText(r, int(Qt::AlignHCenter | Qt::AlignTop),
+               GridText(QStringLiteral("scxGridNoDataInfoText"),
+                        ownText("<Não há dados para exibir>", "<No hay datos para mostrar>",
+                                "<No data to display>")));
 }
 
 bool TcxGridDBTableView::CanEditRows() const

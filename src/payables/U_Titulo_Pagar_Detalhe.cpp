@@ -20,6 +20,7 @@
 
 #include <QHeaderView>
 #include <QShortcut>
+#include <QTabBar>
 
 #include <algorithm>
 #include <cmath>
@@ -256,7 +257,7 @@ void TF_Titulo_Pagar_Detalhe::build()
         TabSheet2,
         ui::Column({
             ui::Row({ui::Make(b_adiciona, u"b_adiciona"_s, u"A&diciona"_s).Hint(u"Ins"_s),
-                     ui::Make(b_modifica, u"b_modifica"_s, u"M&odifica"_s).Hint(u"Alt+Enter"_s),
+                     ui::Make(b_modifica, u"b_modifica"_s, u"Mod&ifica"_s).Hint(u"Alt+Enter"_s),
                      ui::Make(b_exclui, u"b_exclui"_s, u"E&xclui"_s).Hint(u"Ctrl+Del"_s), ui::Stretch()}),
             ui::Make(Panel12, u"Panel12"_s)
                 .Holds(ui::Row({ui::Text(u"Tabela"_s), ui::Make(Edit2, u"Edit2"_s).Width(70),
@@ -326,13 +327,15 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid3->AddColumn(u"DESCRICAO_MODALIDADE"_s, u"Descrição"_s, 220);
     DBGrid3->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
 
-    // Enter and Tab go from the origin through the header, then down the document tab
-    QWidget* ordem[] = {RG_Origem,       DBEdit20,    DBEdit13,      DBEdit15,     DBEdit1,
-                        DBEdit2,         DBEdit18,    dbdtDocumento, PageControl1, DBDateEdit1,
-                        DBDateEdit2,     DBDateEdit3, DBEdit4,       DBEdit7,      DBEdit14,
-                        dbEdtTaxaBoleto, dbMultaPerc, DBEdit8,       DBEdit12,     dbMoraPerc,
-                        DBEdit9,         DBEdit16,    DBEdit10,      DBEdit11,     AdrockDBCalcEdit4,
-                        DBComboBox1,     DBDateEdit4, PageControl2,  edmObservacao};
+    // Enter and Tab go from the origin through the header, then down the document tab. The daily
+    // discount follows the discount, where leaving a zero discount sends the focus: before it, Enter
+    // would circle through the bank boxes and back to the discount.
+    QWidget* ordem[] = {RG_Origem,       DBEdit20,    DBEdit13,      DBEdit15,          DBEdit1,
+                        DBEdit2,         DBEdit18,    dbdtDocumento, PageControl1,      DBDateEdit1,
+                        DBDateEdit2,     DBDateEdit3, DBEdit4,       DBEdit7,           DBEdit14,
+                        dbEdtTaxaBoleto, dbMultaPerc, DBEdit8,       DBEdit12,          dbMoraPerc,
+                        DBEdit9,         DBEdit10,    DBEdit11,      AdrockDBCalcEdit4, DBComboBox1,
+                        DBDateEdit4,     DBEdit16,    PageControl2,  edmObservacao};
     for (std::size_t i = 1; i < std::size(ordem); ++i)
         QWidget::setTabOrder(ordem[i - 1], ordem[i]);
 
@@ -1102,6 +1105,10 @@ void TF_Titulo_Pagar_Detalhe::ReabreConversaoEAdiantamentos()
     tbs_Conversao->SetTabVisible(!Q_ConversaoDestino->IsEmpty());
     ReabreConsulta(*Q_TitulosAdiantamento, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
     tabTitulosAdiantamento->SetTabVisible(!Q_TitulosAdiantamento->IsEmpty());
+    // the window widens to show its whole tab row, these pages' titles included
+    if (layout()) layout()->activate();
+    const int falta = PageControl1->tabBar()->sizeHint().width() + 8 - PageControl1->width();
+    if (falta > 0) resize(width() + falta, height());
 }
 
 void TF_Titulo_Pagar_Detalhe::F3(QWidget* edit, TSpeedButton*& botao)
@@ -2230,9 +2237,7 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
                        u"?"_s,
                    mtConfirmation, {mbYes, mbNo}) != mrYes)
         return;
-    bool numero = false;
-    const double tabela = Edit2->Text().trimmed().toDouble(&numero);
-    if (!numero) throw EConvertError(u"'"_s + Edit2->Text() + u"' is not a valid floating point value"_s);
+    const double tabela = TypedNumber(Edit2->Text(), CaptionBeside(Edit2), true);
     std::unique_ptr<db::TQuery> bloco = NovaConsulta(
         {u"begin"_s,
          u"  nimbo_ger.pkg_tabela_rateio_item.incluir_custo_titulo_pagar(p_id_tabela_rateio => :p_id_tabela_rateio,"_s,

@@ -110,9 +110,9 @@ void TF_Instrucao_Titulo_Detalhe::B_OKClick(QObject* Sender)
     const bool digitado = DBEdit1->DataLink()->Modified();
     const QString complemento = digitado ? DBEdit1->Text() : campo.AsString();
 
-    double codigo = 0;
-    if (!TryStrToFloat(Edit_Instrucao->Text(), codigo))
-        throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(Edit_Instrucao->Text()));
+    const QString rotulo = CaptionBeside(Edit_Instrucao);
+    const double codigo =
+        TypedNumber(Edit_Instrucao->Text(), rotulo.isEmpty() ? u"Instrução"_s : rotulo, true);
     ReabreConsulta(*Q_Verifica_Tipo_Complemento, {{u"codigo_instrucao_cobranca"_s, codigo}});
     const QString tipo = Q_Verifica_Tipo_Complemento->FieldByName(u"tipo_complemento"_s).AsString();
     Q_Verifica_Tipo_Complemento->Close();
@@ -123,9 +123,7 @@ void TF_Instrucao_Titulo_Detalhe::B_OKClick(QObject* Sender)
             return;
         }
     } else if (tipo == u"N"_s) {
-        double valor = 0;
-        if (!TryStrToFloat(complemento, valor))
-            throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(complemento));
+        const double valor = TypedNumber(complemento, CaptionBeside(DBEdit1));
         if (valor < 0) {
             Recusa(u"Não são permitidos valores negativos!"_s);
             return;

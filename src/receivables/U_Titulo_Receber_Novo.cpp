@@ -725,9 +725,7 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforeOpen(db::TDataSet&)
             p.SetAsString(valor);
             break;
         case Tipo::Numero:
-            if (!TryStrToFloat(valor, n))
-                throw EConvertError(u"'%1' is not a valid floating point value"_s.arg(valor));
-            p.SetAsFloat(n);
+            p.SetAsFloat(TypedNumber(valor, ComboBox1->Text()));
             break;
         case Tipo::NumeroOuZero:
             p.SetAsFloat(TryStrToFloat(valor, n) ? n : 0);

@@ -201,6 +201,14 @@ void negrito(TLabel& t)
     t.SetFontBold(true);
 }
 
+// A name or value of the header, in bold, that keeps the width of its cell whatever it shows: a
+// lookup that brings a longer name moves nothing beside it (a name beyond the cell is cut).
+void nomeDoCabecalho(TDBText& t)
+{
+    negrito(t);
+    t.setSizePolicy(QSizePolicy::Ignored, t.sizePolicy().verticalPolicy());
+}
+
 // A text of a parameter box as a number bound by the current format; empty is a typed null.
 void ligaNumero(db::TParam& p, const QString& texto)
 {
@@ -512,7 +520,7 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                     ui::At(0, 4, 1, 3,
                            ui::Make(DBText_RazaoSocial, u"DBText_RazaoSocial"_s)
                                .Data(ds, u"RAZAO_SOCIAL"_s)
-                               .Set([](TDBText& t) { negrito(t); })),
+                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
                     ui::At(1, 0, rotulo("Veículo")),
                     ui::At(1, 1,
                            comPesquisa(ui::Make(DBEdit1, u"DBEdit1"_s).Data(ds, u"CODIGO_VEICULO"_s),
@@ -520,7 +528,7 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                     ui::At(1, 2, 1, 2,
                            ui::Make(DBText_Veiculo, u"DBText_Veiculo"_s)
                                .Data(ds, u"VEICULO_DESCRICAO"_s)
-                               .Set([](TDBText& t) { negrito(t); })),
+                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
                     ui::At(1, 4, rotulo("Placa")),
                     ui::At(1, 5,
                            ui::Make(DBEdit7, u"DBEdit7"_s)
@@ -534,7 +542,7 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                     ui::At(2, 2, 1, 2,
                            ui::Make(DBText_Motorista, u"DBText_Motorista"_s)
                                .Data(ds, u"MOTORISTA_NOME"_s)
-                               .Set([](TDBText& t) { negrito(t); })),
+                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
                     ui::At(2, 4, rotulo("Categoria Viagem")),
                     ui::At(2, 5,
                            comPesquisa(ui::Make(DBEdit8, u"DBEdit8"_s).Data(ds, u"COD_CATEGORIA"_s),
@@ -542,7 +550,7 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                     ui::At(2, 6,
                            ui::Make(DBText_Categoria, u"DBText_Categoria"_s)
                                .Data(ds, u"CATEGORIA"_s)
-                               .Set([](TDBText& t) { negrito(t); })),
+                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
                     ui::At(3, 0, rotulo("KM Inicial")),
                     ui::At(3, 1, ui::Make(DBEdit3, u"DBEdit3"_s).Width(90).Data(ds, u"KM_INICIAL"_s)),
                     ui::At(3, 2, rotulo("KM Final")),
@@ -551,7 +559,7 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                     ui::At(3, 5,
                            ui::Make(DBText_KmRodados, u"DBText_KmRodados"_s)
                                .Data(ds, u"KM_RODADOS"_s)
-                               .Set([](TDBText& t) { negrito(t); })),
+                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
                     ui::At(4, 0, rotulo("Data/Hora Saída")),
                     ui::At(4, 1,
                            ui::Make(cxDBDateEdit2, u"cxDBDateEdit2"_s).Width(110).Data(ds, u"DATA_SAIDA"_s)),
@@ -582,11 +590,13 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                     ui::At(5, 3,
                            ui::Make(DBText_ValorFrete, u"DBText_ValorFrete"_s)
                                .Data(ds, u"VALOR_FRETE"_s)
-                               .Set([](TDBText& t) { negrito(t); })),
+                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
                     ui::At(6, 0, rotulo("Observações")),
                     ui::At(6, 1, 1, 6, ui::Make(DBMemo1, u"DBMemo1"_s).Height(48).Data(ds, u"OBSERVACOES"_s)),
                 })
                 .Spacing(6, 3)
+                .ColumnMinWidth(3, 180)
+                .ColumnMinWidth(6, 200)
                 .ColumnStretch(6, 1),
         });
 }

@@ -74,13 +74,10 @@ TF_FechamentoViagemDetalhe& Detalhe(TComponent* dono)
     return *d;
 }
 
-// The consignee typed, as the number it must be.
-double Destinatario(const QString& texto)
+// The consignee typed, as the entity key it must be.
+double Destinatario(const TEdit& box)
 {
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    if (!ok) throw EConvertError(u"'"_s + texto + u"' is not a valid floating point value"_s);
-    return v;
+    return TypedNumber(box.Text(), u"Destinatário"_s, true);
 }
 
 } // namespace
@@ -286,6 +283,15 @@ void TF_FechamentoViagemDetalheReceitas::SpeedButton2Click(QObject*)
 
 void TF_FechamentoViagemDetalheReceitas::Edit1Exit(QObject*)
 {
+    // a text that is no key is refused here, where it was typed, and never goes to the server
+    if (!Edit1->Text().trimmed().isEmpty()) {
+        try {
+            Destinatario(*Edit1);
+        } catch (const EConvertError&) {
+            Label3->SetCaption(QString());
+            throw;
+        }
+    }
     Label3->SetCaption(
         BuscaCampo(u"NIMBO_VEN.ENTIDADE"_s, u"NOME"_s, u"ID_ENTIDADE"_s, QString(), Edit1->Text().trimmed())
             .toString());
@@ -406,7 +412,7 @@ void TF_FechamentoViagemDetalheReceitas::InsereTitulo()
         Abort();
     }
     // a consignee that is no number, or names no entity, is refused before a title is entered for it
-    const double destinatario = Destinatario(Edit1->Text());
+    const double destinatario = Destinatario(*Edit1);
     if (BuscaCampo(u"NIMBO_VEN.ENTIDADE"_s, u"ID_ENTIDADE"_s, u"ID_ENTIDADE"_s, QString(), destinatario)
             .isNull()) {
         Label3->SetCaption(QString());

@@ -246,12 +246,8 @@ void TF_Fretes_CTRC_Titulo::PesquisaObjetoCusto(const QString& tipo)
  WHERE O.ATIVO = 1)");
     QVariantMap valores;
     if (plano_contas_unificado == 1) {
-        const QString texto = (pagar ? Edit5 : Edit4)->Text().trimmed();
-        bool ok = false;
-        const double empenho = texto.toDouble(&ok);
-        if (!ok)
-            throw EConvertError(QStringLiteral("'") + texto +
-                                QStringLiteral("' is not a valid floating point value"));
+        TEdit* box = pagar ? Edit5 : Edit4;
+        const double empenho = TypedNumber(box->Text(), CaptionBeside(box), true);
         verifica_conta_contabil(empenho, tipo);
         // an account with several cost objects offers only its own
         if (!Q_ContaContabil->IsEmpty() &&

@@ -9,7 +9,11 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui = vcl::ui;
 using namespace Qt::StringLiterals;
@@ -35,6 +39,9 @@ QPixmap simbolo()
     return p;
 }
 
+constexpr int kLargura = 460;
+constexpr int kLinhasVisiveis = 14; // beyond them the message scrolls
+
 } // namespace
 
 TF_Erro::TF_Erro(vcl::TComponent* owner) : vcl::TForm(owner)
@@ -46,9 +53,11 @@ void TF_Erro::build()
 {
     setObjectName(QStringLiteral("F_Erro"));
     SetCaption(QStringLiteral("Mensagem"));
-    BorderStyle = vcl::bsNone;
+    // A framed dialog: without its background picture a frameless window read as a blank
+    // rectangle. FitToText sizes it to each message.
+    BorderStyle = vcl::bsDialog;
     Position = vcl::poScreenCenter;
-    resize(460, 220);
+    resize(kLargura, 220);
     SetColor(Qt::white);
 
     // The background picture fills the window; the symbol, the message and the button lie on it.
@@ -120,6 +129,7 @@ void TF_Erro::Translate(QObject*, const std::exception& E)
         q.Open();
         Memo1->SetText(q.FieldByName(QStringLiteral("mensagem")).AsString());
     }
+    FitToText();
     ShowModal();
 }
 
@@ -164,6 +174,42 @@ void TF_Erro::ProcessaInconsistenciaContabil()
         failure = zera.failure;
     }
     if (!failure.empty()) throw db::EDatabaseError(QString::fromStdString(failure));
+}
+
+// As tall as the message's lines as the memo wraps them, up to kLinhasVisiveis, and centred on the
+// screen, at every showing.
+void TF_Erro::FitToText()
+{
+    const QFontMetrics fm(Memo1->font());
+    // the memo's width: the window's less its margins, the symbol, the document's margins and
+    // room for the scroll bar
+    const int margem = int(Memo1->document()->documentMargin());
+    const int largura =
+        kLargura - 18 - 18 - 52 - 12 - 2 * margem - Memo1->verticalScrollBar()->sizeHint().width();
+    int linhas = 0;
+    for (const QString& paragrafo : Memo1->toPlainText().split(QLatin1Char('\n'))) {
+        const QRect r = fm.boundingRect(QRect(0, 0, std::max(largura, 40), 1 << 20), Qt::TextWordWrap,
+                                        paragrafo.isEmpty() ? QStringLiteral(" ") : paragrafo);
+        // the first line is the font's height, each further one a line's spacing
+        linhas += 1 + std::max(0, (r.height() - fm.height() + fm.lineSpacing() / 2) / fm.lineSpacing());
+    }
+    linhas = std::clamp(linhas, 2, kLinhasVisiveis);
+    // the memo lays its lines out a font's height apart where the font's leading is negative
+    const int alturaLinha = std::max(fm.height(), fm.lineSpacing());
+    Memo1->setFixedHeight(linhas * alturaLinha + 2 * margem + 2 * Memo1->frameWidth() + alturaLinha / 2);
+    if (layout()) {
+        layout()->invalidate();
+        layout()->activate();
+    }
+    // the picture holds the symbol, the message and the button: its own layout says how tall
+    QLayout* dentro = Image1->layout();
+    if (dentro) {
+        dentro->invalidate();
+        dentro->activate();
+    }
+    setFixedSize(kLargura, std::max(dentro ? dentro->sizeHint().height() : 0, 18 + 52 + 12));
+    if (const QScreen* tela = screen())
+        move(tela->availableGeometry().center() - QPoint(width() / 2, height() / 2));
 }
 
 void TF_Erro::SpeedButton1Click(QObject*)

@@ -42,6 +42,7 @@ public:
 
 private:
     void build();
+    void FitToText();
     void ProcessaInconsistenciaContabil();
 };
 

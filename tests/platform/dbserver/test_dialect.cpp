@@ -2359,6 +2359,47 @@ TEST(DialectFiles, AFileThatIsNoDatabaseAndAReadOnlyDatabase)
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")), "3");
 }
 
+// A bound edit box takes no more characters than the column holds, so each result column tells
+// the length its text column was declared with; what is computed has none.
+TEST(DialectCursor, TextColumnsTellTheLengthTheyWereDeclaredWith)
+{
+    onBothEngines([](Session& s, const char* engine) {
+        s.executeScript(R"(
+CREATE TABLE NIMBO.COMPRIMENTO (ID NUMBER(5), VALE VARCHAR2(20), NOME VARCHAR2(40 BYTE), UF CHAR(2),
+  FLAG CHAR, APELIDO NVARCHAR2(12), OBS CLOB, VALOR NUMBER(15,2), QUANDO DATE);
+CREATE VIEW NIMBO.V_COMPRIMENTO AS SELECT C.VALE, C.UF, C.NOME || '.' AS NOME_PONTO FROM NIMBO.COMPRIMENTO C;
+INSERT INTO NIMBO.COMPRIMENTO (ID, VALE, UF) VALUES (1, 'V1', 'SP');
+)");
+        struct Case
+        {
+            const char* select;
+            int length;
+        } cases[] = {
+            {"VALE FROM NIMBO.COMPRIMENTO", 20},
+            {"NOME FROM NIMBO.COMPRIMENTO", 40},
+            {"UF FROM NIMBO.COMPRIMENTO", 2},
+            {"FLAG FROM NIMBO.COMPRIMENTO", 1},
+            {"APELIDO FROM NIMBO.COMPRIMENTO", 12},
+            {"C.VALE AS \"Número Vale\" FROM NIMBO.COMPRIMENTO C", 20},
+            {"VALE FROM NIMBO.V_COMPRIMENTO", 20},
+            {"UF FROM NIMBO.V_COMPRIMENTO", 2},
+            {"X.VALE FROM (SELECT VALE FROM NIMBO.COMPRIMENTO) X", 20},
+            {"NOME_PONTO FROM NIMBO.V_COMPRIMENTO", 0},
+            {"OBS FROM NIMBO.COMPRIMENTO", 0},
+            {"VALOR FROM NIMBO.COMPRIMENTO", 0},
+            {"QUANDO FROM NIMBO.COMPRIMENTO", 0},
+            {"VALE || 'x' FROM NIMBO.COMPRIMENTO", 0},
+            {"SUBSTR(NOME, 1, 3) FROM NIMBO.COMPRIMENTO", 0},
+            {"NVL(VALE, 'nenhum') FROM NIMBO.COMPRIMENTO", 0},
+            {"'literal' FROM NIMBO.COMPRIMENTO", 0},
+        };
+        for (const Case& c : cases) {
+            auto cursor = s.query(std::string("SELECT ") + c.select);
+            EXPECT_EQ(cursor->column(0).length, c.length) << engine << ": SELECT " << c.select;
+        }
+    });
+}
+
 TEST(DialectCursor, ResultKindsAndStatementReuse)
 {
     auto s = openFixture();

@@ -193,3 +193,27 @@ TEST_F(TranslationTest, GridTextsComeFromTheSecondLanguageOfTheFileBesideTheHost
     EXPECT_EQ(vcl::GridText("scxGridNoDataInfoText", "own"), "own");
     Application->SetExeName(QString());
 }
+
+// Without a translation file the grids' own texts follow the ERP's language; a file that is
+// present still gives its own language, as above.
+TEST_F(TranslationTest, WithoutTheFileTheGridsOwnTextsFollowTheLanguage)
+{
+    struct Visao : vcl::TcxGridDBTableView
+    {
+        using vcl::TcxGridDBTableView::DeleteQuestion;
+        using vcl::TcxGridDBTableView::TcxGridDBTableView;
+    };
+    Visao visao(nullptr, "cxGrid1DBTableView1");
+    const struct
+    {
+        int language;
+        const char* question;
+    } cases[] = {{1, "Excluir registro?"},
+                 {2, "¿Eliminar registro?"},
+                 {3, "Delete record?"},
+                 {9, "Excluir registro?"}};
+    for (const auto& c : cases) {
+        dispatcher->SetActiveLanguage(c.language);
+        EXPECT_EQ(visao.DeleteQuestion(), QString::fromUtf8(c.question)) << c.language;
+    }
+}

@@ -675,6 +675,18 @@ TEST_F(DBControlTest, NumberBoxesReadWhatIsTypedTheBrazilianWay)
                 b.edit->DataLink()->Reset();
             }
             q->Cancel();
+            // a box that no field reads takes the same text by the same rule, and refuses it alike
+            try {
+                EXPECT_DOUBLE_EQ(TypedNumber(typed, CaptionBeside(b.edit), whole), expected);
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(expected, refused) << e.what();
+                const bool inteiro = whole && readTypedNumberIsNumber(typed);
+                EXPECT_EQ(e.Message(),
+                          QStringLiteral("Valor inválido para o campo \"%1\": \"%2\". Informe um %3")
+                              .arg(caption, typed.trimmed(),
+                                   inteiro ? QStringLiteral("número inteiro, sem casas decimais.")
+                                           : QStringLiteral("número como 1.234,56.")));
+            }
         }
 
     // the box shows the value read, with the field's format once left

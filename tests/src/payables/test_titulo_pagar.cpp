@@ -17,9 +17,11 @@
 #include "src/reports/U_Preview.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
+#include "tests/support/vcl/Accelerators.h"
 #include "tests/support/vcl/VclTesting.h"
 
 #include <QSet>
+#include <QTabBar>
 #include <QTest>
 
 #include <algorithm>
@@ -490,6 +492,75 @@ TEST_F(Payables, LockedPaidAndTaxEntryPayablesOpenReadOnly)
     }
 }
 
+// The detail by the keyboard alone: each Alt+letter on every tab has one control; Enter walks on
+// from the discount, zero or not, without coming back to it; Ctrl+Tab and Ctrl+PgDn change the
+// tab; Alt+G saves and Esc leaves.
+TEST_F(Payables, TheDetailIsWorkedByTheKeyboardAlone)
+{
+    const double chave = chaveOnde("DATA_BAIXA IS NULL AND ORIGEM = 'D' AND SITUACAO_APROVACAO = 'N'");
+    const auto foco = [] {
+        QWidget* w = QApplication::focusWidget();
+        while (w && w->objectName().isEmpty())
+            w = w->parentWidget();
+        return w ? w->objectName() : QString();
+    };
+    altera(chave, [&](TForm& f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        TPageControl& abas = *detalhe->PageControl1;
+        for (int i = 0; i < abas.count(); ++i) {
+            if (!abas.isTabVisible(i)) continue;
+            abas.setCurrentIndex(i);
+            EXPECT_EQ(vcl::testing::RepeatedAccelerators(&f), QStringList()) << abas.tabText(i).toStdString();
+        }
+        abas.setCurrentIndex(0);
+        struct Caso
+        {
+            const char* desconto;
+            QStringList caminho;
+        };
+        for (const Caso& c : {Caso{"5,00", {u"DBDateEdit4"_s, u"DBEdit16"_s, u"qt_tabwidget_tabbar"_s}},
+                              Caso{"0", {u"DBEdit16"_s, u"qt_tabwidget_tabbar"_s, u"edmObservacao"_s}}}) {
+            detalhe->AdrockDBCalcEdit4->SetFocus();
+            detalhe->AdrockDBCalcEdit4->SelectAll();
+            vcl::testing::Type(QString::fromLatin1(c.desconto));
+            QStringList caminho;
+            for (int i = 0; i < 3; ++i) {
+                vcl::testing::Press(Qt::Key_Return);
+                caminho << foco();
+            }
+            EXPECT_EQ(caminho, c.caminho) << c.desconto;
+        }
+        detalhe->DBEdit7->SetFocus();
+        const int primeira = abas.ActivePageIndex();
+        vcl::testing::Press(Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_NE(abas.ActivePageIndex(), primeira);
+        vcl::testing::Press(Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(abas.ActivePageIndex(), primeira);
+        vcl::testing::Press(Qt::Key_PageDown, Qt::ControlModifier);
+        EXPECT_NE(abas.ActivePageIndex(), primeira);
+        abas.setCurrentIndex(primeira);
+        detalhe->DBEdit7->SetFocus();
+        detalhe->DBEdit7->SelectAll();
+        vcl::testing::Type(u"1.234,56"_s);
+        vcl::testing::Press(Qt::Key_G, Qt::AltModifier);
+        // an accelerator clicks its button as the window system animates it, a moment later
+        for (int i = 0; i < 100 && detalhe->ModalResult() == mrNone; ++i)
+            QTest::qWait(20);
+        EXPECT_EQ(detalhe->ModalResult(), mrOk);
+    });
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    EXPECT_EQ(
+        session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :K", b)
+            .toDouble(),
+        1234.56);
+    // Esc leaves a payable only looked at without a question
+    altera(chave, [&](TForm& f) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        vcl::testing::Press(Qt::Key_Escape);
+        EXPECT_NE(detalhe->ModalResult(), mrNone);
+    });
+}
+
 TEST_F(Payables, HeaderCodesAreRefusedKeepingTheFocus)
 {
     novo([&](TForm& f) {
@@ -917,6 +988,9 @@ TEST_F(Payables, ConversionAndAdvancePagesShowOnlyWhatTheyHold)
         altera(c.chave, [&](TForm& f) {
             EXPECT_EQ(detalhe->tbs_Conversao->TabVisible(), c.conversao) << c.chave;
             EXPECT_EQ(detalhe->tabTitulosAdiantamento->TabVisible(), c.adiantamentos) << c.chave;
+            // the window shows the whole tab row, whatever pages it holds
+            QTabBar* abas = detalhe->PageControl1->tabBar();
+            EXPECT_GE(abas->width(), abas->sizeHint().width()) << c.chave;
             if (c.conversao) {
                 // the origin by the part of it converted, the destination by its own value
                 ASSERT_EQ(detalhe->Q_ConversaoOrigem->RecordCount(), 1);

@@ -17,6 +17,7 @@
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/trips/ViagemTeste.h"
+#include "tests/support/vcl/Accelerators.h"
 
 #include <QDate>
 #include <QTest>
@@ -206,6 +207,64 @@ TEST_F(Detalhe, TheFreightValueFollowsTheRevenuesAndIsWrittenWithTheNextSave)
         });
         EXPECT_DOUBLE_EQ(valorFrete(v), c.mostrado);
     }
+}
+
+// The voucher number is VARCHAR2(20) and the notes VARCHAR2(2000): their boxes stop taking
+// characters there, so a save never meets the column's length refusal.
+TEST_F(Detalhe, ABoxStopsTakingCharactersAtItsColumnsLengthAndTheSaveGoesThrough)
+{
+    const std::int64_t v = viagem();
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_EQ(d.MainTable->FieldByName(u"NUMERO_VALE"_s).Size(), 20);
+        QTest::keyClick(d.DBEdit5, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(d.DBEdit5, u"12345678901234567890ABCDE"_s);
+        EXPECT_EQ(d.DBEdit5->text(), u"12345678901234567890"_s);
+        d.DBMemo1->setPlainText(QString(1990, u'n'));
+        d.DBMemo1->moveCursor(QTextCursor::End);
+        QTest::keyClicks(d.DBMemo1, u"0123456789abcdef"_s);
+        EXPECT_EQ(d.DBMemo1->toPlainText(), QString(1990, u'n') + u"0123456789"_s);
+        Click(d.B_Grava);
+        EXPECT_NE(d.ModalResult(), mrNone);
+    });
+    EXPECT_EQ(
+        linhas("SELECT NUMERO_VALE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+               v),
+        "12345678901234567890|\n");
+}
+
+// The header's names keep the width of their cells: a lookup that brings a longer or a shorter name
+// moves no box beside or below it.
+TEST_F(Detalhe, TheHeaderStaysInPlaceWhateverNameALookupBrings)
+{
+    const std::int64_t v = viagem();
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        db::TQuery& q = *d.MainTable;
+        const auto posicoes = [&] {
+            d.layout()->activate();
+            for (QLayout* l : d.findChildren<QLayout*>())
+                l->activate();
+            QStringList p;
+            for (QWidget* w : std::initializer_list<QWidget*>{d.DBEdit7, d.DBEdit8, d.DBEdit4,
+                                                              d.cxDBDateEdit3, d.DBEdit6, d.DBEdit1})
+                p << w->objectName() + u'@' + QString::number(w->mapTo(&d, QPoint(0, 0)).x());
+            return p;
+        };
+        // and each of its Alt+letters, on every tab, has one control
+        for (int i = 0; i < d.PageControl1->count(); ++i) {
+            d.PageControl1->setCurrentIndex(i);
+            EXPECT_EQ(vcl::testing::RepeatedAccelerators(&d), QStringList()) << i;
+        }
+        d.PageControl1->setCurrentIndex(0);
+        const QStringList antes = posicoes();
+        for (const char* nome :
+             {"A", "CARLOS EDUARDO MENDES REPRESENTAÇÕES E TRANSPORTES RODOVIÁRIOS LTDA", ""}) {
+            SCOPED_TRACE(nome);
+            for (const char* campo : {"MOTORISTA_NOME", "VEICULO_DESCRICAO", "RAZAO_SOCIAL", "CATEGORIA"})
+                q.FieldByName(QString::fromLatin1(campo)).SetAsString(QString::fromUtf8(nome));
+            EXPECT_EQ(posicoes(), antes);
+        }
+        q.Cancel();
+    });
 }
 
 // The departure and return each show their day and their hour; an hour typed goes on its box's day.

@@ -302,11 +302,29 @@ TEST_F(Receitas, ATitleNeedsConsigneeWeightAndDirection)
             EXPECT_THROW(r.SpeedButton1->Click(), EAbort);
             EXPECT_EQ(r.ModalResult(), mrNone); // still open
         }
-        // a consignee that is no number: refused before any title is entered
-        r.Edit1->SetText(u"20A"_s);
-        r.NumEdit1->SetValue(1);
-        r.cxRadioGroup1->SetEditValue(u"I"_s);
-        EXPECT_THROW(r.SpeedButton1->Click(), EConvertError);
+        // a consignee that is no entity key is refused as the box is left, naming the box, and
+        // again before any title is entered
+        const QString recusa = u"Valor inválido para o campo \"Destinatário\": \"%1\". Informe um %2"_s;
+        const QString numero = u"número como 1.234,56."_s, inteiro = u"número inteiro, sem casas decimais."_s;
+        for (const auto& [digitado, pede] :
+             {std::pair{u"20A"_s, numero}, std::pair{u"20,5"_s, inteiro}, std::pair{u"1.2.3"_s, numero}}) {
+            SCOPED_TRACE(digitado.toStdString());
+            r.Edit1->SetText(digitado);
+            try {
+                r.Edit1Exit(r.Edit1);
+                ADD_FAILURE() << "taken";
+            } catch (const EConvertError& e) {
+                EXPECT_EQ(e.Message(), recusa.arg(digitado, pede));
+            }
+            EXPECT_EQ(r.Label3->Caption(), QString());
+            r.NumEdit1->SetValue(1);
+            r.cxRadioGroup1->SetEditValue(u"I"_s);
+            EXPECT_THROW(r.SpeedButton1->Click(), EConvertError);
+        }
+        // a whole number is looked up and names its entity
+        r.Edit1->SetText(u" 201 "_s);
+        r.Edit1Exit(r.Edit1);
+        EXPECT_FALSE(r.Label3->Caption().isEmpty());
     });
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), titulos);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = " +

@@ -8,6 +8,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QScrollBar>
 
 using namespace vcl;
@@ -137,4 +138,54 @@ TEST_F(Erro, ALongMessageShowsItsScrollBarOnTheWhiteMemo)
     });
     Guard(nullptr, [&] { throw db::EDatabaseError(longa); });
     EXPECT_TRUE(checked);
+}
+
+// The form is a framed dialog as tall as its message, up to fourteen lines and then scrolling, and
+// centred on the screen whatever message it showed before.
+TEST_F(Erro, TheFormIsAFramedDialogAsTallAsItsMessage)
+{
+    QString longa;
+    for (int i = 1; i <= 40; ++i)
+        longa += QStringLiteral("Linha %1 da mensagem.\n").arg(i);
+    longa.chop(1);
+    struct Caso
+    {
+        QString mensagem;
+        int linhas; // shown without scrolling
+        bool rola;
+    };
+    const Caso casos[] = {{QStringLiteral("Viagem já fechada!"), 2, false},
+                          {QStringLiteral("Uma\nDuas\nTrês\nQuatro\nCinco"), 5, false},
+                          {longa, 14, true},
+                          {QString(40, u'x').append(u' ').repeated(30), 14, true},
+                          {QStringLiteral("De novo curta."), 2, false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.left(20).toStdString());
+        bool visto = false;
+        Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& f) {
+            auto* e = static_cast<TF_Erro*>(&f);
+            visto = true;
+            EXPECT_FALSE(f.windowFlags() & Qt::FramelessWindowHint);
+            EXPECT_TRUE(f.windowFlags() & Qt::WindowTitleHint);
+            const QFontMetrics fm(e->Memo1->font());
+            const int linha = std::max(fm.height(), fm.lineSpacing());
+            const int cabem =
+                (e->Memo1->viewport()->height() - 2 * int(e->Memo1->document()->documentMargin())) / linha;
+            EXPECT_EQ(cabem, c.linhas);
+            EXPECT_EQ(e->Memo1->verticalScrollBar()->maximum() > 0, c.rola);
+            EXPECT_LE(f.height(), c.rola ? 14 * linha + 120 : 220);
+            // the message and its button lie whole inside the window
+            for (QWidget* w : std::initializer_list<QWidget*>{e->Memo1, e->SpeedButton1}) {
+                const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
+                EXPECT_TRUE(f.rect().contains(r)) << w->objectName().toStdString();
+            }
+            if (const QScreen* tela = f.screen()) {
+                const QPoint centro = tela->availableGeometry().center();
+                EXPECT_LE((f.frameGeometry().center() - centro).manhattanLength(), 4);
+            }
+            e->SpeedButton1->Click();
+        });
+        Guard(nullptr, [&] { throw db::EDatabaseError(c.mensagem); });
+        EXPECT_TRUE(visto);
+    }
 }
