@@ -49,8 +49,7 @@ const char* const ColunasChequeZeradas[] = {"QUANTIDADE_LINHAS",
 TF_Banco::TF_Banco(TComponent* owner) : TF_EntryGrid2(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+    ui::Form(this).OnCreate(&TF_Banco::FormCreate).OnDestroy(&TF_Banco::FormDestroy);
 }
 
 void TF_Banco::build()
@@ -141,18 +140,19 @@ ORDER BY CODIGO_BANCO)"));
 
     ui::Lay(ClientArea, ui::Column({4, 4, 4, 4}, -1,
                                    {
-                                       ui::Make(DBGrid1, u"DBGrid1"_s).Set([this](TDBGrid& g) {
-                                           g.SetDataSource(DS_Banco);
-                                           g.SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines |
-                                                        dgRowSelect | dgAlwaysShowSelection);
-                                           g.AddColumn(u"CODIGO_BANCO"_s, u"Código"_s, 60);
-                                           g.AddColumn(u"NOME"_s, u"Nome"_s, 300);
-                                           g.AddColumn(u"HOME_PAGE"_s, u"Home Page"_s, 220);
-                                           g.LayoutChanged();
-                                       }),
+                                       UI_MAKE(DBGrid1)
+                                           .Set([this](TDBGrid& g) {
+                                               g.SetDataSource(DS_Banco);
+                                               g.SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines |
+                                                            dgRowSelect | dgAlwaysShowSelection);
+                                               g.AddColumn(u"CODIGO_BANCO"_s, u"Código"_s, 60);
+                                               g.AddColumn(u"NOME"_s, u"Nome"_s, 300);
+                                               g.AddColumn(u"HOME_PAGE"_s, u"Home Page"_s, 220);
+                                               g.LayoutChanged();
+                                           })
+                                           .OnDblClick(&TF_Banco::DBGrid1DblClick),
                                    }));
     DBGrid1->OnTitleClick = [this](TColumn& c) { OnCliqueTitulo(c); };
-    DBGrid1->OnDblClick = [this](QObject* s) { DBGrid1DblClick(s); };
     Grid = DBGrid1;
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };

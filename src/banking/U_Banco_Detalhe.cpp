@@ -15,9 +15,10 @@ TF_Banco_Detalhe::TF_Banco_Detalhe(TComponent* owner, db::TDataSource* dsBanco)
     : TF_DetailGrid2(owner), DS_Banco(dsBanco)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+    ui::Form(this)
+        .OnCreate(&TF_Banco_Detalhe::FormCreate)
+        .OnShow(&TF_Banco_Detalhe::FormShow)
+        .OnDestroy(&TF_Banco_Detalhe::FormDestroy);
 }
 
 void TF_Banco_Detalhe::build()
@@ -38,8 +39,8 @@ void TF_Banco_Detalhe::build()
     TLabel* rotulosColunas[6] = {};
     TDBEdit* colunasCheques[6][2] = {};
     ui::Grid colunas({
-        ui::At(1, 0, ui::Make(Label15, u"Label15"_s, u"2º Cheque"_s)),
-        ui::At(2, 0, ui::Make(Label16, u"Label16"_s, u"3º Cheque"_s)),
+        ui::At(1, 0, UI_MAKE(Label15, u"2º Cheque"_s)),
+        ui::At(2, 0, UI_MAKE(Label16, u"3º Cheque"_s)),
     });
     for (int i = 0; i < 6; ++i) {
         colunas.cells.push_back(
@@ -57,130 +58,117 @@ void TF_Banco_Detalhe::build()
         ui::Column(
             {6, 6, 6, 6}, -1,
             {
-                ui::Make(pnlIdentificacao, u"pnlIdentificacao"_s)
-                    .Holds(ui::Grid(
-                               {
-                                   ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"&Código"_s)),
-                                   ui::At(0, 1,
-                                          ui::Make(DBEdit1, u"DBEdit1"_s)
-                                              .Width(60)
-                                              .Set([](TDBEdit& e) { e.SetMaxLength(3); })
-                                              .Data(ds, u"CODIGO_BANCO"_s)
-                                              .LabelledBy(Label1)),
-                                   ui::At(0, 2, ui::Make(Label2, u"Label2"_s, u"&Nome"_s)),
-                                   ui::At(0, 3,
-                                          ui::Make(DBEdit2, u"DBEdit2"_s)
-                                              .Set([](TDBEdit& e) { e.SetMaxLength(60); })
-                                              .Data(ds, u"NOME"_s)
-                                              .LabelledBy(Label2)),
-                                   ui::At(1, 0, ui::Make(Label3, u"Label3"_s, u"&Home Page"_s)),
-                                   ui::At(1, 1, 1, 3,
-                                          ui::Make(DBEdit3, u"DBEdit3"_s)
-                                              .Set([](TDBEdit& e) { e.SetMaxLength(100); })
-                                              .Data(ds, u"HOME_PAGE"_s)
-                                              .LabelledBy(Label3)),
-                                   ui::At(2, 0, ui::Make(Label4, u"Label4"_s, u"Código &ISPB"_s)),
-                                   ui::At(2, 1,
-                                          ui::Make(DBEdit4, u"DBEdit4"_s)
-                                              .Width(90)
-                                              .Set([](TDBEdit& e) { e.SetMaxLength(8); })
-                                              .Data(ds, u"CODIGO_ISPB"_s)
-                                              .LabelledBy(Label4)),
-                                   ui::At(2, 2, 1, 2,
-                                          ui::Make(DBCheckBox1, u"DBCheckBox1"_s, u"Banco C&orrespondente"_s)
-                                              .Values(u"1"_s, u"0"_s)
-                                              .Data(ds, u"BANCO_CORRESPONDENTE"_s)),
-                               })
+                UI_MAKE(pnlIdentificacao)
+                    .Holds(ui::Grid({
+                                        ui::At(0, 0, UI_MAKE(Label1, u"&Código"_s)),
+                                        ui::At(0, 1,
+                                               UI_MAKE(DBEdit1)
+                                                   .Width(60)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(3); })
+                                                   .Data(ds, u"CODIGO_BANCO"_s)
+                                                   .LabelledBy(Label1)
+                                                   .OnExit(&TF_Banco_Detalhe::DBEdit1Exit)),
+                                        ui::At(0, 2, UI_MAKE(Label2, u"&Nome"_s)),
+                                        ui::At(0, 3,
+                                               UI_MAKE(DBEdit2)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(60); })
+                                                   .Data(ds, u"NOME"_s)
+                                                   .LabelledBy(Label2)),
+                                        ui::At(1, 0, UI_MAKE(Label3, u"&Home Page"_s)),
+                                        ui::At(1, 1, 1, 3,
+                                               UI_MAKE(DBEdit3)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(100); })
+                                                   .Data(ds, u"HOME_PAGE"_s)
+                                                   .LabelledBy(Label3)),
+                                        ui::At(2, 0, UI_MAKE(Label4, u"Código &ISPB"_s)),
+                                        ui::At(2, 1,
+                                               UI_MAKE(DBEdit4)
+                                                   .Width(90)
+                                                   .Set([](TDBEdit& e) { e.SetMaxLength(8); })
+                                                   .Data(ds, u"CODIGO_ISPB"_s)
+                                                   .LabelledBy(Label4)
+                                                   .OnKeyPress(&TF_Banco_Detalhe::DBEdit4KeyPress)),
+                                        ui::At(2, 2, 1, 2,
+                                               UI_MAKE(DBCheckBox1, u"Banco C&orrespondente"_s)
+                                                   .Values(u"1"_s, u"0"_s)
+                                                   .Data(ds, u"BANCO_CORRESPONDENTE"_s)),
+                                    })
                                .ColumnStretch(3, 1)),
-                ui::Make(PageControl1, u"PageControl1"_s)
+                UI_MAKE(PageControl1)
                     .Stretch(1)
                     .Owns({
-                        ui::Make(TabPagamentoEletronico, u"TabPagamentoEletronico"_s,
-                                 u"Pagamento Eletrônico"_s)
-                            .Holds(
-                                ui::Grid(
-                                    {
-                                        ui::At(0, 0, ui::Make(Label5, u"Label5"_s, u"Gera Remessa"_s)),
-                                        ui::At(0, 1,
-                                               ui::Make(DBEdit5, u"DBEdit5"_s)
-                                                   .Set([](TDBEdit& e) { e.SetMaxLength(60); })
-                                                   .Data(ds, u"REMESSA_PAGAMENTO_ELETRONICO"_s)),
-                                        ui::At(1, 0, ui::Make(Label6, u"Label6"_s, u"Processa Retorno"_s)),
-                                        ui::At(1, 1,
-                                               ui::Make(DBEdit6, u"DBEdit6"_s)
-                                                   .Set([](TDBEdit& e) { e.SetMaxLength(60); })
-                                                   .Data(ds, u"RETORNO_PAGAMENTO_ELETRONICO"_s)),
-                                        ui::At(2, 0, ui::Make(Label7, u"Label7"_s, u"Leiaute"_s)),
-                                        ui::At(2, 1,
-                                               ui::Make(DBComboBox1, u"DBComboBox1"_s, csDropDownList)
-                                                   .Width(120)
-                                                   .Align(esquerda)
-                                                   .Set([](TDBComboBox& c) {
-                                                       c.SetItems({u"CNAB 240"_s, u"CNAB 320"_s,
-                                                                   u"CNAB 400"_s, u"CNAB 500"_s,
-                                                                   u"CNAB 600"_s});
-                                                   })
-                                                   .Data(ds, u"LEIAUTE_PAGFOR"_s)),
-                                        ui::At(3, 0,
-                                               ui::Make(Label8, u"Label8"_s, u"Versão Leiaute Arquivo"_s)),
-                                        ui::At(3, 1,
-                                               ui::Make(DBEdit7, u"DBEdit7"_s)
-                                                   .Width(60)
-                                                   .Align(esquerda)
-                                                   .Set([](TDBEdit& e) { e.SetMaxLength(3); })
-                                                   .Data(ds, u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s)),
-                                        ui::At(4, 0, ui::Make(Label9, u"Label9"_s, u"Densidade Gravação"_s)),
-                                        ui::At(4, 1,
-                                               ui::Make(DBEdit8, u"DBEdit8"_s)
-                                                   .Width(70)
-                                                   .Align(esquerda)
-                                                   .Set([](TDBEdit& e) { e.SetMaxLength(5); })
-                                                   .Data(ds, u"DENSIDADE_GRAVACAO_PAGFOR"_s)),
-                                        ui::At(5, 0,
-                                               ui::Make(Label10, u"Label10"_s, u"Número Inícial Remessa"_s)),
-                                        ui::At(5, 1,
-                                               ui::Make(DBEdit9, u"DBEdit9"_s)
-                                                   .Width(70)
-                                                   .Align(esquerda)
-                                                   .Set([](TDBEdit& e) { e.SetMaxLength(5); })
-                                                   .Data(ds, u"NUMERO_INICIAL_REMESSA_PAGFOR"_s)),
-                                    })
-                                    .ColumnStretch(1, 1)
-                                    .RowStretch(6, 1)),
-                        ui::Make(TabCheque, u"TabCheque"_s, u"Cheque"_s)
+                        UI_MAKE(TabPagamentoEletronico, u"Pagamento Eletrônico"_s)
+                            .Holds(ui::Grid({
+                                                ui::At(0, 0, UI_MAKE(Label5, u"Gera Remessa"_s)),
+                                                ui::At(0, 1,
+                                                       UI_MAKE(DBEdit5)
+                                                           .Set([](TDBEdit& e) { e.SetMaxLength(60); })
+                                                           .Data(ds, u"REMESSA_PAGAMENTO_ELETRONICO"_s)),
+                                                ui::At(1, 0, UI_MAKE(Label6, u"Processa Retorno"_s)),
+                                                ui::At(1, 1,
+                                                       UI_MAKE(DBEdit6)
+                                                           .Set([](TDBEdit& e) { e.SetMaxLength(60); })
+                                                           .Data(ds, u"RETORNO_PAGAMENTO_ELETRONICO"_s)),
+                                                ui::At(2, 0, UI_MAKE(Label7, u"Leiaute"_s)),
+                                                ui::At(2, 1,
+                                                       UI_MAKE(DBComboBox1, csDropDownList)
+                                                           .Width(120)
+                                                           .Align(esquerda)
+                                                           .Set([](TDBComboBox& c) {
+                                                               c.SetItems({u"CNAB 240"_s, u"CNAB 320"_s,
+                                                                           u"CNAB 400"_s, u"CNAB 500"_s,
+                                                                           u"CNAB 600"_s});
+                                                           })
+                                                           .Data(ds, u"LEIAUTE_PAGFOR"_s)),
+                                                ui::At(3, 0, UI_MAKE(Label8, u"Versão Leiaute Arquivo"_s)),
+                                                ui::At(3, 1,
+                                                       UI_MAKE(DBEdit7)
+                                                           .Width(60)
+                                                           .Align(esquerda)
+                                                           .Set([](TDBEdit& e) { e.SetMaxLength(3); })
+                                                           .Data(ds, u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s)),
+                                                ui::At(4, 0, UI_MAKE(Label9, u"Densidade Gravação"_s)),
+                                                ui::At(4, 1,
+                                                       UI_MAKE(DBEdit8)
+                                                           .Width(70)
+                                                           .Align(esquerda)
+                                                           .Set([](TDBEdit& e) { e.SetMaxLength(5); })
+                                                           .Data(ds, u"DENSIDADE_GRAVACAO_PAGFOR"_s)),
+                                                ui::At(5, 0, UI_MAKE(Label10, u"Número Inícial Remessa"_s)),
+                                                ui::At(5, 1,
+                                                       UI_MAKE(DBEdit9)
+                                                           .Width(70)
+                                                           .Align(esquerda)
+                                                           .Set([](TDBEdit& e) { e.SetMaxLength(5); })
+                                                           .Data(ds, u"NUMERO_INICIAL_REMESSA_PAGFOR"_s)),
+                                            })
+                                       .ColumnStretch(1, 1)
+                                       .RowStretch(6, 1)),
+                        UI_MAKE(TabCheque, u"Cheque"_s)
                             .Holds(ui::Column({
                                 ui::Grid(
                                     {
-                                        ui::At(0, 0, ui::Make(Label11, u"Label11"_s, u"Qtd. Linhas"_s)),
+                                        ui::At(0, 0, UI_MAKE(Label11, u"Qtd. Linhas"_s)),
                                         ui::At(0, 1,
-                                               ui::Make(DBEdit10, u"DBEdit10"_s)
-                                                   .Width(60)
-                                                   .Data(ds, u"QUANTIDADE_LINHAS"_s)),
-                                        ui::At(0, 2, ui::Make(Label12, u"Label12"_s, u"Largura"_s)),
-                                        ui::At(0, 3,
-                                               ui::Make(DBEdit11, u"DBEdit11"_s)
-                                                   .Width(60)
-                                                   .Data(ds, u"LARGURA"_s)),
-                                        ui::At(1, 0, ui::Make(Label13, u"Label13"_s, u"Dígito Impressora"_s)),
+                                               UI_MAKE(DBEdit10).Width(60).Data(ds, u"QUANTIDADE_LINHAS"_s)),
+                                        ui::At(0, 2, UI_MAKE(Label12, u"Largura"_s)),
+                                        ui::At(0, 3, UI_MAKE(DBEdit11).Width(60).Data(ds, u"LARGURA"_s)),
+                                        ui::At(1, 0, UI_MAKE(Label13, u"Dígito Impressora"_s)),
                                         ui::At(1, 1,
-                                               ui::Make(DBEdit12, u"DBEdit12"_s)
-                                                   .Width(60)
-                                                   .Data(ds, u"DIGITO_IMPRESSORA_CHEQUE"_s)),
-                                        ui::At(1, 2, ui::Make(Label14, u"Label14"_s, u"Cheques por Folha"_s)),
+                                               UI_MAKE(DBEdit12).Width(60).Data(
+                                                   ds, u"DIGITO_IMPRESSORA_CHEQUE"_s)),
+                                        ui::At(1, 2, UI_MAKE(Label14, u"Cheques por Folha"_s)),
                                         ui::At(1, 3,
-                                               ui::Make(DBEdit13, u"DBEdit13"_s)
-                                                   .Width(60)
-                                                   .Data(ds, u"QUANTIDADE_CHEQUES"_s)),
+                                               UI_MAKE(DBEdit13).Width(60).Data(ds, u"QUANTIDADE_CHEQUES"_s)),
                                         ui::At(0, 4,
-                                               ui::Make(DBCheckBox2, u"DBCheckBox2"_s,
-                                                        u"Impressão em Oitavos"_s)
+                                               UI_MAKE(DBCheckBox2, u"Impressão em Oitavos"_s)
                                                    .Values(u"1"_s, u"0"_s)
                                                    .Data(ds, u"IMPRESSAO_OITAVOS"_s)),
                                     })
                                     .ColumnStretch(5, 1),
                                 // The cheque as it lies on the form: each button sits where its item is
                                 // printed.
-                                ui::Make(pnlCheque, u"pnlCheque"_s)
+                                UI_MAKE(pnlCheque)
                                     .Set([](TPanel& p) {
                                         p.setMinimumHeight(170);
                                         p.setStyleSheet(
@@ -190,58 +178,51 @@ void TF_Banco_Detalhe::build()
                                         ui::Grid(
                                             {
                                                 ui::At(0, 3,
-                                                       ui::Make(b_valor, u"b_valor"_s, u"&R$ 1.234,78"_s)
-                                                           .Align(Qt::AlignRight)),
+                                                       UI_MAKE(b_valor, u"&R$ 1.234,78"_s)
+                                                           .Align(Qt::AlignRight)
+                                                           .OnClick(&TF_Banco_Detalhe::b_valorClick)),
                                                 ui::At(
                                                     1,
                                                     0,
                                                     1,
                                                     4,
-                                                    ui::Make(
-                                                        b_extenso1, u"b_extenso1"_s,
+                                                    UI_MAKE(
+                                                        b_extenso1,
                                                         u"Um mil, duzentos e trinta e quatro reais e setenta e oito centavos"_s)
                                                         .Hint(u"Primeira linha do valor por extenso"_s)
-                                                        .Align(esquerda)),
+                                                        .Align(esquerda)
+                                                        .OnClick(&TF_Banco_Detalhe::b_extenso1Click)),
                                                 ui::At(2, 0, 1, 4,
-                                                       ui::Make(b_extenso2, u"b_extenso2"_s,
-                                                                u"(continuação do extenso) ***************"_s)
+                                                       UI_MAKE(b_extenso2,
+                                                               u"(continuação do extenso) ***************"_s)
                                                            .Hint(u"Segunda linha do valor por extenso"_s)
-                                                           .Align(esquerda)),
+                                                           .Align(esquerda)
+                                                           .OnClick(&TF_Banco_Detalhe::b_extenso2Click)),
                                                 ui::At(3, 0, 1, 3,
-                                                       ui::Make(b_nominal, u"b_nominal"_s,
-                                                                u"No&me da Empresa"_s)
-                                                           .Align(esquerda)),
+                                                       UI_MAKE(b_nominal, u"No&me da Empresa"_s)
+                                                           .Align(esquerda)
+                                                           .OnClick(&TF_Banco_Detalhe::b_nominalClick)),
                                                 ui::At(4, 1,
-                                                       ui::Make(b_cidade, u"b_cidade"_s,
-                                                                u"C&idade, Dia de Mês "_s)
-                                                           .Align(Qt::AlignRight)),
+                                                       UI_MAKE(b_cidade, u"C&idade, Dia de Mês "_s)
+                                                           .Align(Qt::AlignRight)
+                                                           .OnClick(&TF_Banco_Detalhe::b_cidadeClick)),
                                                 ui::At(4, 2,
-                                                       ui::Make(b_ano, u"b_ano"_s, u"&Ano"_s)
-                                                           .Align(esquerda)),
+                                                       UI_MAKE(b_ano, u"&Ano"_s)
+                                                           .Align(esquerda)
+                                                           .OnClick(&TF_Banco_Detalhe::b_anoClick)),
                                                 ui::At(5, 0,
-                                                       ui::Make(btVencimento, u"btVencimento"_s,
-                                                                u"&Vencimento"_s)
-                                                           .Align(esquerda)),
+                                                       UI_MAKE(btVencimento, u"&Vencimento"_s)
+                                                           .Align(esquerda)
+                                                           .OnClick(&TF_Banco_Detalhe::btVencimentoClick)),
                                             })
                                             .ColumnStretch(0, 1)
                                             .ColumnStretch(1, 1)),
-                                ui::Make(GroupBox1, u"GroupBox1"_s,
-                                         u"Colunas do 2º e do 3º Cheque da Folha"_s)
+                                UI_MAKE(GroupBox1, u"Colunas do 2º e do 3º Cheque da Folha"_s)
                                     .Holds(std::move(colunas).ColumnStretch(7, 1)),
                                 ui::Stretch(),
                             })),
                     }),
             }));
-
-    DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
-    DBEdit4->OnKeyPress = [this](QObject* s, QChar& k) { DBEdit4KeyPress(s, k); };
-    b_valor->OnClick = [this](QObject* s) { b_valorClick(s); };
-    b_extenso1->OnClick = [this](QObject* s) { b_extenso1Click(s); };
-    b_extenso2->OnClick = [this](QObject* s) { b_extenso2Click(s); };
-    b_nominal->OnClick = [this](QObject* s) { b_nominalClick(s); };
-    b_cidade->OnClick = [this](QObject* s) { b_cidadeClick(s); };
-    b_ano->OnClick = [this](QObject* s) { b_anoClick(s); };
-    btVencimento->OnClick = [this](QObject* s) { btVencimentoClick(s); };
 }
 
 void TF_Banco_Detalhe::FormCreate(QObject* Sender)

@@ -28,24 +28,20 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSou
 {
     setObjectName(nome);
     SetCaption(titulo);
-    ui::Lay(
-        this,
-        ui::Column({
-            ui::Grid(
-                {
-                    ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Linha"_s)),
-                    ui::At(0, 1, ui::Make(DBEdit_Linha, u"DBEdit_Linha"_s).Width(70).Data(fonte, campoLinha)),
-                    ui::At(1, 0, ui::Make(Label2, u"Label2"_s, u"Coluna"_s)),
-                    ui::At(1, 1,
-                           ui::Make(DBEdit_Coluna, u"DBEdit_Coluna"_s).Width(70).Data(fonte, campoColuna)),
-                })
-                .ColumnMinWidth(0, kLarguraRotulos)
-                .ColumnStretch(2, 1),
-            ui::Make(Extras, u"Extras"_s),
-            ui::Stretch(),
-            ui::Row({ui::Stretch(), ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s)}),
-        }));
-    B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };
+    ui::Lay(this, ui::Column({
+                      ui::Grid({
+                                   ui::At(0, 0, UI_MAKE(Label1, u"Linha"_s)),
+                                   ui::At(0, 1, UI_MAKE(DBEdit_Linha).Width(70).Data(fonte, campoLinha)),
+                                   ui::At(1, 0, UI_MAKE(Label2, u"Coluna"_s)),
+                                   ui::At(1, 1, UI_MAKE(DBEdit_Coluna).Width(70).Data(fonte, campoColuna)),
+                               })
+                          .ColumnMinWidth(0, kLarguraRotulos)
+                          .ColumnStretch(2, 1),
+                      UI_MAKE(Extras),
+                      ui::Stretch(),
+                      ui::Row({ui::Stretch(),
+                               UI_MAKE(B_Sair, u"&Sair"_s).OnClick(&TF_Detalhe_Banco_Cheque::B_SairClick)}),
+                  }));
     resize(320, 170);
     Position = poOwnerFormCenter;
     // Esc leaves as "Sair" does, writing what is typed.
@@ -55,7 +51,7 @@ TF_Detalhe_Banco_Cheque::TF_Detalhe_Banco_Cheque(TComponent* owner, db::TDataSou
         k = QChar();
         B_SairClick(s);
     };
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_Detalhe_Banco_Cheque::FormShow);
 }
 
 void TF_Detalhe_Banco_Cheque::FormShow(QObject*)
@@ -113,8 +109,8 @@ SELECT 2 CODIGO, '2 - AA' DESCRICAO FROM DUAL)"));
     DS_Casas->SetDataSet(Q_Casas);
     ui::Lay(Extras, ui::Row({0, 0, 0, 0}, -1,
                             {
-                                ui::Make(Label3, u"Label3"_s, u"Qtd. Caracteres"_s).MinWidth(kLarguraRotulos),
-                                ui::Make(DBLookupComboBox1, u"DBLookupComboBox1"_s)
+                                UI_MAKE(Label3, u"Qtd. Caracteres"_s).MinWidth(kLarguraRotulos),
+                                UI_MAKE(DBLookupComboBox1)
                                     .Stretch(1)
                                     .Set([this](TDBLookupComboBox& c) {
                                         c.KeyField = u"CODIGO"_s;
@@ -137,9 +133,7 @@ TF_Detalhe_Banco_Cheque_Vencimento::TF_Detalhe_Banco_Cheque_Vencimento(TComponen
 {
     ui::Lay(Extras, ui::Row({0, 0, 0, 0}, -1,
                             {
-                                ui::Make(Label3, u"Label3"_s, u"Descrição"_s).MinWidth(kLarguraRotulos),
-                                ui::Make(DBEdit_Descricao, u"DBEdit_Descricao"_s)
-                                    .Stretch(1)
-                                    .Data(fonte, u"DESCRICAO_VENCIMENTO"_s),
+                                UI_MAKE(Label3, u"Descrição"_s).MinWidth(kLarguraRotulos),
+                                UI_MAKE(DBEdit_Descricao).Stretch(1).Data(fonte, u"DESCRICAO_VENCIMENTO"_s),
                             }));
 }

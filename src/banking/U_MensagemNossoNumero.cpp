@@ -36,8 +36,8 @@ void TF_MensagemNossoNumero::build()
 
     ui::Lay(ClientArea, ui::Column({16, 12, 16, 12}, 14,
                                    {
-                                       ui::Make(lblMensagem, u"lblMensagem"_s).Stretch(1),
-                                       ui::Make(Label1, u"Label1"_s),
+                                       UI_MAKE(lblMensagem).Stretch(1),
+                                       UI_MAKE(Label1),
                                    }));
     lblMensagem->SetAlignment(taCenter);
     lblMensagem->setWordWrap(true);

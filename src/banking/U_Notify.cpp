@@ -65,9 +65,10 @@ void TEntidade::adicionarTag(const QVariant& variavel, const QVariant& valor)
 TF_Notify::TF_Notify(TComponent* owner) : TF_Single_Form5(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+    ui::Form(this)
+        .OnCreate(&TF_Notify::FormCreate)
+        .OnShow(&TF_Notify::FormShow)
+        .OnDestroy(&TF_Notify::FormDestroy);
 }
 
 TF_Notify::~TF_Notify() = default;
@@ -121,13 +122,12 @@ void TF_Notify::build()
 
     buildConsultas();
 
-    ui::Add(ToolBar1,
-            {
-                ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
-                ui::Make(btnEnviar, u"btnEnviar"_s).Hint(u"Enviar Notificação"_s).Set([](TToolButton& b) {
-                    b.SetCaption(u"&Enviar"_s);
-                }),
-            });
+    ui::Add(ToolBar1, {
+                          UI_MAKE(ToolButton1, tbsDivider),
+                          UI_MAKE(btnEnviar).Hint(u"Enviar Notificação"_s).Set([](TToolButton& b) {
+                              b.SetCaption(u"&Enviar"_s);
+                          }),
+                      });
 
     ui::Lay(
         ClientArea,
@@ -136,60 +136,55 @@ void TF_Notify::build()
             {
                 ui::Row({0, 0, 0, 0}, 6,
                         {
-                            ui::Make(lblRemetente, u"lblRemetente"_s, u"&Remetente"_s).Width(70),
-                            ui::Make(cmbRemetente, u"cmbRemetente"_s).Stretch(1),
+                            UI_MAKE(lblRemetente, u"&Remetente"_s).Width(70),
+                            UI_MAKE(cmbRemetente).Stretch(1),
                         }),
-                ui::Make(gbDestinatario, u"gbDestinatario"_s, u"Destinatários"_s)
+                UI_MAKE(gbDestinatario, u"Destinatários"_s)
                     .Stretch(1)
                     .Holds(ui::Row(
                         {6, 4, 6, 6}, 6,
                         {
-                            ui::Make(grdDestinatario, u"grdDestinatario"_s).Stretch(1),
-                            ui::Column(
-                                {0, 0, 0, 0},
-                                4,
-                                {
-                                    ui::Make(btnEmailDestinatario, u"btnEmailDestinatario"_s,
-                                             u"Adicionar E-mail"_s)
-                                        .Width(130)
-                                        .Hint(u"Adicionar um e-mail da entidade ao "
-                                              u"destinatário selecionado"_s),
-                                    ui::Gap(8),
-                                    ui::Make(b_SelecionarTodos, u"b_SelecionarTodos"_s, u"Selecionar Todos"_s)
-                                        .Width(130),
-                                    ui::Make(b_DesmarcarTodos, u"b_DesmarcarTodos"_s, u"Desmarcar Todos"_s)
-                                        .Width(130),
-                                    ui::Make(b_InverterSelecao, u"b_InverterSelecao"_s, u"Inverter Seleção"_s)
-                                        .Width(130),
-                                    ui::Stretch(),
-                                }),
+                            UI_MAKE(grdDestinatario).Stretch(1),
+                            ui::Column({0, 0, 0, 0}, 4,
+                                       {
+                                           UI_MAKE(btnEmailDestinatario, u"Adicionar E-mail"_s)
+                                               .Width(130)
+                                               .Hint(u"Adicionar um e-mail da entidade ao "
+                                                     u"destinatário selecionado"_s),
+                                           ui::Gap(8),
+                                           UI_MAKE(b_SelecionarTodos, u"Selecionar Todos"_s).Width(130),
+                                           UI_MAKE(b_DesmarcarTodos, u"Desmarcar Todos"_s).Width(130),
+                                           UI_MAKE(b_InverterSelecao, u"Inverter Seleção"_s).Width(130),
+                                           ui::Stretch(),
+                                       }),
                         })),
                 ui::Row({0, 0, 0, 0}, 6,
                         {
-                            ui::Make(lblAssunto, u"lblAssunto"_s, u"&Assunto"_s).Width(70),
-                            ui::Make(edtAssunto, u"edtAssunto"_s).Stretch(1),
-                            ui::Make(btnLocalizarAssunto, u"btnLocalizarAssunto"_s, u"..."_s)
-                                .Width(30)
-                                .Hint(u"Selecionar o Assunto"_s),
-                        }),
-                ui::Make(lblMensagem, u"lblMensagem"_s, u"&Mensagem"_s),
-                ui::Make(meMensagens, u"meMensagens"_s),
-                ui::Make(pnlAnexo, u"pnlAnexo"_s, u"Anexo"_s)
-                    .Height(130)
-                    .Holds(ui::Row(
-                        {6, 4, 6, 6}, 6,
-                        {
-                            ui::Make(lvAnexos, u"lvAnexos"_s).Stretch(1),
-                            ui::Column(
-                                {0, 0, 0, 0}, 4,
-                                {
-                                    ui::Make(btnAnexarArquivo, u"btnAnexarArquivo"_s, u"Anexar Arquivo"_s)
-                                        .Width(130),
-                                    ui::Make(btnRemoverAnexo, u"btnRemoverAnexo"_s, u"Remover Anexo"_s)
-                                        .Width(130),
-                                    ui::Stretch(),
+                            UI_MAKE(lblAssunto, u"&Assunto"_s).Width(70),
+                            UI_MAKE(edtAssunto)
+                                .Stretch(1)
+                                .OnKeyDown([this](QObject* s, int& key, Qt::KeyboardModifiers) {
+                                    if (key != Qt::Key_F3) return;
+                                    key = 0;
+                                    btnLocalizarAssuntoClick(s);
                                 }),
-                        })),
+                            UI_MAKE(btnLocalizarAssunto, u"..."_s).Width(30).Hint(u"Selecionar o Assunto"_s),
+                        }),
+                UI_MAKE(lblMensagem, u"&Mensagem"_s),
+                UI_MAKE(meMensagens),
+                UI_MAKE(pnlAnexo, u"Anexo"_s)
+                    .Height(130)
+                    .Holds(
+                        ui::Row({6, 4, 6, 6}, 6,
+                                {
+                                    UI_MAKE(lvAnexos).Stretch(1),
+                                    ui::Column({0, 0, 0, 0}, 4,
+                                               {
+                                                   UI_MAKE(btnAnexarArquivo, u"Anexar Arquivo"_s).Width(130),
+                                                   UI_MAKE(btnRemoverAnexo, u"Remover Anexo"_s).Width(130),
+                                                   ui::Stretch(),
+                                               }),
+                                })),
             }));
     lblRemetente->SetFocusControl(cmbRemetente);
     lblAssunto->SetFocusControl(edtAssunto);
@@ -240,11 +235,6 @@ void TF_Notify::build()
     btnRemoverAnexo->OnClick = Method(this, &TF_Notify::btnRemoverAnexoClick);
     lvAnexos->OnDblClick = Method(this, &TF_Notify::lvAnexosDblClick);
     // the searches' buttons take no focus: F3 opens them from the keyboard, as on every code field
-    edtAssunto->OnKeyDown = [this](QObject* s, int& key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_F3) return;
-        key = 0;
-        btnLocalizarAssuntoClick(s);
-    };
     grdDestinatarioDBTableView1->OnKeyDown = [this](QObject* s, int& key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_F3) return;
         key = 0;

@@ -11,7 +11,7 @@ TF_Titulo_Receber_Inconsistencias::TF_Titulo_Receber_Inconsistencias(TComponent*
     : TCF_DetailGrid7(owner)
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_Titulo_Receber_Inconsistencias::FormShow);
 }
 
 TF_Titulo_Receber_Inconsistencias::~TF_Titulo_Receber_Inconsistencias()
@@ -43,32 +43,29 @@ void TF_Titulo_Receber_Inconsistencias::build()
     DS_Inconsistencias->SetDataSet(Q_Inconsistencias);
 
     ui::Lay(ClientArea,
-            ui::Column({4, 4, 4, 4}, -1,
-                       {
-                           ui::Make(grd_Inconsistencias, u"grd_Inconsistencias"_s)
-                               .Stretch(1)
-                               .Owns({ui::Make(view_Inconsistencias, u"view_Inconsistencias"_s)
-                                          .Set([this](TcxGridDBTableView& v) {
-                                              v.SetDataSource(DS_Inconsistencias);
-                                              v.OptionsData.Editing = false;
-                                              v.OptionsData.Inserting = false;
-                                              v.OptionsData.Deleting = false;
-                                              v.OptionsView.ColumnAutoWidth = true;
-                                              v.setAlternatingRowColors(true);
-                                              for (const auto& [nome, campo] :
-                                                   {std::pair{u"view_InconsistenciasID"_s,
-                                                              u"ID_TITULO_RECEB_INCONSISTENCIA"_s},
-                                                    std::pair{u"view_InconsistenciasTITULO"_s,
-                                                              u"SEQUENCIAL_TITULO_RECEBER"_s}})
-                                                  v.CreateColumn(nome, campo).Visible = false;
-                                              TcxGridDBColumn& mensagem =
-                                                  v.CreateColumn(u"view_InconsistenciasMENSAGEM"_s,
-                                                                 u"MENSAGEM"_s, u"Inconsistência"_s, 600);
-                                              mensagem.Properties = TcxProperties::Memo;
-                                              mensagem.ReadOnly = true;
-                                              v.LayoutChanged();
-                                          })}),
-                       }));
+            ui::Column(
+                {4, 4, 4, 4}, -1,
+                {
+                    UI_MAKE(grd_Inconsistencias)
+                        .Stretch(1)
+                        .Owns({UI_MAKE(view_Inconsistencias).Set([this](TcxGridDBTableView& v) {
+                            v.SetDataSource(DS_Inconsistencias);
+                            v.OptionsData.Editing = false;
+                            v.OptionsData.Inserting = false;
+                            v.OptionsData.Deleting = false;
+                            v.OptionsView.ColumnAutoWidth = true;
+                            v.setAlternatingRowColors(true);
+                            for (const auto& [nome, campo] :
+                                 {std::pair{u"view_InconsistenciasID"_s, u"ID_TITULO_RECEB_INCONSISTENCIA"_s},
+                                  std::pair{u"view_InconsistenciasTITULO"_s, u"SEQUENCIAL_TITULO_RECEBER"_s}})
+                                v.CreateColumn(nome, campo).Visible = false;
+                            TcxGridDBColumn& mensagem = v.CreateColumn(
+                                u"view_InconsistenciasMENSAGEM"_s, u"MENSAGEM"_s, u"Inconsistência"_s, 600);
+                            mensagem.Properties = TcxProperties::Memo;
+                            mensagem.ReadOnly = true;
+                            v.LayoutChanged();
+                        })}),
+                }));
 }
 
 void TF_Titulo_Receber_Inconsistencias::FormShow(QObject*)

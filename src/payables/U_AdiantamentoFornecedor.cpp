@@ -107,17 +107,18 @@ bool iguais(double a, double b)
 
 TF_AdiantamentoFornecedor::TF_AdiantamentoFornecedor(TComponent* owner) : TF_EntryGrid5(owner)
 {
+    ui::Form(this)
+        .Instance(F_AdiantamentoFornecedor)
+        .OnCreate(&TF_AdiantamentoFornecedor::FormCreate)
+        .OnShow(&TF_AdiantamentoFornecedor::FormShow)
+        .OnDestroy(&TF_AdiantamentoFornecedor::FormDestroy);
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
 }
 
 TF_AdiantamentoFornecedor::~TF_AdiantamentoFornecedor()
 {
     // the report reads the data source, which Qt frees with the form
     Report.reset();
-    if (F_AdiantamentoFornecedor == this) F_AdiantamentoFornecedor = nullptr;
 }
 
 void TF_AdiantamentoFornecedor::build()
@@ -125,7 +126,6 @@ void TF_AdiantamentoFornecedor::build()
     setObjectName(u"F_AdiantamentoFornecedor"_s);
     SetCaption(u"Adiantamento de Fornecedores"_s);
     resize(980, 560);
-    F_AdiantamentoFornecedor = this;
 
     MainTable->SetSQLText(QString::fromUtf8(SqlAdiantamentos));
     UPD_MainTable->InsertSQL = QString::fromUtf8(SqlInsere).split(u'\n');

@@ -95,22 +95,20 @@ TF_AdiantamentoFornecedorDetalhe::TF_AdiantamentoFornecedorDetalhe(TComponent* o
                                                                    const TAdiantamentoFornecedorLista& lista)
     : TF_DetailGrid5(owner), Lista(lista)
 {
+    ui::Form(this)
+        .Instance(F_AdiantamentoFornecedorDetalhe)
+        .OnShow(&TF_AdiantamentoFornecedorDetalhe::FormShow)
+        .OnClose(&TF_AdiantamentoFornecedorDetalhe::FormClose);
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
 }
 
-TF_AdiantamentoFornecedorDetalhe::~TF_AdiantamentoFornecedorDetalhe()
-{
-    if (F_AdiantamentoFornecedorDetalhe == this) F_AdiantamentoFornecedorDetalhe = nullptr;
-}
+TF_AdiantamentoFornecedorDetalhe::~TF_AdiantamentoFornecedorDetalhe() = default;
 
 void TF_AdiantamentoFornecedorDetalhe::build()
 {
     setObjectName(u"F_AdiantamentoFornecedorDetalhe"_s);
     SetCaption(u"Detalhes Adiantamento de Fornecedores"_s);
     resize(900, 640);
-    F_AdiantamentoFornecedorDetalhe = this;
 
     Q_TituloPagar = new db::TQuery(this);
     Q_TituloPagar->setObjectName(u"Q_TituloPagar"_s);

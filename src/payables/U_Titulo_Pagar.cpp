@@ -212,9 +212,10 @@ const QStringList kSoNaInclusao = {u"SEQUENCIAL_TITULO_PAGAR"_s, u"CODIGO_USUARI
 TF_Titulo_Pagar::TF_Titulo_Pagar(TComponent* owner) : TF_EntryGrid2(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+    ui::Form(this)
+        .OnCreate(&TF_Titulo_Pagar::FormCreate)
+        .OnShow(&TF_Titulo_Pagar::FormShow)
+        .OnDestroy(&TF_Titulo_Pagar::FormDestroy);
 }
 
 TF_Titulo_Pagar::~TF_Titulo_Pagar()
@@ -229,66 +230,70 @@ void TF_Titulo_Pagar::build()
     resize(1100, 620);
     F_Titulo_Pagar = this;
 
-    ui::Add(ToolBar1,
-            {ui::Make(B_Recibo, u"B_Recibo"_s, u"&Recibo"_s).Hint(u"Imprime o recibo de pagamento"_s)});
+    ui::Add(ToolBar1, {UI_MAKE(B_Recibo, u"&Recibo"_s)
+                           .Hint(u"Imprime o recibo de pagamento"_s)
+                           .OnClick(&TF_Titulo_Pagar::B_ReciboClick)});
     buildConsultas();
     buildRelatorio();
 
-    ui::Lay(
-        ClientArea,
-        ui::Column(
-            {0, 0, 0, 0}, 0,
-            {
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Holds(
+    ui::Lay(ClientArea,
+            ui::Column(
+                {0, 0, 0, 0}, 0,
+                {
+                    UI_MAKE(Panel1).Holds(
                         ui::Grid(
                             {
-                                ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"E&mpresa"_s)),
+                                ui::At(0, 0, UI_MAKE(Label1, u"E&mpresa"_s)),
                                 ui::At(0, 1, 1, 3,
-                                       ui::Make(Combo_Empresa, u"Combo_Empresa"_s)
+                                       UI_MAKE(Combo_Empresa)
                                            .MinWidth(330)
                                            .Set([this](TDBLookupComboBox& c) {
                                                c.SetListSource(DSEmpresa);
                                                c.KeyField = u"CODIGO_EMPRESA"_s;
                                                c.ListField = u"RAZAO_SOCIAL"_s;
                                            })
-                                           .LabelledBy(Label1)),
+                                           .LabelledBy(Label1)
+                                           .OnCloseUp(&TF_Titulo_Pagar::Combo_EmpresaCloseUp)),
                                 ui::At(0, 4, 2, 1,
-                                       ui::Make(GroupBox1, u"GroupBox1"_s, u"Situação"_s)
+                                       UI_MAKE(GroupBox1, u"Situação"_s)
                                            .Holds(ui::Row({
-                                               ui::Make(CheckBox1, u"CheckBox1"_s, u"&Abertos"_s)
-                                                   .Set([](TCheckBox& c) {
-                                                       c.SetChecked(true);
-                                                       c.SetFontColor(Qt::blue);
-                                                   }),
-                                               ui::Make(CheckBox2, u"CheckBox2"_s, u"&Liquidados"_s),
-                                               ui::Make(CheckBox3, u"CheckBox3"_s, u"&Vencidos"_s)
-                                                   .Set([](TCheckBox& c) { c.SetFontColor(Qt::red); }),
-                                               ui::Make(CheckBox4, u"CheckBox4"_s, u"Pag&For"_s),
+                                               UI_MAKE(CheckBox1, u"&Abertos"_s).Set([](TCheckBox& c) {
+                                                   c.SetChecked(true);
+                                                   c.SetFontColor(Qt::blue);
+                                               }),
+                                               UI_MAKE(CheckBox2, u"&Liquidados"_s),
+                                               UI_MAKE(CheckBox3, u"&Vencidos"_s).Set([](TCheckBox& c) {
+                                                   c.SetFontColor(Qt::red);
+                                               }),
+                                               UI_MAKE(CheckBox4, u"Pag&For"_s),
                                            }))),
-                                ui::At(1, 0, ui::Make(Label2, u"Label2"_s, u"&Pesquisa"_s)),
+                                ui::At(1, 0, UI_MAKE(Label2, u"&Pesquisa"_s)),
                                 ui::At(1, 1,
-                                       ui::Make(Campo_Pesquisa, u"Campo_Pesquisa"_s, csDropDownList)
-                                           .Width(190)
-                                           .LabelledBy(Label2)),
-                                ui::At(1, 2,
-                                       ui::Make(Operador_Pesquisa, u"Operador_Pesquisa"_s, csDropDownList)
-                                           .Width(100)),
-                                ui::At(1, 3, ui::Make(Word_Search, u"Word_Search"_s).MinWidth(200)),
-                                ui::At(0, 5, 2, 1,
-                                       ui::Make(Caixa_Pesquisa, u"Caixa_Pesquisa"_s).Set([](TRadioGroup& r) {
-                                           r.SetItems({u"&Maiúsculas"_s, u"Mi&núsculas"_s, u"&Idêntico"_s});
-                                           r.SetColumns(3);
-                                           r.SetItemIndex(0);
-                                       })),
+                                       UI_MAKE(Campo_Pesquisa, csDropDownList).Width(190).LabelledBy(Label2)),
+                                ui::At(1, 2, UI_MAKE(Operador_Pesquisa, csDropDownList).Width(100)),
+                                ui::At(1, 3,
+                                       UI_MAKE(Word_Search)
+                                           .MinWidth(200)
+                                           .OnKeyDown([this](QObject*, int& k, Qt::KeyboardModifiers) {
+                                               if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                                                   k = 0;
+                                                   B_Pesquisa->Click();
+                                               }
+                                           })),
+                                ui::At(0, 5, 2, 1, UI_MAKE(Caixa_Pesquisa).Set([](TRadioGroup& r) {
+                                    r.SetItems({u"&Maiúsculas"_s, u"Mi&núsculas"_s, u"&Idêntico"_s});
+                                    r.SetColumns(3);
+                                    r.SetItemIndex(0);
+                                })),
                                 ui::At(1, 6,
-                                       ui::Make(B_Pesquisa, u"B_Pesquisa"_s, u"Pes&quisar"_s)
-                                           .Hint(u"Pesquisa os títulos (F9)"_s)),
+                                       UI_MAKE(B_Pesquisa, u"Pes&quisar"_s)
+                                           .Hint(u"Pesquisa os títulos (F9)"_s)
+                                           .OnClick(&TF_Titulo_Pagar::B_PesquisaClick)),
                             })
                             .Margins({8, 6, 8, 6})
                             .ColumnStretch(7, 1)),
-                ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1),
-            }));
+                    UI_MAKE(DBGrid1).Stretch(1),
+                }));
 
     for (const CampoPesquisa& c : kCamposPesquisa)
         Campo_Pesquisa->AddItem(QString::fromUtf8(c.item));
@@ -352,21 +357,12 @@ void TF_Titulo_Pagar::build()
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
-    B_Recibo->OnClick = [this](QObject* s) { B_ReciboClick(s); };
     // the list prints its own listing
     B_Print->SetEnabled(true);
     B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
-    B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
-    Combo_Empresa->OnCloseUp = [this](QObject* s) { Combo_EmpresaCloseUp(s); };
     CheckBox2->OnClick = [this](QObject* s) { CheckBox2Click(s); };
     CheckBox4->OnClick = [this](QObject* s) { CheckBox4Click(s); };
     Campo_Pesquisa->OnChange = [this](QObject* s) { Campo_PesquisaChange(s); };
-    Word_Search->OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
-        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
-            k = 0;
-            B_Pesquisa->Click();
-        }
-    };
     OnKeyDown = [this](QObject*, int& k, Qt::KeyboardModifiers) {
         if (k == Qt::Key_F9) {
             k = 0;

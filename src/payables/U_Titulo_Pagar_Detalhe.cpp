@@ -136,17 +136,16 @@ QDate dataDe(db::TField& f)
 TF_Titulo_Pagar_Detalhe::TF_Titulo_Pagar_Detalhe(TComponent* owner, TTituloPagarLista& lista)
     : TF_DetailGrid2(owner), lista_(lista)
 {
+    ui::Form(this)
+        .Instance(F_Titulo_Pagar_Detalhe)
+        .OnCreate(&TF_Titulo_Pagar_Detalhe::FormCreate)
+        .OnShow(&TF_Titulo_Pagar_Detalhe::FormShow)
+        .OnClose(&TF_Titulo_Pagar_Detalhe::FormClose)
+        .OnDestroy(&TF_Titulo_Pagar_Detalhe::FormDestroy);
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
 }
 
-TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe()
-{
-    if (F_Titulo_Pagar_Detalhe == this) F_Titulo_Pagar_Detalhe = nullptr;
-}
+TF_Titulo_Pagar_Detalhe::~TF_Titulo_Pagar_Detalhe() = default;
 
 double TF_Titulo_Pagar_Detalhe::ArredondaValor(double valor, int casas)
 {
@@ -161,14 +160,11 @@ void TF_Titulo_Pagar_Detalhe::build()
     setObjectName(u"F_Titulo_Pagar_Detalhe"_s);
     SetCaption(u"Título Pagar Detalhe"_s);
     resize(900, 600);
-    F_Titulo_Pagar_Detalhe = this;
     buildConsultas();
     db::TDataSource* ds = &lista_.FonteTitulo();
 
-    ui::Add(
-        ToolBar1,
-        {ui::Make(ToolButton1, u"ToolButton1"_s),
-         ui::Make(b_parcela, u"b_parcela"_s, u"G&erar Parcelas"_s).Hint(u"Gera as parcelas do Título"_s)});
+    ui::Add(ToolBar1, {UI_MAKE(ToolButton1),
+                       UI_MAKE(b_parcela, u"G&erar Parcelas"_s).Hint(u"Gera as parcelas do Título"_s)});
     b_parcela->OnClick = [](QObject*) {
         MessageDlg(u"A geração de parcelas ainda não está disponível neste sistema."_s, mtInformation,
                    {mbOK});
@@ -191,64 +187,60 @@ void TF_Titulo_Pagar_Detalhe::build()
         ui::Column(
             {6, 6, 6, 6}, 6,
             {
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Holds(
-                        ui::Grid(
-                            {
-                                ui::At(0, 0, ui::Make(Label20, u"Label20"_s, u"E&mpresa"_s)),
-                                ui::At(0, 1, codigo(DBEdit20, u"DBEdit20"_s, u"CODIGO_EMPRESA"_s, 60)),
-                                ui::At(0, 2, busca(b_Empresa, u"b_Empresa"_s, u"Pesquisa Empresa"_s)),
-                                ui::At(0, 3, texto(DBText20, u"DBText20"_s, u"RAZAO_SOCIAL_EMPRESA"_s)),
-                                ui::At(1, 0, ui::Make(Label13, u"Label13"_s, u"&Local"_s)),
-                                ui::At(1, 1, codigo(DBEdit13, u"DBEdit13"_s, u"CODIGO_EMPRESA_LOCAL"_s, 60)),
-                                ui::At(1, 2, busca(B_Local, u"B_Local"_s, u"Pesquisa Local de Cobrança"_s)),
-                                ui::At(1, 3, texto(DBText13, u"DBText13"_s, u"RAZAO_SOCIAL_LOCAL"_s)),
-                                ui::At(2, 0, ui::Make(Label15, u"Label15"_s, u"E&spécie"_s)),
-                                ui::At(2, 1, codigo(DBEdit15, u"DBEdit15"_s, u"CODIGO_ESPECIE"_s, 60)),
-                                ui::At(2, 2, busca(B_Especie, u"B_Especie"_s, u"Pesquisa Espécie"_s)),
-                                ui::At(2, 3, texto(DBText15, u"DBText15"_s, u"DESCRICAO_ESPECIE_TITULO"_s)),
-                                ui::At(3, 0, ui::Make(Label1, u"Label1"_s, u"&Número"_s)),
-                                ui::At(3, 1, 1, 3, codigo(DBEdit1, u"DBEdit1"_s, u"NUMERO_TITULO"_s, 160)),
-                                ui::At(4, 0, ui::Make(Label2, u"Label2"_s, u"&Fornecedor"_s)),
-                                ui::At(4, 1, codigo(DBEdit2, u"DBEdit2"_s, u"CODIGO_FORNECEDOR"_s, 60)),
-                                ui::At(4, 2,
-                                       busca(b_Fornecedor, u"b_Fornecedor"_s, u"Pesquisa Fornecedor"_s)),
-                                ui::At(4, 3, texto(DBText2, u"DBText2"_s, u"RAZAO_SOCIAL_FORNECEDOR"_s)),
-                                ui::At(0, 4, ui::Make(Label18, u"Label18"_s, u"Contrato"_s)),
-                                ui::At(0, 5, codigo(DBEdit18, u"DBEdit18"_s, u"ID_CONTRATO"_s, 70)),
-                                ui::At(0, 6, busca(B_Contrato, u"B_Contrato"_s, u"Pesquisa Contrato"_s)),
-                                ui::At(1, 4, ui::Make(Label19, u"Label19"_s, u"Matrícula"_s)),
-                                ui::At(1, 5, codigo(dbdtDocumento, u"dbdtDocumento"_s, u"DOCUMENTO"_s, 70)),
-                                ui::At(1, 6, busca(b_Matricula, u"b_Matricula"_s, u"Pesquisa Matrícula"_s)),
-                                ui::At(2, 4, 3, 4,
-                                       ui::Make(RG_Origem, u"RG_Origem"_s, u"&Origem"_s)
-                                           .Data(ds, u"ORIGEM"_s)
-                                           .Set([](TDBRadioGroup& r) {
-                                               r.SetColumns(2);
-                                               r.SetItems(kNomesOrigens);
-                                               r.Values = kOrigens;
-                                           })),
-                                ui::At(5, 0, 1, 4, ui::Make(Label32, u"Label32"_s)),
-                            })
-                            .Margins({4, 4, 4, 4})
-                            .ColumnStretch(3, 1)),
-                ui::Make(PageControl1, u"PageControl1"_s)
+                UI_MAKE(Panel1).Holds(
+                    ui::Grid(
+                        {
+                            ui::At(0, 0, UI_MAKE(Label20, u"E&mpresa"_s)),
+                            ui::At(0, 1, codigo(DBEdit20, u"DBEdit20"_s, u"CODIGO_EMPRESA"_s, 60)),
+                            ui::At(0, 2, busca(b_Empresa, u"b_Empresa"_s, u"Pesquisa Empresa"_s)),
+                            ui::At(0, 3, texto(DBText20, u"DBText20"_s, u"RAZAO_SOCIAL_EMPRESA"_s)),
+                            ui::At(1, 0, UI_MAKE(Label13, u"&Local"_s)),
+                            ui::At(1, 1, codigo(DBEdit13, u"DBEdit13"_s, u"CODIGO_EMPRESA_LOCAL"_s, 60)),
+                            ui::At(1, 2, busca(B_Local, u"B_Local"_s, u"Pesquisa Local de Cobrança"_s)),
+                            ui::At(1, 3, texto(DBText13, u"DBText13"_s, u"RAZAO_SOCIAL_LOCAL"_s)),
+                            ui::At(2, 0, UI_MAKE(Label15, u"E&spécie"_s)),
+                            ui::At(2, 1, codigo(DBEdit15, u"DBEdit15"_s, u"CODIGO_ESPECIE"_s, 60)),
+                            ui::At(2, 2, busca(B_Especie, u"B_Especie"_s, u"Pesquisa Espécie"_s)),
+                            ui::At(2, 3, texto(DBText15, u"DBText15"_s, u"DESCRICAO_ESPECIE_TITULO"_s)),
+                            ui::At(3, 0, UI_MAKE(Label1, u"&Número"_s)),
+                            ui::At(3, 1, 1, 3, codigo(DBEdit1, u"DBEdit1"_s, u"NUMERO_TITULO"_s, 160)),
+                            ui::At(4, 0, UI_MAKE(Label2, u"&Fornecedor"_s)),
+                            ui::At(4, 1, codigo(DBEdit2, u"DBEdit2"_s, u"CODIGO_FORNECEDOR"_s, 60)),
+                            ui::At(4, 2, busca(b_Fornecedor, u"b_Fornecedor"_s, u"Pesquisa Fornecedor"_s)),
+                            ui::At(4, 3, texto(DBText2, u"DBText2"_s, u"RAZAO_SOCIAL_FORNECEDOR"_s)),
+                            ui::At(0, 4, UI_MAKE(Label18, u"Contrato"_s)),
+                            ui::At(0, 5, codigo(DBEdit18, u"DBEdit18"_s, u"ID_CONTRATO"_s, 70)),
+                            ui::At(0, 6, busca(B_Contrato, u"B_Contrato"_s, u"Pesquisa Contrato"_s)),
+                            ui::At(1, 4, UI_MAKE(Label19, u"Matrícula"_s)),
+                            ui::At(1, 5, codigo(dbdtDocumento, u"dbdtDocumento"_s, u"DOCUMENTO"_s, 70)),
+                            ui::At(1, 6, busca(b_Matricula, u"b_Matricula"_s, u"Pesquisa Matrícula"_s)),
+                            ui::At(2, 4, 3, 4,
+                                   UI_MAKE(RG_Origem, u"&Origem"_s)
+                                       .Data(ds, u"ORIGEM"_s)
+                                       .Set([](TDBRadioGroup& r) {
+                                           r.SetColumns(2);
+                                           r.SetItems(kNomesOrigens);
+                                           r.Values = kOrigens;
+                                       })),
+                            ui::At(5, 0, 1, 4, UI_MAKE(Label32)),
+                        })
+                        .Margins({4, 4, 4, 4})
+                        .ColumnStretch(3, 1)),
+                UI_MAKE(PageControl1)
                     .Stretch(1)
                     .Owns({
-                        ui::Make(TabSheet1, u"TabSheet1"_s, u"Documento"_s),
-                        ui::Make(TabSheet2, u"TabSheet2"_s, u"Distribuição Financeira"_s),
-                        ui::Make(TabSheet3, u"TabSheet3"_s, u"Modalidade Pagamento"_s),
-                        ui::Make(TabSheet4, u"TabSheet4"_s, u"Favorecido"_s),
-                        ui::Make(TabSheet5, u"TabSheet5"_s, u"Ocorrências"_s),
-                        ui::Make(tabAnexos, u"tabAnexos"_s, u"Anexos"_s),
-                        ui::Make(TabSheet6, u"TabSheet6"_s, u"Nota Entrada"_s),
-                        ui::Make(TabSheet8, u"TabSheet8"_s, u"Histórico Pagamento"_s),
-                        ui::Make(TabSheet7, u"TabSheet7"_s, u"Histórico Cancelamento PagFor"_s),
-                        ui::Make(tbs_Conversao, u"tbs_Conversao"_s, u"Conversão"_s),
-                        ui::Make(tabTitulosAdiantamento, u"tabTitulosAdiantamento"_s,
-                                 u"Títulos de Adiantamento"_s),
-                        ui::Make(tabHistoricoCancelamento, u"tabHistoricoCancelamento"_s,
-                                 u"Hist. Cancelamento Baixa"_s),
+                        UI_MAKE(TabSheet1, u"Documento"_s),
+                        UI_MAKE(TabSheet2, u"Distribuição Financeira"_s),
+                        UI_MAKE(TabSheet3, u"Modalidade Pagamento"_s),
+                        UI_MAKE(TabSheet4, u"Favorecido"_s),
+                        UI_MAKE(TabSheet5, u"Ocorrências"_s),
+                        UI_MAKE(tabAnexos, u"Anexos"_s),
+                        UI_MAKE(TabSheet6, u"Nota Entrada"_s),
+                        UI_MAKE(TabSheet8, u"Histórico Pagamento"_s),
+                        UI_MAKE(TabSheet7, u"Histórico Cancelamento PagFor"_s),
+                        UI_MAKE(tbs_Conversao, u"Conversão"_s),
+                        UI_MAKE(tabTitulosAdiantamento, u"Títulos de Adiantamento"_s),
+                        UI_MAKE(tabHistoricoCancelamento, u"Hist. Cancelamento Baixa"_s),
                     }),
             }));
     buildDocumento(TabSheet1);
@@ -256,24 +248,22 @@ void TF_Titulo_Pagar_Detalhe::build()
     ui::Lay(
         TabSheet2,
         ui::Column({
-            ui::Row({ui::Make(b_adiciona, u"b_adiciona"_s, u"A&diciona"_s).Hint(u"Ins"_s),
-                     ui::Make(b_modifica, u"b_modifica"_s, u"Mod&ifica"_s).Hint(u"Alt+Enter"_s),
-                     ui::Make(b_exclui, u"b_exclui"_s, u"E&xclui"_s).Hint(u"Ctrl+Del"_s), ui::Stretch()}),
-            ui::Make(Panel12, u"Panel12"_s)
-                .Holds(ui::Row({ui::Text(u"Tabela"_s), ui::Make(Edit2, u"Edit2"_s).Width(70),
-                                busca(SpeedButton4, u"SpeedButton4"_s, u"Pesquisa Tabela de Rateio"_s),
-                                ui::Make(SpeedButton5, u"SpeedButton5"_s, u"Aplicar"_s)
-                                    .Hint(u"Inclui a Distribuição Financeira com base na Tabela"_s),
-                                ui::Make(Label44, u"Label44"_s).Stretch(1)})),
-            ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
-            ui::Row({ui::Text(u"Valor Título"_s),
-                     ui::Make(DBText_ValorTitulo, u"DBText_ValorTitulo"_s).Data(ds, u"VALOR"_s).MinWidth(110),
-                     ui::Gap(16), ui::Text(u"Distribuído"_s),
-                     ui::Make(DBText_Distribuido, u"DBText_Distribuido"_s)
-                         .Data(DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s)
-                         .MinWidth(110),
-                     ui::Gap(16), ui::Text(u"A Distribuir"_s),
-                     ui::Make(DBText12, u"DBText12"_s).MinWidth(110), ui::Stretch()}),
+            ui::Row({UI_MAKE(b_adiciona, u"A&diciona"_s).Hint(u"Ins"_s),
+                     UI_MAKE(b_modifica, u"Mod&ifica"_s).Hint(u"Alt+Enter"_s),
+                     UI_MAKE(b_exclui, u"E&xclui"_s).Hint(u"Ctrl+Del"_s), ui::Stretch()}),
+            UI_MAKE(Panel12).Holds(ui::Row(
+                {ui::Text(u"Tabela"_s), UI_MAKE(Edit2).Width(70).OnExit(&TF_Titulo_Pagar_Detalhe::Edit2Exit),
+                 busca(SpeedButton4, u"SpeedButton4"_s, u"Pesquisa Tabela de Rateio"_s),
+                 UI_MAKE(SpeedButton5, u"Aplicar"_s)
+                     .Hint(u"Inclui a Distribuição Financeira com base na Tabela"_s)
+                     .OnClick(&TF_Titulo_Pagar_Detalhe::SpeedButton5Click),
+                 UI_MAKE(Label44).Stretch(1)})),
+            UI_MAKE(DBGrid2).Stretch(1).OnDblClick(&TF_Titulo_Pagar_Detalhe::b_modificaClick),
+            ui::Row(
+                {ui::Text(u"Valor Título"_s), UI_MAKE(DBText_ValorTitulo).Data(ds, u"VALOR"_s).MinWidth(110),
+                 ui::Gap(16), ui::Text(u"Distribuído"_s),
+                 UI_MAKE(DBText_Distribuido).Data(DS_Total_Custo, u"VALOR_DISTRIBUIDO"_s).MinWidth(110),
+                 ui::Gap(16), ui::Text(u"A Distribuir"_s), UI_MAKE(DBText12).MinWidth(110), ui::Stretch()}),
         }));
     // the totals framed as the cost line's dialog frames them
     for (TDBText* t : {DBText_ValorTitulo, DBText_Distribuido, DBText12}) {
@@ -281,10 +271,7 @@ void TF_Titulo_Pagar_Detalhe::build()
         t->setFrameShape(QFrame::StyledPanel);
     }
     SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
-    SpeedButton5->OnClick = [this](QObject* s) { SpeedButton5Click(s); };
-    Edit2->OnExit = [this](QObject* s) { Edit2Exit(s); };
     F3(Edit2, SpeedButton4);
-    DBGrid2->OnDblClick = [this](QObject* s) { b_modificaClick(s); };
     // the cost lines' keys, anywhere on their tab
     for (auto [tecla, botao] : {std::pair{QKeySequence(Qt::Key_Insert), b_adiciona},
                                 std::pair{QKeySequence(Qt::ALT | Qt::Key_Return), b_modifica},
@@ -293,19 +280,17 @@ void TF_Titulo_Pagar_Detalhe::build()
         atalho->setContext(Qt::WidgetWithChildrenShortcut);
         connect(atalho, &QShortcut::activated, this, [b = botao] { Guard(b, [b] { b->Click(); }); });
     }
-    ui::Lay(TabSheet3, ui::Column({
-                           ui::Row({ui::Make(SpeedButton1, u"SpeedButton1"_s, u"&Adiciona"_s),
-                                    ui::Make(SpeedButton2, u"SpeedButton2"_s, u"&Modifica"_s),
-                                    ui::Make(SpeedButton3, u"SpeedButton3"_s, u"E&xclui"_s), ui::Stretch()}),
-                           ui::Make(DBGrid3, u"DBGrid3"_s).Stretch(1),
-                       }));
-    ui::Lay(TabSheet5,
+    ui::Lay(TabSheet3,
             ui::Column({
-                ui::Row({ui::Make(b_add_ocorrencia, u"b_add_ocorrencia"_s, u"&Adiciona"_s).Enabled(false),
-                         ui::Make(b_del_ocorrencia, u"b_del_ocorrencia"_s, u"E&xclui"_s).Enabled(false),
-                         ui::Stretch()}),
-                ui::Make(DBGrid8, u"DBGrid8"_s).Stretch(1),
+                ui::Row({UI_MAKE(SpeedButton1, u"&Adiciona"_s), UI_MAKE(SpeedButton2, u"&Modifica"_s),
+                         UI_MAKE(SpeedButton3, u"E&xclui"_s), ui::Stretch()}),
+                UI_MAKE(DBGrid3).Stretch(1),
             }));
+    ui::Lay(TabSheet5, ui::Column({
+                           ui::Row({UI_MAKE(b_add_ocorrencia, u"&Adiciona"_s).Enabled(false),
+                                    UI_MAKE(b_del_ocorrencia, u"E&xclui"_s).Enabled(false), ui::Stretch()}),
+                           UI_MAKE(DBGrid8).Stretch(1),
+                       }));
     for (TTabSheet* p : {TabSheet4, tabAnexos, TabSheet6, TabSheet7}) {
         auto* aviso = new TLabel(p, p->objectName() + u"_Aviso"_s, kEmBreve);
         aviso->SetAlignment(taCenter);
@@ -356,15 +341,11 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
     DBEdit15->OnExit = [this](QObject* s) { DBEdit15Exit(s); };
     DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
-    DBEdit10->OnExit = [this](QObject* s) { DBEdit10Exit(s); };
-    DBEdit4->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
     DBDateEdit2->OnExit = [this](QObject* s) { DBDateEdit2Exit(s); };
     dbMultaPerc->OnExit = [this](QObject* s) { dbMultaPercExit(s); };
-    DBEdit8->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
     DBDateEdit4->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
     dbMoraPerc->OnExit = [this](QObject* s) { dbMoraPercExit(s); };
     DBEdit12->OnExit = [this](QObject* s) { DBEdit12Exit(s); };
-    DBEdit9->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
     DBEdit7->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
     dbEdtTaxaBoleto->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
     AdrockDBCalcEdit4->OnExit = [this](QObject* s) { AdrockDBCalcEdit4Exit(s); };
@@ -407,15 +388,16 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                     ui::At(0, 4, rotulo(Label5, u"Label5"_s, u"Vencimento"_s)),
                     ui::At(0, 5, dataEdit(DBDateEdit3, u"DBDateEdit3"_s, u"DATA_VENCIMENTO"_s)),
                     ui::At(1, 0, rotulo(Label6, u"Label6"_s, u"Moeda"_s)),
-                    ui::At(
-                        1, 1,
-                        ui::Row(
-                            {ui::Make(DBEdit4, u"DBEdit4"_s).Width(60).Data(ds, u"CODIGO_INDICE"_s),
-                             ui::Make(b_indice, u"b_indice"_s, u"..."_s).Width(24).Hint(u"Pesquisa Moeda"_s),
-                             ui::Stretch()})),
-                    ui::At(1, 2, 1, 2, ui::Make(DBText4, u"DBText4"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
+                    ui::At(1, 1,
+                           ui::Row({UI_MAKE(DBEdit4)
+                                        .Width(60)
+                                        .Data(ds, u"CODIGO_INDICE"_s)
+                                        .OnExit(&TF_Titulo_Pagar_Detalhe::DBEdit4Exit),
+                                    UI_MAKE(b_indice, u"..."_s).Width(24).Hint(u"Pesquisa Moeda"_s),
+                                    ui::Stretch()})),
+                    ui::At(1, 2, 1, 2, UI_MAKE(DBText4).Data(ds, u"DESCRICAO_INDICE"_s)),
                     ui::At(1, 4, rotulo(Label45, u"Label45"_s, u"Cotação Dia"_s)),
-                    ui::At(1, 5, ui::Make(DBText45, u"DBText45"_s).Data(ds, u"COTACAO_DIA"_s)),
+                    ui::At(1, 5, UI_MAKE(DBText45).Data(ds, u"COTACAO_DIA"_s)),
                     ui::At(2, 0, rotulo(Label7, u"Label7"_s, u"&Valor"_s)),
                     ui::At(2, 1, valor(DBEdit7, u"DBEdit7"_s, u"VALOR"_s)),
                     ui::At(2, 2, rotulo(Label14, u"Label14"_s, u"Despesas"_s)),
@@ -424,29 +406,37 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                     ui::At(2, 5, valor(dbEdtTaxaBoleto, u"dbEdtTaxaBoleto"_s, u"TAXA_BOLETO"_s)),
                     ui::At(3, 0, rotulo(Label8, u"Label8"_s, u"Multa (%)"_s)),
                     ui::At(3, 1, valor(dbMultaPerc, u"dbMultaPerc"_s, u"JUROS_MULTA"_s)),
-                    ui::At(3, 2, ui::Make(DBEdit8, u"DBEdit8"_s).Width(110).Data(ds, u"MULTA"_s)),
+                    ui::At(3, 2,
+                           UI_MAKE(DBEdit8)
+                               .Width(110)
+                               .Data(ds, u"MULTA"_s)
+                               .OnExit(&TF_Titulo_Pagar_Detalhe::DBEdit8Exit)),
                     ui::At(3, 4, rotulo(Label12, u"Label12"_s, u"Valor Juros"_s)),
                     ui::At(3, 5, valor(DBEdit12, u"DBEdit12"_s, u"VALOR_JUROS"_s)),
                     ui::At(4, 0, rotulo(Label9, u"Label9"_s, u"Mora Diária (%)"_s)),
                     ui::At(4, 1, valor(dbMoraPerc, u"dbMoraPerc"_s, u"JUROS_MORA"_s)),
-                    ui::At(4, 2, ui::Make(DBEdit9, u"DBEdit9"_s).Width(110).Data(ds, u"MORA_DIARIA"_s)),
+                    ui::At(4, 2,
+                           UI_MAKE(DBEdit9).Width(110).Data(ds, u"MORA_DIARIA"_s).OnExit([this](QObject*) {
+                               Calcula_Valor_Liquido();
+                           })),
                     ui::At(4, 4, rotulo(Label16, u"Label16"_s, u"Desconto Diário"_s)),
                     ui::At(4, 5, valor(DBEdit16, u"DBEdit16"_s, u"DESCONTO_DIARIO"_s)),
                     ui::At(5, 0, rotulo(Label10, u"Label10"_s, u"Banco Cobrador"_s)),
                     ui::At(5, 1,
-                           ui::Row(
-                               {ui::Make(DBEdit10, u"DBEdit10"_s).Width(60).Data(ds, u"CODIGO_BANCO"_s),
-                                ui::Make(b_Banco, u"b_Banco"_s, u"..."_s).Width(24).Hint(u"Pesquisa Banco"_s),
-                                ui::Stretch()})),
-                    ui::At(5, 2, 1, 2, ui::Make(DBText10, u"DBText10"_s).Data(ds, u"NOME_BANCO"_s)),
+                           ui::Row({UI_MAKE(DBEdit10)
+                                        .Width(60)
+                                        .Data(ds, u"CODIGO_BANCO"_s)
+                                        .OnExit(&TF_Titulo_Pagar_Detalhe::DBEdit10Exit),
+                                    UI_MAKE(b_Banco, u"..."_s).Width(24).Hint(u"Pesquisa Banco"_s),
+                                    ui::Stretch()})),
+                    ui::At(5, 2, 1, 2, UI_MAKE(DBText10).Data(ds, u"NOME_BANCO"_s)),
                     ui::At(5, 4, rotulo(Label11, u"Label11"_s, u"Nº Título Banco"_s)),
-                    ui::At(5, 5,
-                           ui::Make(DBEdit11, u"DBEdit11"_s).Width(160).Data(ds, u"NUMERO_TITULO_BANCO"_s)),
+                    ui::At(5, 5, UI_MAKE(DBEdit11).Width(160).Data(ds, u"NUMERO_TITULO_BANCO"_s)),
                     ui::At(6, 0, 1, 4,
-                           ui::Make(GroupBoxDesconto, u"GroupBoxDesconto"_s, u"Desconto"_s)
+                           UI_MAKE(GroupBoxDesconto, u"Desconto"_s)
                                .Holds(ui::Row({
                                    valor(AdrockDBCalcEdit4, u"AdrockDBCalcEdit4"_s, u"DESCONTO"_s),
-                                   ui::Make(DBComboBox1, u"DBComboBox1"_s, csDropDownList)
+                                   UI_MAKE(DBComboBox1, csDropDownList)
                                        .Width(50)
                                        .Data(ds, u"DESC_TIPO_DESCONTO"_s)
                                        .Set([](TDBComboBox& c) {
@@ -456,25 +446,20 @@ void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
                                    ui::Stretch(),
                                }))),
                     ui::At(7, 0, rotulo(Label21, u"Label21"_s, u"Valor Atualizado"_s)),
-                    ui::At(7, 1,
-                           ui::Make(DBText_Atualizado, u"DBText_Atualizado"_s)
-                               .Data(ds, u"VALOR_ATUALIZADO"_s)),
+                    ui::At(7, 1, UI_MAKE(DBText_Atualizado).Data(ds, u"VALOR_ATUALIZADO"_s)),
                     ui::At(7, 2, rotulo(Label22, u"Label22"_s, u"Valor Líquido"_s)),
-                    ui::At(7, 3, ui::Make(DBText_Liquido, u"DBText_Liquido"_s).Data(ds, u"VALOR_LIQUIDO"_s)),
+                    ui::At(7, 3, UI_MAKE(DBText_Liquido).Data(ds, u"VALOR_LIQUIDO"_s)),
                 })
                 .ColumnStretch(6, 1),
-            ui::Make(pnlFechamentoCambio, u"pnlFechamentoCambio"_s).Visible(false),
-            ui::Make(PageControl2, u"PageControl2"_s)
+            UI_MAKE(pnlFechamentoCambio).Visible(false),
+            UI_MAKE(PageControl2)
                 .Stretch(1)
                 .Owns({
-                    ui::Make(tabObservacao, u"tabObservacao"_s, u"Observação"_s)
+                    UI_MAKE(tabObservacao, u"Observação"_s)
+                        .Holds(ui::Column({UI_MAKE(edmObservacao).Data(ds, u"OBSERVACAO"_s)})),
+                    UI_MAKE(tabObservacaoPagEletronico, u"Observação PagFor"_s)
                         .Holds(ui::Column(
-                            {ui::Make(edmObservacao, u"edmObservacao"_s).Data(ds, u"OBSERVACAO"_s)})),
-                    ui::Make(tabObservacaoPagEletronico, u"tabObservacaoPagEletronico"_s,
-                             u"Observação PagFor"_s)
-                        .Holds(
-                            ui::Column({ui::Make(edmObservacaoPagEletronico, u"edmObservacaoPagEletronico"_s)
-                                            .Data(ds, u"OBSERVACAO_PAGFOR"_s)})),
+                            {UI_MAKE(edmObservacaoPagEletronico).Data(ds, u"OBSERVACAO_PAGFOR"_s)})),
                 }),
         }));
     // as long as the payable's columns take them, so that a save never fails on a long text
@@ -761,21 +746,21 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
     ui::Lay(
         TabSheet8,
         ui::Column({
-            ui::Row({ui::Make(b_imprimir, u"b_imprimir"_s, u"Im&prime"_s)
-                         .Hint(u"Imprime o histórico de pagamento"_s),
+            ui::Row({UI_MAKE(b_imprimir, u"Im&prime"_s)
+                         .Hint(u"Imprime o histórico de pagamento"_s)
+                         .OnClick(&TF_Titulo_Pagar_Detalhe::b_imprimirClick),
                      ui::Stretch()}),
-            ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1),
+            UI_MAKE(DBGrid1).Stretch(1),
             ui::Row({
-                ui::Make(pLegenda, u"pLegenda"_s)
-                    .Holds(ui::Column({4, 4, 4, 4}, 2,
-                                      {ui::Text(u"Legenda"_s), ui::Text(u"Liquidação"_s),
-                                       ui::Make(estorno, u"Label_Estorno"_s, u"Estorno"_s)})),
-                ui::Make(pMoedaNacional, u"pMoedaNacional"_s)
+                UI_MAKE(pLegenda).Holds(ui::Column({4, 4, 4, 4}, 2,
+                                                   {ui::Text(u"Legenda"_s), ui::Text(u"Liquidação"_s),
+                                                    ui::Make(estorno, u"Label_Estorno"_s, u"Estorno"_s)})),
+                UI_MAKE(pMoedaNacional)
                     .Holds(ui::Column(
                         {4, 4, 4, 4},
                         2,
                         {
-                            ui::Make(lbMoedaNacional, u"lbMoedaNacional"_s, u"Moeda Nacional"_s),
+                            UI_MAKE(lbMoedaNacional, u"Moeda Nacional"_s),
                             ui::Row({rotulo(lOriginal, u"Label_Original"_s, u"Original"_s),
                                      valor(original, u"DBText_Original"_s, ds, u"VALOR_TITULO"_s)}),
                             ui::Row({rotulo(lAtualizado, u"Label_Atualizado"_s, u"Atualizado"_s),
@@ -792,20 +777,19 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                             ui::Row({rotulo(LbEmAberto, u"LbEmAberto"_s, u"Em Aberto"_s),
                                      valor(DBText11, u"DBText11"_s, DSQ_Baixa, u"VALOR_ABERTO"_s)}),
                         })),
-                ui::Make(pCotacao, u"pCotacao"_s)
-                    .Holds(
-                        ui::Column({4, 4, 4, 4}, 2,
-                                   {
-                                       ui::Text(u"Cotação"_s),
-                                       valor(cambio, u"DBText_Cambio"_s, ds, u"VALOR_CAMBIO"_s),
-                                       valor(cotacao, u"DBText_CotacaoHoje"_s, ds, u"COTACAO_HOJE"_s),
-                                       ui::Stretch(),
-                                       valor(cotacaoAberto, u"DBText_CotacaoAberto"_s, ds, u"COTACAO_HOJE"_s),
-                                   })),
-                ui::Make(pMoedaEstrangeira, u"pMoedaEstrangeira"_s)
+                UI_MAKE(pCotacao).Holds(
+                    ui::Column({4, 4, 4, 4}, 2,
+                               {
+                                   ui::Text(u"Cotação"_s),
+                                   valor(cambio, u"DBText_Cambio"_s, ds, u"VALOR_CAMBIO"_s),
+                                   valor(cotacao, u"DBText_CotacaoHoje"_s, ds, u"COTACAO_HOJE"_s),
+                                   ui::Stretch(),
+                                   valor(cotacaoAberto, u"DBText_CotacaoAberto"_s, ds, u"COTACAO_HOJE"_s),
+                               })),
+                UI_MAKE(pMoedaEstrangeira)
                     .Holds(ui::Column({4, 4, 4, 4}, 2,
                                       {
-                                          ui::Make(lbMoedaEstrangeira, u"lbMoedaEstrangeira"_s),
+                                          UI_MAKE(lbMoedaEstrangeira),
                                           valor(total, u"DBText_ValorTotal"_s, ds, u"VALOR_TOTAL"_s),
                                           valor(atualizadoDolar, u"DBText_AtualizadoDolar"_s, ds,
                                                 u"VALOR_ATUALIZADO_DOLAR"_s),
@@ -852,7 +836,6 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                 g.RowValue(linha, u"ESTORNO"_s).toInt() == 1 ? QColor(Qt::red) : QColor(Qt::black);
     };
     b_imprimir->SetEnabled(false);
-    b_imprimir->OnClick = [this](QObject* s) { b_imprimirClick(s); };
 
     Q_HistoricoCancelamento = new db::TQuery(this);
     Q_HistoricoCancelamento->setObjectName(u"Q_HistoricoCancelamento"_s);
@@ -868,9 +851,7 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
     auto* cancelamentos = new db::TDataSource(this);
     cancelamentos->setObjectName(u"DS_HistoricoCancelamento"_s);
     cancelamentos->SetDataSet(Q_HistoricoCancelamento);
-    ui::Lay(
-        tabHistoricoCancelamento,
-        ui::Column({ui::Make(DBGrid_HistoricoCancelamento, u"DBGrid_HistoricoCancelamento"_s).Stretch(1)}));
+    ui::Lay(tabHistoricoCancelamento, ui::Column({UI_MAKE(DBGrid_HistoricoCancelamento).Stretch(1)}));
     DBGrid_HistoricoCancelamento->SetDataSource(cancelamentos);
     DBGrid_HistoricoCancelamento->SetReadOnly(true);
     DBGrid_HistoricoCancelamento->AddColumn(u"DATA_CRIACAO"_s, u"Cancelamento"_s, 140);
@@ -1037,10 +1018,10 @@ void TF_Titulo_Pagar_Detalhe::buildConversaoEAdiantamentos()
     ui::Lay(tbs_Conversao, ui::Column({
                                ui::Make(origem, u"gbOrigem"_s, u"Origem"_s)
                                    .Stretch(1)
-                                   .Holds(ui::Column({ui::Make(dbg_Origem, u"dbg_Origem"_s).Stretch(1)})),
+                                   .Holds(ui::Column({UI_MAKE(dbg_Origem).Stretch(1)})),
                                ui::Make(destino, u"gbDestino"_s, u"Destino"_s)
                                    .Stretch(1)
-                                   .Holds(ui::Column({ui::Make(dbg_Destino, u"dbg_Destino"_s).Stretch(1)})),
+                                   .Holds(ui::Column({UI_MAKE(dbg_Destino).Stretch(1)})),
                            }));
     auto grade = [this](TDBGrid* g, db::TDataSource* d) {
         g->SetDataSource(d);
@@ -1070,14 +1051,13 @@ void TF_Titulo_Pagar_Detalhe::buildConversaoEAdiantamentos()
     grade(dbg_Destino, fonte(Q_ConversaoDestino));
 
     TDBText* totalPago = nullptr;
-    ui::Lay(tabTitulosAdiantamento,
-            ui::Column({
-                ui::Make(DBGrid_TitulosAdiantamento, u"DBGrid_TitulosAdiantamento"_s).Stretch(1),
-                ui::Row({ui::Stretch(), ui::Text(u"Total Pago"_s),
-                         ui::Make(totalPago, u"DBText_TotalPago"_s)
-                             .Data(fonte(Q_TitulosAdiantamento), u"TOTAL_PAGO"_s)
-                             .MinWidth(110)}),
-            }));
+    ui::Lay(tabTitulosAdiantamento, ui::Column({
+                                        UI_MAKE(DBGrid_TitulosAdiantamento).Stretch(1),
+                                        ui::Row({ui::Stretch(), ui::Text(u"Total Pago"_s),
+                                                 ui::Make(totalPago, u"DBText_TotalPago"_s)
+                                                     .Data(fonte(Q_TitulosAdiantamento), u"TOTAL_PAGO"_s)
+                                                     .MinWidth(110)}),
+                                    }));
     totalPago->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     DBGrid_TitulosAdiantamento->SetDataSource(totalPago->DataSource());
     DBGrid_TitulosAdiantamento->SetReadOnly(true);

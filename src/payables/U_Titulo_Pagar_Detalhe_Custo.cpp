@@ -98,8 +98,9 @@ bool vazio(const QVariant& v)
 TF_Titulo_Pagar_Detalhe_Custo::TF_Titulo_Pagar_Detalhe_Custo(TComponent* owner) : TF_DetailGrid2(owner)
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
+    ui::Form(this)
+        .OnShow(&TF_Titulo_Pagar_Detalhe_Custo::FormShow)
+        .OnClose(&TF_Titulo_Pagar_Detalhe_Custo::FormClose);
 }
 
 void TF_Titulo_Pagar_Detalhe_Custo::build()

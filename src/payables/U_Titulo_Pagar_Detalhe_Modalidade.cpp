@@ -383,7 +383,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
 {
     build();
     FormCreate(this);
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_Titulo_Pagar_Detalhe_Modalidade::FormShow);
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(QObject*)
@@ -407,26 +407,30 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
     DS_Grid->setObjectName(u"DS_Grid"_s);
     DS_Grid->SetDataSet(Q_Grid);
 
-    ui::Add(ToolBar1, {ui::Make(B_AtualizaCadForn, u"B_AtualizaCadForn"_s, u"&Atualizar Fornecedor"_s),
-                       ui::Make(B_Leitor, u"B_Leitor"_s, u"&Leitor"_s)});
+    ui::Add(ToolBar1,
+            {UI_MAKE(B_AtualizaCadForn, u"&Atualizar Fornecedor"_s), UI_MAKE(B_Leitor, u"&Leitor"_s)});
 
     db::TDataSource* ds = DS_Titulo_Modalidade;
     ui::Lay(ClientArea,
-            ui::Column({8, 8, 8, 8}, 6,
-                       {ui::Row({0, 0, 0, 0}, 6,
-                                {ui::Make(Label1, u"Label1"_s, u"&Banco Pagador"_s).Width(LarguraRotulo - 4),
-                                 ui::Make(DBEdit2, u"DBEdit2"_s)
-                                     .Data(ds, u"CODIGO_BANCO_MODALIDADE"_s)
-                                     .Width(60)
-                                     .LabelledBy(Label1),
-                                 ui::Make(SpeedButton6, u"SpeedButton6"_s, u"..."_s)
-                                     .Hint(u"Pesquisa Banco"_s)
-                                     .Set([](TSpeedButton& b) { b.SetTabStop(false); }),
-                                 ui::Make(SpeedButton7, u"SpeedButton7"_s, u"+"_s)
-                                     .Hint(u"Cadastrar Bancos"_s)
-                                     .Set([](TSpeedButton& b) { b.SetTabStop(false); }),
-                                 ui::Make(DBText1, u"DBText1"_s).Data(ds, u"BANCO_MODALIDADE"_s).Stretch(1)}),
-                        ui::Make(PageControl1, u"PageControl1"_s).Stretch(1)}));
+            ui::Column(
+                {8, 8, 8, 8}, 6,
+                {ui::Row({0, 0, 0, 0}, 6,
+                         {UI_MAKE(Label1, u"&Banco Pagador"_s).Width(LarguraRotulo - 4),
+                          UI_MAKE(DBEdit2)
+                              .Data(ds, u"CODIGO_BANCO_MODALIDADE"_s)
+                              .Width(60)
+                              .LabelledBy(Label1)
+                              .OnExit(&TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit)
+                              .OnKeyDown(&TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2KeyDown),
+                          UI_MAKE(SpeedButton6, u"..."_s)
+                              .Hint(u"Pesquisa Banco"_s)
+                              .Set([](TSpeedButton& b) { b.SetTabStop(false); })
+                              .OnClick(&TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton6Click),
+                          UI_MAKE(SpeedButton7, u"+"_s).Hint(u"Cadastrar Bancos"_s).Set([](TSpeedButton& b) {
+                              b.SetTabStop(false);
+                          }),
+                          UI_MAKE(DBText1).Data(ds, u"BANCO_MODALIDADE"_s).Stretch(1)}),
+                 UI_MAKE(PageControl1).Stretch(1)}));
 
     TTabSheet** membros[] = {&TabBrasil, &TabSantander, &tabBanrisul, &TabBradesco, &TabBradescoCNAB240,
                              &TabItau,   &TabReal,      &TabHSBC,     &TabUnibanco, &tabSafra,
@@ -505,10 +509,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         });
 
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
-    DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
-    DBEdit2->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBEdit2KeyDown(s, k, m); };
     DBEdit19->OnExit = [this](QObject* s) { DBEdit19Exit(s); };
-    SpeedButton6->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
     // the buttons that open the bank register
     const std::pair<const char16_t*, void (TF_Titulo_Pagar_Detalhe_Modalidade::*)(QObject*)> cadastros[] = {
         {u"SpeedButton5", &TF_Titulo_Pagar_Detalhe_Modalidade::SpeedButton5Click},

@@ -62,7 +62,7 @@ TNumeroTituloParcela DecompoeNumeroTitulo(const QString& numeroTitulo, const QSt
 TF_GerarParcelasContasReceber::TF_GerarParcelasContasReceber(TComponent* owner) : TF_Single_Form(owner)
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_GerarParcelasContasReceber::FormShow);
 }
 
 void TF_GerarParcelasContasReceber::build()
@@ -72,48 +72,51 @@ void TF_GerarParcelasContasReceber::build()
     BorderStyle = bsSingle;
     Position = poScreenCenter;
 
-    ui::Add(ToolBar1, {ui::Make(B_OK, u"B_OK"_s, u"&OK"_s).Hint(u"Grava e fecha a tela"_s)});
+    ui::Add(ToolBar1, {UI_MAKE(B_OK, u"&OK"_s)
+                           .Hint(u"Grava e fecha a tela"_s)
+                           .OnClick(&TF_GerarParcelasContasReceber::B_OKClick)});
 
     DS_Contrato = new db::TDataSource(this);
     DS_Contrato->setObjectName(u"DS_Contrato"_s);
 
-    ui::Lay(ClientArea,
-            ui::Column({14, 10, 14, 12}, 8,
-                       {
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label1, u"Label1"_s, u"&Parcelas"_s).Width(110),
-                                       ui::Make(Edit1, u"Edit1"_s).Width(70),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Make(AdrockRadioGroup1, u"AdrockRadioGroup1"_s, u"Prazo"_s),
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label2, u"Label2"_s).Width(110),
-                                       ui::Make(Edit2, u"Edit2"_s).Width(70),
-                                       ui::Make(Label3, u"Label3"_s, u"--"_s),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label4, u"Label4"_s, u"Valor Parcela"_s).Width(110),
-                                       ui::Make(Label7, u"Label7"_s, u"0,00"_s),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label6, u"Label6"_s, u"Valor Contrato"_s).Width(110),
-                                       ui::Make(DBText1, u"DBText1"_s),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label5, u"Label5"_s, u"Valor Total Parcela"_s).Width(110),
-                                       ui::Make(Label8, u"Label8"_s, u"0,00"_s),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Stretch(),
-                       }));
+    ui::Lay(
+        ClientArea,
+        ui::Column({14, 10, 14, 12}, 8,
+                   {
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label1, u"&Parcelas"_s).Width(110),
+                                   UI_MAKE(Edit1).Width(70).OnExit(&TF_GerarParcelasContasReceber::Edit1Exit),
+                                   ui::Stretch(),
+                               }),
+                       UI_MAKE(AdrockRadioGroup1, u"Prazo"_s),
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label2).Width(110),
+                                   UI_MAKE(Edit2).Width(70),
+                                   UI_MAKE(Label3, u"--"_s),
+                                   ui::Stretch(),
+                               }),
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label4, u"Valor Parcela"_s).Width(110),
+                                   UI_MAKE(Label7, u"0,00"_s),
+                                   ui::Stretch(),
+                               }),
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label6, u"Valor Contrato"_s).Width(110),
+                                   UI_MAKE(DBText1),
+                                   ui::Stretch(),
+                               }),
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label5, u"Valor Total Parcela"_s).Width(110),
+                                   UI_MAKE(Label8, u"0,00"_s),
+                                   ui::Stretch(),
+                               }),
+                       ui::Stretch(),
+                   }));
     resize(340, 240);
     Label1->SetFocusControl(Edit1);
     Edit1->SetText(u"1"_s);
@@ -130,8 +133,6 @@ void TF_GerarParcelasContasReceber::build()
     AdrockRadioGroup1Click(AdrockRadioGroup1);
 
     AdrockRadioGroup1->OnClick = [this](QObject* s) { AdrockRadioGroup1Click(s); };
-    Edit1->OnExit = [this](QObject* s) { Edit1Exit(s); };
-    B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
 }
 
 void TF_GerarParcelasContasReceber::FormShow(QObject* Sender)

@@ -28,7 +28,7 @@ QDate dataDoComplemento(const QString& texto)
 TF_Instrucao_Titulo_Detalhe::TF_Instrucao_Titulo_Detalhe(TComponent* owner) : TFilter(owner)
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_Instrucao_Titulo_Detalhe::FormShow);
 }
 
 void TF_Instrucao_Titulo_Detalhe::build()
@@ -37,24 +37,23 @@ void TF_Instrucao_Titulo_Detalhe::build()
     SetCaption(u"Detalhes Instrução"_s);
     Position = poScreenCenter;
 
-    ui::Lay(ClientArea,
-            ui::Column({14, 10, 14, 12}, 8,
-                       {
-                           ui::Row({0, 0, 0, 0}, 8,
+    ui::Lay(ClientArea, ui::Column({14, 10, 14, 12}, 8,
                                    {
-                                       ui::Make(Label1, u"Label1"_s, u"&Data"_s).Width(90),
-                                       ui::Make(AdrockDBDateTimeEdit1, u"AdrockDBDateTimeEdit1"_s).Width(120),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label2, u"Label2"_s, u"Co&mplemento"_s).Width(90),
-                                       ui::Make(DBEdit1, u"DBEdit1"_s).Width(200),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Make(Label3, u"Label3"_s, u"Obse&rvação"_s),
-                           ui::Make(DBMemo1, u"DBMemo1"_s).Stretch(1),
-                       }));
+                                       ui::Row({0, 0, 0, 0}, 8,
+                                               {
+                                                   UI_MAKE(Label1, u"&Data"_s).Width(90),
+                                                   UI_MAKE(AdrockDBDateTimeEdit1).Width(120),
+                                                   ui::Stretch(),
+                                               }),
+                                       ui::Row({0, 0, 0, 0}, 8,
+                                               {
+                                                   UI_MAKE(Label2, u"Co&mplemento"_s).Width(90),
+                                                   UI_MAKE(DBEdit1).Width(200),
+                                                   ui::Stretch(),
+                                               }),
+                                       UI_MAKE(Label3, u"Obse&rvação"_s),
+                                       UI_MAKE(DBMemo1).Stretch(1),
+                                   }));
     resize(480, 300);
     Label1->SetFocusControl(AdrockDBDateTimeEdit1);
     Label2->SetFocusControl(DBEdit1);
@@ -65,11 +64,11 @@ void TF_Instrucao_Titulo_Detalhe::build()
     DBEdit1->SetDataField(u"COMPLEMENTO"_s);
     DBMemo1->SetDataField(u"OBSERVACAO"_s);
 
-    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
-             {
-                 ui::MenuEntry(Ok1, u"Ok1"_s, u"&OK"_s, u"Ins"_s),
-                 ui::MenuEntry(Cancela1, u"Cancela1"_s, u"&Cancela"_s, u"Esc"_s),
-             });
+    UI_MENU(PopupMenu1, this,
+            {
+                UI_MENU_ENTRY(Ok1, u"&OK"_s, u"Ins"_s),
+                UI_MENU_ENTRY(Cancela1, u"&Cancela"_s, u"Esc"_s),
+            });
     SetPopupMenu(PopupMenu1);
     Ok1->OnClick = [this](QObject* s) { Ok1Click(s); };
     Cancela1->OnClick = [this](QObject* s) { Cancela1Click(s); };

@@ -349,23 +349,21 @@ QString TextoTituloReceber()
 
 TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(TComponent* owner) : TF_EntryGrid2(owner)
 {
+    ui::Form(this)
+        .Instance(F_Titulo_Receber_Novo)
+        .OnCreate(&TF_Titulo_Receber_Novo::FormCreate)
+        .OnShow(&TF_Titulo_Receber_Novo::FormShow)
+        .OnDestroy(&TF_Titulo_Receber_Novo::FormDestroy);
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
 }
 
-TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo()
-{
-    if (F_Titulo_Receber_Novo == this) F_Titulo_Receber_Novo = nullptr;
-}
+TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() = default;
 
 void TF_Titulo_Receber_Novo::build()
 {
     setObjectName(u"F_Titulo_Receber_Novo"_s);
     SetCaption(u"Títulos a Receber"_s);
     resize(1100, 620);
-    F_Titulo_Receber_Novo = this;
     buildConsultas();
 
     ui::Lay(
@@ -373,64 +371,61 @@ void TF_Titulo_Receber_Novo::build()
         ui::Column(
             {0, 0, 0, 0}, 0,
             {
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Holds(ui::Row(
-                        {8, 6, 8, 6}, 6,
-                        {
-                            ui::Make(Label1, u"Label1"_s, u"Em&presa"_s),
-                            ui::Make(DBLookupComboBox1, u"DBLookupComboBox1"_s)
-                                .MinWidth(260)
-                                .LabelledBy(Label1)
-                                .Set([this](TDBLookupComboBox& c) {
-                                    c.KeyField = u"CODIGO_EMPRESA"_s;
-                                    c.ListField = u"RAZAO_SOCIAL"_s;
-                                    c.SetListSource(DSEmpresa);
-                                }),
-                            ui::Make(Label2, u"Label2"_s, u"&Campo"_s),
-                            ui::Make(ComboBox1, u"ComboBox1"_s, csDropDownList)
-                                .LabelledBy(Label2)
-                                .Set([](TComboBox& c) {
-                                    c.SetItems({u"Numero Titulo"_s, u"Chave"_s, u"Codigo Especie"_s,
-                                                u"Numero Titulo Banco"_s, u"Favorecido"_s,
-                                                u"Nome Fantasia Cliente"_s, u"Nota Saida"_s,
-                                                u"Data Emissao"_s, u"Data Vencimento"_s,
-                                                u"Vencimento Original"_s, u"Data Baixa"_s, u"Valor"_s,
-                                                u"Agente"_s, u"Conta Contabil - Empenho"_s, u"Borderô"_s,
-                                                u"Código Cliente"_s, u"Invoice"_s, u"Ordem Venda"_s});
-                                    c.SetItemIndex(0);
-                                }),
-                            ui::Make(Label3, u"Label3"_s, u"&Operador"_s),
-                            ui::Make(ComboBox2, u"ComboBox2"_s, csDropDownList)
-                                .LabelledBy(Label3)
-                                .Set([](TComboBox& c) {
-                                    c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s, u"<"_s,
-                                                u"<="_s, u">"_s, u">="_s, u"<>"_s});
-                                    c.SetItemIndex(0);
-                                }),
-                            ui::Make(Label4, u"Label4"_s, u"Con&teúdo"_s),
-                            ui::Make(Word_Search, u"Word_Search"_s).MinWidth(160).LabelledBy(Label4),
-                            ui::Make(RadioMaiuscula, u"RadioMaiuscula"_s, u"&Maiúsculas"_s)
-                                .Set([](TRadioButton& r) { r.SetChecked(true); }),
-                            ui::Make(RadioMinuscula, u"RadioMinuscula"_s, u"Minúsc&ulas"_s),
-                            ui::Make(RadioIdentico, u"RadioIdentico"_s, u"I&dêntico"_s),
-                            ui::Make(GroupBox1, u"GroupBox1"_s, u"Situação"_s)
-                                .Holds(ui::Row({6, 2, 6, 2}, 6,
-                                               {
-                                                   ui::Make(CheckBox1, u"CheckBox1"_s, u"Abertos"_s)
-                                                       .Set([](TCheckBox& c) {
-                                                           c.SetChecked(true);
-                                                           c.SetFontColor(clNavy);
-                                                       }),
-                                                   ui::Make(CheckBox2, u"CheckBox2"_s, u"Liquidados"_s),
-                                                   ui::Make(CheckBox3, u"CheckBox3"_s, u"Vencidos"_s)
-                                                       .Set([](TCheckBox& c) { c.SetFontColor(clRed); }),
-                                               })),
-                            ui::Make(B_Pesquisa, u"B_Pesquisa"_s, u"&Pesquisa"_s).Hint(u"Pesquisar (F9)"_s),
-                            ui::Stretch(),
-                        })),
-                ui::Make(grd_TituloReceber, u"grd_TituloReceber"_s)
+                UI_MAKE(Panel1).Holds(ui::Row(
+                    {8, 6, 8, 6}, 6,
+                    {
+                        UI_MAKE(Label1, u"Em&presa"_s),
+                        UI_MAKE(DBLookupComboBox1)
+                            .MinWidth(260)
+                            .LabelledBy(Label1)
+                            .Set([this](TDBLookupComboBox& c) {
+                                c.KeyField = u"CODIGO_EMPRESA"_s;
+                                c.ListField = u"RAZAO_SOCIAL"_s;
+                                c.SetListSource(DSEmpresa);
+                            }),
+                        UI_MAKE(Label2, u"&Campo"_s),
+                        UI_MAKE(ComboBox1, csDropDownList).LabelledBy(Label2).Set([](TComboBox& c) {
+                            c.SetItems({u"Numero Titulo"_s, u"Chave"_s, u"Codigo Especie"_s,
+                                        u"Numero Titulo Banco"_s, u"Favorecido"_s, u"Nome Fantasia Cliente"_s,
+                                        u"Nota Saida"_s, u"Data Emissao"_s, u"Data Vencimento"_s,
+                                        u"Vencimento Original"_s, u"Data Baixa"_s, u"Valor"_s, u"Agente"_s,
+                                        u"Conta Contabil - Empenho"_s, u"Borderô"_s, u"Código Cliente"_s,
+                                        u"Invoice"_s, u"Ordem Venda"_s});
+                            c.SetItemIndex(0);
+                        }),
+                        UI_MAKE(Label3, u"&Operador"_s),
+                        UI_MAKE(ComboBox2, csDropDownList).LabelledBy(Label3).Set([](TComboBox& c) {
+                            c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s, u"<"_s,
+                                        u"<="_s, u">"_s, u">="_s, u"<>"_s});
+                            c.SetItemIndex(0);
+                        }),
+                        UI_MAKE(Label4, u"Con&teúdo"_s),
+                        UI_MAKE(Word_Search).MinWidth(160).LabelledBy(Label4),
+                        UI_MAKE(RadioMaiuscula, u"&Maiúsculas"_s).Set([](TRadioButton& r) {
+                            r.SetChecked(true);
+                        }),
+                        UI_MAKE(RadioMinuscula, u"Minúsc&ulas"_s),
+                        UI_MAKE(RadioIdentico, u"I&dêntico"_s),
+                        UI_MAKE(GroupBox1, u"Situação"_s)
+                            .Holds(ui::Row({6, 2, 6, 2}, 6,
+                                           {
+                                               UI_MAKE(CheckBox1, u"Abertos"_s).Set([](TCheckBox& c) {
+                                                   c.SetChecked(true);
+                                                   c.SetFontColor(clNavy);
+                                               }),
+                                               UI_MAKE(CheckBox2, u"Liquidados"_s),
+                                               UI_MAKE(CheckBox3, u"Vencidos"_s).Set([](TCheckBox& c) {
+                                                   c.SetFontColor(clRed);
+                                               }),
+                                           })),
+                        UI_MAKE(B_Pesquisa, u"&Pesquisa"_s)
+                            .Hint(u"Pesquisar (F9)"_s)
+                            .OnClick(&TF_Titulo_Receber_Novo::B_PesquisaClick),
+                        ui::Stretch(),
+                    })),
+                UI_MAKE(grd_TituloReceber)
                     .Stretch(1)
-                    .Owns({ui::Make(view_TituloReceber, u"view_TituloReceber"_s)
+                    .Owns({UI_MAKE(view_TituloReceber)
                                .Set([this](TcxGridDBTableView& v) {
                                    v.SetDataSource(DS_Titulo_Receber);
                                    v.OptionsData.Inserting = false;
@@ -461,17 +456,16 @@ void TF_Titulo_Receber_Novo::build()
                                    for (const auto& [campo, titulo] : colunas)
                                        v.CreateColumn(u"view_TituloReceber"_s + QString::fromLatin1(campo),
                                                       QString::fromLatin1(campo), QString::fromUtf8(titulo));
+                               })
+                               .OnDblClick([this](QObject*) {
+                                   if (B_Altera->Enabled()) B_Altera->Click();
                                })}),
             }));
     cxGridTV = view_TituloReceber;
-    view_TituloReceber->OnDblClick = [this](QObject*) {
-        if (B_Altera->Enabled()) B_Altera->Click();
-    };
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
-    B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
 }
 
 void TF_Titulo_Receber_Novo::buildConsultas()

@@ -34,11 +34,12 @@ TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TComponent* owner
 {
     buildConsultas();
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnActivate = [this](QObject* s) { FormActivate(s); };
-    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+    ui::Form(this)
+        .OnCreate(&TF_Titulo_Receber_Novo_Detalhe::FormCreate)
+        .OnShow(&TF_Titulo_Receber_Novo_Detalhe::FormShow)
+        .OnActivate(&TF_Titulo_Receber_Novo_Detalhe::FormActivate)
+        .OnClose(&TF_Titulo_Receber_Novo_Detalhe::FormClose)
+        .OnDestroy(&TF_Titulo_Receber_Novo_Detalhe::FormDestroy);
 }
 
 TF_Titulo_Receber_Novo_Detalhe::~TF_Titulo_Receber_Novo_Detalhe()
@@ -79,211 +80,185 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
     SetCaption(u"Detalhes do Título a Receber"_s);
     db::TDataSource* ds = fonteDoTitulo();
 
-    ui::Add(
-        ToolBar1,
-        {
-            ui::Make(b_parcela, u"b_parcela"_s, u"G&erar Parcelas"_s).Hint(u"Gera as parcelas do Título"_s),
-            ui::Make(B_EnviarAprovacao, u"B_EnviarAprovacao"_s, u"Enviar Aprovação"_s)
-                .Hint(u"Enviar para Aprovação"_s),
-        });
+    ui::Add(ToolBar1, {
+                          UI_MAKE(b_parcela, u"G&erar Parcelas"_s).Hint(u"Gera as parcelas do Título"_s),
+                          UI_MAKE(B_EnviarAprovacao, u"Enviar Aprovação"_s).Hint(u"Enviar para Aprovação"_s),
+                      });
 
     ui::Lay(
         ClientArea,
         ui::Column(
             {6, 6, 6, 6}, 6,
             {
-                ui::Make(PanelTitulo, u"PanelTitulo"_s)
+                UI_MAKE(PanelTitulo)
                     .Holds(
                         ui::Grid(
                             {
-                                ui::At(0, 0, ui::Make(lbLocal, u"lbLocal"_s, u"&Local"_s)),
+                                ui::At(0, 0, UI_MAKE(lbLocal, u"&Local"_s)),
                                 ui::At(0, 1,
-                                       ui::Make(DBEdit11, u"DBEdit11"_s)
+                                       UI_MAKE(DBEdit11)
                                            .Width(60)
                                            .Data(ds, u"CODIGO_EMPRESA_LOCAL"_s)
-                                           .LabelledBy(lbLocal)),
+                                           .LabelledBy(lbLocal)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit11Exit)),
                                 ui::At(0, 2,
-                                       ui::Make(b_Local, u"b_Local"_s, u"..."_s)
-                                           .Hint(u"Pesquisar as empresas (F3)"_s)),
-                                ui::At(0, 3,
-                                       ui::Make(DBText23, u"DBText23"_s)
-                                           .Data(ds, u"RAZAO_SOCIAL_EMPRESA_ORIGEM"_s)),
-                                ui::At(0, 4, ui::Make(lbChave, u"lbChave"_s, u"Chave"_s)),
-                                ui::At(0, 5, ui::Make(DBText1, u"DBText1"_s).Data(ds, u"CHAVE"_s)),
-                                ui::At(1, 0, ui::Make(lbEmpresa, u"lbEmpresa"_s, u"E&mpresa"_s)),
+                                       UI_MAKE(b_Local, u"..."_s).Hint(u"Pesquisar as empresas (F3)"_s)),
+                                ui::At(0, 3, UI_MAKE(DBText23).Data(ds, u"RAZAO_SOCIAL_EMPRESA_ORIGEM"_s)),
+                                ui::At(0, 4, UI_MAKE(lbChave, u"Chave"_s)),
+                                ui::At(0, 5, UI_MAKE(DBText1).Data(ds, u"CHAVE"_s)),
+                                ui::At(1, 0, UI_MAKE(lbEmpresa, u"E&mpresa"_s)),
                                 ui::At(1, 1,
-                                       ui::Make(DBEdit30, u"DBEdit30"_s)
+                                       UI_MAKE(DBEdit30)
                                            .Width(60)
                                            .Data(ds, u"CODIGO_EMPRESA"_s)
-                                           .LabelledBy(lbEmpresa)),
+                                           .LabelledBy(lbEmpresa)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit30Exit)),
                                 ui::At(1, 2,
-                                       ui::Make(b_empresa, u"b_empresa"_s, u"..."_s)
-                                           .Hint(u"Pesquisar as empresas (F3)"_s)),
-                                ui::At(1, 3,
-                                       ui::Make(DBText34, u"DBText34"_s).Data(ds, u"RAZAO_SOCIAL_EMPRESA"_s)),
-                                ui::At(1, 4, ui::Make(Label4, u"Label4"_s, u"Conta &Contábil"_s)),
+                                       UI_MAKE(b_empresa, u"..."_s).Hint(u"Pesquisar as empresas (F3)"_s)),
+                                ui::At(1, 3, UI_MAKE(DBText34).Data(ds, u"RAZAO_SOCIAL_EMPRESA"_s)),
+                                ui::At(1, 4, UI_MAKE(Label4, u"Conta &Contábil"_s)),
                                 ui::At(1, 5,
-                                       ui::Make(DBEdit3, u"DBEdit3"_s)
+                                       UI_MAKE(DBEdit3)
                                            .Width(80)
                                            .Data(ds, u"CODIGO_EMPENHO"_s)
-                                           .LabelledBy(Label4)),
+                                           .LabelledBy(Label4)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit3Exit)),
                                 ui::At(1, 6,
-                                       ui::Make(b_empenho, u"b_empenho"_s, u"..."_s)
-                                           .Hint(u"Pesquisar as contas (F3)"_s)),
-                                ui::At(1, 7,
-                                       ui::Make(DBText3, u"DBText3"_s).Data(ds, u"DESCRICAO_EMPENHO"_s)),
-                                ui::At(2, 0, ui::Make(lbEspecie, u"lbEspecie"_s, u"E&spécie"_s)),
+                                       UI_MAKE(b_empenho, u"..."_s).Hint(u"Pesquisar as contas (F3)"_s)),
+                                ui::At(1, 7, UI_MAKE(DBText3).Data(ds, u"DESCRICAO_EMPENHO"_s)),
+                                ui::At(2, 0, UI_MAKE(lbEspecie, u"E&spécie"_s)),
                                 ui::At(2, 1,
-                                       ui::Make(DBEdit12, u"DBEdit12"_s)
+                                       UI_MAKE(DBEdit12)
                                            .Width(60)
                                            .Data(ds, u"CODIGO_ESPECIE"_s)
-                                           .LabelledBy(lbEspecie)),
+                                           .LabelledBy(lbEspecie)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit12Exit)),
                                 ui::At(2, 2,
-                                       ui::Make(B_Especie, u"B_Especie"_s, u"..."_s)
-                                           .Hint(u"Pesquisar as espécies (F3)"_s)),
-                                ui::At(2, 3,
-                                       ui::Make(DBText10, u"DBText10"_s)
-                                           .Data(ds, u"DESCRICAO_ESPECIE_TITULO"_s)),
-                                ui::At(2, 4,
-                                       ui::Make(lbObjetoCusto, u"lbObjetoCusto"_s, u"O&bjeto Custo"_s)
-                                           .Visible(false)),
+                                       UI_MAKE(B_Especie, u"..."_s).Hint(u"Pesquisar as espécies (F3)"_s)),
+                                ui::At(2, 3, UI_MAKE(DBText10).Data(ds, u"DESCRICAO_ESPECIE_TITULO"_s)),
+                                ui::At(2, 4, UI_MAKE(lbObjetoCusto, u"O&bjeto Custo"_s).Visible(false)),
                                 ui::At(2, 5,
-                                       ui::Make(DBEdit15, u"DBEdit15"_s)
+                                       UI_MAKE(DBEdit15)
                                            .Width(80)
                                            .Data(ds, u"CODIGO_OBJETO_CUSTO"_s)
                                            .LabelledBy(lbObjetoCusto)
-                                           .Visible(false)),
+                                           .Visible(false)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit15Exit)),
                                 ui::At(2, 6,
-                                       ui::Make(b_objeto_custo, u"b_objeto_custo"_s, u"..."_s)
+                                       UI_MAKE(b_objeto_custo, u"..."_s)
                                            .Hint(u"Pesquisar os objetos de custo (F3)"_s)
                                            .Visible(false)),
-                                ui::At(2, 7,
-                                       ui::Make(DBText25, u"DBText25"_s)
-                                           .Data(ds, u"DESCRICAO_OBJETO_CUSTO"_s)
-                                           .Visible(false)),
-                                ui::At(3, 0, ui::Make(lbNumero, u"lbNumero"_s, u"&Número"_s)),
+                                ui::At(
+                                    2,
+                                    7,
+                                    UI_MAKE(DBText25).Data(ds, u"DESCRICAO_OBJETO_CUSTO"_s).Visible(false)),
+                                ui::At(3, 0, UI_MAKE(lbNumero, u"&Número"_s)),
                                 ui::At(3, 1, 1, 3,
-                                       ui::Make(DBEdit1, u"DBEdit1"_s)
+                                       UI_MAKE(DBEdit1)
                                            .Width(160)
                                            .Data(ds, u"NUMERO_TITULO"_s)
                                            .LabelledBy(lbNumero)),
-                                ui::At(3, 4,
-                                       ui::Make(lbEspecieCobranca, u"lbEspecieCobranca"_s,
-                                                u"Espécie Co&brança"_s)),
+                                ui::At(3, 4, UI_MAKE(lbEspecieCobranca, u"Espécie Co&brança"_s)),
                                 ui::At(3, 5,
-                                       ui::Make(DBEdit8, u"DBEdit8"_s)
+                                       UI_MAKE(DBEdit8)
                                            .Width(80)
                                            .Data(ds, u"ID_ESPECIE_COBRANCA"_s)
-                                           .LabelledBy(lbEspecieCobranca)),
+                                           .LabelledBy(lbEspecieCobranca)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit8Exit)),
                                 ui::At(3, 6,
-                                       ui::Make(b_Especie_Cobranca, u"b_Especie_Cobranca"_s, u"..."_s)
+                                       UI_MAKE(b_Especie_Cobranca, u"..."_s)
                                            .Hint(u"Pesquisar as espécies de cobrança (F3)"_s)),
-                                ui::At(3, 7,
-                                       ui::Make(DBText4, u"DBText4"_s)
-                                           .Data(ds, u"DESCRICAO_ESPECIE_COBRANCA"_s)),
-                                ui::At(4, 0, ui::Make(lbCliente, u"lbCliente"_s, u"Clien&te"_s)),
+                                ui::At(3, 7, UI_MAKE(DBText4).Data(ds, u"DESCRICAO_ESPECIE_COBRANCA"_s)),
+                                ui::At(4, 0, UI_MAKE(lbCliente, u"Clien&te"_s)),
                                 ui::At(4, 1,
-                                       ui::Make(DBEdit2, u"DBEdit2"_s)
+                                       UI_MAKE(DBEdit2)
                                            .Width(60)
                                            .Data(ds, u"CODIGO_CLIENTE"_s)
-                                           .LabelledBy(lbCliente)),
+                                           .LabelledBy(lbCliente)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit2Exit)),
                                 ui::At(4, 2,
-                                       ui::Make(b_cliente, u"b_cliente"_s, u"..."_s)
-                                           .Hint(u"Pesquisar os clientes (F3)"_s)),
-                                ui::At(4, 3,
-                                       ui::Make(DBText33, u"DBText33"_s).Data(ds, u"RAZAO_SOCIAL_CLIENTE"_s)),
-                                ui::At(4, 4, ui::Make(lbBanco, u"lbBanco"_s, u"Ban&co"_s)),
+                                       UI_MAKE(b_cliente, u"..."_s).Hint(u"Pesquisar os clientes (F3)"_s)),
+                                ui::At(4, 3, UI_MAKE(DBText33).Data(ds, u"RAZAO_SOCIAL_CLIENTE"_s)),
+                                ui::At(4, 4, UI_MAKE(lbBanco, u"Ban&co"_s)),
                                 ui::At(4, 5,
-                                       ui::Make(DBEdit27, u"DBEdit27"_s)
+                                       UI_MAKE(DBEdit27)
                                            .Width(80)
                                            .Data(ds, u"CODIGO_BANCO"_s)
-                                           .LabelledBy(lbBanco)),
-                                ui::At(4, 6,
-                                       ui::Make(b_banco, u"b_banco"_s, u"..."_s)
-                                           .Hint(u"Pesquisar os bancos (F3)"_s)),
-                                ui::At(4, 7, ui::Make(DBText35, u"DBText35"_s).Data(ds, u"NOME_BANCO"_s)),
-                                ui::At(5, 1, 1, 3, ui::Make(Label32, u"Label32"_s)),
-                                ui::At(5, 4,
-                                       ui::Make(lbContaCorrente, u"lbContaCorrente"_s, u"Conta Co&rrente"_s)),
+                                           .LabelledBy(lbBanco)
+                                           .OnEnter(&TF_Titulo_Receber_Novo_Detalhe::DBEdit27Enter)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit27Exit)),
+                                ui::At(4, 6, UI_MAKE(b_banco, u"..."_s).Hint(u"Pesquisar os bancos (F3)"_s)),
+                                ui::At(4, 7, UI_MAKE(DBText35).Data(ds, u"NOME_BANCO"_s)),
+                                ui::At(5, 1, 1, 3, UI_MAKE(Label32)),
+                                ui::At(5, 4, UI_MAKE(lbContaCorrente, u"Conta Co&rrente"_s)),
                                 ui::At(5, 5,
-                                       ui::Make(DBEdit17, u"DBEdit17"_s)
+                                       UI_MAKE(DBEdit17)
                                            .Width(80)
                                            .Data(ds, u"NUMERO_CONTA"_s)
                                            .LabelledBy(lbContaCorrente)),
                                 ui::At(5, 6,
-                                       ui::Make(b_conta_corrente, u"b_conta_corrente"_s, u"..."_s)
+                                       UI_MAKE(b_conta_corrente, u"..."_s)
                                            .Hint(u"Pesquisar as contas do banco (F3)"_s)),
-                                ui::At(5, 7,
-                                       ui::Make(DBText27, u"DBText27"_s).Data(ds, u"NOME_CONTA_CORRENTE"_s)),
-                                ui::At(6, 0, ui::Make(lbEmitente, u"lbEmitente"_s, u"Em&itente"_s)),
+                                ui::At(5, 7, UI_MAKE(DBText27).Data(ds, u"NOME_CONTA_CORRENTE"_s)),
+                                ui::At(6, 0, UI_MAKE(lbEmitente, u"Em&itente"_s)),
                                 ui::At(6, 1,
-                                       ui::Make(DBEdit14, u"DBEdit14"_s)
+                                       UI_MAKE(DBEdit14)
                                            .Width(60)
                                            .Data(ds, u"CODIGO_CLIENTE_EMITENTE"_s)
-                                           .LabelledBy(lbEmitente)),
+                                           .LabelledBy(lbEmitente)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit14Exit)),
                                 ui::At(6, 2,
-                                       ui::Make(b_emitente, u"b_emitente"_s, u"..."_s)
-                                           .Hint(u"Pesquisar os emitentes (F3)"_s)),
-                                ui::At(6, 3, ui::Make(DBText31, u"DBText31"_s).Data(ds, u"EMITENTE"_s)),
+                                       UI_MAKE(b_emitente, u"..."_s).Hint(u"Pesquisar os emitentes (F3)"_s)),
+                                ui::At(6, 3, UI_MAKE(DBText31).Data(ds, u"EMITENTE"_s)),
                                 ui::At(6, 4, 2, 4,
-                                       ui::Make(AdrockDBRadioGroup1, u"AdrockDBRadioGroup1"_s, u"Origem"_s)
+                                       UI_MAKE(AdrockDBRadioGroup1, u"Origem"_s)
                                            .Data(ds, u"ORIGEM"_s)
                                            .Set([](TAdrockDBRadioGroup& g) { g.SetColumns(6); })),
-                                ui::At(7, 0, ui::Make(lbAgente, u"lbAgente"_s, u"Agente"_s)),
+                                ui::At(7, 0, UI_MAKE(lbAgente, u"Agente"_s)),
                                 ui::At(7, 1,
-                                       ui::Make(DBEdit16, u"DBEdit16"_s)
+                                       UI_MAKE(DBEdit16)
                                            .Width(60)
                                            .Data(ds, u"CODIGO_REPRESENTANTE"_s)
-                                           .LabelledBy(lbAgente)),
+                                           .LabelledBy(lbAgente)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit16Exit)),
                                 ui::At(7, 2,
-                                       ui::Make(b_representante, u"b_representante"_s, u"..."_s)
+                                       UI_MAKE(b_representante, u"..."_s)
                                            .Hint(u"Pesquisar os agentes (F3)"_s)),
-                                ui::At(7, 3,
-                                       ui::Make(DBText5, u"DBText5"_s)
-                                           .Data(ds, u"RAZAO_SOCIAL_REPRESENTANTE"_s)),
+                                ui::At(7, 3, UI_MAKE(DBText5).Data(ds, u"RAZAO_SOCIAL_REPRESENTANTE"_s)),
                                 ui::At(8, 0, 1, 4,
-                                       ui::Make(GroupBoxUsuarios, u"GroupBoxUsuarios"_s, u"Usuários"_s)
-                                           .Holds(ui::Grid({
-                                                               ui::At(0, 0,
-                                                                      ui::Make(lbCriacao, u"lbCriacao"_s,
-                                                                               u"Criação"_s)),
-                                                               ui::At(0, 1,
-                                                                      ui::Make(DBTextUsuarioCriacao,
-                                                                               u"DBTextUsuarioCriacao"_s)
-                                                                          .Data(ds, u"USUARIO_CRIACAO"_s)),
-                                                               ui::At(0, 2,
-                                                                      ui::Make(DBTextDataCriacao,
-                                                                               u"DBTextDataCriacao"_s)
-                                                                          .Data(ds, u"DATA_CRIACAO"_s)),
-                                                               ui::At(1, 0,
-                                                                      ui::Make(lbAprovacao, u"lbAprovacao"_s,
-                                                                               u"Aprovação"_s)),
-                                                               ui::At(1, 1,
-                                                                      ui::Make(DBTextUsuarioAprova,
-                                                                               u"DBTextUsuarioAprova"_s)
-                                                                          .Data(ds, u"USUARIO_APROVA"_s)),
-                                                               ui::At(1, 2,
-                                                                      ui::Make(DBTextDataAprova,
-                                                                               u"DBTextDataAprova"_s)
-                                                                          .Data(ds, u"DATA_APROVA"_s)),
-                                                           })
+                                       UI_MAKE(GroupBoxUsuarios, u"Usuários"_s)
+                                           .Holds(ui::Grid(
+                                                      {
+                                                          ui::At(0, 0, UI_MAKE(lbCriacao, u"Criação"_s)),
+                                                          ui::At(0, 1,
+                                                                 UI_MAKE(DBTextUsuarioCriacao)
+                                                                     .Data(ds, u"USUARIO_CRIACAO"_s)),
+                                                          ui::At(0, 2,
+                                                                 UI_MAKE(DBTextDataCriacao)
+                                                                     .Data(ds, u"DATA_CRIACAO"_s)),
+                                                          ui::At(1, 0, UI_MAKE(lbAprovacao, u"Aprovação"_s)),
+                                                          ui::At(1, 1,
+                                                                 UI_MAKE(DBTextUsuarioAprova)
+                                                                     .Data(ds, u"USUARIO_APROVA"_s)),
+                                                          ui::At(1, 2,
+                                                                 UI_MAKE(DBTextDataAprova)
+                                                                     .Data(ds, u"DATA_APROVA"_s)),
+                                                      })
                                                       .ColumnStretch(1, 1))),
                                 ui::At(8, 4, 1, 2,
-                                       ui::Make(pnlSituacaoAprovacao, u"pnlSituacaoAprovacao"_s)
+                                       UI_MAKE(pnlSituacaoAprovacao)
                                            .Holds(
                                                ui::Row({6, 2, 6, 2}, 6,
-                                                       {ui::Make(Label36, u"Label36"_s, u"Aprovação"_s),
-                                                        ui::Make(DBText_DESCRICAO_SITUACAO,
-                                                                 u"DBText_DESCRICAO_SITUACAO"_s)
+                                                       {UI_MAKE(Label36, u"Aprovação"_s),
+                                                        UI_MAKE(DBText_DESCRICAO_SITUACAO)
                                                             .Data(ds, u"DESCRICAO_SITUACAO_APROVACAO"_s)}))),
-                                ui::At(8, 6,
-                                       ui::Make(Label40, u"Label40"_s, u"Documento Origem"_s).Visible(false)),
-                                ui::At(8, 7, ui::Make(DBText26, u"DBText26"_s).Visible(false)),
+                                ui::At(8, 6, UI_MAKE(Label40, u"Documento Origem"_s).Visible(false)),
+                                ui::At(8, 7, UI_MAKE(DBText26).Visible(false)),
                             })
                             .Spacing(6, 3)
                             .ColumnStretch(3, 1)
                             .ColumnStretch(7, 1)),
-                ui::Make(PageControl1, u"PageControl1"_s).Stretch(1),
+                UI_MAKE(PageControl1).Stretch(1),
             }));
     buildDocumento();
     buildAbas();
@@ -306,17 +281,6 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
           Codigo{DBEdit27, b_banco}, Codigo{DBEdit17, b_conta_corrente}, Codigo{DBEdit13, b_indice}})
         c.edit->SearchButton = c.botao;
 
-    DBEdit11->OnExit = [this](QObject* s) { DBEdit11Exit(s); };
-    DBEdit30->OnExit = [this](QObject* s) { DBEdit30Exit(s); };
-    DBEdit12->OnExit = [this](QObject* s) { DBEdit12Exit(s); };
-    DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
-    DBEdit14->OnExit = [this](QObject* s) { DBEdit14Exit(s); };
-    DBEdit16->OnExit = [this](QObject* s) { DBEdit16Exit(s); };
-    DBEdit3->OnExit = [this](QObject* s) { DBEdit3Exit(s); };
-    DBEdit15->OnExit = [this](QObject* s) { DBEdit15Exit(s); };
-    DBEdit8->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
-    DBEdit27->OnEnter = [this](QObject* s) { DBEdit27Enter(s); };
-    DBEdit27->OnExit = [this](QObject* s) { DBEdit27Exit(s); };
     for (TDBEdit* e : {DBEdit17, DBEdit21, DBEdit22, DBEdit23}) {
         e->OnExit = [this](QObject* s) { DBEdit17Exit(s); };
         // a typed number is resolved to its account on leaving the field
@@ -324,13 +288,6 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
             if (Editando()) PesquisarConta = true;
         };
     }
-    DBEdit13->OnExit = [this](QObject* s) { DBEdit13Exit(s); };
-    DBEdit4->OnExit = [this](QObject* s) { DBEdit4Exit(s); };
-    DBEdit7->OnEnter = [this](QObject* s) { DBEdit7Enter(s); };
-    DBEdit7->OnExit = [this](QObject* s) { DBEdit7Exit(s); };
-    DBEdit20->OnExit = [this](QObject* s) { DBEdit7Exit(s); };
-    AdrockDBDateTimeEdit2->OnExit = [this](QObject* s) { AdrockDBDateTimeEdit2Exit(s); };
-    DBLookupComboBox3->OnExit = [this](QObject* s) { DBLookupComboBox3Exit(s); };
 
     const QString empresas =
         uR"(Select /*PRG #4050*/ razao_social "Empresa", codigo_empresa "Código" FROM NIMBO_FIS.Empresa
@@ -506,122 +463,104 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
     db::TDataSource* ds = fonteDoTitulo();
     ui::Add(
         PageControl1,
-        {ui::Make(TabSheet1, u"TabSheet1"_s, u"Documento"_s)
+        {UI_MAKE(TabSheet1, u"Documento"_s)
              .Holds(ui::Column(
                  {8, 8, 8, 8}, 6,
                  {
                      ui::Grid(
                          {
-                             ui::At(0, 0, ui::Make(Label5, u"Label5"_s, u"Emi&ssão"_s)),
+                             ui::At(0, 0, UI_MAKE(Label5, u"Emi&ssão"_s)),
                              ui::At(0, 1,
-                                    ui::Make(AdrockDBDateTimeEdit1, u"AdrockDBDateTimeEdit1"_s)
+                                    UI_MAKE(AdrockDBDateTimeEdit1)
                                         .Width(110)
                                         .Data(ds, u"DATA_EMISSAO"_s)
                                         .LabelledBy(Label5)),
-                             ui::At(0, 2,
-                                    ui::Make(lbVencimentoOriginal, u"lbVencimentoOriginal"_s,
-                                             u"Vencimento &Original"_s)),
+                             ui::At(0, 2, UI_MAKE(lbVencimentoOriginal, u"Vencimento &Original"_s)),
                              ui::At(0, 3,
-                                    ui::Make(AdrockDBDateTimeEdit2, u"AdrockDBDateTimeEdit2"_s)
+                                    UI_MAKE(AdrockDBDateTimeEdit2)
                                         .Width(110)
                                         .Data(ds, u"DATA_VENCIMENTO_ORIGINAL"_s)
-                                        .LabelledBy(lbVencimentoOriginal)),
-                             ui::At(0, 4, ui::Make(lbVencimento, u"lbVencimento"_s, u"&Vencimento"_s)),
+                                        .LabelledBy(lbVencimentoOriginal)
+                                        .OnExit(&TF_Titulo_Receber_Novo_Detalhe::AdrockDBDateTimeEdit2Exit)),
+                             ui::At(0, 4, UI_MAKE(lbVencimento, u"&Vencimento"_s)),
                              ui::At(0, 5,
-                                    ui::Make(AdrockDBDateTimeEdit3, u"AdrockDBDateTimeEdit3"_s)
+                                    UI_MAKE(AdrockDBDateTimeEdit3)
                                         .Width(110)
                                         .Data(ds, u"DATA_VENCIMENTO"_s)
                                         .LabelledBy(lbVencimento)),
-                             ui::At(1, 0, ui::Make(lbValor, u"lbValor"_s, u"V&alor"_s)),
+                             ui::At(1, 0, UI_MAKE(lbValor, u"V&alor"_s)),
                              ui::At(1, 1,
-                                    ui::Make(DBEdit4, u"DBEdit4"_s)
+                                    UI_MAKE(DBEdit4)
                                         .Width(110)
                                         .Data(ds, u"VALOR"_s)
-                                        .LabelledBy(lbValor)),
-                             ui::At(1, 2, ui::Make(lbMulta, u"lbMulta"_s, u"M&ulta"_s)),
+                                        .LabelledBy(lbValor)
+                                        .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit4Exit)),
+                             ui::At(1, 2, UI_MAKE(lbMulta, u"M&ulta"_s)),
                              ui::At(1, 3,
-                                    ui::Make(DBEdit5, u"DBEdit5"_s)
-                                        .Width(110)
-                                        .Data(ds, u"MULTA"_s)
-                                        .LabelledBy(lbMulta)),
-                             ui::At(1, 4, ui::Make(lbMora, u"lbMora"_s, u"Mora &Diária"_s)),
-                             ui::At(1, 5,
-                                    ui::Make(DBEdit6, u"DBEdit6"_s)
-                                        .Width(110)
-                                        .Data(ds, u"MORA_DIARIA"_s)
-                                        .LabelledBy(lbMora)),
-                             ui::At(2, 0, ui::Make(lbDesconto, u"lbDesconto"_s, u"Descon&to"_s)),
+                                    UI_MAKE(DBEdit5).Width(110).Data(ds, u"MULTA"_s).LabelledBy(lbMulta)),
+                             ui::At(1, 4, UI_MAKE(lbMora, u"Mora &Diária"_s)),
+                             ui::At(
+                                 1,
+                                 5,
+                                 UI_MAKE(DBEdit6).Width(110).Data(ds, u"MORA_DIARIA"_s).LabelledBy(lbMora)),
+                             ui::At(2, 0, UI_MAKE(lbDesconto, u"Descon&to"_s)),
                              ui::At(2, 1,
-                                    ui::Make(DBEdit7, u"DBEdit7"_s)
+                                    UI_MAKE(DBEdit7)
                                         .Width(110)
                                         .Data(ds, u"DESCONTO"_s)
-                                        .LabelledBy(lbDesconto)),
-                             ui::At(2, 2, ui::Make(lbDescontoAte, u"lbDescontoAte"_s, u"%  até"_s)),
+                                        .LabelledBy(lbDesconto)
+                                        .OnEnter(&TF_Titulo_Receber_Novo_Detalhe::DBEdit7Enter)
+                                        .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit7Exit)),
+                             ui::At(2, 2, UI_MAKE(lbDescontoAte, u"%  até"_s)),
                              ui::At(2, 3,
-                                    ui::Make(DBDateEdit4, u"DBDateEdit4"_s)
+                                    UI_MAKE(DBDateEdit4)
                                         .Width(110)
                                         .Data(ds, u"DATA_DESCONTO"_s)
                                         .LabelledBy(lbDescontoAte)),
-                             ui::At(2, 4, ui::Make(lbDespesas, u"lbDespesas"_s, u"Des&pesas"_s)),
-                             ui::At(2, 5,
-                                    ui::Make(DBEdit9, u"DBEdit9"_s)
-                                        .Width(110)
-                                        .Data(ds, u"DESPESAS"_s)
-                                        .LabelledBy(lbDespesas)),
-                             ui::At(3, 0, ui::Make(lbAbatimento, u"lbAbatimento"_s, u"Abatimento"_s)),
-                             ui::At(3, 1, ui::Make(DBText13, u"DBText13"_s).Data(ds, u"ABATIMENTO"_s)),
-                             ui::At(3, 2,
-                                    ui::Make(lbValorAtualizado, u"lbValorAtualizado"_s,
-                                             u"Valor Atualizado"_s)),
-                             ui::At(3, 3, ui::Make(DBText12, u"DBText12"_s).Data(ds, u"VALOR_ATUALIZADO"_s)),
-                             ui::At(3, 4, ui::Make(lbTituloBanco, u"lbTituloBanco"_s, u"Nº Título Banco"_s)),
+                             ui::At(2, 4, UI_MAKE(lbDespesas, u"Des&pesas"_s)),
+                             ui::At(
+                                 2,
+                                 5,
+                                 UI_MAKE(DBEdit9).Width(110).Data(ds, u"DESPESAS"_s).LabelledBy(lbDespesas)),
+                             ui::At(3, 0, UI_MAKE(lbAbatimento, u"Abatimento"_s)),
+                             ui::At(3, 1, UI_MAKE(DBText13).Data(ds, u"ABATIMENTO"_s)),
+                             ui::At(3, 2, UI_MAKE(lbValorAtualizado, u"Valor Atualizado"_s)),
+                             ui::At(3, 3, UI_MAKE(DBText12).Data(ds, u"VALOR_ATUALIZADO"_s)),
+                             ui::At(3, 4, UI_MAKE(lbTituloBanco, u"Nº Título Banco"_s)),
                              ui::At(3, 5,
-                                    ui::Make(DBEdit10, u"DBEdit10"_s)
+                                    UI_MAKE(DBEdit10)
                                         .Width(110)
                                         .Data(ds, u"NUMERO_TITULO_BANCO"_s)
                                         .Enabled(false)),
-                             ui::At(4, 0, ui::Make(lbMoeda, u"lbMoeda"_s, u"Moeda"_s)),
+                             ui::At(4, 0, UI_MAKE(lbMoeda, u"Moeda"_s)),
                              ui::At(4, 1,
-                                    ui::Make(DBEdit13, u"DBEdit13"_s)
+                                    UI_MAKE(DBEdit13)
                                         .Width(110)
                                         .Data(ds, u"CODIGO_INDICE"_s)
-                                        .LabelledBy(lbMoeda)),
-                             ui::At(4, 2,
-                                    ui::Make(b_indice, u"b_indice"_s, u"..."_s)
-                                        .Hint(u"Pesquisar as moedas (F3)"_s)),
-                             ui::At(4, 3, ui::Make(DBText11, u"DBText11"_s).Data(ds, u"DESCRICAO_INDICE"_s)),
-                             ui::At(4, 4, ui::Make(DBTextMoeda1, u"DBTextMoeda1"_s).Data(ds, u"CIFRA"_s)),
-                             ui::At(4, 5,
-                                    ui::Make(DBTextMoeda2, u"DBTextMoeda2"_s)
-                                        .Data(ds, u"CIFRA_MOEDA_NACIONAL"_s)),
-                             ui::At(5, 0, ui::Make(Label45, u"Label45"_s, u"Cotação Dia"_s)),
-                             ui::At(5, 1, ui::Make(DBText28, u"DBText28"_s).Data(ds, u"COTACAO_DIA"_s)),
-                             ui::At(5, 2,
-                                    ui::Make(lbCotacaoEmissao, u"lbCotacaoEmissao"_s,
-                                             u"Cotação Dia Emissão"_s)),
-                             ui::At(5, 3,
-                                    ui::Make(txtCotacao, u"txtCotacao"_s).Data(ds, u"COTACAO_EMISSAO"_s)),
-                             ui::At(5, 4,
-                                    ui::Make(lbDataBaixaPerda, u"lbDataBaixaPerda"_s, u"Data Baixa Perda"_s)),
-                             ui::At(5, 5,
-                                    ui::Make(txtDataBaixaPerda, u"txtDataBaixaPerda"_s)
-                                        .Data(ds, u"DATA_BAIXA_PERDA"_s)),
-                             ui::At(6, 0, ui::Make(lbNotaSaida, u"lbNotaSaida"_s, u"Nota Saída"_s)),
-                             ui::At(6, 1,
-                                    ui::Make(DBEdit21, u"DBEdit21"_s).Width(110).Data(ds, u"NOTA_SAIDA"_s)),
-                             ui::At(6, 2, ui::Make(lbEspecieNota, u"lbEspecieNota"_s, u"Espécie"_s)),
-                             ui::At(6, 3,
-                                    ui::Make(DBEdit22, u"DBEdit22"_s).Width(110).Data(ds, u"ESPECIE_NOTA"_s)),
-                             ui::At(6, 4, ui::Make(lbSerieNota, u"lbSerieNota"_s, u"Série"_s)),
-                             ui::At(6, 5,
-                                    ui::Make(DBEdit23, u"DBEdit23"_s).Width(110).Data(ds, u"SERIE_NOTA"_s)),
+                                        .LabelledBy(lbMoeda)
+                                        .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit13Exit)),
+                             ui::At(4, 2, UI_MAKE(b_indice, u"..."_s).Hint(u"Pesquisar as moedas (F3)"_s)),
+                             ui::At(4, 3, UI_MAKE(DBText11).Data(ds, u"DESCRICAO_INDICE"_s)),
+                             ui::At(4, 4, UI_MAKE(DBTextMoeda1).Data(ds, u"CIFRA"_s)),
+                             ui::At(4, 5, UI_MAKE(DBTextMoeda2).Data(ds, u"CIFRA_MOEDA_NACIONAL"_s)),
+                             ui::At(5, 0, UI_MAKE(Label45, u"Cotação Dia"_s)),
+                             ui::At(5, 1, UI_MAKE(DBText28).Data(ds, u"COTACAO_DIA"_s)),
+                             ui::At(5, 2, UI_MAKE(lbCotacaoEmissao, u"Cotação Dia Emissão"_s)),
+                             ui::At(5, 3, UI_MAKE(txtCotacao).Data(ds, u"COTACAO_EMISSAO"_s)),
+                             ui::At(5, 4, UI_MAKE(lbDataBaixaPerda, u"Data Baixa Perda"_s)),
+                             ui::At(5, 5, UI_MAKE(txtDataBaixaPerda).Data(ds, u"DATA_BAIXA_PERDA"_s)),
+                             ui::At(6, 0, UI_MAKE(lbNotaSaida, u"Nota Saída"_s)),
+                             ui::At(6, 1, UI_MAKE(DBEdit21).Width(110).Data(ds, u"NOTA_SAIDA"_s)),
+                             ui::At(6, 2, UI_MAKE(lbEspecieNota, u"Espécie"_s)),
+                             ui::At(6, 3, UI_MAKE(DBEdit22).Width(110).Data(ds, u"ESPECIE_NOTA"_s)),
+                             ui::At(6, 4, UI_MAKE(lbSerieNota, u"Série"_s)),
+                             ui::At(6, 5, UI_MAKE(DBEdit23).Width(110).Data(ds, u"SERIE_NOTA"_s)),
                              ui::At(7, 0, 1, 3,
-                                    ui::Make(lbTituloBancoCorrespondente, u"lbTituloBancoCorrespondente"_s,
-                                             u"Nº Título Banco Correspondente"_s)),
+                                    UI_MAKE(lbTituloBancoCorrespondente,
+                                            u"Nº Título Banco Correspondente"_s)),
                              ui::At(7, 3,
-                                    ui::Make(DBEdit24, u"DBEdit24"_s)
-                                        .Width(110)
-                                        .Data(ds, u"NOSSO_NUMERO_BCOCORRESPONDENTE"_s)),
+                                    UI_MAKE(DBEdit24).Width(110).Data(ds,
+                                                                      u"NOSSO_NUMERO_BCOCORRESPONDENTE"_s)),
                              ui::At(0, 6, ui::Stretch()),
                          })
                          .Spacing(10, 4)
@@ -632,52 +571,40 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                      ui::Row(
                          {0, 0, 0, 0}, 8,
                          {
-                             ui::Make(pnlFechamentoCambio, u"pnlFechamentoCambio"_s)
+                             UI_MAKE(pnlFechamentoCambio)
                                  .Holds(ui::Row({6, 4, 6, 4}, 6,
                                                 {
-                                                    ui::Make(lbFechamentoCambio, u"lbFechamentoCambio"_s,
-                                                             u"Fechamento Câmbio"_s),
-                                                    ui::Make(cxDBDateEdit1, u"cxDBDateEdit1"_s)
+                                                    UI_MAKE(lbFechamentoCambio, u"Fechamento Câmbio"_s),
+                                                    UI_MAKE(cxDBDateEdit1)
                                                         .Width(110)
                                                         .Data(ds, u"DATA_FECHAMENTO_CAMBIO"_s),
-                                                    ui::Make(DBEdit20, u"DBEdit20"_s)
+                                                    UI_MAKE(DBEdit20)
                                                         .Width(100)
-                                                        .Data(ds, u"VALOR_FECHAMENTO_CAMBIO"_s),
+                                                        .Data(ds, u"VALOR_FECHAMENTO_CAMBIO"_s)
+                                                        .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBEdit7Exit),
                                                 })),
-                             ui::Make(Panel8, u"Panel8"_s)
-                                 .Stretch(1)
-                                 .Holds(ui::Grid({
-                                                     ui::At(0, 0,
-                                                            ui::Make(lbBancoCorrespondente,
-                                                                     u"lbBancoCorrespondente"_s,
-                                                                     u"Banco Correspondente"_s)),
-                                                     ui::At(0, 1,
-                                                            ui::Make(DBEdit18, u"DBEdit18"_s)
-                                                                .Width(60)
-                                                                .Data(ds, u"BANCO_CORRESPONDENTE"_s)),
-                                                     ui::At(0, 2,
-                                                            ui::Make(DBText36, u"DBText36"_s)
-                                                                .Data(ds, u"NOME_BANCO_CORRESPONDENTE"_s)),
-                                                     ui::At(1, 0,
-                                                            ui::Make(lbContaCorrespondente,
-                                                                     u"lbContaCorrespondente"_s,
-                                                                     u"Conta Correspondente"_s)),
-                                                     ui::At(1, 1,
-                                                            ui::Make(DBEdit19, u"DBEdit19"_s)
-                                                                .Width(60)
-                                                                .Data(ds, u"NUMERO_CONTA_CORRES"_s)),
-                                                     ui::At(1, 2,
-                                                            ui::Make(DBText37, u"DBText37"_s)
-                                                                .Data(ds, u"NOME_CONTA_CORRES"_s)),
-                                                 })
-                                            .ColumnStretch(2, 1)),
+                             UI_MAKE(Panel8).Stretch(1).Holds(
+                                 ui::Grid(
+                                     {
+                                         ui::At(0, 0,
+                                                UI_MAKE(lbBancoCorrespondente, u"Banco Correspondente"_s)),
+                                         ui::At(0, 1,
+                                                UI_MAKE(DBEdit18).Width(60).Data(ds,
+                                                                                 u"BANCO_CORRESPONDENTE"_s)),
+                                         ui::At(0, 2,
+                                                UI_MAKE(DBText36).Data(ds, u"NOME_BANCO_CORRESPONDENTE"_s)),
+                                         ui::At(1, 0,
+                                                UI_MAKE(lbContaCorrespondente, u"Conta Correspondente"_s)),
+                                         ui::At(1, 1,
+                                                UI_MAKE(DBEdit19).Width(60).Data(ds,
+                                                                                 u"NUMERO_CONTA_CORRES"_s)),
+                                         ui::At(1, 2, UI_MAKE(DBText37).Data(ds, u"NOME_CONTA_CORRES"_s)),
+                                     })
+                                     .ColumnStretch(2, 1)),
                              ui::Stretch(),
                          }),
-                     ui::Make(lbObservacao, u"lbObservacao"_s, u"Obser&vação"_s),
-                     ui::Make(DBMemo1, u"DBMemo1"_s)
-                         .Stretch(1)
-                         .Data(ds, u"OBSERVACAO"_s)
-                         .LabelledBy(lbObservacao),
+                     UI_MAKE(lbObservacao, u"Obser&vação"_s),
+                     UI_MAKE(DBMemo1).Stretch(1).Data(ds, u"OBSERVACAO"_s).LabelledBy(lbObservacao),
                  }))});
     for (TDBEdit* e : {DBEdit18, DBEdit19, DBEdit21, DBEdit22, DBEdit23, DBEdit24}) {
         e->SetReadOnly(true);
@@ -694,272 +621,231 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     ui::Add(
         PageControl1,
         {
-            ui::Make(TabSheet5, u"TabSheet5"_s, u"Instruções"_s)
+            UI_MAKE(TabSheet5, u"Instruções"_s)
                 .Holds(ui::Column(
                     {6, 6, 6, 6}, 6,
                     {
-                        ui::Make(pnlInstrucaoBotao, u"pnlInstrucaoBotao"_s)
-                            .Holds(
-                                ui::Row({0, 0, 0, 0}, 6,
-                                        {
-                                            ui::Make(b_add_instrucao, u"b_add_instrucao"_s, u"&Adiciona"_s),
-                                            ui::Make(b_mod_Instrucao, u"b_mod_Instrucao"_s, u"&Modifica"_s),
-                                            ui::Make(b_del_instrucao, u"b_del_instrucao"_s, u"E&xclui"_s),
-                                            ui::Stretch(),
-                                        })),
-                        ui::Make(DBGrid2, u"DBGrid2"_s).Stretch(1),
-                    })),
-            ui::Make(TabBoleto, u"TabBoleto"_s, u"Boleto"_s)
-                .Holds(ui::Column(
-                    {6, 6, 6, 6},
-                    6,
-                    {
-                        ui::Make(pnlBoletoBotao, u"pnlBoletoBotao"_s)
+                        UI_MAKE(pnlInstrucaoBotao)
                             .Holds(ui::Row(
-                                {0, 0, 0, 0},
-                                6,
+                                {0, 0, 0, 0}, 6,
                                 {
-                                    ui::Make(btnNovoBoleto, u"btnNovoBoleto"_s, u"&Novo Boleto"_s),
-                                    ui::Make(btnVisualizaBoleto, u"btnVisualizaBoleto"_s, u"&Visualizar"_s),
-                                    ui::Make(btnEnvia, u"btnEnvia"_s, u"&Enviar"_s),
-                                    ui::Make(btnComplementar, u"btnComplementar"_s, u"&Complementar"_s),
-                                    ui::Make(btnSubstituirBoleto, u"btnSubstituirBoleto"_s, u"&Substituir"_s),
+                                    UI_MAKE(b_add_instrucao, u"&Adiciona"_s)
+                                        .OnClick(&TF_Titulo_Receber_Novo_Detalhe::b_add_instrucaoClick),
+                                    UI_MAKE(b_mod_Instrucao, u"&Modifica"_s)
+                                        .OnClick(&TF_Titulo_Receber_Novo_Detalhe::b_mod_InstrucaoClick),
+                                    UI_MAKE(b_del_instrucao, u"E&xclui"_s)
+                                        .OnClick(&TF_Titulo_Receber_Novo_Detalhe::b_del_instrucaoClick),
                                     ui::Stretch(),
                                 })),
-                        ui::Make(grdBoleto, u"grdBoleto"_s)
-                            .Stretch(1)
-                            .Owns({ui::Make(grdBoletoDBTV, u"grdBoletoDBTV"_s)
-                                       .Set([this](TcxGridDBTableView& v) {
-                                           v.SetDataSource(DS_TituloReceberBoleto);
-                                           v.OptionsData.Editing = false;
-                                           v.OptionsData.Inserting = false;
-                                           v.OptionsData.Deleting = false;
-                                           v.CreateColumn(u"grdBoletoDBTVDATA_CRIACAO"_s, u"DATA_CRIACAO"_s,
-                                                          u"Data"_s, 130);
-                                           v.CreateColumn(u"grdBoletoDBTVNOSSO_NUMERO"_s, u"NOSSO_NUMERO"_s,
-                                                          u"Nosso Número"_s, 120);
-                                           v.CreateColumn(u"grdBoletoDBTVLINHA_DIGITAVEL"_s,
-                                                          u"LINHA_DIGITAVEL"_s, u"Linha Digitável"_s, 360);
-                                           v.CreateColumn(u"grdBoletoDBTVUSUARIO_CRIACAO"_s,
-                                                          u"USUARIO_CRIACAO"_s, u"Usuário"_s, 100);
-                                       })}),
+                        UI_MAKE(DBGrid2).Stretch(1).OnDblClick(
+                            &TF_Titulo_Receber_Novo_Detalhe::DBGrid2DblClick),
                     })),
-            ui::Make(TabSheet4, u"TabSheet4"_s, u"Negociação"_s)
+            UI_MAKE(TabBoleto, u"Boleto"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6,
+                                  {
+                                      UI_MAKE(pnlBoletoBotao)
+                                          .Holds(ui::Row({0, 0, 0, 0}, 6,
+                                                         {
+                                                             UI_MAKE(btnNovoBoleto, u"&Novo Boleto"_s),
+                                                             UI_MAKE(btnVisualizaBoleto, u"&Visualizar"_s),
+                                                             UI_MAKE(btnEnvia, u"&Enviar"_s),
+                                                             UI_MAKE(btnComplementar, u"&Complementar"_s),
+                                                             UI_MAKE(btnSubstituirBoleto, u"&Substituir"_s),
+                                                             ui::Stretch(),
+                                                         })),
+                                      UI_MAKE(grdBoleto).Stretch(1).Owns(
+                                          {UI_MAKE(grdBoletoDBTV).Set([this](TcxGridDBTableView& v) {
+                                              v.SetDataSource(DS_TituloReceberBoleto);
+                                              v.OptionsData.Editing = false;
+                                              v.OptionsData.Inserting = false;
+                                              v.OptionsData.Deleting = false;
+                                              v.CreateColumn(u"grdBoletoDBTVDATA_CRIACAO"_s,
+                                                             u"DATA_CRIACAO"_s, u"Data"_s, 130);
+                                              v.CreateColumn(u"grdBoletoDBTVNOSSO_NUMERO"_s,
+                                                             u"NOSSO_NUMERO"_s, u"Nosso Número"_s, 120);
+                                              v.CreateColumn(u"grdBoletoDBTVLINHA_DIGITAVEL"_s,
+                                                             u"LINHA_DIGITAVEL"_s, u"Linha Digitável"_s, 360);
+                                              v.CreateColumn(u"grdBoletoDBTVUSUARIO_CRIACAO"_s,
+                                                             u"USUARIO_CRIACAO"_s, u"Usuário"_s, 100);
+                                          })}),
+                                  })),
+            UI_MAKE(TabSheet4, u"Negociação"_s)
                 .Holds(ui::Column(
                     {8, 8, 8, 8},
                     6,
                     {
                         ui::Row({0, 0, 0, 0}, 12,
                                 {
-                                    ui::Make(cxRB_Banco, u"cxRB_Banco"_s, u"Banco"_s),
-                                    ui::Make(cxRB_Factoring, u"cxRB_Factoring"_s, u"Factoring"_s),
+                                    UI_MAKE(cxRB_Banco, u"Banco"_s),
+                                    UI_MAKE(cxRB_Factoring, u"Factoring"_s),
                                     ui::Stretch(),
                                 }),
                         ui::Grid(
                             {
-                                ui::At(0, 0, ui::Make(lbBordero, u"lbBordero"_s, u"Borderô"_s)),
+                                ui::At(0, 0, UI_MAKE(lbBordero, u"Borderô"_s)),
                                 ui::At(0, 1,
-                                       ui::Make(DBTextBordero, u"DBTextBordero"_s)
-                                           .Data(DS_Bordero, u"SEQUENCIAL_BORDERO"_s)),
-                                ui::At(0, 2, ui::Make(lbDataBordero, u"lbDataBordero"_s, u"Data "_s)),
-                                ui::At(0, 3,
-                                       ui::Make(DBTextDataBordero, u"DBTextDataBordero"_s)
-                                           .Data(DS_Bordero, u"DATA"_s)),
-                                ui::At(1, 0, ui::Make(lbBancoBordero, u"lbBancoBordero"_s, u"Banco "_s)),
-                                ui::At(1, 1,
-                                       ui::Make(DBTextBancoBordero, u"DBTextBancoBordero"_s)
-                                           .Data(DS_Bordero, u"NOME_BANCO"_s)),
-                                ui::At(1, 2, ui::Make(lbTaxaBordero, u"lbTaxaBordero"_s, u"Taxa "_s)),
-                                ui::At(1, 3,
-                                       ui::Make(DBTextTaxaBordero, u"DBTextTaxaBordero"_s)
-                                           .Data(DS_Bordero, u"TAXA"_s)),
-                                ui::At(2, 0,
-                                       ui::Make(lbValorBrutoBordero, u"lbValorBrutoBordero"_s,
-                                                u"Valor Bruto "_s)),
+                                       UI_MAKE(DBTextBordero).Data(DS_Bordero, u"SEQUENCIAL_BORDERO"_s)),
+                                ui::At(0, 2, UI_MAKE(lbDataBordero, u"Data "_s)),
+                                ui::At(0, 3, UI_MAKE(DBTextDataBordero).Data(DS_Bordero, u"DATA"_s)),
+                                ui::At(1, 0, UI_MAKE(lbBancoBordero, u"Banco "_s)),
+                                ui::At(1, 1, UI_MAKE(DBTextBancoBordero).Data(DS_Bordero, u"NOME_BANCO"_s)),
+                                ui::At(1, 2, UI_MAKE(lbTaxaBordero, u"Taxa "_s)),
+                                ui::At(1, 3, UI_MAKE(DBTextTaxaBordero).Data(DS_Bordero, u"TAXA"_s)),
+                                ui::At(2, 0, UI_MAKE(lbValorBrutoBordero, u"Valor Bruto "_s)),
                                 ui::At(2, 1,
-                                       ui::Make(DBTextValorBrutoBordero, u"DBTextValorBrutoBordero"_s)
-                                           .Data(DS_Bordero, u"VALOR_BRUTO"_s)),
-                                ui::At(2, 2,
-                                       ui::Make(lbValorLiquidoBordero, u"lbValorLiquidoBordero"_s,
-                                                u"Valor Líquido "_s)),
+                                       UI_MAKE(DBTextValorBrutoBordero).Data(DS_Bordero, u"VALOR_BRUTO"_s)),
+                                ui::At(2, 2, UI_MAKE(lbValorLiquidoBordero, u"Valor Líquido "_s)),
                                 ui::At(2, 3,
-                                       ui::Make(DBTextValorLiquidoBordero, u"DBTextValorLiquidoBordero"_s)
+                                       UI_MAKE(DBTextValorLiquidoBordero)
                                            .Data(DS_Bordero, u"VALOR_LIQUIDO"_s)),
                             })
                             .Spacing(10, 4)
                             .ColumnStretch(1, 1)
                             .ColumnStretch(3, 1),
-                        ui::Make(dbckbTitRetornaCartCobranca, u"dbckbTitRetornaCartCobranca"_s,
-                                 u"Título retornado para a Carteira de Cobrança"_s)
+                        UI_MAKE(dbckbTitRetornaCartCobranca,
+                                u"Título retornado para a Carteira de Cobrança"_s)
                             .Data(fonteDoTitulo(), u"RETORNADO_CARTEIRA_COBRANC"_s)
                             .Enabled(false),
                         ui::Stretch(),
                     })),
-            ui::Make(TabSheet2, u"TabSheet2"_s, u"Histórico Recebimento"_s)
+            UI_MAKE(TabSheet2, u"Histórico Recebimento"_s)
                 .Holds(ui::Column(
                     {6, 6, 6, 6},
                     6,
                     {
-                        ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1),
-                        ui::Make(Panel4, u"Panel4"_s)
-                            .Holds(ui::Row(
-                                {4, 4, 4, 4},
-                                10,
-                                {
-                                    ui::Make(pMoedaNacional, u"pMoedaNacional"_s)
-                                        .Holds(
-                                            ui::Grid(
-                                                {
-                                                    ui::At(0, 0, 1, 2,
-                                                           ui::Make(lbMoedaNacional, u"lbMoedaNacional"_s,
-                                                                    u"Moeda Nacional"_s)),
-                                                    ui::At(1, 0,
-                                                           ui::Make(lbOriginal, u"lbOriginal"_s,
-                                                                    u"Original"_s)),
-                                                    ui::At(1, 1,
-                                                           ui::Make(DBTextOriginal, u"DBTextOriginal"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"VALOR_CONVERTIDO"_s)),
-                                                    ui::At(2, 0,
-                                                           ui::Make(LbNacional, u"LbNacional"_s,
-                                                                    u"Liquidado"_s)),
-                                                    ui::At(2, 1,
-                                                           ui::Make(DBTextLiquidoN, u"DBTextLiquidoN"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_N"_s)),
-                                                    ui::At(3, 0,
-                                                           ui::Make(LbEstrangeira1, u"LbEstrangeira1"_s,
-                                                                    u"Liquidado"_s)),
-                                                    ui::At(3, 1,
-                                                           ui::Make(DBText29, u"DBText29"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_E1"_s)),
-                                                    ui::At(4, 0,
-                                                           ui::Make(LbEstrangeira2, u"LbEstrangeira2"_s,
-                                                                    u"Liquidado"_s)),
-                                                    ui::At(4, 1,
-                                                           ui::Make(DBText30, u"DBText30"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_E2"_s)),
-                                                    ui::At(5, 0,
-                                                           ui::Make(Label19, u"Label19"_s, u"Em Aberto"_s)),
-                                                    ui::At(5, 1,
-                                                           ui::Make(DBText8, u"DBText8"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"VALOR_ABERTO"_s)),
-                                                    ui::At(6, 0,
-                                                           ui::Make(lbAtualizado, u"lbAtualizado"_s,
-                                                                    u"Atualizado"_s)),
-                                                    ui::At(6, 1,
-                                                           ui::Make(DBTextAtualizado, u"DBTextAtualizado"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"VALOR_ATUALIZADO"_s)),
-                                                })
-                                                .Spacing(12, 2)
-                                                .RowStretch(7, 1)
-                                                .ColumnMinWidth(1, 110)),
-                                    ui::Make(pMoedaEstrangeira, u"pMoedaEstrangeira"_s)
-                                        .Visible(false)
-                                        .Holds(
-                                            ui::Grid(
-                                                {
-                                                    ui::At(0, 0, 1, 2,
-                                                           ui::Make(lbMoedaEstrangeira,
-                                                                    u"lbMoedaEstrangeira"_s)),
-                                                    ui::At(1, 0, ui::Text(u"Original"_s)),
-                                                    ui::At(1, 1,
-                                                           ui::Make(DBTextTotalConvertido,
-                                                                    u"DBTextTotalConvertido"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"VALOR_TOTAL_CONVERTIDO"_s)),
-                                                    ui::At(2, 0, ui::Text(u"Liquidado"_s)),
-                                                    ui::At(2, 1,
-                                                           ui::Make(DBTextLiquidoDolar,
-                                                                    u"DBTextLiquidoDolar"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(DS_Resumo, u"VALOR_LIQUIDO_DOLAR"_s)),
-                                                    ui::At(3, 0, ui::Text(u"Em Aberto"_s)),
-                                                    ui::At(3, 1,
-                                                           ui::Make(DBTextAbertoDolar, u"DBTextAbertoDolar"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"VALOR_ABERTO_DOLAR"_s)),
-                                                    ui::At(4, 0, ui::Text(u"Atualizado"_s)),
-                                                    ui::At(4, 1,
-                                                           ui::Make(DBTextAtualizadoDolar,
-                                                                    u"DBTextAtualizadoDolar"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"VALOR_ATUALIZADO_DOLAR"_s)),
-                                                })
-                                                .Spacing(12, 2)
-                                                .RowStretch(7, 1)
-                                                .ColumnMinWidth(1, 110)),
-                                    ui::Make(pCotacao, u"pCotacao"_s)
-                                        .Visible(false)
-                                        .Holds(
-                                            ui::Grid(
-                                                {
-                                                    ui::At(0, 0, 1, 2,
-                                                           ui::Make(lbCotacao, u"lbCotacao"_s, u"Cotação"_s)),
-                                                    ui::At(1, 0, ui::Text(u"Dia"_s)),
-                                                    ui::At(1, 1,
-                                                           ui::Make(DBTextCotacaoHoje, u"DBTextCotacaoHoje"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"COTACAO_HOJE"_s)),
-                                                    ui::At(2, 0, ui::Text(u"Câmbio"_s)),
-                                                    ui::At(2, 1,
-                                                           ui::Make(DBTextValorCambio, u"DBTextValorCambio"_s)
-                                                               .Align(Qt::AlignRight)
-                                                               .Data(ds, u"VALOR_CAMBIO"_s)),
-                                                })
-                                                .Spacing(12, 2)
-                                                .RowStretch(7, 1)
-                                                .ColumnMinWidth(1, 90)),
-                                    ui::Stretch(),
-                                })),
+                        UI_MAKE(DBGrid1).Stretch(1),
+                        UI_MAKE(Panel4).Holds(ui::Row(
+                            {4, 4, 4, 4},
+                            10,
+                            {
+                                UI_MAKE(pMoedaNacional)
+                                    .Holds(ui::Grid({
+                                                        ui::At(0, 0, 1, 2,
+                                                               UI_MAKE(lbMoedaNacional, u"Moeda Nacional"_s)),
+                                                        ui::At(1, 0, UI_MAKE(lbOriginal, u"Original"_s)),
+                                                        ui::At(1, 1,
+                                                               UI_MAKE(DBTextOriginal)
+                                                                   .Align(Qt::AlignRight)
+                                                                   .Data(ds, u"VALOR_CONVERTIDO"_s)),
+                                                        ui::At(2, 0, UI_MAKE(LbNacional, u"Liquidado"_s)),
+                                                        ui::At(2, 1,
+                                                               UI_MAKE(DBTextLiquidoN)
+                                                                   .Align(Qt::AlignRight)
+                                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_N"_s)),
+                                                        ui::At(3, 0, UI_MAKE(LbEstrangeira1, u"Liquidado"_s)),
+                                                        ui::At(3, 1,
+                                                               UI_MAKE(DBText29)
+                                                                   .Align(Qt::AlignRight)
+                                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_E1"_s)),
+                                                        ui::At(4, 0, UI_MAKE(LbEstrangeira2, u"Liquidado"_s)),
+                                                        ui::At(4, 1,
+                                                               UI_MAKE(DBText30)
+                                                                   .Align(Qt::AlignRight)
+                                                                   .Data(DS_Resumo, u"VALOR_LIQUIDO_E2"_s)),
+                                                        ui::At(5, 0, UI_MAKE(Label19, u"Em Aberto"_s)),
+                                                        ui::At(5, 1,
+                                                               UI_MAKE(DBText8)
+                                                                   .Align(Qt::AlignRight)
+                                                                   .Data(ds, u"VALOR_ABERTO"_s)),
+                                                        ui::At(6, 0, UI_MAKE(lbAtualizado, u"Atualizado"_s)),
+                                                        ui::At(6, 1,
+                                                               UI_MAKE(DBTextAtualizado)
+                                                                   .Align(Qt::AlignRight)
+                                                                   .Data(ds, u"VALOR_ATUALIZADO"_s)),
+                                                    })
+                                               .Spacing(12, 2)
+                                               .RowStretch(7, 1)
+                                               .ColumnMinWidth(1, 110)),
+                                UI_MAKE(pMoedaEstrangeira)
+                                    .Visible(false)
+                                    .Holds(
+                                        ui::Grid({
+                                                     ui::At(0, 0, 1, 2, UI_MAKE(lbMoedaEstrangeira)),
+                                                     ui::At(1, 0, ui::Text(u"Original"_s)),
+                                                     ui::At(1, 1,
+                                                            UI_MAKE(DBTextTotalConvertido)
+                                                                .Align(Qt::AlignRight)
+                                                                .Data(ds, u"VALOR_TOTAL_CONVERTIDO"_s)),
+                                                     ui::At(2, 0, ui::Text(u"Liquidado"_s)),
+                                                     ui::At(2, 1,
+                                                            UI_MAKE(DBTextLiquidoDolar)
+                                                                .Align(Qt::AlignRight)
+                                                                .Data(DS_Resumo, u"VALOR_LIQUIDO_DOLAR"_s)),
+                                                     ui::At(3, 0, ui::Text(u"Em Aberto"_s)),
+                                                     ui::At(3, 1,
+                                                            UI_MAKE(DBTextAbertoDolar)
+                                                                .Align(Qt::AlignRight)
+                                                                .Data(ds, u"VALOR_ABERTO_DOLAR"_s)),
+                                                     ui::At(4, 0, ui::Text(u"Atualizado"_s)),
+                                                     ui::At(4, 1,
+                                                            UI_MAKE(DBTextAtualizadoDolar)
+                                                                .Align(Qt::AlignRight)
+                                                                .Data(ds, u"VALOR_ATUALIZADO_DOLAR"_s)),
+                                                 })
+                                            .Spacing(12, 2)
+                                            .RowStretch(7, 1)
+                                            .ColumnMinWidth(1, 110)),
+                                UI_MAKE(pCotacao).Visible(false).Holds(
+                                    ui::Grid({
+                                                 ui::At(0, 0, 1, 2, UI_MAKE(lbCotacao, u"Cotação"_s)),
+                                                 ui::At(1, 0, ui::Text(u"Dia"_s)),
+                                                 ui::At(1, 1,
+                                                        UI_MAKE(DBTextCotacaoHoje)
+                                                            .Align(Qt::AlignRight)
+                                                            .Data(ds, u"COTACAO_HOJE"_s)),
+                                                 ui::At(2, 0, ui::Text(u"Câmbio"_s)),
+                                                 ui::At(2, 1,
+                                                        UI_MAKE(DBTextValorCambio)
+                                                            .Align(Qt::AlignRight)
+                                                            .Data(ds, u"VALOR_CAMBIO"_s)),
+                                             })
+                                        .Spacing(12, 2)
+                                        .RowStretch(7, 1)
+                                        .ColumnMinWidth(1, 90)),
+                                ui::Stretch(),
+                            })),
                     })),
-            ui::Make(TabConversao, u"TabConversao"_s, u"Conversão"_s)
+            UI_MAKE(TabConversao, u"Conversão"_s)
                 .Holds(ui::Column({6, 6, 6, 6}, 6,
                                   {
-                                      ui::Make(Lbl_TituloConversao, u"Lbl_TituloConversao"_s,
-                                               u"Títulos de origem e de destino da conversão"_s),
-                                      ui::Make(grdOrigemConversao, u"grdOrigemConversao"_s).Stretch(1),
-                                      ui::Make(grdDestinoConversao, u"grdDestinoConversao"_s).Stretch(1),
-                                      ui::Make(Pnl_ComissaoConversao, u"Pnl_ComissaoConversao"_s).Height(0),
+                                      UI_MAKE(Lbl_TituloConversao,
+                                              u"Títulos de origem e de destino da conversão"_s),
+                                      UI_MAKE(grdOrigemConversao).Stretch(1),
+                                      UI_MAKE(grdDestinoConversao).Stretch(1),
+                                      UI_MAKE(Pnl_ComissaoConversao).Height(0),
                                   })),
-            ui::Make(TabSerasa, u"TabSerasa"_s, u"Serasa/PEFIN"_s)
-                .Holds(
-                    ui::Column({6, 6, 6, 6}, 6,
-                               {
-                                   ui::Make(grdOrigemSerasa, u"grdOrigemSerasa"_s).Stretch(1),
-                                   ui::Row({0, 0, 0, 0}, 6,
-                                           {ui::Make(btnVisualizaBoletoSerasa, u"btnVisualizaBoletoSerasa"_s,
-                                                     u"Visualizar Boleto"_s),
-                                            ui::Stretch()}),
-                                   ui::Make(grdDestinoSerasa, u"grdDestinoSerasa"_s).Stretch(1),
-                               })),
-            ui::Make(TabSheet7, u"TabSheet7"_s, u"Lucros e Perdas"_s)
+            UI_MAKE(TabSerasa, u"Serasa/PEFIN"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6,
+                                  {
+                                      UI_MAKE(grdOrigemSerasa).Stretch(1),
+                                      ui::Row({0, 0, 0, 0}, 6,
+                                              {UI_MAKE(btnVisualizaBoletoSerasa, u"Visualizar Boleto"_s),
+                                               ui::Stretch()}),
+                                      UI_MAKE(grdDestinoSerasa).Stretch(1),
+                                  })),
+            UI_MAKE(TabSheet7, u"Lucros e Perdas"_s)
                 .Holds(ui::Column(
                     {8, 8, 8, 8},
                     6,
                     {
                         ui::Grid(
                             {
-                                ui::At(0, 0, ui::Make(lbDataLucroPerda, u"lbDataLucroPerda"_s, u"&Data"_s)),
+                                ui::At(0, 0, UI_MAKE(lbDataLucroPerda, u"&Data"_s)),
                                 ui::At(0, 1,
-                                       ui::Make(AdrockDBDateTimeEdit4, u"AdrockDBDateTimeEdit4"_s)
+                                       UI_MAKE(AdrockDBDateTimeEdit4)
                                            .Width(110)
                                            .Data(fonteDoTitulo(), u"DATA_LUCRO_PERDA"_s)
                                            .LabelledBy(lbDataLucroPerda)),
-                                ui::At(1, 0,
-                                       ui::Make(lbIndiceLucroPerda, u"lbIndiceLucroPerda"_s, u"Índice"_s)),
+                                ui::At(1, 0, UI_MAKE(lbIndiceLucroPerda, u"Índice"_s)),
                                 ui::At(1, 1,
-                                       ui::Make(DBLookupComboBox3, u"DBLookupComboBox3"_s)
+                                       UI_MAKE(DBLookupComboBox3)
                                            .Width(160)
                                            .Data(fonteDoTitulo(), u"CODIGO_INDICE_LUCRO_PERDA"_s)
-                                           .LabelledBy(lbIndiceLucroPerda)),
-                                ui::At(2, 0, ui::Make(lbValorLucroPerda, u"lbValorLucroPerda"_s, u"Valor"_s)),
+                                           .LabelledBy(lbIndiceLucroPerda)
+                                           .OnExit(&TF_Titulo_Receber_Novo_Detalhe::DBLookupComboBox3Exit)),
+                                ui::At(2, 0, UI_MAKE(lbValorLucroPerda, u"Valor"_s)),
                                 ui::At(2, 1,
-                                       ui::Make(DBEdit29, u"DBEdit29"_s)
+                                       UI_MAKE(DBEdit29)
                                            .Width(110)
                                            .Data(fonteDoTitulo(), u"VALOR_LUCRO_PERDA"_s)
                                            .LabelledBy(lbValorLucroPerda)),
@@ -968,32 +854,26 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                             .ColumnStretch(2, 1),
                         ui::Stretch(),
                     })),
-            ui::Make(TabSheet3, u"TabSheet3"_s, u"Observações"_s)
-                .Holds(ui::Column({6, 6, 6, 6}, 6, {ui::Make(DBGrid3, u"DBGrid3"_s).Stretch(1)})),
-            ui::Make(TabSheet6, u"TabSheet6"_s, u"Comentários"_s)
-                .Holds(ui::Column(
-                    {6, 6, 6, 6},
-                    6,
-                    {
-                        ui::Make(pnlComentarioBotao, u"pnlComentarioBotao"_s)
-                            .Holds(
-                                ui::Row({0, 0, 0, 0}, 6,
-                                        {
-                                            ui::Make(b_add_adiciona, u"b_add_adiciona"_s, u"&Adiciona"_s),
-                                            ui::Make(b_Mod_Comentario, u"b_Mod_Comentario"_s, u"&Modifica"_s),
-                                            ui::Make(b_Del_comentario, u"b_Del_comentario"_s, u"E&xclui"_s),
-                                            ui::Stretch(),
-                                        })),
-                        ui::Make(DBGrid4, u"DBGrid4"_s)
-                            .Stretch(1)
-                            .Hint(u"Duplo clique para visualizar o comentário"_s),
-                    })),
-            ui::Make(TabSheet8, u"TabSheet8"_s, u"Comissão"_s)
-                .Holds(ui::Column({6, 6, 6, 6}, 6, {ui::Make(grdComissao, u"grdComissao"_s).Stretch(1)})),
-            ui::Make(TabSheet9, u"TabSheet9"_s, u"Hist. Cancelamento Baixa"_s)
-                .Holds(ui::Column(
-                    {6, 6, 6, 6},
-                    6, {ui::Make(Grd_HistCancelamentoBaixa, u"Grd_HistCancelamentoBaixa"_s).Stretch(1)})),
+            UI_MAKE(TabSheet3, u"Observações"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6, {UI_MAKE(DBGrid3).Stretch(1)})),
+            UI_MAKE(TabSheet6, u"Comentários"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6,
+                                  {
+                                      UI_MAKE(pnlComentarioBotao)
+                                          .Holds(ui::Row({0, 0, 0, 0}, 6,
+                                                         {
+                                                             UI_MAKE(b_add_adiciona, u"&Adiciona"_s),
+                                                             UI_MAKE(b_Mod_Comentario, u"&Modifica"_s),
+                                                             UI_MAKE(b_Del_comentario, u"E&xclui"_s),
+                                                             ui::Stretch(),
+                                                         })),
+                                      UI_MAKE(DBGrid4).Stretch(1).Hint(
+                                          u"Duplo clique para visualizar o comentário"_s),
+                                  })),
+            UI_MAKE(TabSheet8, u"Comissão"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6, {UI_MAKE(grdComissao).Stretch(1)})),
+            UI_MAKE(TabSheet9, u"Hist. Cancelamento Baixa"_s)
+                .Holds(ui::Column({6, 6, 6, 6}, 6, {UI_MAKE(Grd_HistCancelamentoBaixa).Stretch(1)})),
         });
 
     struct Grade
@@ -1098,11 +978,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     for (TTabSheet* t : {TabBoleto, TabSheet4, TabSheet2, TabConversao, TabSerasa, TabSheet3, TabSheet6,
                          TabSheet8, TabSheet9})
         t->setToolTip(kDepois);
-    b_add_instrucao->OnClick = [this](QObject* s) { b_add_instrucaoClick(s); };
-    b_mod_Instrucao->OnClick = [this](QObject* s) { b_mod_InstrucaoClick(s); };
-    b_del_instrucao->OnClick = [this](QObject* s) { b_del_instrucaoClick(s); };
     DBGrid2->SetHint(u"Duplo clique para mostrar a observação"_s);
-    DBGrid2->OnDblClick = [this](QObject* s) { DBGrid2DblClick(s); };
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::buildConsultas()

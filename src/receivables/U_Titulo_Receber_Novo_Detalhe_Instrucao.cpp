@@ -14,7 +14,7 @@ TF_Titulo_Receber_Novo_Detalhe_Instrucao::TF_Titulo_Receber_Novo_Detalhe_Instruc
     : TF_DetailGrid2(owner)
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_Titulo_Receber_Novo_Detalhe_Instrucao::FormShow);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe_Instrucao::build()
@@ -23,32 +23,37 @@ void TF_Titulo_Receber_Novo_Detalhe_Instrucao::build()
     SetCaption(u"Detalhes Instrução"_s);
     BorderStyle = bsSingle;
 
-    ui::Lay(ClientArea,
-            ui::Column({14, 10, 14, 12}, 8,
-                       {
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label1, u"Label1"_s, u"&Data"_s).Width(90),
-                                       ui::Make(AdrockDBDateTimeEdit1, u"AdrockDBDateTimeEdit1"_s).Width(120),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label2, u"Label2"_s, u"&Instrução"_s).Width(90),
-                                       ui::Make(DBEdit1, u"DBEdit1"_s).Width(80),
-                                       ui::Make(b_instrucao, u"b_instrucao"_s, u"..."_s)
-                                           .Hint(u"Pesquisar as instruções de cobrança (F3)"_s),
-                                       ui::Make(DBText3, u"DBText3"_s).Stretch(1),
-                                   }),
-                           ui::Row({0, 0, 0, 0}, 8,
-                                   {
-                                       ui::Make(Label3, u"Label3"_s, u"&Complemento"_s).Width(90),
-                                       ui::Make(DBEdit2, u"DBEdit2"_s).Width(200),
-                                       ui::Stretch(),
-                                   }),
-                           ui::Make(Label4, u"Label4"_s, u"&Observação"_s),
-                           ui::Make(DBMemo1, u"DBMemo1"_s).Stretch(1),
-                       }));
+    ui::Lay(
+        ClientArea,
+        ui::Column({14, 10, 14, 12}, 8,
+                   {
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label1, u"&Data"_s).Width(90),
+                                   UI_MAKE(AdrockDBDateTimeEdit1).Width(120),
+                                   ui::Stretch(),
+                               }),
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label2, u"&Instrução"_s).Width(90),
+                                   UI_MAKE(DBEdit1)
+                                       .Width(80)
+                                       .OnExit(&TF_Titulo_Receber_Novo_Detalhe_Instrucao::DBEdit1Exit)
+                                       .OnKeyDown(&TF_Titulo_Receber_Novo_Detalhe_Instrucao::DBEdit1KeyDown),
+                                   UI_MAKE(b_instrucao, u"..."_s)
+                                       .Hint(u"Pesquisar as instruções de cobrança (F3)"_s)
+                                       .OnClick(&TF_Titulo_Receber_Novo_Detalhe_Instrucao::b_instrucaoClick),
+                                   UI_MAKE(DBText3).Stretch(1),
+                               }),
+                       ui::Row({0, 0, 0, 0}, 8,
+                               {
+                                   UI_MAKE(Label3, u"&Complemento"_s).Width(90),
+                                   UI_MAKE(DBEdit2).Width(200),
+                                   ui::Stretch(),
+                               }),
+                       UI_MAKE(Label4, u"&Observação"_s),
+                       UI_MAKE(DBMemo1).Stretch(1),
+                   }));
     resize(520, 330);
     Label1->SetFocusControl(AdrockDBDateTimeEdit1);
     Label2->SetFocusControl(DBEdit1);
@@ -65,9 +70,6 @@ void TF_Titulo_Receber_Novo_Detalhe_Instrucao::build()
     DBEdit2->SetDataField(u"COMPLEMENTO"_s);
     DBMemo1->SetDataField(u"OBSERVACAO"_s);
 
-    DBEdit1->OnExit = [this](QObject* s) { DBEdit1Exit(s); };
-    DBEdit1->OnKeyDown = [this](QObject* s, int& k, Qt::KeyboardModifiers m) { DBEdit1KeyDown(s, k, m); };
-    b_instrucao->OnClick = [this](QObject* s) { b_instrucaoClick(s); };
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
 }
 

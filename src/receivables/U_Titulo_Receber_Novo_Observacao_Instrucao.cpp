@@ -16,7 +16,7 @@ TF_Titulo_Receber_Novo_Observacao_Instrucao::TF_Titulo_Receber_Novo_Observacao_I
     : TFilter(owner)
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_Titulo_Receber_Novo_Observacao_Instrucao::FormShow);
 }
 
 void TF_Titulo_Receber_Novo_Observacao_Instrucao::build()
@@ -26,7 +26,7 @@ void TF_Titulo_Receber_Novo_Observacao_Instrucao::build()
     Position = poScreenCenter;
     B_OK->SetCaption(u"&Sair"_s);
     B_Cancela->SetVisible(false);
-    ui::Lay(ClientArea, ui::Column({8, 8, 8, 8}, 0, {ui::Make(DBMemo1, u"DBMemo1"_s).Stretch(1)}));
+    ui::Lay(ClientArea, ui::Column({8, 8, 8, 8}, 0, {UI_MAKE(DBMemo1).Stretch(1)}));
     DBMemo1->SetMaxLength(1024);
     DBMemo1->SetDataField(u"OBSERVACAO"_s);
     resize(520, 300);

@@ -15,9 +15,10 @@ TF_Print_Form5* F_Print_Form5 = nullptr;
 TF_Print_Form5::TF_Print_Form5(TComponent* owner) : TForm(owner)
 {
     build();
-    OnCreate = Method(this, &TF_Print_Form5::FormCreate);
-    OnShow = Method(this, &TF_Print_Form5::FormShow);
-    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    ui::Form(this)
+        .OnCreate(&TF_Print_Form5::FormCreate)
+        .OnShow(&TF_Print_Form5::FormShow)
+        .OnKeyPress(&TF_Print_Form5::FormKeyPress);
 }
 
 void TF_Print_Form5::build()
@@ -38,20 +39,14 @@ void TF_Print_Form5::build()
         b.setFixedSize(70, 26);
         b.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     };
-    ui::Add(
-        ToolBar1,
-        {
-            ui::Make(B_Visualiza, u"B_Visualiza"_s, u"&Visualiza"_s)
-                .Hint(u"Exibir o relatório em vídeo"_s)
-                .Set(estilo),
-            ui::Make(B_Imprime, u"B_Imprime"_s, u"&Imprime"_s).Hint(u"Imprimir o relatório"_s).Set(estilo),
-            ui::Make(B_Exportar, u"B_Exportar"_s, u"E&xportar"_s)
-                .Hint(u"Exportar"_s)
-                .Set(estilo)
-                .Visible(false),
-            ui::Make(B_Envia, u"B_Envia"_s, u"&Envia"_s).Hint(u"Enviar E-mail"_s).Set(estilo).Visible(false),
-            ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a janela"_s).Set(estilo),
-        });
+    ui::Add(ToolBar1,
+            {
+                UI_MAKE(B_Visualiza, u"&Visualiza"_s).Hint(u"Exibir o relatório em vídeo"_s).Set(estilo),
+                UI_MAKE(B_Imprime, u"&Imprime"_s).Hint(u"Imprimir o relatório"_s).Set(estilo),
+                UI_MAKE(B_Exportar, u"E&xportar"_s).Hint(u"Exportar"_s).Set(estilo).Visible(false),
+                UI_MAKE(B_Envia, u"&Envia"_s).Hint(u"Enviar E-mail"_s).Set(estilo).Visible(false),
+                UI_MAKE(B_Sair, u"&Sair"_s).Hint(u"Fechar a janela"_s).Set(estilo),
+            });
 
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
     PrintDialog1->AllowPages = true;

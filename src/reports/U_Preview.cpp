@@ -18,7 +18,7 @@ TF_Preview* F_Preview = nullptr;
 TF_Preview::TF_Preview(TComponent* owner) : TForm(owner)
 {
     build();
-    OnShow = Method(this, &TF_Preview::FormShow);
+    ui::Form(this).OnShow(&TF_Preview::FormShow);
 }
 
 void TF_Preview::build()
@@ -39,23 +39,23 @@ void TF_Preview::build()
                     .Holds(ui::Row(
                         {4, 2, 4, 2}, -1,
                         {
-                            ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a janela"_s).Set(plano),
-                            ui::Make(B_Imprime, u"B_Imprime"_s, u"&Imprime"_s)
-                                .Hint(u"Imprimir o relatório"_s)
-                                .Set(plano),
-                            ui::Make(B_Salva, u"B_Salva"_s, u"Sa&lva"_s)
+                            UI_MAKE(B_Sair, u"&Sair"_s).Hint(u"Fechar a janela"_s).Set(plano),
+                            UI_MAKE(B_Imprime, u"&Imprime"_s).Hint(u"Imprimir o relatório"_s).Set(plano),
+                            UI_MAKE(B_Salva, u"Sa&lva"_s)
                                 .Hint(u"Salvar o relatório em arquivo PDF"_s)
                                 .Set(plano),
                             ui::Make(paginacao, u"Panel_Paginacao"_s, u"Paginação"_s)
                                 .Holds(ui::Row({2, 2, 2, 2}, -1,
                                                {
-                                                   ui::Make(SpeedButton3, u"SpeedButton3"_s, u"|<"_s)
+                                                   UI_MAKE(SpeedButton3, u"|<"_s)
                                                        .Hint(u"Primeira página"_s)
-                                                       .Set(plano),
-                                                   ui::Make(SpeedButton4, u"SpeedButton4"_s, u"<"_s)
+                                                       .Set(plano)
+                                                       .OnClick([this](QObject*) { ppViewer1->FirstPage(); }),
+                                                   UI_MAKE(SpeedButton4, u"<"_s)
                                                        .Hint(u"Página anterior"_s)
-                                                       .Set(plano),
-                                                   ui::Make(NumEdit1, u"NumEdit1"_s)
+                                                       .Set(plano)
+                                                       .OnClick([this](QObject*) { ppViewer1->PriorPage(); }),
+                                                   UI_MAKE(NumEdit1)
                                                        .Width(70)
                                                        .Hint(u"Ir para a página ..."_s)
                                                        .Set([](TNumEdit& e) {
@@ -63,39 +63,39 @@ void TF_Preview::build()
                                                            e.SetThousandSeparator(true);
                                                            e.setAlignment(Qt::AlignCenter);
                                                        }),
-                                                   ui::Make(SpeedButton5, u"SpeedButton5"_s, u">"_s)
+                                                   UI_MAKE(SpeedButton5, u">"_s)
                                                        .Hint(u"Próxima página"_s)
-                                                       .Set(plano),
-                                                   ui::Make(SpeedButton6, u"SpeedButton6"_s, u">|"_s)
+                                                       .Set(plano)
+                                                       .OnClick([this](QObject*) { ppViewer1->NextPage(); }),
+                                                   UI_MAKE(SpeedButton6, u">|"_s)
                                                        .Hint(u"Última página"_s)
-                                                       .Set(plano),
+                                                       .Set(plano)
+                                                       .OnClick([this](QObject*) { ppViewer1->LastPage(); }),
                                                })),
                             ui::Make(zoom, u"Panel_Zoom"_s, u"Zoom"_s)
-                                .Holds(ui::Row(
-                                    {2, 2, 2, 2}, -1,
-                                    {
-                                        ui::Make(AdrockComboBox1, u"AdrockComboBox1"_s, csDropDownList)
-                                            .Hint(u"Zoom"_s)
-                                            .Set([](TComboBox& c) {
-                                                c.SetItems({u"Largura da Página"_s, u"Página Inteira"_s,
-                                                            u"Tamanho Normal"_s, u"10%"_s, u"25%"_s, u"50%"_s,
-                                                            u"75%"_s, u"100%"_s, u"150%"_s});
-                                            }),
-                                    })),
+                                .Holds(ui::Row({2, 2, 2, 2}, -1,
+                                               {
+                                                   UI_MAKE(AdrockComboBox1, csDropDownList)
+                                                       .Hint(u"Zoom"_s)
+                                                       .Set([](TComboBox& c) {
+                                                           c.SetItems(
+                                                               {u"Largura da Página"_s, u"Página Inteira"_s,
+                                                                u"Tamanho Normal"_s, u"10%"_s, u"25%"_s,
+                                                                u"50%"_s, u"75%"_s, u"100%"_s, u"150%"_s});
+                                                       }),
+                                               })),
                             ui::Stretch(),
                         })),
-                ui::Make(ppViewer1, u"ppViewer1"_s).Stretch(1).Set([](rpt::TppViewer& v) {
+                UI_MAKE(ppViewer1).Stretch(1).Set([](rpt::TppViewer& v) {
                     v.DeadSpace = 30;
                     v.SetZoomSetting(rpt::zsPageWidth);
                     v.setBackgroundRole(QPalette::Dark);
                 }),
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Holds(ui::Row({6, 2, 6, 2}, -1,
-                                   {
-                                       ui::Make(L_Status, u"L_Status"_s, u"..."_s).Set([](TLabel& l) {
-                                           l.SetFontBold(true);
-                                       }),
-                                   })),
+                UI_MAKE(Panel1).Holds(
+                    ui::Row({6, 2, 6, 2}, -1,
+                            {
+                                UI_MAKE(L_Status, u"..."_s).Set([](TLabel& l) { l.SetFontBold(true); }),
+                            })),
             }));
 
     PopupMenu1 = new TPopupMenu(this, QStringLiteral("PopupMenu1"));
@@ -119,10 +119,6 @@ void TF_Preview::build()
     Imprime1->OnClick = Method(this, &TF_Preview::B_ImprimeClick);
     IrParaPagina1->OnClick = [this](QObject*) { NumEdit1->SetFocus(); };
     Zoom1->OnClick = [this](QObject*) { AdrockComboBox1->SetFocus(); };
-    SpeedButton3->OnClick = [this](QObject*) { ppViewer1->FirstPage(); };
-    SpeedButton4->OnClick = [this](QObject*) { ppViewer1->PriorPage(); };
-    SpeedButton5->OnClick = [this](QObject*) { ppViewer1->NextPage(); };
-    SpeedButton6->OnClick = [this](QObject*) { ppViewer1->LastPage(); };
     AdrockComboBox1->OnChange = Method(this, &TF_Preview::AdrockComboBox1Change);
     NumEdit1->OnEnter = Method(this, &TF_Preview::NumEdit1Enter);
     NumEdit1->OnExit = Method(this, &TF_Preview::NumEdit1Exit);

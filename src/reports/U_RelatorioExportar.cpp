@@ -12,9 +12,10 @@ TF_RelatorioExportar* F_RelatorioExportar = nullptr;
 TF_RelatorioExportar::TF_RelatorioExportar(TComponent* owner) : TF_Consult_Form5(owner)
 {
     build();
-    OnCreate = Method(this, &TF_RelatorioExportar::FormCreate);
-    OnShow = Method(this, &TF_RelatorioExportar::FormShow);
-    OnDestroy = Method(this, &TF_RelatorioExportar::FormDestroy);
+    ui::Form(this)
+        .OnCreate(&TF_RelatorioExportar::FormCreate)
+        .OnShow(&TF_RelatorioExportar::FormShow)
+        .OnDestroy(&TF_RelatorioExportar::FormDestroy);
 }
 
 void TF_RelatorioExportar::build()
@@ -32,16 +33,14 @@ void TF_RelatorioExportar::build()
 
     ui::Lay(ClientArea,
             ui::Grid({
-                         ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Formato"_s)),
-                         ui::At(1, 0,
-                                ui::Make(cxComboFormaExportar, u"cxComboFormaExportar"_s, csDropDownList)
-                                    .Set([](TComboBox& c) {
-                                        c.SetItems({u"Excel"_s, u"PDF"_s});
-                                    })),
-                         ui::At(0, 1, ui::Make(Label11, u"Label11"_s, u"Caminho"_s)),
-                         ui::At(1, 1, ui::Make(caminho, u"caminho"_s)),
+                         ui::At(0, 0, UI_MAKE(Label1, u"Formato"_s)),
+                         ui::At(1, 0, UI_MAKE(cxComboFormaExportar, csDropDownList).Set([](TComboBox& c) {
+                             c.SetItems({u"Excel"_s, u"PDF"_s});
+                         })),
+                         ui::At(0, 1, UI_MAKE(Label11, u"Caminho"_s)),
+                         ui::At(1, 1, UI_MAKE(caminho)),
                          ui::At(1, 2,
-                                ui::Make(b_arquivo, u"b_arquivo"_s, u"…"_s)
+                                UI_MAKE(b_arquivo, u"…"_s)
                                     .Width(26)
                                     .Hint(u"Escolher o arquivo"_s)
                                     .Set([](TSpeedButton& b) { b.SetFlat(true); })),

@@ -34,9 +34,10 @@ bool pendente(db::TDataSet& q)
 TF_FechamentoViagem::TF_FechamentoViagem(TComponent* owner) : TF_Consult_Form5(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
+    ui::Form(this)
+        .OnCreate(&TF_FechamentoViagem::FormCreate)
+        .OnShow(&TF_FechamentoViagem::FormShow)
+        .OnDestroy(&TF_FechamentoViagem::FormDestroy);
 }
 
 TF_FechamentoViagem::~TF_FechamentoViagem() = default;
@@ -52,55 +53,49 @@ void TF_FechamentoViagem::build()
     B_Localiza->SetHint(QStringLiteral("Incluir uma viagem"));
     b_detalhe->SetHint(QStringLiteral("Exibir os detalhes da viagem selecionada"));
     b_imprime->SetHint(QStringLiteral("Imprimir o relatório de acerto da viagem"));
-    ui::Add(
-        ToolBar1,
-        {
-            ui::Make(b_Exclui, u"b_Exclui"_s, u"&Exclui"_s).Hint(u"Excluir a viagem pendente selecionada"_s),
-            ui::Make(b_Novo, u"b_Novo"_s, u"&Localiza"_s).Hint(u"Localizar as viagens do filtro"_s),
-        });
+    ui::Add(ToolBar1, {
+                          UI_MAKE(b_Exclui, u"&Exclui"_s)
+                              .Hint(u"Excluir a viagem pendente selecionada"_s)
+                              .OnClick(&TF_FechamentoViagem::b_ExcluiClick),
+                          UI_MAKE(b_Novo, u"&Localiza"_s)
+                              .Hint(u"Localizar as viagens do filtro"_s)
+                              .OnClick(&TF_FechamentoViagem::b_NovoClick),
+                      });
 
     buildConsultas();
     buildRelatorio();
 
     ui::Lay(
         ClientArea,
-        ui::Column({0, 0, 0, 0}, 0,
-                   {
-                       ui::Make(Panel1, u"Panel1"_s)
-                           .Height(44)
-                           .Holds(ui::Row(
-                               {10, 6, 10, 6}, 6,
-                               {
-                                   ui::Make(Label1, u"Label1"_s, u"E&mpresa"_s),
-                                   ui::Make(DBLookupComboBox2, u"DBLookupComboBox2"_s)
-                                       .MinWidth(330)
-                                       .Set([this](TDBLookupComboBox& c) {
-                                           c.SetListSource(DS_Empresa);
-                                           c.KeyField = u"CODIGO_EMPRESA"_s;
-                                           c.ListField = u"RAZAO_SOCIAL"_s;
-                                       })
-                                       .LabelledBy(Label1),
-                                   ui::Gap(14),
-                                   ui::Make(Label2, u"Label2"_s, u"Data &Acerto"_s),
-                                   ui::Make(AdrockDateTimeEdit1, u"AdrockDateTimeEdit1"_s)
-                                       .Width(110)
-                                       .LabelledBy(Label2),
-                                   ui::Make(Label3, u"Label3"_s, u"a"_s),
-                                   ui::Make(AdrockDateTimeEdit2, u"AdrockDateTimeEdit2"_s).Width(110),
-                                   ui::Gap(14),
-                                   ui::Make(CheckBox1, u"CheckBox1"_s, u"&Pendentes"_s).Set([](TCheckBox& c) {
-                                       c.SetChecked(true);
-                                   }),
-                                   ui::Make(CheckBox3, u"CheckBox3"_s, u"&Fechados"_s).Set([](TCheckBox& c) {
-                                       c.SetFontColor(clRed);
-                                   }),
-                                   ui::Stretch(),
-                               })),
-                       ui::Make(cxGrid1, u"cxGrid1"_s)
-                           .Stretch(1)
-                           .Owns({ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s)
-                                      .Set([this](TcxGridDBTableView& v) { colunasDaGrade(v); })}),
-                   }));
+        ui::Column(
+            {0, 0, 0, 0}, 0,
+            {
+                UI_MAKE(Panel1).Height(44).Holds(ui::Row(
+                    {10, 6, 10, 6}, 6,
+                    {
+                        UI_MAKE(Label1, u"E&mpresa"_s),
+                        UI_MAKE(DBLookupComboBox2)
+                            .MinWidth(330)
+                            .Set([this](TDBLookupComboBox& c) {
+                                c.SetListSource(DS_Empresa);
+                                c.KeyField = u"CODIGO_EMPRESA"_s;
+                                c.ListField = u"RAZAO_SOCIAL"_s;
+                            })
+                            .LabelledBy(Label1)
+                            .OnCloseUp(&TF_FechamentoViagem::b_NovoClick),
+                        ui::Gap(14),
+                        UI_MAKE(Label2, u"Data &Acerto"_s),
+                        UI_MAKE(AdrockDateTimeEdit1).Width(110).LabelledBy(Label2),
+                        UI_MAKE(Label3, u"a"_s),
+                        UI_MAKE(AdrockDateTimeEdit2).Width(110).OnExit(&TF_FechamentoViagem::b_NovoClick),
+                        ui::Gap(14),
+                        UI_MAKE(CheckBox1, u"&Pendentes"_s).Set([](TCheckBox& c) { c.SetChecked(true); }),
+                        UI_MAKE(CheckBox3, u"&Fechados"_s).Set([](TCheckBox& c) { c.SetFontColor(clRed); }),
+                        ui::Stretch(),
+                    })),
+                UI_MAKE(cxGrid1).Stretch(1).Owns(
+                    {UI_MAKE(cxGrid1DBTableView1).Set([this](TcxGridDBTableView& v) { colunasDaGrade(v); })}),
+            }));
 
     // the filters in the order they are read, then the grid, which Ctrl+Tab leaves
     QWidget* ordem[] = {DBLookupComboBox2, AdrockDateTimeEdit1, AdrockDateTimeEdit2,
@@ -112,13 +107,9 @@ void TF_FechamentoViagem::build()
     B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     b_detalhe->OnClick = [this](QObject* s) { b_detalheClick(s); };
     b_imprime->OnClick = [this](QObject* s) { b_imprimeClick(s); };
-    b_Exclui->OnClick = [this](QObject* s) { b_ExcluiClick(s); };
-    b_Novo->OnClick = [this](QObject* s) { b_NovoClick(s); };
     CheckBox1->OnClick = [this](QObject* s) { b_NovoClick(s); };
     CheckBox3->OnClick = [this](QObject* s) { b_NovoClick(s); };
-    DBLookupComboBox2->OnCloseUp = [this](QObject* s) { b_NovoClick(s); };
     DBLookupComboBox2->OnSelect = [this](QObject* s) { DBLookupComboBox2Select(s); };
-    AdrockDateTimeEdit2->OnExit = [this](QObject* s) { b_NovoClick(s); };
     cxGrid1DBTableView1->OnDrawColumnCell = [this](TDBGrid& g, int row, TColumn& c, int state,
                                                    TCellStyle& st) {
         cxGrid1DBTableView1CustomDrawCell(g, row, c, state, st);

@@ -362,7 +362,7 @@ TF_FechamentoViagemDetalhe::TF_FechamentoViagemDetalhe(TComponent* owner, const 
         if (adiantamentos_) adiantamentos_->Free();
         adiantamentos_ = nullptr;
     };
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_FechamentoViagemDetalhe::FormShow);
     // a trip left unchanged goes back to browsing, so that moving in the list posts nothing
     OnClose = [this](QObject* s, TCloseAction& a) {
         FormClose(s, a);
@@ -406,30 +406,28 @@ void TF_FechamentoViagemDetalhe::build()
 
     db::TDataSource* ds = Lista.DS_ViagemTransportadora;
 
-    ui::Lay(
-        ClientArea,
-        ui::Column(
-            {4, 4, 4, 4}, 4,
-            {
-                ui::Make(Panel1, u"Panel1"_s).Holds(cabecalho(ds)),
-                ui::Make(PageControl1, u"PageControl1"_s)
-                    .Stretch(1)
-                    .Owns({
-                        ui::Make(TabSheet1, u"TabSheet1"_s, u"Receitas"_s).Holds(paginaReceitas()),
-                        ui::Make(TabSheet2, u"TabSheet2"_s, u"Despesas"_s).Holds(paginaDespesas()),
-                        ui::Make(TabSheet3, u"TabSheet3"_s, u"Adiantamento"_s).Holds(paginaAdiantamentos()),
-                        ui::Make(TabSheet4, u"TabSheet4"_s, u"Fechamento Viagem"_s).Holds(paginaFechamento()),
-                    }),
-            }));
+    ui::Lay(ClientArea,
+            ui::Column({4, 4, 4, 4}, 4,
+                       {
+                           UI_MAKE(Panel1).Holds(cabecalho(ds)),
+                           UI_MAKE(PageControl1)
+                               .Stretch(1)
+                               .Owns({
+                                   UI_MAKE(TabSheet1, u"Receitas"_s).Holds(paginaReceitas()),
+                                   UI_MAKE(TabSheet2, u"Despesas"_s).Holds(paginaDespesas()),
+                                   UI_MAKE(TabSheet3, u"Adiantamento"_s).Holds(paginaAdiantamentos()),
+                                   UI_MAKE(TabSheet4, u"Fechamento Viagem"_s).Holds(paginaFechamento()),
+                               })
+                               .OnChange(&TF_FechamentoViagemDetalhe::PageControl1Change),
+                       }));
     FirstTabField = cxDBDateEdit1;
 
-    ui::Menu(PopupMenu3, cxGrid1DBTableView1, u"PopupMenu3"_s,
-             {
-                 ui::MenuEntry(Adiciona2, u"Adiciona2"_s, u"&Adiciona"_s, u"Ins"_s).Clicks(b_adiciona),
-                 ui::MenuEntry(Exclui2, u"Exclui2"_s, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(b_exclui),
-                 ui::MenuEntry(DetalhesdoCTRC1, u"DetalhesdoCTRC1"_s, u"&Detalhes do CTRC"_s, u"Return"_s)
-                     .Clicks(SpeedButton3),
-             });
+    UI_MENU(PopupMenu3, cxGrid1DBTableView1,
+            {
+                UI_MENU_ENTRY(Adiciona2, u"&Adiciona"_s, u"Ins"_s).Clicks(b_adiciona),
+                UI_MENU_ENTRY(Exclui2, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(b_exclui),
+                UI_MENU_ENTRY(DetalhesdoCTRC1, u"&Detalhes do CTRC"_s, u"Return"_s).Clicks(SpeedButton3),
+            });
     cxGrid1DBTableView1->SetPopupMenu(PopupMenu3);
     // the base's grid menu serves the expense items
     ui::Clicks(Adiciona1, SpeedButton4);
@@ -437,17 +435,16 @@ void TF_FechamentoViagemDetalhe::build()
     ui::Clicks(Exclui1, SpeedButton5);
     Modifica1->SetShortCut(TextToShortCut(u"Return"_s));
     cxGrid2DBTableView1->SetPopupMenu(PopupMenu2);
-    ui::Menu(PopupMenu4, cxGrid3DBTableView1, u"PopupMenu4"_s,
-             {
-                 ui::MenuEntry(Adiciona3, u"Adiciona3"_s, u"&Adiciona"_s, u"Ins"_s).Clicks(SpeedButton7),
-                 ui::MenuEntry(Modifica3, u"Modifica3"_s, u"&Modifica"_s, u"Return"_s).Clicks(SpeedButton9),
-                 ui::MenuEntry(Exclui3, u"Exclui3"_s, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(SpeedButton8),
-             });
+    UI_MENU(PopupMenu4, cxGrid3DBTableView1,
+            {
+                UI_MENU_ENTRY(Adiciona3, u"&Adiciona"_s, u"Ins"_s).Clicks(SpeedButton7),
+                UI_MENU_ENTRY(Modifica3, u"&Modifica"_s, u"Return"_s).Clicks(SpeedButton9),
+                UI_MENU_ENTRY(Exclui3, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(SpeedButton8),
+            });
     cxGrid3DBTableView1->SetPopupMenu(PopupMenu4);
 
     b_FecharFrete->OnClick = [this](QObject* s) { b_FecharFreteClick(s); };
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
-    PageControl1->OnChange = [this](QObject* s) { PageControl1Change(s); };
     // Ctrl+Tab and Ctrl+Shift+Tab turn the tabs from anywhere in the dialog, as a user's click does
     OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) {
         const bool adiante = key == Qt::Key_Tab && shift == Qt::ControlModifier;
@@ -511,60 +508,54 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
             ui::Grid(
                 {
                     ui::At(0, 0, rotulo("Data")),
-                    ui::At(0, 1, ui::Make(cxDBDateEdit1, u"cxDBDateEdit1"_s).Width(110).Data(ds, u"DATA"_s)),
+                    ui::At(0, 1, UI_MAKE(cxDBDateEdit1).Width(110).Data(ds, u"DATA"_s)),
                     ui::At(0, 2, rotulo("Transportadora")),
-                    ui::At(
-                        0, 3,
-                        comPesquisa(ui::Make(DBEdit6, u"DBEdit6"_s).Data(ds, u"SEQUENCIAL_TRANSPORTADORA"_s),
-                                    b_Transportadora, u"b_Transportadora"_s)),
+                    ui::At(0, 3,
+                           comPesquisa(UI_MAKE(DBEdit6).Data(ds, u"SEQUENCIAL_TRANSPORTADORA"_s),
+                                       b_Transportadora, u"b_Transportadora"_s)),
                     ui::At(0, 4, 1, 3,
-                           ui::Make(DBText_RazaoSocial, u"DBText_RazaoSocial"_s)
-                               .Data(ds, u"RAZAO_SOCIAL"_s)
-                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
+                           UI_MAKE(DBText_RazaoSocial).Data(ds, u"RAZAO_SOCIAL"_s).Set([](TDBText& t) {
+                               nomeDoCabecalho(t);
+                           })),
                     ui::At(1, 0, rotulo("Veículo")),
                     ui::At(1, 1,
-                           comPesquisa(ui::Make(DBEdit1, u"DBEdit1"_s).Data(ds, u"CODIGO_VEICULO"_s),
-                                       b_veiculo, u"b_veiculo"_s)),
+                           comPesquisa(UI_MAKE(DBEdit1).Data(ds, u"CODIGO_VEICULO"_s), b_veiculo,
+                                       u"b_veiculo"_s)),
                     ui::At(1, 2, 1, 2,
-                           ui::Make(DBText_Veiculo, u"DBText_Veiculo"_s)
-                               .Data(ds, u"VEICULO_DESCRICAO"_s)
-                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
+                           UI_MAKE(DBText_Veiculo).Data(ds, u"VEICULO_DESCRICAO"_s).Set([](TDBText& t) {
+                               nomeDoCabecalho(t);
+                           })),
                     ui::At(1, 4, rotulo("Placa")),
-                    ui::At(1, 5,
-                           ui::Make(DBEdit7, u"DBEdit7"_s)
-                               .Width(90)
-                               .Data(ds, u"PLACA_VEICULO"_s)
-                               .Set([](TDBEdit& e) { e.SetCharCase(ecUpperCase); })),
+                    ui::At(1, 5, UI_MAKE(DBEdit7).Width(90).Data(ds, u"PLACA_VEICULO"_s).Set([](TDBEdit& e) {
+                        e.SetCharCase(ecUpperCase);
+                    })),
                     ui::At(2, 0, rotulo("Motorista")),
                     ui::At(2, 1,
-                           comPesquisa(ui::Make(DBEdit2, u"DBEdit2"_s).Data(ds, u"CODIGO_MOTORISTA"_s),
-                                       b_motorista, u"b_motorista"_s)),
+                           comPesquisa(UI_MAKE(DBEdit2).Data(ds, u"CODIGO_MOTORISTA"_s), b_motorista,
+                                       u"b_motorista"_s)),
                     ui::At(2, 2, 1, 2,
-                           ui::Make(DBText_Motorista, u"DBText_Motorista"_s)
-                               .Data(ds, u"MOTORISTA_NOME"_s)
-                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
+                           UI_MAKE(DBText_Motorista).Data(ds, u"MOTORISTA_NOME"_s).Set([](TDBText& t) {
+                               nomeDoCabecalho(t);
+                           })),
                     ui::At(2, 4, rotulo("Categoria Viagem")),
                     ui::At(2, 5,
-                           comPesquisa(ui::Make(DBEdit8, u"DBEdit8"_s).Data(ds, u"COD_CATEGORIA"_s),
-                                       b_Categoria, u"b_Categoria"_s)),
-                    ui::At(2, 6,
-                           ui::Make(DBText_Categoria, u"DBText_Categoria"_s)
-                               .Data(ds, u"CATEGORIA"_s)
-                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
+                           comPesquisa(UI_MAKE(DBEdit8).Data(ds, u"COD_CATEGORIA"_s), b_Categoria,
+                                       u"b_Categoria"_s)),
+                    ui::At(2, 6, UI_MAKE(DBText_Categoria).Data(ds, u"CATEGORIA"_s).Set([](TDBText& t) {
+                        nomeDoCabecalho(t);
+                    })),
                     ui::At(3, 0, rotulo("KM Inicial")),
-                    ui::At(3, 1, ui::Make(DBEdit3, u"DBEdit3"_s).Width(90).Data(ds, u"KM_INICIAL"_s)),
+                    ui::At(3, 1, UI_MAKE(DBEdit3).Width(90).Data(ds, u"KM_INICIAL"_s)),
                     ui::At(3, 2, rotulo("KM Final")),
-                    ui::At(3, 3, ui::Make(DBEdit4, u"DBEdit4"_s).Width(90).Data(ds, u"KM_FINAL"_s)),
+                    ui::At(3, 3, UI_MAKE(DBEdit4).Width(90).Data(ds, u"KM_FINAL"_s)),
                     ui::At(3, 4, rotulo("KM Rodados")),
-                    ui::At(3, 5,
-                           ui::Make(DBText_KmRodados, u"DBText_KmRodados"_s)
-                               .Data(ds, u"KM_RODADOS"_s)
-                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
+                    ui::At(3, 5, UI_MAKE(DBText_KmRodados).Data(ds, u"KM_RODADOS"_s).Set([](TDBText& t) {
+                        nomeDoCabecalho(t);
+                    })),
                     ui::At(4, 0, rotulo("Data/Hora Saída")),
-                    ui::At(4, 1,
-                           ui::Make(cxDBDateEdit2, u"cxDBDateEdit2"_s).Width(110).Data(ds, u"DATA_SAIDA"_s)),
+                    ui::At(4, 1, UI_MAKE(cxDBDateEdit2).Width(110).Data(ds, u"DATA_SAIDA"_s)),
                     ui::At(4, 2, 1, 1,
-                           ui::Make(AdrockDBDateTimeEdit3, u"AdrockDBDateTimeEdit3"_s)
+                           UI_MAKE(AdrockDBDateTimeEdit3)
                                .Width(70)
                                .Set([](TAdrockDBDateTimeEdit& e) {
                                    e.SetKind(dtkTime);
@@ -572,12 +563,9 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                                })
                                .Data(ds, u"HORA_SAIDA"_s)),
                     ui::At(4, 4, rotulo("Data/Hora Retorno")),
-                    ui::At(
-                        4,
-                        5,
-                        ui::Make(cxDBDateEdit3, u"cxDBDateEdit3"_s).Width(110).Data(ds, u"DATA_RETORNO"_s)),
+                    ui::At(4, 5, UI_MAKE(cxDBDateEdit3).Width(110).Data(ds, u"DATA_RETORNO"_s)),
                     ui::At(4, 6,
-                           ui::Make(AdrockDBDateTimeEdit4, u"AdrockDBDateTimeEdit4"_s)
+                           UI_MAKE(AdrockDBDateTimeEdit4)
                                .Width(70)
                                .Set([](TAdrockDBDateTimeEdit& e) {
                                    e.SetKind(dtkTime);
@@ -585,14 +573,13 @@ ui::Box TF_FechamentoViagemDetalhe::cabecalho(db::TDataSource* ds)
                                })
                                .Data(ds, u"HORA_RETORNO"_s)),
                     ui::At(5, 0, rotulo("Número Vale")),
-                    ui::At(5, 1, ui::Make(DBEdit5, u"DBEdit5"_s).Width(110).Data(ds, u"NUMERO_VALE"_s)),
+                    ui::At(5, 1, UI_MAKE(DBEdit5).Width(110).Data(ds, u"NUMERO_VALE"_s)),
                     ui::At(5, 2, rotulo("Valor Frete")),
-                    ui::At(5, 3,
-                           ui::Make(DBText_ValorFrete, u"DBText_ValorFrete"_s)
-                               .Data(ds, u"VALOR_FRETE"_s)
-                               .Set([](TDBText& t) { nomeDoCabecalho(t); })),
+                    ui::At(5, 3, UI_MAKE(DBText_ValorFrete).Data(ds, u"VALOR_FRETE"_s).Set([](TDBText& t) {
+                        nomeDoCabecalho(t);
+                    })),
                     ui::At(6, 0, rotulo("Observações")),
-                    ui::At(6, 1, 1, 6, ui::Make(DBMemo1, u"DBMemo1"_s).Height(48).Data(ds, u"OBSERVACOES"_s)),
+                    ui::At(6, 1, 1, 6, UI_MAKE(DBMemo1).Height(48).Data(ds, u"OBSERVACOES"_s)),
                 })
                 .Spacing(6, 3)
                 .ColumnMinWidth(3, 180)
@@ -605,12 +592,11 @@ ui::Box TF_FechamentoViagemDetalhe::paginaReceitas()
 {
     return paginaGrade(
         {
-            ui::Make(b_adiciona, u"b_adiciona"_s, u"&Adiciona"_s),
-            ui::Make(b_exclui, u"b_exclui"_s, u"&Exclui"_s),
-            ui::Make(SpeedButton3, u"SpeedButton3"_s, u"&Detalhes do CTRC"_s),
+            UI_MAKE(b_adiciona, u"&Adiciona"_s),
+            UI_MAKE(b_exclui, u"&Exclui"_s),
+            UI_MAKE(SpeedButton3, u"&Detalhes do CTRC"_s),
         },
-        ui::Make(cxGrid1, u"cxGrid1"_s), ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s),
-        [this](TcxGridDBTableView& v) { colunasReceitas(v); },
+        UI_MAKE(cxGrid1), UI_MAKE(cxGrid1DBTableView1), [this](TcxGridDBTableView& v) { colunasReceitas(v); },
         {{u"Valor Bruto"_s, DBText_ValorBruto, u"DBText_ValorBruto"_s, DS_FreteCTRC, u"VALOR_BRUTO"_s}});
 }
 
@@ -618,12 +604,11 @@ ui::Box TF_FechamentoViagemDetalhe::paginaDespesas()
 {
     return paginaGrade(
         {
-            ui::Make(SpeedButton4, u"SpeedButton4"_s, u"&Adiciona"_s),
-            ui::Make(SpeedButton6, u"SpeedButton6"_s, u"&Modifica"_s),
-            ui::Make(SpeedButton5, u"SpeedButton5"_s, u"&Exclui"_s),
+            UI_MAKE(SpeedButton4, u"&Adiciona"_s),
+            UI_MAKE(SpeedButton6, u"&Modifica"_s),
+            UI_MAKE(SpeedButton5, u"&Exclui"_s),
         },
-        ui::Make(cxGrid2, u"cxGrid2"_s), ui::Make(cxGrid2DBTableView1, u"cxGrid2DBTableView1"_s),
-        [this](TcxGridDBTableView& v) { colunasDespesas(v); },
+        UI_MAKE(cxGrid2), UI_MAKE(cxGrid2DBTableView1), [this](TcxGridDBTableView& v) { colunasDespesas(v); },
         {
             {u"Total A Vista"_s, DBText_TotalVista, u"DBText_TotalVista"_s, DS_Item_Lancamento_Despesa,
              u"VALOR_TOTAL_VISTA"_s},
@@ -636,11 +621,11 @@ ui::Box TF_FechamentoViagemDetalhe::paginaAdiantamentos()
 {
     return paginaGrade(
         {
-            ui::Make(SpeedButton7, u"SpeedButton7"_s, u"&Adiciona"_s),
-            ui::Make(SpeedButton9, u"SpeedButton9"_s, u"&Modifica"_s),
-            ui::Make(SpeedButton8, u"SpeedButton8"_s, u"&Exclui"_s),
+            UI_MAKE(SpeedButton7, u"&Adiciona"_s),
+            UI_MAKE(SpeedButton9, u"&Modifica"_s),
+            UI_MAKE(SpeedButton8, u"&Exclui"_s),
         },
-        ui::Make(cxGrid3, u"cxGrid3"_s), ui::Make(cxGrid3DBTableView1, u"cxGrid3DBTableView1"_s),
+        UI_MAKE(cxGrid3), UI_MAKE(cxGrid3DBTableView1),
         [this](TcxGridDBTableView& v) { colunasAdiantamentos(v); });
 }
 
@@ -656,74 +641,68 @@ ui::Box TF_FechamentoViagemDetalhe::paginaFechamento()
     return ui::Column(
         {8, 8, 8, 8}, 8,
         {
-            ui::Make(GroupBox_Totais, u"GroupBox_Totais"_s, u"Totais"_s)
-                .Holds(ui::Grid({
-                                    ui::At(0, 0, rotulo("Adiantamento")),
-                                    ui::At(0, 1,
-                                           ui::Make(DBText_Adiantamento, u"DBText_Adiantamento"_s)
-                                               .Data(DS_DadosFechamento, u"VALOR_ADIANTAMENTO"_s)
-                                               .Set(total)),
-                                    ui::At(0, 2, rotulo("Despesas a Vista")),
-                                    ui::At(0, 3,
-                                           ui::Make(DBText_Despesas, u"DBText_Despesas"_s)
-                                               .Data(DS_DadosFechamento, u"VALOR_DESPESAS"_s)
-                                               .Set(total)),
-                                    ui::At(0, 4, rotulo("Total")),
-                                    ui::At(0, 5,
-                                           ui::Make(DBText_Total, u"DBText_Total"_s)
-                                               .Data(DS_DadosFechamento, u"TOTAL"_s)
-                                               .Set(total)),
-                                    ui::At(0, 6, ui::Stretch()),
-                                })
+            UI_MAKE(GroupBox_Totais, u"Totais"_s)
+                .Holds(ui::Grid(
+                           {
+                               ui::At(0, 0, rotulo("Adiantamento")),
+                               ui::At(0, 1,
+                                      UI_MAKE(DBText_Adiantamento)
+                                          .Data(DS_DadosFechamento, u"VALOR_ADIANTAMENTO"_s)
+                                          .Set(total)),
+                               ui::At(0, 2, rotulo("Despesas a Vista")),
+                               ui::At(0, 3,
+                                      UI_MAKE(DBText_Despesas)
+                                          .Data(DS_DadosFechamento, u"VALOR_DESPESAS"_s)
+                                          .Set(total)),
+                               ui::At(0, 4, rotulo("Total")),
+                               ui::At(0, 5,
+                                      UI_MAKE(DBText_Total).Data(DS_DadosFechamento, u"TOTAL"_s).Set(total)),
+                               ui::At(0, 6, ui::Stretch()),
+                           })
                            .Margins({8, 4, 8, 8})
                            .Spacing(8, 4)
                            .ColumnStretch(6, 1)),
             ui::Row(
                 {0, 0, 0, 0}, 8,
                 {
-                    ui::Make(GroupBox_Caixa, u"GroupBox_Caixa"_s, u"Caixa"_s)
+                    UI_MAKE(GroupBox_Caixa, u"Caixa"_s)
                         .Stretch(1)
-                        .Holds(ui::Grid({
-                                            ui::At(0, 0, rotulo("Conta")),
-                                            ui::At(0, 1,
-                                                   comPesquisa(ui::Make(Edit1, u"Edit1"_s), SpeedButton10,
-                                                               u"SpeedButton10"_s)),
-                                            ui::At(0, 2, ui::Make(Label24, u"Label24"_s, u"-"_s).Set(traco)),
-                                            ui::At(1, 0, rotulo("Data")),
-                                            ui::At(1, 1, ui::Make(cxDateEdit1, u"cxDateEdit1"_s).Width(110)),
-                                            ui::At(2, 0, rotulo("Histórico")),
-                                            ui::At(2, 1,
-                                                   comPesquisa(ui::Make(Edit2, u"Edit2"_s), SpeedButton11,
-                                                               u"SpeedButton11"_s)),
-                                            ui::At(2, 2, ui::Make(Label25, u"Label25"_s, u"-"_s).Set(traco)),
-                                            ui::At(3, 0, ui::Stretch()),
-                                        })
+                        .Holds(ui::Grid(
+                                   {
+                                       ui::At(0, 0, rotulo("Conta")),
+                                       ui::At(0, 1,
+                                              comPesquisa(UI_MAKE(Edit1), SpeedButton10, u"SpeedButton10"_s)),
+                                       ui::At(0, 2, UI_MAKE(Label24, u"-"_s).Set(traco)),
+                                       ui::At(1, 0, rotulo("Data")),
+                                       ui::At(1, 1, UI_MAKE(cxDateEdit1).Width(110)),
+                                       ui::At(2, 0, rotulo("Histórico")),
+                                       ui::At(2, 1,
+                                              comPesquisa(UI_MAKE(Edit2), SpeedButton11, u"SpeedButton11"_s)),
+                                       ui::At(2, 2, UI_MAKE(Label25, u"-"_s).Set(traco)),
+                                       ui::At(3, 0, ui::Stretch()),
+                                   })
                                    .Margins({8, 4, 8, 8})
                                    .Spacing(6, 4)
                                    .ColumnStretch(2, 1)
                                    .RowStretch(3, 1)),
-                    ui::Make(GroupBox_Reembolso, u"GroupBox_Reembolso"_s, u"Reembolso"_s)
+                    UI_MAKE(GroupBox_Reembolso, u"Reembolso"_s)
                         .Stretch(1)
                         .Holds(ui::Grid(
                                    {
                                        ui::At(0, 0, rotulo("Vencimento")),
-                                       ui::At(0, 1, ui::Make(cxDateEdit2, u"cxDateEdit2"_s).Width(110)),
-                                       ui::At(1, 0,
-                                              ui::Make(Label22, u"Label22"_s, u"Empenho"_s).Align(kDireita)),
+                                       ui::At(0, 1, UI_MAKE(cxDateEdit2).Width(110)),
+                                       ui::At(1, 0, UI_MAKE(Label22, u"Empenho"_s).Align(kDireita)),
                                        ui::At(1, 1,
-                                              comPesquisa(ui::Make(Edit3, u"Edit3"_s), SpeedButton12,
-                                                          u"SpeedButton12"_s)),
-                                       ui::At(1, 2, ui::Make(Label26, u"Label26"_s, u"-"_s).Set(traco)),
+                                              comPesquisa(UI_MAKE(Edit3), SpeedButton12, u"SpeedButton12"_s)),
+                                       ui::At(1, 2, UI_MAKE(Label26, u"-"_s).Set(traco)),
                                        ui::At(2, 0, rotulo("Objeto Custo")),
                                        ui::At(2, 1,
-                                              comPesquisa(ui::Make(Edit5, u"Edit5"_s), SpeedButton13,
-                                                          u"SpeedButton13"_s)),
-                                       ui::At(2, 2, ui::Make(Label27, u"Label27"_s, u"-"_s).Set(traco)),
+                                              comPesquisa(UI_MAKE(Edit5), SpeedButton13, u"SpeedButton13"_s)),
+                                       ui::At(2, 2, UI_MAKE(Label27, u"-"_s).Set(traco)),
                                        ui::At(3, 0, rotulo("Espécie")),
                                        ui::At(3, 1,
-                                              comPesquisa(ui::Make(Edit6, u"Edit6"_s), SpeedButton1,
-                                                          u"SpeedButton1"_s)),
-                                       ui::At(3, 2, ui::Make(Label29, u"Label29"_s, u"-"_s).Set(traco)),
+                                              comPesquisa(UI_MAKE(Edit6), SpeedButton1, u"SpeedButton1"_s)),
+                                       ui::At(3, 2, UI_MAKE(Label29, u"-"_s).Set(traco)),
                                        ui::At(4, 0, ui::Stretch()),
                                    })
                                    .Margins({8, 4, 8, 8})
@@ -735,9 +714,9 @@ ui::Box TF_FechamentoViagemDetalhe::paginaFechamento()
             ui::Row({0, 0, 0, 0}, 8,
                     {
                         ui::Stretch(),
-                        ui::Make(b_FecharFrete, u"b_FecharFrete"_s, u"&Fechar Frete"_s)
-                            .MinWidth(160)
-                            .Set([](TSpeedButton& b) { b.SetFlat(false); }),
+                        UI_MAKE(b_FecharFrete, u"&Fechar Frete"_s).MinWidth(160).Set([](TSpeedButton& b) {
+                            b.SetFlat(false);
+                        }),
                     }),
             ui::Stretch(),
         });

@@ -42,7 +42,7 @@ TF_FechamentoViagemDetalheDespesa::TF_FechamentoViagemDetalheDespesa(TComponent*
 {
     F_FechamentoViagemDetalheDespesa = this;
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_FechamentoViagemDetalheDespesa::FormShow);
 }
 
 TF_FechamentoViagemDetalheDespesa::~TF_FechamentoViagemDetalheDespesa()
@@ -67,51 +67,47 @@ void TF_FechamentoViagemDetalheDespesa::build()
         ui::Column(
             {0, 0, 0, 0}, 0,
             {
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Stretch(1)
-                    .Holds(
-                        ui::Grid(
-                            {
-                                ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Despesa"_s).Align(direita)),
-                                ui::At(0, 1, ui::Make(DBEdit2, u"DBEdit2"_s).Width(80).LabelledBy(Label1)),
-                                ui::At(0, 2,
-                                       pesquisa(b_Despesa, u"b_Despesa"_s,
-                                                u"Pesquisa o tipo de despesa (F3)"_s)),
-                                ui::At(0, 3, ui::Make(DBText1, u"DBText1"_s).Set(negrito)),
-                                ui::At(1, 0, ui::Make(Label2, u"Label2"_s, u"Grupo"_s).Align(direita)),
-                                ui::At(1, 1, ui::Make(DBEdit9, u"DBEdit9"_s).Width(80).LabelledBy(Label2)),
-                                ui::At(1, 2,
-                                       pesquisa(b_Grupo, u"b_Grupo"_s,
-                                                u"Pesquisa o grupo de despesa (F3)"_s)),
-                                ui::At(1, 3, ui::Make(DBText2, u"DBText2"_s).Set(negrito)),
-                                ui::At(2, 0, ui::Make(Label3, u"Label3"_s, u"Fornecedor"_s).Align(direita)),
-                                ui::At(2, 1, ui::Make(DBEdit8, u"DBEdit8"_s).Width(80).LabelledBy(Label3)),
-                                ui::At(2, 2,
-                                       pesquisa(b_Fornecedor, u"b_Fornecedor"_s,
-                                                u"Pesquisa o fornecedor (F3)"_s)),
-                                ui::At(2, 3, ui::Make(DBText3, u"DBText3"_s).Set(negrito)),
-                                ui::At(3, 0, ui::Make(Label4, u"Label4"_s, u"Valor"_s).Align(direita)),
-                                ui::At(3, 1, 1, 2,
-                                       ui::Make(DBEdit6, u"DBEdit6"_s).Width(110).LabelledBy(Label4)),
-                                ui::At(4, 0, ui::Make(Label5, u"Label5"_s, u"Quantidade"_s).Align(direita)),
-                                ui::At(4, 1, 1, 2,
-                                       ui::Make(DBEdit5, u"DBEdit5"_s).Width(110).LabelledBy(Label5)),
-                                ui::At(5, 0, ui::Make(Label6, u"Label6"_s, u"Ocorrência"_s).Align(direita)),
-                                ui::At(5, 1, 1, 2,
-                                       ui::Make(cxDBDateEdit2, u"cxDBDateEdit2"_s)
-                                           .Width(110)
-                                           .LabelledBy(Label6)),
-                                ui::At(6, 0,
-                                       ui::Make(Label7, u"Label7"_s, u"Observação"_s)
-                                           .Align(Qt::AlignRight | Qt::AlignTop)),
-                                ui::At(6, 1, 1, 3,
-                                       ui::Make(DBMemo1, u"DBMemo1"_s)
-                                           .Set([](TDBMemo& m) { m.SetMaxLength(500); })
-                                           .LabelledBy(Label7)),
-                            })
-                            .Margins({10, 10, 10, 10})
-                            .ColumnStretch(3, 1)
-                            .RowStretch(6, 1)),
+                UI_MAKE(Panel1).Stretch(1).Holds(
+                    ui::Grid(
+                        {
+                            ui::At(0, 0, UI_MAKE(Label1, u"Despesa"_s).Align(direita)),
+                            ui::At(0, 1,
+                                   UI_MAKE(DBEdit2).Width(80).LabelledBy(Label1).OnExit(
+                                       &TF_FechamentoViagemDetalheDespesa::DBEdit2Exit)),
+                            ui::At(0, 2,
+                                   pesquisa(b_Despesa, u"b_Despesa"_s, u"Pesquisa o tipo de despesa (F3)"_s)),
+                            ui::At(0, 3, UI_MAKE(DBText1).Set(negrito)),
+                            ui::At(1, 0, UI_MAKE(Label2, u"Grupo"_s).Align(direita)),
+                            ui::At(1, 1,
+                                   UI_MAKE(DBEdit9).Width(80).LabelledBy(Label2).OnExit(
+                                       &TF_FechamentoViagemDetalheDespesa::DBEdit9Exit)),
+                            ui::At(1, 2,
+                                   pesquisa(b_Grupo, u"b_Grupo"_s, u"Pesquisa o grupo de despesa (F3)"_s)),
+                            ui::At(1, 3, UI_MAKE(DBText2).Set(negrito)),
+                            ui::At(2, 0, UI_MAKE(Label3, u"Fornecedor"_s).Align(direita)),
+                            ui::At(2, 1,
+                                   UI_MAKE(DBEdit8).Width(80).LabelledBy(Label3).OnExit(
+                                       &TF_FechamentoViagemDetalheDespesa::DBEdit8Exit)),
+                            ui::At(2, 2,
+                                   pesquisa(b_Fornecedor, u"b_Fornecedor"_s,
+                                            u"Pesquisa o fornecedor (F3)"_s)),
+                            ui::At(2, 3, UI_MAKE(DBText3).Set(negrito)),
+                            ui::At(3, 0, UI_MAKE(Label4, u"Valor"_s).Align(direita)),
+                            ui::At(3, 1, 1, 2, UI_MAKE(DBEdit6).Width(110).LabelledBy(Label4)),
+                            ui::At(4, 0, UI_MAKE(Label5, u"Quantidade"_s).Align(direita)),
+                            ui::At(4, 1, 1, 2, UI_MAKE(DBEdit5).Width(110).LabelledBy(Label5)),
+                            ui::At(5, 0, UI_MAKE(Label6, u"Ocorrência"_s).Align(direita)),
+                            ui::At(5, 1, 1, 2, UI_MAKE(cxDBDateEdit2).Width(110).LabelledBy(Label6)),
+                            ui::At(6, 0,
+                                   UI_MAKE(Label7, u"Observação"_s).Align(Qt::AlignRight | Qt::AlignTop)),
+                            ui::At(6, 1, 1, 3,
+                                   UI_MAKE(DBMemo1)
+                                       .Set([](TDBMemo& m) { m.SetMaxLength(500); })
+                                       .LabelledBy(Label7)),
+                        })
+                        .Margins({10, 10, 10, 10})
+                        .ColumnStretch(3, 1)
+                        .RowStretch(6, 1)),
             }));
     for (auto [box, botao] :
          {std::pair{DBEdit2, b_Despesa}, std::pair{DBEdit9, b_Grupo}, std::pair{DBEdit8, b_Fornecedor}})
@@ -124,9 +120,6 @@ void TF_FechamentoViagemDetalheDespesa::build()
     b_Despesa->OnClick = [this](QObject* s) { b_DespesaClick(s); };
     b_Grupo->OnClick = [this](QObject* s) { b_GrupoClick(s); };
     b_Fornecedor->OnClick = [this](QObject* s) { b_FornecedorClick(s); };
-    DBEdit2->OnExit = [this](QObject* s) { DBEdit2Exit(s); };
-    DBEdit9->OnExit = [this](QObject* s) { DBEdit9Exit(s); };
-    DBEdit8->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
 }
 
 TF_FechamentoViagemDetalhe* TF_FechamentoViagemDetalheDespesa::Detalhe() const

@@ -87,7 +87,7 @@ TF_FechamentoViagemDetalheReceitas::TF_FechamentoViagemDetalheReceitas(TComponen
 {
     F_FechamentoViagemDetalheReceitas = this;
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_FechamentoViagemDetalheReceitas::FormShow);
 }
 
 TF_FechamentoViagemDetalheReceitas::~TF_FechamentoViagemDetalheReceitas()
@@ -122,8 +122,9 @@ void TF_FechamentoViagemDetalheReceitas::build()
     Position = poScreenCenter;
     buildConsultas();
 
-    ui::Add(ToolBar1, {ui::Make(SpeedButton1, u"SpeedButton1"_s, u"&Inserir"_s)
-                           .Hint(u"Insere as receitas escolhidas na viagem"_s)});
+    ui::Add(ToolBar1, {UI_MAKE(SpeedButton1, u"&Inserir"_s)
+                           .Hint(u"Insere as receitas escolhidas na viagem"_s)
+                           .OnClick(&TF_FechamentoViagemDetalheReceitas::SpeedButton1Click)});
 
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     ui::Lay(
@@ -131,90 +132,82 @@ void TF_FechamentoViagemDetalheReceitas::build()
         ui::Column(
             {6, 6, 6, 6}, 6,
             {
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Holds(ui::Row({8, 4, 8, 4}, 16,
-                                   {
-                                       ui::Make(RadioButton1, u"RadioButton1"_s, u"&CTRC"_s),
-                                       ui::Make(RadioButton2, u"RadioButton2"_s, u"&Título a Receber"_s),
-                                       ui::Stretch(),
-                                   })),
-                ui::Make(cxGrid1, u"cxGrid1"_s)
-                    .Stretch(1)
-                    .Owns({ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s)
-                               .Set([this](TcxGridDBTableView& v) {
-                                   v.SetDataSource(DS_FreteCTRC);
-                                   v.OptionsData.Inserting = false;
-                                   v.OptionsData.Deleting = false;
-                                   TcxGridDBColumn& s = v.CreateColumn(u"cxGrid1DBTableView1SELECIONA"_s,
-                                                                       u"SELECIONA"_s, u" "_s, 36);
-                                   s.Properties = TcxProperties::CheckBox;
-                                   s.ValueChecked = u"1"_s;
-                                   s.ValueUnchecked = u"0"_s;
-                                   s.ImmediatePost = true;
-                                   s.Sorting = false;
-                                   struct Coluna
-                                   {
-                                       const char* campo;
-                                       const char* titulo;
-                                       int largura;
-                                   };
-                                   const Coluna colunas[] = {
-                                       {"ID_FRETE_CTRC", "Chave", 70},
-                                       {"DOCUMENTO", "No. CTRC", 80},
-                                       {"TIPO", "Tipo Viagem", 85},
-                                       {"NOME_DESTINATARIO", "Destinatário", 250},
-                                       {"PLACA", "Placa", 80},
-                                       {"NOME_MOTORISTA", "Motorista", 200},
-                                   };
-                                   for (const Coluna& c : colunas) {
-                                       const QString campo = QString::fromLatin1(c.campo);
-                                       v.CreateColumn(u"cxGrid1DBTableView1"_s + campo, campo,
-                                                      QString::fromUtf8(c.titulo), c.largura)
-                                           .ReadOnly = true;
-                                   }
-                                   v.LayoutChanged();
-                               })}),
-                ui::Make(GroupBox1, u"GroupBox1"_s, u"Título a Receber"_s)
+                UI_MAKE(Panel1).Holds(ui::Row({8, 4, 8, 4}, 16,
+                                              {
+                                                  UI_MAKE(RadioButton1, u"&CTRC"_s),
+                                                  UI_MAKE(RadioButton2, u"&Título a Receber"_s),
+                                                  ui::Stretch(),
+                                              })),
+                UI_MAKE(cxGrid1).Stretch(1).Owns(
+                    {UI_MAKE(cxGrid1DBTableView1)
+                         .Set([this](TcxGridDBTableView& v) {
+                             v.SetDataSource(DS_FreteCTRC);
+                             v.OptionsData.Inserting = false;
+                             v.OptionsData.Deleting = false;
+                             TcxGridDBColumn& s = v.CreateColumn(u"cxGrid1DBTableView1SELECIONA"_s,
+                                                                 u"SELECIONA"_s, u" "_s, 36);
+                             s.Properties = TcxProperties::CheckBox;
+                             s.ValueChecked = u"1"_s;
+                             s.ValueUnchecked = u"0"_s;
+                             s.ImmediatePost = true;
+                             s.Sorting = false;
+                             struct Coluna
+                             {
+                                 const char* campo;
+                                 const char* titulo;
+                                 int largura;
+                             };
+                             const Coluna colunas[] = {
+                                 {"ID_FRETE_CTRC", "Chave", 70}, {"DOCUMENTO", "No. CTRC", 80},
+                                 {"TIPO", "Tipo Viagem", 85},    {"NOME_DESTINATARIO", "Destinatário", 250},
+                                 {"PLACA", "Placa", 80},         {"NOME_MOTORISTA", "Motorista", 200},
+                             };
+                             for (const Coluna& c : colunas) {
+                                 const QString campo = QString::fromLatin1(c.campo);
+                                 v.CreateColumn(u"cxGrid1DBTableView1"_s + campo, campo,
+                                                QString::fromUtf8(c.titulo), c.largura)
+                                     .ReadOnly = true;
+                             }
+                             v.LayoutChanged();
+                         })
+                         .OnEnter(&TF_FechamentoViagemDetalheReceitas::cxGrid1Enter)}),
+                UI_MAKE(GroupBox1, u"Título a Receber"_s)
                     .Holds(
-                        ui::Grid({
-                                     ui::At(0, 0,
-                                            ui::Make(Label1, u"Label1"_s, u"&Destinatário"_s).Align(direita)),
-                                     ui::At(0, 1, ui::Make(Edit1, u"Edit1"_s).Width(90).LabelledBy(Label1)),
-                                     ui::At(0, 2,
-                                            ui::Make(SpeedButton2, u"SpeedButton2"_s, u"…"_s)
-                                                .Hint(u"Pesquisa o destinatário (F3)"_s)),
-                                     ui::At(0, 3, ui::Make(Label3, u"Label3"_s).Set([](TLabel& l) {
-                                         l.SetFontBold(true);
-                                     })),
-                                     ui::At(1, 0, ui::Make(Label2, u"Label2"_s, u"&Peso"_s).Align(direita)),
-                                     ui::At(1, 1, 1, 2,
-                                            ui::Make(NumEdit1, u"NumEdit1"_s)
-                                                .Width(130)
-                                                .Set([](TNumEdit& e) {
-                                                    e.SetDecimals(3);
-                                                    e.SetThousandSeparator(true);
-                                                    e.SetAlignment(taRightJustify);
-                                                })
-                                                .LabelledBy(Label2)),
-                                     ui::At(2, 1, 1, 3,
-                                            ui::Make(cxRadioGroup1, u"cxRadioGroup1"_s, u"Tipo Viagem"_s)
-                                                .Set([](TcxRadioGroup& g) {
-                                                    g.AddItem(u"Ida"_s, u"I"_s);
-                                                    g.AddItem(u"Volta"_s, u"V"_s);
-                                                    g.SetColumns(2);
-                                                })),
-                                 })
+                        ui::Grid(
+                            {
+                                ui::At(0, 0, UI_MAKE(Label1, u"&Destinatário"_s).Align(direita)),
+                                ui::At(0, 1,
+                                       UI_MAKE(Edit1).Width(90).LabelledBy(Label1).OnExit(
+                                           &TF_FechamentoViagemDetalheReceitas::Edit1Exit)),
+                                ui::At(0, 2,
+                                       UI_MAKE(SpeedButton2, u"…"_s)
+                                           .Hint(u"Pesquisa o destinatário (F3)"_s)
+                                           .OnClick(&TF_FechamentoViagemDetalheReceitas::SpeedButton2Click)),
+                                ui::At(0, 3, UI_MAKE(Label3).Set([](TLabel& l) { l.SetFontBold(true); })),
+                                ui::At(1, 0, UI_MAKE(Label2, u"&Peso"_s).Align(direita)),
+                                ui::At(1, 1, 1, 2,
+                                       UI_MAKE(NumEdit1)
+                                           .Width(130)
+                                           .Set([](TNumEdit& e) {
+                                               e.SetDecimals(3);
+                                               e.SetThousandSeparator(true);
+                                               e.SetAlignment(taRightJustify);
+                                           })
+                                           .LabelledBy(Label2)),
+                                ui::At(2, 1, 1, 3,
+                                       UI_MAKE(cxRadioGroup1, u"Tipo Viagem"_s).Set([](TcxRadioGroup& g) {
+                                           g.AddItem(u"Ida"_s, u"I"_s);
+                                           g.AddItem(u"Volta"_s, u"V"_s);
+                                           g.SetColumns(2);
+                                       })),
+                            })
                             .ColumnStretch(3, 1)),
             }));
     Edit1->SearchButton = SpeedButton2;
     RadioButton1->SetChecked(true);
 
-    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
-    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
     RadioButton1->OnClick = [this](QObject* s) { RadioButton1Click(s); };
     RadioButton2->OnClick = [this](QObject* s) { RadioButton2Click(s); };
-    Edit1->OnExit = [this](QObject* s) { Edit1Exit(s); };
-    cxGrid1DBTableView1->OnEnter = [this](QObject* s) { cxGrid1Enter(s); };
 }
 
 void TF_FechamentoViagemDetalheReceitas::HabilitaTitulo(bool habilita)

@@ -24,18 +24,20 @@ void TF_FechamentoViagemImprimir::build()
 {
     setObjectName(u"F_FechamentoViagemImprimir"_s);
     SetCaption(u"Relatório de Acerto de Viagem"_s);
-    ui::Lay(ClientArea,
-            ui::Column({10, 8, 10, 10}, 6,
-                       {
-                           ui::Make(GroupBox1, u"GroupBox1"_s, u"Opção de Impressão"_s)
-                               .Holds(ui::Row({10, 6, 10, 8}, 6,
-                                              {
-                                                  ui::Make(CheckBox1, u"CheckBox1"_s, u"Despesas a Prazo"_s)
-                                                      .Set([](TCheckBox& c) { c.SetChecked(true); }),
-                                                  ui::Stretch(),
-                                              })),
-                           ui::Stretch(),
-                       }));
+    ui::Lay(
+        ClientArea,
+        ui::Column({10, 8, 10, 10}, 6,
+                   {
+                       UI_MAKE(GroupBox1, u"Opção de Impressão"_s)
+                           .Holds(ui::Row({10, 6, 10, 8}, 6,
+                                          {
+                                              UI_MAKE(CheckBox1, u"Despesas a Prazo"_s).Set([](TCheckBox& c) {
+                                                  c.SetChecked(true);
+                                              }),
+                                              ui::Stretch(),
+                                          })),
+                       ui::Stretch(),
+                   }));
     PopupMenu1 = new TPopupMenu(this, u"PopupMenu1"_s);
     Sair1 = new TMenuItem(PopupMenu1, u"Sair1"_s, u"Sair"_s, TextToShortCut(u"Esc"_s));
     Sair1->OnClick = [this](QObject* s) { B_SairClick(s); };

@@ -15,8 +15,7 @@ TF_Frete_CTRC_Nota::TF_Frete_CTRC_Nota(TComponent* owner, const TFreteCTRCNotas&
 {
     F_Frete_CTRC_Nota = this;
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
+    ui::Form(this).OnShow(&TF_Frete_CTRC_Nota::FormShow).OnClose(&TF_Frete_CTRC_Nota::FormClose);
 }
 
 TF_Frete_CTRC_Nota::~TF_Frete_CTRC_Nota()
@@ -42,84 +41,65 @@ void TF_Frete_CTRC_Nota::build()
         ui::Column(
             {6, 4, 6, 4}, -1,
             {
-                ui::Make(cxRadioEspecie, QStringLiteral("cxRadioEspecie"), QStringLiteral("  Espécie  "))
+                UI_MAKE(cxRadioEspecie, QStringLiteral("  Espécie  "))
                     .Set([](TcxDBRadioGroup& r) {
                         r.AddItem(QStringLiteral("NFe"), QStringLiteral("55"));
                         r.AddItem(QStringLiteral("NF Modelo 1A"), QStringLiteral("1A"));
                     })
                     .Data(ds, QStringLiteral("MODELO_NF"))
-                    .Set([](TcxDBRadioGroup& r) { r.SetColumns(2); }),
-                ui::Make(panelNF, QStringLiteral("panelNF"))
-                    .Holds(
-                        ui::Grid(4,
-                                 {
-                                     ui::Text(QStringLiteral("Data Emissão"), direita),
-                                     ui::Make(cxDBDataEmissao, QStringLiteral("cxDBDataEmissao"))
-                                         .Data(ds, QStringLiteral("DATA_EMISSAO")),
-                                     ui::Text(QStringLiteral("CFOP"), direita),
-                                     ui::Make(DBEditCFOP, QStringLiteral("DBEditCFOP"))
-                                         .Data(ds, QStringLiteral("CODIGO_NATUREZA_OPERACAO")),
-                                     ui::Text(QStringLiteral("Série"), direita),
-                                     ui::Make(DBEditSerie, QStringLiteral("DBEditSerie"))
-                                         .Data(ds, QStringLiteral("SERIE")),
-                                     ui::Text(QStringLiteral("Documento"), direita),
-                                     ui::Make(DBEditDocumento, QStringLiteral("DBEditDocumento"))
-                                         .Data(ds, QStringLiteral("NUMERO_DOCUMENTO")),
-                                     ui::Text(QStringLiteral("BC Cálculo ICMS"), direita),
-                                     ui::Make(DBEditBaseICMS, QStringLiteral("DBEditBaseICMS"))
-                                         .Data(ds, QStringLiteral("BASE_CALCULO_ICMS"))
-                                         .Set(valor),
-                                     ui::Text(QStringLiteral("ICMS"), direita),
-                                     ui::Make(DBEditICMS, QStringLiteral("DBEditICMS"))
-                                         .Data(ds, QStringLiteral("VALOR_ICMS"))
-                                         .Set(valor),
-                                     ui::Text(QStringLiteral("BC Cálculo ICMS ST"), direita),
-                                     ui::Make(DBEditBaseICMSST, QStringLiteral("DBEditBaseICMSST"))
-                                         .Data(ds, QStringLiteral("BASE_CALCULO_ICMS_ST"))
-                                         .Set(valor),
-                                     ui::Text(QStringLiteral("ICMS ST"), direita),
-                                     ui::Make(DBEditICMSST, QStringLiteral("DBEditICMSST"))
-                                         .Data(ds, QStringLiteral("VALOR_ICMS_ST"))
-                                         .Set(valor),
-                                     ui::Text(QStringLiteral("Total Produtos"), direita),
-                                     ui::Make(DBEditTotalProdutos, QStringLiteral("DBEditTotalProdutos"))
-                                         .Data(ds, QStringLiteral("VALOR_PRODUTOS"))
-                                         .Set(valor),
-                                     ui::Text(QStringLiteral("Total NF"), direita),
-                                     ui::Make(DBEditTotalNF, QStringLiteral("DBEditTotalNF"))
-                                         .Data(ds, QStringLiteral("VALOR_TOTAL_NF"))
-                                         .Set(valor),
-                                 })),
-                ui::Make(panelNFe, QStringLiteral("panelNFe"))
-                    .Holds(ui::Column({
-                        ui::Make(checkNotaPropria, QStringLiteral("checkNotaPropria"),
-                                 QStringLiteral("Nota Fiscal Própria"))
-                            .Values(QStringLiteral("1"), QStringLiteral("0"))
-                            .Data(ds, QStringLiteral("NOTA_FISCAL_PROPRIA")),
-                        ui::Make(panelPropria, QStringLiteral("panelPropria"))
-                            .Holds(ui::Row({
-                                ui::Text(QStringLiteral("Nota Saída")),
-                                ui::Make(DBEditNotaSaida, QStringLiteral("DBEditNotaSaida"))
-                                    .Data(ds, QStringLiteral("NUMERO_DOCUMENTO")),
-                                ui::Make(b_nota_saida, QStringLiteral("b_nota_saida"), QStringLiteral("…"))
-                                    .Hint(QStringLiteral("Pesquisa as notas de saída eletrônicas (F3)")),
-                                ui::Make(Label46, QStringLiteral("Label46")).Stretch(1),
-                            })),
-                        ui::Make(panelTerceiro, QStringLiteral("panelTerceiro"))
-                            .Holds(ui::Row({
-                                ui::Text(QStringLiteral("Chave Acesso NFe")),
-                                ui::Make(DBEditChaveAcesso, QStringLiteral("DBEditChaveAcesso"))
-                                    .Stretch(1)
-                                    .Set([](TDBEdit& e) { e.SetMaxLength(44); })
-                                    .Data(ds, QStringLiteral("CHAVE_ACESSO_NFE")),
-                            })),
+                    .Set([](TcxDBRadioGroup& r) { r.SetColumns(2); })
+                    .OnClick([this](QObject*) { cxRadioEspecieChange(); }),
+                UI_MAKE(panelNF).Holds(ui::Grid(
+                    4,
+                    {
+                        ui::Text(QStringLiteral("Data Emissão"), direita),
+                        UI_MAKE(cxDBDataEmissao).Data(ds, QStringLiteral("DATA_EMISSAO")),
+                        ui::Text(QStringLiteral("CFOP"), direita),
+                        UI_MAKE(DBEditCFOP).Data(ds, QStringLiteral("CODIGO_NATUREZA_OPERACAO")),
+                        ui::Text(QStringLiteral("Série"), direita),
+                        UI_MAKE(DBEditSerie).Data(ds, QStringLiteral("SERIE")),
+                        ui::Text(QStringLiteral("Documento"), direita),
+                        UI_MAKE(DBEditDocumento).Data(ds, QStringLiteral("NUMERO_DOCUMENTO")),
+                        ui::Text(QStringLiteral("BC Cálculo ICMS"), direita),
+                        UI_MAKE(DBEditBaseICMS).Data(ds, QStringLiteral("BASE_CALCULO_ICMS")).Set(valor),
+                        ui::Text(QStringLiteral("ICMS"), direita),
+                        UI_MAKE(DBEditICMS).Data(ds, QStringLiteral("VALOR_ICMS")).Set(valor),
+                        ui::Text(QStringLiteral("BC Cálculo ICMS ST"), direita),
+                        UI_MAKE(DBEditBaseICMSST).Data(ds, QStringLiteral("BASE_CALCULO_ICMS_ST")).Set(valor),
+                        ui::Text(QStringLiteral("ICMS ST"), direita),
+                        UI_MAKE(DBEditICMSST).Data(ds, QStringLiteral("VALOR_ICMS_ST")).Set(valor),
+                        ui::Text(QStringLiteral("Total Produtos"), direita),
+                        UI_MAKE(DBEditTotalProdutos).Data(ds, QStringLiteral("VALOR_PRODUTOS")).Set(valor),
+                        ui::Text(QStringLiteral("Total NF"), direita),
+                        UI_MAKE(DBEditTotalNF).Data(ds, QStringLiteral("VALOR_TOTAL_NF")).Set(valor),
                     })),
+                UI_MAKE(panelNFe).Holds(ui::Column({
+                    UI_MAKE(checkNotaPropria, QStringLiteral("Nota Fiscal Própria"))
+                        .Values(QStringLiteral("1"), QStringLiteral("0"))
+                        .Data(ds, QStringLiteral("NOTA_FISCAL_PROPRIA"))
+                        .OnClick([this](QObject*) { checkNotaPropriaClick(); }),
+                    UI_MAKE(panelPropria)
+                        .Holds(ui::Row({
+                            ui::Text(QStringLiteral("Nota Saída")),
+                            UI_MAKE(DBEditNotaSaida)
+                                .Data(ds, QStringLiteral("NUMERO_DOCUMENTO"))
+                                .OnExit([this](QObject*) { DBEditNotaSaidaExit(); }),
+                            UI_MAKE(b_nota_saida, QStringLiteral("…"))
+                                .Hint(QStringLiteral("Pesquisa as notas de saída eletrônicas (F3)"))
+                                .OnClick([this](QObject*) { b_nota_saidaClick(); }),
+                            UI_MAKE(Label46).Stretch(1),
+                        })),
+                    UI_MAKE(panelTerceiro)
+                        .Holds(ui::Row({
+                            ui::Text(QStringLiteral("Chave Acesso NFe")),
+                            UI_MAKE(DBEditChaveAcesso)
+                                .Stretch(1)
+                                .Set([](TDBEdit& e) { e.SetMaxLength(44); })
+                                .Data(ds, QStringLiteral("CHAVE_ACESSO_NFE")),
+                        })),
+                })),
                 ui::Stretch(),
             }));
-    cxRadioEspecie->OnClick = [this](QObject*) { cxRadioEspecieChange(); };
-    checkNotaPropria->OnClick = [this](QObject*) { checkNotaPropriaClick(); };
-    DBEditNotaSaida->OnExit = [this](QObject*) { DBEditNotaSaidaExit(); };
-    b_nota_saida->OnClick = [this](QObject*) { b_nota_saidaClick(); };
     DBEditNotaSaida->SearchButton = b_nota_saida;
     FirstTabField = cxRadioEspecie;
 }

@@ -188,47 +188,43 @@ bool vazioOuZero(db::TDataSet& q, const QString& campo)
 
 TF_Fretes_CTRC::TF_Fretes_CTRC(TComponent* owner) : TF_EntryGrid2(owner)
 {
+    ui::Form(this)
+        .Instance(F_Fretes_CTRC)
+        .OnCreate(&TF_Fretes_CTRC::FormCreate)
+        .OnShow(&TF_Fretes_CTRC::FormShow);
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
 }
 
-TF_Fretes_CTRC::~TF_Fretes_CTRC()
-{
-    if (F_Fretes_CTRC == this) F_Fretes_CTRC = nullptr;
-}
+TF_Fretes_CTRC::~TF_Fretes_CTRC() = default;
 
 void TF_Fretes_CTRC::build()
 {
     setObjectName(QStringLiteral("F_Fretes_CTRC"));
     SetCaption(QStringLiteral("Conhecimento de Transportes Rodoviário de Cargas"));
     resize(980, 580);
-    F_Fretes_CTRC = this;
 
     B_Print->SetHint(QStringLiteral("Imprime o Frete") + kEmBreve);
-    ui::Add(ToolBar1,
-            {
-                ui::Make(B_Visualiza, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"))
-                    .Hint(QStringLiteral("Visualiza o frete") + kEmBreve)
-                    .Enabled(false),
-                ui::Make(B_Cancela, QStringLiteral("B_Cancela"), QStringLiteral("&Cancelar"))
-                    .Hint(QStringLiteral("Cancela o frete") + kEmBreve)
-                    .Enabled(false),
-                ui::Make(B_Libera, QStringLiteral("B_Libera"), QStringLiteral("&Liberar"))
-                    .Hint(QStringLiteral("Volta o frete para pendente") + kEmBreve)
-                    .Enabled(false),
-                ui::Make(SpeedButton1, QStringLiteral("SpeedButton1"), QStringLiteral("&Manifesto"))
-                    .Hint(QStringLiteral("Novo manifesto de carga") + kEmBreve)
-                    .Enabled(false),
-                ui::Make(SpeedButton2, QStringLiteral("SpeedButton2"), QStringLiteral("&Imprime Manifesto"))
-                    .Hint(QStringLiteral("Imprime relatório de conferência") + kEmBreve)
-                    .Enabled(false),
-                ui::Make(b_liberar_emissao, QStringLiteral("b_liberar_emissao"),
-                         QStringLiteral("Libera&r p/ Emissão"))
-                    .Hint(QStringLiteral("Libera o frete para a emissão eletrônica") + kEmBreve)
-                    .Enabled(false)
-                    .Visible(false),
-            });
+    ui::Add(ToolBar1, {
+                          UI_MAKE(B_Visualiza, QStringLiteral("&Visualiza"))
+                              .Hint(QStringLiteral("Visualiza o frete") + kEmBreve)
+                              .Enabled(false),
+                          UI_MAKE(B_Cancela, QStringLiteral("&Cancelar"))
+                              .Hint(QStringLiteral("Cancela o frete") + kEmBreve)
+                              .Enabled(false),
+                          UI_MAKE(B_Libera, QStringLiteral("&Liberar"))
+                              .Hint(QStringLiteral("Volta o frete para pendente") + kEmBreve)
+                              .Enabled(false),
+                          UI_MAKE(SpeedButton1, QStringLiteral("&Manifesto"))
+                              .Hint(QStringLiteral("Novo manifesto de carga") + kEmBreve)
+                              .Enabled(false),
+                          UI_MAKE(SpeedButton2, QStringLiteral("&Imprime Manifesto"))
+                              .Hint(QStringLiteral("Imprime relatório de conferência") + kEmBreve)
+                              .Enabled(false),
+                          UI_MAKE(b_liberar_emissao, QStringLiteral("Libera&r p/ Emissão"))
+                              .Hint(QStringLiteral("Libera o frete para a emissão eletrônica") + kEmBreve)
+                              .Enabled(false)
+                              .Visible(false),
+                      });
 
     buildConsultas();
 
@@ -236,39 +232,37 @@ void TF_Fretes_CTRC::build()
             ui::Column(
                 {0, 0, 0, 0}, 0,
                 {
-                    ui::Make(Panel1, QStringLiteral("Panel1"))
-                        .Holds(ui::Row(
-                            {8, 6, 8, 6}, -1,
-                            {
-                                ui::Make(Label1, QStringLiteral("Label1"), QStringLiteral("Empresa")),
-                                ui::Make(DBLookupComboBox1, QStringLiteral("DBLookupComboBox1"))
-                                    .MinWidth(300)
-                                    .Set([this](TDBLookupComboBox& c) {
-                                        c.KeyField = QStringLiteral("CODIGO_EMPRESA");
-                                        c.ListField = QStringLiteral("RAZAO_SOCIAL");
-                                        c.SetListSource(DS_Empresa);
+                    UI_MAKE(Panel1).Holds(ui::Row(
+                        {8, 6, 8, 6}, -1,
+                        {
+                            UI_MAKE(Label1, QStringLiteral("Empresa")),
+                            UI_MAKE(DBLookupComboBox1)
+                                .MinWidth(300)
+                                .Set([this](TDBLookupComboBox& c) {
+                                    c.KeyField = QStringLiteral("CODIGO_EMPRESA");
+                                    c.ListField = QStringLiteral("RAZAO_SOCIAL");
+                                    c.SetListSource(DS_Empresa);
+                                })
+                                .OnCloseUp([this](QObject*) { FiltrarTipo(); })
+                                .OnExit([this](QObject*) { AbreParametros(EmpresaLista()); }),
+                            UI_MAKE(Label2, QStringLiteral("Periodo")),
+                            UI_MAKE(AdrockDateTimeEdit1),
+                            UI_MAKE(Label3, QStringLiteral("a")),
+                            UI_MAKE(AdrockDateTimeEdit2).OnExit([this](QObject*) { FiltrarTipo(); }),
+                            UI_MAKE(GroupBox1, QStringLiteral("Situação"))
+                                .Holds(ui::Row({
+                                    UI_MAKE(cbPendentes, QStringLiteral("Pendentes")).Set([](TCheckBox& c) {
+                                        c.SetChecked(true);
+                                        c.SetFontColor(Qt::blue);
                                     }),
-                                ui::Make(Label2, QStringLiteral("Label2"), QStringLiteral("Periodo")),
-                                ui::Make(AdrockDateTimeEdit1, QStringLiteral("AdrockDateTimeEdit1")),
-                                ui::Make(Label3, QStringLiteral("Label3"), QStringLiteral("a")),
-                                ui::Make(AdrockDateTimeEdit2, QStringLiteral("AdrockDateTimeEdit2")),
-                                ui::Make(GroupBox1, QStringLiteral("GroupBox1"), QStringLiteral("Situação"))
-                                    .Holds(ui::Row({
-                                        ui::Make(cbPendentes, QStringLiteral("cbPendentes"),
-                                                 QStringLiteral("Pendentes"))
-                                            .Set([](TCheckBox& c) {
-                                                c.SetChecked(true);
-                                                c.SetFontColor(Qt::blue);
-                                            }),
-                                        ui::Make(cbImpressos, QStringLiteral("cbImpressos"),
-                                                 QStringLiteral("Impressos")),
-                                        ui::Make(cbCancelados, QStringLiteral("cbCancelados"),
-                                                 QStringLiteral("Cancelados"))
-                                            .Set([](TCheckBox& c) { c.SetFontColor(Qt::red); }),
-                                    })),
-                                ui::Stretch(),
-                            })),
-                    ui::Make(DBGrid1, QStringLiteral("DBGrid1")).Stretch(1).Set([this](TDBGrid& g) {
+                                    UI_MAKE(cbImpressos, QStringLiteral("Impressos")),
+                                    UI_MAKE(cbCancelados, QStringLiteral("Cancelados")).Set([](TCheckBox& c) {
+                                        c.SetFontColor(Qt::red);
+                                    }),
+                                })),
+                            ui::Stretch(),
+                        })),
+                    UI_MAKE(DBGrid1).Stretch(1).Set([this](TDBGrid& g) {
                         g.SetDataSource(DS_Fretes);
                         g.SetReadOnly(true);
                         g.SetOptions(g.Options | dgMultiSelect);
@@ -285,9 +279,6 @@ void TF_Fretes_CTRC::build()
 
     for (TCheckBox* c : {cbPendentes, cbImpressos, cbCancelados})
         c->OnClick = [this](QObject*) { FiltrarTipo(); };
-    DBLookupComboBox1->OnCloseUp = [this](QObject*) { FiltrarTipo(); };
-    DBLookupComboBox1->OnExit = [this](QObject*) { AbreParametros(EmpresaLista()); };
-    AdrockDateTimeEdit2->OnExit = [this](QObject*) { FiltrarTipo(); };
     DBGrid1->OnDrawColumnCell = [this](TDBGrid& g, int r, TColumn& c, int st, TCellStyle& s) {
         DBGrid1DrawColumnCell(g, r, c, st, s);
     };

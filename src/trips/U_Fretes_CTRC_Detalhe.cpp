@@ -91,8 +91,7 @@ TF_Fretes_CTRC_Detalhe::TF_Fretes_CTRC_Detalhe(TComponent* owner, TFretesLista& 
 {
     F_Fretes_CTRC_Detalhe = this;
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnCreate(&TF_Fretes_CTRC_Detalhe::FormCreate).OnShow(&TF_Fretes_CTRC_Detalhe::FormShow);
 }
 
 TF_Fretes_CTRC_Detalhe::~TF_Fretes_CTRC_Detalhe()
@@ -128,21 +127,18 @@ void TF_Fretes_CTRC_Detalhe::build()
     buildConsultas();
 
     db::TDataSource* ds = &lista_.FonteFretes();
-    ui::Lay(ClientArea,
-            ui::Column({0, 0, 0, 0}, -1,
-                       {
-                           ui::Make(PageControl1, QStringLiteral("PageControl1"))
-                               .Owns({
-                                   ui::Make(TabSheet1, QStringLiteral("TabSheet1"), QStringLiteral("&CTRC"))
-                                       .Holds(pagina1(ds)),
-                                   ui::Make(TabSheet2, QStringLiteral("TabSheet2"),
-                                            QStringLiteral("Dados Adicionais"))
-                                       .Holds(pagina2(ds)),
-                                   ui::Make(TabSheet3, QStringLiteral("TabSheet3"),
-                                            QStringLiteral("&Nota Fiscal Transportada"))
-                                       .Holds(pagina3(ds)),
-                               }),
-                       }));
+    ui::Lay(
+        ClientArea,
+        ui::Column(
+            {0, 0, 0, 0}, -1,
+            {
+                UI_MAKE(PageControl1)
+                    .Owns({
+                        UI_MAKE(TabSheet1, QStringLiteral("&CTRC")).Holds(pagina1(ds)),
+                        UI_MAKE(TabSheet2, QStringLiteral("Dados Adicionais")).Holds(pagina2(ds)),
+                        UI_MAKE(TabSheet3, QStringLiteral("&Nota Fiscal Transportada")).Holds(pagina3(ds)),
+                    }),
+            }));
     FirstTabField = DBEdit1;
     buildPesquisas();
 
@@ -306,302 +302,228 @@ ui::Box TF_Fretes_CTRC_Detalhe::pagina1(db::TDataSource* ds)
     return ui::Column(
         {4, 4, 4, 4}, 4,
         {
-            ui::Grid(
-                14,
-                {
-                    ui::Text(QStringLiteral("Chave"), kDireita),
-                    ui::Make(DBText1, QStringLiteral("DBText1")).Data(ds, QStringLiteral("ID_FRETE_CTRC")),
-                    ui::Text(QStringLiteral("N.° do CTRC"), kDireita),
-                    ui::Make(DBEdit1, QStringLiteral("DBEdit1"))
-                        .Data(ds, QStringLiteral("NUMERO_CTRC"))
-                        .Set(maiusculas),
-                    ui::Text(QStringLiteral("Série"), kDireita),
-                    ui::Make(DBEdit6, QStringLiteral("DBEdit6"))
-                        .Data(ds, QStringLiteral("SERIE"))
-                        .Set([](TDBEdit& e) { e.setMaximumWidth(50); }),
-                    ui::Text(QStringLiteral("Data de Emissão"), kDireita),
-                    ui::Make(AdrockDBDateTimeEdit1, QStringLiteral("AdrockDBDateTimeEdit1"))
-                        .Data(ds, QStringLiteral("DATA_EMISSAO")),
-                    ui::Text(QStringLiteral("Data de Retorno"), kDireita),
-                    ui::Make(cxDBDateEdit1, QStringLiteral("cxDBDateEdit1"))
-                        .Data(ds, QStringLiteral("DATA_RETORNO")),
-                    ui::Text(QStringLiteral("Data Previsão Entrega"), kDireita),
-                    ui::Make(cxDBDateEdit3, QStringLiteral("cxDBDateEdit3"))
-                        .Data(ds, QStringLiteral("DATA_PREVISAO_ENTREGA")),
-                    ui::Text(QStringLiteral("Formulário"), kDireita),
-                    ui::Make(DBText3, QStringLiteral("DBText3"))
-                        .Data(ds, QStringLiteral("NUMERO_CTRC"))
-                        .Set([](TDBText& t) {
-                            t.SetFontColor(Qt::red);
-                            t.SetFontBold(true);
-                        }),
-                })
+            ui::Grid(14,
+                     {
+                         ui::Text(QStringLiteral("Chave"), kDireita),
+                         UI_MAKE(DBText1).Data(ds, QStringLiteral("ID_FRETE_CTRC")),
+                         ui::Text(QStringLiteral("N.° do CTRC"), kDireita),
+                         UI_MAKE(DBEdit1).Data(ds, QStringLiteral("NUMERO_CTRC")).Set(maiusculas),
+                         ui::Text(QStringLiteral("Série"), kDireita),
+                         UI_MAKE(DBEdit6).Data(ds, QStringLiteral("SERIE")).Set([](TDBEdit& e) {
+                             e.setMaximumWidth(50);
+                         }),
+                         ui::Text(QStringLiteral("Data de Emissão"), kDireita),
+                         UI_MAKE(AdrockDBDateTimeEdit1).Data(ds, QStringLiteral("DATA_EMISSAO")),
+                         ui::Text(QStringLiteral("Data de Retorno"), kDireita),
+                         UI_MAKE(cxDBDateEdit1).Data(ds, QStringLiteral("DATA_RETORNO")),
+                         ui::Text(QStringLiteral("Data Previsão Entrega"), kDireita),
+                         UI_MAKE(cxDBDateEdit3).Data(ds, QStringLiteral("DATA_PREVISAO_ENTREGA")),
+                         ui::Text(QStringLiteral("Formulário"), kDireita),
+                         UI_MAKE(DBText3).Data(ds, QStringLiteral("NUMERO_CTRC")).Set([](TDBText& t) {
+                             t.SetFontColor(Qt::red);
+                             t.SetFontBold(true);
+                         }),
+                     })
                 .Margins({6, 4, 6, 4})
                 .Spacing(6, 3),
             // items and values before the field: binding shows the field's value among them
             ui::Row({
-                ui::Make(DBRadioGroup1, QStringLiteral("DBRadioGroup1"), QStringLiteral("Frete"))
+                UI_MAKE(DBRadioGroup1, QStringLiteral("Frete"))
                     .Items({QStringLiteral("Pago"), QStringLiteral("A Pagar"), QStringLiteral("Outros")},
                            {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("3")})
                     .Set([](TDBRadioGroup& r) { r.SetColumns(3); })
                     .Data(ds, QStringLiteral("QUEMPAGA")),
-                ui::Make(DBRadioGroup2, QStringLiteral("DBRadioGroup2"), QStringLiteral("Tipo de Frete "))
+                UI_MAKE(DBRadioGroup2, QStringLiteral("Tipo de Frete "))
                     .Items({QStringLiteral("Carne"), QStringLiteral("Farinha"), QStringLiteral("Sebo")},
                            {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")})
                     .Set([](TDBRadioGroup& r) { r.SetColumns(3); })
                     .Data(ds, QStringLiteral("TIPO_PRECO")),
-                ui::Make(DBRadioGroup3, QStringLiteral("DBRadioGroup3"), QStringLiteral("Tipo Viagem"))
+                UI_MAKE(DBRadioGroup3, QStringLiteral("Tipo Viagem"))
                     .Items({QStringLiteral("Ida"), QStringLiteral("Volta")},
                            {QStringLiteral("I"), QStringLiteral("V")})
                     .Set([](TDBRadioGroup& r) { r.SetColumns(2); })
                     .Data(ds, QStringLiteral("TIPO_VIAGEM")),
-                ui::Make(DBRadioGroup4, QStringLiteral("DBRadioGroup4"), QStringLiteral("Tipo Serviço"))
+                UI_MAKE(DBRadioGroup4, QStringLiteral("Tipo Serviço"))
                     .Items({QStringLiteral("Normal"), QStringLiteral("Subcontratação")},
                            {QStringLiteral("0"), QStringLiteral("1")})
                     .Set([](TDBRadioGroup& r) { r.SetColumns(2); })
                     .Data(ds, QStringLiteral("TIPO_SERVICO")),
             }),
             ui::Row({
-                ui::Make(GroupBox1, QStringLiteral("GroupBox1"), QStringLiteral(" Remetente "))
+                UI_MAKE(GroupBox1, QStringLiteral(" Remetente "))
                     .Stretch(1)
                     .Holds(campos({
                         ui::At(0, 0, ui::Text(QStringLiteral("Entidade"), kDireita)),
                         ui::At(0, 1,
-                               comPesquisa(ui::Make(DBNumEdit6, QStringLiteral("DBNumEdit6"))
-                                               .Data(ds, QStringLiteral("ID_ENTIDADE_REMETENTE")),
-                                           b_Entidade_Remetente, QStringLiteral("b_Entidade_Remetente"))),
+                               comPesquisa(
+                                   UI_MAKE(DBNumEdit6).Data(ds, QStringLiteral("ID_ENTIDADE_REMETENTE")),
+                                   b_Entidade_Remetente, QStringLiteral("b_Entidade_Remetente"))),
                         ui::At(0, 3,
-                               ui::Make(cb_PropRuralRemetente, QStringLiteral("cb_PropRuralRemetente"),
-                                        QStringLiteral("Pr. Rural"))
+                               UI_MAKE(cb_PropRuralRemetente, QStringLiteral("Pr. Rural"))
                                    .Values(QStringLiteral("1"), QStringLiteral("0"))
                                    .Data(ds, QStringLiteral("PROPRIEDADE_RURAL_REMETENTE"))),
                         ui::At(0, 5,
-                               comPesquisa(ui::Make(DBEdit3, QStringLiteral("DBEdit3"))
-                                               .Data(ds, QStringLiteral("ID_PROPRIEDADE_REMETENTE")),
-                                           B_PropriedadeRemet, QStringLiteral("B_PropriedadeRemet"))),
-                        ui::At(1, 1, 1, 4, ui::Make(lb_NomeRemetente, QStringLiteral("lb_NomeRemetente"))),
+                               comPesquisa(
+                                   UI_MAKE(DBEdit3).Data(ds, QStringLiteral("ID_PROPRIEDADE_REMETENTE")),
+                                   B_PropriedadeRemet, QStringLiteral("B_PropriedadeRemet"))),
+                        ui::At(1, 1, 1, 4, UI_MAKE(lb_NomeRemetente)),
                         ui::At(2, 0, ui::Text(QStringLiteral("Endereço"), kDireita)),
-                        ui::At(2, 1, 1, 4,
-                               ui::Make(lb_EnderecoRemetente, QStringLiteral("lb_EnderecoRemetente"))),
+                        ui::At(2, 1, 1, 4, UI_MAKE(lb_EnderecoRemetente)),
                         ui::At(3, 0, ui::Text(QStringLiteral("Cidade"), kDireita)),
-                        ui::At(3, 1, ui::Make(lb_CidadeRemetente, QStringLiteral("lb_CidadeRemetente"))),
+                        ui::At(3, 1, UI_MAKE(lb_CidadeRemetente)),
                         ui::At(3, 2, ui::Text(QStringLiteral("UF"), kDireita)),
-                        ui::At(3, 3,
-                               ui::Make(lb_UFRemetente, QStringLiteral("lb_UFRemetente"),
-                                        QStringLiteral("-"))),
+                        ui::At(3, 3, UI_MAKE(lb_UFRemetente, QStringLiteral("-"))),
                         ui::At(4, 0, ui::Text(QStringLiteral("CNPJ"), kDireita)),
-                        ui::At(4, 1, ui::Make(lb_CNPJRemetente, QStringLiteral("lb_CNPJRemetente"))),
+                        ui::At(4, 1, UI_MAKE(lb_CNPJRemetente)),
                         ui::At(4, 2, ui::Text(QStringLiteral("Inscrição Estadual"), kDireita)),
-                        ui::At(4, 3, ui::Make(lb_IERemetente, QStringLiteral("lb_IERemetente"))),
+                        ui::At(4, 3, UI_MAKE(lb_IERemetente)),
                     })),
-                ui::Make(GroupBox2, QStringLiteral("GroupBox2"), QStringLiteral(" Destinatário "))
+                UI_MAKE(GroupBox2, QStringLiteral(" Destinatário "))
                     .Stretch(1)
                     .Holds(campos({
                         ui::At(0, 0, ui::Text(QStringLiteral("Entidade"), kDireita)),
                         ui::At(0, 1,
-                               comPesquisa(ui::Make(DBNumEdit8, QStringLiteral("DBNumEdit8"))
-                                               .Data(ds, QStringLiteral("ID_ENTIDADE_DESTINATARIO")),
-                                           b_Entidade_Destinatario,
-                                           QStringLiteral("b_Entidade_Destinatario"))),
+                               comPesquisa(
+                                   UI_MAKE(DBNumEdit8).Data(ds, QStringLiteral("ID_ENTIDADE_DESTINATARIO")),
+                                   b_Entidade_Destinatario, QStringLiteral("b_Entidade_Destinatario"))),
                         ui::At(0, 3,
-                               ui::Make(cb_PropRuralDestinatario, QStringLiteral("cb_PropRuralDestinatario"),
-                                        QStringLiteral("Pr. Rural"))
+                               UI_MAKE(cb_PropRuralDestinatario, QStringLiteral("Pr. Rural"))
                                    .Values(QStringLiteral("1"), QStringLiteral("0"))
                                    .Data(ds, QStringLiteral("PROPRIEDADE_RURAL_DESTINATARIO"))),
                         ui::At(0, 5,
-                               comPesquisa(ui::Make(DBEdit4, QStringLiteral("DBEdit4"))
-                                               .Data(ds, QStringLiteral("ID_PROPRIEDADE_DESTINATARIO")),
-                                           B_PropriedadeDest, QStringLiteral("B_PropriedadeDest"))),
-                        ui::At(1, 1, 1, 4,
-                               ui::Make(lb_NomeDestinatario, QStringLiteral("lb_NomeDestinatario"))),
+                               comPesquisa(
+                                   UI_MAKE(DBEdit4).Data(ds, QStringLiteral("ID_PROPRIEDADE_DESTINATARIO")),
+                                   B_PropriedadeDest, QStringLiteral("B_PropriedadeDest"))),
+                        ui::At(1, 1, 1, 4, UI_MAKE(lb_NomeDestinatario)),
                         ui::At(2, 0, ui::Text(QStringLiteral("Endereço"), kDireita)),
                         ui::At(2, 1, 1, 4,
-                               ui::Make(DBEdit14, QStringLiteral("DBEdit14"))
-                                   .Data(ds, QStringLiteral("ENDERECO_DESTINATARIO"))),
+                               UI_MAKE(DBEdit14).Data(ds, QStringLiteral("ENDERECO_DESTINATARIO"))),
                         ui::At(3, 0, ui::Text(QStringLiteral("Cidade"), kDireita)),
-                        ui::At(3, 1,
-                               ui::Make(DBEdit15, QStringLiteral("DBEdit15"))
-                                   .Data(ds, QStringLiteral("CIDADE_DESTINATARIO"))),
+                        ui::At(3, 1, UI_MAKE(DBEdit15).Data(ds, QStringLiteral("CIDADE_DESTINATARIO"))),
                         ui::At(3, 2, ui::Text(QStringLiteral("UF"), kDireita)),
                         ui::At(3, 3,
-                               ui::Make(DBEdit17, QStringLiteral("DBEdit17"))
+                               UI_MAKE(DBEdit17)
                                    .Data(ds, QStringLiteral("UF_DESTINATARIO"))
                                    .Set([](TDBEdit& e) { e.setMaximumWidth(40); })),
                         ui::At(4, 0, ui::Text(QStringLiteral("CNPJ"), kDireita)),
-                        ui::At(4, 1, ui::Make(lb_CNPJDestinatario, QStringLiteral("lb_CNPJDestinatario"))),
+                        ui::At(4, 1, UI_MAKE(lb_CNPJDestinatario)),
                         ui::At(4, 2, ui::Text(QStringLiteral("Inscrição Estadual"), kDireita)),
-                        ui::At(4, 3, ui::Make(lb_IEDestinatario, QStringLiteral("lb_IEDestinatario"))),
+                        ui::At(4, 3, UI_MAKE(lb_IEDestinatario)),
                     })),
             }),
             ui::Row({
-                ui::Make(GroupBox3, QStringLiteral("GroupBox3"), QStringLiteral(" Veículo "))
+                UI_MAKE(GroupBox3, QStringLiteral(" Veículo "))
                     .Stretch(1)
                     .Holds(campos({
                         ui::At(0, 0, ui::Text(QStringLiteral("Cód. Veículo"), kDireita)),
                         ui::At(0, 1,
-                               comPesquisa(ui::Make(DBEdit22, QStringLiteral("DBEdit22"))
-                                               .Data(ds, QStringLiteral("CODIGO_VEICULO")),
+                               comPesquisa(UI_MAKE(DBEdit22).Data(ds, QStringLiteral("CODIGO_VEICULO")),
                                            b_veiculo, QStringLiteral("b_veiculo"))),
-                        ui::At(0, 3, 1, 3,
-                               ui::Make(DBText4, QStringLiteral("DBText4"))
-                                   .Data(ds, QStringLiteral("DESCRICAO_VEICULO"))),
+                        ui::At(0, 3, 1, 3, UI_MAKE(DBText4).Data(ds, QStringLiteral("DESCRICAO_VEICULO"))),
                         ui::At(1, 0, ui::Text(QStringLiteral("Marca"), kDireita)),
                         ui::At(1, 1,
-                               ui::Make(DBEdit2, QStringLiteral("DBEdit2"))
-                                   .Data(ds, QStringLiteral("MARCA_VEICULO"))
-                                   .Set(maiusculas)),
+                               UI_MAKE(DBEdit2).Data(ds, QStringLiteral("MARCA_VEICULO")).Set(maiusculas)),
                         ui::At(1, 2, ui::Text(QStringLiteral("Placa"), kDireita)),
-                        ui::At(1, 3,
-                               ui::Make(DBEdit5, QStringLiteral("DBEdit5"))
-                                   .Data(ds, QStringLiteral("PLACA"))
-                                   .Set(maiusculas)),
+                        ui::At(1, 3, UI_MAKE(DBEdit5).Data(ds, QStringLiteral("PLACA")).Set(maiusculas)),
                         ui::At(2, 0, ui::Text(QStringLiteral("UF"), kDireita)),
                         ui::At(2, 1,
-                               comPesquisa(ui::Make(DBEdit9, QStringLiteral("DBEdit9"))
-                                               .Data(ds, QStringLiteral("UF_PLACA_V"))
-                                               .Set(maiusculas),
-                                           SpeedButton3, QStringLiteral("SpeedButton3"))),
+                               comPesquisa(
+                                   UI_MAKE(DBEdit9).Data(ds, QStringLiteral("UF_PLACA_V")).Set(maiusculas),
+                                   SpeedButton3, QStringLiteral("SpeedButton3"))),
                         ui::At(2, 2, ui::Text(QStringLiteral("Placa Carreta"), kDireita)),
                         ui::At(2, 3,
-                               ui::Make(DBEdit11, QStringLiteral("DBEdit11"))
-                                   .Data(ds, QStringLiteral("PLACA_CARRETA"))
-                                   .Set(maiusculas)),
+                               UI_MAKE(DBEdit11).Data(ds, QStringLiteral("PLACA_CARRETA")).Set(maiusculas)),
                         ui::At(3, 0, ui::Text(QStringLiteral("Cidade"), kDireita)),
                         ui::At(3, 1,
-                               comPesquisa(ui::Make(DBEdit8, QStringLiteral("DBEdit8"))
-                                               .Data(ds, QStringLiteral("ID_CIDADE_PLACA")),
+                               comPesquisa(UI_MAKE(DBEdit8).Data(ds, QStringLiteral("ID_CIDADE_PLACA")),
                                            b_Cidade_Veiculo, QStringLiteral("b_Cidade_Veiculo"))),
-                        ui::At(3, 3, 1, 3, ui::Make(lb_CidadePlaca, QStringLiteral("lb_CidadePlaca"))),
+                        ui::At(3, 3, 1, 3, UI_MAKE(lb_CidadePlaca)),
                         ui::At(4, 0, ui::Text(QStringLiteral("Transportadora"), kDireita)),
                         ui::At(4, 1,
-                               comPesquisa(ui::Make(DBEdit7, QStringLiteral("DBEdit7"))
-                                               .Data(ds, QStringLiteral("TRANSPORTADORA")),
+                               comPesquisa(UI_MAKE(DBEdit7).Data(ds, QStringLiteral("TRANSPORTADORA")),
                                            b_transportadora, QStringLiteral("b_transportadora"))),
                         ui::At(4, 3, 1, 3,
-                               ui::Make(DBText5, QStringLiteral("DBText5"))
-                                   .Data(ds, QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"))),
+                               UI_MAKE(DBText5).Data(ds, QStringLiteral("RAZAO_SOCIAL_TRANSPORTADORA"))),
                         ui::At(5, 0, ui::Text(QStringLiteral("Motorista"), kDireita)),
                         ui::At(5, 1,
-                               comPesquisa(ui::Make(DBEdit12, QStringLiteral("DBEdit12"))
-                                               .Data(ds, QStringLiteral("CODIGO_MOTORISTA")),
+                               comPesquisa(UI_MAKE(DBEdit12).Data(ds, QStringLiteral("CODIGO_MOTORISTA")),
                                            b_Motorista, QStringLiteral("b_Motorista"))),
-                        ui::At(5, 3, 1, 3,
-                               ui::Make(DBText2, QStringLiteral("DBText2"))
-                                   .Data(ds, QStringLiteral("NOME_MOTORISTA"))),
+                        ui::At(5, 3, 1, 3, UI_MAKE(DBText2).Data(ds, QStringLiteral("NOME_MOTORISTA"))),
                         ui::At(6, 0, ui::Text(QStringLiteral("Viagem"), kDireita)),
                         ui::At(6, 1,
-                               comPesquisa(ui::Make(DBEdit13, QStringLiteral("DBEdit13"))
-                                               .Data(ds, QStringLiteral("ID_VIAGEM_TRANSPORTADORA")),
-                                           SpeedButton6, QStringLiteral("SpeedButton6"))),
+                               comPesquisa(
+                                   UI_MAKE(DBEdit13).Data(ds, QStringLiteral("ID_VIAGEM_TRANSPORTADORA")),
+                                   SpeedButton6, QStringLiteral("SpeedButton6"))),
                     })),
-                ui::Make(GroupBox5, QStringLiteral("GroupBox5"), QStringLiteral(" Composição do Frete "))
+                UI_MAKE(GroupBox5, QStringLiteral(" Composição do Frete "))
                     .Stretch(1)
                     .Holds(campos({
                         ui::At(0, 0, ui::Text(QStringLiteral("Preço Frete"), kDireita)),
                         ui::At(0, 1,
-                               comPesquisa(ui::Make(DBNumEdit7, QStringLiteral("DBNumEdit7"))
-                                               .Data(ds, QStringLiteral("ID_PRECO_FRETE")),
+                               comPesquisa(UI_MAKE(DBNumEdit7).Data(ds, QStringLiteral("ID_PRECO_FRETE")),
                                            B_Cidade_Destino, QStringLiteral("B_Cidade_Destino"))),
-                        ui::At(0, 3, 1, 3, ui::Make(lb_DescricaoPreco, QStringLiteral("lb_DescricaoPreco"))),
+                        ui::At(0, 3, 1, 3, UI_MAKE(lb_DescricaoPreco)),
                         ui::At(1, 0, ui::Text(QStringLiteral("Valor / Tonelada"), kDireita)),
-                        ui::At(1, 1, ui::Make(lb_ValorTonelada, QStringLiteral("lb_ValorTonelada"))),
+                        ui::At(1, 1, UI_MAKE(lb_ValorTonelada)),
                         ui::At(1, 2, ui::Text(QStringLiteral("Frete Peso/Vol"), kDireita)),
-                        ui::At(1, 3,
-                               ui::Make(DBNumEdit10, QStringLiteral("DBNumEdit10"))
-                                   .Data(ds, QStringLiteral("PESO_FRETE"))
-                                   .Set(peso)),
+                        ui::At(1, 3, UI_MAKE(DBNumEdit10).Data(ds, QStringLiteral("PESO_FRETE")).Set(peso)),
                         ui::At(2, 0, ui::Text(QStringLiteral("Valor do Frete"), kDireita)),
                         ui::At(2, 1,
-                               ui::Make(DBNumEdit11, QStringLiteral("DBNumEdit11"))
-                                   .Data(ds, QStringLiteral("VALOR_SUBTOTAL"))
-                                   .Set(valor)),
+                               UI_MAKE(DBNumEdit11).Data(ds, QStringLiteral("VALOR_SUBTOTAL")).Set(valor)),
                         ui::At(2, 2, ui::Text(QStringLiteral("Sec/Cat"), kDireita)),
                         ui::At(2, 3,
-                               ui::Make(DBNumEdit12, QStringLiteral("DBNumEdit12"))
-                                   .Data(ds, QStringLiteral("VALOR_SEC_CAT"))
-                                   .Set(valor)),
+                               UI_MAKE(DBNumEdit12).Data(ds, QStringLiteral("VALOR_SEC_CAT")).Set(valor)),
                         ui::At(3, 0, ui::Text(QStringLiteral("Despesas"), kDireita)),
                         ui::At(3, 1,
-                               ui::Make(DBNumEdit13, QStringLiteral("DBNumEdit13"))
-                                   .Data(ds, QStringLiteral("VALOR_DESPESAS"))
-                                   .Set(valor)),
+                               UI_MAKE(DBNumEdit13).Data(ds, QStringLiteral("VALOR_DESPESAS")).Set(valor)),
                         ui::At(3, 2, ui::Text(QStringLiteral("Pedágio"), kDireita)),
                         ui::At(3, 3,
-                               ui::Make(DBNumEdit14, QStringLiteral("DBNumEdit14"))
-                                   .Data(ds, QStringLiteral("VALOR_PEDAGIO"))
-                                   .Set(valor)),
+                               UI_MAKE(DBNumEdit14).Data(ds, QStringLiteral("VALOR_PEDAGIO")).Set(valor)),
                         ui::At(4, 0, ui::Text(QStringLiteral("Outros"), kDireita)),
                         ui::At(4, 1,
-                               ui::Make(DBNumEdit19, QStringLiteral("DBNumEdit19"))
-                                   .Data(ds, QStringLiteral("VALOR_OUTROS"))
-                                   .Set(valor)),
+                               UI_MAKE(DBNumEdit19).Data(ds, QStringLiteral("VALOR_OUTROS")).Set(valor)),
                         ui::At(4, 2, ui::Text(QStringLiteral("Base de Cálculo"), kDireita)),
                         ui::At(4, 3,
-                               ui::Make(DBNumEdit17, QStringLiteral("DBNumEdit17"))
-                                   .Data(ds, QStringLiteral("BASE_CALCULO"))
-                                   .Set(valor)),
+                               UI_MAKE(DBNumEdit17).Data(ds, QStringLiteral("BASE_CALCULO")).Set(valor)),
                         ui::At(5, 0, ui::Text(QStringLiteral("Alíquota"), kDireita)),
-                        ui::At(5, 1,
-                               ui::Make(DBNumEdit16, QStringLiteral("DBNumEdit16"))
-                                   .Data(ds, QStringLiteral("ALIQUOTA"))
-                                   .Set(valor)),
+                        ui::At(5, 1, UI_MAKE(DBNumEdit16).Data(ds, QStringLiteral("ALIQUOTA")).Set(valor)),
                         ui::At(5, 2, ui::Text(QStringLiteral("Valor do ICMS"), kDireita)),
-                        ui::At(5, 3,
-                               ui::Make(DBNumEdit15, QStringLiteral("DBNumEdit15"))
-                                   .Data(ds, QStringLiteral("VALOR_ICMS"))
-                                   .Set(valor)),
+                        ui::At(5, 3, UI_MAKE(DBNumEdit15).Data(ds, QStringLiteral("VALOR_ICMS")).Set(valor)),
                         ui::At(6, 0, ui::Text(QStringLiteral("Sit. Trib. ICMS"), kDireita)),
                         ui::At(6, 1,
-                               comPesquisa(ui::Make(DBEdit23, QStringLiteral("DBEdit23"))
-                                               .Data(ds, QStringLiteral("SITUACAO_TRIBUTACAO_ICMS")),
-                                           bPesquisaSituacao, QStringLiteral("bPesquisaSituacao"))),
+                               comPesquisa(
+                                   UI_MAKE(DBEdit23).Data(ds, QStringLiteral("SITUACAO_TRIBUTACAO_ICMS")),
+                                   bPesquisaSituacao, QStringLiteral("bPesquisaSituacao"))),
                         ui::At(6, 2, ui::Text(QStringLiteral("Aliquota Red"), kDireita)),
                         ui::At(6, 3,
-                               ui::Make(DBNumEdit3, QStringLiteral("DBNumEdit3"))
-                                   .Data(ds, QStringLiteral("ALIQUOTA_REDUCAO"))
-                                   .Set(valor)),
+                               UI_MAKE(DBNumEdit3).Data(ds, QStringLiteral("ALIQUOTA_REDUCAO")).Set(valor)),
                         ui::At(7, 0, ui::Text(QStringLiteral("Total Prestação"), kDireita)),
-                        ui::At(7, 1,
-                               ui::Make(DBNumEdit18, QStringLiteral("DBNumEdit18"))
-                                   .Data(ds, QStringLiteral("VALOR_TOTAL"))
-                                   .Set(valor)),
+                        ui::At(7, 1, UI_MAKE(DBNumEdit18).Data(ds, QStringLiteral("VALOR_TOTAL")).Set(valor)),
                         ui::At(7, 2, ui::Text(QStringLiteral("CFOP"), kDireita)),
                         ui::At(7, 3,
-                               comPesquisa(ui::Make(DBEdit10, QStringLiteral("DBEdit10"))
-                                               .Data(ds, QStringLiteral("CODIGO_NATUREZA_OPERACAO")),
-                                           b_buscaCFOP, QStringLiteral("b_buscaCFOP"))),
+                               comPesquisa(
+                                   UI_MAKE(DBEdit10).Data(ds, QStringLiteral("CODIGO_NATUREZA_OPERACAO")),
+                                   b_buscaCFOP, QStringLiteral("b_buscaCFOP"))),
                     })),
             }),
-            ui::Make(GroupBox6, QStringLiteral("GroupBox6"), QStringLiteral("Consignatário"))
+            UI_MAKE(GroupBox6, QStringLiteral("Consignatário"))
                 .Holds(campos({
                     ui::At(0, 0, ui::Text(QStringLiteral("Entidade"), kDireita)),
                     ui::At(0, 1,
-                           comPesquisa(ui::Make(DBEdit28, QStringLiteral("DBEdit28"))
-                                           .Data(ds, QStringLiteral("ID_ENTIDADE_CONSIGNATARIO")),
-                                       b_entidadeConsignatario, QStringLiteral("b_entidadeConsignatario"))),
-                    ui::At(0, 3,
-                           ui::Make(DBText6, QStringLiteral("DBText6"))
-                               .Data(ds, QStringLiteral("NOME_CONSIGNATARIO"))),
+                           comPesquisa(
+                               UI_MAKE(DBEdit28).Data(ds, QStringLiteral("ID_ENTIDADE_CONSIGNATARIO")),
+                               b_entidadeConsignatario, QStringLiteral("b_entidadeConsignatario"))),
+                    ui::At(0, 3, UI_MAKE(DBText6).Data(ds, QStringLiteral("NOME_CONSIGNATARIO"))),
                     ui::At(0, 4, ui::Text(QStringLiteral("CNPJ"), kDireita)),
-                    ui::At(0, 5,
-                           ui::Make(DBText7, QStringLiteral("DBText7"))
-                               .Data(ds, QStringLiteral("CPF_CNPJ_CONSIGNATARIO"))),
+                    ui::At(0, 5, UI_MAKE(DBText7).Data(ds, QStringLiteral("CPF_CNPJ_CONSIGNATARIO"))),
                     ui::At(0, 6, ui::Text(QStringLiteral("Inscrição Estadual"), kDireita)),
-                    ui::At(0, 7,
-                           ui::Make(DBText8, QStringLiteral("DBText8"))
-                               .Data(ds, QStringLiteral("RG_INSC_CONSIGNATARIO"))),
+                    ui::At(0, 7, UI_MAKE(DBText8).Data(ds, QStringLiteral("RG_INSC_CONSIGNATARIO"))),
                     ui::At(1, 0, ui::Text(QStringLiteral("Endereço"), kDireita)),
-                    ui::At(1, 1,
-                           ui::Make(DBEdit29, QStringLiteral("DBEdit29"))
-                               .Data(ds, QStringLiteral("ENDERECO_CONSIGNATARIO"))),
+                    ui::At(1, 1, UI_MAKE(DBEdit29).Data(ds, QStringLiteral("ENDERECO_CONSIGNATARIO"))),
                     ui::At(1, 2, ui::Text(QStringLiteral("Cidade"), kDireita)),
-                    ui::At(1, 3,
-                           ui::Make(DBEdit30, QStringLiteral("DBEdit30"))
-                               .Data(ds, QStringLiteral("CIDADE_CONSIGNATARIO"))),
+                    ui::At(1, 3, UI_MAKE(DBEdit30).Data(ds, QStringLiteral("CIDADE_CONSIGNATARIO"))),
                     ui::At(1, 4, ui::Text(QStringLiteral("UF"), kDireita)),
-                    ui::At(1, 5,
-                           ui::Make(DBEdit31, QStringLiteral("DBEdit31"))
-                               .Data(ds, QStringLiteral("UF_CONSIGNATARIO"))),
+                    ui::At(1, 5, UI_MAKE(DBEdit31).Data(ds, QStringLiteral("UF_CONSIGNATARIO"))),
                 })),
             ui::Stretch(),
         });
@@ -612,60 +534,49 @@ ui::Box TF_Fretes_CTRC_Detalhe::pagina2(db::TDataSource* ds)
     return ui::Column(
         {13, 13, 13, 13}, -1,
         {
-            ui::Make(GroupBox7, QStringLiteral("GroupBox7"), QStringLiteral(" Rota "))
-                .Holds(campos({
-                                  ui::At(0, 0, ui::Text(QStringLiteral("Local de Coleta"), kDireita)),
-                                  ui::At(0, 1,
-                                         comPesquisa(ui::Make(DBNumEdit20, QStringLiteral("DBNumEdit20"))
-                                                         .Data(ds, QStringLiteral("ID_CIDADE_COLETA")),
-                                                     b_Cidade_Coleta, QStringLiteral("b_Cidade_Coleta"))),
-                                  ui::At(0, 3, 1, 3,
-                                         ui::Make(lb_CidadeColeta, QStringLiteral("lb_CidadeColeta"))),
-                                  ui::At(1, 0, ui::Text(QStringLiteral("Local da Entrega"), kDireita)),
-                                  ui::At(1, 1,
-                                         comPesquisa(ui::Make(DBNumEdit21, QStringLiteral("DBNumEdit21"))
-                                                         .Data(ds, QStringLiteral("ID_CIDADE_ENTREGA")),
-                                                     b_Cidade_Entrega, QStringLiteral("b_Cidade_Entrega"))),
-                                  ui::At(1, 3, 1, 3,
-                                         ui::Make(lb_CidadeEntrega, QStringLiteral("lb_CidadeEntrega"))),
-                              })
-                           .ColumnStretch(3, 1)),
-            ui::Make(GroupBox8, QStringLiteral("GroupBox8"), QStringLiteral(" Observações "))
+            UI_MAKE(GroupBox7, QStringLiteral(" Rota "))
+                .Holds(
+                    campos({
+                               ui::At(0, 0, ui::Text(QStringLiteral("Local de Coleta"), kDireita)),
+                               ui::At(0, 1,
+                                      comPesquisa(
+                                          UI_MAKE(DBNumEdit20).Data(ds, QStringLiteral("ID_CIDADE_COLETA")),
+                                          b_Cidade_Coleta, QStringLiteral("b_Cidade_Coleta"))),
+                               ui::At(0, 3, 1, 3, UI_MAKE(lb_CidadeColeta)),
+                               ui::At(1, 0, ui::Text(QStringLiteral("Local da Entrega"), kDireita)),
+                               ui::At(1, 1,
+                                      comPesquisa(
+                                          UI_MAKE(DBNumEdit21).Data(ds, QStringLiteral("ID_CIDADE_ENTREGA")),
+                                          b_Cidade_Entrega, QStringLiteral("b_Cidade_Entrega"))),
+                               ui::At(1, 3, 1, 3, UI_MAKE(lb_CidadeEntrega)),
+                           })
+                        .ColumnStretch(3, 1)),
+            UI_MAKE(GroupBox8, QStringLiteral(" Observações "))
                 .Holds(ui::Row({
-                    ui::Make(DBMemo1, QStringLiteral("DBMemo1"))
-                        .Stretch(1)
-                        .Data(ds, QStringLiteral("OBSERVACAO"))
-                        .Set([](TDBMemo& m) { m.SetMaxLength(200); }),
+                    UI_MAKE(DBMemo1).Stretch(1).Data(ds, QStringLiteral("OBSERVACAO")).Set([](TDBMemo& m) {
+                        m.SetMaxLength(200);
+                    }),
                     ui::Column({
-                        ui::Make(B_InsereObservacao, QStringLiteral("B_InsereObservacao"),
-                                 QStringLiteral("Padrão"))
+                        UI_MAKE(B_InsereObservacao, QStringLiteral("Padrão"))
                             .Hint(QStringLiteral("Insere Observação Padrão (F8)")),
-                        ui::Make(SpeedButton2, QStringLiteral("SpeedButton2"), QStringLiteral("Condições"))
+                        UI_MAKE(SpeedButton2, QStringLiteral("Condições"))
                             .Hint(QStringLiteral("Condições Especiais de Transpoortes")),
                         ui::Stretch(),
                     }),
                 })),
-            ui::Make(GroupBox9, QStringLiteral("GroupBox9"), QStringLiteral("Seguradora"))
+            UI_MAKE(GroupBox9, QStringLiteral("Seguradora"))
                 .Holds(campos({
                     ui::At(0, 0, ui::Text(QStringLiteral("Nr. RNTRC"), kDireita)),
-                    ui::At(0, 1,
-                           ui::Make(DBEdit24, QStringLiteral("DBEdit24"))
-                               .Data(ds, QStringLiteral("NUMERO_RNTRC"))),
+                    ui::At(0, 1, UI_MAKE(DBEdit24).Data(ds, QStringLiteral("NUMERO_RNTRC"))),
                     ui::At(0, 2, ui::Text(QStringLiteral("Seguradora"), kDireita)),
-                    ui::At(0, 3,
-                           ui::Make(DBEdit25, QStringLiteral("DBEdit25"))
-                               .Data(ds, QStringLiteral("SEGURADORA"))),
+                    ui::At(0, 3, UI_MAKE(DBEdit25).Data(ds, QStringLiteral("SEGURADORA"))),
                     ui::At(1, 0, ui::Text(QStringLiteral("Nr. Apólice"), kDireita)),
-                    ui::At(1, 1,
-                           ui::Make(DBEdit26, QStringLiteral("DBEdit26"))
-                               .Data(ds, QStringLiteral("NUMERO_APOLICE"))),
+                    ui::At(1, 1, UI_MAKE(DBEdit26).Data(ds, QStringLiteral("NUMERO_APOLICE"))),
                     ui::At(1, 2, ui::Text(QStringLiteral("Averbação"), kDireita)),
-                    ui::At(1, 3,
-                           ui::Make(DBEdit27, QStringLiteral("DBEdit27"))
-                               .Data(ds, QStringLiteral("AVERBACAO"))),
+                    ui::At(1, 3, UI_MAKE(DBEdit27).Data(ds, QStringLiteral("AVERBACAO"))),
                     ui::At(2, 0, ui::Text(QStringLiteral("Responsável Seguro"), kDireita)),
                     ui::At(2, 1,
-                           ui::Make(DBLookupComboBox1, QStringLiteral("DBLookupComboBox1"))
+                           UI_MAKE(DBLookupComboBox1)
                                .Data(ds, QStringLiteral("RESPONSAVEL_SEGURO"))
                                .Set([this](TDBLookupComboBox& c) {
                                    c.KeyField = QStringLiteral("Código");
@@ -682,40 +593,26 @@ ui::Box TF_Fretes_CTRC_Detalhe::pagina3(db::TDataSource* ds)
     return ui::Column(
         {13, 13, 13, 13}, -1,
         {
-            ui::Make(GroupBox4, QStringLiteral("GroupBox4"), QStringLiteral(" Mercadoria Transportada "))
+            UI_MAKE(GroupBox4, QStringLiteral(" Mercadoria Transportada "))
                 .Holds(campos({
                     ui::At(0, 0, ui::Text(QStringLiteral("Natureza da Carga"), kDireita)),
                     ui::At(0, 1,
-                           comPesquisa(ui::Make(DBNumEdit9, QStringLiteral("DBNumEdit9"))
-                                           .Data(ds, QStringLiteral("ID_NATUREZA_CARGA")),
+                           comPesquisa(UI_MAKE(DBNumEdit9).Data(ds, QStringLiteral("ID_NATUREZA_CARGA")),
                                        B_NaturezaCarga, QStringLiteral("B_NaturezaCarga"))),
-                    ui::At(0, 3, 1, 3, ui::Make(lb_NaturezaCarga, QStringLiteral("lb_NaturezaCarga"))),
+                    ui::At(0, 3, 1, 3, UI_MAKE(lb_NaturezaCarga)),
                     ui::At(1, 0, ui::Text(QStringLiteral("Quantidade"), kDireita)),
-                    ui::At(1, 1,
-                           ui::Make(DBNumEdit1, QStringLiteral("DBNumEdit1"))
-                               .Data(ds, QStringLiteral("QTDE_VOLUMES"))),
+                    ui::At(1, 1, UI_MAKE(DBNumEdit1).Data(ds, QStringLiteral("QTDE_VOLUMES"))),
                     ui::At(1, 2, ui::Text(QStringLiteral("Espécie"), kDireita)),
-                    ui::At(1, 3,
-                           ui::Make(DBEdit16, QStringLiteral("DBEdit16"))
-                               .Data(ds, QStringLiteral("ESPECIE"))
-                               .Set(maiusculas)),
+                    ui::At(1, 3, UI_MAKE(DBEdit16).Data(ds, QStringLiteral("ESPECIE")).Set(maiusculas)),
                     ui::At(2, 0, ui::Text(QStringLiteral("Peso (Kg)"), kDireita)),
-                    ui::At(2, 1,
-                           ui::Make(DBNumEdit2, QStringLiteral("DBNumEdit2"))
-                               .Data(ds, QStringLiteral("PESO_FATURA"))
-                               .Set(peso)),
+                    ui::At(2, 1, UI_MAKE(DBNumEdit2).Data(ds, QStringLiteral("PESO_FATURA")).Set(peso)),
                     ui::At(2, 2, ui::Text(QStringLiteral("M³ / L"), kDireita)),
-                    ui::At(2, 3,
-                           ui::Make(DBEdit18, QStringLiteral("DBEdit18"))
-                               .Data(ds, QStringLiteral("M3_LITROS"))),
+                    ui::At(2, 3, UI_MAKE(DBEdit18).Data(ds, QStringLiteral("M3_LITROS"))),
                     ui::At(3, 0, ui::Text(QStringLiteral("Valor da Mercadoria"), kDireita)),
-                    ui::At(3, 1,
-                           ui::Make(DBNumEdit4, QStringLiteral("DBNumEdit4"))
-                               .Data(ds, QStringLiteral("TOTAL_FATURA"))
-                               .Set(valor)),
+                    ui::At(3, 1, UI_MAKE(DBNumEdit4).Data(ds, QStringLiteral("TOTAL_FATURA")).Set(valor)),
                     ui::At(3, 2, ui::Text(QStringLiteral("Unidade Medida"), kDireita)),
                     ui::At(3, 3,
-                           ui::Make(DBLookupComboBox2, QStringLiteral("DBLookupComboBox2"))
+                           UI_MAKE(DBLookupComboBox2)
                                .Data(ds, QStringLiteral("UNIDADE_MEDIDA"))
                                .Set([this](TDBLookupComboBox& c) {
                                    c.KeyField = QStringLiteral("Código");
@@ -723,22 +620,22 @@ ui::Box TF_Fretes_CTRC_Detalhe::pagina3(db::TDataSource* ds)
                                    c.SetListSource(DS_UnidadeMedida);
                                })),
                 })),
-            ui::Make(PanelButton, QStringLiteral("PanelButton"))
-                .Holds(
-                    ui::Row({2, 2, 2, 2}, -1,
-                            {
-                                ui::Make(B_Adiciona, QStringLiteral("B_Adiciona"), QStringLiteral("Adiciona"))
-                                    .Hint(QStringLiteral("Inclui Itens Pedido")),
-                                ui::Make(B_Altera, QStringLiteral("B_Altera"), QStringLiteral("Altera"))
-                                    .Hint(QStringLiteral("Altera Itens Pedido")),
-                                ui::Make(B_Exclui, QStringLiteral("B_Exclui"), QStringLiteral("Exclui"))
-                                    .Hint(QStringLiteral("Exclui Itens Pedido")),
-                                ui::Stretch(),
-                            })),
-            ui::Make(cxGridNotas, QStringLiteral("cxGridNotas"))
+            UI_MAKE(PanelButton)
+                .Holds(ui::Row({2, 2, 2, 2}, -1,
+                               {
+                                   UI_MAKE(B_Adiciona, QStringLiteral("Adiciona"))
+                                       .Hint(QStringLiteral("Inclui Itens Pedido")),
+                                   UI_MAKE(B_Altera, QStringLiteral("Altera"))
+                                       .Hint(QStringLiteral("Altera Itens Pedido")),
+                                   UI_MAKE(B_Exclui, QStringLiteral("Exclui"))
+                                       .Hint(QStringLiteral("Exclui Itens Pedido")),
+                                   ui::Stretch(),
+                               })),
+            UI_MAKE(cxGridNotas)
                 .Stretch(1)
-                .Owns({ui::Make(cxGridNotasDBTableView1, QStringLiteral("cxGridNotasDBTableView1"))
-                           .Set([this](TcxGridDBTableView& v) { colunasDasNotas(v); })}),
+                .Owns({UI_MAKE(cxGridNotasDBTableView1).Set([this](TcxGridDBTableView& v) {
+                    colunasDasNotas(v);
+                })}),
         });
 }
 

@@ -40,7 +40,7 @@ TF_Fretes_CTRC_Titulo::TF_Fretes_CTRC_Titulo(TComponent* owner) : TFilter(owner)
 {
     F_Fretes_CTRC_Titulo = this;
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_Fretes_CTRC_Titulo::FormShow);
 }
 
 TF_Fretes_CTRC_Titulo::~TF_Fretes_CTRC_Titulo()
@@ -74,72 +74,55 @@ void TF_Fretes_CTRC_Titulo::build()
         ui::Column(
             {4, 0, 4, 0}, 0,
             {
-                ui::Make(Panel1, QStringLiteral("Panel1"))
-                    .Holds(ui::Column({
-                        ui::Make(GroupBox1, QStringLiteral("GroupBox1"), QStringLiteral("Título a Pagar"))
-                            .Holds(
-                                ui::Grid(
-                                    {
-                                        ui::At(0, 0, ui::Text(QStringLiteral("Objeto de Custo"), direita)),
-                                        ui::At(0, 1, ui::Make(Edit1, QStringLiteral("Edit1")).Set(codigo)),
-                                        ui::At(0, 2,
-                                               botaoPesquisa(SpeedButton17, QStringLiteral("SpeedButton17"))),
-                                        ui::At(0, 3, ui::Make(Label2, QStringLiteral("Label2"))),
-                                        ui::At(1, 0, ui::Text(QStringLiteral("Conta Contábil"), direita)),
-                                        ui::At(1, 1, ui::Make(Edit5, QStringLiteral("Edit5")).Set(codigo)),
-                                        ui::At(1, 2,
-                                               botaoPesquisa(SpeedButton4, QStringLiteral("SpeedButton4"))),
-                                        ui::At(1, 3, ui::Make(Label13, QStringLiteral("Label13"))),
-                                        // the observation is typed before the due date below it
-                                        ui::At(3, 0, ui::Text(QStringLiteral("Observação"), acima)),
-                                        ui::At(3, 1, 1, 3,
-                                               ui::Make(Memo1, QStringLiteral("Memo1")).Set(observacao)),
-                                        ui::At(2, 0,
-                                               ui::Make(Label8, QStringLiteral("Label8"),
-                                                        QStringLiteral("Vencimento"))
-                                                   .Align(direita)),
-                                        ui::At(2, 1, 1, 2,
-                                               ui::Make(Vencimento_Pagar,
-                                                        QStringLiteral("Vencimento_Pagar"))),
-                                    })
-                                    .ColumnMinWidth(0, kLarguraRotulos)
-                                    .ColumnStretch(3, 1)),
-                    })),
-                ui::Make(Panel2, QStringLiteral("Panel2"))
-                    .Holds(ui::Column({
-                        ui::Make(GroupBox2, QStringLiteral("GroupBox2"), QStringLiteral("Título a Receber"))
-                            .Holds(
-                                ui::Grid(
-                                    {
-                                        ui::At(0, 0, ui::Text(QStringLiteral("Objeto de Custo"), direita)),
-                                        ui::At(0, 1, ui::Make(Edit2, QStringLiteral("Edit2")).Set(codigo)),
-                                        ui::At(0, 2,
-                                               botaoPesquisa(SpeedButton1, QStringLiteral("SpeedButton1"))),
-                                        ui::At(0, 3, ui::Make(Label4, QStringLiteral("Label4"))),
-                                        ui::At(1, 0, ui::Text(QStringLiteral("Espécie Cobrança"), direita)),
-                                        ui::At(1, 1, ui::Make(Edit3, QStringLiteral("Edit3")).Set(codigo)),
-                                        ui::At(1, 2,
-                                               botaoPesquisa(SpeedButton2, QStringLiteral("SpeedButton2"))),
-                                        ui::At(1, 3, ui::Make(Label6, QStringLiteral("Label6"))),
-                                        ui::At(2, 0,
-                                               ui::Make(Label11, QStringLiteral("Label11"),
-                                                        QStringLiteral("Empenho"))
-                                                   .Align(direita)),
-                                        ui::At(2, 1, ui::Make(Edit4, QStringLiteral("Edit4")).Set(codigo)),
-                                        ui::At(2, 2,
-                                               botaoPesquisa(SpeedButton3, QStringLiteral("SpeedButton3"))),
-                                        ui::At(2, 3, ui::Make(Label10, QStringLiteral("Label10"))),
-                                        ui::At(3, 0, ui::Text(QStringLiteral("Vencimento"), direita)),
-                                        ui::At(3, 1, 1, 2,
-                                               ui::Make(Vencimento_Receber,
-                                                        QStringLiteral("Vencimento_Receber"))),
-                                        ui::At(4, 0, ui::Text(QStringLiteral("Observação"), acima)),
-                                        ui::At(4, 1, 1, 3,
-                                               ui::Make(Memo2, QStringLiteral("Memo2")).Set(observacao)),
-                                    })
-                                    .ColumnMinWidth(0, kLarguraRotulos)
-                                    .ColumnStretch(3, 1)),
-                    })),
+                UI_MAKE(Panel1).Holds(ui::Column({
+                    UI_MAKE(GroupBox1, QStringLiteral("Título a Pagar"))
+                        .Holds(
+                            ui::Grid(
+                                {
+                                    ui::At(0, 0, ui::Text(QStringLiteral("Objeto de Custo"), direita)),
+                                    ui::At(0, 1, UI_MAKE(Edit1).Set(codigo)),
+                                    ui::At(0, 2,
+                                           botaoPesquisa(SpeedButton17, QStringLiteral("SpeedButton17"))),
+                                    ui::At(0, 3, UI_MAKE(Label2)),
+                                    ui::At(1, 0, ui::Text(QStringLiteral("Conta Contábil"), direita)),
+                                    ui::At(1, 1, UI_MAKE(Edit5).Set(codigo)),
+                                    ui::At(1, 2, botaoPesquisa(SpeedButton4, QStringLiteral("SpeedButton4"))),
+                                    ui::At(1, 3, UI_MAKE(Label13)),
+                                    // the observation is typed before the due date below it
+                                    ui::At(3, 0, ui::Text(QStringLiteral("Observação"), acima)),
+                                    ui::At(3, 1, 1, 3, UI_MAKE(Memo1).Set(observacao)),
+                                    ui::At(2, 0,
+                                           UI_MAKE(Label8, QStringLiteral("Vencimento")).Align(direita)),
+                                    ui::At(2, 1, 1, 2, UI_MAKE(Vencimento_Pagar)),
+                                })
+                                .ColumnMinWidth(0, kLarguraRotulos)
+                                .ColumnStretch(3, 1)),
+                })),
+                UI_MAKE(Panel2).Holds(ui::Column({
+                    UI_MAKE(GroupBox2, QStringLiteral("Título a Receber"))
+                        .Holds(
+                            ui::Grid(
+                                {
+                                    ui::At(0, 0, ui::Text(QStringLiteral("Objeto de Custo"), direita)),
+                                    ui::At(0, 1, UI_MAKE(Edit2).Set(codigo)),
+                                    ui::At(0, 2, botaoPesquisa(SpeedButton1, QStringLiteral("SpeedButton1"))),
+                                    ui::At(0, 3, UI_MAKE(Label4)),
+                                    ui::At(1, 0, ui::Text(QStringLiteral("Espécie Cobrança"), direita)),
+                                    ui::At(1, 1, UI_MAKE(Edit3).Set(codigo)),
+                                    ui::At(1, 2, botaoPesquisa(SpeedButton2, QStringLiteral("SpeedButton2"))),
+                                    ui::At(1, 3, UI_MAKE(Label6)),
+                                    ui::At(2, 0, UI_MAKE(Label11, QStringLiteral("Empenho")).Align(direita)),
+                                    ui::At(2, 1, UI_MAKE(Edit4).Set(codigo)),
+                                    ui::At(2, 2, botaoPesquisa(SpeedButton3, QStringLiteral("SpeedButton3"))),
+                                    ui::At(2, 3, UI_MAKE(Label10)),
+                                    ui::At(3, 0, ui::Text(QStringLiteral("Vencimento"), direita)),
+                                    ui::At(3, 1, 1, 2, UI_MAKE(Vencimento_Receber)),
+                                    ui::At(4, 0, ui::Text(QStringLiteral("Observação"), acima)),
+                                    ui::At(4, 1, 1, 3, UI_MAKE(Memo2).Set(observacao)),
+                                })
+                                .ColumnMinWidth(0, kLarguraRotulos)
+                                .ColumnStretch(3, 1)),
+                })),
                 ui::Stretch(),
             }));
     // the dialog takes the heights its panels ask for, even where the content would ask for more

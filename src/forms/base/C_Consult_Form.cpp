@@ -11,13 +11,12 @@ TF_Consult_Form::TF_Consult_Form(TComponent* owner) : TF_Single_Form(owner)
 void TF_Consult_Form::build()
 {
     BorderIcons = biSystemMenu | biMinimize | biMaximize;
-    ui::Add(ToolBar1,
-            {
-                ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
-                ui::Make(b_legenda, u"b_legenda"_s, u"&Legenda"_s).Visible(false),
-                ui::Make(b_grafico, u"b_grafico"_s, u"&Gráfico"_s).Hint(u"Exibe gráfico"_s).Visible(false),
-                ui::Make(b_detalhe, u"b_detalhe"_s, u"&Detalhes"_s).Hint(u"Exibe detalhes"_s),
-                ui::Make(b_imprime, u"b_imprime"_s, u"&Imprime"_s).Hint(u"Imprime os dados"_s),
-            });
+    ui::Add(ToolBar1, {
+                          UI_MAKE(ToolButton1, tbsDivider),
+                          UI_MAKE(b_legenda, u"&Legenda"_s).Visible(false),
+                          UI_MAKE(b_grafico, u"&Gráfico"_s).Hint(u"Exibe gráfico"_s).Visible(false),
+                          UI_MAKE(b_detalhe, u"&Detalhes"_s).Hint(u"Exibe detalhes"_s),
+                          UI_MAKE(b_imprime, u"&Imprime"_s).Hint(u"Imprime os dados"_s),
+                      });
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
 }

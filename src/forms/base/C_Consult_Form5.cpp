@@ -16,14 +16,11 @@ void TF_Consult_Form5::build()
     B_Sair->SetHint(QStringLiteral("Fechar a janela"));
     ui::Add(ToolBar1,
             {
-                ui::Make(ToolButton1, u"ToolButton1"_s, tbsDivider),
-                ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localizar"_s).Hint(u"Localiza um registro"_s),
-                ui::Make(b_detalhe, u"b_detalhe"_s, u"&Detalhes"_s)
-                    .Hint(u"Exibir detalhes do item selecionado"_s),
-                ui::Make(b_imprime, u"b_imprime"_s, u"&Imprime"_s).Hint(u"Imprimir os dados da consulta"_s),
-                ui::Make(b_grafico, u"b_grafico"_s, u"&Gráfico"_s)
-                    .Hint(u"Exibir o gráfico da consulta"_s)
-                    .Visible(false),
+                UI_MAKE(ToolButton1, tbsDivider),
+                UI_MAKE(B_Localiza, u"&Localizar"_s).Hint(u"Localiza um registro"_s),
+                UI_MAKE(b_detalhe, u"&Detalhes"_s).Hint(u"Exibir detalhes do item selecionado"_s),
+                UI_MAKE(b_imprime, u"&Imprime"_s).Hint(u"Imprimir os dados da consulta"_s),
+                UI_MAKE(b_grafico, u"&Gráfico"_s).Hint(u"Exibir o gráfico da consulta"_s).Visible(false),
             });
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
 }

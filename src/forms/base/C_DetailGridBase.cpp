@@ -38,11 +38,12 @@ void setGridReadOnly(QObject* o, bool r)
 TF_DetailGridBase::TF_DetailGridBase(TComponent* owner) : TForm(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnActivate = [this](QObject* s) { FormActivate(s); };
-    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    ui::Form(this)
+        .OnCreate(&TF_DetailGridBase::FormCreate)
+        .OnShow(&TF_DetailGridBase::FormShow)
+        .OnActivate(&TF_DetailGridBase::FormActivate)
+        .OnClose(&TF_DetailGridBase::FormClose)
+        .OnKeyPress(&TF_DetailGridBase::FormKeyPress);
 }
 
 void TF_DetailGridBase::build()
@@ -53,25 +54,25 @@ void TF_DetailGridBase::build()
 
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
     ui::Add(ToolBar1, {
-                          ui::Make(B_Novo, u"B_Novo"_s, u"&Novo"_s),
-                          ui::Make(B_Grava, u"B_Grava"_s, u"&Grava"_s),
-                          ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s),
+                          UI_MAKE(B_Novo, u"&Novo"_s),
+                          UI_MAKE(B_Grava, u"&Grava"_s),
+                          UI_MAKE(B_Sair, u"&Sair"_s),
                       });
 
-    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
-             {
-                 ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
-                 ui::MenuEntry(Grava1, u"Grava1"_s, u"&Grava"_s, u"Ctrl+S"_s).Clicks(B_Grava),
-                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
-                 ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Esc"_s).Clicks(B_Sair),
-             });
+    UI_MENU(PopupMenu1, this,
+            {
+                UI_MENU_ENTRY(Novo1, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
+                UI_MENU_ENTRY(Grava1, u"&Grava"_s, u"Ctrl+S"_s).Clicks(B_Grava),
+                UI_MENU_ENTRY(N1, u"-"_s),
+                UI_MENU_ENTRY(Sair1, u"&Sair"_s, u"Esc"_s).Clicks(B_Sair),
+            });
     SetPopupMenu(PopupMenu1);
-    ui::Menu(PopupMenu2, this, u"PopupMenu2"_s,
-             {
-                 ui::MenuEntry(Adiciona1, u"Adiciona1"_s, u"&Adiciona"_s, u"Ins"_s),
-                 ui::MenuEntry(Modifica1, u"Modifica1"_s, u"&Modifica"_s),
-                 ui::MenuEntry(Exclui1, u"Exclui1"_s, u"&Exclui"_s, u"Ctrl+Del"_s),
-             });
+    UI_MENU(PopupMenu2, this,
+            {
+                UI_MENU_ENTRY(Adiciona1, u"&Adiciona"_s, u"Ins"_s),
+                UI_MENU_ENTRY(Modifica1, u"&Modifica"_s),
+                UI_MENU_ENTRY(Exclui1, u"&Exclui"_s, u"Ctrl+Del"_s),
+            });
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };

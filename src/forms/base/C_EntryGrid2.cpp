@@ -102,10 +102,11 @@ void OrdenaPorColuna(TDBGrid*, TColumn& Column)
 TF_EntryGrid2::TF_EntryGrid2(TComponent* owner) : TForm(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
-    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    ui::Form(this)
+        .OnCreate(&TF_EntryGrid2::FormCreate)
+        .OnShow(&TF_EntryGrid2::FormShow)
+        .OnDestroy(&TF_EntryGrid2::FormDestroy)
+        .OnKeyPress(&TF_EntryGrid2::FormKeyPress);
 }
 
 void TF_EntryGrid2::build()
@@ -116,32 +117,29 @@ void TF_EntryGrid2::build()
 
     ui::Add(ToolBar1,
             {
-                ui::Make(B_Novo, u"B_Novo"_s, u"&Novo"_s).Hint(u"Cria um novo registro"_s),
-                ui::Make(B_Altera, u"B_Altera"_s, u"&Altera"_s).Hint(u"Altera o registro corrente"_s),
-                ui::Make(B_Exclui, u"B_Exclui"_s, u"&Exclui"_s).Hint(u"Exclui o registro corrente"_s),
-                ui::Make(ToolButton5, u"ToolButton5"_s, tbsDivider),
-                ui::Make(B_Filtro, u"B_Filtro"_s, u"&Filtro"_s).Hint(u"Filtra os dados"_s),
-                ui::Make(B_Print, u"B_Print"_s, u"&Imprime"_s)
-                    .Hint(u"Imprime relatório de conferência"_s)
-                    .Enabled(false),
-                ui::Make(ToolButton6, u"ToolButton6"_s, tbsDivider),
-                ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a tela"_s),
+                UI_MAKE(B_Novo, u"&Novo"_s).Hint(u"Cria um novo registro"_s),
+                UI_MAKE(B_Altera, u"&Altera"_s).Hint(u"Altera o registro corrente"_s),
+                UI_MAKE(B_Exclui, u"&Exclui"_s).Hint(u"Exclui o registro corrente"_s),
+                UI_MAKE(ToolButton5, tbsDivider),
+                UI_MAKE(B_Filtro, u"&Filtro"_s).Hint(u"Filtra os dados"_s),
+                UI_MAKE(B_Print, u"&Imprime"_s).Hint(u"Imprime relatório de conferência"_s).Enabled(false),
+                UI_MAKE(ToolButton6, tbsDivider),
+                UI_MAKE(B_Sair, u"&Sair"_s).Hint(u"Fechar a tela"_s),
             });
 
-    ui::Menu(
-        PopupMenu1, this, u"PopupMenu1"_s,
-        {
-            ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
-            ui::MenuEntry(Altera1, u"Altera1"_s, u"&Altera"_s, u"Alt+Enter"_s).Clicks(B_Altera),
-            ui::MenuEntry(Exclui1, u"Exclui1"_s, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(B_Exclui),
-            ui::MenuEntry(N1, u"N1"_s, u"-"_s),
-            ui::MenuEntry(Filtro1, u"Filtro1"_s, u"&Filtro"_s, u"Ctrl+F"_s).Clicks(B_Filtro),
-            ui::MenuEntry(Imprime1, u"Imprime1"_s, u"&Imprime"_s, u"Ctrl+P"_s).Clicks(B_Print).Enabled(false),
-            ui::MenuEntry(N2, u"N2"_s, u"-"_s),
-            ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Alt+F4"_s).Clicks(B_Sair),
-            ui::MenuEntry(N3, u"N3"_s, u"-"_s),
-            ui::MenuEntry(Permisses1, u"Permisses1"_s, u"Permissões"_s),
-        });
+    UI_MENU(PopupMenu1, this,
+            {
+                UI_MENU_ENTRY(Novo1, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
+                UI_MENU_ENTRY(Altera1, u"&Altera"_s, u"Alt+Enter"_s).Clicks(B_Altera),
+                UI_MENU_ENTRY(Exclui1, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(B_Exclui),
+                UI_MENU_ENTRY(N1, u"-"_s),
+                UI_MENU_ENTRY(Filtro1, u"&Filtro"_s, u"Ctrl+F"_s).Clicks(B_Filtro),
+                UI_MENU_ENTRY(Imprime1, u"&Imprime"_s, u"Ctrl+P"_s).Clicks(B_Print).Enabled(false),
+                UI_MENU_ENTRY(N2, u"-"_s),
+                UI_MENU_ENTRY(Sair1, u"&Sair"_s, u"Alt+F4"_s).Clicks(B_Sair),
+                UI_MENU_ENTRY(N3, u"-"_s),
+                UI_MENU_ENTRY(Permisses1, u"Permissões"_s),
+            });
     SetPopupMenu(PopupMenu1);
 
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };

@@ -45,10 +45,11 @@ TF_EntryGrid5::TF_EntryGrid5(TComponent* owner) : TForm(owner)
 {
     build();
     traducoes();
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnClose = [this](QObject* s, TCloseAction& a) { FormClose(s, a); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
-    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    ui::Form(this)
+        .OnShow(&TF_EntryGrid5::FormShow)
+        .OnClose(&TF_EntryGrid5::FormClose)
+        .OnDestroy(&TF_EntryGrid5::FormDestroy)
+        .OnKeyPress(&TF_EntryGrid5::FormKeyPress);
 }
 
 TF_EntryGrid5::~TF_EntryGrid5() = default;
@@ -63,38 +64,38 @@ void TF_EntryGrid5::build()
         ui::Column(
             {0, 0, 0, 0}, 0,
             {
-                PainelBarra(
-                    {Template_Panel1, u"Template_Panel1"_s, ToolBar1, Bevel_Panel},
-                    {
-                        ui::Make(Template_Separator1, u"Template_Separator1"_s, tbsSeparator),
-                        ui::Make(B_Novo, u"B_Novo"_s, u"&Novo"_s).Hint(u"Cria um novo registro"_s),
-                        ui::Make(B_Altera, u"B_Altera"_s, u"&Altera"_s).Hint(u"Altera o registro corrente"_s),
-                        ui::Make(B_Exclui, u"B_Exclui"_s, u"&Exclui"_s).Hint(u"Exclui o registro corrente"_s),
-                        ui::Make(Template_Separator2, u"Template_Separator2"_s, tbsDivider),
-                        ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localiza"_s).Hint(u"Localiza um registro"_s),
-                        ui::Make(B_Pesquisa_Principal, u"B_Pesquisa_Principal"_s, u"&Pesquisa"_s)
-                            .Hint(u"Localiza um registro"_s)
-                            .Visible(false),
-                        ui::Make(B_Filtro, u"B_Filtro"_s, u"&Filtro"_s).Hint(u"Filtra os dados"_s),
-                        ui::Make(B_Print, u"B_Print"_s, u"&Imprime"_s)
-                            .Hint(u"Imprime relatório de conferência"_s),
-                        ui::Make(Template_Separator3, u"Template_Separator3"_s, tbsDivider),
-                        ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a janela"_s),
-                    }),
-                ui::Make(ClientArea, u"ClientArea"_s).Stretch(1),
+                PainelBarra({Template_Panel1, u"Template_Panel1"_s, ToolBar1, Bevel_Panel},
+                            {
+                                UI_MAKE(Template_Separator1, tbsSeparator),
+                                UI_MAKE(B_Novo, u"&Novo"_s).Hint(u"Cria um novo registro"_s),
+                                UI_MAKE(B_Altera, u"&Altera"_s).Hint(u"Altera o registro corrente"_s),
+                                UI_MAKE(B_Exclui, u"&Exclui"_s).Hint(u"Exclui o registro corrente"_s),
+                                UI_MAKE(Template_Separator2, tbsDivider),
+                                UI_MAKE(B_Localiza, u"&Localiza"_s)
+                                    .Hint(u"Localiza um registro"_s)
+                                    .OnClick(&TF_EntryGrid5::B_LocalizaClick),
+                                UI_MAKE(B_Pesquisa_Principal, u"&Pesquisa"_s)
+                                    .Hint(u"Localiza um registro"_s)
+                                    .Visible(false),
+                                UI_MAKE(B_Filtro, u"&Filtro"_s).Hint(u"Filtra os dados"_s),
+                                UI_MAKE(B_Print, u"&Imprime"_s).Hint(u"Imprime relatório de conferência"_s),
+                                UI_MAKE(Template_Separator3, tbsDivider),
+                                UI_MAKE(B_Sair, u"&Sair"_s).Hint(u"Fechar a janela"_s),
+                            }),
+                UI_MAKE(ClientArea).Stretch(1),
             }));
 
-    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
-             {
-                 ui::MenuEntry(Novo1, u"Novo1"_s, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
-                 ui::MenuEntry(Altera1, u"Altera1"_s, u"&Altera"_s, u"Alt+Enter"_s).Clicks(B_Altera),
-                 ui::MenuEntry(Exclui1, u"Exclui1"_s, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(B_Exclui),
-                 ui::MenuEntry(N1, u"N1"_s, u"-"_s),
-                 ui::MenuEntry(Filtro1, u"Filtro1"_s, u"&Filtro"_s, u"Ctrl+F"_s).Clicks(B_Filtro),
-                 ui::MenuEntry(Imprime1, u"Imprime1"_s, u"&Imprime"_s, u"Ctrl+P"_s).Clicks(B_Print),
-                 ui::MenuEntry(N2, u"N2"_s, u"-"_s),
-                 ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Alt+F4"_s).Clicks(B_Sair),
-             });
+    UI_MENU(PopupMenu1, this,
+            {
+                UI_MENU_ENTRY(Novo1, u"&Novo"_s, u"Ins"_s).Clicks(B_Novo),
+                UI_MENU_ENTRY(Altera1, u"&Altera"_s, u"Alt+Enter"_s).Clicks(B_Altera),
+                UI_MENU_ENTRY(Exclui1, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(B_Exclui),
+                UI_MENU_ENTRY(N1, u"-"_s),
+                UI_MENU_ENTRY(Filtro1, u"&Filtro"_s, u"Ctrl+F"_s).Clicks(B_Filtro),
+                UI_MENU_ENTRY(Imprime1, u"&Imprime"_s, u"Ctrl+P"_s).Clicks(B_Print),
+                UI_MENU_ENTRY(N2, u"-"_s),
+                UI_MENU_ENTRY(Sair1, u"&Sair"_s, u"Alt+F4"_s).Clicks(B_Sair),
+            });
     SetPopupMenu(PopupMenu1);
 
     MainTable = new db::TQuery(this);
@@ -123,7 +124,6 @@ void TF_EntryGrid5::build()
 
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
     B_Exclui->OnClick = [this](QObject* s) { B_ExcluiClick(s); };
-    B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     B_Filtro->OnClick = [this](QObject* s) { B_FiltroClick(s); };
     B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };

@@ -6,7 +6,7 @@ using namespace Qt::StringLiterals;
 TFilter::TFilter(TComponent* owner) : TForm(owner)
 {
     build();
-    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    ui::Form(this).OnKeyPress(&TFilter::FormKeyPress);
 }
 
 void TFilter::build()
@@ -18,12 +18,13 @@ void TFilter::build()
     KeyPreview = true;
 
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
-    ui::Add(ToolBar1, {
-                          ui::Make(B_OK, u"B_OK"_s, u"&OK"_s),
-                          ui::Make(B_Cancela, u"B_Cancela"_s, u"&Cancela"_s),
-                      });
-    B_OK->OnClick = [this](QObject* s) { FechaApos(s, &TFilter::B_OKClick); };
-    B_Cancela->OnClick = [this](QObject* s) { FechaApos(s, &TFilter::B_CancelaClick); };
+    ui::Add(ToolBar1,
+            {
+                UI_MAKE(B_OK, u"&OK"_s).OnClick([this](QObject* s) { FechaApos(s, &TFilter::B_OKClick); }),
+                UI_MAKE(B_Cancela, u"&Cancela"_s).OnClick([this](QObject* s) {
+                    FechaApos(s, &TFilter::B_CancelaClick);
+                }),
+            });
 }
 
 void TFilter::FechaApos(QObject* Sender, void (TFilter::*handler)(QObject*))

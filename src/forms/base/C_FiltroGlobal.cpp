@@ -114,8 +114,8 @@ void TF_FiltroGlobal::build()
 
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, false);
     ui::Add(ToolBar1, {
-                          ui::Make(B_OK, u"B_OK"_s, u"&OK"_s),
-                          ui::Make(B_Cancela, u"B_Cancela"_s, u"&Cancela"_s),
+                          UI_MAKE(B_OK, u"&OK"_s).OnClick(&TF_FiltroGlobal::B_OKClick),
+                          UI_MAKE(B_Cancela, u"&Cancela"_s).OnClick(&TF_FiltroGlobal::B_CancelaClick),
                       });
 
     // Only the toolbar's buttons are flat; those on the pages look like buttons.
@@ -162,11 +162,14 @@ void TF_FiltroGlobal::build()
     // the criterion: the fields, the criterion typed, and the operators that write into it
     ui::Grid criterio =
         ui::Grid({
-                     ui::At(0, 0, ui::Make(Label1, u"Label1"_s, u"Campos disponíveis"_s)),
+                     ui::At(0, 0, UI_MAKE(Label1, u"Campos disponíveis"_s)),
                      ui::At(1, 0, 2, 1,
-                            ui::Make(ListFieldWhere, u"ListFieldWhere"_s).Width(190).LabelledBy(Label1)),
-                     ui::At(0, 1, ui::Make(Label2, u"Label2"_s, u"Critério"_s)),
-                     ui::At(1, 1, ui::Make(MemoWhere, u"MemoWhere"_s).LabelledBy(Label2)),
+                            UI_MAKE(ListFieldWhere)
+                                .Width(190)
+                                .LabelledBy(Label1)
+                                .OnDblClick(&TF_FiltroGlobal::ListFieldWhereDblClick)),
+                     ui::At(0, 1, UI_MAKE(Label2, u"Critério"_s)),
+                     ui::At(1, 1, UI_MAKE(MemoWhere).LabelledBy(Label2)),
                      ui::At(2, 1,
                             ui::Row({
                                 ui::Stretch(),
@@ -174,56 +177,54 @@ void TF_FiltroGlobal::build()
                                 botaoDePagina(SpeedButton2, u"SpeedButton2"_s, u"&Restaurar"_s, 80),
                             })),
                      ui::At(3, 0, 1, 2,
-                            ui::Make(GroupBox1, u"GroupBox1"_s, u"Operadores"_s)
+                            UI_MAKE(GroupBox1, u"Operadores"_s)
                                 .Holds(ui::Grid(7, std::move(botoesOperadores)).Spacing(3))),
                  })
             .RowStretch(1, 1)
             .ColumnStretch(1, 1);
     // the order: the fields on the left, those chosen on the right, the buttons between them
     ui::Grid ordem =
-        ui::Grid(
-            {
-                ui::At(0, 0, ui::Make(Label3, u"Label3"_s, u"Campos disponíveis"_s)),
-                ui::At(1, 0, ui::Make(ListFieldOrder, u"ListFieldOrder"_s).LabelledBy(Label3)),
-                ui::At(0, 2, ui::Make(Label4, u"Label4"_s, u"Classificar por"_s)),
-                ui::At(1, 2, ui::Make(ListFieldOrderSelect, u"ListFieldOrderSelect"_s).LabelledBy(Label4)),
-                ui::At(1, 1,
-                       ui::Column({
-                           ui::Stretch(),
-                           botaoDePagina(B_adiciona, u"B_adiciona"_s, u"&Adiciona >>"_s, 110),
-                           botaoDePagina(B_Remove, u"B_Remove"_s, u"<< &Remove"_s, 110),
-                           ui::Gap(8),
-                           ui::Make(ckDesc, u"ckDesc"_s, u"Decrescente"_s),
-                           ui::Stretch(),
-                       })),
-            })
+        ui::Grid({
+                     ui::At(0, 0, UI_MAKE(Label3, u"Campos disponíveis"_s)),
+                     ui::At(1, 0,
+                            UI_MAKE(ListFieldOrder)
+                                .LabelledBy(Label3)
+                                .OnDblClick(&TF_FiltroGlobal::ListFieldOrderDblClick)),
+                     ui::At(0, 2, UI_MAKE(Label4, u"Classificar por"_s)),
+                     ui::At(1, 2,
+                            UI_MAKE(ListFieldOrderSelect)
+                                .LabelledBy(Label4)
+                                .OnDblClick(&TF_FiltroGlobal::ListFieldOrderSelectDblClick)),
+                     ui::At(1, 1,
+                            ui::Column({
+                                ui::Stretch(),
+                                botaoDePagina(B_adiciona, u"B_adiciona"_s, u"&Adiciona >>"_s, 110),
+                                botaoDePagina(B_Remove, u"B_Remove"_s, u"<< &Remove"_s, 110),
+                                ui::Gap(8),
+                                UI_MAKE(ckDesc, u"Decrescente"_s),
+                                ui::Stretch(),
+                            })),
+                 })
             .ColumnStretch(0, 1)
             .ColumnStretch(2, 1);
     ui::Lay(ClientArea,
-            ui::Column(
-                {6, 6, 6, 6}, -1,
-                {
-                    ui::Make(PageControl1, u"PageControl1"_s)
-                        .Owns({
-                            ui::Make(TabSheet1, u"TabSheet1"_s, u"Critério de Seleção"_s)
-                                .Holds(std::move(criterio)),
-                            ui::Make(TabSheet2, u"TabSheet2"_s, u"Classificação"_s).Holds(std::move(ordem)),
-                        }),
-                }));
+            ui::Column({6, 6, 6, 6}, -1,
+                       {
+                           UI_MAKE(PageControl1)
+                               .Owns({
+                                   UI_MAKE(TabSheet1, u"Critério de Seleção"_s).Holds(std::move(criterio)),
+                                   UI_MAKE(TabSheet2, u"Classificação"_s).Holds(std::move(ordem)),
+                               }),
+                       }));
 
     Query1 = new db::TQuery(this);
     Query1->setObjectName(QStringLiteral("Query1"));
     Query1->DatabaseName = QStringLiteral("Data_Base");
 
-    B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
-    B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
     SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
     B_adiciona->OnClick = [this](QObject* s) { B_adicionaClick(s); };
     B_Remove->OnClick = [this](QObject* s) { B_RemoveClick(s); };
-    ListFieldOrder->OnDblClick = [this](QObject* s) { ListFieldOrderDblClick(s); };
-    ListFieldOrderSelect->OnDblClick = [this](QObject* s) { ListFieldOrderSelectDblClick(s); };
-    ListFieldWhere->OnDblClick = [this](QObject* s) { ListFieldWhereDblClick(s); };
 
     const std::pair<TSpeedButton*, std::function<QString()>> acoes[] = {
         {B_Igual, [this] { return Expressao(QStringLiteral("Valor igual a"), QStringLiteral("=")); }},

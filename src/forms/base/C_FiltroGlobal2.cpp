@@ -296,36 +296,35 @@ void TF_FiltroGlobal2::build()
             {
                 PainelBarra({Panel_ToolBar, u"Panel_ToolBar"_s, ToolBar1, Bevel_Panel},
                             {
-                                ui::Make(B_OK, u"B_OK"_s, u"&OK"_s),
-                                ui::Make(B_Cancela, u"B_Cancela"_s, u"&Cancela"_s),
+                                UI_MAKE(B_OK, u"&OK"_s).OnClick(&TF_FiltroGlobal2::B_OK1Click),
+                                UI_MAKE(B_Cancela, u"&Cancela"_s).OnClick(&TF_FiltroGlobal2::B_Cancela1Click),
                             }),
-                ui::Make(Panel2, u"Panel2"_s)
+                UI_MAKE(Panel2)
                     .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
-                    .Holds(ui::Column(
-                        {8, 8, 8, 2}, 6,
-                        {
-                            ui::Row({
-                                ui::Make(Label1, u"Label1"_s, u"Critério de Seleção"_s).Set([](TLabel& l) {
-                                    l.SetFontBold(true);
-                                }),
-                                ui::Stretch(),
-                                ui::Make(DBNavigator1, u"DBNavigator1"_s).Set([this](TDBNavigator& n) {
-                                    n.SetVisibleButtons((1 << nbInsert) | (1 << nbDelete));
-                                    n.ConfirmDelete = false;
-                                    n.SetDataSource(DS_Criterio);
-                                }),
-                            }),
-                            ui::Row({MargemLinha + 5, 0, 0, 0}, Espaco,
-                                    {
-                                        ui::Gap(LarguraConector),
-                                        ui::Make(Label2, u"Label2"_s, u"Campo"_s).Width(LarguraCampo),
-                                        ui::Make(Label3, u"Label3"_s, u"Operador"_s).Width(LarguraOperador),
-                                        ui::Make(Label4, u"Label4"_s, u"Valor"_s).Stretch(1),
-                                    }),
-                        })),
+                    .Holds(ui::Column({8, 8, 8, 2}, 6,
+                                      {
+                                          ui::Row({
+                                              UI_MAKE(Label1, u"Critério de Seleção"_s).Set([](TLabel& l) {
+                                                  l.SetFontBold(true);
+                                              }),
+                                              ui::Stretch(),
+                                              UI_MAKE(DBNavigator1).Set([this](TDBNavigator& n) {
+                                                  n.SetVisibleButtons((1 << nbInsert) | (1 << nbDelete));
+                                                  n.ConfirmDelete = false;
+                                                  n.SetDataSource(DS_Criterio);
+                                              }),
+                                          }),
+                                          ui::Row({MargemLinha + 5, 0, 0, 0}, Espaco,
+                                                  {
+                                                      ui::Gap(LarguraConector),
+                                                      UI_MAKE(Label2, u"Campo"_s).Width(LarguraCampo),
+                                                      UI_MAKE(Label3, u"Operador"_s).Width(LarguraOperador),
+                                                      UI_MAKE(Label4, u"Valor"_s).Stretch(1),
+                                                  }),
+                                      })),
                 ui::Row({8, 0, 8, 8}, -1,
                         {
-                            ui::Make(DBCtrlGrid1, u"DBCtrlGrid1"_s)
+                            UI_MAKE(DBCtrlGrid1)
                                 .Set([this](TDBCtrlGrid& g) {
                                     g.SetPanelHeight(32);
                                     g.SetRowCount(8);
@@ -333,25 +332,26 @@ void TF_FiltroGlobal2::build()
                                 })
                                 .Holds(ui::Row({MargemLinha, 3, MargemLinha, 3}, Espaco,
                                                {
-                                                   ui::Make(DBComboBox3, u"DBComboBox3"_s, csDropDownList)
+                                                   UI_MAKE(DBComboBox3, csDropDownList)
                                                        .Width(LarguraConector)
                                                        .Set([](TDBComboBox& c) {
                                                            c.SetItems({u"E"_s, u"OU"_s});
                                                        })
                                                        .Set(campo("CONECTOR")),
-                                                   ui::Make(DBComboBox1, u"DBComboBox1"_s, csDropDownList)
+                                                   UI_MAKE(DBComboBox1, csDropDownList)
                                                        .Width(LarguraCampo)
                                                        .Set(campo("CAMPO")),
-                                                   ui::Make(DBComboBox2, u"DBComboBox2"_s, csDropDownList)
+                                                   UI_MAKE(DBComboBox2, csDropDownList)
                                                        .Width(LarguraOperador)
                                                        .Set([](TDBComboBox& c) { c.SetItems(Operadores()); })
-                                                       .Set(campo("OPERADOR")),
-                                                   ui::Make(DBEdit1, u"DBEdit1"_s)
+                                                       .Set(campo("OPERADOR"))
+                                                       .OnChange(&TF_FiltroGlobal2::DBComboBox2Change),
+                                                   UI_MAKE(DBEdit1)
                                                        .MinWidth(LarguraValor)
                                                        .Stretch(1)
                                                        .Set(campo("VALOR1"))
                                                        .Set([](TDBEdit& e) { e.SetMaxLength(40); }),
-                                                   ui::Make(DBEdit2, u"DBEdit2"_s)
+                                                   UI_MAKE(DBEdit2)
                                                        .MinWidth(LarguraValor)
                                                        .Stretch(1)
                                                        .Set(campo("VALOR2"))
@@ -363,9 +363,6 @@ void TF_FiltroGlobal2::build()
             }));
     setMinimumWidth(larguraMinima);
 
-    B_OK->OnClick = [this](QObject* s) { B_OK1Click(s); };
-    B_Cancela->OnClick = [this](QObject* s) { B_Cancela1Click(s); };
-    DBComboBox2->OnChange = [this](QObject* s) { DBComboBox2Change(s); };
     for (TDBEdit* e : {DBEdit1, DBEdit2}) {
         auto h = [this, e](QObject* s) { e == DBEdit1 ? DBEdit1Click(s) : DBEdit2Click(s); };
         e->OnClick = h;

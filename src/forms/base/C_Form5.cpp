@@ -8,10 +8,11 @@ using namespace Qt::StringLiterals;
 TF_Single_Form5::TF_Single_Form5(TComponent* owner) : TF_Global_Form5(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
-    OnDestroy = [this](QObject* s) { FormDestroy(s); };
-    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    ui::Form(this)
+        .OnCreate(&TF_Single_Form5::FormCreate)
+        .OnShow(&TF_Single_Form5::FormShow)
+        .OnDestroy(&TF_Single_Form5::FormDestroy)
+        .OnKeyPress(&TF_Single_Form5::FormKeyPress);
 }
 
 void TF_Single_Form5::build()
@@ -20,9 +21,8 @@ void TF_Single_Form5::build()
     BorderIcons = biSystemMenu | biMinimize;
     KeyPreview = true;
 
-    ui::Add(ToolBar1, {ui::Make(B_Sair, u"B_Sair"_s, u"&Sair"_s).Hint(u"Fechar a tela"_s)});
-    ui::Menu(PopupMenu3, this, u"PopupMenu3"_s,
-             {ui::MenuEntry(Sair1, u"Sair1"_s, u"&Sair"_s, u"Esc"_s).Clicks(B_Sair)});
+    ui::Add(ToolBar1, {UI_MAKE(B_Sair, u"&Sair"_s).Hint(u"Fechar a tela"_s)});
+    UI_MENU(PopupMenu3, this, {UI_MENU_ENTRY(Sair1, u"&Sair"_s, u"Esc"_s).Clicks(B_Sair)});
     SetPopupMenu(PopupMenu3);
 
     B_Sair->OnClick = [this](QObject* s) { B_SairClick(s); };

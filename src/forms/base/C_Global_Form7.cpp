@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 TCF_Global_Form7::TCF_Global_Form7(TComponent* owner) : TForm(owner)
 {
     build();
-    OnKeyPress = [this](QObject* s, QChar& k) { FormKeyPress(s, k); };
+    ui::Form(this).OnKeyPress(&TCF_Global_Form7::FormKeyPress);
 }
 
 void TCF_Global_Form7::build()
@@ -21,7 +21,7 @@ void TCF_Global_Form7::build()
     Position = poScreenCenter;
     KeyPreview = true;
     static_cast<TLayoutBase&>(*this) = CriaLayoutBase(this, true);
-    ui::Add(ToolBar1, {ui::Make(Template_Separator1, u"Template_Separator1"_s, tbsSeparator)});
+    ui::Add(ToolBar1, {UI_MAKE(Template_Separator1, tbsSeparator)});
 }
 
 void TCF_Global_Form7::FormKeyPress(QObject*, QChar& Key)

@@ -61,47 +61,43 @@ void TF_Erro::build()
     SetColor(Qt::white);
 
     // The background picture fills the window; the symbol, the message and the button lie on it.
-    ui::Lay(this,
-            ui::Column(
-                {0, 0, 0, 0}, -1,
-                {
-                    ui::Make(Image1, u"Image1"_s)
-                        .Holds(ui::Row(
-                            {18, 18, 18, 12}, -1,
-                            {
-                                ui::Make(Image2, u"Image2"_s).Align(Qt::AlignTop).Set([this](vcl::TImage& i) {
-                                    i.setPixmap(simbolo());
-                                    i.setFixedSize(52, 52);
-                                }),
-                                ui::Column({
-                                    ui::Make(Memo1, u"Memo1"_s).Set([](vcl::TMemo& m) {
-                                        m.SetReadOnly(true);
-                                        m.setFrameShape(QFrame::NoFrame);
-                                        m.WantReturns = false;
-                                    }),
-                                    ui::Make(SpeedButton1, u"SpeedButton1"_s, u"&OK"_s)
-                                        .Align(Qt::AlignRight)
-                                        .MinWidth(90)
-                                        .Set([](vcl::TSpeedButton& b) {
-                                            b.SetFlat(true);
-                                            b.setCursor(Qt::PointingHandCursor);
-                                        }),
-                                }),
-                            })),
-                }));
-    ui::Menu(PopupMenu1, this, u"PopupMenu1"_s,
-             {
-                 ui::MenuEntry(Copiarinformaestcnicas1, u"Copiarinformaestcnicas1"_s,
-                               u"Copiar informações técnicas"_s),
-                 ui::MenuEntry(Fechar1, u"Fechar1"_s, u"Fechar"_s, u"Enter"_s),
-             });
+    ui::Lay(this, ui::Column({0, 0, 0, 0}, -1,
+                             {
+                                 UI_MAKE(Image1).Holds(ui::Row(
+                                     {18, 18, 18, 12}, -1,
+                                     {
+                                         UI_MAKE(Image2).Align(Qt::AlignTop).Set([this](vcl::TImage& i) {
+                                             i.setPixmap(simbolo());
+                                             i.setFixedSize(52, 52);
+                                         }),
+                                         ui::Column({
+                                             UI_MAKE(Memo1).Set([](vcl::TMemo& m) {
+                                                 m.SetReadOnly(true);
+                                                 m.setFrameShape(QFrame::NoFrame);
+                                                 m.WantReturns = false;
+                                             }),
+                                             UI_MAKE(SpeedButton1, u"&OK"_s)
+                                                 .Align(Qt::AlignRight)
+                                                 .MinWidth(90)
+                                                 .Set([](vcl::TSpeedButton& b) {
+                                                     b.SetFlat(true);
+                                                     b.setCursor(Qt::PointingHandCursor);
+                                                 })
+                                                 .OnClick(&TF_Erro::SpeedButton1Click),
+                                         }),
+                                     })),
+                             }));
+    UI_MENU(PopupMenu1, this,
+            {
+                UI_MENU_ENTRY(Copiarinformaestcnicas1, u"Copiar informações técnicas"_s),
+                UI_MENU_ENTRY(Fechar1, u"Fechar"_s, u"Enter"_s),
+            });
     Memo1->SetPopupMenu(PopupMenu1);
     Image1->setStyleSheet(QStringLiteral("#Image1 { background: white; border: 1px solid #9a9a9a; }"));
     // White through the palette: a style sheet on the memo would reach its scroll bar too and paint
     // it white on white.
     Memo1->SetColor(Qt::white);
 
-    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     Fechar1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
     Copiarinformaestcnicas1->OnClick = [this](QObject* s) { Copiarinformaestcnicas1Click(s); };
 }
@@ -238,8 +234,9 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(owner)
 {
     build();
-    OnCreate = [this](QObject* s) { FormCreate(s); };
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this)
+        .OnCreate(&TF_ProcessarContabilizacaoInconsistencia::FormCreate)
+        .OnShow(&TF_ProcessarContabilizacaoInconsistencia::FormShow);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::build()
@@ -261,15 +258,15 @@ void TF_ProcessarContabilizacaoInconsistencia::build()
     DS_Inconsistencia->SetDataSet(Q_Inconsistencia);
 
     ui::Add(ToolBar1, {
-                          ui::Make(ToolButton1, u"ToolButton1"_s, vcl::tbsDivider),
-                          ui::Make(B_Imprime, u"B_Imprime"_s)
+                          UI_MAKE(ToolButton1, vcl::tbsDivider),
+                          UI_MAKE(B_Imprime)
                               .Hint(u"Imprimir o relatório"_s)
                               .Enabled(bool(ImpressaoInconsistencias()))
                               .Set([](vcl::TToolButton& b) { b.SetCaption(u"&Imprime"_s); }),
                       });
     B_Imprime->OnClick = vcl::Method(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
-    ui::Lay(ClientArea, ui::Column({0, 0, 0, 0}, -1, {ui::Make(cxGrid1, u"cxGrid1"_s)}));
+    ui::Lay(ClientArea, ui::Column({0, 0, 0, 0}, -1, {UI_MAKE(cxGrid1)}));
     cxGrid1DBTableView1 = new vcl::TcxGridDBTableView(cxGrid1, QStringLiteral("cxGrid1DBTableView1"));
     vcl::TcxGridDBTableView* v = cxGrid1DBTableView1;
     v->SetDataSource(DS_Inconsistencia);

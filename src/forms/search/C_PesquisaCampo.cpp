@@ -32,30 +32,31 @@ void TF_PesquisaCampo::build(const QStringList& operadores)
 
     cliente_ = ui::Lay(
         base.ClientArea,
-        ui::Column(
-            {0, 0, 0, 0}, 0,
-            {
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
-                    .Holds(ui::Column(
-                        {6, 6, 6, 4}, 4,
-                        {
-                            ui::Row({
-                                        ui::Make(ComboBox1, u"ComboBox1"_s, csDropDownList).MinWidth(150),
-                                        ui::Make(ComboBox2, u"ComboBox2"_s, csDropDownList)
-                                            .Set([&](TComboBox& c) { c.SetItems(operadores); }),
-                                        ui::Make(Word_Search, u"Word_Search"_s).Stretch(1),
-                                    })
-                                .Keep(linhaPainel_),
-                            ui::Row({
-                                ui::Make(RadioMaiuscula, u"RadioMaiuscula"_s, u"&Maiúsculas"_s)
-                                    .Set([](TRadioButton& r) { r.SetChecked(true); }),
-                                ui::Make(RadioMinuscula, u"RadioMinuscula"_s, u"Mi&núsculas"_s),
-                                ui::Make(RadioIdentico, u"RadioIdentico"_s, u"&Idêntico"_s),
-                                ui::Stretch(),
-                            }),
-                        })),
-            }));
+        ui::Column({0, 0, 0, 0}, 0,
+                   {
+                       UI_MAKE(Panel1)
+                           .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
+                           .Holds(ui::Column(
+                               {6, 6, 6, 4}, 4,
+                               {
+                                   ui::Row({
+                                               UI_MAKE(ComboBox1, csDropDownList).MinWidth(150),
+                                               UI_MAKE(ComboBox2, csDropDownList).Set([&](TComboBox& c) {
+                                                   c.SetItems(operadores);
+                                               }),
+                                               UI_MAKE(Word_Search).Stretch(1),
+                                           })
+                                       .Keep(linhaPainel_),
+                                   ui::Row({
+                                       UI_MAKE(RadioMaiuscula, u"&Maiúsculas"_s).Set([](TRadioButton& r) {
+                                           r.SetChecked(true);
+                                       }),
+                                       UI_MAKE(RadioMinuscula, u"Mi&núsculas"_s),
+                                       UI_MAKE(RadioIdentico, u"&Idêntico"_s),
+                                       ui::Stretch(),
+                                   }),
+                               })),
+                   }));
 
     pesquisa::CriaMenusPesquisa(this, *this, B_OK, B_Cancela);
 

@@ -17,7 +17,7 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal::TF_PesquisaGlobal(TComponent* owner) : TForm(owner)
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_PesquisaGlobal::FormShow);
 }
 
 void TF_PesquisaGlobal::build()
@@ -35,35 +35,38 @@ void TF_PesquisaGlobal::build()
     B_OK = partes.B_OK;
     B_Cancela = partes.B_Cancela;
 
-    ui::Lay(
-        base.ClientArea,
-        ui::Column(
-            {0, 0, 0, 0}, 0,
-            {
-                ui::Make(Panel1, u"Panel1"_s)
-                    .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
-                    .Holds(ui::Row(
-                        {6, 6, 6, 6}, -1,
-                        {
-                            ui::Make(Label1, u"Label1"_s, u"Modo de Pesquisa:"_s),
-                            ui::Make(RadioButton1, u"RadioButton1"_s, u"Conteúdo"_s)
-                                .Hint(u"Considera o conteúdo do campo para executar a pesquisa"_s)
-                                .Set([](TRadioButton& r) { r.SetChecked(true); }),
-                            ui::Make(RadioButton2, u"RadioButton2"_s, u"Iniciado por"_s)
-                                .Hint(u"Considera o início do campo para executar a pesquisa"_s),
-                            ui::Make(RadioButton3, u"RadioButton3"_s, u"Finalizado por"_s)
-                                .Hint(u"Considera o final do campo para executar a pesquisa"_s),
-                            ui::Make(Word_Search, u"Word_Search"_s).Stretch(1),
-                            ui::Make(B_Pesquisa, u"B_Pesquisa"_s, u"&Pesquisar"_s).Set([](TSpeedButton& b) {
-                                b.SetFlat(true);
-                                b.SetFontBold(true);
-                            }),
-                        })),
-                ui::Make(DBGrid1, u"DBGrid1"_s).Stretch(1).Set([this](TDBGrid& g) {
-                    g.SetDataSource(DataSource1);
-                    pesquisa::GradeSomenteLeitura(g);
-                }),
-            }));
+    ui::Lay(base.ClientArea,
+            ui::Column({0, 0, 0, 0}, 0,
+                       {
+                           UI_MAKE(Panel1)
+                               .Set([](TPanel& p) { p.SetBevelOuter(bvNone); })
+                               .Holds(ui::Row(
+                                   {6, 6, 6, 6}, -1,
+                                   {
+                                       UI_MAKE(Label1, u"Modo de Pesquisa:"_s),
+                                       UI_MAKE(RadioButton1, u"Conteúdo"_s)
+                                           .Hint(u"Considera o conteúdo do campo para executar a pesquisa"_s)
+                                           .Set([](TRadioButton& r) { r.SetChecked(true); }),
+                                       UI_MAKE(RadioButton2, u"Iniciado por"_s)
+                                           .Hint(u"Considera o início do campo para executar a pesquisa"_s),
+                                       UI_MAKE(RadioButton3, u"Finalizado por"_s)
+                                           .Hint(u"Considera o final do campo para executar a pesquisa"_s),
+                                       UI_MAKE(Word_Search).Stretch(1),
+                                       UI_MAKE(B_Pesquisa, u"&Pesquisar"_s)
+                                           .Set([](TSpeedButton& b) {
+                                               b.SetFlat(true);
+                                               b.SetFontBold(true);
+                                           })
+                                           .OnClick(&TF_PesquisaGlobal::B_PesquisaClick),
+                                   })),
+                           UI_MAKE(DBGrid1)
+                               .Stretch(1)
+                               .Set([this](TDBGrid& g) {
+                                   g.SetDataSource(DataSource1);
+                                   pesquisa::GradeSomenteLeitura(g);
+                               })
+                               .OnDblClick(&TF_PesquisaGlobal::B_OKClick),
+                       }));
 
     pesquisa::CriaMenusPesquisa(this, *this, B_OK, B_Cancela);
     DBGrid1->SetPopupMenu(PopupMenu1);
@@ -71,10 +74,8 @@ void TF_PesquisaGlobal::build()
 
     B_OK->OnClick = [this](QObject* s) { B_OKClick(s); };
     B_Cancela->OnClick = [this](QObject* s) { B_CancelaClick(s); };
-    B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Pesquisar1->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Localizar1->OnClick = [this](QObject* s) { Localizar1Click(s); };
-    DBGrid1->OnDblClick = [this](QObject* s) { B_OKClick(s); };
     DBGrid1->OnTitleClick = [this](TColumn& c) { DBGrid1TitleClick(c); };
 }
 

@@ -14,22 +14,23 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(TComponent* owner)
                         QStringLiteral(">="), QStringLiteral("<>")})
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_PesquisaGlobal2::FormShow);
 }
 
 void TF_PesquisaGlobal2::build()
 {
     ui::Add(Panel1, LinhaPainel(),
-            {ui::Make(B_Pesquisa, u"B_Pesquisa"_s, u"&Pesquisar"_s).Set([](TSpeedButton& b) {
-                b.SetFlat(true);
-                b.SetFontBold(true);
-            })});
+            {UI_MAKE(B_Pesquisa, u"&Pesquisar"_s)
+                 .Set([](TSpeedButton& b) {
+                     b.SetFlat(true);
+                     b.SetFontBold(true);
+                 })
+                 .OnClick(&TF_PesquisaGlobal2::B_PesquisaClick)});
     Panel1->SetPopupMenu(PopupMenu2);
 
-    ui::Add(this, {ui::Make(DBGrid1, u"DBGrid1"_s).Set(pesquisa::GradeSomenteLeitura)});
+    ui::Add(this, {UI_MAKE(DBGrid1).Set(pesquisa::GradeSomenteLeitura)});
     ColocaGrade(DBGrid1, DBGrid1);
 
-    B_Pesquisa->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Pesquisar1->OnClick = [this](QObject* s) { B_PesquisaClick(s); };
     Localizar1->OnClick = [this](QObject* s) { Localizar1Click(s); };
     DBGrid1->OnTitleClick = [this](TColumn& c) { DBGrid1TitleClick(c); };

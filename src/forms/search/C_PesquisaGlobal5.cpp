@@ -14,23 +14,23 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(TComponent* owner)
                         QStringLiteral(">="), QStringLiteral("<>")})
 {
     build();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_PesquisaGlobal5::FormShow);
 }
 
 void TF_PesquisaGlobal5::build()
 {
-    ui::Add(ToolBar1, {ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localizar"_s)
+    ui::Add(ToolBar1, {UI_MAKE(B_Localiza, u"&Localizar"_s)
                            .Set(pesquisa::EstiloBarra)
                            .Hint(u"Localiza um registro"_s)
-                           .Enabled(false)});
+                           .Enabled(false)
+                           .OnClick(&TF_PesquisaGlobal5::B_LocalizaClick)});
     Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
     Word_Search->SetPopupMenu(PopupMenu2);
 
-    ui::Add(this, {ui::Make(DBGrid1, u"DBGrid1"_s).Set(pesquisa::GradeSomenteLeitura)});
+    ui::Add(this, {UI_MAKE(DBGrid1).Set(pesquisa::GradeSomenteLeitura)});
     ColocaGrade(DBGrid1, DBGrid1);
 
     Query->AfterOpen = [this](db::TDataSet& d) { QueryAfterOpen(d); };
-    B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     Pesquisar1->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     Localizar1->OnClick = [this](QObject* s) { Localizar1Click(s); };
     Word_Search->OnChange = [this](QObject* s) { Word_SearchChange(s); };

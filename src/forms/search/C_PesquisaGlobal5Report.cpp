@@ -25,16 +25,17 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(TComponent* owner)
 {
     build();
     LimpaParametrosPesquisa();
-    OnShow = [this](QObject* s) { FormShow(s); };
+    ui::Form(this).OnShow(&TF_PesquisaGlobal5Report::FormShow);
 }
 
 void TF_PesquisaGlobal5Report::build()
 {
     resize(820, 500);
-    ui::Add(ToolBar1, {ui::Make(B_Localiza, u"B_Localiza"_s, u"&Localizar"_s)
+    ui::Add(ToolBar1, {UI_MAKE(B_Localiza, u"&Localizar"_s)
                            .Set(pesquisa::EstiloBarra)
                            .Hint(u"Localiza um registro"_s)
-                           .Enabled(false)});
+                           .Enabled(false)
+                           .OnClick(&TF_PesquisaGlobal5Report::B_LocalizaClick)});
     Pesquisar1->SetCaption(QStringLiteral("&Localizar"));
     Word_Search->SetPopupMenu(PopupMenu2);
 
@@ -77,15 +78,14 @@ void TF_PesquisaGlobal5Report::build()
     };
 
     ui::Add(Panel1, LinhaPainel(),
-            {ui::Make(pnlAtivo, u"pnlAtivo"_s)
-                 .Set(semBorda)
-                 .Holds(ui::Row({8, 0, 0, 0}, -1,
-                                {
-                                    ui::Make(chkAtivos, u"chkAtivos"_s, u"Ativos"_s).Set([](TCheckBox& c) {
-                                        c.SetChecked(true);
-                                    }),
-                                    ui::Make(chkInativos, u"chkInativos"_s, u"Inativos"_s),
-                                }))});
+            {UI_MAKE(pnlAtivo).Set(semBorda).Holds(ui::Row(
+                {8, 0, 0, 0}, -1,
+                {
+                    UI_MAKE(chkAtivos, u"Ativos"_s)
+                        .Set([](TCheckBox& c) { c.SetChecked(true); })
+                        .OnClick(&TF_PesquisaGlobal5Report::chkAtivosClick),
+                    UI_MAKE(chkInativos, u"Inativos"_s).OnClick(&TF_PesquisaGlobal5Report::chkAtivosClick),
+                }))});
 
     QWidget* grade = nullptr;
     ui::Add(
@@ -94,10 +94,8 @@ void TF_PesquisaGlobal5Report::build()
              .Holds(ui::Column(
                  {0, 0, 0, 0}, 0,
                  {
-                     ui::Make(cxGrid1, u"cxGrid1"_s)
-                         .Stretch(1)
-                         .Owns({ui::Make(cxGrid1DBTableView1, u"cxGrid1DBTableView1"_s).Set(colunas)}),
-                     ui::Make(pnlMultiplasSelecao, u"pnlMultiplasSelecao"_s)
+                     UI_MAKE(cxGrid1).Stretch(1).Owns({UI_MAKE(cxGrid1DBTableView1).Set(colunas)}),
+                     UI_MAKE(pnlMultiplasSelecao)
                          .Set(semBorda)
                          .Holds(ui::Row(
                              {6, 4, 6, 4}, -1,
@@ -115,12 +113,9 @@ void TF_PesquisaGlobal5Report::build()
         cxGrid1DBTableView1DrawColumnCell(g, r, c, st, s);
     };
 
-    B_Localiza->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     Pesquisar1->OnClick = [this](QObject* s) { B_LocalizaClick(s); };
     Localizar1->OnClick = [this](QObject* s) { Localizar1Click(s); };
     Word_Search->OnChange = [this](QObject* s) { Word_SearchChange(s); };
-    chkAtivos->OnClick = [this](QObject* s) { chkAtivosClick(s); };
-    chkInativos->OnClick = [this](QObject* s) { chkAtivosClick(s); };
     b_SelecionarTodos->OnClick = [this](QObject* s) { b_SelecionarTodosClick(s); };
     b_DesmarcarTodos->OnClick = [this](QObject* s) { b_DesmarcarTodosClick(s); };
     b_InverterSelecao->OnClick = [this](QObject* s) { b_InverterSelecaoClick(s); };
