@@ -63,20 +63,24 @@ constexpr std::uint32_t kHead = tag("head"), kLoca = tag("loca"), kGlyf = tag("g
 constexpr std::uint32_t kArgsAreWords = 0x0001, kHaveScale = 0x0008, kMoreComponents = 0x0020,
                         kHaveXYScale = 0x0040, kHaveTwoByTwo = 0x0080;
 
-// The glyphs a composite glyph is made of.
-std::vector<std::uint32_t> componentsOf(const QByteArray& g)
+// Where each component of a composite glyph starts (at its flags), and where the components end:
+// end is -1 when the glyph is cut short among them.
+struct Components
 {
-    std::vector<std::uint32_t> out;
-    if (g.size() < 10 || std::int16_t(u16(g, 0)) >= 0) {
-        return out;
-    }
+    std::vector<qsizetype> starts;
+    qsizetype end = -1;
+};
+
+Components componentRecords(const QByteArray& g)
+{
+    Components c;
     qsizetype at = 10;
     for (;;) {
         if (at + 4 > g.size()) {
-            break;
+            return c;
         }
         const std::uint32_t flags = u16(g, at);
-        out.push_back(u16(g, at + 2));
+        c.starts.push_back(at);
         at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
         if (flags & kHaveScale) {
             at += 2;
@@ -86,8 +90,21 @@ std::vector<std::uint32_t> componentsOf(const QByteArray& g)
             at += 8;
         }
         if (!(flags & kMoreComponents)) {
-            break;
+            c.end = at;
+            return c;
         }
+    }
+}
+
+// The glyphs a composite glyph is made of.
+std::vector<std::uint32_t> componentsOf(const QByteArray& g)
+{
+    std::vector<std::uint32_t> out;
+    if (g.size() < 10 || std::int16_t(u16(g, 0)) >= 0) {
+        return out;
+    }
+    for (const qsizetype start : componentRecords(g).starts) {
+        out.push_back(u16(g, start + 2));
     }
     return out;
 }
@@ -116,29 +133,11 @@ QByteArray withoutInstructions(const QByteArray& g)
         out += g.mid(at + 2 + length);
         return out;
     }
-    qsizetype at = 10;
-    qsizetype lastFlags = -1;
-    for (;;) {
-        if (at + 4 > g.size()) {
-            return g;
-        }
-        const std::uint32_t flags = u16(g, at);
-        lastFlags = at;
-        at += 4 + ((flags & kArgsAreWords) ? 4 : 2);
-        if (flags & kHaveScale) {
-            at += 2;
-        } else if (flags & kHaveXYScale) {
-            at += 4;
-        } else if (flags & kHaveTwoByTwo) {
-            at += 8;
-        }
-        if (!(flags & kMoreComponents)) {
-            break;
-        }
-    }
-    if (at > g.size()) {
+    const Components c = componentRecords(g);
+    if (c.end < 0 || c.end > g.size()) {
         return g;
     }
+    const qsizetype at = c.end, lastFlags = c.starts.back();
     QByteArray out = g.left(at);
     set16(out, lastFlags, u16(g, lastFlags) & ~kHaveInstructions);
     return out;
