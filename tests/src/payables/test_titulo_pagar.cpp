@@ -1577,6 +1577,11 @@ protected:
         abreComoDetalheDoAdiantamento(chave);
         detalhe->AdiantamentoFornecedorDetalhe = false;
         lista->SetVisible(listaVisivel);
+        // shown, the list runs its own search, whose rows come in no order of their own: the user
+        // picks the payable among them
+        if (chave != 0) {
+            EXPECT_TRUE(lista->Q_TituloPagar->Locate(u"SEQUENCIAL_TITULO_PAGAR"_s, chave));
+        }
         QString vistas;
         Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
             TDBRadioGroup& g = *detalhe->RG_Origem;
@@ -1601,11 +1606,6 @@ protected:
 
 TEST_F(Origins, APayableOfEachOriginOffersItsOwnChoices)
 {
-    // On the shared server the reopened list still reads the origin the payable had before the
-    // test's UPDATE ('D' each time), where the file reads the new one; until that read is mended
-    // this case runs on the file only.
-    if (testsupport::screensOnPostgreSql())
-        GTEST_SKIP() << "the shared server's list reads the origin as it was before the UPDATE";
     const double chave = tituloAvulso();
     struct Caso
     {
