@@ -1008,6 +1008,41 @@ TEST_F(Fretes, InvoicesOfADocumentShareOneSpeciesAndSwitchingClearsTheRow)
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :ID", b), 1);
 }
 
+// An invoice opened from the invoices' grid as soon as the detail is shown, before the window system
+// has made the detail the active window: once the invoice dialog is gone the keyboard is back in
+// the detail, on the grid, not in the list below it.
+TEST_F(Fretes, TheKeyboardIsBackOnTheInvoicesGridWhenTheInvoiceDialogCloses)
+{
+    const std::int64_t id = documento("P");
+    Binds b{{"ID", Value(id)}};
+    session->execute(
+        "INSERT INTO NIMBO_PEC.FRETE_CTRC_NOTA (ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, NOTA_FISCAL_PROPRIA, "
+        "MODELO_NF, NUMERO_DOCUMENTO) VALUES (NIMBO_PEC.SQ_FRETE_CTRC_NOTA.NEXTVAL, :ID, 0, '55', 10)",
+        b);
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    bool mostrado = false;
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        d.PageControl1->SetActivePage(d.TabSheet3);
+        d.cxGridNotasDBTableView1->SetFocus();
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm& nota) {
+            mostrado = true;
+            d.Q_FreteCTRCNota->Cancel();
+            nota.Close();
+        });
+        Click(d.B_Altera);
+        Application->ProcessMessages();
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+        EXPECT_EQ(QApplication::focusWidget(), d.cxGridNotasDBTableView1);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Altera);
+    EXPECT_TRUE(mostrado);
+}
+
 TEST_F(Fretes, DeletingSelectedPendingDocuments)
 {
     const std::int64_t a = documento("P"), b = documento("P");
