@@ -426,7 +426,9 @@ TModalResult TForm::ShowModal()
     Screen->modal_.append(this);
     QPointer<TForm> self = this;
     // The window that had the keyboard gets it back when this one goes, as the window system does
-    // not always hand it back by itself (never offscreen).
+    // not always hand it back by itself (never offscreen). A modal form below this one is the only
+    // window the keyboard may go to then, whichever window was active as this one was shown (the
+    // form below may not have become active yet).
     QPointer<QWidget> before = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
@@ -438,6 +440,7 @@ TModalResult TForm::ShowModal()
         QWidget::hide();
         setWindowModality(Qt::NonModal);
         if (Screen->activeForm_ == this) Screen->activeForm_ = nullptr;
+        if (TForm* below = Screen->ModalForm(); below && below->isVisible()) before = below;
         if (before && before != this && before->isVisible()) {
             before->activateWindow();
             // at once, as the screens go on typing into it when the modal call returns

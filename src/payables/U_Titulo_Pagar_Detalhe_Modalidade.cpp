@@ -699,10 +699,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*)
                                      u" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "_s, banco.AsFloat());
     const QVariant leiaute = BuscaCampo(u"NIMBO_FIN.BANCO"_s, u"LEIAUTE_PAGFOR"_s, u"CODIGO_BANCO"_s,
                                         u" REMESSA_PAGAMENTO_ELETRONICO IS NOT NULL "_s, banco.AsFloat());
-    if (valorVazio(nome))
-        Campo(u"BANCO_MODALIDADE"_s).Clear();
-    else
-        Campo(u"BANCO_MODALIDADE"_s).SetAsString(nome.toString());
+    // a line cancelled while the box had the keyboard is left in browse: its name stays as read
+    if (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert) {
+        if (valorVazio(nome))
+            Campo(u"BANCO_MODALIDADE"_s).Clear();
+        else
+            Campo(u"BANCO_MODALIDADE"_s).SetAsString(nome.toString());
+    }
     leiaute_pagfor = valorVazio(leiaute) ? QString() : leiaute.toString();
     if (leiaute_pagfor.trimmed().isEmpty()) {
         MessageDlg(BancoNaoLocalizado, mtError, {mbOK});

@@ -88,7 +88,7 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
     ui::Lay(
         ClientArea,
         ui::Column(
-            {6, 6, 6, 6}, 6,
+            {6, 4, 6, 4}, 4,
             {
                 UI_MAKE(PanelTitulo)
                     .Holds(
@@ -244,6 +244,8 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
                                                                  UI_MAKE(DBTextDataAprova)
                                                                      .Data(ds, u"DATA_APROVA"_s)),
                                                       })
+                                                      .Margins({6, 2, 6, 2})
+                                                      .Spacing(6, 1)
                                                       .ColumnStretch(1, 1))),
                                 ui::At(8, 4, 1, 2,
                                        UI_MAKE(pnlSituacaoAprovacao)
@@ -255,7 +257,7 @@ void TF_Titulo_Receber_Novo_Detalhe::build()
                                 ui::At(8, 6, UI_MAKE(Label40, u"Documento Origem"_s).Visible(false)),
                                 ui::At(8, 7, UI_MAKE(DBText26).Visible(false)),
                             })
-                            .Spacing(6, 3)
+                            .Spacing(6, 2)
                             .ColumnStretch(3, 1)
                             .ColumnStretch(7, 1)),
                 UI_MAKE(PageControl1).Stretch(1),
@@ -465,7 +467,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
         PageControl1,
         {UI_MAKE(TabSheet1, u"Documento"_s)
              .Holds(ui::Column(
-                 {8, 8, 8, 8}, 6,
+                 {8, 4, 8, 4}, 3,
                  {
                      ui::Grid(
                          {
@@ -563,7 +565,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                                                                       u"NOSSO_NUMERO_BCOCORRESPONDENTE"_s)),
                              ui::At(0, 6, ui::Stretch()),
                          })
-                         .Spacing(10, 4)
+                         .Spacing(10, 2)
                          .ColumnMinWidth(0, 90)
                          .ColumnMinWidth(2, 130)
                          .ColumnMinWidth(4, 90)
@@ -572,7 +574,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                          {0, 0, 0, 0}, 8,
                          {
                              UI_MAKE(pnlFechamentoCambio)
-                                 .Holds(ui::Row({6, 4, 6, 4}, 6,
+                                 .Holds(ui::Row({6, 1, 6, 1}, 6,
                                                 {
                                                     UI_MAKE(lbFechamentoCambio, u"Fechamento Câmbio"_s),
                                                     UI_MAKE(cxDBDateEdit1)
@@ -600,6 +602,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildDocumento()
                                                                                  u"NUMERO_CONTA_CORRES"_s)),
                                          ui::At(1, 2, UI_MAKE(DBText37).Data(ds, u"NOME_CONTA_CORRES"_s)),
                                      })
+                                     .Margins({6, 1, 6, 1})
+                                     .Spacing(6, 2)
                                      .ColumnStretch(2, 1)),
                              ui::Stretch(),
                          }),

@@ -179,19 +179,25 @@ void TF_Frete_CTRC_Nota::b_nota_saidaClick()
 void TF_Frete_CTRC_Nota::DBEditNotaSaidaExit()
 {
     db::TDataSet& q = *Notas.Q_FreteCTRCNota;
-    bool ok = false;
-    const qlonglong numero = DBEditNotaSaida->Text().trimmed().toLongLong(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("'") + DBEditNotaSaida->Text() +
-                            QStringLiteral("' is not a valid integer value"));
+    const bool editando = q.State() == db::dsEdit || q.State() == db::dsInsert;
+    const QString texto = DBEditNotaSaida->Text();
+    // an empty box links no outgoing invoice
+    if (texto.trimmed().isEmpty()) {
+        if (editando) {
+            q.FieldByName(QStringLiteral("CHAVE_ACESSO")).Clear();
+            q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).Clear();
+        }
+        Label46->SetCaption({});
+        return;
+    }
+    const auto numero = qlonglong(TypedNumber(texto, QStringLiteral("Nota Saída"), true));
     auto nota = NovaConsulta({QStringLiteral("SELECT CHAVE_ACESSO FROM NIMBO_NFE.NOTA_FISCAL"),
                               QStringLiteral(" WHERE NUMERO_DOCUMENTO = :NUMERO"),
                               QStringLiteral(" ORDER BY SEQUENCIAL_NOTA")});
     nota->ParamByName(QStringLiteral("NUMERO")).SetAsInteger(numero);
     nota->Open();
     const QString chave = nota->IsEmpty() ? QString() : nota->Fields(0).AsString();
-    if (q.State() == db::dsEdit || q.State() == db::dsInsert)
-        q.FieldByName(QStringLiteral("CHAVE_ACESSO")).SetAsString(chave);
+    if (editando) q.FieldByName(QStringLiteral("CHAVE_ACESSO")).SetAsString(chave);
     Label46->SetCaption(chave);
 }
 

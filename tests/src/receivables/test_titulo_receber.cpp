@@ -465,6 +465,18 @@ TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
     EXPECT_EQ(campo("VALOR").DisplayText(), u"5.010,25"_s);
 }
 
+// The detail fits a 1366x768 screen with a taskbar, its frame included, at the default font: every
+// control is shown, with no more room than it needs.
+TEST_F(Servico, TheDetailFitsAScreenOf768Lines)
+{
+    altera(chaveDe("20871/1"), [&](TForm& form) {
+        EXPECT_LE(form.height(), 700);
+        EXPECT_LE(form.minimumSizeHint().height(), 700);
+        EXPECT_LE(form.minimumHeight(), 700);
+        Click(detalhe->B_Sair);
+    });
+}
+
 // The original due date sends a new title's keyboard to the currency index, which comes before the
 // amounts, so that Enter from there goes through every amount box.
 TEST_F(Servico, EnterFromANewTitlesOriginalDueDateGoesThroughTheAmounts)

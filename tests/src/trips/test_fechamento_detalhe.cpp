@@ -1059,9 +1059,15 @@ TEST_F(Detalhe, TheDemoTripsTitleRevenueOpensAsThatTitleReadOnlyByTheKeyboard)
             QWidget* foco = QApplication::focusWidget();
             QTest::keyClick(foco && foco->window() == &t ? foco : &t, Qt::Key_Escape);
         });
-        QTest::keyClick(d.cxGrid1DBTableView1, Qt::Key_Return);
+        Application->ProcessMessages();
+        ASSERT_EQ(QApplication::focusWidget(), d.cxGrid1DBTableView1);
+        Press(Qt::Key_Return);
         Script.Verify();
         EXPECT_EQ(F_Titulo_Receber_Novo, nullptr);
+        // the keyboard is back in the detail, on the grid the title was opened from
+        Application->ProcessMessages();
+        EXPECT_EQ(QApplication::activeWindow(), &d);
+        EXPECT_EQ(QApplication::focusWidget(), d.cxGrid1DBTableView1);
     });
     EXPECT_TRUE(mostrado);
     EXPECT_EQ(estado(), antes);

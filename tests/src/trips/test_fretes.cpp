@@ -648,6 +648,76 @@ TEST_F(Fretes, TheOwnInvoiceSearchLinksTheOutgoingInvoiceWithItsNumberAndKey)
     Click(f.B_Altera);
 }
 
+TEST_F(Fretes, TheOutgoingInvoiceBoxLinksNothingWhenEmptyAndRefusesText)
+{
+    const std::int64_t id = documento("P");
+    const std::int64_t numero = conta("SELECT MIN(NUMERO_DOCUMENTO) FROM NIMBO_NFE.NOTA_FISCAL "
+                                      "WHERE CHAVE_ACESSO IS NOT NULL");
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm& nota) {
+            TF_Frete_CTRC_Nota& n = *F_Frete_CTRC_Nota;
+            db::TQuery& q = *d.Q_FreteCTRCNota;
+            ASSERT_TRUE(n.DBEditNotaSaida->isVisible());
+            Application->ProcessMessages();
+            ASSERT_EQ(QApplication::activeWindow(), &nota);
+            auto digita = [&](const QString& texto) {
+                n.DBEditNotaSaida->SetFocus();
+                n.DBEditNotaSaida->selectAll();
+                Press(Qt::Key_Backspace);
+                Type(texto);
+                Press(Qt::Key_Tab);
+            };
+            // a number typed is looked up and links its invoice's key
+            digita(QString::number(numero));
+            EXPECT_FALSE(n.DBEditNotaSaida->hasFocus());
+            const QString chave = q.FieldByName(QStringLiteral("CHAVE_ACESSO")).AsString();
+            EXPECT_FALSE(chave.isEmpty());
+            EXPECT_EQ(n.Label46->Caption(), chave);
+            q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).SetAsInteger(5);
+            // emptied, the box links no invoice
+            digita(QString());
+            EXPECT_FALSE(n.DBEditNotaSaida->hasFocus());
+            EXPECT_TRUE(q.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).IsNull());
+            EXPECT_TRUE(q.FieldByName(QStringLiteral("CHAVE_ACESSO")).IsNull());
+            EXPECT_TRUE(q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).IsNull());
+            EXPECT_EQ(n.Label46->Caption(), QString());
+            // a text that is no number is refused naming the box, which keeps the keyboard
+            for (const QString& texto : {u"12A"_s, u"1,5"_s}) {
+                SCOPED_TRACE(texto.toStdString());
+                QString mostrado;
+                Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+                    mostrado = e.Find<TMemo>(u"Memo1"_s)->Text();
+                    e.SetModalResult(mrOk);
+                });
+                digita(texto);
+                Application->ProcessMessages();
+                EXPECT_EQ(mostrado,
+                          u"Valor inválido para o campo \"Nota Saída\": \"%1\". Informe um %2"_s.arg(
+                              texto, texto.contains(u',') ? u"número inteiro, sem casas decimais."_s
+                                                          : u"número como 1.234,56."_s));
+                EXPECT_TRUE(n.DBEditNotaSaida->hasFocus());
+            }
+            // the row cancelled with the keyboard in the empty box: leaving it asks nothing
+            digita(QString());
+            EXPECT_TRUE(q.FieldByName(QStringLiteral("NUMERO_DOCUMENTO")).IsNull());
+            n.DBEditNotaSaida->SetFocus();
+            q.Cancel();
+            EXPECT_EQ(q.State(), db::dsBrowse);
+            Press(Qt::Key_Tab);
+            EXPECT_FALSE(n.DBEditNotaSaida->hasFocus());
+            nota.Close();
+        });
+        Click(d.B_Adiciona);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Altera);
+}
+
 TEST_F(Fretes, AStoredDocumentsPriceVehicleObservationAndRelease)
 {
     const std::int64_t id = documento("P"), liberado = documento("P", 1, 1);
@@ -936,6 +1006,41 @@ TEST_F(Fretes, InvoicesOfADocumentShareOneSpeciesAndSwitchingClearsTheRow)
     });
     Click(f.B_Altera);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :ID", b), 1);
+}
+
+// An invoice opened from the invoices' grid as soon as the detail is shown, before the window system
+// has made the detail the active window: once the invoice dialog is gone the keyboard is back in
+// the detail, on the grid, not in the list below it.
+TEST_F(Fretes, TheKeyboardIsBackOnTheInvoicesGridWhenTheInvoiceDialogCloses)
+{
+    const std::int64_t id = documento("P");
+    Binds b{{"ID", Value(id)}};
+    session->execute(
+        "INSERT INTO NIMBO_PEC.FRETE_CTRC_NOTA (ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, NOTA_FISCAL_PROPRIA, "
+        "MODELO_NF, NUMERO_DOCUMENTO) VALUES (NIMBO_PEC.SQ_FRETE_CTRC_NOTA.NEXTVAL, :ID, 0, '55', 10)",
+        b);
+    TF_Fretes_CTRC& f = abre();
+    periodo(f, kDia);
+    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+    bool mostrado = false;
+    Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
+        TF_Fretes_CTRC_Detalhe& d = *F_Fretes_CTRC_Detalhe;
+        d.PageControl1->SetActivePage(d.TabSheet3);
+        d.cxGridNotasDBTableView1->SetFocus();
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm& nota) {
+            mostrado = true;
+            d.Q_FreteCTRCNota->Cancel();
+            nota.Close();
+        });
+        Click(d.B_Altera);
+        Application->ProcessMessages();
+        EXPECT_EQ(QApplication::activeWindow(), &form);
+        EXPECT_EQ(QApplication::focusWidget(), d.cxGridNotasDBTableView1);
+        f.Q_Fretes->Cancel();
+        form.Close();
+    });
+    Click(f.B_Altera);
+    EXPECT_TRUE(mostrado);
 }
 
 TEST_F(Fretes, DeletingSelectedPendingDocuments)
