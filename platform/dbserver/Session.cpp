@@ -365,15 +365,37 @@ bool Cursor::next()
     if (held_) {
         at_ = at_ >= rows_.size() ? 0 : at_ + 1;
         if (at_ < rows_.size()) return true;
-    } else if (asDatabaseError([&] {
-                   try {
-                       return st_->step();
-                   } catch (const DatabaseError& e) {
-                       throw session_.afterFailure(e);
-                   }
-               })) {
-        onRow_ = true;
-        return true;
+        if (failure_) {
+            rows_.clear();
+            at_ = 0;
+            onRow_ = false;
+            throw *failure_;
+        }
+    } else {
+        bool row = false;
+        try {
+            row = asDatabaseError([&] {
+                try {
+                    return st_->step();
+                } catch (const DatabaseError& e) {
+                    throw session_.afterFailure(e);
+                }
+            });
+        } catch (const DatabaseError& e) {
+            // a cursor that failed fails again as it is read on, and holds nothing meanwhile: a
+            // server's cursor ends, and with it a read that the failure spoilt
+            failure_ = e;
+            held_ = true;
+            rows_.clear();
+            at_ = 0;
+            onRow_ = false;
+            st_->reset();
+            throw;
+        }
+        if (row) {
+            onRow_ = true;
+            return true;
+        }
     }
     done_ = true;
     onRow_ = false;

@@ -182,3 +182,55 @@ TEST_F(PgBrowse, TheSessionsTemporaryRowsAreItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A grid of 1000 rows on the embedded file and on the shared server (where a test server is given).
+template <class F> void onBothEngines(const char* name, F&& run)
+{
+    dbtest::TempDbFile file(name);
+    PgTestDatabase server;
+    for (const std::string& where : {file.path, server.url}) {
+        if (where.empty()) continue; // no test server: the file only
+        SCOPED_TRACE(where == file.path ? "embedded file" : "shared server");
+        SessionOptions o;
+        o.path = where;
+        o.lockWaitSeconds = 3; // a wait that should not happen fails the test quickly
+        auto s = Session::open(o);
+        s->execute("CREATE TABLE NIMBO_FIN.LINHA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30))");
+        s->startTransaction();
+        for (int id = 1; id <= 1000; ++id) {
+            Binds b{{"ID", Value(id)}};
+            s->execute("INSERT INTO NIMBO_FIN.LINHA (ID, NOME) VALUES (:ID, 'LINHA')", b);
+        }
+        s->commit();
+        run(*s, o);
+    }
+}
+
+// A grid whose later rows fail: a statement run meanwhile is none the worse, and the grid fails
+// where it reaches them, and again as it is read on, while other grids read.
+TEST(BrowseAfterAChange, AGridThatFailsFailsAgainAndSpoilsNoOtherGrid)
+{
+    onBothEngines("browse_failing", [](Session& s, const SessionOptions&) {
+        auto failing = s.browse("SELECT 100 / (ID - 300) FROM NIMBO_FIN.LINHA ORDER BY ID");
+        ASSERT_TRUE(failing->next());
+        EXPECT_EQ(render(s.scalar("SELECT COUNT(*) FROM NIMBO_FIN.LINHA")), "1000");
+        int read = 1;
+        for (int time = 0; time < 2; ++time) {
+            try {
+                while (failing->next())
+                    ++read;
+                ADD_FAILURE() << "no error";
+            } catch (const DatabaseError& e) {
+                EXPECT_NE(std::string(e.what()).find("ORA-01476"), std::string::npos) << e.what();
+            }
+            EXPECT_LT(read, 300);
+            auto c = s.browse("SELECT ID FROM NIMBO_FIN.LINHA WHERE ID > 100 ORDER BY ID");
+            ASSERT_TRUE(c->next());
+            EXPECT_EQ(c->asInteger(0), 101);
+        }
+    });
+}
+
+} // namespace
