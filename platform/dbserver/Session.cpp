@@ -705,7 +705,9 @@ std::unique_ptr<Cursor> Session::openQuery(std::string_view sql, const Binds& bi
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
         // rows locked or numbers drawn are the statement's own business, read as it runs
-        if (browsed && !p.forUpdate && !p.tr.usesSequence) c->st_->browse();
+        if (browsed && !p.forUpdate && !p.tr.usesSequence &&
+            c->st_->browse(!inTransaction && serverCalls_ == 1))
+            bindAll(*c->st_, binds);
         return c;
     });
 }

@@ -208,6 +208,72 @@ template <class F> void onBothEngines(const char* name, F&& run)
     }
 }
 
+// A query opened after a change committed, or after the session's own change inside its
+// transaction, reads that change while a grid of the session stands open partly read (the
+// server's read committed: each statement sees what was committed when it began); the grid reads
+// on as it stood when it opened.
+TEST(BrowseAfterAChange, AQueryOpenedAfterAChangeReadsItWhileAGridIsPartlyRead)
+{
+    onBothEngines("browse_after_a_change", [](Session& s, const SessionOptions& o) {
+        auto other = Session::open(o);
+        auto set = [](Session& on, const char* nome) {
+            Binds b{{"NOME", Value(std::string(nome))}};
+            on.execute("UPDATE NIMBO_FIN.LINHA SET NOME = :NOME WHERE ID = 7", b);
+        };
+        struct Step
+        {
+            const char* what;
+            std::function<void()> change;
+            const char* reads;
+        } steps[] = {
+            {"the session's own change", [&] { set(s, "DA SESSAO"); }, "DA SESSAO"},
+            {"another session's change", [&] { set(*other, "DE OUTRA"); }, "DE OUTRA"},
+            {"another session's change not committed yet",
+             [&] {
+                 other->startTransaction();
+                 set(*other, "AINDA NAO");
+             },
+             "DE OUTRA"},
+            {"that change committed", [&] { other->commit(); }, "AINDA NAO"},
+            {"the session's own change after another's",
+             [&] {
+                 set(*other, "DE OUTRA");
+                 set(s, "DE NOVO");
+             },
+             "DE NOVO"},
+            {"the session's change inside its transaction",
+             [&] {
+                 s.startTransaction();
+                 set(s, "NA TRANSACAO");
+             },
+             "NA TRANSACAO"},
+            {"that transaction committed", [&] { s.commit(); }, "NA TRANSACAO"},
+        };
+        for (const Step& step : steps) {
+            const std::string before = render(s.scalar("SELECT NOME FROM NIMBO_FIN.LINHA WHERE ID = 7"));
+            // a list on screen that the user has not scrolled to its end, opened before the change
+            auto grid = s.browse("SELECT ID, NOME FROM NIMBO_FIN.LINHA ORDER BY ID");
+            ASSERT_TRUE(grid->next());
+            step.change();
+            for (const char* time : {"opened", "reopened"}) {
+                auto c = s.browse("SELECT NOME FROM NIMBO_FIN.LINHA WHERE ID = 7 OR ID > 500 ORDER BY ID");
+                ASSERT_TRUE(c->next());
+                EXPECT_EQ(render(c->value(0)), step.reads) << step.what << ", " << time;
+            }
+            // the grid reads on as it stood when it opened
+            int rows = 1;
+            while (grid->next()) {
+                ++rows;
+                if (grid->asInteger(0) == 7) {
+                    EXPECT_EQ(render(grid->value(1)), before) << step.what;
+                }
+            }
+            EXPECT_EQ(rows, 1000) << step.what;
+        }
+        EXPECT_EQ(render(other->scalar("SELECT NOME FROM NIMBO_FIN.LINHA WHERE ID = 7")), "NA TRANSACAO");
+    });
+}
+
 // A grid whose later rows fail: a statement run meanwhile is none the worse, and the grid fails
 // where it reaches them, and again as it is read on, while other grids read.
 TEST(BrowseAfterAChange, AGridThatFailsFailsAgainAndSpoilsNoOtherGrid)
