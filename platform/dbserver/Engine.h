@@ -44,8 +44,10 @@ public:
 
     // The rows go to a grid, which reads a screen of them at a time and may stay open long: a shared
     // server reads them through a cursor of its own, a batch at a time, instead of whole at the first
-    // step. The embedded engine reads as it steps anyway. Set before the first step.
-    virtual void browse() {}
+    // step. The embedded engine reads as it steps anyway. Set before the first step. `apart`: the
+    // grid is opened outside the session's transaction, and may read apart from its connection;
+    // true where the statement changed to another one, which the caller binds again.
+    virtual bool browse(bool /*apart*/) { return false; }
     // Where an open browse reads: inside the session's transaction, which must not end before the
     // rest is read, or apart from it, where only DDL must wait for the rest to be read.
     enum class Reading

@@ -499,7 +499,11 @@ public:
         row_ = -1;
         browse_ = false;
     }
-    void browse() override { browse_ = readOnly(); }
+    bool browse(bool) override
+    {
+        browse_ = readOnly();
+        return false;
+    }
     Reading reading() const override;
     int columnCount() const override { return PQnfields(shape()); }
     std::string columnName(int i) const override { return PQfname(shape(), i); }
@@ -905,7 +909,7 @@ public:
         return c == calls_.size() ? rows_->columnText(i) : std::string_view(texts_[c]);
     }
     bool readOnly() const override { return rows_->readOnly(); }
-    void browse() override { rows_->browse(); }
+    bool browse(bool apart) override { return rows_->browse(apart); }
     Reading reading() const override { return rows_->reading(); }
 
 private:

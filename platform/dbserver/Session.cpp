@@ -365,15 +365,37 @@ bool Cursor::next()
     if (held_) {
         at_ = at_ >= rows_.size() ? 0 : at_ + 1;
         if (at_ < rows_.size()) return true;
-    } else if (asDatabaseError([&] {
-                   try {
-                       return st_->step();
-                   } catch (const DatabaseError& e) {
-                       throw session_.afterFailure(e);
-                   }
-               })) {
-        onRow_ = true;
-        return true;
+        if (failure_) {
+            rows_.clear();
+            at_ = 0;
+            onRow_ = false;
+            throw *failure_;
+        }
+    } else {
+        bool row = false;
+        try {
+            row = asDatabaseError([&] {
+                try {
+                    return st_->step();
+                } catch (const DatabaseError& e) {
+                    throw session_.afterFailure(e);
+                }
+            });
+        } catch (const DatabaseError& e) {
+            // a cursor that failed fails again as it is read on, and holds nothing meanwhile: a
+            // server's cursor ends, and with it a read that the failure spoilt
+            failure_ = e;
+            held_ = true;
+            rows_.clear();
+            at_ = 0;
+            onRow_ = false;
+            st_->reset();
+            throw;
+        }
+        if (row) {
+            onRow_ = true;
+            return true;
+        }
     }
     done_ = true;
     onRow_ = false;
@@ -683,7 +705,9 @@ std::unique_ptr<Cursor> Session::openQuery(std::string_view sql, const Binds& bi
         std::unique_ptr<Cursor> c;
         runPrepared(p, binds, &c);
         // rows locked or numbers drawn are the statement's own business, read as it runs
-        if (browsed && !p.forUpdate && !p.tr.usesSequence) c->st_->browse();
+        if (browsed && !p.forUpdate && !p.tr.usesSequence &&
+            c->st_->browse(!inTransaction && serverCalls_ == 1))
+            bindAll(*c->st_, binds);
         return c;
     });
 }

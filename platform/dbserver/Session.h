@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -118,7 +119,8 @@ private:
     bool held_ = false;
     std::vector<std::vector<Value>> rows_;
     std::size_t at_ = 0;
-    std::uint64_t connection_ = 0; // the session's connection it was opened on (reconnections())
+    std::optional<DatabaseError> failure_; // met reading, given again after the rows held
+    std::uint64_t connection_ = 0;         // the session's connection it was opened on (reconnections())
 };
 
 class Session

@@ -578,14 +578,29 @@ void bindValue(sqlite3* db, sqlite3_stmt* st, int i, const Value& v)
     if (rc != SQLITE_OK) throw translateError(db, rc);
 }
 
+// The connections of a session that only read, one cursor's read on each at a time.
+class Readers
+{
+public:
+    virtual ~Readers() = default;
+    // `sql` prepared on a reading connection that no other statement reads on, or null where the
+    // statement must read on the session's own connection.
+    virtual sqlite3_stmt* openReading(const char* sql, sqlite3** db) = 0;
+    virtual void closeReading(sqlite3* db, sqlite3_stmt* st) = 0;
+};
+
 class SqliteStatement final : public EngineStatement
 {
 public:
-    SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::string kind)
-        : db_(db), st_(st), kind_(std::move(kind))
+    SqliteStatement(sqlite3* db, sqlite3_stmt* st, std::string kind, Readers* readers)
+        : db_(db), st_(st), kind_(std::move(kind)), mainDb_(db), mainSt_(st), readers_(readers)
     {
     }
-    ~SqliteStatement() override { sqlite3_finalize(st_); }
+    ~SqliteStatement() override
+    {
+        leaveReading();
+        sqlite3_finalize(mainSt_);
+    }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
     std::string parameterName(int i) const override
@@ -614,7 +629,25 @@ public:
         sqlite3_reset(st_);
         throw e;
     }
-    void reset() override { sqlite3_reset(st_); }
+    void reset() override
+    {
+        sqlite3_reset(st_);
+        leaveReading();
+    }
+    // A grid outside the session's transaction reads on a connection of its own: the read that a
+    // cursor left partly read keeps open (on what was committed when it began) then holds back
+    // neither the session's later statements, which begin reads of their own, nor its writes.
+    bool browse(bool apart) override
+    {
+        if (!apart || !readers_ || st_ != mainSt_) return false;
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = readers_->openReading(sqlite3_sql(mainSt_), &db);
+        if (!st) return false;
+        sqlite3_reset(mainSt_);
+        db_ = db;
+        st_ = st;
+        return true;
+    }
     int columnCount() const override { return sqlite3_column_count(st_); }
     std::string columnName(int i) const override
     {
@@ -669,9 +702,20 @@ public:
     bool readOnly() const override { return sqlite3_stmt_readonly(st_) != 0; }
 
 private:
+    void leaveReading()
+    {
+        if (st_ == mainSt_) return;
+        readers_->closeReading(db_, st_);
+        db_ = mainDb_;
+        st_ = mainSt_;
+    }
+
     sqlite3* db_;
     sqlite3_stmt* st_;
     std::string kind_;
+    sqlite3* mainDb_;
+    sqlite3_stmt* mainSt_;
+    Readers* readers_;
 };
 
 // ---- pipelined routines as table-valued functions ---------------------------------------------
@@ -863,10 +907,10 @@ struct RoutineAux
     bool busy = false;
 };
 
-class SqliteEngine final : public Engine
+class SqliteEngine final : public Engine, private Readers
 {
 public:
-    SqliteEngine(Session& s, const SessionOptions& o) : session_(s)
+    SqliteEngine(Session& s, const SessionOptions& o) : session_(s), path_(o.path)
     {
         int flags = o.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         flags |= SQLITE_OPEN_NOMUTEX;
@@ -897,11 +941,13 @@ public:
             exec("PRAGMA foreign_keys = ON");
             exec("PRAGMA case_sensitive_like = ON");
             if (!o.readOnly && o.path != ":memory:" && !o.path.empty()) exec("PRAGMA journal_mode = WAL");
+            wal_ = journalMode() == "WAL";
         } catch (...) {
             sqlite3_close(db_);
             db_ = nullptr;
             throw;
         }
+        target_ = db_;
         registerBuiltins();
         module_ = pipeModule();
     }
@@ -909,7 +955,106 @@ public:
     ~SqliteEngine() override
     {
         lockWait_.reset();
+        sqlite3_finalize(shadowing_);
+        for (Reader& r : readers_) {
+            r.finalize();
+            sqlite3_close_v2(r.db);
+        }
         if (db_) sqlite3_close_v2(db_);
+    }
+
+    std::string journalMode()
+    {
+        sqlite3_stmt* st = nullptr;
+        std::string mode;
+        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            if (const auto* t = sqlite3_column_text(st, 0)) mode = reinterpret_cast<const char*>(t);
+        sqlite3_finalize(st);
+        return asciiUpper(mode);
+    }
+
+    // A reading connection sees the data's file as committed (the write-ahead log lets a read
+    // keep its state without holding back writers), none of the session's own: not its
+    // transaction, which holds the grids it opens, nor its temporary tables and views, whose
+    // statements fail to prepare there and so read on the session's connection. A temporary one
+    // of the same name as a table of the file would be read as the file's: then every grid reads on
+    // the session's connection. So do grids of linked databases and routines, which a reading
+    // connection does not know.
+    sqlite3_stmt* openReading(const char* sql, sqlite3** db) override
+    {
+        if (!wal_ || !sql || !autocommit() || tempShadowsTheFile()) return nullptr;
+        Reader* r = nullptr;
+        for (Reader& each : readers_)
+            if (!each.busy) r = &each;
+        if (!r) {
+            if (readers_.size() >= kMaxReaders) return nullptr;
+            sqlite3* rdb = openReader();
+            if (!rdb) return nullptr;
+            r = &readers_.emplace_back();
+            r->db = rdb;
+        }
+        sqlite3_stmt*& st = r->prepared[sql];
+        if (!st &&
+            (sqlite3_prepare_v3(r->db, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK ||
+             !st)) {
+            sqlite3_finalize(st);
+            r->prepared.erase(sql);
+            return nullptr;
+        }
+        r->busy = true;
+        *db = r->db;
+        return st;
+    }
+    // The statement stays prepared for the next grid of the same query, ended and unbound.
+    void closeReading(sqlite3* db, sqlite3_stmt* st) override
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        for (Reader& r : readers_) {
+            if (r.db != db) continue;
+            r.busy = false;
+            if (r.prepared.size() > kMaxPrepared) r.finalize();
+        }
+    }
+    bool tempShadowsTheFile()
+    {
+        if (!shadowing_ &&
+            sqlite3_prepare_v3(db_,
+                               "SELECT 1 FROM temp.sqlite_master t WHERE EXISTS (SELECT 1 FROM "
+                               "main.sqlite_master m WHERE m.name = t.name COLLATE NOCASE)",
+                               -1, SQLITE_PREPARE_PERSISTENT, &shadowing_, nullptr) != SQLITE_OK)
+            return true;
+        const int rc = sqlite3_step(shadowing_);
+        sqlite3_reset(shadowing_);
+        return rc != SQLITE_DONE;
+    }
+    sqlite3* openReader()
+    {
+        sqlite3* rdb = nullptr;
+        if (sqlite3_open_v2(path_.c_str(), &rdb, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK) {
+            sqlite3_close(rdb);
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(rdb, 1);
+        sqlite3_db_config(rdb, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(rdb, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+        sqlite3_busy_timeout(rdb, 5000);
+        target_ = rdb;
+        try {
+            registerBuiltins();
+        } catch (const DatabaseError&) {
+            target_ = db_;
+            sqlite3_close(rdb);
+            return nullptr;
+        }
+        target_ = db_;
+        if (sqlite3_exec(rdb, "PRAGMA case_sensitive_like = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_close(rdb);
+            return nullptr;
+        }
+        return rdb;
     }
 
     Translation translate(const std::vector<Token>& tokens) override
@@ -938,7 +1083,7 @@ public:
             if (c == ' ' || c == '(') break;
             kind += char(std::toupper(static_cast<unsigned char>(c)));
         }
-        return std::make_unique<SqliteStatement>(db_, st, kind);
+        return std::make_unique<SqliteStatement>(db_, st, kind, static_cast<Readers*>(this));
     }
 
     // One statement, never a list: a second statement in the text is refused, not run.
@@ -1405,8 +1550,8 @@ private:
                      void (*fn)(sqlite3_context*, int, sqlite3_value**), void* aux)
     {
         int flags = SQLITE_UTF8 | SQLITE_SUBTYPE | (deterministic ? SQLITE_DETERMINISTIC : 0);
-        int rc = sqlite3_create_function_v2(db_, name, nargs, flags, aux, fn, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) throw translateError(db_, rc);
+        int rc = sqlite3_create_function_v2(target_, name, nargs, flags, aux, fn, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) throw translateError(target_, rc);
     }
 
     void registerBuiltins()
@@ -1576,10 +1721,10 @@ private:
 
     void addSum(const char* name, void (*result)(sqlite3_context*))
     {
-        int rc = sqlite3_create_window_function(db_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
+        int rc = sqlite3_create_window_function(target_, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, this,
                                                 &SqliteEngine::sumStep<false>, result, result,
                                                 &SqliteEngine::sumStep<true>, nullptr);
-        if (rc != SQLITE_OK) throw translateError(db_, rc);
+        if (rc != SQLITE_OK) throw translateError(target_, rc);
     }
 
     // ORA_SINGLE(v): the value of a query's one row (NULL without rows), an error at a second row,
@@ -1612,10 +1757,10 @@ private:
     }
     void addSingleRow()
     {
-        int rc =
-            sqlite3_create_function_v2(db_, "ORA_SINGLE", 1, SQLITE_UTF8 | SQLITE_SUBTYPE, nullptr, nullptr,
-                                       &SqliteEngine::singleRowStep, &SqliteEngine::singleRowValue, nullptr);
-        if (rc != SQLITE_OK) throw translateError(db_, rc);
+        int rc = sqlite3_create_function_v2(target_, "ORA_SINGLE", 1, SQLITE_UTF8 | SQLITE_SUBTYPE, nullptr,
+                                            nullptr, &SqliteEngine::singleRowStep,
+                                            &SqliteEngine::singleRowValue, nullptr);
+        if (rc != SQLITE_OK) throw translateError(target_, rc);
     }
 
     Value asNumber(std::span<const Value> a) { return a[0].isText() ? toNumber(a[0], session_.nls()) : a[0]; }
@@ -1627,8 +1772,28 @@ private:
         return a[0];
     }
 
+    struct Reader
+    {
+        sqlite3* db = nullptr;
+        bool busy = false;
+        std::unordered_map<std::string, sqlite3_stmt*> prepared;
+        void finalize()
+        {
+            for (auto& [sql, st] : prepared)
+                sqlite3_finalize(st);
+            prepared.clear();
+        }
+    };
+    static constexpr std::size_t kMaxReaders = 8;
+    static constexpr std::size_t kMaxPrepared = 64;
+
     Session& session_;
     sqlite3* db_ = nullptr;
+    sqlite3* target_ = nullptr; // where the engine's functions are registered: db_ or a reader's
+    std::string path_;
+    bool wal_ = false;
+    std::vector<Reader> readers_; // kept for the session's life: a new one reads the schema again
+    sqlite3_stmt* shadowing_ = nullptr;
     std::unique_ptr<LockWait> lockWait_;
     std::uint64_t transactionsEnded_ = 0;
     sqlite3_module module_{};

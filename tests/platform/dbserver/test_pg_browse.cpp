@@ -182,3 +182,121 @@ TEST_F(PgBrowse, TheSessionsTemporaryRowsAreItsOwn)
 }
 
 } // namespace
+
+namespace {
+
+// A grid of 1000 rows on the embedded file and on the shared server (where a test server is given).
+template <class F> void onBothEngines(const char* name, F&& run)
+{
+    dbtest::TempDbFile file(name);
+    PgTestDatabase server;
+    for (const std::string& where : {file.path, server.url}) {
+        if (where.empty()) continue; // no test server: the file only
+        SCOPED_TRACE(where == file.path ? "embedded file" : "shared server");
+        SessionOptions o;
+        o.path = where;
+        o.lockWaitSeconds = 3; // a wait that should not happen fails the test quickly
+        auto s = Session::open(o);
+        s->execute("CREATE TABLE NIMBO_FIN.LINHA (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(30))");
+        s->startTransaction();
+        for (int id = 1; id <= 1000; ++id) {
+            Binds b{{"ID", Value(id)}};
+            s->execute("INSERT INTO NIMBO_FIN.LINHA (ID, NOME) VALUES (:ID, 'LINHA')", b);
+        }
+        s->commit();
+        run(*s, o);
+    }
+}
+
+// A query opened after a change committed, or after the session's own change inside its
+// transaction, reads that change while a grid of the session stands open partly read (the
+// server's read committed: each statement sees what was committed when it began); the grid reads
+// on as it stood when it opened.
+TEST(BrowseAfterAChange, AQueryOpenedAfterAChangeReadsItWhileAGridIsPartlyRead)
+{
+    onBothEngines("browse_after_a_change", [](Session& s, const SessionOptions& o) {
+        auto other = Session::open(o);
+        auto set = [](Session& on, const char* nome) {
+            Binds b{{"NOME", Value(std::string(nome))}};
+            on.execute("UPDATE NIMBO_FIN.LINHA SET NOME = :NOME WHERE ID = 7", b);
+        };
+        struct Step
+        {
+            const char* what;
+            std::function<void()> change;
+            const char* reads;
+        } steps[] = {
+            {"the session's own change", [&] { set(s, "DA SESSAO"); }, "DA SESSAO"},
+            {"another session's change", [&] { set(*other, "DE OUTRA"); }, "DE OUTRA"},
+            {"another session's change not committed yet",
+             [&] {
+                 other->startTransaction();
+                 set(*other, "AINDA NAO");
+             },
+             "DE OUTRA"},
+            {"that change committed", [&] { other->commit(); }, "AINDA NAO"},
+            {"the session's own change after another's",
+             [&] {
+                 set(*other, "DE OUTRA");
+                 set(s, "DE NOVO");
+             },
+             "DE NOVO"},
+            {"the session's change inside its transaction",
+             [&] {
+                 s.startTransaction();
+                 set(s, "NA TRANSACAO");
+             },
+             "NA TRANSACAO"},
+            {"that transaction committed", [&] { s.commit(); }, "NA TRANSACAO"},
+        };
+        for (const Step& step : steps) {
+            const std::string before = render(s.scalar("SELECT NOME FROM NIMBO_FIN.LINHA WHERE ID = 7"));
+            // a list on screen that the user has not scrolled to its end, opened before the change
+            auto grid = s.browse("SELECT ID, NOME FROM NIMBO_FIN.LINHA ORDER BY ID");
+            ASSERT_TRUE(grid->next());
+            step.change();
+            for (const char* time : {"opened", "reopened"}) {
+                auto c = s.browse("SELECT NOME FROM NIMBO_FIN.LINHA WHERE ID = 7 OR ID > 500 ORDER BY ID");
+                ASSERT_TRUE(c->next());
+                EXPECT_EQ(render(c->value(0)), step.reads) << step.what << ", " << time;
+            }
+            // the grid reads on as it stood when it opened
+            int rows = 1;
+            while (grid->next()) {
+                ++rows;
+                if (grid->asInteger(0) == 7) {
+                    EXPECT_EQ(render(grid->value(1)), before) << step.what;
+                }
+            }
+            EXPECT_EQ(rows, 1000) << step.what;
+        }
+        EXPECT_EQ(render(other->scalar("SELECT NOME FROM NIMBO_FIN.LINHA WHERE ID = 7")), "NA TRANSACAO");
+    });
+}
+
+// A grid whose later rows fail: a statement run meanwhile is none the worse, and the grid fails
+// where it reaches them, and again as it is read on, while other grids read.
+TEST(BrowseAfterAChange, AGridThatFailsFailsAgainAndSpoilsNoOtherGrid)
+{
+    onBothEngines("browse_failing", [](Session& s, const SessionOptions&) {
+        auto failing = s.browse("SELECT 100 / (ID - 300) FROM NIMBO_FIN.LINHA ORDER BY ID");
+        ASSERT_TRUE(failing->next());
+        EXPECT_EQ(render(s.scalar("SELECT COUNT(*) FROM NIMBO_FIN.LINHA")), "1000");
+        int read = 1;
+        for (int time = 0; time < 2; ++time) {
+            try {
+                while (failing->next())
+                    ++read;
+                ADD_FAILURE() << "no error";
+            } catch (const DatabaseError& e) {
+                EXPECT_NE(std::string(e.what()).find("ORA-01476"), std::string::npos) << e.what();
+            }
+            EXPECT_LT(read, 300);
+            auto c = s.browse("SELECT ID FROM NIMBO_FIN.LINHA WHERE ID > 100 ORDER BY ID");
+            ASSERT_TRUE(c->next());
+            EXPECT_EQ(c->asInteger(0), 101);
+        }
+    });
+}
+
+} // namespace
