@@ -15,6 +15,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -242,6 +243,19 @@ Color colorOf(const QColor& c)
     return {c.red(), c.green(), c.blue()};
 }
 
+// Numbers as num writes them, one space between each.
+void nums(std::string& s, std::initializer_list<double> vs)
+{
+    bool first = true;
+    for (const double v : vs) {
+        if (!first) {
+            s += ' ';
+        }
+        first = false;
+        num(s, v);
+    }
+}
+
 void color(std::string& s, const Color& c, const char* op)
 {
     if (c.r == c.g && c.g == c.b) {
@@ -249,11 +263,7 @@ void color(std::string& s, const Color& c, const char* op)
         s += ' ';
         s += op[0] == 'R' ? 'G' : 'g';
     } else {
-        num(s, c.r / 255.0);
-        s += ' ';
-        num(s, c.g / 255.0);
-        s += ' ';
-        num(s, c.b / 255.0);
+        nums(s, {c.r / 255.0, c.g / 255.0, c.b / 255.0});
         s += ' ';
         s += op;
     }
@@ -491,13 +501,7 @@ private:
     }
     void rect(double x, double y, double w, double h)
     {
-        num(content_, x);
-        content_ += ' ';
-        num(content_, y);
-        content_ += ' ';
-        num(content_, w);
-        content_ += ' ';
-        num(content_, h);
+        nums(content_, {x, y, w, h});
         content_ += " re ";
     }
     int image(int index);
@@ -657,9 +661,7 @@ void Writer::text(const Primitive& it, int pageIndex, double pageHeight)
         content_ += " Tw\n";
         wordSpace_ = extra;
     }
-    num(content_, x - textX_);
-    content_ += ' ';
-    num(content_, y - textY_);
+    nums(content_, {x - textX_, y - textY_});
     content_ += " Td";
     // Td moves by the rounded figures: the next move is from where this one ends
     textX_ += std::round((x - textX_) * 100) / 100;
@@ -772,13 +774,9 @@ void Writer::page(int index)
             break;
         case Primitive::Line:
             stroke(it.penColor, std::max(pt(it.penWidth), 0.1));
-            num(content_, x);
-            content_ += ' ';
-            num(content_, pageH - pt(it.y));
+            nums(content_, {x, pageH - pt(it.y)});
             content_ += " m ";
-            num(content_, x + w);
-            content_ += ' ';
-            num(content_, pageH - pt(it.y + it.h));
+            nums(content_, {x + w, pageH - pt(it.y + it.h)});
             content_ += " l S\n";
             break;
         case Primitive::Rect:
@@ -799,9 +797,7 @@ void Writer::page(int index)
                 constexpr double k = 0.5522847498;
                 const double cx = x + w / 2, cy = y + h / 2, rx = w / 2, ry = h / 2;
                 auto pair = [&](double a, double b) {
-                    num(content_, a);
-                    content_ += ' ';
-                    num(content_, b);
+                    nums(content_, {a, b});
                     content_ += ' ';
                 };
                 pair(cx + rx, cy);
@@ -821,13 +817,7 @@ void Writer::page(int index)
         case Primitive::Image: {
             const int id = image(it.image);
             content_ += "q ";
-            num(content_, w);
-            content_ += " 0 0 ";
-            num(content_, h);
-            content_ += ' ';
-            num(content_, x);
-            content_ += ' ';
-            num(content_, y);
+            nums(content_, {w, 0, 0, h, x, y});
             content_ += " cm /I";
             integer(content_, id);
             content_ += " Do Q\n";
@@ -840,9 +830,7 @@ void Writer::page(int index)
             if (it.checked) {
                 // y grows upwards here: the mark's points are mirrored
                 auto at = [&](double fx, double fy) {
-                    num(content_, x + w * fx);
-                    content_ += ' ';
-                    num(content_, y + h * (1 - fy));
+                    nums(content_, {x + w * fx, y + h * (1 - fy)});
                     content_ += ' ';
                 };
                 at(0.2, 0.5);
@@ -865,9 +853,7 @@ void Writer::page(int index)
     out_ += "<< /Type /Page /Parent ";
     integer(out_, pagesId_);
     out_ += " 0 R /MediaBox [0 0 ";
-    num(out_, pg.width * kPtPerMm);
-    out_ += ' ';
-    num(out_, pageH);
+    nums(out_, {pg.width * kPtPerMm, pageH});
     out_ += "] /Resources ";
     integer(out_, resourcesId_);
     out_ += " 0 R /Contents ";
