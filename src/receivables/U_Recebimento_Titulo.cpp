@@ -8,7 +8,6 @@
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/ModoVisualizacao.h"
-#include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/C_EntryGrid2.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
@@ -750,8 +749,11 @@ void TF_Recebimento_Titulo::DBGrid3TitleClick(TColumn& Column)
     OrdenaPorColuna(DBGrid3, Column);
 }
 
-void TF_Recebimento_Titulo::DBGrid3DrawColumnCell(TDBGrid& Sender, int Row, TColumn&, int, TCellStyle& Style)
+void TF_Recebimento_Titulo::DBGrid3DrawColumnCell(TDBGrid& Sender, int Row, TColumn&, int State,
+                                                  TCellStyle& Style)
 {
+    // the focused cell keeps its own colours, which white text would not show on
+    if (State & gdFocused) return;
     if (Sender.CurrentRow(Row) ||
         Sender.SelectedRows.Contains(Sender.DataSet()->bookmarkAt(Sender.DataRow(Row))))
         Style.FontColor = Qt::white;
@@ -931,7 +933,7 @@ void TF_Recebimento_Titulo::ConfereTitulosAbertos()
 
 void TF_Recebimento_Titulo::RecebimentoFatura()
 {
-    db::TDatabase& banco = DataModule_Library->Database1;
+    db::TDatabase& banco = db::TDatabase::byName(u"Data_Base"_s);
     const db::TQuery& w = *Q_Recebimento_Titulo;
     auto numero = [&](const char* nome) {
         const db::TField& f = w.FieldByName(QString::fromLatin1(nome));

@@ -6,7 +6,6 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
-#include "src/data/U_DataModule_Library.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
 
@@ -131,6 +130,8 @@ void TF_Recebimento_Titulo_Banco::build()
                 }),
             });
     DBGrid1->SetPopupMenu(PopupMenu1);
+    UI_MENU(PopupMenu2, this, {UI_MENU_ENTRY(Cancela1, u"&Cancela"_s, u"Esc"_s).Clicks(B_Cancela)});
+    SetPopupMenu(PopupMenu2);
     DBGrid1->OnDblClick = [this](QObject*) { b_modifica->click(); };
 }
 
@@ -415,7 +416,7 @@ void TF_Recebimento_Titulo_Banco::B_OKClick(QObject* Sender)
         return;
     }
     const double total = TotalLiquido();
-    db::TDatabase& banco = DataModule_Library->Database1;
+    db::TDatabase& banco = db::TDatabase::byName(u"Data_Base"_s);
     if (!banco.InTransaction()) banco.StartTransaction();
     try {
         Grava(total);
@@ -439,6 +440,6 @@ void TF_Recebimento_Titulo_Banco::B_CancelaClick(QObject* Sender)
 
 void TF_Recebimento_Titulo_Banco::FormClose(QObject*, TCloseAction&)
 {
-    db::TDatabase& banco = DataModule_Library->Database1;
+    db::TDatabase& banco = db::TDatabase::byName(u"Data_Base"_s);
     if (banco.InTransaction()) banco.Rollback();
 }

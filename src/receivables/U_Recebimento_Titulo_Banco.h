@@ -27,6 +27,9 @@ public:
     vcl::TPopupMenu* PopupMenu1;
     vcl::TMenuItem* Modifica1;
     vcl::TMenuItem* Exclui1;
+    // Esc cancels, as the parameter dialogs of the receivables do.
+    vcl::TPopupMenu* PopupMenu2;
+    vcl::TMenuItem* Cancela1;
     vcl::TLabel* Label1;
     vcl::TEdit* Edit3;
     vcl::TSpeedButton* b_conta;

@@ -1,7 +1,8 @@
 // Shows the settlement of receivable titles over a fresh demo database, to be looked at under a
 // real X server: "tela" (the screen as it opens, to be walked with the keyboard), "cliente" (the
 // open titles of the demo's client 106 listed by the criterion "Cliente", the bank type 1 chosen)
-// or "banco" (the same, both titles chosen and "&Baixar" clicked: the bank-movement dialog).
+// "banco" (the same, every title chosen and "&Baixar" clicked: the bank-movement dialog) or
+// "avista" (the first of them settled in cash: the settlement detail).
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -32,15 +33,16 @@ int main(int argc, char** argv)
 
     auto* tela = Create<TF_Recebimento_Titulo>(Application);
     if (mode != u"tela"_s) {
-        QTimer::singleShot(0, [tela, mode] {
+        QTimer::singleShot(1000, [tela, mode] {
             try {
                 tela->ComboBox1->SetItemIndex(2);
                 tela->ComboBox1Change(tela->ComboBox1);
                 tela->Edit2->SetValue(106);
                 tela->Edit2Exit(tela->Edit2);
                 tela->b_executaClick(tela->b_executa);
-                tela->Edit3->SetValue(1);
+                tela->Edit3->SetValue(mode == u"avista"_s ? 3 : 1);
                 tela->Edit3Exit(tela->Edit3);
+                if (mode == u"avista"_s) tela->b_baixar->Click();
                 if (mode != u"banco"_s) return;
                 db::TQuery& t = *tela->Q_Titulo_Aberto;
                 for (t.First(); !t.Eof(); t.Next())

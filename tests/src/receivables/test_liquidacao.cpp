@@ -270,6 +270,14 @@ TEST_F(Liquidacao, ABankSettlementPostsOneMovementForTheChosenTitles)
     tela->b_executaClick(tela->b_executa);
     tipo(tela, 1);
     seleciona(tela, {9001, 9002});
+    // cancelled, the dialog writes nothing
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s,
+                     [&](TForm&) { F_Recebimento_Titulo_Banco->B_Cancela->Click(); });
+    tela->b_baixar->Click();
+    Script.Verify();
+    EXPECT_EQ(movimentos(), 0);
+    EXPECT_EQ(estado(9001), "0  ");
+    seleciona(tela, {9001, 9002});
     QString total, documento;
     Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s, [&](TForm&) {
         TF_Recebimento_Titulo_Banco& b = *F_Recebimento_Titulo_Banco;
