@@ -714,7 +714,7 @@ void TF_Recebimento_Titulo::b_detalhesClick(QObject*)
             .SetAsFloat(Q_Titulo_Aberto->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat());
         for (const QString& p : {u"aberto"_s, u"liquidado"_s, u"vencido"_s})
             q.ParamByName(p).SetAsString(u"S"_s);
-        lista->Pesquisa();
+        q.Open();
         HabilitaControles(F_Titulo_Receber_Novo_Detalhe, false);
         F_Titulo_Receber_Novo_Detalhe->B_Sair->SetEnabled(true);
         F_Titulo_Receber_Novo_Detalhe->ShowModal();

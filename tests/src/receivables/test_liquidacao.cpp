@@ -10,6 +10,8 @@
 #include "src/receivables/U_Recebimento_Titulo.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
 
@@ -38,6 +40,7 @@ INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA,
 INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, NUMERO_TITULO, CODIGO_CLIENTE, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR, VALOR_RECEBIDO, MULTA, MORA_DIARIA, ABATIMENTO)
   VALUES (9005, 1, 1, '900/5', 990, 1, TO_DATE('05/11/2026', 'DD/MM/YYYY'), TO_DATE('05/12/2026', 'DD/MM/YYYY'), 1000, 0, 2, 0.0333, 0);
 INSERT INTO NIMBO_FIN.TIPO_BAIXA_USUARIO (CODIGO_TIPO_BAIXA, USUARIO) VALUES (5, 'NIMBO');
+UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_EMPENHO = 41201 WHERE SEQUENCIAL_TITULO_RECEBER > 9000;
 )";
 
 enum Criterio
@@ -260,6 +263,74 @@ TEST_F(Liquidacao, ATitleSettledByItselfIsReadBackToTheCent)
     Script.Verify();
     EXPECT_EQ(recebimentos("RECEBIMENTO_FATURA", 9003), "NULL");
     EXPECT_EQ(estado(9003), "0  ");
+}
+
+// The detail works the net value out from the gross one, or the gross from the net, and asks for
+// the account of every amount it is given.
+TEST_F(Liquidacao, TheDetailWorksOneValueOutOfTheOther)
+{
+    struct Caso
+    {
+        bool liquido; // "&Líquido" chosen
+        double valor; // the gross or the net value typed
+        double acrescimo1, desconto1;
+        const char* recebimento;
+        const char* titulo; // what the title has received, its settlement day
+    };
+    const Caso casos[] = {
+        {false, 600, 20, 0, "600/623,33/20/3,33/0/0/182/181/0/0", "600  "},
+        // of the 400,00 left open: the net 100 with an addition of 10, the interest of 1,33 and a
+        // discount of 4 is a gross 92,67
+        {true, 100, 10, 4, "92,67/100/10/1,33/4/0/182/181/183/0", "692,67  "},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.liquido ? "líquido" : "bruto");
+        session->execute("DELETE FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = 9001");
+        porChave(tela, {9001});
+        tipo(tela, 3);
+        Script.WhenModal(u"F_Recebimento_Titulo_Banco_Detalhe"_s, [&](TForm&) {
+            TF_Recebimento_Titulo_Banco_Detalhe& d = *F_Recebimento_Titulo_Banco_Detalhe;
+            db::TQuery& w = *tela->Q_Recebimento_Titulo;
+            (c.liquido ? d.RadioButton2 : d.RadioButton1)->SetChecked(true);
+            d.RadioButton1Click(d.RadioButton1);
+            EXPECT_EQ(d.RxDBCalcEdit1->isEnabled(), !c.liquido);
+            if (w.State() == db::dsBrowse) w.Edit();
+            w.FieldByName(c.liquido ? u"VALOR_LIQUIDO"_s : u"VALOR_BRUTO"_s).SetAsFloat(c.valor);
+            w.FieldByName(u"ACRESCIMO1"_s).SetAsFloat(c.acrescimo1);
+            w.FieldByName(u"DESCONTO1"_s).SetAsFloat(c.desconto1);
+            // an amount without its account is refused, and the dialog stays open
+            w.FieldByName(u"CONTA_CA1"_s).SetValue(QVariant());
+            Script.Expect(mtError, u"Falta Conta Acréscimo 1 !"_s);
+            EXPECT_THROW(d.B_Grava->Click(), EAbort);
+            EXPECT_TRUE(d.isVisible());
+            w.FieldByName(u"CONTA_CA1"_s).SetAsFloat(43102);
+            // the work row keeps no account of an amount that was 0
+            if (c.desconto1 > 0) w.FieldByName(u"CONTA_CD1"_s).SetAsFloat(33101);
+            d.B_Grava->Click();
+        });
+        tela->b_baixar->Click();
+        Script.Verify();
+        EXPECT_EQ(recebimentos("RECEBIMENTO_FATURA", 9001), c.recebimento);
+        EXPECT_EQ(estado(9001), std::string(c.titulo) + "D");
+        // a title received in part stays pending for what is left
+        EXPECT_EQ(pendentes(tela), (std::set<int>{9001}));
+    }
+}
+
+// "&Detalhes" shows the current pending title in the receivable title detail, read-only.
+TEST_F(Liquidacao, TheDetailsShowTheCurrentTitle)
+{
+    porChave(tela, {9003});
+    ASSERT_TRUE(tela->b_detalhes->Enabled());
+    QString numero;
+    Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& f) {
+        numero = F_Titulo_Receber_Novo->Q_Titulo_Receber->FieldByName(u"NUMERO_TITULO"_s).AsString();
+        EXPECT_TRUE(F_Titulo_Receber_Novo_Detalhe->B_Sair->Enabled());
+        f.Close();
+    });
+    tela->b_detalhes->Click();
+    Script.Verify();
+    EXPECT_EQ(numero, u"900/3"_s);
 }
 
 // A bank type: one movement of the net total, one receipt per chosen title.
