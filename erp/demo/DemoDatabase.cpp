@@ -5,6 +5,7 @@
 #include "erp/demo/DemoBancos.h"
 #include "erp/demo/DemoBoletos.h"
 #include "erp/demo/DemoFretes.h"
+#include "erp/demo/DemoLiquidacao.h"
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoPagar.h"
 #include "erp/demo/DemoReceber.h"
@@ -169,6 +170,7 @@ void addDemoData(Session& session)
     try {
         addDemoTrips(session);
         addDemoReceivables(session);
+        addDemoSettlement(session);
         addDemoNotificacoes(session);
         addDemoFreight(session);
         addDemoBanks(session);

@@ -19,6 +19,7 @@ void registerPackages(Session& session)
     registerPkgFinanceiro(session);
     registerPayablesFunctions(session);
     registerPkgTituloReceber(session);
+    registerPkgTipoBaixa(session);
     registerPkgTabelaRateio(session);
     registerPkgNotaEntradaCusto(session);
     registerSlipFunctions(session);

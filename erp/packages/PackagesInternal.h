@@ -17,6 +17,7 @@ void registerPkgViagemTransportadora(dbserver::Session& session);
 void registerPkgFinanceiro(dbserver::Session& session);
 void registerPayablesFunctions(dbserver::Session& session);
 void registerPkgTituloReceber(dbserver::Session& session);
+void registerPkgTipoBaixa(dbserver::Session& session);
 void registerPkgTabelaRateio(dbserver::Session& session);
 void registerPkgNotaEntradaCusto(dbserver::Session& session);
 void registerSlipFunctions(dbserver::Session& session);

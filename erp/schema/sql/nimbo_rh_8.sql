@@ -1,0 +1,2 @@
+/* NIMBO_RH: CANCELAR_LIQUIDACAO = 1 lets the employee cancel settlements of receivable titles. */
+ALTER TABLE NIMBO_RH.FUNCIONARIO ADD (CANCELAR_LIQUIDACAO NUMBER(1) DEFAULT 0);

@@ -1,0 +1,164 @@
+#pragma once
+// The settlement of receivable titles ("Liquidação de Títulos"): the open titles that match a
+// criterion, chosen and settled with a type of settlement. Cash, payroll discount and cancellation
+// settle the current title through the settlement detail; a bank type hands the chosen titles to the
+// bank-movement dialog. The titles being settled are work rows of this screen alone (a key drawn at
+// its creation, in a table private to the session), so that two screens never share them.
+
+#include "platform/db/DataSet.h"
+#include "platform/db/DataSource.h"
+#include "platform/vcl/Buttons.h"
+#include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/DBGrids.h"
+#include "platform/vcl/Edits.h"
+#include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
+#include "platform/vcl/StdCtrls.h"
+#include "src/forms/base/C_Form.h"
+#include "src/receivables/RecebimentoTituloTela.h"
+
+#include <QDate>
+
+class TF_Recebimento_Titulo : public TF_Single_Form, public TRecebimentoTituloTela
+{
+    Q_OBJECT
+public:
+    explicit TF_Recebimento_Titulo(vcl::TComponent* owner);
+
+    vcl::TLabel* Label1;
+    vcl::TDBLookupComboBox* DBLookupComboBox1;
+    vcl::TLabel* Label3;
+    vcl::TDBLookupComboBox* DBLookupComboBox3;
+    vcl::TLabel* Label5;
+    vcl::TDateEdit* DataBase;
+    vcl::TPageControl* PageControl1;
+    vcl::TTabSheet* TabSheet1;
+    vcl::TTabSheet* TabSheet2;
+    vcl::TLabel* Label7;
+    vcl::TComboBox* ComboBox1;
+    vcl::TNumEdit* Edit1;
+    vcl::TEdit* Edit4;
+    vcl::TDateEdit* DateEdit1;
+    vcl::TDateEdit* DateEdit2;
+    vcl::TNumEdit* Edit2;
+    vcl::TSpeedButton* b_cliente;
+    vcl::TLabel* Label2;
+    vcl::TLabel* Label6;
+    vcl::TSpinEdit* Edit_Mes;
+    vcl::TSpeedButton* b_executa;
+    vcl::TLabel* Label8;
+    vcl::TNumEdit* Edit3;
+    vcl::TSpeedButton* b_tipobaixa;
+    vcl::TLabel* Label4;
+    vcl::TSpeedButton* b_baixar;
+    vcl::TDBGrid* DBGrid3;
+    vcl::TSpeedButton* b_detalhes;
+    vcl::TSpeedButton* B_Imprime;
+    vcl::TPopupMenu* PopupMenu1;
+    vcl::TMenuItem* InsereTitulos1;
+    vcl::TPopupMenu* PopupMenu2;
+    vcl::TMenuItem* InsereTtulos1;
+    vcl::TMenuItem* ExecutaConsulta1;
+
+    db::TQuery* Q_Local;
+    db::TQuery* Q_Empresa;
+    db::TQuery* Q_Titulo_Aberto;
+    db::TQuery* Q_Recebimento_Titulo;
+    db::TUpdateSQL* Upd_Recebimento_Titulo;
+    db::TQuery* Q_Movimento;
+    db::TUpdateSQL* Upd_Movimento;
+    db::TQuery* Q_Cheque_Pre;
+    db::TUpdateSQL* UpdateSQL3;
+    db::TDataSource* DS_Local;
+    db::TDataSource* DS_Empresa;
+    db::TDataSource* DS_Titulo_Aberto;
+    db::TDataSource* DS_Recebimento_Titulo;
+    db::TDataSource* DS_Movimento;
+
+    bool devolucao = false;
+    bool devolucao_integral = false;
+    QString v_tipo_baixa;
+    double v_total_cheques_inserido = 0;
+    int permite_cancelar = 0;
+    // The key of this screen's work rows.
+    double id_tela = 0;
+
+    void FormCreate(QObject* Sender);
+    void FormShow(QObject* Sender);
+    void FormDestroy(QObject* Sender);
+    void ComboBox1Change(QObject* Sender);
+    void Edit1Exit(QObject* Sender);
+    void InsereTitulos1Click(QObject* Sender);
+    void Edit4Exit(QObject* Sender);
+    void InsereTtulos1Click(QObject* Sender);
+    void b_executaClick(QObject* Sender);
+    void ExecutaConsulta1Click(QObject* Sender);
+    void Edit_MesExit(QObject* Sender);
+    void DataBaseEnter(QObject* Sender);
+    void DataBaseExit(QObject* Sender);
+    void DBLookupComboBox1CloseUp(QObject* Sender);
+    void Edit3Exit(QObject* Sender);
+    void b_tipobaixaClick(QObject* Sender);
+    void Edit3KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void Edit2Exit(QObject* Sender);
+    void b_clienteClick(QObject* Sender);
+    void Edit2KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void b_detalhesClick(QObject* Sender);
+    void DBGrid3DblClick(QObject* Sender);
+    void Q_Titulo_AbertoAfterOpen(db::TDataSet& DataSet);
+    void PageControl1Change(QObject* Sender);
+    void DBGrid3TitleClick(vcl::TColumn& Column);
+    void DBGrid3DrawColumnCell(vcl::TDBGrid& Sender, int Row, vcl::TColumn& Column, int State,
+                               vcl::TCellStyle& Style);
+    void b_baixarClick(QObject* Sender);
+    void Reativa_Sql() override;
+
+    void Q_Recebimento_TituloBeforePost(db::TDataSet& DataSet);
+    void Q_Recebimento_TituloAfterOpen(db::TDataSet& DataSet);
+    void Q_MovimentoAfterInsert(db::TDataSet& DataSet);
+    void Q_Cheque_PreBeforeInsert(db::TDataSet& DataSet);
+    void Q_Cheque_PreAfterOpen(db::TDataSet& DataSet);
+
+    // The company at which the titles are settled: the local box, or in return mode the local
+    // company of the current pending title.
+    double EmpresaLocal() const override;
+    double EmpresaTitulos() const;
+    // The titles of the work rows locked, and each one checked to be still open for at least the
+    // gross amount it is settled by.
+    void ConfereTitulosAbertos() override;
+
+    db::TQuery& ConsultaTrabalho() override { return *Q_Recebimento_Titulo; }
+    db::TDataSource& FonteTrabalho() override { return *DS_Recebimento_Titulo; }
+    db::TQuery& ConsultaMovimento() override { return *Q_Movimento; }
+    double ChaveTrabalho() const override { return id_tela; }
+    double TipoBaixa() const override { return Edit3->Value(); }
+    bool Devolucao() const override { return devolucao; }
+
+private:
+    void build();
+    void buildConsultas();
+    void EscondeCriterios();
+    void AbreTitulos(const QString& linhaExtra);
+    void InsereTitulo(const QString& condicao, const QString& parametro, const QVariant& valor,
+                      const QString& mensagem, QWidget* foco, bool somenteAbertos);
+    // One work row for the current pending title (amounts of the financial parameters, or zeros).
+    void InsereLinhaTrabalho(bool zerada);
+    void AbreTrabalho(const QString& linhaExtra);
+    void RecebimentoFatura();
+
+    QString sql_anterior;
+    QString sql_anterior_titulo;
+    QString sql_anterior_cheque;
+    QString clausula_in_titulo;
+    QDate v_data_base;
+
+    // The financial parameters of the local company, read at each settling.
+    struct Parametros
+    {
+        QVariant conta[4]; // account numbers of addition 1, addition 2, discount 1, discount 2
+        int acrescimo1Multa = 0, acrescimo1Mora = 0, acrescimo2Multa = 0, acrescimo2Mora = 0;
+        int desconto1Ate = 0, desconto1Abatimento = 0, desconto2Ate = 0, desconto2Abatimento = 0;
+    } parametros_;
+};
+
+extern TF_Recebimento_Titulo* F_Recebimento_Titulo;
