@@ -24,11 +24,12 @@ void registerPkgDevolucaoPedido(Session& session)
             if (a[0].isNull() || a[1].isNull())
                 dbserver::raiseApplicationError(20001, "Devolução e instrução devem ser informadas!");
             Binds b{{"DEVOLUCAO", a[0]}, {"INSTRUCAO", a[1]}};
-            s.execute("INSERT INTO NIMBO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO (ID_DEVOLUCAO_PEDIDO, "
-                      "SEQUENCIAL_INSTRUCAO_RECEBER) SELECT :DEVOLUCAO, :INSTRUCAO FROM DUAL WHERE NOT EXISTS "
-                      "(SELECT 1 FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = "
-                      ":DEVOLUCAO AND SEQUENCIAL_INSTRUCAO_RECEBER = :INSTRUCAO)",
-                      b);
+            s.execute(
+                "INSERT INTO NIMBO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO (ID_DEVOLUCAO_PEDIDO, "
+                "SEQUENCIAL_INSTRUCAO_RECEBER) SELECT :DEVOLUCAO, :INSTRUCAO FROM DUAL WHERE NOT EXISTS "
+                "(SELECT 1 FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = "
+                ":DEVOLUCAO AND SEQUENCIAL_INSTRUCAO_RECEBER = :INSTRUCAO)",
+                b);
             return Value();
         });
 }
