@@ -13,6 +13,8 @@
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/receivables/U_Instrucao_Titulo_Detalhe.h"
 
+#include <QButtonGroup>
+
 #include <algorithm>
 #include <cmath>
 
@@ -265,7 +267,8 @@ SELECT 0, '<Todas>' FROM DUAL
                                         ui::At(2, 4, UI_MAKE(Label10, u"Agência"_s)),
                                         ui::At(2, 5, UI_MAKE(lblDescricaoAgencia)),
                                     })
-                               .Margins({110, 0, 0, 0})
+                               .Margins({8, 2, 8, 4})
+                               .ColumnMinWidth(0, 102)
                                .ColumnStretch(3, 1)
                                .ColumnStretch(5, 1)),
                 UI_MAKE(GroupBox1, u" Títulos "_s)
@@ -330,7 +333,7 @@ SELECT 0, '<Todas>' FROM DUAL
                     .Holds(ui::Column({8, 4, 8, 6}, 4, {UI_MAKE(DBGrid2).Stretch(1)}))
                     .Stretch(2),
             }));
-    resize(980, 680);
+    resize(980, 640);
 
     Label1->SetFocusControl(Edit_Instrucao);
     Label2->SetFocusControl(Edit_Especie);
@@ -347,6 +350,14 @@ SELECT 0, '<Todas>' FROM DUAL
     Edit_Especie->SetEnabled(false);
     b_especie->SetEnabled(false);
     Word_Search->SetCharCase(ecUpperCase);
+    // the letter case and the period's date are two choices, though they share one box
+    for (const auto& grupo :
+         {std::initializer_list<TRadioButton*>{RadioMaiuscula, RadioMinuscula, RadioIdentico},
+          std::initializer_list<TRadioButton*>{RadioButton1, RadioButton2}}) {
+        auto* g = new QButtonGroup(this);
+        for (TRadioButton* r : grupo)
+            g->addButton(r);
+    }
     RadioMaiuscula->SetChecked(true);
     RadioButton1->SetChecked(true);
     Label6->SetFontBold(true);
@@ -395,6 +406,19 @@ SELECT 0, '<Todas>' FROM DUAL
 
     Q_Titulo->AfterOpen = [this](db::TDataSet& d) {
         if (db::TField* f = d.FindField(u"Valor"_s)) f->SetDisplayFormat(u",0.00"_s);
+        for (const auto& [campo, largura] : {std::pair{"Chave", 7},
+                                             {"Numero", 11},
+                                             {"Codigo Empresa", 7},
+                                             {"Especie", 6},
+                                             {"Favorecido", 34},
+                                             {"Vencimento", 10},
+                                             {"Valor", 11},
+                                             {"Codigo Cliente", 7},
+                                             {"Data Emissão", 10},
+                                             {"Origem", 5},
+                                             {"Codigo Banco", 6},
+                                             {"Borderô", 7}})
+            if (db::TField* f = d.FindField(QString::fromUtf8(campo))) f->SetDisplayWidth(largura);
         b_adiciona->SetEnabled(!d.IsEmpty());
     };
     Q_Instrucao->AfterOpen = [](db::TDataSet& d) { d.FieldByName(u"VALOR"_s).SetDisplayFormat(u",0.00"_s); };
@@ -732,17 +756,18 @@ void TF_Instrucao_Titulo::Edit_EspecieExit(QObject*)
     q->ParamByName(u"ID"_s).SetAsFloat(especie.value_or(-1));
     q->Open();
     Lb_Especie->SetCaption(q->IsEmpty() ? kNenhum : q->FieldByName(u"DESCRICAO"_s).AsString());
-    pnlContaCorrente->SetVisible(!q->IsEmpty() && q->FieldByName(u"TIPO"_s).AsString() == u"CO"_s);
-    if (devolucao && !q->IsEmpty()) {
-        valor_instrucao_dev = q->FieldByName(u"COBRANCA_ELETRONICA"_s).AsInteger();
-        InstrucaoDevolucao();
-    }
+    const bool conta = !q->IsEmpty() && q->FieldByName(u"TIPO"_s).AsString() == u"CO"_s;
+    const bool aparece = conta && !pnlContaCorrente->Visible();
+    pnlContaCorrente->SetVisible(conta);
+    // the panel comes in right after the species: the keyboard goes on into it
+    if (aparece && EdtEmpresaLocal->CanFocus()) EdtEmpresaLocal->SetFocus();
+    if (devolucao && !q->IsEmpty())
+        InstrucaoDevolucao(q->FieldByName(u"COBRANCA_ELETRONICA"_s).AsInteger() == 1);
 }
 
-void TF_Instrucao_Titulo::InstrucaoDevolucao()
+void TF_Instrucao_Titulo::InstrucaoDevolucao(bool eletronica)
 {
     if (!Q_Parametros_Financeiro->Active() || Q_Parametros_Financeiro->IsEmpty()) return;
-    const bool eletronica = valor_instrucao_dev == 1;
     const auto parametro = [&](const char* nome) {
         return Q_Parametros_Financeiro->FieldByName(QString::fromLatin1(nome)).AsString();
     };
@@ -1276,9 +1301,8 @@ VALUES
         }
         Q_Titulo->Params.AssignValues(valores);
         Q_Titulo->Open();
-    } else {
-        if (Edit_Instrucao->CanFocus()) Edit_Instrucao->SetFocus();
-        Montar_SQL_Titulo();
+    } else if (Edit_Instrucao->CanFocus()) {
+        Edit_Instrucao->SetFocus();
     }
     MessageDlg(u"Operação confirmada !"_s, mtInformation, {mbOK});
 }

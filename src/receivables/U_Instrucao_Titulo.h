@@ -226,7 +226,8 @@ private:
     QString ComplementoDevolucao() const;
     // The row of the list filled from the grid's current title.
     void PreencheLinha(const QString& descricao);
-    void InstrucaoDevolucao();
+    // The return's instruction for a species collected electronically or not.
+    void InstrucaoDevolucao(bool eletronica);
     // The titles chosen in the grid, in the grid's order; the current one when none is.
     std::vector<db::TBookmark> TitulosEscolhidos();
 
