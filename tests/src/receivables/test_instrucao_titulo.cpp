@@ -294,6 +294,76 @@ TEST_F(Instrucoes, AFailedConfirmationWritesNothing)
     EXPECT_TRUE(lista->b_confirmar->isEnabled());
 }
 
+// The period, the closed folders' titles (a closed load list, a species sent to the bank, a bank
+// collection, no remittance instruction yet) and search-and-add, which gathers what each search
+// finds and lists it at once.
+TEST_F(Instrucoes, PeriodClosedFoldersAndSearchAndAdd)
+{
+    const double pasta = titulo("PST-1", 10), semRemessa = titulo("PST-2", 20),
+                 remetido = titulo("PST-3", 30);
+    titulo("PST-4", 40);
+    session->executeScript(R"(
+INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, DATA_EMISSAO, VALOR_TOTAL) VALUES (99002, 1, 990002, SYSDATE, 60);
+INSERT INTO NIMBO_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_BAIXA) VALUES (1, 1, SYSDATE - 3, SYSDATE - 1);
+INSERT INTO NIMBO_VEN.ITEM_ROMANEIO (SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO) VALUES (1, 7002);
+UPDATE NIMBO_FIN.ESPECIE_TITULO SET REMESSA_BANCARIA = 1 WHERE SEQUENCIAL_ESPECIE_TITULO = 7;
+UPDATE NIMBO_FIN.INSTRUCAO_COBRANCA SET GERA_REMESSA = 1 WHERE CODIGO_INSTRUCAO_COBRANCA = 1;
+UPDATE NIMBO_FIN.TITULO_RECEBER SET SEQUENCIAL_ESPECIE_TITULO = 7, ID_ESPECIE_COBRANCA = 9001 WHERE NUMERO_TITULO LIKE 'PST-%';
+UPDATE NIMBO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('15/12/2026', 'DD/MM/YYYY') WHERE NUMERO_TITULO = 'PST-4';
+)");
+    for (double t : {pasta, semRemessa, remetido}) {
+        Binds b{{"T", Value(t)}};
+        session->execute("INSERT INTO NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, "
+                         "SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO) VALUES (:T, 99002, 7002)",
+                         b);
+    }
+    Binds b2{{"T", Value(semRemessa)}}, b3{{"T", Value(remetido)}};
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET ID_ESPECIE_COBRANCA = 3 WHERE SEQUENCIAL_TITULO_RECEBER = :T",
+        b2); // a species that no bank collects
+    session->execute(
+        "INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, "
+        "CODIGO_INSTRUCAO_COBRANCA, DATA, COMPLEMENTO) VALUES (NIMBO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, "
+        ":T, 1, SYSDATE, '5')",
+        b3);
+    mostra();
+    const auto numeros = [&] {
+        QStringList r;
+        for (lista->Q_Titulo->First(); !lista->Q_Titulo->Eof(); lista->Q_Titulo->Next())
+            r << lista->Q_Titulo->FieldByName(u"Numero"_s).AsString();
+        r.sort();
+        return r;
+    };
+
+    lista->CheckBox1->SetChecked(true); // today's due date only
+    pesquisa(u"Numero"_s, u"Iniciado"_s, u"PST-"_s);
+    EXPECT_EQ(numeros(), QStringList{u"PST-4"_s});
+
+    lista->CheckBox2->SetChecked(true);
+    EXPECT_FALSE(lista->CheckBox1->Checked());
+    pesquisa(u"Numero"_s, u"Iniciado"_s, u"PST-"_s);
+    EXPECT_EQ(numeros(), QStringList{u"PST-1"_s});
+    lista->cbEspecie->SetChecked(true);
+    lista->edEspecie->SetText(u"DUP"_s);
+    pesquisa(u"Numero"_s, u"Iniciado"_s, u"PST-"_s);
+    EXPECT_EQ(numeros(), QStringList{u"PST-1"_s});
+    lista->edEspecie->SetText(u"TIT"_s);
+    pesquisa(u"Numero"_s, u"Iniciado"_s, u"PST-"_s);
+    EXPECT_TRUE(numeros().isEmpty());
+    lista->CheckBox2->SetChecked(false);
+
+    instrucao(u"6"_s);
+    for (const QString& n : {u"PST-2"_s, u"PST-3"_s}) {
+        lista->ComboBox1->SetItemIndex(lista->ComboBox1->findText(u"Numero"_s));
+        lista->ComboBox2->SetItemIndex(lista->ComboBox2->findText(u"="_s));
+        lista->Word_Search->SetText(n);
+        complemento(u"Aviso"_s);
+        Click(lista->SpeedButton2);
+    }
+    EXPECT_EQ(lista->Q_Instrucao->RecordCount(), 2);
+    EXPECT_TRUE(numeros().isEmpty()); // what was found is listed, none offered twice
+}
+
 TEST_F(Instrucoes, SortingByAColumnTwiceSortsOnce)
 {
     mostra();
