@@ -399,9 +399,7 @@ SELECT 0, '<Todas>' FROM DUAL
             {UI_MENU_ENTRY(Adiciona1, u"&Adiciona"_s, u"Ins"_s).OnClick(&C::Adiciona1Click)});
     DBGrid1->SetPopupMenu(PopupMenu1);
     UI_MENU(PopupMenu2, DBGrid2,
-            {UI_MENU_ENTRY(Remove1, u"&Remove"_s, u"Ctrl+Del"_s).OnClick([this](QObject*) {
-                if (b_remove->isEnabled()) b_remove->Click();
-            })});
+            {UI_MENU_ENTRY(Remove1, u"&Remove"_s, u"Ctrl+Del"_s).OnClick(&C::Remove1Click)});
     DBGrid2->SetPopupMenu(PopupMenu2);
 
     Q_Titulo->AfterOpen = [this](db::TDataSet& d) {
@@ -433,7 +431,7 @@ void TF_Instrucao_Titulo::FormCreate(QObject* Sender)
     sql_apos_pesquisa = sql_anterior_titulo;
     // a window of its own, not one inside the list's, so that it takes the keyboard when it opens
     // over the list; the list releases it
-    F_Detalhe = Create<TF_Instrucao_Titulo_Detalhe>(Application);
+    detalhe_ = F_Detalhe = Create<TF_Instrucao_Titulo_Detalhe>(Application);
     F_Detalhe->SetDataSource(DS_Instrucao);
     F_Detalhe->Q_Instrucao = Q_Instrucao;
     F_Detalhe->Edit_Instrucao = Edit_Instrucao;
@@ -446,7 +444,7 @@ void TF_Instrucao_Titulo::FormCreate(QObject* Sender)
 void TF_Instrucao_Titulo::FormDestroy(QObject* Sender)
 {
     TF_Single_Form::FormDestroy(Sender);
-    if (F_Detalhe) F_Detalhe->Free();
+    if (detalhe_) detalhe_->Free();
     F_Detalhe = nullptr;
     delete contaCorrenteSelecionada;
     contaCorrenteSelecionada = nullptr;
@@ -1176,6 +1174,11 @@ void TF_Instrucao_Titulo::b_adicionaClick(QObject*)
     AtualizaTotal();
 }
 
+void TF_Instrucao_Titulo::Remove1Click(QObject* Sender)
+{
+    if (b_remove->isEnabled()) b_removeClick(Sender);
+}
+
 void TF_Instrucao_Titulo::b_removeClick(QObject*)
 {
     if (Q_Instrucao->IsEmpty()) return;
@@ -1313,6 +1316,9 @@ void TF_Instrucao_Titulo::Atualiza_Dados()
     if (!devolucao) {
         Edit_Instrucao->Clear();
         Lb_Instrucao->SetCaption(kNenhum);
+        // no instruction, no species to change to
+        Edit_Especie->SetEnabled(false);
+        b_especie->SetEnabled(false);
     }
     for (TEdit* e : {Edit_Especie, EdtEmpresaLocal, EdtContaCorrente})
         e->Clear();

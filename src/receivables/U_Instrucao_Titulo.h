@@ -17,6 +17,7 @@
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_Form.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <vector>
@@ -198,6 +199,7 @@ public:
     void b_adicionaClick(QObject* Sender);
     void Adiciona1Click(QObject* Sender);
     void b_removeClick(QObject* Sender);
+    void Remove1Click(QObject* Sender);
     void b_confirmarClick(QObject* Sender);
     void DBGrid1TitleClick(vcl::TColumn& Column);
 
@@ -242,6 +244,7 @@ private:
     bool temPesquisa_ = false;
     TDevolucaoInstrucao dev_;
     std::vector<double> instrucoesGravadas_;
+    QPointer<TF_Instrucao_Titulo_Detalhe> detalhe_;
 };
 
 extern TF_Instrucao_Titulo* F_Instrucao_Titulo;

@@ -121,7 +121,8 @@ TEST_F(Instrucoes, AddsRemovesAndConfirmsTheListedTitles)
     seleciona(u"INS-1"_s);
     seleciona(u"INS-3"_s);
     complemento(u"Ligar antes"_s, u"Cliente pediu aviso"_s);
-    Click(lista->b_adiciona);
+    lista->DBGrid1->SetFocus();
+    vcl::testing::Press(Qt::Key_Insert);
     ASSERT_EQ(lista->Q_Instrucao->RecordCount(), 2);
     EXPECT_EQ(lista->Label6->Caption(), u"400,50"_s);
     EXPECT_EQ(lista->Q_Titulo->RecordCount(), 1);
@@ -131,7 +132,8 @@ TEST_F(Instrucoes, AddsRemovesAndConfirmsTheListedTitles)
     }
 
     ASSERT_TRUE(lista->Q_Instrucao->Locate(u"NUMERO_TITULO"_s, u"INS-3"_s));
-    Click(lista->b_remove);
+    lista->DBGrid2->SetFocus();
+    vcl::testing::Press(Qt::Key_Delete, Qt::ControlModifier);
     EXPECT_EQ(lista->Label6->Caption(), u"100,00"_s);
     EXPECT_EQ(lista->Q_Titulo->RecordCount(), 2);
     EXPECT_TRUE(lista->Q_Titulo->Locate(u"Numero"_s, u"INS-3"_s));
