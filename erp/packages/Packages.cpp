@@ -23,6 +23,7 @@ void registerPackages(Session& session)
     registerPkgTabelaRateio(session);
     registerPkgNotaEntradaCusto(session);
     registerSlipFunctions(session);
+    registerPkgDevolucaoPedido(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

@@ -45,6 +45,9 @@ const std::vector<Step>& steps()
         {4, {"nimbo_fis_4.sql", "nimbo_ven_4.sql", "nimbo_mat_4.sql", "nimbo_fin_4.sql"}},
         // the settlement of receivable titles: types of settlement, receipts, the screen's work rows
         {8, {"nimbo_rh_8.sql", "nimbo_fin_8.sql"}},
+        // the collection-instruction list: the open titles it shows, the load lists, the
+        // instruction parameters of the goods returns and the instructions a return gave
+        {9, {"nimbo_fin_9.sql", "nimbo_ven_9.sql"}},
     };
     return s;
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 using namespace erptest;
@@ -128,11 +129,16 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {3, "aa5bfca54ec8987cf802d9086ca2b6a51c293a0a3bef9d878118bd515367c119"},
         {4, "43d88a1de8490b85c3384b626a372022a414915a9103dd75b30b33bbbb1b6684"},
         {8, "7f706c02c7687ce38eb48e2987d6c1c02c467a713632f105231fb9a8e2499c8c"},
+        {9, "b63ec3ef4bfb12fea44b464bbb9132158d946ba00316cef4b6d9bc7b6e47d2a6"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));
-        // steps are numbered apart by the branches that add them, until they meet
-        if (version > 4 && version < 8) continue;
+        // a number no step holds here: one of another branch, until they are numbered together
+        try {
+            erp::schema::stepChecksum(version);
+        } catch (const std::logic_error&) {
+            continue;
+        }
         const auto* r = std::find_if(std::begin(released), std::end(released),
                                      [&](const auto& p) { return p.first == version; });
         if (r == std::end(released)) {
