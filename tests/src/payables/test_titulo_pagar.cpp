@@ -1688,6 +1688,7 @@ protected:
     void SetUp() override
     {
         CostSplit::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
         chave = tituloSemRateio(100);
         ASSERT_GT(chave, 0);
         dbserver::Binds b{{"S", dbserver::Value(chave)}};
