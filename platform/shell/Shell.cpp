@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
 
@@ -16,7 +17,11 @@ namespace shell {
 
 QString tempFolder()
 {
-    QString t = QDir::tempPath();
+    // A folder of this process alone, under a name no one can guess, readable by its user only and
+    // removed when the process ends: a file written there cannot be replaced by another user
+    // before it is read back, and two processes never write each other's files.
+    static QTemporaryDir own(QDir::tempPath() + QStringLiteral("/fv-XXXXXX"));
+    QString t = own.isValid() ? own.path() : QDir::tempPath();
     if (!t.endsWith(QLatin1Char('/'))) {
         t += QLatin1Char('/');
     }
