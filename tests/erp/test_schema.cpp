@@ -127,6 +127,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {2, "cbc480526309c8cb06e0bb9f606583f72fcb22560922e0501e514f50053f5702"},
         {3, "aa5bfca54ec8987cf802d9086ca2b6a51c293a0a3bef9d878118bd515367c119"},
         {4, "43d88a1de8490b85c3384b626a372022a414915a9103dd75b30b33bbbb1b6684"},
+        {5, "3b8d0b51c401ee786f6a7cbea52b15d5f718898561f2ec1fbcd56133f6ae7698"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));
