@@ -112,8 +112,8 @@ void TF_Rel_DivergenciaHomologacao::build()
                      {"Espécie Cobrança:", "ESPECIE_COBRANCA_DESCRICAO"}};
     double topo = 16;
     for (const auto& c : cabecalho) {
-        rotulo(cab, QString::fromUtf8(c.rotulo), 0, topo, 30, negrito);
-        auto& v = item<TppDBText>(cab, 31, topo, 159, 4.5, normal);
+        rotulo(cab, QString::fromUtf8(c.rotulo), 0, topo, 34, negrito);
+        auto& v = item<TppDBText>(cab, 35, topo, 155, 4.5, normal);
         v.DataPipeline = &ppDBPipeline1;
         v.DataField = QString::fromLatin1(c.campo);
         topo += 5;
