@@ -354,6 +354,13 @@ INSERT INTO NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, 
     const QStringList j = trabalhos(1);
     ASSERT_EQ(j.size(), 1);
     EXPECT_EQ(pdf::pageCount(j[0]), 2);
+
+    // the invoicing entry hands the stored slips out again and prints them
+    notas();
+    EXPECT_TRUE(p->GerenciarGeracaoBoleto(opVisualizar, false, false));
+    EXPECT_EQ(guardados("BOL-237"), 2);
+    EXPECT_EQ(guardados("BOL-001"), 2);
+    EXPECT_EQ(trabalhos(2).size(), 2);
 }
 
 // The merged file holds the call's slips in the statement's order, one page each, each page with its
@@ -420,6 +427,14 @@ TEST_F(Producao, StoredSlipsGivenBack)
          "999001");
     EXPECT_EQ(QFileInfo(p->carregarBoleto(k)).fileName(),
               u"Tit%1%2.pdf"_s.arg(qint64(k)).arg(db::Now().toString(u"ddMMyyyyhhmmss"_s)));
+
+    // a stored slip that cannot be written back counts as none
+    const QString nome = u"Tit%1%2.pdf"_s.arg(qint64(k)).arg(db::Now().toString(u"ddMMyyyyhhmmss"_s));
+    QFile::remove(shell::tempFolder() + nome);
+    ASSERT_TRUE(QDir(shell::tempFolder()).mkdir(nome));
+    EXPECT_EQ(p->carregarBoleto(k), QString());
+    EXPECT_FALSE(p->ImprimeBoletoGerado(k, true));
+    ASSERT_TRUE(QDir(shell::tempFolder()).rmdir(nome));
 
     EXPECT_TRUE(p->ImprimeBoletoGerado(k, true));
     EXPECT_EQ(abertos_.abertos.size(), 1);
@@ -637,6 +652,48 @@ TEST_F(Homologacao, KeysThatCannotBeComparedPiecePerPiece)
         q("SELECT NVL(CHAVE_BOLETO, '<vazia>') || HOMOLOGADO FROM NIMBO_FIN.HOMOLOGACAO_BOLETO").toString(),
         "<vazia>0");
     EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_FIN.HISTORICO_HOMOLOGACAO").toDouble(), 1);
+}
+
+// What the comparison counts as a change of a prepared value: line breaks of the observation do not
+// count; the correspondent account's number is the fifth of the agency data.
+TEST_F(Homologacao, PreparedValuesComparedPieceByPiece)
+{
+    auto p = produtor();
+    aprovacao("BOL-001", "1");
+    prepara(*p, "BOL-001");
+    const QString observacao = u"Não receber após 30 dias.\r\nProtestar em 5 dias."_s;
+    const QString agencia = u"3124|7|0611|2|30012|9"_s;
+    exec("UPDATE NIMBO_FIN.HOMOLOGACAO_BOLETO SET CHAVE_BOLETO = :K",
+         {{"K", Value(s(CodificaTexto(u"E"_s,
+                                      gerarChaveHomologacao(*p->Q_Impressao_Boleto_Laser,
+                                                            *p->Q_ParametrosFinanceiro, *p->Q_Parametros,
+                                                            observacao, p->V_PostoAgencia, agencia),
+                                      QString())))}});
+    const struct
+    {
+        const char* caso;
+        QString observacao;
+        QString agencia;
+        std::vector<std::string> divergencias;
+    } casos[] = {
+        {"the same", observacao, agencia, {}},
+        {"line breaks only", u"Não receber após 30 dias.Protestar em 5 dias.\n"_s, agencia, {}},
+        {"the correspondent account",
+         observacao,
+         u"3124|7|0611|2|30013|9"_s,
+         {"Conta Correspondente|30012|30013"}},
+        {"the observation",
+         u"Não receber após 60 dias.\r\nProtestar em 5 dias."_s,
+         agencia,
+         {"Observação|Não receber após 30 dias.Protestar em 5 dias.|Não receber após 60 dias.Protestar em 5 "
+          "dias."}},
+    };
+    for (const auto& c : casos) {
+        p->V_ObservacaoBoleto = c.observacao;
+        p->V_DadosAgenciaBoleto = c.agencia;
+        verificarHomologacaoBoleto(*p);
+        EXPECT_EQ(divergencias(p->IdVerificacaoHomologacao), c.divergencias) << c.caso;
+    }
 }
 
 // Two users check at once: neither empties nor sees the other's divergences.
