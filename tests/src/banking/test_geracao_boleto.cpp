@@ -72,6 +72,7 @@ protected:
     void SetUp() override
     {
         PluginScreenTest::SetUp();
+        if (IsSkipped()) return;
         // the print queue: lp keeps a copy of each job it is given
         ASSERT_TRUE(fila_.isValid());
         const QString lp = fila_.filePath(u"lp"_s);
@@ -95,7 +96,7 @@ UPDATE NIMBO_FIN.CLIENTE SET ID_ENTIDADE = 106 WHERE CODIGO_CLIENTE IN (9102, 91
     void TearDown() override
     {
         QDesktopServices::unsetUrlHandler(u"file"_s);
-        qputenv("PATH", path_);
+        if (!path_.isEmpty()) qputenv("PATH", path_);
         PluginScreenTest::TearDown();
     }
 
@@ -540,6 +541,7 @@ protected:
     void SetUp() override
     {
         Producao::SetUp();
+        if (IsSkipped()) return;
         // the deployment's part of the scrambler's key
         implantacao::definir(QString(47, u'k'), QString());
     }
