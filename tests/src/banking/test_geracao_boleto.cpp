@@ -65,6 +65,7 @@ class Producao : public testsupport::PluginScreenTest
 {
 protected:
     void exec(std::string_view sql, dbserver::Binds b = {}) { session->execute(sql, b); }
+    static std::string txt(const Lido& l) { return l.toString(); }
     Lido q(std::string_view sql, const dbserver::Binds& b = {})
     {
         return Lido{session->scalar(sql, b), &session->nls()};
@@ -275,15 +276,29 @@ TEST_F(Producao, Refusals)
 // rolled back and ends the call, and the titles before keep their stored slips.
 TEST_F(Producao, AFailingTitleKeepsTheSlipsOfTheTitlesBefore)
 {
-    exec("UPDATE NIMBO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL, SEQUENCIAL_CONTA_CORRENTE = NULL "
-         "WHERE SEQUENCIAL_TITULO_RECEBER = :C",
-         {{"C", Value(chave("BOL-756"))}});
-    // the bank numbers by account, and the title has none of its own: the server refuses the number
-    exec("UPDATE NIMBO_FIN.BANCO SET TIPO_NUMERACAO_BOLETO = 'C' WHERE CODIGO_BANCO = 756");
+    // the server draws BOL-756's number from its bank's counter, then fails to give it to the title
+    exec(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+        {{"C", Value(chave("BOL-756"))}});
+    session->executeScript(R"(
+CREATE OR REPLACE TRIGGER NIMBO_FIN.TG_TESTE_NOSSO_NUMERO
+  AFTER UPDATE ON NIMBO_FIN.TITULO_RECEBER
+  FOR EACH ROW
+BEGIN
+  INSERT INTO NIMBO_FIN.BANCO (CODIGO_BANCO, NOME)
+  SELECT 756, 'RECUSADO' FROM DUAL
+   WHERE :NEW.CODIGO_BANCO = 756 AND :NEW.NUMERO_TITULO_BANCO IS NOT NULL AND :OLD.NUMERO_TITULO_BANCO IS NULL;
+END;
+/
+)");
+    const std::string contador =
+        txt(q("SELECT NVL(NUMERO_BOLETO, 0) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 756"));
     auto p = produtor();
     lista({"BOL-341", "BOL-756"});
     EXPECT_ANY_THROW(gera(*p, u"V"_s, true));
     EXPECT_FALSE(database().InTransaction());
+    EXPECT_EQ(txt(q("SELECT NVL(NUMERO_BOLETO, 0) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 756")), contador)
+        << "the drawn number is rolled back";
     EXPECT_EQ(guardados("BOL-341"), 1);
     EXPECT_EQ(guardados("BOL-756"), 0);
     EXPECT_NE(
