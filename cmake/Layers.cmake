@@ -41,8 +41,8 @@ fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX k
   LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam"
   LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report)
-fv_layer(src/banking "bank accounts and their movements, the bank register, slip production's nosso-número range check, the filling of the slip engine and the slip observation; the e-mail notifications' composer and queue; the slip inconsistency list"
-  LINKS src/forms/search src/forms/base src/data src/slipengine platform/vcl platform/db platform/shell)
+fv_layer(src/banking "bank accounts and their movements, the bank register, slip production per title (nosso número, the filling of the slip engine, the slip observation, storing, merging, e-mail) and the approval of slip configurations with its divergence report; the e-mail notifications' composer and queue; the slip inconsistency list"
+  LINKS src/reports src/forms/search src/forms/base src/data src/slipengine/boleto src/slipengine platform/report platform/vcl platform/db platform/shell)
 fv_layer(src/banking/json "the JSON model, its text helpers and the column-to-JSON mapping entry"
   LINKS platform/vcl platform/db)
 fv_layer(src/reports "the listings, the preview and the export of reports"

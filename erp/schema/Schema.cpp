@@ -43,6 +43,9 @@ const std::vector<Step>& steps()
         // the slips of the local producer: orders, portfolios, the accounts' and species' slip
         // settings, the clients' billing addresses
         {4, {"nimbo_fis_4.sql", "nimbo_ven_4.sql", "nimbo_mat_4.sql", "nimbo_fin_4.sql"}},
+        // the stored slips' data, the approval keys with their divergences and history, the PEFIN
+        // item's slip, the employee's document mode
+        {5, {"nimbo_rh_5.sql", "nimbo_fin_5.sql"}},
         // the settlement of receivable titles: types of settlement, receipts, the screen's work rows
         {8, {"nimbo_rh_8.sql", "nimbo_fin_8.sql"}},
         // the collection-instruction list: the open titles it shows, the load lists, the

@@ -9,14 +9,27 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
+
+#include <map>
+#include <memory>
 
 namespace shell {
 
 QString tempFolder()
 {
-    QString t = QDir::tempPath();
+    // A folder of this process alone, under a name no one can guess, readable by its user only and
+    // removed when the process ends: a file written there cannot be replaced by another user
+    // before it is read back, and two processes never write each other's files. One per system
+    // temporary folder, made again when someone removed it.
+    static std::map<QString, std::unique_ptr<QTemporaryDir>> own;
+    const QString base = QDir::tempPath();
+    std::unique_ptr<QTemporaryDir>& d = own[base];
+    if (!d || !d->isValid() || !QFileInfo(d->path()).isDir())
+        d = std::make_unique<QTemporaryDir>(base + QStringLiteral("/fv-XXXXXX"));
+    QString t = d->isValid() ? d->path() : base;
     if (!t.endsWith(QLatin1Char('/'))) {
         t += QLatin1Char('/');
     }

@@ -8,7 +8,8 @@
 
 namespace shell {
 
-// The folder for files handed to outside viewers, with its trailing separator.
+// The folder for files handed to outside viewers, with its trailing separator: the process's own,
+// created on first use with a name that cannot be predicted, removed with what it holds at exit.
 QString tempFolder();
 
 // A file name built from data (a slip number, a stored attachment's name, a report title) made

@@ -13,3 +13,7 @@ QString SqlParametrosFinanceiro();
 QString SqlDadosCedente();
 QString SqlAgenciaBoleto();
 QString SqlObservacaoBanco();
+// The slip e-mail of a title: its company's template and sender, its client and invoice (one row,
+// none when the company does not e-mail slips); the client entity's financial addresses.
+QString SqlDadosEmail();
+QString SqlEntidadeEmail();

@@ -68,6 +68,8 @@ void TF_eDocImpressaoBoleto::build()
     Q_DadosCedente = consulta(this, u"Q_DadosCedente"_s, SqlDadosCedente());
     Q_AgenciaBoleto = consulta(this, u"Q_AgenciaBoleto"_s, SqlAgenciaBoleto());
     Q_Observacao_Banco = consulta(this, u"Q_Observacao_Banco"_s, SqlObservacaoBanco());
+    qryDadosEmail = consulta(this, u"qryDadosEmail"_s, SqlDadosEmail());
+    qryEntidade = consulta(this, u"qryEntidade"_s, SqlEntidadeEmail());
 }
 
 void TF_eDocImpressaoBoleto::FormShow(QObject*)

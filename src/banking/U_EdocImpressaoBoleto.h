@@ -13,7 +13,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <QStringList>
+
 #include <array>
+#include <functional>
 
 enum TOperacaoBoleto
 {
@@ -55,9 +58,41 @@ public:
     db::TQuery* Q_DadosCedente;
     db::TQuery* Q_AgenciaBoleto;
     db::TQuery* Q_Observacao_Banco;
+    db::TQuery* qryDadosEmail;
+    db::TQuery* qryEntidade;
     vcl::TSpeedButton* b_Sair;
     vcl::TSpeedButton* B_ImpressaoLaser;
     slip::TslTitulo slBoleto;
+
+    // Makes the slips of the titles in NIMBO.CLAUSULA_IN (key 10, or the titles of the invoices of
+    // key 9 for origin "A"): a stored slip is reused unless regerar; a new one gets its nosso número,
+    // is filled, checked against its approved configuration, written as a PDF, stored and e-mailed;
+    // at the end the call's slips are merged and printed or opened.
+    bool GerarBoleto(const QString& Origem, const QString& Operacao, int OpcaoValor,
+                     const QDateTime& DataBase, const QString& Justificativa, bool regerar, bool Enviar,
+                     bool SomenteLinhaDigitavel);
+    // The invoicing entry: origin "A", today, the titles' value, nothing regenerated.
+    bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
+    // The title's newest stored slip written to a file of the process's own temporary folder; its
+    // path, or empty.
+    QString carregarBoleto(double SequencialTitulo);
+    bool ExisteBoletoGerado(double SequencialTitulo);
+    // Opens (Visualizar) or prints the newest stored slip; false when there is none or it failed.
+    bool ImprimeBoletoGerado(double SequencialTitulo, bool Visualizar);
+    // Merges the files in their order and prints or opens the result; false when it failed.
+    bool ImprimeBoletosGerados(const QStringList& Boletos);
+    // Queues the slip's e-mail to the payer's financial addresses, the PDF of Caminho attached, or
+    // the newest stored slip when Caminho is empty.
+    bool GerarNotificacaoEnvioBoleto(double SequencialTitulo, bool Enviar);
+    bool GerarNotificacaoEnvioBoleto(double SequencialTitulo, const QString& Caminho, bool Enviar);
+
+    // The outside slip component's printing of the current title, given its nosso número; set by
+    // that road. An account that uses the component ends the call after it either way.
+    std::function<void(const QString& nossoNumero)> ImprimirBoletoCobreBemX;
+
+    const QString& NumeroBoletoTitulo() const { return NumeroBoletoTitulo_; }
+    // The check number of this producer's last approval check (0 before any).
+    double IdVerificacaoHomologacao = 0;
 
     // A refusal: in batch mode an exception carrying the text, which the caller records as an
     // inconsistency of the title; otherwise an error box with the text, then a silent abort.
@@ -83,6 +118,13 @@ public:
 
 private:
     void build();
+    bool GravarBoletoGerado(const QString& caminho, const QString& origem, const QStringList& mensagem,
+                            const QString& localPagamento, const std::array<QString, 8>& linhas,
+                            const QString& linhaDigitavel, const QString& justificativa, double valor,
+                            double sequencialTitulo);
+    void GeraNossoNumero(double sequencialTitulo);
+
+    QString NumeroBoletoTitulo_;
 
     QString sqlOriginal_;
     QString Metodo_Faturamento_;

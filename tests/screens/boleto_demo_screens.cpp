@@ -1,5 +1,5 @@
 // Makes the slip of one of the demo's stored titles through the local slip producer, over a fresh
-// demo database, and writes it as a PDF into the temporary folder: `boleto_demo_screens BOL-237`
+// demo database, and writes it as a PDF into the current folder: `boleto_demo_screens BOL-237`
 // (the titles "BOL-001", "BOL-104", "BOL-237", "BOL-341", "BOL-756"; a value option 0, 1 or 2 may
 // follow). Prints the file's path and the typeable line; the nosso número is the title's own, or a
 // sample of the bank's width when the server has not yet given it one.
@@ -11,6 +11,9 @@
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <map>
@@ -56,7 +59,11 @@ int main(int argc, char** argv)
     const TSaidaBoleto saida = produtor.PreencheBoletoTitulo(nn, opcao);
     const TLeituraBoleto leitura = produtor.LeBoletoPreenchido(saida);
     std::vector<std::string> mensagem;
-    const std::string caminho = produtor.slBoleto.GerarPDF("X", "M", mensagem);
+    // the producer's folder goes with the program: the file is kept where it was started
+    const QString feito = QString::fromStdString(produtor.slBoleto.GerarPDF("X", "M", mensagem));
+    const std::string caminho = QDir::current().absoluteFilePath(QFileInfo(feito).fileName()).toStdString();
+    QFile::remove(QString::fromStdString(caminho));
+    QFile::rename(feito, QString::fromStdString(caminho));
     std::printf("%s\n%s\n", caminho.c_str(), leitura.linhaDigitavel.toUtf8().constData());
     for (const QString& l : leitura.linhasInstrucao)
         if (!l.isEmpty()) std::printf("  %s\n", l.toUtf8().constData());

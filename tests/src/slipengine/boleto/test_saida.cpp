@@ -1,5 +1,6 @@
 // The slip's output (preview, print, PDF file, pictures), driven with a small layout of the tests'
 // own, so that what the output does is seen apart from what the real layouts draw.
+#include "platform/shell/Shell.h"
 #include "src/slipengine/boleto/SaidaBoleto.h"
 
 #include "platform/pdf/PdfMerge.h"
@@ -169,7 +170,8 @@ protected:
             return std::make_unique<LayoutTeste>(m);
         };
     }
-    QStringList arquivosNaPasta() const { return QDir(pasta_.path()).entryList(QDir::Files); }
+    // the process's own folder under the test's temporary folder
+    QStringList arquivosNaPasta() const { return QDir(shell::tempFolder()).entryList(QDir::Files); }
 
     QTemporaryDir pasta_;
     QByteArray tmpAnterior_;
@@ -210,7 +212,7 @@ TEST_F(SaidaBoleto, GerarPDFGravaUmaPaginaA4PorPaginaDoLayoutNaPastaTemporaria)
     for (const TImprimeFichaRegistro ficha : {tNao, tSim}) {
         TslTitulo t = tituloSimples();
         t.ImprimeFichaRegistro = ficha;
-        const QString esperado = pasta_.path() + QStringLiteral("/Tit123456714122024153045.pdf");
+        const QString esperado = shell::tempFolder() + QStringLiteral("Tit123456714122024153045.pdf");
         // a file of that name from an earlier slip is replaced
         QFile antigo(esperado);
         ASSERT_TRUE(antigo.open(QIODevice::WriteOnly));
@@ -244,7 +246,8 @@ TEST_F(SaidaBoleto, NumerosDoTituloNaoLevamOArquivoParaForaDaPastaTemporaria)
     const QFileInfo arquivo(QString::fromStdString(GerarPDF(t, criar(), "X", "A", mensagem)));
 
     EXPECT_TRUE(arquivo.exists());
-    EXPECT_EQ(arquivo.absolutePath(), QFileInfo(pasta_.path()).absoluteFilePath());
+    EXPECT_EQ(arquivo.absolutePath() + u'/', shell::tempFolder());
+    EXPECT_TRUE(shell::tempFolder().startsWith(pasta_.path() + u'/'));
     EXPECT_EQ(arquivosNaPasta(), QStringList{QStringLiteral("Tit.._.._x_etc_passwd14122024153045.pdf")});
 }
 
