@@ -22,6 +22,7 @@ void registerPackages(Session& session)
     registerPkgTabelaRateio(session);
     registerPkgNotaEntradaCusto(session);
     registerSlipFunctions(session);
+    registerPkgFreteCtrc(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

@@ -43,6 +43,8 @@ const std::vector<Step>& steps()
         // the slips of the local producer: orders, portfolios, the accounts' and species' slip
         // settings, the clients' billing addresses
         {4, {"nimbo_fis_4.sql", "nimbo_ven_4.sql", "nimbo_mat_4.sql", "nimbo_fin_4.sql"}},
+        // what invoicing a freight document posts, the invoices' clients and the cargo manifests
+        {10, {"nimbo_mat_10.sql", "nimbo_pec_10.sql"}},
     };
     return s;
 }
