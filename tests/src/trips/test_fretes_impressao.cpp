@@ -183,7 +183,10 @@ TEST_F(Impressao, APrintedDocumentMatchesTheFormCellByCellAndThePrintersBytes)
 
 TEST_F(Impressao, EachKindOfDocumentPlacesItsTexts)
 {
-    const QString obs400 = QString(390, u'A') + QString(10, u'B');
+    // 405 characters: the observation of 200 and the insurance's texts
+    const QString longa = QString(200, u'A') + u" RNTRC 12345678901234 SEGURADORA "_s + QString(60, u'S') +
+                          u" APOLICE "_s + QString(30, u'P') + u" AVERBACAO "_s + QString(30, u'V') +
+                          u" RESPONSAVEL SEGURO DESTINATARIO"_s;
     struct Caso
     {
         const char* nome;
@@ -204,9 +207,11 @@ TEST_F(Impressao, EachKindOfDocumentPlacesItsTexts)
          "ID_ENTIDADE_CONSIGNATARIO = NULL, ENDERECO_CONSIGNATARIO = NULL, CIDADE_CONSIGNATARIO = NULL, "
          "UF_CONSIGNATARIO = NULL",
          {{u"23 18"_s, QString()}, {u"21 8"_s, u" - "_s}}},
-        {"observation of 400 characters",
-         "OBSERVACAO = '" + obs400.toStdString() + "', SEGURADORA = NULL",
-         {{u"40 59"_s, QString(54, u'A')}, {u"46 57"_s, QString(56, u'A')}}},
+        {"observation and insurance of 405 characters",
+         "OBSERVACAO = RPAD('A', 200, 'A'), NUMERO_RNTRC = '12345678901234', SEGURADORA = RPAD('S', 60, "
+         "'S'), "
+         "NUMERO_APOLICE = RPAD('P', 30, 'P'), AVERBACAO = RPAD('V', 30, 'V')",
+         {{u"40 59"_s, longa.left(54)}, {u"41 57"_s, longa.mid(54, 56)}, {u"46 57"_s, longa.mid(334, 56)}}},
     };
     int numero = 5200;
     for (const Caso& c : casos) {
