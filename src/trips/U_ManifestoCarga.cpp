@@ -152,10 +152,8 @@ void TF_ManifestoCarga::build()
     for (TCheckBox* c : {cbGeradas, cbImpressos, cbCancelados})
         c->OnClick = [this](QObject*) { Atualizar(); };
     DBGrid1->OnDrawColumnCell = [](TDBGrid& g, int r, TColumn&, int, TCellStyle& s) {
-        if (g.CurrentRow(r) && g.hasFocus()) {
-            s.FontColor = Qt::white;
-            return;
-        }
+        // the current row keeps the grid's own selection colours
+        if (g.CurrentRow(r)) return;
         const QString situacao = g.RowValue(r, u"SITUACAO"_s).toString();
         s.FontColor = situacao == u"G"_s   ? QColor(Qt::blue)
                       : situacao == u"I"_s ? QColor(Qt::black)
