@@ -315,6 +315,112 @@ TEST_F(Impressao, CancellingAndBackToPendingTakeTheInvoicingBack)
         1);
 }
 
+// Who pays decides the dialog and what the invoicing posts: the paying group company's entry invoice,
+// an outside payer's receivable, or only the freight's own invoice.
+TEST_F(Impressao, TheTitleDataDecideWhatPrintingPosts)
+{
+    session->execute(
+        "UPDATE NIMBO_VEN.PARAMETROS SET GERAR_RECEBER_FRETE_TERCEIRO = 1 WHERE CODIGO_EMPRESA = 2");
+    struct Caso
+    {
+        const char* nome;
+        const char* ajuste;
+        const char* dialogo; // "ok", "cancela" or none shown
+        const char* recusa;
+        const char* postado; // entry invoices, receivables of the document
+    };
+    const Caso casos[] = {
+        {"group payer", nullptr, "ok", nullptr, "1 0"},
+        {"group payer, dialog cancelled", nullptr, "cancela",
+         "Processo Cancelado!\rO frete não será impresso.", "0 0"},
+        {"group payer, a nature with the payable and no cost object", "ID_NATUREZA_CARGA = 2", "ok",
+         "Objeto de custo do Titulo a Pagar/Nota Entrada não informado!\rO frete não será impresso.", "0 0"},
+        {"outside payer of a company that bills them", "CODIGO_EMPRESA = 2, QUEMPAGA = 1", "ok", nullptr,
+         "0 1"},
+        {"neither", "QUEMPAGA = 1", nullptr, nullptr, "0 0"},
+    };
+    int numero = 5700;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::int64_t id = documento(++numero, c.ajuste);
+        if (lista) lista->Free();
+        abre();
+        if (c.ajuste && std::string(c.ajuste).find("EMPRESA = 2") != std::string::npos) {
+            lista->DBLookupComboBox1->SetKeyValue(2);
+            lista->FiltrarTipo();
+        }
+        seleciona({id});
+        if (c.dialogo)
+            Script.WhenModal(u"F_Fretes_CTRC_Titulo"_s, [&c](TForm& f) {
+                auto& t = static_cast<TF_Fretes_CTRC_Titulo&>(f);
+                t.Edit1->SetText(QString());
+                Click(*c.dialogo == 'o' ? t.B_OK : t.B_Cancela);
+            });
+        if (c.recusa) Script.Expect(*c.dialogo == 'o' ? mtError : mtInformation, QString::fromUtf8(c.recusa));
+        Click(lista->B_Print);
+        Binds k{{"ID", Value(id)}};
+        EXPECT_EQ(
+            session
+                ->scalar("SELECT NVL2(V.SEQUENCIAL_NOTA_ENTRADA, 1, 0) || ' ' || "
+                         "NVL2(V.SEQUENCIAL_TITULO_RECEBER, 1, "
+                         "0) FROM DUAL, NIMBO_PEC.FRETE_CTRC_FATURAMENTO V WHERE V.ID_FRETE_CTRC(+) = :ID",
+                         k)
+                .text(),
+            c.postado);
+        EXPECT_EQ(estado(id), c.recusa ? "P 0" : "I 1");
+    }
+}
+
+TEST_F(Impressao, ReleasingForEmissionAndBackForChange)
+{
+    session->execute("UPDATE NIMBO_VEN.PARAMETROS SET UTILIZA_CTE = 1 WHERE CODIGO_EMPRESA = 1");
+    const std::int64_t semNotas = documento(5801), comNotas = documento(5802);
+    Binds k{{"ID", Value(comNotas)}};
+    session->execute("INSERT INTO NIMBO_PEC.FRETE_CTRC_NOTA (ID_FRETE_CTRC_NOTA, ID_FRETE_CTRC, MODELO_NF, "
+                     "NUMERO_DOCUMENTO) VALUES (NIMBO_PEC.SQ_FRETE_CTRC_NOTA.NEXTVAL, :ID, '55', 81234)",
+                     k);
+    abre();
+    EXPECT_TRUE(lista->b_liberar_emissao->isVisibleTo(lista));
+    auto liberacao = [this](std::int64_t id) {
+        Binds b{{"ID", Value(id)}};
+        return session
+            ->scalar("SELECT LIBERADO || ' ' || SITUACAO_CTE || ' ' || SITUACAO || ' ' || "
+                     "NVL2(SEQUENCIAL_NOTA_SAIDA_FRETE, "
+                     "'faturado', '-') FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID",
+                     b)
+            .text();
+    };
+    // without transported invoices: refused before the title data
+    ASSERT_TRUE(lista->Q_Fretes->Locate(u"ID_FRETE_CTRC"_s, qlonglong(semNotas)));
+    Script.Expect(
+        mtError,
+        u"Não é possível liberar o CTRC para emissão, pois não há notas transportadas cadastradas!"_s);
+    Click(lista->b_liberar_emissao);
+    EXPECT_EQ(liberacao(semNotas), "0 D P -");
+    // with them: invoiced, still pending, released waiting for emission
+    ASSERT_TRUE(lista->Q_Fretes->Locate(u"ID_FRETE_CTRC"_s, qlonglong(comNotas)));
+    Script.WhenModal(u"F_Fretes_CTRC_Titulo"_s,
+                     [](TForm& f) { Click(static_cast<TF_Fretes_CTRC_Titulo&>(f).B_OK); });
+    Click(lista->b_liberar_emissao);
+    EXPECT_EQ(liberacao(comNotas), "1 D P faturado");
+    EXPECT_EQ(liberacao(semNotas), "0 D P -");
+
+    // back for change, over a released one and one already authorised
+    Binds autorizado{{"ID", Value(semNotas)}};
+    session->execute(
+        "UPDATE NIMBO_PEC.FRETE_CTRC SET LIBERADO = 1, SITUACAO_CTE = 'A' WHERE ID_FRETE_CTRC = :ID",
+        autorizado);
+    lista->FiltrarTipo();
+    ASSERT_TRUE(lista->Q_Fretes->Locate(u"ID_FRETE_CTRC"_s, qlonglong(comNotas)));
+    EXPECT_EQ(lista->b_liberar_emissao->Caption(), u"Libera&r p/ Alteração"_s);
+    seleciona({comNotas, semNotas});
+    Script.Expect(mtConfirmation, u"Deseja Liberar o Frete para alteração ???"_s).Answer(mrYes);
+    Script.Expect(mtError, u"Não é possível Alterar o CTRC, pois o CTRC já está autorizado!"_s);
+    Click(lista->b_liberar_emissao);
+    EXPECT_EQ(liberacao(comNotas), "0 D P -");
+    EXPECT_EQ(liberacao(semNotas), "1 A P -");
+}
+
 TEST_F(Impressao, AConfiguredPrintRoutineThatIsNotOfferedPrintsNothing)
 {
     session->execute("UPDATE NIMBO.CONFIG_NIMBO SET IMPRIME_CTRC = 'CTRC_LASER'");
