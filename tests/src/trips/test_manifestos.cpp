@@ -96,7 +96,7 @@ protected:
             b);
         session->execute(
             "INSERT INTO NIMBO_PEC.ITEM_MANIFESTO_CARGA (ID_ITEM_MANIFESTO_CARGA, SEQUENCIAL_NOTA_SAIDA, "
-            "VALOR_NOTA, ID_MANIFESTO_CARGA) SELECT N.SEQUENCIAL_NOTA_SAIDA + 100000, "
+            "VALOR_NOTA, ID_MANIFESTO_CARGA) SELECT N.SEQUENCIAL_NOTA_SAIDA * 1000 + :ID, "
             "N.SEQUENCIAL_NOTA_SAIDA, N.VALOR_TOTAL, :ID FROM NIMBO_MAT.NOTA_SAIDA N, "
             "NIMBO_PEC.FRETE_CTRC F WHERE F.ID_FRETE_CTRC = :CTRC AND N.SERIE = '7' AND "
             "N.NOTA_SAIDA BETWEEN F.NUMERO_CTRC * 100 + 1 AND F.NUMERO_CTRC * 100 + 99",
@@ -206,7 +206,17 @@ TEST_F(Manifestos, TheListsStatesButtonsCancellingReleaseAndPageBreaks)
     const std::int64_t g40 = manifesto(c40, "G", 11), g33 = manifesto(c33, "G", 12),
                        g0 = manifesto(c0, "G", 13);
     const std::int64_t impresso = manifesto(c0, "I", 14), cancelado = manifesto(c0, "C", 15);
+    const std::int64_t excluido = manifesto(c40, "G", 16);
     TF_ManifestoCarga& m = abreManifestos();
+    // deleting a manifest takes its row only
+    ASSERT_TRUE(m.Q_ManifestoCarga->Locate(u"ID_MANIFESTO_CARGA"_s, qlonglong(excluido)));
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Click(m.B_Exclui);
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_PEC.MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :ID", excluido),
+              "0");
+    EXPECT_EQ(
+        q("SELECT COUNT(*) FROM NIMBO_PEC.ITEM_MANIFESTO_CARGA WHERE ID_MANIFESTO_CARGA = :ID", excluido),
+        "40");
     EXPECT_EQ(m.windowTitle(), u"Emissão de Manifesto Carga "_s);
     EXPECT_TRUE(m.cbGeradas->Checked());
     Click(m.cbImpressos);
