@@ -303,7 +303,8 @@ void TF_ManifestoCarga::Q_ManifestoCargaBeforePost(db::TDataSet& d)
 
 void TF_ManifestoCarga::B_NovoClick(QObject* Sender)
 {
-    auto* detalhe = new TF_ManifestoCargaDetalhe(this);
+    auto* detalhe = new TF_ManifestoCargaDetalhe(
+        this, TManifestosCarga{Q_ManifestoCarga, DS_ManifestoCarga, [this] { Atualizar(); }});
     if (Sender == B_Novo || Sender == Novo1)
         detalhe->NovoRegistro(*Q_ManifestoCarga);
     else if (Sender == B_Exclui || Sender == Exclui1)

@@ -9,7 +9,6 @@
 #include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
-#include "src/trips/U_ManifestoCarga.h"
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -36,8 +35,8 @@ QList<qlonglong> NumerosDaLista(const QString& lista)
 
 } // namespace
 
-TF_ManifestoCargaDetalhe::TF_ManifestoCargaDetalhe(TF_ManifestoCarga* lista)
-    : TF_DetailGrid2(lista), lista_(lista)
+TF_ManifestoCargaDetalhe::TF_ManifestoCargaDetalhe(vcl::TComponent* owner, const TManifestosCarga& lista)
+    : TF_DetailGrid2(owner), lista_(lista)
 {
     ui::Form(this)
         .Instance(F_ManifestoCargaDetalhe)
@@ -54,7 +53,7 @@ void TF_ManifestoCargaDetalhe::build()
     SetCaption(u"Manifesto Carga Detalhe"_s);
     resize(720, 460);
     buildConsultas();
-    db::TDataSource* ds = lista_->DS_ManifestoCarga;
+    db::TDataSource* ds = lista_.DS_ManifestoCarga;
     const Qt::Alignment direita = Qt::AlignRight | Qt::AlignVCenter;
     ui::Lay(ClientArea,
             ui::Column(
@@ -156,7 +155,7 @@ void TF_ManifestoCargaDetalhe::buildConsultas()
 void TF_ManifestoCargaDetalhe::FormShow(QObject* Sender)
 {
     TF_DetailGrid2::FormShow(Sender);
-    db::TQuery& m = *lista_->Q_ManifestoCarga;
+    db::TQuery& m = *lista_.Q_ManifestoCarga;
     if (m.State() == db::dsInsert) {
         db::TField& numero = m.FieldByName(u"NUMERO_MANIFESTO"_s);
         if (!numero.IsNull() && numero.AsFloat() == 0) {
@@ -178,7 +177,7 @@ void TF_ManifestoCargaDetalhe::FormShow(QObject* Sender)
 
 void TF_ManifestoCargaDetalhe::LeFrete()
 {
-    db::TQuery& m = *lista_->Q_ManifestoCarga;
+    db::TQuery& m = *lista_.Q_ManifestoCarga;
     auto q = NovaConsulta({u"SELECT NOTAS_MANIFESTO, ID_FRETE_CTRC FROM NIMBO_PEC.FRETE_CTRC"_s,
                            u" WHERE NUMERO_CTRC = :NUMERO_CTRC"_s, u" ORDER BY ID_FRETE_CTRC"_s});
     q->ParamByName(u"NUMERO_CTRC"_s).SetDataType(db::ftFloat);
@@ -220,7 +219,7 @@ void TF_ManifestoCargaDetalhe::SpeedButton1Click(QObject*)
  ORDER BY F.DATA_EMISSAO DESC, F.NUMERO_CTRC DESC)"_s,
         2, 2, 3, pgWordSearch);
     if (v.isNull()) return;
-    db::TQuery& m = *lista_->Q_ManifestoCarga;
+    db::TQuery& m = *lista_.Q_ManifestoCarga;
     if (m.State() == db::dsBrowse) m.Edit();
     m.FieldByName(u"NUMERO_CTRC"_s).SetValue(v);
     if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
@@ -229,7 +228,7 @@ void TF_ManifestoCargaDetalhe::SpeedButton1Click(QObject*)
 
 void TF_ManifestoCargaDetalhe::SpeedButton2Click(QObject*)
 {
-    db::TQuery& m = *lista_->Q_ManifestoCarga;
+    db::TQuery& m = *lista_.Q_ManifestoCarga;
     Grava();
     if (m.State() == db::dsBrowse) m.Edit();
     LeFrete();
@@ -278,5 +277,5 @@ void TF_ManifestoCargaDetalhe::b_ExcluiClick(QObject*)
 void TF_ManifestoCargaDetalhe::FormClose(QObject* Sender, TCloseAction& Action)
 {
     TF_DetailGrid2::FormClose(Sender, Action);
-    lista_->Atualizar();
+    lista_.Atualizar();
 }

@@ -8,15 +8,23 @@
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_DetailGrid2.h"
 
+#include <functional>
 #include <memory>
 
-class TF_ManifestoCarga;
+// The manifest list that owns the detail: its query, whose current row the detail edits, the data
+// source the fields bind to, and how it reads its manifests again.
+struct TManifestosCarga
+{
+    db::TQuery* Q_ManifestoCarga = nullptr;
+    db::TDataSource* DS_ManifestoCarga = nullptr;
+    std::function<void()> Atualizar;
+};
 
 class TF_ManifestoCargaDetalhe : public TF_DetailGrid2
 {
     Q_OBJECT
 public:
-    explicit TF_ManifestoCargaDetalhe(TF_ManifestoCarga* lista);
+    TF_ManifestoCargaDetalhe(vcl::TComponent* owner, const TManifestosCarga& lista);
     ~TF_ManifestoCargaDetalhe() override;
 
     vcl::TDBEdit* DBEdit1;             // Número Manifesto
@@ -49,7 +57,7 @@ private:
     void buildConsultas();
     // Reads the CTRC of the number typed: its invoice list and key; the invoice query follows it.
     void LeFrete();
-    TF_ManifestoCarga* lista_;
+    const TManifestosCarga lista_;
 };
 
 extern TF_ManifestoCargaDetalhe* F_ManifestoCargaDetalhe;
