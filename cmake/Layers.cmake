@@ -36,7 +36,8 @@ fv_layer(src/host "the entry points: DBSync, Ex_F_FechamentoViagem, LibExit, Lib
   LINKS src/returns src/webservices src/trips src/forms/search src/forms/base src/reports src/data)
 fv_layer(src/returns "goods returns: the return wizard and its screens; it registers the wizard with the receivables' seam"
   LINKS src/payables src/receivables src/forms/search src/forms/base src/data)
-fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables src/reports src/forms/search src/forms/base src/data)
+fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables src/reports src/forms/search src/forms/base src/data
+  platform/textprint)
 fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line; the supplier advances"
   LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam"

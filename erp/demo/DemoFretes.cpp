@@ -2,6 +2,10 @@
 
 #include "platform/dbserver/Session.h"
 
+#include <cmath>
+#include <string>
+#include <vector>
+
 namespace erp::demo {
 
 namespace {
@@ -124,6 +128,55 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
 INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CONTA, CLASSIFICACAO, DESCRICAO, CODIGO_CONTA_PAI, POSSUI_CENTRO_CUSTO) VALUES (390, 3, 41101, '4.1.1.01', 'RECEITA DE FRETES', NULL, 0);
 )";
 
+// The clients the outgoing invoices are made out to (the recipients of the documents that carry
+// them), and the invoices each document's manifests take: its own.
+const char* const kInvoiceClients = R"(
+UPDATE NIMBO_MAT.NOTA_SAIDA N SET CODIGO_CLIENTE = (SELECT MIN(C.CODIGO_CLIENTE) FROM NIMBO_FIN.CLIENTE C, NIMBO_PEC.FRETE_CTRC F WHERE F.SEQUENCIAL_NOTA_SAIDA = N.SEQUENCIAL_NOTA_SAIDA AND C.ID_ENTIDADE = F.ID_ENTIDADE_DESTINATARIO) WHERE CODIGO_CLIENTE IS NULL;
+UPDATE NIMBO_PEC.FRETE_CTRC F SET NOTAS_MANIFESTO = (SELECT TO_CHAR(N.NOTA_SAIDA) FROM NIMBO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA) WHERE SEQUENCIAL_NOTA_SAIDA IS NOT NULL;
+)";
+
+// The last printed document of company 1 carries the invoices of the three last printed ones, and
+// its cargo manifest, generated, lists them.
+void addDemoManifest(dbserver::Session& s)
+{
+    using dbserver::Binds;
+    using dbserver::Value;
+    auto c = s.query("SELECT F.ID_FRETE_CTRC, N.NOTA_SAIDA, N.SEQUENCIAL_NOTA_SAIDA, N.VALOR_TOTAL "
+                     "FROM NIMBO_PEC.FRETE_CTRC F, NIMBO_MAT.NOTA_SAIDA N "
+                     "WHERE N.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA AND F.CODIGO_EMPRESA = 1 "
+                     "AND F.SITUACAO = 'I' ORDER BY F.NUMERO_CTRC DESC");
+    Value documento;
+    std::string notas;
+    std::vector<std::pair<Value, Value>> itens;
+    while (itens.size() < 3 && c->next()) {
+        if (documento.isNull()) documento = c->value(0);
+        notas = std::to_string(std::llround(c->value(1).toDouble())) + (notas.empty() ? "" : ",") + notas;
+        itens.emplace_back(c->value(2), c->value(3));
+    }
+    c.reset();
+    if (itens.size() < 3) return;
+    Binds d{{"ID", documento}, {"NOTAS", Value(notas)}};
+    s.execute("UPDATE NIMBO_PEC.FRETE_CTRC SET NOTAS_MANIFESTO = :NOTAS WHERE ID_FRETE_CTRC = :ID", d);
+    const std::int64_t manifesto = s.nextValue("NIMBO_PEC.SQ_MANIFESTO_CARGA");
+    Binds m{{"ID", Value(manifesto)}, {"CTRC", documento}};
+    s.execute("INSERT INTO NIMBO_PEC.MANIFESTO_CARGA (ID_MANIFESTO_CARGA, NUMERO_MANIFESTO, DATA_EMISSAO, "
+              "SITUACAO, "
+              "USUARIO_EMISSAO, OBSERVACAO, ID_FRETE_CTRC, CODIGO_EMPRESA) SELECT :ID, 1, DATA_EMISSAO, 'G', "
+              "'NIMBO', 'CARGA REFRIGERADA - CONFERIR LACRES NA ENTREGA', ID_FRETE_CTRC, CODIGO_EMPRESA "
+              "FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :CTRC",
+              m);
+    for (const auto& [nota, valor] : itens) {
+        Binds i{{"ID", Value(s.nextValue("NIMBO_PEC.SQ_ITEM_MANIFESTO_CARGA"))},
+                {"NOTA", nota},
+                {"VALOR", valor},
+                {"MANIFESTO", Value(manifesto)}};
+        s.execute(
+            "INSERT INTO NIMBO_PEC.ITEM_MANIFESTO_CARGA (ID_ITEM_MANIFESTO_CARGA, SEQUENCIAL_NOTA_SAIDA, "
+            "VALOR_NOTA, ID_MANIFESTO_CARGA) VALUES (:ID, :NOTA, :VALOR, :MANIFESTO)",
+            i);
+    }
+}
+
 } // namespace
 
 void addDemoFreight(dbserver::Session& session)
@@ -131,6 +184,8 @@ void addDemoFreight(dbserver::Session& session)
     session.executeScript(kFreightRegisters);
     session.executeScript(kGoodsKept);
     session.executeScript(kFreightRevenueAccounts);
+    session.executeScript(kInvoiceClients);
+    addDemoManifest(session);
     // the invoice rows took the documents' keys: the sequence moves past them
     const double last =
         session.scalar("SELECT NVL(MAX(ID_FRETE_CTRC_NOTA), 0) FROM NIMBO_PEC.FRETE_CTRC_NOTA").toDouble();

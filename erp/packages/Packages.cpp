@@ -24,6 +24,7 @@ void registerPackages(Session& session)
     registerPkgNotaEntradaCusto(session);
     registerSlipFunctions(session);
     registerPkgDevolucaoPedido(session);
+    registerPkgFreteCtrc(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

@@ -51,6 +51,8 @@ const std::vector<Step>& steps()
         // the collection-instruction list: the open titles it shows, the load lists, the
         // instruction parameters of the goods returns and the instructions a return gave
         {9, {"nimbo_fin_9.sql", "nimbo_ven_9.sql"}},
+        // what invoicing a freight document posts, the invoices' clients and the cargo manifests
+        {10, {"nimbo_mat_10.sql", "nimbo_pec_10.sql"}},
     };
     return s;
 }

@@ -1,5 +1,7 @@
 #include "platform/textprint/RDprint.h"
 
+#include "platform/textprint/Preview.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryFile>
@@ -60,7 +62,7 @@ void TRDprint::Novapagina()
     pages_.push_back({});
 }
 
-void TRDprint::add(int linha, double x, const QString& texto, int fonte)
+void TRDprint::add(int linha, int coluna, double x, const QString& texto, int fonte, bool direita)
 {
     if (!open_) {
         Abrir();
@@ -73,20 +75,28 @@ void TRDprint::add(int linha, double x, const QString& texto, int fonte)
         p.lpp.resize(std::size_t(linha) + 1, 0);
     }
     p.lpp[std::size_t(linha)] = TamanhoQteLPP;
-    const double colWidth = 1.0 / charactersPerInch(FonteTamanhoPadrao);
-    p.items.push_back(
-        {linha, int(std::lround(x / colWidth)) + 1, x, Acentuacao ? texto : transliterate(texto), fonte});
+    p.items.push_back({linha, coluna, x, Acentuacao ? texto : transliterate(texto), fonte, direita});
 }
 
 void TRDprint::ImpF(int linha, int coluna, const QString& texto, int fonte)
 {
-    add(linha, (coluna - 1) / double(charactersPerInch(FonteTamanhoPadrao)), texto, fonte);
+    add(linha, coluna, (coluna - 1) / double(charactersPerInch(FonteTamanhoPadrao)), texto, fonte, false);
 }
 
 void TRDprint::ImpD(int linha, int coluna, const QString& texto, int fonte)
 {
     const double end = coluna / double(charactersPerInch(FonteTamanhoPadrao));
-    add(linha, std::max(0.0, end - texto.size() / double(charactersPerInch(fonte))), texto, fonte);
+    add(linha, coluna, std::max(0.0, end - texto.size() / double(charactersPerInch(fonte))), texto, fonte,
+        true);
+}
+
+std::vector<TRDprint::Celula> TRDprint::celulas() const
+{
+    std::vector<Celula> out;
+    for (std::size_t i = 0; i < pages_.size(); ++i)
+        for (const Item& it : pages_[i].items)
+            out.push_back({int(i) + 1, it.line, it.column, it.text, it.fonte, it.right});
+    return out;
 }
 
 double TRDprint::lineTop(const Pagina& p, int linha) const
@@ -181,12 +191,19 @@ void TRDprint::Fechar()
     }
     open_ = false;
     if (OpcoesPreview.Preview) {
-        if (!Previewer()) {
-            throw std::runtime_error("Não há visualizador disponível para a impressão");
+        if (Previewer()) {
+            Previewer()(*this);
+        } else {
+            TRDprintPreview janela(*this);
+            janela.exec();
         }
-        Previewer()(*this);
         return;
     }
+    Imprime();
+}
+
+void TRDprint::Imprime()
+{
     const QByteArray raw = rawOutput();
     if (!FileName.isEmpty()) {
         QFile f(FileName);

@@ -37,6 +37,7 @@ struct TOpcoesPreview
     QString CaptionPreview = QStringLiteral("Rdprint Preview");
     int PreviewZoom = 100;
     bool BotaoImprimir = true; // the preview's print key is active
+    bool BotaoImprimirVisivel = true;
     bool BotaoSetup = true;
 };
 
@@ -64,15 +65,28 @@ public:
     // Ends the job: the preview when asked for, else the printer or the file. Throws
     // std::runtime_error with the cause when the queue or the file refuses it.
     void Fechar();
+    // Sends the pages to the file or the queue, as Fechar does without the preview.
+    void Imprime();
     bool Aberto() const { return open_; }
     int PaginaAtual() const { return int(pages_.size()); }
+
+    // What was placed, page by page (from 1), each text at the line and column it was given, ImpD's
+    // column being its last character's.
+    struct Celula
+    {
+        int pagina, linha, coluna;
+        QString texto;
+        int fonte;
+        bool direita;
+    };
+    std::vector<Celula> celulas() const;
 
     // What Fechar sends: ESC/P text, one form feed per page.
     QByteArray rawOutput() const;
     // The pages as a report document, in a monospaced font at the pitches used.
     rpt::Document document() const;
 
-    // Shows the preview; the application registers it (the report viewer).
+    // Shows the preview in place of the job's own window (TRDprintPreview), when set.
     static std::function<void(TRDprint&)>& Previewer();
 
     static QString transliterate(const QString& s);
@@ -80,17 +94,18 @@ public:
 private:
     struct Item
     {
-        int line, column; // column of the first character, in FonteTamanhoPadrao columns (from 1)
+        int line, column; // the column given, in FonteTamanhoPadrao columns (from 1)
         double x;         // inches from the left edge
         QString text;
         int fonte;
+        bool right;
     };
     struct Pagina
     {
         std::vector<Item> items;
         std::vector<int> lpp; // per line
     };
-    void add(int linha, double x, const QString& texto, int fonte);
+    void add(int linha, int coluna, double x, const QString& texto, int fonte, bool direita);
     double lineTop(const Pagina& p, int linha) const; // inches
     std::vector<Pagina> pages_;
     bool open_ = false;

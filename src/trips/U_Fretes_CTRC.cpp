@@ -15,8 +15,6 @@ TF_Fretes_CTRC* F_Fretes_CTRC = nullptr;
 
 namespace {
 
-const QString kEmBreve = QStringLiteral(" (ainda não disponível neste sistema)");
-
 // The columns of a freight document as the update statements write them.
 const QStringList kColunas = {
     QStringLiteral("ID_FRETE_CTRC"),
@@ -203,28 +201,35 @@ void TF_Fretes_CTRC::build()
     SetCaption(QStringLiteral("Conhecimento de Transportes Rodoviário de Cargas"));
     resize(980, 580);
 
-    B_Print->SetHint(QStringLiteral("Imprime o Frete") + kEmBreve);
+    B_Print->SetHint(QStringLiteral("Imprime o Frete"));
     ui::Add(ToolBar1, {
                           UI_MAKE(B_Visualiza, QStringLiteral("&Visualiza"))
-                              .Hint(QStringLiteral("Visualiza o frete") + kEmBreve)
-                              .Enabled(false),
-                          UI_MAKE(B_Cancela, QStringLiteral("&Cancelar"))
-                              .Hint(QStringLiteral("Cancela o frete") + kEmBreve)
-                              .Enabled(false),
-                          UI_MAKE(B_Libera, QStringLiteral("&Liberar"))
-                              .Hint(QStringLiteral("Volta o frete para pendente") + kEmBreve)
-                              .Enabled(false),
-                          UI_MAKE(SpeedButton1, QStringLiteral("&Manifesto"))
-                              .Hint(QStringLiteral("Novo manifesto de carga") + kEmBreve)
-                              .Enabled(false),
-                          UI_MAKE(SpeedButton2, QStringLiteral("&Imprime Manifesto"))
-                              .Hint(QStringLiteral("Imprime relatório de conferência") + kEmBreve)
-                              .Enabled(false),
-                          UI_MAKE(b_liberar_emissao, QStringLiteral("Libera&r p/ Emissão"))
-                              .Hint(QStringLiteral("Libera o frete para a emissão eletrônica") + kEmBreve)
+                              .Hint(QStringLiteral("Visualiza o frete"))
                               .Enabled(false)
-                              .Visible(false),
+                              .OnClick(&TF_Fretes_CTRC::B_PrintClick),
+                          UI_MAKE(B_Cancela, QStringLiteral("&Cancelar"))
+                              .Hint(QStringLiteral("Cancela o frete"))
+                              .Enabled(false)
+                              .OnClick(&TF_Fretes_CTRC::B_CancelaClick),
+                          UI_MAKE(B_Libera, QStringLiteral("&Liberar"))
+                              .Hint(QStringLiteral("Volta o frete para pendente"))
+                              .Enabled(false)
+                              .OnClick(&TF_Fretes_CTRC::B_LiberaClick),
+                          UI_MAKE(SpeedButton1, QStringLiteral("&Manifesto"))
+                              .Hint(QStringLiteral("Novo manifesto de carga"))
+                              .Enabled(false)
+                              .OnClick(&TF_Fretes_CTRC::SpeedButton1Click),
+                          UI_MAKE(SpeedButton2, QStringLiteral("&Imprime Manifesto"))
+                              .Hint(QStringLiteral("Imprime relatório de conferência"))
+                              .Enabled(false)
+                              .OnClick(&TF_Fretes_CTRC::SpeedButton2Click),
+                          UI_MAKE(b_liberar_emissao, QStringLiteral("Libera&r p/ Emissão"))
+                              .Hint(QStringLiteral("Libera o frete para a emissão eletrônica"))
+                              .Enabled(false)
+                              .Visible(false)
+                              .OnClick(&TF_Fretes_CTRC::b_liberar_emissaoClick),
                       });
+    B_Print->OnClick = [this](QObject* s) { B_PrintClick(s); };
 
     buildConsultas();
 
@@ -445,6 +450,63 @@ SELECT FR.ID_FRETE_CTRC, FR.CODIGO_EMPRESA, FR.NUMERO_CTRC, FR.SERIE, TRUNC(FR.D
                     WHERE TRANSLATE(E.CPF_CNPJ, '0123456789./-', '0123456789') =
                           TRANSLATE(EM.CGC, '0123456789./-', '0123456789')))"));
     Q_Terceiros->ParamByName(QStringLiteral("id_frete_ctrc")).SetDataType(db::ftFloat);
+
+    Q_LiberaCTRC = new db::TQuery(this);
+    Q_LiberaCTRC->setObjectName(QStringLiteral("Q_LiberaCTRC"));
+    Q_LiberaCTRC->SetSQLText(QStringLiteral(R"(UPDATE /*PRG# 14960*/ NIMBO_PEC.FRETE_CTRC
+   SET SITUACAO = 'P',
+       ALTERADO = 1
+ WHERE ID_FRETE_CTRC = :ID_FRETE_CTRC)"));
+    Q_LiberaCTRC->ParamByName(QStringLiteral("ID_FRETE_CTRC")).SetDataType(db::ftFloat);
+
+    Q_Relatorio = new db::TQuery(this);
+    Q_Relatorio->setObjectName(QStringLiteral("Q_Relatorio"));
+    Q_Relatorio->SetSQLText(QStringLiteral(R"(SELECT /*PRG# 14960*/ * FROM (
+SELECT F.NUMERO_CTRC, 'U' Serie_Conhecimento, N.NOTA_SAIDA, N.SERIE serie_nota, N.VALOR_TOTAL, F.PLACA,
+       M.NUMERO_MANIFESTO, M.ID_MANIFESTO_CARGA, C.RAZAO_SOCIAL CLIENTE, E.RAZAO_SOCIAL EMPRESA, M.OBSERVACAO,
+       E.CIDADE CIDADE_EMPRESA
+  FROM NIMBO_PEC.FRETE_CTRC F, NIMBO_MAT.NOTA_SAIDA N, NIMBO_FIS.EMPRESA E, NIMBO_FIN.CLIENTE C,
+       NIMBO_PEC.MANIFESTO_CARGA M, NIMBO_PEC.ITEM_MANIFESTO_CARGA I
+ WHERE M.ID_FRETE_CTRC = F.ID_FRETE_CTRC
+   AND I.ID_MANIFESTO_CARGA = M.ID_MANIFESTO_CARGA
+   AND N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA
+   AND E.CODIGO_EMPRESA = N.CODIGO_EMPRESA
+   AND C.CODIGO_CLIENTE(+) = N.CODIGO_CLIENTE
+   AND F.ID_FRETE_CTRC = :ID_FRETE_CTRC
+ ORDER BY N.NOTA_SAIDA
+))"));
+    Q_Relatorio->ParamByName(QStringLiteral("ID_FRETE_CTRC")).SetDataType(db::ftFloat);
+
+    Q_Imprime = new db::TQuery(this);
+    Q_Imprime->setObjectName(QStringLiteral("Q_Imprime"));
+    Q_Imprime->SetSQLText(QStringLiteral(R"(UPDATE /*PRG# 14960*/ NIMBO_PEC.MANIFESTO_CARGA
+   SET SITUACAO = 'I'
+ WHERE ID_FRETE_CTRC = :ID_FRETE_CTRC)"));
+    Q_Imprime->ParamByName(QStringLiteral("ID_FRETE_CTRC")).SetDataType(db::ftFloat);
+
+    // the pre-printed CTRC form
+    RDprint1.TamanhoQteLinhas = 48;
+    RDprint1.TamanhoQteColunas = 100;
+    RDprint1.TamanhoQteLPP = textprint::seis;
+    RDprint1.FonteTamanhoPadrao = textprint::normal;
+    RDprint1.Acentuacao = false;
+    RDprint1.Copias = 1;
+    RDprint1.MargemEsquerda = RDprint1.MargemSuperior = 10;
+    RDprint1.TitulodoRelatorio = QStringLiteral("Emissão dos Fretes");
+    RDprint1.OpcoesPreview.CaptionPreview = QStringLiteral("Rdprint Preview");
+    RDprint1.OpcoesPreview.PreviewZoom = 100;
+    // the cargo manifest's page
+    RDprint.TamanhoQteLinhas = 51;
+    RDprint.TamanhoQteColunas = 170;
+    RDprint.TamanhoQteLPP = textprint::seis;
+    RDprint.FonteTamanhoPadrao = textprint::comp20 | textprint::negrito;
+    RDprint.Acentuacao = false;
+    RDprint.Copias = 1;
+    RDprint.MargemEsquerda = RDprint.MargemSuperior = 10;
+    RDprint.TitulodoRelatorio = QStringLiteral("Gerado por RDprint");
+    RDprint.OpcoesPreview.Preview = true;
+    RDprint.OpcoesPreview.PreviewZoom = 100;
+    RDprint.OpcoesPreview.BotaoImprimirVisivel = false;
 }
 
 void TF_Fretes_CTRC::VerificaPagador()
@@ -549,11 +611,7 @@ void TF_Fretes_CTRC::Q_FretesAfterScroll(db::TDataSet& DataSet)
                 b->SetEnabled(false);
         }
     }
-    // printing, cancelling, releasing and the manifests are not built yet: their buttons stay off
-    for (TSpeedButton* b :
-         {B_Print, B_Visualiza, B_Cancela, B_Libera, SpeedButton1, SpeedButton2, b_liberar_emissao})
-        b->SetEnabled(false);
-    Imprime1->SetEnabled(false);
+    Imprime1->SetEnabled(B_Print->Enabled());
 }
 
 void TF_Fretes_CTRC::DBGrid1DrawColumnCell(TDBGrid& Sender, int Row, TColumn&, int, TCellStyle& Style)

@@ -5,6 +5,7 @@
 // The trip detail uses it unshown, as the holder of one document it views.
 
 #include "platform/db/DataSource.h"
+#include "platform/textprint/RDprint.h"
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/Edits.h"
@@ -34,6 +35,13 @@ public:
     db::TQuery* Q_Verifica_Coligada;
     // The company generates receivables of outside payers and the document's payer is one.
     db::TQuery* Q_Terceiros;
+    db::TQuery* Q_LiberaCTRC;
+    // The manifest items of a document, and its manifests set to printed.
+    db::TQuery* Q_Relatorio;
+    db::TQuery* Q_Imprime;
+    // The pre-printed CTRC form, and the cargo manifest's page.
+    textprint::TRDprint RDprint1;
+    textprint::TRDprint RDprint;
 
     vcl::TSpeedButton* B_Visualiza;
     vcl::TSpeedButton* B_Cancela;
@@ -92,6 +100,21 @@ public:
     void Q_FretesBeforePost(db::TDataSet& DataSet);
     void DBGrid1DrawColumnCell(vcl::TDBGrid& Sender, int Row, vcl::TColumn& Column, int State,
                                vcl::TCellStyle& Style);
+    // Print (B_Print) and preview (B_Visualiza) on the pre-printed form.
+    void B_PrintClick(QObject* Sender);
+    void B_CancelaClick(QObject* Sender);
+    void B_LiberaClick(QObject* Sender);
+    void b_liberar_emissaoClick(QObject* Sender);
+    // A new cargo manifest, and the current document's manifest printed.
+    void SpeedButton1Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    // Invoices the selected documents; unless the situation stays, they become printed.
+    void GeraNotaFrete(bool SituacaoPermanece);
+    // The title data of the current document: true when the dialog was shown and accepted; a
+    // refusal ends with its message and a silent abort.
+    bool VerificaDadosTitulo();
+    // The page of the current document on RDprint1.
+    void ImprimeFrete();
     // Reads the freight parameters of a company into Q_Parametros.
     void AbreParametros(const QVariant& codigoEmpresa);
     // Reopens Q_Verifica_Coligada and Q_Terceiros for the current document.
@@ -114,6 +137,13 @@ public:
 private:
     void build();
     void buildConsultas();
+    // The selected documents' bookmarks, in selection order; a message and a silent abort when none.
+    QList<db::TBookmark> Selecionados(const QString& mensagem);
+    // One anonymous block of the freight package for the current document, committed by itself.
+    void ExecutaPacote(const QString& chamada);
+    // The group and outside-payer decisions of the title data check.
+    bool coligada_ = false;
+    bool terceiros_ = false;
     // The detail's page and control that hold a field the save refuses: message, page, focus, abort.
     [[noreturn]] void Recusa(const QString& mensagem, vcl::TMsgDlgType tipo, int pagina,
                              const QString& campo);

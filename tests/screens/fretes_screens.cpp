@@ -3,7 +3,10 @@
 // last month), "detalhe" (a printed document opened from it), "pendente" (a pending document opened
 // from it to be altered), "novo" (a new document) or "nota" (the
 // detail on its invoices, with the first invoice opened) or "titulo" (the title data of a printed
-// document).
+// document), "visualiza" (the pre-printed form of the pending documents in the preview), "imprime"
+// (the pending documents printed: the title data first), "manifesto" (the cargo manifest page of
+// the demo's manifest in the preview) or "manifestos" (the cargo manifest list). What is printed goes
+// to the file FV_MATRICIAL_ARQUIVO names, /tmp/fretes_screens.prn unless it is set.
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Guard.h"
@@ -13,6 +16,7 @@
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "src/trips/U_Fretes_CTRC_Titulo.h"
+#include "src/trips/U_ManifestoCarga.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -32,6 +36,23 @@ int main(int argc, char** argv)
     Application->CreateForm(F_PesquisaGlobal2);
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
 
+    if (qEnvironmentVariableIsEmpty("FV_MATRICIAL_ARQUIVO") &&
+        qEnvironmentVariableIsEmpty("FV_MATRICIAL_FILA"))
+        qputenv("FV_MATRICIAL_ARQUIVO", "/tmp/fretes_screens.prn");
+    if (mode == QLatin1String("manifestos")) {
+        auto* manifestos = Create<TF_ManifestoCarga>(Application);
+        manifestos->Position = poScreenCenter;
+        manifestos->OnHide = [](QObject*) { QApplication::quit(); };
+        manifestos->Show();
+        manifestos->DBGrid1->SetFocus();
+        QApplication::exec();
+        manifestos->Free();
+        Application->OnException = nullptr;
+        FreeAndNil(F_PesquisaGlobal2);
+        FreeAndNil(F_Erro);
+        return 0;
+    }
+
     auto* lista = Create<TF_Fretes_CTRC>(Application);
     lista->Position = poScreenCenter;
     lista->OnHide = [](QObject*) { QApplication::quit(); };
@@ -41,8 +62,10 @@ int main(int argc, char** argv)
     lista->AdrockDateTimeEdit2->SetDate(hoje);
     lista->cbImpressos->SetChecked(true);
     lista->DBGrid1->SetFocus();
+    const double manifestado =
+        session->scalar("SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.MANIFESTO_CARGA").toDouble();
     if (mode != QLatin1String("lista")) {
-        QTimer::singleShot(300, lista, [lista, mode] {
+        QTimer::singleShot(300, lista, [lista, mode, manifestado] {
             if (mode == QLatin1String("nota"))
                 QTimer::singleShot(400, lista, [] {
                     TF_Fretes_CTRC_Detalhe* d = F_Fretes_CTRC_Detalhe;
@@ -50,7 +73,7 @@ int main(int argc, char** argv)
                     d->PageControl1->SetActivePageIndex(2);
                     QTimer::singleShot(300, d, [d] { Guard(d, [d] { d->B_Altera->Click(); }); });
                 });
-            Guard(lista, [lista, mode] {
+            Guard(lista, [lista, mode, manifestado] {
                 if (mode == QLatin1String("novo")) {
                     lista->B_Novo->Click();
                 } else if (mode == QLatin1String("titulo")) {
@@ -61,6 +84,16 @@ int main(int argc, char** argv)
                     auto* t = new TF_Fretes_CTRC_Titulo(lista);
                     t->ShowModal();
                     t->Free();
+                } else if (mode == QLatin1String("visualiza") || mode == QLatin1String("imprime")) {
+                    lista->cbImpressos->SetChecked(false);
+                    lista->FiltrarTipo();
+                    for (lista->Q_Fretes->First(); !lista->Q_Fretes->Eof(); lista->Q_Fretes->Next())
+                        lista->DBGrid1->SelectedRows.SetCurrentRowSelected(true);
+                    (mode == QLatin1String("imprime") ? lista->B_Print : lista->B_Visualiza)->Click();
+                } else if (mode == QLatin1String("manifesto")) {
+                    lista->Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), manifestado);
+                    lista->DBGrid1->SelectedRows.SetCurrentRowSelected(true);
+                    lista->SpeedButton2->Click();
                 } else if (mode == QLatin1String("pendente")) {
                     lista->Q_Fretes->Locate(QStringLiteral("SITUACAO"), QStringLiteral("P"));
                     lista->B_Altera->Click();

@@ -169,26 +169,53 @@ TEST_F(Fretes, TheListShowsTheCompanysDocumentsOfThePeriodByState)
     EXPECT_EQ(campo(f, "VALOR_TOTAL").DisplayText(), QStringLiteral("1.248,10"));
 }
 
-TEST_F(Fretes, TheButtonsFollowTheDocumentAndWhatIsNotBuiltStaysOff)
+TEST_F(Fretes, TheButtonsFollowTheDocumentAndTheCompanysElectronicDocuments)
 {
-    const std::int64_t p = documento("P"), i = documento("I");
+    // company 3 issues electronic documents; its environment is production in the last case
+    struct Caso
+    {
+        int empresa, ambiente;
+        const char* situacao;
+        int liberado;
+        const char* cte;
+        const char* ligados; // print, preview, cancel, back to pending, the two manifest buttons, release
+        const char* legenda;
+    };
+    const Caso casos[] = {
+        {1, 2, "P", 0, "D", "110000 1", "Libera&r p/ Emissão"},
+        {1, 2, "I", 0, "D", "011111 1", "Libera&r p/ Emissão"},
+        {1, 2, "C", 0, "D", "010100 1", "Libera&r p/ Emissão"},
+        {1, 2, "I", 1, "A", "011111 0", "Libera&r p/ Alteração"},
+        {3, 2, "I", 1, "A", "011111 1", "Libera&r p/ Alteração"},
+        {3, 1, "P", 0, "D", "-00000 1", "Libera&r p/ Emissão"},
+    };
     TF_Fretes_CTRC& f = abre();
     Click(f.cbImpressos);
-    periodo(f, kDia);
-    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(p)));
-    EXPECT_TRUE(f.B_Exclui->isEnabled());
-    ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(i)));
-    EXPECT_FALSE(f.B_Exclui->isEnabled()); // only a pending document is deleted
-    for (TSpeedButton* b : {f.B_Print, f.B_Visualiza, f.B_Cancela, f.B_Libera, f.SpeedButton1, f.SpeedButton2,
-                            f.b_liberar_emissao}) {
-        EXPECT_FALSE(b->isEnabled()) << b->Name().toStdString();
-        EXPECT_TRUE(b->Hint().contains(QStringLiteral("ainda não disponível"))) << b->Name().toStdString();
+    Click(f.cbCancelados);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.situacao) + " " + c.ligados);
+        Binds ambiente{{"A", Value(c.ambiente)}};
+        session->execute(
+            "UPDATE NIMBO_VEN.PARAMETROS SET IDENTIFICACAO_AMBIENTE_CTE = :A WHERE CODIGO_EMPRESA = 3",
+            ambiente);
+        const std::int64_t id = documento(c.situacao, c.empresa, c.liberado, c.cte);
+        periodo(f, kDia, c.empresa);
+        ASSERT_TRUE(f.Q_Fretes->Locate(QStringLiteral("ID_FRETE_CTRC"), qlonglong(id)));
+        QString ligados;
+        for (TSpeedButton* b :
+             {f.B_Print, f.B_Visualiza, f.B_Cancela, f.B_Libera, f.SpeedButton1, f.SpeedButton2})
+            ligados += b->isEnabled() ? u'1' : u'0';
+        ligados += u' ';
+        ligados += f.b_liberar_emissao->isEnabled() ? u'1' : u'0';
+        if (c.ligados[0] == '-') ligados[0] = u'-'; // the print button stays as it was
+        EXPECT_EQ(ligados, QString::fromLatin1(c.ligados));
+        EXPECT_EQ(f.b_liberar_emissao->Caption(), QString::fromUtf8(c.legenda));
+        EXPECT_EQ(f.B_Exclui->isEnabled(), *c.situacao == 'P'); // only a pending document is deleted
     }
     // the release button shows for the company that issues electronic documents only
+    f.DBLookupComboBox1->SetKeyValue(1);
+    f.FormShow(&f);
     EXPECT_FALSE(f.b_liberar_emissao->isVisibleTo(&f));
-    f.DBLookupComboBox1->SetKeyValue(3);
-    f.AbreParametros(3);
-    EXPECT_EQ(f.Parametro(QStringLiteral("UTILIZA_CTE")).toInt(), 1);
     // a company without a freight supplier has no parameters
     f.AbreParametros(4);
     EXPECT_TRUE(f.Parametro(QStringLiteral("UTILIZA_CTE")).isNull());

@@ -1,0 +1,152 @@
+// The freight documents' package: invoicing posts the freight's invoice and titles once, computed
+// from the document, and cancelling or undoing the invoicing takes back exactly what it posted.
+
+#include "ErpTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace erptest;
+
+namespace {
+
+struct FreteCtrc : ::testing::Test
+{
+    ErpTestDatabase db{ErpTestDatabase::Kind::Memory};
+    std::unique_ptr<Session> s;
+    std::int64_t ctrc = 0;
+
+    void SetUp() override
+    {
+        FV_NEEDS_DATABASE(db);
+        s = db.open();
+        erp::demo::addDemoData(*s);
+        // a pending document of company 1, paid by the sender: company 1 itself, of the group
+        ctrc = s->scalar("SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = 1 "
+                         "AND SITUACAO = 'P' AND QUEMPAGA = 0")
+                   .integer();
+        run("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_SUBTOTAL = 1200, VALOR_PEDAGIO = 48.1, "
+            "VALOR_TOTAL = 1248.1 WHERE ID_FRETE_CTRC = :ID");
+    }
+
+    void run(const char* sql)
+    {
+        Binds b{{"ID", Value(ctrc)}};
+        s->execute(sql, b);
+    }
+    std::string q(const char* sql) { return text(s->scalar(sql, Binds{{"ID", Value(ctrc)}})); }
+
+    // Everything an invoicing may leave behind, in one line.
+    std::string postings()
+    {
+        return "nota " + q("SELECT COUNT(*) || ':' || MAX(VALOR_TOTAL) FROM NIMBO_MAT.NOTA_SAIDA") +
+               " entrada " + q("SELECT COUNT(*) || ':' || MAX(VALOR_TOTAL) FROM NIMBO_MAT.NOTA_ENTRADA") +
+               " custo " + q("SELECT COUNT(*) || ':' || SUM(VALOR) FROM NIMBO_MAT.NOTA_ENTRADA_CUSTO") +
+               " receber " + q("SELECT COUNT(*) || ':' || SUM(VALOR) FROM NIMBO_FIN.TITULO_RECEBER") +
+               " pagar " + q("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR") + " ctrc " +
+               q("SELECT SITUACAO || ':' || NVL2(SEQUENCIAL_NOTA_SAIDA_FRETE, 'faturado', '-') FROM "
+                 "NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID");
+    }
+
+    // The list's block, with the title values of a group document whose receivable is generated.
+    void geraNota()
+    {
+        Binds b{{"id_frete_ctrc", Value(ctrc)},
+                {"objeto_custo_pagar", Value()},
+                {"observacao", Value("FRETE ENTRE EMPRESAS")},
+                {"vencimento_pagar", Value::date(fixedNow() + 30)},
+                {"objeto_custo_receber", Value()},
+                {"especie_cobranca_receber", Value("1")},
+                {"vencimento_receber", Value::date(fixedNow() + 28)},
+                {"observacao_receber", Value()},
+                {"empenho_receber", Value("41101")},
+                {"empenho_pagar", Value(31101)}};
+        s->execute(
+            "begin\n  nimbo_pec.pkg_frete_ctrc.gera_nota(:id_frete_ctrc, :objeto_custo_pagar, :observacao, "
+            ":vencimento_pagar, :objeto_custo_receber, :especie_cobranca_receber,:vencimento_receber,"
+            ":observacao_receber, :empenho_receber, :empenho_pagar);\ncommit;\nend;",
+            b);
+    }
+    void chama(const char* rotina)
+    {
+        Binds b{{"id_frete_ctrc", Value(ctrc)}};
+        s->execute(std::string(" begin \n nimbo_pec.pkg_frete_ctrc.") + rotina +
+                       "(:id_frete_ctrc); \n commit; \n end; ",
+                   b);
+    }
+    void expectRefused(const std::function<void()>& acao, const std::string& message)
+    {
+        const std::string before = postings();
+        try {
+            acao();
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(postings(), before);
+    }
+};
+
+TEST_F(FreteCtrc, InvoicesOnceFromTheDocumentsOwnValues)
+{
+    const std::string antes = postings();
+    run("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = 1300 WHERE ID_FRETE_CTRC = :ID");
+    expectRefused([this] { geraNota(); }, "diferente da soma dos seus valores (1248,1)");
+    run("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = 1248.1 WHERE ID_FRETE_CTRC = :ID");
+
+    geraNota();
+    const std::string depois = postings();
+    EXPECT_NE(depois, antes);
+    // the freight's invoice, the paying company's entry invoice with its cost, the payer's receivable
+    EXPECT_EQ(
+        q("SELECT V.VALOR || ' ' || NVL2(V.SEQUENCIAL_NOTA_ENTRADA, 'entrada', '-') || ' ' || "
+          "NVL2(V.SEQUENCIAL_TITULO_RECEBER, 'receber', '-') || ' ' || N.VALOR_TOTAL || ' ' || N.ESPECIE "
+          "FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO V, NIMBO_MAT.NOTA_SAIDA N WHERE V.ID_FRETE_CTRC = :ID "
+          "AND N.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA"),
+        "1248,1 entrada receber 1248,1 CTRC");
+    EXPECT_EQ(
+        q("SELECT R.VALOR || ' ' || R.ID_ENTIDADE || ' ' || R.ID_ESPECIE_COBRANCA || ' ' || "
+          "R.CODIGO_EMPENHO || ' ' || TO_CHAR(R.DATA_VENCIMENTO, 'DD/MM/YYYY') FROM NIMBO_FIN.TITULO_RECEBER "
+          "R, "
+          "NIMBO_PEC.FRETE_CTRC_FATURAMENTO V WHERE V.ID_FRETE_CTRC = :ID AND R.SEQUENCIAL_TITULO_RECEBER = "
+          "V.SEQUENCIAL_TITULO_RECEBER"),
+        "1248,1 201 1 41101 12/01/2027");
+    EXPECT_EQ(q("SELECT E.CODIGO_EMPRESA || ' ' || E.CODIGO_FORNECEDOR || ' ' || C.CODIGO_EMPENHO || ' ' || "
+                "C.VALOR "
+                "FROM NIMBO_MAT.NOTA_ENTRADA E, NIMBO_MAT.NOTA_ENTRADA_CUSTO C, NIMBO_PEC.FRETE_CTRC F WHERE "
+                "F.ID_FRETE_CTRC = :ID AND E.SEQUENCIAL_NOTA_ENTRADA = F.SEQUENCIAL_NOTA_ENTRADA AND "
+                "C.SEQUENCIAL_NOTA_ENTRADA = E.SEQUENCIAL_NOTA_ENTRADA"),
+              "1 1 31101 1248,1");
+
+    expectRefused([this] { geraNota(); }, "já foi faturado");
+    // back to pending takes the invoicing back, and the document can be invoiced anew
+    chama("desfazer_nota");
+    EXPECT_EQ(postings(), antes);
+    geraNota();
+    EXPECT_EQ(postings(), depois);
+}
+
+TEST_F(FreteCtrc, CancellingAnInvoicedDocumentPutsEverythingBack)
+{
+    const std::string antes = postings();
+    expectRefused([this] { chama("cancela_frete"); }, "não foi impresso");
+    geraNota();
+    run("UPDATE NIMBO_PEC.FRETE_CTRC SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = :ID");
+
+    // a receivable already received holds the cancelling back
+    run("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 10 WHERE SEQUENCIAL_TITULO_RECEBER = "
+        "(SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO WHERE ID_FRETE_CTRC = :ID)");
+    expectRefused([this] { chama("cancela_frete"); }, "já recebido");
+    s->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 0");
+
+    chama("cancela_frete");
+    std::string esperado = antes;
+    esperado.replace(esperado.rfind("P:-"), 3, "C:-");
+    EXPECT_EQ(postings(), esperado);
+    EXPECT_EQ(q("SELECT USUARIO_CANCELAMENTO FROM NIMBO_PEC.FRETE_CTRC WHERE ID_FRETE_CTRC = :ID"), "NIMBO");
+    expectRefused([this] { chama("cancela_frete"); }, "já está cancelado");
+    expectRefused([this] { geraNota(); }, "está cancelado e não pode ser faturado");
+}
+
+} // namespace
