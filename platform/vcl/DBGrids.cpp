@@ -5,6 +5,7 @@
 #include "platform/vcl/Guard.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -341,6 +342,7 @@ void TDBGrid::LayoutChanged()
             columns_[i]->index_ = i;
     });
     const int charWidth = fontMetrics().averageCharWidth();
+    const QFontMetrics titleMetrics(horizontalHeader()->font());
     for (int i = 0; i < columns_.size(); ++i) {
         TColumn* c = columns_[i];
         int w = c->Width;
@@ -348,6 +350,13 @@ void TDBGrid::LayoutChanged()
             db::TField* f = c->Field();
             int chars = f && f->DisplayWidth() > 0 ? f->DisplayWidth() : 12;
             w = std::clamp(chars, 4, 40) * charWidth + 8;
+            // a column sized by its field is never narrower than its title, as long as the title fits
+            // forty characters
+            if (Options & dgTitles)
+                w = std::max(
+                    w, std::min(titleMetrics.horizontalAdvance(TitleData(i, Qt::DisplayRole).toString()),
+                                40 * charWidth) +
+                           12);
         }
         setColumnWidth(i, w);
         setColumnHidden(i, !c->Visible);
