@@ -43,6 +43,8 @@ const std::vector<Step>& steps()
         // the slips of the local producer: orders, portfolios, the accounts' and species' slip
         // settings, the clients' billing addresses
         {4, {"nimbo_fis_4.sql", "nimbo_ven_4.sql", "nimbo_mat_4.sql", "nimbo_fin_4.sql"}},
+        // the banks' bar-code layouts, statement histories and financial products
+        {6, {"nimbo_fin_6.sql"}},
     };
     return s;
 }
