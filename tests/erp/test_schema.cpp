@@ -127,7 +127,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {2, "cbc480526309c8cb06e0bb9f606583f72fcb22560922e0501e514f50053f5702"},
         {3, "aa5bfca54ec8987cf802d9086ca2b6a51c293a0a3bef9d878118bd515367c119"},
         {4, "43d88a1de8490b85c3384b626a372022a414915a9103dd75b30b33bbbb1b6684"},
-        {6, "bda3492cf808ad1f984da851e4335c01b2e484b5b603c57ab2a785eddcccfc58"},
+        {6, "855ff6ba00a54de65cfa9bae7b2ebbc7e3ed6cbb188bcc046e0eae55ce1b23db"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

@@ -43,6 +43,18 @@ SELECT C.SEQUENCIAL_CONFIG_BOLETO, C.ID_TIPO_CODBAR, C.CODIGO_BANCO, C.ORDEM, C.
        DECODE(C.TIPO, 0, 'Código de Barra', 1, 'Linha Digitável') DESCRICAO_TIPO
   FROM NIMBO_FIN.CONFIG_BOLETO C;
 
+/* The kinds of bank movement a history belongs to; TIPO 'C' credits, 'D' debits. The histories'
+   species are confined to these two. */
+CREATE TABLE NIMBO_FIN.ESPECIE_MOVIMENTO (
+  CODIGO_ESPECIE_MOVIMENTO VARCHAR2(1)  NOT NULL,
+  DESCRICAO                VARCHAR2(40) NOT NULL,
+  TIPO                     VARCHAR2(1)  NOT NULL,
+  CONSTRAINT PK_ESPECIE_MOVIMENTO PRIMARY KEY (CODIGO_ESPECIE_MOVIMENTO)
+);
+
+INSERT INTO NIMBO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES ('C', 'Crédito', 'C');
+INSERT INTO NIMBO_FIN.ESPECIE_MOVIMENTO (CODIGO_ESPECIE_MOVIMENTO, DESCRICAO, TIPO) VALUES ('D', 'Débito', 'D');
+
 /* How a text of the bank's account statement maps to the bank histories: FORMA_BUSCA_HIST_BANCARIO
    0 the exact text, 1 a text that starts so. */
 CREATE TABLE NIMBO_FIN.HISTORICO_CONCILIACAO_EXTRATO (
