@@ -24,7 +24,7 @@ void TF_TipoCodBar::build()
 {
     setObjectName(u"F_TipoCodBar"_s);
     SetCaption(u"Tipo de CodBar"_s);
-    resize(640, 440);
+    resize(720, 460);
 
     Q_Config_Boleto = new db::TQuery(this);
     Q_Config_Boleto->setObjectName(u"Q_Config_Boleto"_s);

@@ -446,6 +446,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaBoletos()
         p->codigo->OnExit = [this, p](QObject*) { SaiCodBarraConta(*p); };
         for (TDBEdit* b : p->blocos)
             b->OnExit = [this, p, b](QObject*) { SaiBlocoConta(*p, b); };
+        // the dots, blanks and dashes a bill prints between digits are not typed into its columns,
+        // whose lengths count digits only
+        for (TDBEdit* e : {p->codigo, p->blocos[0], p->blocos[1], p->blocos[2], p->blocos[3]})
+            e->OnKeyPress = [](QObject*, QChar& k) {
+                if (k == u'.' || k == u' ' || k == u'-') k = QChar();
+            };
         p->leiaute->OnClick = [this, p](QObject*) {
             if (ContasDoPagador() == p)
                 AlternaLayoutContaTributo(p->leiaute->ItemIndex() == 1 ? u"L"_s : u"B"_s);

@@ -1200,6 +1200,14 @@ TEST_F(SlipEntry, UtilityBillsAreReadFromTheirBarCodeOrTheirFourBlocks)
             grupo->SetItemIndex(0);
             EXPECT_FALSE(codigo->ReadOnly());
             EXPECT_TRUE(blocos[0]->ReadOnly());
+            // the separators a bill prints are not typed: the columns count digits only
+            for (TDBEdit* e : {codigo, blocos[0], blocos[3]})
+                for (QChar k : {u'.', u' ', u'-', u'7'}) {
+                    const QChar tecla = k;
+                    ASSERT_TRUE(e->OnKeyPress);
+                    e->OnKeyPress(e, k);
+                    EXPECT_EQ(k, tecla.isDigit() ? tecla : QChar()) << e->objectName().toStdString();
+                }
 
             // a code with its due date fills the line, the amount and the date, which is then locked
             campo("CODIGO_BARRA_BOLETO").SetAsString(comData);
