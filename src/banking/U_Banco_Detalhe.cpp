@@ -514,6 +514,15 @@ WHERE ID_BANCO_PRODUTO_FINANCEIRO = :OLD_ID_BANCO_PRODUTO_FINANCEIRO)");
         if (g.CurrentRow(linha)) return;
         if (g.RowValue(linha, u"CODIGO_BARRA_PADRAO"_s).toInt() == 1) estilo.FontColor = QColor(Qt::blue);
     };
+    // the list's menu, which the keyboard reaches as it does not reach the buttons
+    UI_MENU(PopupMenuTipoCodBar, DBGrid1,
+            {
+                UI_MENU_ENTRY(AdicionaTpCodBar1, u"&Adiciona"_s, u"Ins"_s).Clicks(bt_AdicionaTpCodBar),
+                UI_MENU_ENTRY(ModificaTpCodBar1, u"&Modifica"_s, u"Return"_s).Clicks(bt_ModificaTpCodBar),
+                UI_MENU_ENTRY(ExcluiTpCodBar1, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(bt_ExcluirTpCodBar),
+                UI_MENU_ENTRY(CopiaTpCodBar1, u"&Cópia"_s).Clicks(b_copiaTpCodBar),
+            });
+    DBGrid1->SetPopupMenu(PopupMenuTipoCodBar);
     bt_AdicionaTpCodBar->OnClick = [this](QObject* s) { bt_AdicionaTpCodBarClick(s); };
     bt_ModificaTpCodBar->OnClick = [this](QObject* s) { bt_ModificaTpCodBarClick(s); };
     bt_ExcluirTpCodBar->OnClick = [this](QObject* s) { bt_ExcluirTpCodBarClick(s); };
@@ -537,6 +546,13 @@ WHERE ID_BANCO_PRODUTO_FINANCEIRO = :OLD_ID_BANCO_PRODUTO_FINANCEIRO)");
                             })
                             .Stretch(1)}));
     DBGrid3->OnDblClick = [this](QObject*) { b_modifica->Click(); };
+    UI_MENU(PopupMenuExtrato, DBGrid3,
+            {
+                UI_MENU_ENTRY(MenuItem1, u"&Adiciona"_s, u"Ins"_s).Clicks(b_adiciona),
+                UI_MENU_ENTRY(MenuItem2, u"&Modifica"_s, u"Return"_s).Clicks(b_modifica),
+                UI_MENU_ENTRY(MenuItem3, u"&Exclui"_s, u"Ctrl+Del"_s).Clicks(b_exclui),
+            });
+    DBGrid3->SetPopupMenu(PopupMenuExtrato);
     b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
     b_modifica->OnClick = [this](QObject* s) { b_modificaClick(s); };
     b_exclui->OnClick = [this](QObject* s) { b_excluiClick(s); };

@@ -9,6 +9,7 @@
 #include "platform/vcl/DBCtrls.h"
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ExtCtrls.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_DetailGrid2.h"
 
@@ -75,6 +76,11 @@ public:
     vcl::TSpeedButton* bt_ExcluirTpCodBar;
     vcl::TSpeedButton* b_copiaTpCodBar;
     vcl::TLabel* lblCodigoBarraPadrao;
+    vcl::TPopupMenu* PopupMenuTipoCodBar;
+    vcl::TMenuItem* AdicionaTpCodBar1;
+    vcl::TMenuItem* ModificaTpCodBar1;
+    vcl::TMenuItem* ExcluiTpCodBar1;
+    vcl::TMenuItem* CopiaTpCodBar1;
     db::TQuery* Q_TipoCodBar;
     db::TDataSource* DS_TipoCodBar;
     std::unique_ptr<db::TUpdateSQL> Upd_TipoCodBar;
@@ -84,6 +90,10 @@ public:
     vcl::TSpeedButton* b_adiciona;
     vcl::TSpeedButton* b_modifica;
     vcl::TSpeedButton* b_exclui;
+    vcl::TPopupMenu* PopupMenuExtrato;
+    vcl::TMenuItem* MenuItem1;
+    vcl::TMenuItem* MenuItem2;
+    vcl::TMenuItem* MenuItem3;
     db::TQuery* Q_HistConcBanco;
     db::TDataSource* DS_HistConcBanco;
     std::unique_ptr<db::TUpdateSQL> Upd_HistConcBanco;

@@ -533,7 +533,7 @@ INSERT INTO NIMBO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODI
             Click(F_TipoCodBar->B_Grava);
             Click(F_TipoCodBar->B_Sair);
         });
-        Click(d->bt_AdicionaTpCodBar);
+        d->AdicionaTpCodBar1->Click(); // the list's menu item clicks the button
         ASSERT_EQ(d->Q_TipoCodBar->RecordCount(), 2);
         ASSERT_TRUE(d->Q_TipoCodBar->Locate(u"DESCRICAO"_s, u"OUTRO"_s));
         // copied to a bank that does not exist nothing happens; to 902 the type and its fields go
