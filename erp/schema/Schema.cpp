@@ -46,6 +46,8 @@ const std::vector<Step>& steps()
         // the stored slips' data, the approval keys with their divergences and history, the PEFIN
         // item's slip, the employee's document mode
         {5, {"nimbo_rh_5.sql", "nimbo_fin_5.sql"}},
+        // the banks' bar-code layouts, statement histories and financial products
+        {6, {"nimbo_fin_6.sql"}},
         // the settlement of receivable titles: types of settlement, receipts, the screen's work rows
         {8, {"nimbo_rh_8.sql", "nimbo_fin_8.sql"}},
         // the collection-instruction list: the open titles it shows, the load lists, the

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -73,6 +74,13 @@ void TDBCtrlGridPanel::paintEvent(QPaintEvent* e)
             continue;
         }
         const QString text = grid_->TextAt(row, w);
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            // a data-aware label reads as a label, with its own alignment
+            p.setPen(l->palette().color(QPalette::WindowText));
+            p.setFont(l->font());
+            p.drawText(r.adjusted(l->margin(), 0, -l->margin(), 0), int(l->alignment()), text);
+            continue;
+        }
         if (auto* cb = qobject_cast<QComboBox*>(w)) {
             QStyleOptionComboBox opt;
             opt.initFrom(cb);

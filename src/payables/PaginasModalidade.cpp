@@ -62,12 +62,8 @@ const QString Camara = u"Câmara de Compensação"_s;
 const QString TipoConta = u"Tipo Conta"_s;
 
 const QString AvisoCredito = u"As regras de cada forma de lançamento chegam em uma próxima versão."_s;
-const QString AvisoBoleto =
-    u"A leitura do código de barras e os campos do boleto chegam em uma próxima versão."_s;
 const QString AvisoTributo =
     u"As regras de cada tributo e a pesquisa do código de pagamento chegam em uma próxima versão."_s;
-const QString AvisoContas =
-    u"A leitura do código de barras e da linha digitável chega em uma próxima versão."_s;
 const QString AvisoListas =
     u"As listas do banco e as regras de cada forma de lançamento chegam em uma próxima versão."_s;
 
@@ -166,7 +162,7 @@ NomesConta contaEdt(const QString& s, const QString& pesquisaBanco, int limiteAg
 struct NomesBoleto
 {
     QString banco, pesquisaBanco, cadastro, nomeBanco, tipo, pesquisaTipo, rotuloTipo, leiaute, codigo,
-        rotuloCodigo, limpa;
+        rotuloCodigo, limpa, campo;
 };
 
 // The slip of a settlement page: the favoured bank, its bar-code layout and the bar code.
@@ -184,14 +180,17 @@ SecaoPagina boleto(const QString& s, const NomesBoleto& n)
                    {edicao(n.tipo, u"ID_TIPO_CODBAR"_s, 60),
                     pesquisa(n.pesquisaTipo, u"Pesquisa Tipo de Código de Barras"_s)},
                    n.rotuloTipo),
-             linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u"Leiaute"_s}}),
-             linha(u"Código de Barras"_s, {{T::CodigoBarra, n.codigo, {}, 0, 48, {}}, limpa(n.limpa)},
-                   n.rotuloCodigo)}};
+             linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u" Tipo Lay-Out "_s}}),
+             // a typeable line with its dots and blanks fits
+             linha(u"Código de Barra"_s, {{T::CodigoBarra, n.codigo, {}, 0, 54, {}}, limpa(n.limpa)},
+                   n.rotuloCodigo),
+             linha({}, {{T::CamposBoleto, n.campo, u"VALOR_CAMPO"_s, 0, 0, u"grdCamposBoleto"_s + s}})}};
 }
 
 struct NomesContas
 {
     QString leiaute, codigo, limpaCodigo, bloco, limpaLinha, vencimento, pagamento, valor;
+    QString bloco1 = {}; // the first block, when its name does not follow the others'
 };
 
 // Bills and taxes paid by their bar code or typeable line.
@@ -199,11 +198,13 @@ SecaoPagina contas(const QString& s, const NomesContas& n)
 {
     Controles blocos;
     for (int i = 1; i <= 4; ++i)
-        blocos.push_back(edicao(n.bloco.arg(i), u"LINHA_DIGITAVEL_BLOCO"_s + QString::number(i), 110, 12));
+        // a block as printed, with a dash or a blank before its check digit, fits
+        blocos.push_back(edicao(i == 1 && !n.bloco1.isEmpty() ? n.bloco1 : n.bloco.arg(i),
+                                u"LINHA_DIGITAVEL_BLOCO"_s + QString::number(i), 110, 14));
     blocos.push_back(limpa(n.limpaLinha));
     return {u"gbContaTributo"_s + s,
             u"Código de Barras"_s,
-            {linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u"Leiaute"_s}}),
+            {linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u" Tipo Lay-Out "_s}}),
              linha(u"Código de Barras"_s,
                    {edicao(n.codigo, u"CODIGO_BARRA_BOLETO"_s, 0, 44), limpa(n.limpaCodigo)}),
              linha(u"Linha Digitável"_s, blocos),
@@ -320,7 +321,7 @@ SubPagina credito(const QString& nome, std::vector<SecaoPagina> secoes, const QS
         return {nome, u"Crédito em Conta Corrente"_s, 1, std::move(secoes), aviso};
     return {nome, u"Crédito em Conta"_s, 1, std::move(secoes), aviso};
 }
-SubPagina liquidacao(const QString& nome, std::vector<SecaoPagina> secoes, const QString& aviso = AvisoBoleto)
+SubPagina liquidacao(const QString& nome, std::vector<SecaoPagina> secoes, const QString& aviso = {})
 {
     if (nome.startsWith(u"tab"_s) || nome.startsWith(u"TbS"_s))
         return {nome, u"Liquidação de Títulos em Carteira de Cobrança"_s, 1, std::move(secoes), aviso};
@@ -338,8 +339,8 @@ SubPagina ipva(const QString& nome, std::vector<SecaoPagina> secoes)
 SubPagina contasComCodigo(const QString& nome, std::vector<SecaoPagina> secoes)
 {
     if (nome.startsWith(u"tab"_s) || nome.startsWith(u"TbS"_s))
-        return {nome, u"Contas e Tributos com Código de Barras"_s, 1, std::move(secoes), AvisoContas};
-    return {nome, u"Contas com Código de Barras"_s, 1, std::move(secoes), AvisoContas};
+        return {nome, u"Contas e Tributos com Código de Barras"_s, 1, std::move(secoes), {}};
+    return {nome, u"Contas com Código de Barras"_s, 1, std::move(secoes), {}};
 }
 
 // A page whose boxes stand two by two.
@@ -435,6 +436,16 @@ NomesContas contasNovo(const QString& s, const QString& leiaute, const QString& 
             u"edtValor"_s + s + u"CtaTriComCodigoBarra"_s};
 }
 
+// The bills of the Sofisa and Sicoob tabs, whose blocks and due date start in capitals.
+NomesContas contasMaiusculas(const QString& s, const QString& limpaCodigo, const QString& limpaLinha)
+{
+    NomesContas n = contasNovo(s, u"RdGTipoLayoutTributos"_s + s,
+                               u"EdtCodBarra"_s + s + u"CtaTriComCodigoBarra"_s, limpaCodigo, limpaLinha);
+    n.bloco = u"EdtLinDig%1"_s + s + u"CtaTriComCodigoBarra"_s;
+    n.vencimento = u"EdtDataVencimento"_s + s + u"CtaTriComCodigoBarra"_s;
+    return n;
+}
+
 NomesBoleto boletoDb(const QString& s, const QString& cadastroBanco, const QString& limpaCodigo)
 {
     return {u"dbtCodBancoForn"_s + s,
@@ -447,7 +458,8 @@ NomesBoleto boletoDb(const QString& s, const QString& cadastroBanco, const QStri
             u"rgTipoLayout"_s + s,
             u"edtCodBar"_s + s,
             u"lblCodBar"_s + s,
-            limpaCodigo};
+            limpaCodigo,
+            u"dbeCampoBoleto"_s + s};
 }
 
 std::vector<PaginaBanco> constroiPaginas()
@@ -534,6 +546,10 @@ std::vector<PaginaBanco> constroiPaginas()
     // Banrisul.
     {
         NomesConta c = contaEdt(u"Banrisul"_s, u"btnBanrisulBancoFornecedor"_s, 5);
+        NomesContas contasBanrisul = contasNovo(
+            u"Banrisul"_s, u"RdGTipoLayoutTributosBanrisul"_s, u"EdtCodBarraBanrisulCtaTriComCodigoBarra"_s,
+            u"SpeedButton39"_s, u"btnBanrisulCodBrrasLimpaLinhaDigitavel"_s);
+        contasBanrisul.bloco1 = u"EdtLinDig1BanrisulCtaTriComCodigoBarra"_s;
         NomesBoleto b{u"edtBanrisulBancoFornecedorTT"_s,
                       u"btnBanrisulBancoTT"_s,
                       u"SpeedButton35"_s,
@@ -544,7 +560,8 @@ std::vector<PaginaBanco> constroiPaginas()
                       u"rgpBanrisulTipoLayout"_s,
                       u"edtBanrisulCodBarraTT"_s,
                       u"lblBanrisulCodBarras"_s,
-                      u"btnBanrisulCodBarraLimpa"_s};
+                      u"btnBanrisulCodBarraLimpa"_s,
+                      u"edtBanrisulCampoCodBarraTT"_s};
         SecaoPagina credito1 = {
             {}, {}, {linha({}, {grupo(u"rgpBanrisulCamaraCompensacao"_s, u"CODIGO_COMPENSACAO"_s, Camara)})}};
         for (LinhaPagina& l : listas(u"Banrisul"_s, true))
@@ -568,11 +585,7 @@ std::vector<PaginaBanco> constroiPaginas()
                          {boleto(u"Banrisul"_s, b), {{}, {}, listas(u"BanrisulTT"_s, false)}}),
               contasComCodigo(
                   u"tabBanrisulContasTributosComCodigoBarras"_s,
-                  {contas(u"Banrisul"_s,
-                          contasNovo(u"Banrisul"_s, u"RdGTipoLayoutTributosBanrisul"_s,
-                                     u"EdtCodBarraBanrisulCtaTriComCodigoBarra"_s, u"SpeedButton39"_s,
-                                     u"btnBanrisulCodBrrasLimpaLinhaDigitavel"_s)),
-                   fgtsContas(u"Banrisul"_s, u"cxDBCheckBox2"_s)}),
+                  {contas(u"Banrisul"_s, contasBanrisul), fgtsContas(u"Banrisul"_s, u"cxDBCheckBox2"_s)}),
               tributos(u"tabBanrisulTributo"_s,
                        tributoNovo(u"Banrisul"_s,
                                    {u"rgpBanrisulTributoTipo"_s, u"edtBanrisulTributoNumeroReferencia"_s,
@@ -602,7 +615,7 @@ std::vector<PaginaBanco> constroiPaginas()
         NomesBoleto terceiro{u"edBanco"_s,        u"B_Banco_Pagfor"_s, u"SpeedButton5"_s,
                              u"lbbanco"_s,        u"dbtTipoCodBar"_s,  u"psqTipoCodBar"_s,
                              u"lblTipoCodBar"_s,  u"rg_Linha_Barra"_s, u"ed_Codigo_Barra"_s,
-                             u"lb_Linha_Barra"_s, u"SpeedButton1"_s};
+                             u"lb_Linha_Barra"_s, u"SpeedButton1"_s,   u"dbeCampoBoletoBrd"_s};
         v.push_back(
             {u"TabBradesco"_s,
              u"PagFor"_s,
@@ -635,11 +648,7 @@ std::vector<PaginaBanco> constroiPaginas()
                   linha({}, {grupo(u"AdrockRadioGroup3"_s, u"FINALIDADE_DOC"_s, u"Finalidade"_s),
                              grupo(u"AdrockRadioGroup4"_s, u"FINALIDADE_DOC"_s, u"Finalidade"_s)})}}},
                AvisoCredito},
-              {u"TabSheet_terceiro"_s,
-               u"Título de Terceiro"_s,
-               1,
-               {boleto(u"PagFor"_s, terceiro)},
-               AvisoBoleto},
+              {u"TabSheet_terceiro"_s, u"Título de Terceiro"_s, 1, {boleto(u"PagFor"_s, terceiro)}, {}},
               {u"TabSheet_ChequeOp"_s,
                u"Cheque OP"_s,
                1,
@@ -682,7 +691,8 @@ std::vector<PaginaBanco> constroiPaginas()
         NomesBoleto b = boletoDb(u"Bradesco"_s, u"SpeedButton25"_s, u"SpeedButton26"_s);
         b.pesquisaBanco = u"psqBancoBradesco1"_s;
         b.pesquisaTipo = u"psqTipoCodBarbradesco"_s;
-        b.rotuloCodigo = u"lblCodBarBrd"_s;
+        b.rotuloCodigo = u"Label230"_s;
+        b.campo = u"DBEdit157"_s;
         v.push_back(
             {u"TabBradescoCNAB240"_s,
              u"Bradesco"_s,
@@ -812,6 +822,7 @@ std::vector<PaginaBanco> constroiPaginas()
         b.banco = u"DBEdit13"_s;
         b.pesquisaBanco = u"SpeedButton10"_s;
         b.nomeBanco = u"Label21"_s;
+        b.rotuloCodigo = u"Label20"_s;
         v.push_back(
             {u"TabHSBC"_s,
              u"HSBC"_s,
@@ -837,7 +848,7 @@ std::vector<PaginaBanco> constroiPaginas()
                u"Liquidação de Títulos em Carteira de Cobrança no HSBC"_s,
                1,
                {boleto(u"HSBC"_s, b)},
-               AvisoBoleto}}});
+               {}}}});
     }
 
     // Unibanco.
@@ -869,7 +880,7 @@ std::vector<PaginaBanco> constroiPaginas()
             u"edtSafraBancoFornecedorTT"_s, u"btnSafraBancoTT"_s,        u"btnCadastraBancoSafra"_s,
             u"LblBancoFornSafra"_s,         u"edtSafraTipoCodBarraTT"_s, u"btnSafraTipoCodigoBarra"_s,
             u"LblTipoCodigoBarraSafra"_s,   u"rgpSafraTipoLayout"_s,     u"edtSafraCodBarraTT"_s,
-            u"lblSafraCodBarras"_s,         u"btnSafraCodBarraLimpa"_s};
+            u"lblSafraCodBarras"_s,         u"btnSafraCodBarraLimpa"_s,  u"edtSafraCampoCodBarraTT"_s};
         v.push_back(
             {u"tabSafra"_s,
              u"Safra"_s,
@@ -902,7 +913,7 @@ std::vector<PaginaBanco> constroiPaginas()
             u"edtSofisaBancoFornecedorTT"_s, u"btnSofisaBancoTT"_s,        u"SpeedButton36"_s,
             u"LblBancoFornSofisa"_s,         u"edtSofisaTipoCodBarraTT"_s, u"btnSofisaTipoCodigoBarra"_s,
             u"LblTipoCodigoBarraSofisa"_s,   u"rgpSofisaTipoLayout"_s,     u"edtSofisaCodBarraTT"_s,
-            u"lblSofisaCodBarras"_s,         u"btnSofisaCodBarraLimpa"_s};
+            u"lblSofisaCodBarras"_s,         u"btnSofisaCodBarraLimpa"_s,  u"edtSofisaCampoCodBarraTT"_s};
         SecaoPagina credito1 = {
             {},
             {},
@@ -922,12 +933,12 @@ std::vector<PaginaBanco> constroiPaginas()
                       {conta(u"Sofisa"_s, contaEdt(u"Sofisa"_s, u"btnSofisaBancoFornecedor"_s, 5)), credito1},
                       AvisoListas),
               liquidacao(u"tabSofisaTT"_s, {boleto(u"Sofisa"_s, b), {{}, {}, listas(u"SofisaTT"_s, false)}}),
-              contasComCodigo(u"tabSofisaContasTributosComCodigoBarras"_s,
-                              {contas(u"Sofisa"_s, contasNovo(u"Sofisa"_s, u"RdGTipoLayoutTributosSofisa"_s,
-                                                              u"EdtCodBarraSofisaCtaTriComCodigoBarra"_s,
-                                                              u"btnCodBarraSofisaCtaTriComCodigoBarra"_s,
-                                                              u"btnSofisaCodBrrasLimpaLinhaDigitavel"_s)),
-                               fgtsContas(u"Sofisa"_s, u"cxDBCheckBox1"_s)}),
+              contasComCodigo(
+                  u"tabSofisaContasTributosComCodigoBarras"_s,
+                  {contas(u"Sofisa"_s,
+                          contasMaiusculas(u"Sofisa"_s, u"btnCodBarraSofisaCtaTriComCodigoBarra"_s,
+                                           u"btnSofisaCodBrrasLimpaLinhaDigitavel"_s)),
+                   fgtsContas(u"Sofisa"_s, u"cxDBCheckBox1"_s)}),
               tributos(u"tabSofisaTributo"_s,
                        tributoNovo(u"Sofisa"_s,
                                    {u"cxDBRadioGroup33"_s, u"edtSofisaTributoNumeroReferencia"_s,
@@ -950,20 +961,20 @@ std::vector<PaginaBanco> constroiPaginas()
     // Citibank.
     {
         NomesConta c = contaDb(u"Ctb"_s, u"dbeCodBancoFornCtb"_s, u"psqBancoCtb1"_s);
-        v.push_back(
-            {u"TabCitibank"_s,
-             u"Ctb"_s,
-             {topo(u"Ctb"_s, forma(u"dbFormaLancamentoCtb"_s)), favorecido(u"Ctb"_s)},
-             u"pgFormaLancCtb"_s,
-             {credito(u"TabCreditoCCCtb"_s,
-                      {conta(u"Ctb"_s, c),
-                       {{},
-                        {},
-                        {painel(u"pnlFilialCCCtb"_s, u"Filial"_s,
-                                {edicao(u"dbeFilialCitiBank"_s, u"CODIGO_FILIAL"_s, 60, 3),
-                                 pesquisa(u"psqFilialCitiBank"_s, u"Pesquisa Filial"_s)})}}}),
-              liquidacao(u"TabDupBancariaCtb"_s,
-                         {boleto(u"Ctb"_s, boletoDb(u"Ctb"_s, u"SpeedButton19"_s, u"SpeedButton20"_s))})}});
+        NomesBoleto boletoCtb = boletoDb(u"Ctb"_s, u"SpeedButton19"_s, u"SpeedButton20"_s);
+        boletoCtb.campo = u"dbeCampoBoletouCtb"_s;
+        v.push_back({u"TabCitibank"_s,
+                     u"Ctb"_s,
+                     {topo(u"Ctb"_s, forma(u"dbFormaLancamentoCtb"_s)), favorecido(u"Ctb"_s)},
+                     u"pgFormaLancCtb"_s,
+                     {credito(u"TabCreditoCCCtb"_s,
+                              {conta(u"Ctb"_s, c),
+                               {{},
+                                {},
+                                {painel(u"pnlFilialCCCtb"_s, u"Filial"_s,
+                                        {edicao(u"dbeFilialCitiBank"_s, u"CODIGO_FILIAL"_s, 60, 3),
+                                         pesquisa(u"psqFilialCitiBank"_s, u"Pesquisa Filial"_s)})}}}),
+                      liquidacao(u"TabDupBancariaCtb"_s, {boleto(u"Ctb"_s, boletoCtb)})}});
     }
 
     // Sicoob.
@@ -976,10 +987,18 @@ std::vector<PaginaBanco> constroiPaginas()
                      u"edtSicoobContaCorrenteFornecedor"_s,
                      u"edtSicoobDigitoContaCorrenteFornecedor"_s,
                      5};
-        NomesBoleto b{u"DBEdtCodBancoFornSicoob"_s,  u"SpBBancoFornSicoob"_s,   u"SpeedButton31"_s,
-                      u"LblBancoFornSicoob"_s,       u"DBEdTipoCodBarSicoob"_s, u"SpBTipoCodigoBarraSicoob"_s,
-                      u"LblTipoCodigoBarraSicoob"_s, u"RdGTipoLayoutSicoob"_s,  u"EdtCodBarraSicoob"_s,
-                      u"LblCodBarSicoob"_s,          u"SpBCodigoBarraSicoob"_s};
+        NomesBoleto b{u"DBEdtCodBancoFornSicoob"_s,
+                      u"SpBBancoFornSicoob"_s,
+                      u"SpeedButton31"_s,
+                      u"LblBancoFornSicoob"_s,
+                      u"DBEdTipoCodBarSicoob"_s,
+                      u"SpBTipoCodigoBarraSicoob"_s,
+                      u"LblTipoCodigoBarraSicoob"_s,
+                      u"RdGTipoLayoutSicoob"_s,
+                      u"EdtCodBarraSicoob"_s,
+                      u"Label296"_s,
+                      u"SpBCodigoBarraSicoob"_s,
+                      u"DBEdit184"_s};
         SecaoPagina credito1 = {{},
                                 {},
                                 {linha({}, {grupo(u"cxDBRadioGroup28"_s, u"CODIGO_COMPENSACAO"_s, Camara),
@@ -996,11 +1015,10 @@ std::vector<PaginaBanco> constroiPaginas()
              u"PgCSicoob"_s,
              {credito(u"TbSCreditoCCSicoob"_s, {conta(u"Sicoob"_s, c), credito1}, AvisoListas),
               liquidacao(u"TbSDupBancariaSicoob"_s, {boleto(u"Sicoob"_s, b)}),
-              contasComCodigo(u"TbSContasTributosComCodigoBarrasSicoob"_s,
-                              {contas(u"Sicoob"_s, contasNovo(u"Sicoob"_s, u"RdGTipoLayoutTributosSicoob"_s,
-                                                              u"EdtCodBarraSicoobCtaTriComCodigoBarra"_s,
-                                                              u"SpeedButton30"_s, u"SpeedButton32"_s)),
-                               fgtsContas(u"Sicoob"_s, u"CkBPgtoFGTSSicoob"_s)}),
+              contasComCodigo(
+                  u"TbSContasTributosComCodigoBarrasSicoob"_s,
+                  {contas(u"Sicoob"_s, contasMaiusculas(u"Sicoob"_s, u"SpeedButton30"_s, u"SpeedButton32"_s)),
+                   fgtsContas(u"Sicoob"_s, u"CkBPgtoFGTSSicoob"_s)}),
               tributos(u"TbSTributoSicoob"_s,
                        tributoNovo(u"Sicoob"_s, {u"cxDBRadioGroup30"_s, u"DBEdit189"_s, u"Label310"_s,
                                                  u"DBEditExercicioSicoob"_s, u"LblExercicioSicoob"_s,

@@ -28,7 +28,8 @@ enum class TipoControle
     Leiaute,     // plain group: bar code or typeable line
     TipoChave,   // data group of the PIX key types
     TipoChaveBanrisul,
-    Rotulo, // a label of its own
+    Rotulo,       // a label of its own
+    CamposBoleto, // the slip's fields cut from its bar code, each a caption and an edit of its value
 };
 
 struct ControlePagina

@@ -607,6 +607,10 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
         d.FieldByName(u"CODIGO_INDICE"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
         d.FieldByName(u"VALOR"_s).SetAsFloat(ArredondaValor(Campo(u"VALOR"_s).AsFloat() - SomaBaixas(), 2));
     };
+    // every value of the slip's field list, corrected or not, is in the row that is posted
+    Q_Titulo_Modalidade->BeforePost = [](db::TDataSet&) {
+        if (F_Titulo_Pagar_Detalhe_Modalidade) F_Titulo_Pagar_Detalhe_Modalidade->SetaValorCampoBoleto(true);
+    };
     fonte(DS_Titulo_Modalidade, u"DS_Titulo_Modalidade"_s, Q_Titulo_Modalidade);
     consulta(
         Q_Total_Modalidade, u"Q_Total_Modalidade"_s,

@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
+#include "platform/vcl/DBCtrlGrid.h"
 #include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Guard.h"
 #include "platform/vcl/Types.h"
@@ -115,7 +116,7 @@ bool valorVazio(const QVariant& v)
 class MontaAba
 {
 public:
-    MontaAba(db::TDataSource* fonte) : ds_(fonte) {}
+    MontaAba(db::TDataSource* fonte, db::TDataSource* campos) : ds_(fonte), campos_(campos) {}
 
     void monta(TTabSheet* aba, const PaginaBanco& p)
     {
@@ -368,11 +369,29 @@ private:
             });
         case TipoControle::Rotulo:
             return ui::Make(slot<TLabel>(), c.nome, c.legenda);
+        case TipoControle::CamposBoleto:
+            // five rows of the slip's fields, each its caption and its value
+            return ui::Make(slot<TDBCtrlGrid>(), c.legenda)
+                .Set([this](TDBCtrlGrid& g) {
+                    g.SetPanelHeight(26);
+                    g.SetRowCount(5);
+                    g.SetDataSource(campos_);
+                })
+                .Holds(
+                    ui::Row({4, 2, 4, 2}, 6,
+                            {ui::Make(slot<TDBText>(), c.nome + u"Descricao"_s)
+                                 .Data(campos_, u"DESCRICAO_CAMPO"_s)
+                                 .Width(LarguraRotulo + 40)
+                                 .Set([](TDBText& t) { t.setAlignment(Qt::AlignRight | Qt::AlignVCenter); }),
+                             ui::Make(slot<TDBEdit>(), c.nome).Data(campos_, c.coluna).Stretch(1)}),
+                    [](TDBCtrlGrid& g) { return g.Panel(); })
+                .Stretch(1);
         }
         return ui::Stretch();
     }
 
     db::TDataSource* ds_;
+    db::TDataSource* campos_;
     std::vector<std::shared_ptr<void>> slots_;
 };
 
@@ -435,7 +454,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
     TTabSheet** membros[] = {&TabBrasil, &TabSantander, &tabBanrisul, &TabBradesco, &TabBradescoCNAB240,
                              &TabItau,   &TabReal,      &TabHSBC,     &TabUnibanco, &tabSafra,
                              &tabSofisa, &TabCitibank,  &TbSSicoob};
-    MontaAba monta(ds);
+    MontaAba monta(ds, DS_Grid);
     const std::vector<PaginaBanco>& paginas = PaginasBancos();
     for (std::size_t i = 0; i < std::size(Abas); ++i) {
         auto* aba = new TTabSheet(PageControl1, QString::fromUtf16(Abas[i].nome),
@@ -532,6 +551,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
             (this->*h)(s);
         };
     LigaCampos();
+    LigaBoletos();
 }
 
 db::TField& TF_Titulo_Pagar_Detalhe_Modalidade::Campo(const QString& nome) const
@@ -581,8 +601,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     if (!pix && !DBEdit19->text().isEmpty()) DBEdit19Exit(DBEdit19);
     for (TEdit* e : codigosBarra_)
         e->SetText(QString());
+    reiniciandoLeiautes_ = true;
     for (TRadioGroup* g : gruposLeiaute_)
         g->SetItemIndex(0);
+    reiniciandoLeiautes_ = false;
     pgFormaLancBradesco->SetActivePage(pgFormaLancBradesco->Pages(0));
     TabPix->SetTabVisible(false);
 
@@ -635,6 +657,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     }
 
     NovoCodBanco = Campo(u"CODIGO_BANCO_FORNECEDOR"_s).AsFloat();
+    PreparaPaginasBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2KeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
@@ -714,6 +737,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit2Exit(QObject*)
         Abort();
     }
     MostraTabBanco();
+    PreparaPaginasBoleto();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraBancoCredito()
@@ -800,23 +824,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_GravaClick(QObject* Sender)
         throw;
     }
     Close();
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::SetaValorCampoBoleto(bool todosCampos)
-{
-    if (!MainTable || (MainTable->State() != db::dsEdit && MainTable->State() != db::dsInsert)) return;
-    if (!Q_Grid->Active() || Q_Grid->IsEmpty()) return;
-    auto escreve = [this] {
-        const QString nome = Q_Grid->FieldByName(u"NOME_CAMPO"_s).AsString().trimmed();
-        if (nome.isEmpty()) return;
-        Campo(nome).SetAsString(Q_Grid->FieldByName(u"VALOR_CAMPO"_s).AsString());
-    };
-    if (!todosCampos) {
-        escreve();
-        return;
-    }
-    for (Q_Grid->First(); !Q_Grid->Eof(); Q_Grid->Next())
-        escreve();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::AbreCadastroBancos()
@@ -1120,14 +1127,4 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaCampos()
             Foca(edicao);
         };
     }
-    const std::pair<const char16_t*, const char16_t*> limpaLinha[] = {
-        {u"SpeedButton13", u"Bradesco"}, {u"SpeedButton28", u"Santander"}, {u"SpeedButton32", u"Sicoob"}};
-    for (const auto& [b, banco] : limpaLinha)
-        findChild<TSpeedButton*>(QString::fromUtf16(b))->OnClick = [this,
-                                                                    s = QString::fromUtf16(banco)](QObject*) {
-            if (Editando()) Campo(u"LINHA_DIGITAVEL_BOLETO"_s).Clear();
-            for (int i = 1; i <= 4; ++i)
-                if (auto* e = findChild<TDBEdit*>(u"edtLinDig%1%2CtaTriComCodigoBarra"_s.arg(i).arg(s)))
-                    e->SetText(QString());
-        };
 }

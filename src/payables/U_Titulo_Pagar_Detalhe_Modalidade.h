@@ -11,6 +11,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_DetailGrid2.h"
+#include "src/payables/CodigoBarraModalidade.h"
 
 #include <vector>
 
@@ -120,6 +121,17 @@ public:
 
     // Writes the slip field list's values into their columns: every row, or only the current one.
     void SetaValorCampoBoleto(bool todosCampos);
+    // The bank's default bar-code layout type; 0 when it has none.
+    double BuscaTipoCodBar(double banco);
+    // The slip field list of the record's layout type, in the layout the paying bank's tab shows.
+    void MontaGridCamposBoleto();
+    // Cuts the text of the paying bank's bar-code edit into the columns its layout names.
+    void SetarCodBarraBoleto();
+    // Checks a utility or tax bar code; a refusal is told and aborts.
+    payables::TCodBarFEBRABAN ValidaCodBarraContaTributo(const QString& codigo);
+    // "B": the bill is typed as its bar code, else as its four blocks.
+    void AlternaLayoutContaTributo(const QString& M);
+    bool VencimentoNoCodBarra(const QString& codigo);
     // Only the paying bank's tab shows.
     void MostraTabBanco();
 
@@ -160,8 +172,61 @@ private:
     bool Editando() const;
     void LigaCampos();
 
+    // The controls of a bank tab's slip page.
+    struct PaginaBoleto
+    {
+        int banco = 0;
+        int leiaute237 = 0;           // bank 237: 1 the PagFor tab, 2 the CNAB 240 one
+        QStringList modalidades;      // forms of launching whose texts are checked on leaving the edit
+        bool favorecidoAntes = false; // the favoured bank comes before the bar code
+        bool refusaNome = false;      // a failing name look-up of the favoured bank is not ignored
+        bool avisaBanco = false;      // a favoured bank not found is told
+        vcl::TEdit* codigo = nullptr;
+        vcl::TRadioGroup* leiaute = nullptr;
+        vcl::TLabel* rotuloCodigo = nullptr;
+        vcl::TDBEdit* tipo = nullptr;
+        vcl::TSpeedButton* pesquisaTipo = nullptr;
+        vcl::TLabel* rotuloTipo = nullptr;
+        vcl::TDBEdit* bancoFornecedor = nullptr;
+        vcl::TSpeedButton* pesquisaBanco = nullptr;
+        vcl::TLabel* nomeBanco = nullptr;
+        vcl::TDBEdit* valorCampo = nullptr;
+        vcl::TTabSheet* pagina = nullptr;
+    };
+    // The controls of a bank tab's page of bills with bar code.
+    struct PaginaContas
+    {
+        int banco = 0;
+        vcl::TRadioGroup* leiaute = nullptr;
+        vcl::TDBEdit* codigo = nullptr;
+        vcl::TDBEdit* blocos[4] = {};
+        vcl::TDBDateEdit* vencimento = nullptr;
+        vcl::TDBEdit* valor = nullptr;
+        bool focoNoCodigo = false; // Banrisul and Sofisa: an incomplete first block goes back to the code
+    };
+    void LigaBoletos();
+    // The slip or bills page the paying bank's tab shows is made ready.
+    void PreparaPaginasBoleto();
+    const PaginaBoleto* BoletoDoPagador() const;
+    const PaginaContas* ContasDoPagador() const;
+    QDate EmissaoTitulo() const;
+    void SaiCodigoBarra(const PaginaBoleto& p);
+    void EnterCodigoBarra(const PaginaBoleto& p);
+    void SaiTipoCodBar(const PaginaBoleto& p);
+    void PesquisaTipoCodBar(const PaginaBoleto& p);
+    void SaiBancoBoleto(const PaginaBoleto& p);
+    void PesquisaBancoBoleto(const PaginaBoleto& p);
+    void SaiCodBarraConta(const PaginaContas& p);
+    void SaiBlocoConta(const PaginaContas& p, vcl::TDBEdit* bloco);
+
     // The template of one row of the slip field list.
     QString SQL_Boleto;
+    std::vector<PaginaBoleto> boletos_;
+    std::vector<PaginaContas> contas_;
+    bool montandoGrid_ = false;
+    bool reiniciandoLeiautes_ = false;
+    // The bill's bar code before the user typed it: a code refused puts it back.
+    QString codigoContaAntes_;
     std::vector<vcl::TTabSheet*> abas_;
     std::vector<PaginaPix> paginasPix_;
     std::vector<vcl::TEdit*> codigosBarra_;

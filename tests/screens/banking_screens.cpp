@@ -1,6 +1,9 @@
 // Shows the bank register on a fresh demo database, for looking at it as a user does under a real X
 // server: "lista" (the list of banks), "detalhe" (the detail of Bradesco, 237), "novo" (the detail
-// of a new bank) or "cheque" (the detail on its cheque page).
+// of a new bank), "cheque" (the detail on its cheque page), "codbar" (its bar-code layout types),
+// "tipo" (its default layout type opened with its fields), "extrato" (its statement histories),
+// "historico" (a new statement history) or
+// "produtos" (its financial products).
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -43,6 +46,20 @@ int main(int argc, char** argv)
             if (mode == QLatin1String("cheque"))
                 QTimer::singleShot(
                     300, [] { F_Banco_Detalhe->PageControl1->SetActivePage(F_Banco_Detalhe->TabCheque); });
+            if (mode == QLatin1String("codbar") || mode == QLatin1String("tipo"))
+                QTimer::singleShot(300, [mode] {
+                    F_Banco_Detalhe->PageControl1->SetActivePage(F_Banco_Detalhe->TabTipoCodBar);
+                    if (mode == QLatin1String("tipo")) F_Banco_Detalhe->bt_ModificaTpCodBar->Click();
+                });
+            if (mode == QLatin1String("extrato") || mode == QLatin1String("historico"))
+                QTimer::singleShot(300, [mode] {
+                    F_Banco_Detalhe->PageControl1->SetActivePage(F_Banco_Detalhe->TabExtratoBancario);
+                    if (mode == QLatin1String("historico")) F_Banco_Detalhe->b_adiciona->Click();
+                });
+            if (mode == QLatin1String("produtos"))
+                QTimer::singleShot(300, [] {
+                    F_Banco_Detalhe->PageControl1->SetActivePage(F_Banco_Detalhe->TabProdutosFinanceiros);
+                });
             F_Banco->B_Altera->Click();
         });
     }

@@ -1,11 +1,18 @@
 // The bank register driven as a user drives it: a new bank with its defaults, the remittance number
 // that cannot be below 1, the identification locked by the slip configurations of the bank's
-// accounts, the code that brings a registered bank's name, the cheque items' dialogs and deleting.
+// accounts, the code that brings a registered bank's name, the cheque items' dialogs, deleting, and
+// the lists kept beside the bank: bar-code layout types and their fields, statement histories and
+// financial products.
 
 #include "platform/vcl/Types.h"
 #include "src/banking/U_Banco.h"
 #include "src/banking/U_Banco_Detalhe.h"
+#include "src/banking/U_Banco_Detalhe_Extrato_Bancario.h"
+#include "src/banking/U_Config_Boleto.h"
+#include "src/banking/U_Copia_Config_Boleto.h"
 #include "src/banking/U_Detalhe_Banco_Cheque.h"
+#include "src/banking/U_TipoCodBar.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/TabOrder.h"
 #include "tests/support/vcl/VclTesting.h"
@@ -415,7 +422,10 @@ TEST_F(BankRegister, TheDetailAndTheChequeDialogsAreWalkedInTheOrderTheyAreRead)
                                                       u"DBEdit_COLUNA_DATA_CHEQUE2"_s,
                                                       u"DBEdit_COLUNA_DATA_CHEQUE3"_s,
                                                       u"DBEdit_COLUNA_ANO_CHEQUE2"_s,
-                                                      u"DBEdit_COLUNA_ANO_CHEQUE3"_s}));
+                                                      u"DBEdit_COLUNA_ANO_CHEQUE3"_s,
+                                                      u"DBGrid1"_s,
+                                                      u"DBGrid3"_s,
+                                                      u"cxGridProdutosFinanceiros"_s}));
     EXPECT_EQ(DataFields(F_Banco_Detalhe),
               (QStringList{u"DBCheckBox1=BANCO_CORRESPONDENTE"_s,
                            u"DBCheckBox2=IMPRESSAO_OITAVOS"_s,
@@ -458,6 +468,178 @@ TEST_F(BankRegister, TheDetailAndTheChequeDialogsAreWalkedInTheOrderTheyAreRead)
               (QStringList{u"DBEdit_Coluna=COLUNA_VENCIMENTO"_s, u"DBEdit_Descricao=DESCRICAO_VENCIMENTO"_s,
                            u"DBEdit_Linha=LINHA_VENCIMENTO"_s}));
     FreeAndNil(vencimento);
+}
+
+// A layout type with its fields: one default type a bank, field names that are modality columns,
+// the next order, a copy to another bank and a delete that takes the fields along.
+TEST_F(BankRegister, LayoutTypesKeepOneDefaultAndCarryTheirFields)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (9801, 901, 'PADRAO UM', 1);
+)");
+    vaiPara(901);
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Banco_Detalhe* d = F_Banco_Detalhe;
+        d->PageControl1->SetActivePage(d->TabTipoCodBar);
+        ASSERT_EQ(d->Q_TipoCodBar->RecordCount(), 1);
+        // a second default of the bank is refused; as a plain type it is stored
+        Script.WhenModal(u"F_TipoCodBar"_s, [&](TForm&) {
+            db::TQuery& t = *d->Q_TipoCodBar;
+            EXPECT_EQ(t.State(), db::dsInsert);
+            EXPECT_EQ(t.FieldByName(u"CODIGO_BANCO"_s).AsInteger(), 901);
+            EXPECT_EQ(t.FieldByName(u"CODIGO_BARRA_PADRAO"_s).AsInteger(), 0);
+            t.FieldByName(u"DESCRICAO"_s).SetAsString(u"OUTRO"_s);
+            t.FieldByName(u"CODIGO_BARRA_PADRAO"_s).SetAsInteger(1);
+            Script
+                .Expect(
+                    mtInformation,
+                    u"Operação não permitida! Já existe um Tipo de Codigo de Barras Padrão para este Banco."_s)
+                .Answer(mrOk);
+            Click(F_TipoCodBar->B_Grava);
+            EXPECT_EQ(t.State(), db::dsInsert);
+            t.FieldByName(u"CODIGO_BARRA_PADRAO"_s).SetAsInteger(0);
+            // its fields: a name that is no modality column is refused, the order goes on by one
+            const struct
+            {
+                const char16_t* nome;
+                int ordem;
+                bool aceito;
+            } campos[] = {{u"titulo", 1, false}, {u"CODIGO_BANCO", 1, true}, {u"MOEDA", 2, true}};
+            for (const auto& c : campos) {
+                SCOPED_TRACE(QString::fromUtf16(c.nome).toStdString());
+                Script.WhenModal(u"F_Config_Boleto"_s, [&](TForm&) {
+                    db::TQuery& f = *F_TipoCodBar->Q_Config_Boleto;
+                    EXPECT_EQ(f.State(), db::dsInsert);
+                    EXPECT_EQ(f.FieldByName(u"TIPO"_s).AsInteger(), 0);
+                    EXPECT_EQ(f.FieldByName(u"ORDEM"_s).AsInteger(), c.ordem);
+                    f.FieldByName(u"NOME_CAMPO"_s).SetAsString(QString::fromUtf16(c.nome));
+                    f.FieldByName(u"DESCRICAO"_s).SetAsString(u"CAMPO"_s);
+                    f.FieldByName(u"POSICAO"_s).SetAsInteger(c.ordem);
+                    f.FieldByName(u"TAMANHO"_s).SetAsInteger(1);
+                    if (!c.aceito) {
+                        // once as the focused name is left, once as the row is posted
+                        for (int i = 0; i < 2; ++i)
+                            Script.Expect(mtError, u"Nome de Campo Inválido!"_s).Answer(mrOk);
+                        Click(F_Config_Boleto->B_Grava);
+                        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s)
+                            .Answer(mrNo);
+                    }
+                    if (c.aceito) Click(F_Config_Boleto->B_Grava);
+                    Click(F_Config_Boleto->B_Sair);
+                });
+                Click(F_TipoCodBar->bt_Adiciona);
+            }
+            EXPECT_EQ(F_TipoCodBar->Q_Config_Boleto->RecordCount(), 2);
+            Click(F_TipoCodBar->B_Grava);
+            Click(F_TipoCodBar->B_Sair);
+        });
+        d->AdicionaTpCodBar1->Click(); // the list's menu item clicks the button
+        ASSERT_EQ(d->Q_TipoCodBar->RecordCount(), 2);
+        ASSERT_TRUE(d->Q_TipoCodBar->Locate(u"DESCRICAO"_s, u"OUTRO"_s));
+        // copied to a bank that does not exist nothing happens; to 902 the type and its fields go
+        for (const QString& destino : {u"999"_s, u"902"_s}) {
+            Script.WhenModal(u"F_Copia_Config_Boleto"_s, [&](TForm&) {
+                F_Copia_Config_Boleto->edtBanco->SetText(destino);
+                if (destino == u"999"_s)
+                    Script
+                        .Expect(mtWarning,
+                                u"Banco Destino informado (999) não encontrado !\rInforme um Banco válido!"_s)
+                        .Answer(mrOk);
+                Click(F_Copia_Config_Boleto->B_OK);
+            });
+            Click(d->b_copiaTpCodBar);
+        }
+        EXPECT_EQ(d->Q_TipoCodBar->FieldByName(u"DESCRICAO"_s).AsString(), u"OUTRO"_s);
+        // the delete asks for the fields first
+        Script
+            .Expect(mtConfirmation,
+                    u"Existem registros de campos para esse tipo de CodBar.\rDeseja excluir eles para poder "
+                    "continuar?"_s)
+            .Answer(mrYes);
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(d->bt_ExcluirTpCodBar);
+        EXPECT_EQ(d->Q_TipoCodBar->RecordCount(), 1);
+        Click(d->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 901"), u"1"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.CONFIG_BOLETO WHERE CODIGO_BANCO = 901"), u"0"_s);
+    EXPECT_EQ(
+        texto(
+            "SELECT T.DESCRICAO || '/' || NVL(T.CODIGO_BARRA_PADRAO, 0) || '/' || COUNT(*) FROM "
+            "NIMBO_FIN.TIPO_CODBAR T, NIMBO_FIN.CONFIG_BOLETO C WHERE C.ID_TIPO_CODBAR = T.ID_TIPO_CODBAR "
+            "AND T.CODIGO_BANCO = 902 AND C.CODIGO_BANCO = 902 GROUP BY T.DESCRICAO, T.CODIGO_BARRA_PADRAO"),
+        u"OUTRO/0/2"_s);
+}
+
+// A statement history needs its text and histories of the right kind; a product is linked once.
+TEST_F(BankRegister, StatementHistoriesAndProductsOfTheBank)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) VALUES (9001, 'CREDITO TESTE', 'C');
+INSERT INTO NIMBO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) VALUES (9002, 'DEBITO TESTE', 'D');
+INSERT INTO NIMBO_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO) VALUES (9101, 'APLICACAO TESTE');
+INSERT INTO NIMBO_FIN.BANCO_PRODUTO_FINANCEIRO (ID_BANCO_PRODUTO_FINANCEIRO, ID_PRODUTO_FINANCEIRO, CODIGO_BANCO) VALUES (9201, 9101, 902);
+)");
+    vaiPara(902);
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Banco_Detalhe* d = F_Banco_Detalhe;
+        EXPECT_EQ(d->Q_ProdutoFinanceiro->FieldByName(u"DESCRICAO"_s).AsString(), u"APLICACAO TESTE"_s);
+        Script.WhenModal(u"F_Banco_Detalhe_Extrato_Bancario"_s, [&](TForm&) {
+            TF_Banco_Detalhe_Extrato_Bancario* h = F_Banco_Detalhe_Extrato_Bancario;
+            db::TQuery& q = *d->Q_HistConcBanco;
+            EXPECT_EQ(q.FieldByName(u"CODIGO_BANCO"_s).AsInteger(), 902);
+            EXPECT_EQ(q.FieldByName(u"ATUALIZA_EXTRATO"_s).AsInteger(), 1);
+            const struct
+            {
+                const char* coluna;
+                int codigo;
+                const char16_t* erro;
+            } casos[] = {
+                {"CODIGO_HISTORICO_BANCARIO", 9002, u"Histórico Bancário não é do tipo 'Crédito'."},
+                {"CODIGO_HISTORICO_BANCARIO", 9999, u"Histórico Bancário Inexistente."},
+                {"CODIGO_HISTORICO_BANCARIO", 9001, nullptr},
+                {"CODIGO_HISTORICO_BANCARIO_DEB", 9001, u"Histórico Bancário não é do tipo 'Débito'."},
+                {"CODIGO_HISTORICO_BANCARIO_DEB", 9002, nullptr}};
+            for (const auto& c : casos) {
+                SCOPED_TRACE(c.codigo);
+                const bool credito = QLatin1StringView(c.coluna) == "CODIGO_HISTORICO_BANCARIO"_L1;
+                q.FieldByName(QString::fromLatin1(c.coluna)).SetAsInteger(c.codigo);
+                auto sai = [&] { credito ? h->DBEdit2Exit(h->DBEdit2) : h->DBEdit3Exit(h->DBEdit3); };
+                if (c.erro) {
+                    Script.Expect(mtInformation, QString::fromUtf16(c.erro)).Answer(mrOk);
+                    EXPECT_THROW(sai(), EAbort);
+                } else {
+                    sai();
+                }
+            }
+            EXPECT_EQ(q.FieldByName(u"DESC_HIST_DEB"_s).AsString(), u"DEBITO TESTE"_s);
+            Script.Expect(mtInformation, u"Campo descrição precisa ser preenchido."_s).Answer(mrOk);
+            Click(h->B_Grava);
+            q.FieldByName(u"HISTORICO_CORRESPONDENTE"_s).SetAsString(u"TARIFA"_s);
+            Click(h->B_Grava);
+            Click(h->B_Sair);
+        });
+        Click(d->b_adiciona);
+        // the product already linked is not offered again
+        Script.WhenModal(u"F_PesquisaGlobal5"_s, [&](TForm&) {
+            EXPECT_TRUE(F_PesquisaGlobal5->Query->IsEmpty());
+            F_PesquisaGlobal5->Close();
+        });
+        Click(d->SpeedButton2);
+        Script.Expect(mtConfirmation, u"Deseja excluir o registro ?"_s).Answer(mrYes);
+        Click(d->SpeedButton4);
+        Click(d->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT HISTORICO_CORRESPONDENTE || '/' || CODIGO_HISTORICO_BANCARIO || '/' || "
+                    "CODIGO_HISTORICO_BANCARIO_DEB FROM NIMBO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE "
+                    "CODIGO_BANCO = 902"),
+              u"TARIFA/9001/9002"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 902"),
+              u"0"_s);
 }
 
 } // namespace

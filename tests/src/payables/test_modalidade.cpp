@@ -1,15 +1,18 @@
 // The payment-modality dialog driven as the payable detail opens it: the paying bank and its tab,
 // the favoured account's defaults, the PIX rows, the locks, the save through the record protocol and
-// in returns mode, refused saves, and the slip field list's write-back.
+// in returns mode, refused saves, the slip field list's write-back, slips and bills typed by their bar
+// code or line and cut into the record, and the favoured bank's bar-code layout.
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/banking/U_Banco.h"
+#include "src/data/FuncoesTexto.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "src/slipengine/CodigoBarra.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
 
@@ -870,6 +873,409 @@ TEST_F(PaymentModality, TheInssPaymentCodeBringsItsParameter)
         e->OnExit(e);
         EXPECT_EQ(campo("ID_PARAMETRO_PAGAMENTO_INSS").AsInteger(), 77);
         EXPECT_EQ(campo("DESCRICAO_PARAMETRO_PAG_INSS").AsString(), u"EMPRESAS EM GERAL - CNPJ"_s);
+    });
+}
+
+} // namespace
+
+namespace {
+
+// An Itaú slip of 123,45 with due factor 1234: its bar code and its typeable line as printed.
+struct Boleto
+{
+    QString codigo, linha;
+};
+Boleto boletoItau()
+{
+    const std::string k43 = "3419"
+                            "1234"
+                            "0000012345"
+                            "1091234567812345671234000";
+    std::string c = k43;
+    c.insert(4, 1, slip::detail::digitoGeral(k43));
+    return {QString::fromStdString(c), QString::fromStdString(slip::TslCobCodBar(c).LinhaDigitavel().str())};
+}
+const QString LivreItau = u"1091234567812345671234000"_s;
+
+QString outroDigito(QString s, int i)
+{
+    s[i] = QChar(u'0' + (s.at(i).digitValue() + 1) % 10);
+    return s;
+}
+
+const QString LinhaIncorreta =
+    u"Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!"_s;
+const QString CodigoIncorreto =
+    u"Atenção! Código de Barra Incorreto!\rDígito verificador do Código de Barras não confere!"_s;
+const QString InformeBanco = u"Informe o banco do fornecedor/pagamento para continuar!"_s;
+
+class SlipEntry : public PaymentModality
+{
+protected:
+    double tipoPadrao(int banco)
+    {
+        return session
+            ->scalar(
+                QStringLiteral("SELECT ID_TIPO_CODBAR FROM NIMBO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = %1 "
+                               "AND CODIGO_BARRA_PADRAO = 1")
+                    .arg(banco)
+                    .toStdString())
+            .toDouble();
+    }
+    template <class T> T* achar(TF_Titulo_Pagar_Detalhe_Modalidade& d, const char* nome)
+    {
+        T* c = d.findChild<T*>(QString::fromLatin1(nome));
+        EXPECT_TRUE(c) << nome;
+        return c;
+    }
+    void enter(TEdit* e)
+    {
+        int key = Qt::Key_Return;
+        e->OnKeyDown(e, key, Qt::NoModifier);
+    }
+    QDate emissao()
+    {
+        return QDate::fromString(
+            QString::fromStdString(
+                session
+                    ->scalar(
+                        QStringLiteral("SELECT TO_CHAR(DATA_EMISSAO, 'YYYYMMDD') FROM NIMBO_FIN.TITULO_PAGAR "
+                                       "WHERE SEQUENCIAL_TITULO_PAGAR = %1")
+                            .arg(titulo, 0, 'f', 0)
+                            .toStdString())
+                    .text()),
+            u"yyyyMMdd"_s);
+    }
+};
+
+TEST_F(SlipEntry, ASlipIsCheckedAndCutOnEveryBankTab)
+{
+    const Boleto b = boletoItau();
+    const struct
+    {
+        int banco;
+        const char* leiaute; // the paying bank's remittance layout
+        const char* modalidade;
+        const char* codigo;
+        const char* grupo;
+        const char* favorecido;
+    } casos[] = {
+        {1, "CNAB 240", "30", "edtCodBarBB", "rgTipoLayoutBB", "dbtCodBancoFornBB"},
+        {33, "CNAB 240", "11", "edtCodBarSantander", "rgTipoLayoutSantander", "dbtCodBancoFornSantander"},
+        {41, "CNAB 240", "31", "edtBanrisulCodBarraTT", "rgpBanrisulTipoLayout",
+         "edtBanrisulBancoFornecedorTT"},
+        {237, "CNAB 500", "31", "ed_Codigo_Barra", "rg_Linha_Barra", "edBanco"},
+        {237, "CNAB 240", "19", "edtCodBarBradesco", "rgTipoLayoutBradesco", "dbtCodBancoFornBradesco"},
+        {341, "CNAB 240", "13", "edtCodBarItau", "rgTipoLayoutItau", "dbtCodBancoFornItau"},
+        {356, "CNAB 240", "30", "edtCodBarReal", "rgTipoLayoutReal", "dbtCodBancoFornReal"},
+        {399, "CNAB 500", "31", "edtCodBarHSBC", "rgTipoLayoutHSBC", "DBEdit13"},
+        {409, "CNAB 240", "30", "edtCodBarUnb", "rgTipoLayoutUnb", "dbtCodBancoFornUnb"},
+        {422, "CNAB 240", "COB", "edtSafraCodBarraTT", "rgpSafraTipoLayout", "edtSafraBancoFornecedorTT"},
+        {637, "CNAB 240", "30", "edtSofisaCodBarraTT", "rgpSofisaTipoLayout", "edtSofisaBancoFornecedorTT"},
+        {745, "CNAB 240", "081", "edtCodBarCtb", "rgTipoLayoutCtb", "dbtCodBancoFornCtb"},
+        {756, "CNAB 240", "31", "EdtCodBarraSicoob", "RdGTipoLayoutSicoob", "DBEdtCodBancoFornSicoob"},
+    };
+    const double tipo = tipoPadrao(341);
+    ASSERT_GT(tipo, 0);
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.codigo));
+            session->execute(
+                QStringLiteral("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = '%1' WHERE CODIGO_BANCO = %2")
+                    .arg(QString::fromLatin1(c.leiaute))
+                    .arg(c.banco)
+                    .toStdString());
+            pagador(d, c.banco);
+            campo("MODALIDADE_PAGAMENTO").SetAsString(QString::fromLatin1(c.modalidade));
+            auto* codigo = achar<TEdit>(d, c.codigo);
+            auto* grupo = achar<TRadioGroup>(d, c.grupo);
+            auto* favorecido = achar<TDBEdit>(d, c.favorecido);
+            ASSERT_TRUE(codigo && grupo && favorecido);
+
+            // the slip's bank brings its default layout
+            campo("ID_TIPO_CODBAR").Clear();
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+            d.NovoCodBanco = 0;
+            favorecido->OnExit(favorecido);
+            EXPECT_EQ(campo("ID_TIPO_CODBAR").AsFloat(), tipo);
+
+            // the line as printed, dots and blanks included, is checked and cut on leaving
+            grupo->SetItemIndex(1);
+            codigo->SetText(b.linha);
+            codigo->OnExit(codigo);
+            EXPECT_EQ(codigo->Text(), payables::SemSeparadores(b.linha));
+            EXPECT_EQ(campo("CODIGO_BANCO").AsString(), u"341"_s);
+            EXPECT_EQ(campo("MOEDA").AsString(), u"9"_s);
+            EXPECT_EQ(campo("DIGITO_CODIGO_BARRA").AsString(), b.codigo.mid(4, 1));
+            EXPECT_EQ(campo("FATOR_VENCIMENTO").AsString(), u"1234"_s);
+            EXPECT_DOUBLE_EQ(campo("VALOR_DOCUMENTO").AsFloat(), 123.45);
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), LivreItau);
+            EXPECT_EQ(d.Q_Grid->RecordCount(), 6);
+            if (c.banco == 33) {
+                EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), b.codigo);
+            }
+
+            // one digit of the free field changed: refused, the record as it was
+            Script.Expect(mtError, LinhaIncorreta);
+            codigo->SetText(outroDigito(payables::SemSeparadores(b.linha), 14));
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), LivreItau);
+
+            // the bar code is checked on leaving and cut by Enter
+            grupo->SetItemIndex(0);
+            campo("CAMPO_LIVRE").SetAsString(u"x"_s);
+            codigo->SetText(b.codigo);
+            codigo->OnExit(codigo);
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), u"x"_s);
+            enter(codigo);
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), LivreItau);
+            EXPECT_EQ(campo("FATOR_VENCIMENTO").AsString(), u"1234"_s);
+            Script.Expect(mtError, CodigoIncorreto);
+            codigo->SetText(outroDigito(b.codigo, 4));
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+        }
+        // a line typed in the bar-code layout is too long for a bar code
+        Script.Expect(mtError, u"Atenção! Quantidade de dígitos do Código de Barra Incorreta!"_s);
+        auto* sicoob = achar<TEdit>(d, "EdtCodBarraSicoob");
+        sicoob->SetText(b.linha);
+        EXPECT_THROW(sicoob->OnExit(sicoob), EAbort);
+        Script.Verify();
+    });
+}
+
+TEST_F(SlipEntry, ALayoutCutsJoinsAndRefusesWhatItCannotReach)
+{
+    const Boleto b = boletoItau();
+    const QString linha = payables::SemSeparadores(b.linha);
+    const double proprio =
+        session
+            ->scalar("SELECT ID_TIPO_CODBAR FROM NIMBO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 341 AND "
+                     "CODIGO_BARRA_PADRAO = 0")
+            .toDouble();
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 341);
+        auto* codigo = achar<TEdit>(d, "edtCodBarItau");
+        auto* grupo = achar<TRadioGroup>(d, "rgTipoLayoutItau");
+        auto* banco = achar<TDBEdit>(d, "dbtCodBancoFornItau");
+        auto* tipo = achar<TDBEdit>(d, "dbtTipoCodBarItau");
+        // a form of launching the tab does not check: anything is taken, and cut by Enter
+        campo("MODALIDADE_PAGAMENTO").SetAsString(u"01"_s);
+        campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+        banco->OnExit(banco);
+        EXPECT_EQ(campo("ID_TIPO_CODBAR").AsFloat(), tipoPadrao(341));
+
+        // a type chosen by hand stays while the bank does not change
+        campo("ID_TIPO_CODBAR").SetAsFloat(proprio);
+        tipo->OnExit(tipo);
+        EXPECT_EQ(d.findChild<TLabel*>(u"lblTipoCodBarItau"_s)->Caption(),
+                  u"ITAÚ - CARTEIRA E NOSSO NÚMERO"_s);
+        banco->OnExit(banco);
+        EXPECT_EQ(campo("ID_TIPO_CODBAR").AsFloat(), proprio);
+
+        // the nosso número lies in two pieces of the line, joined in their order
+        grupo->SetItemIndex(1);
+        codigo->SetText(linha);
+        codigo->OnExit(codigo);
+        EXPECT_EQ(campo("CARTEIRA").AsString(), u"109"_s);
+        EXPECT_EQ(campo("NOSSO_NUMERO").AsString(), u"12345678"_s);
+        EXPECT_EQ(campo("NOSSO_NUMERO").AsString(), linha.mid(7, 2) + linha.mid(10, 6));
+
+        // a line the layout's fields reach past is refused, the record untouched
+        Script.Expect(mtError,
+                      u"Atenção! Quantidade de dígitos do Código de Barra é insuficiente para a "
+                      "parametrização desse banco!\rExistem campos parametrizados que vão até a posição "
+                      "47 e o código de barras informado possui apenas 46 posições."_s);
+        codigo->SetText(linha.left(46));
+        EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+        Script.Verify();
+        EXPECT_EQ(campo("NOSSO_NUMERO").AsString(), u"12345678"_s);
+        EXPECT_DOUBLE_EQ(campo("VALOR_DOCUMENTO").AsFloat(), 123.45);
+
+        // "!" is never cut
+        campo("CARTEIRA").SetAsString(u"999"_s);
+        codigo->SetText(u"!"_s);
+        codigo->OnExit(codigo);
+        EXPECT_EQ(campo("CARTEIRA").AsString(), u"999"_s);
+
+        // a value corrected in the list is in the record when the row is posted
+        ASSERT_TRUE(d.Q_Grid->Locate(u"NOME_CAMPO"_s, u"VALOR_DOCUMENTO"_s));
+        d.Q_Grid->Edit();
+        d.Q_Grid->FieldByName(u"VALOR_CAMPO"_s).SetAsString(u"99,999"_s);
+        modalidade->BeforePost(*modalidade);
+        EXPECT_DOUBLE_EQ(campo("VALOR_DOCUMENTO").AsFloat(), 100.00);
+
+        // a new bank replaces the type by its own default
+        campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(1);
+        banco->OnExit(banco);
+        EXPECT_EQ(campo("ID_TIPO_CODBAR").AsFloat(), tipoPadrao(1));
+        EXPECT_EQ(d.findChild<TLabel*>(u"lblBancoFornItau"_s)->Caption(), u"BANCO DO BRASIL S.A."_s);
+
+        // without a favoured bank the type is not looked up
+        campo("CODIGO_BANCO_FORNECEDOR").Clear();
+        Script.Expect(mtWarning, InformeBanco);
+        EXPECT_THROW(tipo->OnExit(tipo), EAbort);
+        Script.Verify();
+    });
+}
+
+TEST_F(SlipEntry, TheNewerBanksWantTheFavouredBankBeforeTheBarCode)
+{
+    const Boleto b = boletoItau();
+    for (const auto& [banco, edicao] : {std::pair{41, "edtBanrisulCodBarraTT"},
+                                        {422, "edtSafraCodBarraTT"},
+                                        {637, "edtSofisaCodBarraTT"},
+                                        {756, "EdtCodBarraSicoob"}}) {
+        novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            pagador(d, banco);
+            campo("MODALIDADE_PAGAMENTO").SetAsString(u"01"_s);
+            campo("CODIGO_BANCO_FORNECEDOR").Clear();
+            auto* codigo = achar<TEdit>(d, edicao);
+            codigo->OnExit(codigo); // empty: passes
+            codigo->SetText(b.codigo);
+            Script.Expect(mtWarning, InformeBanco);
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort) << banco;
+            Script.Verify();
+        });
+    }
+}
+
+// A utility bill's code from its 43 other digits.
+QString conta(const QString& semDigito)
+{
+    const int modulo = semDigito.at(2) == u'6' || semDigito.at(2) == u'7' ? 10 : 11;
+    return semDigito.left(3) + QString::number(DigitoModulo(semDigito, modulo)) + semDigito.mid(3);
+}
+
+TEST_F(SlipEntry, UtilityBillsAreReadFromTheirBarCodeOrTheirFourBlocks)
+{
+    const QDate vence = emissao().addDays(10);
+    const QString comData = conta(u"836"_s + u"00000012345"_s + u"0138"_s + vence.toString(u"yyyyMMdd"_s) +
+                                  u"12345678901234567"_s);
+    const QString semData =
+        conta(u"848"_s + u"00000098765"_s + u"0019"_s + u"99991399"_s + u"00000000000000001"_s);
+    const struct
+    {
+        int banco;
+        const char* grupo;
+        const char* codigo;
+        const char* bloco1;
+        const char* blocos; // blocks 2 to 4, %1 the number
+        const char* vencimento;
+    } casos[] = {
+        {237, "rgTipoLayoutBradescoCtaTriComCodigoBarra", "edtCodBarraBradescoCtaTriComCodigoBarra",
+         "edtLinDig1BradescoCtaTriComCodigoBarra", "edtLinDig%1BradescoCtaTriComCodigoBarra",
+         "edtDataVencimentoCtaTriComCodigoBarra"},
+        {33, "rgTipoLayoutSantanderCtaTriComCodigoBarra", "edtCodBarraSantanderCtaTriComCodigoBarra",
+         "edtLinDig1SantanderCtaTriComCodigoBarra", "edtLinDig%1SantanderCtaTriComCodigoBarra",
+         "edtDataVencimentoSantanderCtaTriComCodigoBarra"},
+        {41, "RdGTipoLayoutTributosBanrisul", "EdtCodBarraBanrisulCtaTriComCodigoBarra",
+         "EdtLinDig1BanrisulCtaTriComCodigoBarra", "edtLinDig%1BanrisulCtaTriComCodigoBarra",
+         "edtDataVencimentoBanrisulCtaTriComCodigoBarra"},
+        {637, "RdGTipoLayoutTributosSofisa", "EdtCodBarraSofisaCtaTriComCodigoBarra",
+         "EdtLinDig1SofisaCtaTriComCodigoBarra", "EdtLinDig%1SofisaCtaTriComCodigoBarra",
+         "EdtDataVencimentoSofisaCtaTriComCodigoBarra"},
+        {756, "RdGTipoLayoutTributosSicoob", "EdtCodBarraSicoobCtaTriComCodigoBarra",
+         "EdtLinDig1SicoobCtaTriComCodigoBarra", "EdtLinDig%1SicoobCtaTriComCodigoBarra",
+         "EdtDataVencimentoSicoobCtaTriComCodigoBarra"},
+    };
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.codigo));
+            pagador(d, c.banco);
+            auto* grupo = achar<TRadioGroup>(d, c.grupo);
+            auto* codigo = achar<TDBEdit>(d, c.codigo);
+            auto* vencimento = achar<TDBDateEdit>(d, c.vencimento);
+            TDBEdit* blocos[4] = {achar<TDBEdit>(d, c.bloco1)};
+            for (int i = 2; i <= 4; ++i)
+                blocos[i - 1] = d.findChild<TDBEdit*>(QString::fromLatin1(c.blocos).arg(i));
+            ASSERT_TRUE(grupo && codigo && vencimento && blocos[1] && blocos[2] && blocos[3]);
+            for (const char* col : {"CODIGO_BARRA_BOLETO", "LINHA_DIGITAVEL_BOLETO", "DATA_VENCIMENTO_BOLETO",
+                                    "VALOR_DOCUMENTO", "LINHA_DIGITAVEL_BLOCO1", "LINHA_DIGITAVEL_BLOCO2",
+                                    "LINHA_DIGITAVEL_BLOCO3", "LINHA_DIGITAVEL_BLOCO4"})
+                campo(col).Clear();
+
+            // the bar code layout: only the code is typed
+            grupo->SetItemIndex(0);
+            EXPECT_FALSE(codigo->ReadOnly());
+            EXPECT_TRUE(blocos[0]->ReadOnly());
+            // the separators a bill prints are not typed: the columns count digits only
+            for (TDBEdit* e : {codigo, blocos[0], blocos[3]})
+                for (QChar k : {u'.', u' ', u'-', u'7'}) {
+                    const QChar tecla = k;
+                    ASSERT_TRUE(e->OnKeyPress);
+                    e->OnKeyPress(e, k);
+                    EXPECT_EQ(k, tecla.isDigit() ? tecla : QChar()) << e->objectName().toStdString();
+                }
+
+            // a code with its due date fills the line, the amount and the date, which is then locked
+            campo("CODIGO_BARRA_BOLETO").SetAsString(comData);
+            codigo->OnEnter(codigo);
+            codigo->OnExit(codigo);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString().size(), 48);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BLOCO1").AsString(),
+                      comData.left(11) + QString::number(DigitoModulo(comData.left(11), 10)));
+            EXPECT_DOUBLE_EQ(campo("VALOR").AsFloat(), 123.45);
+            EXPECT_EQ(campo("DATA_VENCIMENTO_BOLETO").AsDateTime().date(), vence);
+            EXPECT_TRUE(vencimento->ReadOnly());
+            if (c.banco == 33)
+                EXPECT_DOUBLE_EQ(campo("VALOR_DOCUMENTO").AsFloat(), 123.45);
+            else
+                EXPECT_TRUE(campo("VALOR_DOCUMENTO").IsNull());
+            const QString linhaComData = campo("LINHA_DIGITAVEL_BOLETO").AsString();
+
+            // one digit changed: refused, and the code before it comes back
+            codigo->OnEnter(codigo);
+            campo("CODIGO_BARRA_BOLETO").SetAsString(outroDigito(semData, 20));
+            Script.Expect(mtError, u"Atenção! Dígito Verificador não confere!"_s);
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
+
+            // the four blocks as the bill prints them, the first one first and the others in any order
+            grupo->SetItemIndex(1);
+            EXPECT_TRUE(codigo->ReadOnly());
+            EXPECT_FALSE(blocos[0]->ReadOnly());
+            payables::TCodBarFEBRABAN r;
+            ASSERT_EQ(payables::LeCodBarraContaTributo(semData, QDate(), r),
+                      payables::ErroContaTributo::Nenhum);
+            const QString impressos[] = {r.linhaDigitavelBloco1, r.linhaDigitavelBloco2,
+                                         r.linhaDigitavelBloco3, r.linhaDigitavelBloco4};
+            auto digita = [&](int i, const QString& texto) {
+                campo(QStringLiteral("LINHA_DIGITAVEL_BLOCO%1").arg(i + 1).toLatin1().constData())
+                    .SetAsString(texto);
+                blocos[i]->OnExit(blocos[i]);
+            };
+            campo("DATA_VENCIMENTO_BOLETO").Clear();
+            for (int i = 0; i < 4; ++i)
+                campo(QStringLiteral("LINHA_DIGITAVEL_BLOCO%1").arg(i + 1).toLatin1().constData()).Clear();
+            // the second block before the first is refused
+            Script.Expect(mtWarning, u"Atenção! O Bloco 1 deve ser preenchido antes de preencher os demais "
+                                     "blocos. Por favor verifique."_s);
+            EXPECT_THROW(digita(1, impressos[1]), EAbort);
+            Script.Verify();
+            digita(0, impressos[0].left(11) + u"-"_s + impressos[0].mid(11));
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BLOCO1").AsString(), impressos[0]);
+            Script.Expect(mtError, u"Atenção! Dígito Verificardo não confere!"_s);
+            EXPECT_THROW(digita(2, outroDigito(impressos[2], 11)), EAbort);
+            Script.Verify();
+            Script.Expect(mtWarning,
+                          u"Atenção! O Bloco da Linha digitável deverá conter 12 dígitos. Por favor "
+                          "verifique."_s);
+            EXPECT_THROW(digita(2, impressos[2].left(11)), EAbort);
+            Script.Verify();
+            digita(2, impressos[2].left(11) + u" "_s + impressos[2].mid(11));
+            digita(1, impressos[1]);
+            EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData); // not yet the four blocks
+            digita(3, impressos[3]);
+            EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), semData);
+            EXPECT_DOUBLE_EQ(campo("VALOR").AsFloat(), 987.65);
+            // no date in its free field: the due date stays as it was, and open to typing
+            EXPECT_TRUE(campo("DATA_VENCIMENTO_BOLETO").IsNull());
+            EXPECT_FALSE(vencimento->ReadOnly());
+        }
     });
 }
 
