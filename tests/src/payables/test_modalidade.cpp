@@ -861,6 +861,8 @@ namespace {
 
 TEST_F(PaymentModality, TheInssPaymentCodeBringsItsParameter)
 {
+    // the parameter of its own, in place of the demo's
+    session->execute("DELETE FROM NIMBO_RH.PARAMETRO_PAGAMENTO_INSS WHERE CODIGO = 2100");
     session->execute("INSERT INTO NIMBO_RH.PARAMETRO_PAGAMENTO_INSS (ID_PARAMETRO_PAGAMENTO_INSS, CODIGO, "
                      "DESCRICAO) VALUES (77, 2100, 'EMPRESAS EM GERAL - CNPJ')");
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
