@@ -742,6 +742,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LimpaCamposBanrisul()
         }
         V_ModalidadePagamento = codigo;
         if (em(u"45"_s, codigo)) {
+            // the PIX house is the form's own: the group stays closed, as the page showed it
+            camara->SetEnabled(false);
             Campo(u"CODIGO_COMPENSACAO"_s).SetAsString(u"009"_s);
             if (ckb_Banrisul_tipo_chave_pix->ItemIndex() < 4)
                 esvazia(d, GrupoConta + QStringList{u"TIPO_CHAVE"_s, u"CHAVE_PIX"_s});
