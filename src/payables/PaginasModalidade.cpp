@@ -170,18 +170,20 @@ SecaoPagina boleto(const QString& s, const NomesBoleto& n)
     if (!n.cadastro.isEmpty()) banco.push_back(cadastro(n.cadastro));
     // the slip pages show the favoured bank's name in a label of their own
     banco.push_back(rotulo(n.nomeBanco, {}));
-    return {u"grpBoleto"_s + s,
-            u"Boleto"_s,
-            {linha(u"Banco"_s, banco, u"lblRotuloBancoBoleto"_s + s),
-             linha(u"Tipo Código de Barras"_s,
-                   {edicao(n.tipo, u"ID_TIPO_CODBAR"_s, 60),
-                    pesquisa(n.pesquisaTipo, u"Pesquisa Tipo de Código de Barras"_s)},
-                   n.rotuloTipo),
-             linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u" Tipo Lay-Out "_s}}),
-             // a typeable line with its dots and blanks fits
-             linha(u"Código de Barra"_s, {{T::CodigoBarra, n.codigo, {}, 0, 54, {}}, limpa(n.limpa)},
-                   n.rotuloCodigo),
-             linha({}, {{T::CamposBoleto, n.campo, u"VALOR_CAMPO"_s, 0, 0, u"grdCamposBoleto"_s + s}})}};
+    return {
+        u"grpBoleto"_s + s,
+        u"Boleto"_s,
+        {linha(u"Banco"_s, banco, u"lblRotuloBancoBoleto"_s + s),
+         // the type's description shows beside its search, as the bank's name does
+         linha(u"Tipo Código de Barras"_s,
+               {edicao(n.tipo, u"ID_TIPO_CODBAR"_s, 60),
+                pesquisa(n.pesquisaTipo, u"Pesquisa Tipo de Código de Barras"_s), rotulo(n.rotuloTipo, {})},
+               u"lblRotuloTipoCodBar"_s + s),
+         linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u" Tipo Lay-Out "_s}}),
+         // a typeable line with its dots and blanks fits
+         linha(u"Código de Barra"_s, {{T::CodigoBarra, n.codigo, {}, 0, 54, {}}, limpa(n.limpa)},
+               n.rotuloCodigo),
+         linha({}, {{T::CamposBoleto, n.campo, u"VALOR_CAMPO"_s, 0, 0, u"grdCamposBoleto"_s + s}})}};
 }
 
 struct NomesContas
