@@ -6,6 +6,7 @@
 #include "erp/demo/DemoBoletos.h"
 #include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoLiquidacao.h"
+#include "erp/demo/DemoModalidades.h"
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoPagar.h"
 #include "erp/demo/DemoReceber.h"
@@ -174,6 +175,7 @@ void addDemoData(Session& session)
         addDemoNotificacoes(session);
         addDemoFreight(session);
         addDemoBanks(session);
+        addDemoPaymentLists(session);
         addDemoSlips(session);
         addDemoPayables(session);
         addDemoAdvances(session);

@@ -62,10 +62,7 @@ const QString Camara = u"Câmara de Compensação"_s;
 const QString TipoConta = u"Tipo Conta"_s;
 
 const QString AvisoCredito = u"As regras de cada forma de lançamento chegam em uma próxima versão."_s;
-const QString AvisoTributo =
-    u"As regras de cada tributo e a pesquisa do código de pagamento chegam em uma próxima versão."_s;
-const QString AvisoListas =
-    u"As listas do banco e as regras de cada forma de lançamento chegam em uma próxima versão."_s;
+const QString AvisoTributo = u"As regras de cada tributo chegam em uma próxima versão."_s;
 
 // The form of launching and the value, at the top of a tab.
 SecaoPagina topo(const QString& sufixo, const ControlePagina& forma, const QString& valor = {})
@@ -173,18 +170,20 @@ SecaoPagina boleto(const QString& s, const NomesBoleto& n)
     if (!n.cadastro.isEmpty()) banco.push_back(cadastro(n.cadastro));
     // the slip pages show the favoured bank's name in a label of their own
     banco.push_back(rotulo(n.nomeBanco, {}));
-    return {u"grpBoleto"_s + s,
-            u"Boleto"_s,
-            {linha(u"Banco"_s, banco, u"lblRotuloBancoBoleto"_s + s),
-             linha(u"Tipo Código de Barras"_s,
-                   {edicao(n.tipo, u"ID_TIPO_CODBAR"_s, 60),
-                    pesquisa(n.pesquisaTipo, u"Pesquisa Tipo de Código de Barras"_s)},
-                   n.rotuloTipo),
-             linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u" Tipo Lay-Out "_s}}),
-             // a typeable line with its dots and blanks fits
-             linha(u"Código de Barra"_s, {{T::CodigoBarra, n.codigo, {}, 0, 54, {}}, limpa(n.limpa)},
-                   n.rotuloCodigo),
-             linha({}, {{T::CamposBoleto, n.campo, u"VALOR_CAMPO"_s, 0, 0, u"grdCamposBoleto"_s + s}})}};
+    return {
+        u"grpBoleto"_s + s,
+        u"Boleto"_s,
+        {linha(u"Banco"_s, banco, u"lblRotuloBancoBoleto"_s + s),
+         // the type's description shows beside its search, as the bank's name does
+         linha(u"Tipo Código de Barras"_s,
+               {edicao(n.tipo, u"ID_TIPO_CODBAR"_s, 60),
+                pesquisa(n.pesquisaTipo, u"Pesquisa Tipo de Código de Barras"_s), rotulo(n.rotuloTipo, {})},
+               u"lblRotuloTipoCodBar"_s + s),
+         linha({}, {{T::Leiaute, n.leiaute, {}, 0, 0, u" Tipo Lay-Out "_s}}),
+         // a typeable line with its dots and blanks fits
+         linha(u"Código de Barra"_s, {{T::CodigoBarra, n.codigo, {}, 0, 54, {}}, limpa(n.limpa)},
+               n.rotuloCodigo),
+         linha({}, {{T::CamposBoleto, n.campo, u"VALOR_CAMPO"_s, 0, 0, u"grdCamposBoleto"_s + s}})}};
 }
 
 struct NomesContas
@@ -241,7 +240,10 @@ struct OpcoesTributo
 
 SecaoPagina tributo(const QString& s, const OpcoesTributo& o)
 {
-    Controles receita = {edicao(u"dbeCodReceitaTributo"_s + s, u"CODIGO_RECEITA_TRIBUTO"_s, 80, 6)};
+    // the revenue code searched in the GPS list is named as its search is
+    Controles receita = {
+        edicao(o.pesquisaReceita.isEmpty() ? u"dbeCodReceitaTributo"_s + s : u"dbeCodReceita"_s + s,
+               u"CODIGO_RECEITA_TRIBUTO"_s, 80, 6)};
     if (!o.pesquisaReceita.isEmpty())
         receita.push_back(pesquisa(o.pesquisaReceita, u"Pesquisa Código de Pagamento GPS"_s));
     std::vector<LinhaPagina> l = {linha(u"Código da Receita"_s, receita)};
@@ -259,8 +261,8 @@ SecaoPagina tributo(const QString& s, const OpcoesTributo& o)
     }
     if (!o.codigoPagamento.isEmpty())
         l.push_back(painel(o.codigoPagamento, u"Código Pagamento"_s,
-                           {edicao(u"dbeCodPagamento"_s + s, u"CODIGO_PARAMETRO_PAG_INSS"_s, 80),
-                            pesquisa(u"psqCodPagamento"_s + s, u"Pesquisa Código de Pagamento"_s),
+                           {edicao(u"dbtCodigoPagamento"_s + s, u"CODIGO_PARAMETRO_PAG_INSS"_s, 80),
+                            pesquisa(u"psqCodigoPagamento"_s + s, u"Pesquisa Código de Pagamento"_s),
                             texto(u"dbtCodPagamento"_s + s, u"DESCRICAO_PARAMETRO_PAG_INSS"_s)}));
     auto comSufixo = [&s](const QString& nome) { return nome.contains(u"%1"_s) ? nome.arg(s) : nome; };
     l.push_back(painel(comSufixo(o.exercicio), u"Exercício (MMAAAA)"_s,
@@ -281,7 +283,8 @@ SecaoPagina tributo(const QString& s, const OpcoesTributo& o)
                            {edicao(u"dbeHonorario"_s + s, u"VALOR_HONORARIO"_s, 120)}));
     if (o.tipoDocumento)
         l.push_back(painel(u"pnlTipoDocumentoTrib"_s + s, u"Tipo de Documento"_s,
-                           {edicao(u"dbeTipoDocumentoTrib"_s + s, u"TIPO_DOCUMENTO"_s, 60, 2)}));
+                           {edicao(u"dbeTipoDoc"_s + s, u"TIPO_DOCUMENTO"_s, 60, 2),
+                            pesquisa(u"psqTipoDoc"_s + s, u"Pesquisa Tipo de Documento pelo Código GPS"_s)}));
     l.push_back(painel(u"pnlTipoServicoTributo"_s + s, {}, {grupo(o.servico, u"FINALIDADE_DOC"_s, Servico)}));
     return {u"gbTributo"_s + s, u"Tributo"_s, std::move(l)};
 }
@@ -328,9 +331,10 @@ SubPagina liquidacao(const QString& nome, std::vector<SecaoPagina> secoes, const
     return {nome, u"Liquidação de Títulos"_s, 1, std::move(secoes), aviso};
 }
 SubPagina tributos(const QString& nome, std::vector<SecaoPagina> secoes,
-                   const QString& legenda = u"Tributos sem Código de Barras"_s)
+                   const QString& legenda = u"Tributos sem Código de Barras"_s,
+                   const QString& aviso = AvisoTributo)
 {
-    return {nome, legenda, 2, std::move(secoes), AvisoTributo};
+    return {nome, legenda, 2, std::move(secoes), aviso};
 }
 SubPagina ipva(const QString& nome, std::vector<SecaoPagina> secoes)
 {
@@ -580,7 +584,7 @@ std::vector<PaginaBanco> constroiPaginas()
                                  0, u"Tipo Chave"_s},
                                 u"edt_Banrisul_chave_pix"_s, {},
                                 grupo(u"ckb_Banrisul_tipo_conta_pix"_s, u"TIPO_CONTA"_s, TipoConta))},
-                           AvisoListas)),
+                           {})),
               liquidacao(u"tabBanrisulTT"_s,
                          {boleto(u"Banrisul"_s, b), {{}, {}, listas(u"BanrisulTT"_s, false)}}),
               contasComCodigo(
@@ -593,7 +597,7 @@ std::vector<PaginaBanco> constroiPaginas()
                                     u"LblExercicioBanrisul"_s, u"edtBanrisulTributoCodPagamento"_s,
                                     u"lblBanrisulTributoCodPagamento"_s, u"btnBanrisulTributoCodPagamento"_s,
                                     u"ettBanrisulTributoCodPagamento"_s}),
-                       u"Tributo"_s)}});
+                       u"Tributo"_s, {})}});
     }
 
     // Bradesco, PagFor layout.
@@ -634,7 +638,7 @@ std::vector<PaginaBanco> constroiPaginas()
                         {edicao(u"AdrockDBDateTimeEdit1"_s, u"HORA_CONSULTA_SALDO"_s, 60, 5)}, u"Label3"_s),
                   linha({}, {grupo(u"AdrockRadioGroup5"_s, u"TIPO_DOCUMENTO"_s, u"Tipo de Documento"_s),
                              grupo(u"AdrockDBRadioGroup3"_s, u"TIPO_CONTA"_s, TipoConta)})}}},
-               AvisoCredito},
+               {}},
               {u"TabSheet_doc"_s,
                u"DOC - Documento de Ordem de Crédito"_s,
                1,
@@ -647,7 +651,7 @@ std::vector<PaginaBanco> constroiPaginas()
                              grupo(u"AdrockDBRadioGroup1"_s, u"TIPO_CONTA"_s, TipoConta)}),
                   linha({}, {grupo(u"AdrockRadioGroup3"_s, u"FINALIDADE_DOC"_s, u"Finalidade"_s),
                              grupo(u"AdrockRadioGroup4"_s, u"FINALIDADE_DOC"_s, u"Finalidade"_s)})}}},
-               AvisoCredito},
+               {}},
               {u"TabSheet_terceiro"_s, u"Título de Terceiro"_s, 1, {boleto(u"PagFor"_s, terceiro)}, {}},
               {u"TabSheet_ChequeOp"_s,
                u"Cheque OP"_s,
@@ -843,7 +847,7 @@ std::vector<PaginaBanco> constroiPaginas()
                   linha({}, {grupo(u"AdrockDBRadioGroup6"_s, u"TIPO_CONTA"_s, TipoConta),
                              grupo(u"AdrockDBRadioGroup16"_s, u"CODIGO_COMPENSACAO"_s, Camara)}),
                   linha({}, {grupo(u"AdrockDBRadioGroup12"_s, u"FINALIDADE_DOC"_s, Servico)})}}},
-               AvisoCredito},
+               {}},
               {u"TabSheet2"_s,
                u"Liquidação de Títulos em Carteira de Cobrança no HSBC"_s,
                1,
@@ -898,7 +902,7 @@ std::vector<PaginaBanco> constroiPaginas()
                                           u"Código de Ocorrência"_s),
                                     grupo(u"rgSafraTipoDocumento"_s, u"TIPO_DOCUMENTO"_s,
                                           u"Tipo de Documento"_s)})}}},
-                      AvisoListas),
+                      {}),
               liquidacao(u"tabSafraTitulo"_s,
                          {boleto(u"Safra"_s, b),
                           grupos({grupo(u"rgSafraCodigoOcorrenciaTT"_s, u"INDICATIVO_FORMA_PAGAMENTO"_s,
@@ -931,7 +935,7 @@ std::vector<PaginaBanco> constroiPaginas()
              u"pgcSofisaTipoDocumentos"_s,
              {credito(u"tabSofisaContaCorrente"_s,
                       {conta(u"Sofisa"_s, contaEdt(u"Sofisa"_s, u"btnSofisaBancoFornecedor"_s, 5)), credito1},
-                      AvisoListas),
+                      {}),
               liquidacao(u"tabSofisaTT"_s, {boleto(u"Sofisa"_s, b), {{}, {}, listas(u"SofisaTT"_s, false)}}),
               contasComCodigo(
                   u"tabSofisaContasTributosComCodigoBarras"_s,
@@ -946,7 +950,7 @@ std::vector<PaginaBanco> constroiPaginas()
                                     u"LblExercicioSofisa"_s, u"edtSofisaTributoCodPagamento"_s,
                                     u"lblSofisaTributoCodPagamento"_s, u"btnSofisaTributoCodPagamento"_s,
                                     u"ettSofisaTributoCodPagamento"_s}),
-                       u"Tributo"_s),
+                       u"Tributo"_s, {}),
               {u"tabSofisaPIX"_s,
                u"PIX"_s,
                1,
@@ -973,7 +977,8 @@ std::vector<PaginaBanco> constroiPaginas()
                                 {},
                                 {painel(u"pnlFilialCCCtb"_s, u"Filial"_s,
                                         {edicao(u"dbeFilialCitiBank"_s, u"CODIGO_FILIAL"_s, 60, 3),
-                                         pesquisa(u"psqFilialCitiBank"_s, u"Pesquisa Filial"_s)})}}}),
+                                         pesquisa(u"psqFilialCitiBank"_s, u"Pesquisa Filial"_s),
+                                         rotulo(u"lblFilialCitiBank"_s, {})})}}}),
                       liquidacao(u"TabDupBancariaCtb"_s, {boleto(u"Ctb"_s, boletoCtb)})}});
     }
 
@@ -1013,7 +1018,7 @@ std::vector<PaginaBanco> constroiPaginas()
               favorecido(u"PnlFavorecidoSicoob"_s, u"PnlFavorecidoCPF_CNPJSicoob"_s, u"edtSicoobFavorecido"_s,
                          u"edtSicoobCnpjCpfFavorecido"_s, u"rgTipoPessoaSicoob"_s)},
              u"PgCSicoob"_s,
-             {credito(u"TbSCreditoCCSicoob"_s, {conta(u"Sicoob"_s, c), credito1}, AvisoListas),
+             {credito(u"TbSCreditoCCSicoob"_s, {conta(u"Sicoob"_s, c), credito1}, {}),
               liquidacao(u"TbSDupBancariaSicoob"_s, {boleto(u"Sicoob"_s, b)}),
               contasComCodigo(
                   u"TbSContasTributosComCodigoBarrasSicoob"_s,
@@ -1024,7 +1029,7 @@ std::vector<PaginaBanco> constroiPaginas()
                                                  u"DBEditExercicioSicoob"_s, u"LblExercicioSicoob"_s,
                                                  u"Edt_CodigoPagamentoSicoob"_s, u"Label320"_s,
                                                  u"SpBCodigoPagamentoSicoob"_s, u"DBText25"_s}),
-                       u"Tributo "_s)}});
+                       u"Tributo "_s, {})}});
     }
     return v;
 }

@@ -552,6 +552,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
         };
     LigaCampos();
     LigaBoletos();
+    LigaBancosNovos();
 }
 
 db::TField& TF_Titulo_Pagar_Detalhe_Modalidade::Campo(const QString& nome) const
@@ -574,10 +575,20 @@ TTabSheet* TF_Titulo_Pagar_Detalhe_Modalidade::AbaDoBanco(int banco) const
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
 {
-    TTabSheet* aba = AbaDoBanco(int(Campo(u"CODIGO_BANCO_MODALIDADE"_s).AsInteger()));
+    if (!MainTable || !MainTable->Active()) {
+        for (TTabSheet* t : abas_)
+            t->SetTabVisible(false);
+        return;
+    }
+    const int banco = int(Campo(u"CODIGO_BANCO_MODALIDADE"_s).AsInteger());
+    TTabSheet* aba = AbaDoBanco(banco);
     for (TTabSheet* t : abas_)
         t->SetTabVisible(t == aba);
     if (aba) PageControl1->SetActivePage(aba);
+    // the next form of launching is new to the newer banks' routines
+    V_ModalidadePagamento.clear();
+    if (banco == 41 || banco == 422 || banco == 637 || banco == 756) AbreListasBanco();
+    MostraTabModalidade();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
@@ -606,7 +617,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
         g->SetItemIndex(0);
     reiniciandoLeiautes_ = false;
     pgFormaLancBradesco->SetActivePage(pgFormaLancBradesco->Pages(0));
+    // the older Bradesco PagFor and HSBC tabs choose their page from the stored form of launching
+    if (TabBradesco->TabVisible() && leiaute_pagfor != u"CNAB 240"_s)
+        MostraPaginaPagFor();
+    else if (TabHSBC->TabVisible())
+        MostraPaginaHSBC();
     TabPix->SetTabVisible(false);
+    MostraTabModalidade();
 
     if (MainTable->State() == db::dsInsert) {
         for (const auto& [coluna, doFornecedor] : ContaDoFornecedor) {

@@ -48,6 +48,16 @@ public:
     // The slip's fields as the user corrects them; kept in memory, never applied.
     db::TQuery* Q_Grid;
     db::TDataSource* DS_Grid;
+    // The look-up lists of the paying banks that take their choices from the database, each of the
+    // paying bank (parameter codigo_banco).
+    db::TQuery* Q_ModalidadePagFor;
+    db::TDataSource* DS_ModalidadePagFor;
+    db::TQuery* Q_FinalidadeDocPagto;
+    db::TDataSource* DS_FinalidadeDocPagto;
+    db::TQuery* Q_CompTipoServicoPagto;
+    db::TDataSource* DS_CompTipoServicoPagto;
+    db::TQuery* Q_FinalidadeTedPagto;
+    db::TDataSource* DS_FinalidadeTedPagto;
 
     vcl::TSpeedButton* B_AtualizaCadForn;
     vcl::TSpeedButton* B_Leitor;
@@ -132,8 +142,34 @@ public:
     // "B": the bill is typed as its bar code, else as its four blocks.
     void AlternaLayoutContaTributo(const QString& M);
     bool VencimentoNoCodBarra(const QString& codigo);
-    // Only the paying bank's tab shows.
+    // Only the paying bank's tab shows; then the form of launching chooses its sub-page.
     void MostraTabBanco();
+    // The sub-page, panels and defaults of the record's form of launching, for the banks that have
+    // their own routines (Banrisul, Safra, Sofisa, Sicoob).
+    void MostraTabModalidade();
+    // The four look-up lists of the record's paying bank, read again.
+    void AbreListasBanco();
+
+    // The INSS payment code of the tax pages: its search, and its check on leaving the code.
+    void dbtCodigoPagamentoItauExit(QObject* Sender);
+    void psqCodigoPagamentoItauClick(QObject* Sender);
+    void dbtCodigoPagamentoBradescoExit(QObject* Sender);
+    void psqCodigoPagamentoBradescoClick(QObject* Sender);
+    void edtBanrisulTributoCodPagamentoExit(QObject* Sender);
+    void btnBanrisulTributoCodPagamentoClick(QObject* Sender);
+    void edtSofisaTributoCodPagamentoExit(QObject* Sender);
+    void btnSofisaTributoCodPagamentoClick(QObject* Sender);
+    void Edt_CodigoPagamentoSicoobExit(QObject* Sender);
+    void SpBCodigoPagamentoSicoobClick(QObject* Sender);
+    // The GPS payment code and its document type, chosen from the fixed list.
+    void psqCodPagGPSUnbClick(QObject* Sender);
+    void psqTipoDocUnbClick(QObject* Sender);
+    // The Citibank branch, chosen from the fixed list and shown by name.
+    void psqFilialCitiBankClick(QObject* Sender);
+    void dbeFilialCitiBankExit(QObject* Sender);
+    // The Banrisul clearing house opens the PIX fields only for the PIX form of launching; the Safra
+    // group runs it too.
+    void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
 
 private:
     struct PaginaPix
@@ -221,6 +257,30 @@ private:
 
     // The template of one row of the slip field list.
     QString SQL_Boleto;
+    // The GPS payment codes and the Citibank branches, as query texts.
+    QString SQL_TipoDocUnb;
+    QString SQL_FilialCitiBank;
+    // The form of launching the newer banks' new-record routines handled last.
+    QString V_ModalidadePagamento;
+
+    void LigaBancosNovos();
+    // The pages of the older Bradesco PagFor and HSBC tabs, chosen from the stored form of launching.
+    void MostraPaginaPagFor();
+    void MostraPaginaHSBC();
+    void MostraTabBanrisul();
+    void MostraTabSafra();
+    void MostraTabSofisa();
+    void MostraTabSicoob();
+    void LimpaCamposBanrisul();
+    void LimpaCamposSafra();
+    void LimpaCamposSofisa();
+    void LimpaCamposSicoob();
+    // What the four routines of a new record share; false when the record is not being inserted.
+    bool IniciaLimpaCampos();
+    void PesquisaCodigoPagamentoInss(vcl::TDBEdit* edicao);
+    void SaiCodigoPagamentoInss();
+    QVariant PesquisaLista(vcl::TControl* edicao, const QString& sql, int resultado);
+    const PaginaBoleto* BoletoDoBanco(int banco) const;
     std::vector<PaginaBoleto> boletos_;
     std::vector<PaginaContas> contas_;
     bool montandoGrid_ = false;

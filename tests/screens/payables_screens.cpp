@@ -4,7 +4,10 @@
 // The payment-modality dialog: "modalidade" (a new modality of the newest payable, no paying bank
 // yet), "modalidade-pix" (the demo's PIX transfer through Itaú, opened for a change) or
 // "modalidade-tab N [S [K]]" (a new modality paid by the bank of tab N, from 0, showing its sub-page S;
-// on the Banrisul tab, 2, with the PIX key type K, from 0, chosen as a user chooses it).
+// on the Banrisul tab, 2, with the PIX key type K, from 0, chosen as a user chooses it);
+// "modalidade-forma N C" a stored modality of the bank of tab N paid by the form of launching C,
+// opened for a change, and "modalidade-nova N C" a new modality of that bank whose form of launching
+// C is chosen in its list as a user chooses it (the banks that list them: tabs 2, 9, 10 and 12).
 // The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
 // and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0, and
 // "detalhe-novo" a new payable); "historico" the payment history of the demo's payable that was
@@ -36,12 +39,43 @@ namespace {
 // The paying bank of each bank tab, in the tabs' order; the second Bradesco tab is its CNAB 240 layout.
 const int BancosDasAbas[] = {1, 33, 41, 237, 237, 341, 356, 399, 409, 422, 637, 745, 756};
 
-int modalidade(const QString& mode, int aba, int subPagina, int tipoChave, dbserver::Session& session)
+int modalidade(const QString& mode, int aba, int subPagina, int tipoChave, dbserver::Session& session,
+               const QString& forma = QString())
 {
-    const bool pix = mode == QLatin1String("modalidade-pix");
+    const bool guardada = mode == QLatin1String("modalidade-forma");
+    const bool nova = mode == QLatin1String("modalidade-nova");
+    const bool pix = mode == QLatin1String("modalidade-pix") || guardada;
+    const int bancoForma =
+        (guardada || nova) && aba >= 0 && aba < int(std::size(BancosDasAbas)) ? BancosDasAbas[aba] : 0;
+    if (bancoForma && aba == 3)
+        session.execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237");
+    if (guardada) {
+        // the newest payable paid by that form of launching alone
+        session.execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE SEQUENCIAL_TITULO_PAGAR = "
+                        "(SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR)");
+        dbserver::Binds f{{"B", dbserver::Value(double(bancoForma))},
+                          {"C", dbserver::Value(forma.toStdString())}};
+        session.execute("INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+                        "SEQUENCIAL_TITULO_PAGAR, "
+                        "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, "
+                        "RAZAO_SOCIAL_FAVORECIDO, "
+                        "TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO, CODIGO_BANCO_FORNECEDOR, "
+                        "CODIGO_AGENCIA_FORNECEDOR, "
+                        "CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, CODIGO_INDICE, PAGAMENTO_FGTS) "
+                        "SELECT NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, T.SEQUENCIAL_TITULO_PAGAR, "
+                        "T.VALOR, :B, :C, "
+                        "(SELECT MAX(D.DESCRICAO_MODALIDADE) FROM NIMBO_FIN.V_DESCRICAO_MODALIDADE_PAGTO D "
+                        "WHERE D.CODIGO_BANCO = :B AND D.MODALIDADE_PAGAMENTO = :C), F.RAZAO_SOCIAL, "
+                        "F.TIPO_PESSOA, F.CGC, "
+                        "1, 3124, 452107, '3', 1, '0' FROM NIMBO_FIN.TITULO_PAGAR T, NIMBO_MAT.FORNECEDOR F "
+                        "WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR AND T.SEQUENCIAL_TITULO_PAGAR = "
+                        "(SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR)",
+                        f);
+    }
     const double titulo =
         session
-            .scalar(pix ? "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
+            .scalar(pix && !guardada
+                        ? "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE "
                           "MODALIDADE_PAGAMENTO = '45'"
                         : "SELECT MAX(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR")
             .toDouble();
@@ -76,7 +110,22 @@ int modalidade(const QString& mode, int aba, int subPagina, int tipoChave, dbser
     F_Titulo_Pagar_Detalhe_Modalidade->Titulo.Q_Titulo_Modalidade = &q;
     F_Titulo_Pagar_Detalhe_Modalidade->Titulo.sequencial_titulo_pagar = titulo;
     F_Titulo_Pagar_Detalhe_Modalidade->Titulo.codigo_fornecedor = fornecedor;
-    if (aba >= 0 && aba < int(std::size(BancosDasAbas))) {
+    if (nova && bancoForma) {
+        QTimer::singleShot(600, [&, bancoForma, forma] {
+            TF_Titulo_Pagar_Detalhe_Modalidade* d = F_Titulo_Pagar_Detalhe_Modalidade;
+            d->MainTable->FieldByName(QStringLiteral("CODIGO_BANCO_MODALIDADE")).SetAsInteger(bancoForma);
+            d->DBEdit2Exit(d->DBEdit2);
+            // the form of launching chosen in the bank's list, as a user chooses it
+            for (TDBLookupComboBox* c : d->PageControl1->ActivePage()->findChildren<TDBLookupComboBox*>())
+                if (c->DataField() == QLatin1String("MODALIDADE_PAGAMENTO"))
+                    for (int i = 0; i < c->count(); ++i)
+                        if (c->itemData(i).toString() == forma) {
+                            c->setCurrentIndex(i);
+                            Q_EMIT c->activated(i);
+                        }
+            d->DBEdit2->SetFocus();
+        });
+    } else if (!guardada && aba >= 0 && aba < int(std::size(BancosDasAbas))) {
         if (aba == 3)
             session.execute(
                 "UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237");
@@ -174,7 +223,8 @@ int main(int argc, char** argv)
     if (mode.startsWith(QLatin1String("modalidade")))
         return modalidade(mode, argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : -1,
                           argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 0,
-                          argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : -1, *session);
+                          argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : -1, *session,
+                          argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     Application->CreateForm(F_PesquisaGlobal5);
     if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe")) ||
         mode == QLatin1String("historico")) {
