@@ -30,6 +30,12 @@ db::TQuery* consulta(QObject* dono, const QString& nome, const QString& sql)
     return q;
 }
 
+// An empty base date is the day 0 the statements compare with, as a date, never as a number.
+QDateTime DataOuZero(const QDate& d)
+{
+    return QDateTime(d.isValid() ? d : QDate(1899, 12, 30), QTime(0, 0));
+}
+
 const QString kSemDataBase = u"ATENÇÃO: É necessário informar a Data Base. Por favor verifique."_s;
 
 } // namespace
@@ -191,11 +197,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Q_ParametrosPlugBoletoBeforeOpen(db:
 {
     db::TQuery& q = *Q_ParametrosPlugBoleto;
     q.ParamByName(u"DATA_BASE"_s).SetDataType(db::ftDateTime);
-    const QDate base = edtDataBase->Date();
-    if (base.isValid())
-        q.ParamByName(u"DATA_BASE"_s).SetAsDateTime(QDateTime(base, QTime(0, 0)));
-    else
-        q.ParamByName(u"DATA_BASE"_s).Clear();
+    q.ParamByName(u"DATA_BASE"_s).SetAsDateTime(DataOuZero(edtDataBase->Date()));
     numero(q, u"OPCAO_VALOR"_s, rdgValorDocumento->ItemIndex());
     numero(q, u"TITULO_RECEBER"_s, SequencialTitulo);
 }

@@ -12,6 +12,8 @@ ServidorHttp::ServidorHttp()
         while (QTcpSocket* s = servidor_.nextPendingConnection()) {
             s->setParent(this);
             connect(s, &QTcpSocket::readyRead, this, [this, s] { atende(s); });
+            // what arrived before the connection was taken signals no more
+            if (s->bytesAvailable() > 0) QTimer::singleShot(0, s, [this, s] { atende(s); });
         }
     });
 }
