@@ -452,12 +452,15 @@ TEST_F(PlugBoleto, ADownloadThatIsNoPdfIsRefused)
 }
 
 // The road by the title's account: one without a registering remittance type goes the local
-// producer's way and the service hears nothing; the justification needs ten characters.
+// producer's way and the service hears nothing; the justification needs ten characters, line
+// breaks counted; a second view opens the slip made by the first.
 TEST_F(PlugBoleto, TheDialogChoosesTheLocalRoadForOtherAccounts)
 {
     auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
     d->setSequencialTitulo(chave("BOL-237"));
     d->habilitaOpcaoValorDocumento(false);
+    d->FormShow(d);
+    EXPECT_TRUE(d->B_Envia->Enabled()); // the demo's company e-mails its slips
     d->mmJustificativa->SetText(u"123456789"_s);
     Script.Expect(
         mtWarning,
@@ -467,9 +470,92 @@ TEST_F(PlugBoleto, TheDialogChoosesTheLocalRoadForOtherAccounts)
     d->mmJustificativa->SetText(u"12345\n7890"_s);
     d->B_Visualiza->Click();
     EXPECT_TRUE(d->getNovoBoletoGerado());
+    d->B_Visualiza->Click();
     d->Free();
     EXPECT_TRUE(servidor.pedidos().isEmpty());
     EXPECT_EQ(guardados("BOL-237"), 1);
+    EXPECT_EQ(aberturas.abertos.size(), 2);
+}
+
+// With the abatement printed as the slip's discount the base date is read-only and the value
+// fixed: view asks for neither date nor justification. A company that does not e-mail its slips
+// has no "&Envia".
+TEST_F(PlugBoleto, AFixedValueOptionAsksForNoDateNorJustification)
+{
+    session->execute("UPDATE NIMBO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = NULL");
+    auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+    d->setSequencialTitulo(chave("BOL-237"));
+    d->habilitaOpcaoValorDocumento(true);
+    d->FormShow(d);
+    EXPECT_FALSE(d->B_Envia->Enabled());
+    EXPECT_FALSE(d->B_Envia->Visible());
+    EXPECT_TRUE(d->edtDataBase->ReadOnly());
+    EXPECT_FALSE(d->edtDataBase->TabStop());
+    EXPECT_EQ(d->edtDataBase->Color(), QColor(clBtnFace));
+    EXPECT_FALSE(d->rdgValorDocumento->Enabled());
+    d->B_Imprime->Click();
+    EXPECT_TRUE(d->getNovoBoletoGerado());
+    d->Free();
+    EXPECT_EQ(guardados("BOL-237"), 1);
+}
+
+// Value option 2: the base date may not lie before the original due date, or before today when
+// that date has passed.
+TEST_F(PlugBoleto, TheUpdatedValueNeedsABaseDateOnOrAfterTheDueDate)
+{
+    const struct
+    {
+        const char* titulo;
+        QDate base;
+        QString recusa;
+    } casos[] = {
+        {"BOL-341", QDate(2027, 1, 8), u"A Data Base não pode ser menor que a data de vencimento!"_s},
+        {"BOL-237", QDate(2026, 12, 14), u"A Data Base não pode ser menor que a data corrente!"_s},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+        d->setSequencialTitulo(chave(c.titulo));
+        d->habilitaOpcaoValorDocumento(false);
+        d->mmJustificativa->SetText(u"valor atualizado"_s);
+        d->rdgValorDocumento->SetItemIndex(2);
+        // the option proposes the original due date, or today once it has passed
+        EXPECT_EQ(d->edtDataBase->Date(),
+                  std::string(c.titulo) == "BOL-341" ? QDate(2027, 1, 9) : QDate(2026, 12, 15));
+        d->edtDataBase->SetDate(c.base);
+        Script.Expect(mtInformation, c.recusa);
+        EXPECT_THROW(d->B_Visualiza->Click(), EAbort);
+        Script.Verify();
+        d->Free();
+        EXPECT_EQ(guardados(c.titulo), 0);
+        EXPECT_TRUE(servidor.pedidos().isEmpty());
+    }
+}
+
+// The registration data set: a title related to two invoices of one order is two rows; option 2
+// moves the due date to the base date; the bank 756 sends instalment 001.
+TEST_F(PlugBoleto, TheRegistrationDataSetHasARowPerInvoiceOfTheTitle)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, DATA_EMISSAO, VALOR_TOTAL, SEQUENCIAL_PEDIDO)
+  SELECT NIMBO_MAT.SQ_NOTA_SAIDA.NEXTVAL, 1, 58813, '1', TRUNC(SYSDATE) - 40, 100, SEQUENCIAL_PEDIDO
+    FROM NIMBO_VEN.PEDIDO WHERE NUMERO_PEDIDO = 31877;
+INSERT INTO NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO)
+  SELECT T.SEQUENCIAL_TITULO_RECEBER, N.SEQUENCIAL_NOTA_SAIDA, N.SEQUENCIAL_PEDIDO
+    FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_MAT.NOTA_SAIDA N
+   WHERE T.NUMERO_TITULO = 'BOL-237' AND N.NOTA_SAIDA = 58813;
+)");
+    Conjunto c = conjunto({"BOL-237"});
+    QStringList notas;
+    for (c.boletos->First(); !c.boletos->Eof(); c.boletos->Next())
+        notas << c.boletos->FieldByName(u"NOTA_SAIDA"_s).AsString();
+    EXPECT_EQ(notas, (QStringList{u"58812"_s, u"58813"_s}));
+
+    Conjunto a = conjunto({"BOL-756"}, 2);
+    EXPECT_EQ(a.boletos->FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date(), QDate(2027, 1, 20));
+    EXPECT_EQ(a.boletos->FieldByName(u"PARCELA"_s).AsString(), u"001"_s);
+    Conjunto z = conjunto({"BOL-756"}, 0);
+    EXPECT_EQ(z.boletos->FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date(), QDate(2027, 1, 14));
 }
 
 // In batch mode a refusal of the registration road is the title's inconsistency, not a box.
