@@ -205,7 +205,7 @@ void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao,
     montarJsonBoletos(qryBoletos, ListaMapeamentoBoleto(), json, qryObservacao);
     TJSONArray boletos(TFMXUtils::ReplaceHexToString(json));
 
-    QStringList erros, sucessos;
+    QStringList erros;
     qryBoletos.First();
     for (int i = 0; i < boletos.length() && !qryBoletos.Eof(); ++i, qryBoletos.Next()) {
         const QString nossoNumero = qryBoletos.FieldByName(u"NUMERO_TITULO_BANCO"_s).AsString();
@@ -257,7 +257,6 @@ void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao,
         }
         const QString id =
             le(operacao, [&] { return sucesso->getJSONObject(0)->getString(u"idintegracao"_s); });
-        sucessos << u"Boleto com título nosso número "_s + nossoNumero + u" foi incluído."_s;
         auto conta = consulta(uR"(SELECT TIPO_REMESSA FROM NIMBO_FIN.CONTA_CORRENTE
  WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE)"_s);
         numero(*conta, u"SEQUENCIAL_CONTA_CORRENTE"_s,
@@ -268,8 +267,12 @@ void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao,
         gravarIntegracaoPlugBoleto(id, qryBoletos.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsInteger(),
                                    tipoRemessa);
     }
-    // in batch mode the service's refusals are the title's inconsistency
-    if (lote && !erros.isEmpty()) throw Exception(erros.join(u"\r\n"_s));
+    // without a log to read them in, the service's refusals are shown (in batch mode, the title's
+    // inconsistency) and the operation ends: no slip of this call is rendered as if all went well
+    if (erros.isEmpty()) return;
+    if (lote) throw Exception(erros.join(u"\r\n"_s));
+    MessageDlg(erros.join(u"\r\n"_s), mtError, {mbOK});
+    Abort();
 }
 
 void gravarBoletoPlugBoleto(const TDadosBoleto& dados, const QString& modulo, const QString& justificativa,

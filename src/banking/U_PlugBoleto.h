@@ -34,6 +34,8 @@ struct TDadosBoleto
 // A client with content type "application/json" and the three identification headers.
 std::unique_ptr<http::TIdHTTP> criarHttpPlugBoleto();
 
+// Registers one slip per row; the refusals the service gives inside its answers are shown together
+// at the end (raised in batch mode), after the rows it took in were registered.
 void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao, bool lote = false);
 // Writes the integration id and the remittance type on the title; the caller's transaction, if any,
 // keeps it.

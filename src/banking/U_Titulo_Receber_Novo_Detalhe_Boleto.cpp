@@ -45,6 +45,7 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto::TF_Titulo_Receber_Novo_Detalhe_Boleto(TCo
 {
     build();
     ui::Form(this)
+        .Instance(F_Titulo_Receber_Novo_Detalhe_Boleto)
         .OnCreate(&TF_Titulo_Receber_Novo_Detalhe_Boleto::FormCreate)
         .OnShow(&TF_Titulo_Receber_Novo_Detalhe_Boleto::FormShow);
     // bound before creation ends, so that the base guards both against a second click

@@ -356,6 +356,19 @@ TEST_F(PlugBoleto, RefusedAndBrokenInclusionAnswersRegisterNothing)
         Script.Verify();
         EXPECT_EQ(campo("ID_INTEGRACAO_PLUGBOLETO", "BOL-341"), "<null>");
     }
+    // refused inside a 200 answer, with an empty _sucesso: the reason is shown and the action ends
+    servidor.responde(
+        "POST", "/api/v1/boletos/lote",
+        {200,
+         R"({"_dados":{"_sucesso":[],"_falha":[{"_erro":{"erros":{"TituloValor":"obrigat\u00f3rio"}}}]}})"});
+    TConfiguracaoPlugBoleto cfg = ConfiguracaoPlugBoleto();
+    cfg.EnderecoApi = servidor.base();
+    DefineConfiguracaoPlugBoleto(cfg);
+    Conjunto cj = conjunto({"BOL-341"});
+    Script.Expect(mtError, uR"(Ocorreu um erro:"TituloValor":"obrigatório")"_s);
+    EXPECT_THROW(incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao), EAbort);
+    Script.Verify();
+    EXPECT_EQ(campo("ID_INTEGRACAO_PLUGBOLETO", "BOL-341"), "<null>");
 }
 
 // Three slips in one data set, the second refused by the service inside a 200 answer: three
