@@ -490,6 +490,41 @@ TEST_F(PlugBoleto, TheDialogChoosesTheLocalRoadForOtherAccounts)
     EXPECT_EQ(aberturas.abertos.size(), 2);
 }
 
+// "&Envia" makes the slip on the local road and queues its e-mail, asking for a base date and a
+// justification of ten characters; once made, the slip is sent again without either.
+TEST_F(PlugBoleto, SendingMakesTheSlipAndQueuesItsEmail)
+{
+    session->execute("UPDATE NIMBO_FIN.CLIENTE SET ID_ENTIDADE = 103 WHERE CODIGO_CLIENTE = 9103");
+    const auto notificacoes = [this] {
+        return int(
+            session
+                ->scalar("SELECT COUNT(*) FROM NIMBO.NOTIFICACAO WHERE TABELA = 'NIMBO_FIN.TITULO_RECEBER'")
+                .toDouble());
+    };
+    const int antes = notificacoes();
+    auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+    d->setSequencialTitulo(chave("BOL-237"));
+    d->habilitaOpcaoValorDocumento(false);
+    d->FormShow(d);
+    d->mmJustificativa->SetText(u"curta"_s);
+    Script.Expect(
+        mtWarning,
+        u"ATENÇÃO: Ajustificativa deverá conter ao menos dez (10) caracteres. Por favor verifique."_s);
+    EXPECT_THROW(d->B_Envia->Click(), EAbort);
+    d->mmJustificativa->SetText(u"envio ao cliente"_s);
+    Script.Expect(mtInformation, u"Notificação de Envio de E-mail gerado com sucesso!"_s);
+    d->B_Envia->Click();
+    EXPECT_TRUE(d->getNovoBoletoGerado());
+    d->mmJustificativa->Clear();
+    Script.Expect(mtInformation, u"Notificação de Envio de E-mail gerado com sucesso!"_s);
+    d->B_Envia->Click();
+    Script.Verify();
+    d->Free();
+    EXPECT_EQ(guardados("BOL-237"), 1);
+    EXPECT_GE(notificacoes(), antes + 2);
+    EXPECT_TRUE(servidor.pedidos().isEmpty());
+}
+
 // With the abatement printed as the slip's discount the base date is read-only and the value
 // fixed: view asks for neither date nor justification. A company that does not e-mail its slips
 // has no "&Envia".
