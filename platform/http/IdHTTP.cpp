@@ -66,11 +66,13 @@ QByteArray TIdHTTP::executa(const QByteArray& verbo, const QString& url, const Q
     if (!resposta->isFinished()) espera.exec(QEventLoop::ExcludeUserInputEvents);
     limite.stop();
 
-    if (esgotou)
+    if (esgotou) {
+        const QString prazo = ReadTimeout % 1000 != 0 ? QStringLiteral("%1 milissegundos").arg(ReadTimeout)
+                              : ReadTimeout == 1000   ? QStringLiteral("1 segundo")
+                                                      : QStringLiteral("%1 segundos").arg(ReadTimeout / 1000);
         throw EIdReadTimeout(
-            QStringLiteral("O serviço %1 não respondeu em %2 segundos.")
-                .arg(enderecoVisivel(endereco),
-                     QString::number(ReadTimeout / 1000.0, 'f', ReadTimeout % 1000 ? 1 : 0)));
+            QStringLiteral("O serviço %1 não respondeu em %2.").arg(enderecoVisivel(endereco), prazo));
+    }
 
     const QVariant status = resposta->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid()) {

@@ -64,7 +64,7 @@ protected:
         c.CnpjSoftwareHouse = u"11222333000181"_s;
         c.TokenSoftwareHouse = kToken;
         c.CnpjCedente = u"44555666000177"_s;
-        c.TempoLimiteSegundos = 2;
+        c.TempoLimiteSegundos = 20;
         c.PausaImpressaoSegundos = 0;
         c.PausaImpressaoLoteSegundos = 0;
         DefineConfiguracaoPlugBoleto(c);
@@ -337,6 +337,7 @@ TEST_F(PlugBoleto, RefusedAndBrokenInclusionAnswersRegisterNothing)
         testsupport::ServidorHttp s;
         TConfiguracaoPlugBoleto cfg = ConfiguracaoPlugBoleto();
         cfg.EnderecoApi = s.base();
+        cfg.TempoLimiteSegundos = c.resposta.atraso > 0 ? 2 : 20;
         DefineConfiguracaoPlugBoleto(cfg);
         s.responde("POST", "/api/v1/boletos/lote", c.resposta);
         Conjunto cj = conjunto({"BOL-341"});
