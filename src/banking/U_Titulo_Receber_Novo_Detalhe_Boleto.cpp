@@ -6,6 +6,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "src/banking/ConfiguracaoPlugBoleto.h"
 #include "src/banking/ConsultaBoleto.h"
 #include "src/banking/ConsultasPlugBoleto.h"
 #include "src/banking/U_EdocImpressaoBoleto.h"
@@ -298,6 +299,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::ImprimeVisualiza(bool visualizar)
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::ViaPlugBoleto(bool visualizar)
 {
     const bool lote = ImpressaoBoletoPelaTelaTituloReceber;
+    // an unconfigured service is refused before a nosso número is drawn for nothing
+    ConfiguracaoPlugBoleto();
     for (db::TQuery* q : {Q_ParametrosPlugBoleto, Q_Obs_Banco, Q_SolicitaPlugBoleto}) {
         q->Close();
         q->Open();

@@ -3,7 +3,9 @@
 // title: base date, justification, value), "desconto" (the company prints the abatement as the
 // slip's discount: the date read-only, the value fixed), "semenvio" (the company does not e-mail
 // its slips: "&Envia" hidden, the buttons closed up). "&Visualiza" makes the slip on the local road
-// and opens its PDF. `boleto_impressao_screens [tela|desconto|semenvio]`
+// and opens its PDF. "registro": the Itaú account registers its slips with the slip-registration
+// service, which the environment's FV_PLUGBOLETO_... settings name (without them "&Visualiza"
+// tells what is missing). `boleto_impressao_screens [tela|desconto|semenvio|registro]`
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -23,6 +25,9 @@ int main(int argc, char** argv)
     auto session = testsupport::openErpSession();
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
     if (mode == u"semenvio"_s) session->execute("UPDATE NIMBO_FIN.PARAMETROS SET ENVIAR_EMAIL_BOLETO = 0");
+    if (mode == u"registro"_s)
+        session->execute(
+            "UPDATE NIMBO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE NOME = 'ITAÚ COBRANÇA 109'");
     db::TDatabase database(u"Data_Base"_s);
     database.SetHandle(session.get());
     Application->CreateForm(F_Erro);

@@ -306,6 +306,22 @@ TEST_F(PlugBoleto, TheDialogRegistersRendersDownloadsAndStoresTheSlip)
         << aberturas.abertos[0].toStdString();
 }
 
+// An unconfigured service refuses the registration road before anything is drawn or sent.
+TEST_F(PlugBoleto, AnUnconfiguredServiceIsRefusedBeforeTheNossoNumeroIsDrawn)
+{
+    DefineConfiguracaoPlugBoleto(TConfiguracaoPlugBoleto{});
+    auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+    d->setSequencialTitulo(chave("BOL-341"));
+    d->habilitaOpcaoValorDocumento(false);
+    d->mmJustificativa->SetText(u"segunda via"_s);
+    Script.ExpectContaining(mtError, u"não está configurado: falta(m) EnderecoApi, EnderecoDownload, "
+                                     u"CnpjSoftwareHouse, TokenSoftwareHouse, CnpjCedente"_s);
+    EXPECT_THROW(d->B_Visualiza->Click(), EAbort);
+    Script.Verify();
+    d->Free();
+    EXPECT_EQ(campo("NUMERO_TITULO_BANCO", "BOL-341"), "<null>");
+}
+
 // The service's refusals of an inclusion: 400 and 403 are boxes and the slip stays unregistered;
 // any other error status, an HTML page, a truncated answer and a slow one are refusals with a
 // message that never shows the token.
