@@ -252,7 +252,10 @@ void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao,
             });
             QString t = TFMXUtils::ReplaceHexToString(erro);
             t.remove(u'{').remove(u'}');
-            erros << u"Ocorreu um erro:"_s + t;
+            // a title registered before keeps its slip (a second inclusion is refused as a repeat),
+            // so only a title left unregistered makes the refusal the call's
+            const db::TField* registrado = qryBoletos.FindField(u"ID_INTEGRACAO_PLUGBOLETO"_s);
+            if (!registrado || registrado->IsNull()) erros << u"Ocorreu um erro:"_s + t;
             continue;
         }
         const QString id =

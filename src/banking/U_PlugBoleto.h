@@ -34,8 +34,9 @@ struct TDadosBoleto
 // A client with content type "application/json" and the three identification headers.
 std::unique_ptr<http::TIdHTTP> criarHttpPlugBoleto();
 
-// Registers one slip per row; the refusals the service gives inside its answers are shown together
-// at the end (raised in batch mode), after the rows it took in were registered.
+// Registers one slip per row; the refusals the service gives inside its answers for titles not
+// registered before are shown together at the end (raised in batch mode), after the rows it took
+// in were registered. A title registered before keeps its slip, which is then rendered again.
 void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao, bool lote = false);
 // Writes the integration id and the remittance type on the title; the caller's transaction, if any,
 // keeps it.

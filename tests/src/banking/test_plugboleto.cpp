@@ -386,6 +386,12 @@ TEST_F(PlugBoleto, RefusedAndBrokenInclusionAnswersRegisterNothing)
     EXPECT_THROW(incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao), EAbort);
     Script.Verify();
     EXPECT_EQ(campo("ID_INTEGRACAO_PLUGBOLETO", "BOL-341"), "<null>");
+    // a title registered before: the repeat's refusal is passed over and its slip stays
+    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = 'antes' WHERE "
+                     "NUMERO_TITULO = 'BOL-341'");
+    Conjunto de_novo = conjunto({"BOL-341"});
+    incluirBoletosPlugBoleto(*de_novo.boletos, *de_novo.observacao);
+    EXPECT_EQ(campo("ID_INTEGRACAO_PLUGBOLETO", "BOL-341"), "antes");
 }
 
 // Three slips in one data set, the second refused by the service inside a 200 answer: three
