@@ -53,6 +53,23 @@ TEST_F(HttpTest, ErrorStatusRaisesWithTheBodyAndWithoutTheHeaders)
     }
 }
 
+// A redirect is not followed: the headers, the token among them, never reach another address.
+TEST_F(HttpTest, ARedirectIsAnErrorStatusNotFollowed)
+{
+    ServidorHttp outro;
+    RespostaHttp redireciona{302, "", "text/plain"};
+    redireciona.cabecalhos = "Location: " + outro.base().toUtf8() + "/y\r\n";
+    servidor.responde("GET", "/x", redireciona);
+    cliente.Request.CustomHeaders = {{"token-sh", "segredo"}};
+    try {
+        cliente.Get(servidor.base() + "/x");
+        FAIL() << "no exception";
+    } catch (const http::EIdHTTPProtocolException& e) {
+        EXPECT_EQ(e.ErrorCode(), 302);
+    }
+    EXPECT_TRUE(outro.pedidos().isEmpty());
+}
+
 TEST_F(HttpTest, SlowAnswerRunsOutOfTimeWithAClearMessage)
 {
     servidor.responde("GET", "/lento", {200, "{}", "application/json", 2000});

@@ -74,7 +74,7 @@ void ServidorHttp::atende(QTcpSocket* s)
         }
         QByteArray texto = "HTTP/1.1 " + QByteArray::number(r.status) + " Status\r\nContent-Type: " + r.tipo +
                            "\r\nContent-Length: " + QByteArray::number(r.corpo.size()) +
-                           "\r\nConnection: close\r\n\r\n" + r.corpo;
+                           "\r\nConnection: close\r\n" + r.cabecalhos + "\r\n" + r.corpo;
         s->write(texto);
         s->disconnectFromHost();
     };

@@ -34,6 +34,8 @@ struct RespostaHttp
     int atraso = 0;
     // Closes the connection without an answer.
     bool fecha = false;
+    // Further header lines, each ended by CR LF.
+    QByteArray cabecalhos;
 };
 
 class ServidorHttp : public QObject
