@@ -17,6 +17,7 @@ fv_layer(tests/support/slipengine/boleto "the slips' layouts and pictures in tes
 fv_layer(tests/support/slipengine "titles and models of the slip engine in tests" LINKS src/slipengine)
 fv_layer(tests/support/erp "sessions over a fresh ERP database, the demo database's copies"
   LINKS tests/support/dbserver platform/dbserver erp/demo erp/packages erp/schema)
+fv_layer(tests/support/http "an HTTP server of the test on the loopback: canned answers, requests recorded")
 fv_layer(tests/support/vcl "driving screens: the dialog script, the user's input" LINKS platform/vcl)
 fv_layer(tests/support/report "reports in tests: data, golden files" LINKS platform/report)
 fv_layer(tests/support/dbserver "the server's fixed time, temporary database files" LINKS platform/dbserver)
@@ -43,7 +44,8 @@ fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX k
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam"
   LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report)
 fv_layer(src/banking "bank accounts and their movements, the bank register, slip production per title (nosso número, the filling of the slip engine, the slip observation, storing, merging, e-mail) and the approval of slip configurations with its divergence report; the e-mail notifications' composer and queue; the slip inconsistency list"
-  LINKS src/reports src/forms/search src/forms/base src/data src/slipengine/boleto src/slipengine platform/report platform/vcl platform/db platform/shell)
+  LINKS src/reports src/forms/search src/forms/base src/data src/slipengine/boleto src/slipengine src/banking/json platform/report platform/vcl platform/db platform/shell
+  platform/http)
 fv_layer(src/banking/json "the JSON model, its text helpers and the column-to-JSON mapping entry"
   LINKS platform/vcl platform/db)
 fv_layer(src/reports "the listings, the preview and the export of reports"

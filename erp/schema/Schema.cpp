@@ -55,6 +55,8 @@ const std::vector<Step>& steps()
         {9, {"nimbo_fin_9.sql", "nimbo_ven_9.sql"}},
         // what invoicing a freight document posts, the invoices' clients and the cargo manifests
         {10, {"nimbo_mat_10.sql", "nimbo_pec_10.sql"}},
+        // the slip-registration road: the registered slip's id and remittance type on the title
+        {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from
         {14, {"nimbo_fin_14.sql"}},
     };

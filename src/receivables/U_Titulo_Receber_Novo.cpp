@@ -355,9 +355,46 @@ TF_Titulo_Receber_Novo::TF_Titulo_Receber_Novo(TComponent* owner) : TF_EntryGrid
         .OnShow(&TF_Titulo_Receber_Novo::FormShow)
         .OnDestroy(&TF_Titulo_Receber_Novo::FormDestroy);
     build();
+    ListaImpressaoBoleto = this;
 }
 
-TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo() = default;
+TF_Titulo_Receber_Novo::~TF_Titulo_Receber_Novo()
+{
+    if (ListaImpressaoBoleto == this) ListaImpressaoBoleto = nullptr;
+}
+
+void TF_Titulo_Receber_Novo::GravaEscolhasBoleto(const QString& imprimeVisualiza, const QDate& dataBase,
+                                                 const QString& justificativa, int valorDocumento)
+{
+    ImprimeVisualiza = imprimeVisualiza;
+    ImpressaoBoletoDataBase = dataBase;
+    ImpressaoBoletoJustificativa = justificativa;
+    ImpressaoBoletoValorDocumento = valorDocumento;
+}
+
+QVariant TF_Titulo_Receber_Novo::DataVencimentoOriginalBoleto()
+{
+    const db::TField* f =
+        Q_Titulo_Receber->Active() ? Q_Titulo_Receber->FindField(u"DATA_VENCIMENTO_ORIGINAL"_s) : nullptr;
+    return f && !f->IsNull() ? QVariant(f->AsDateTime()) : QVariant();
+}
+
+void TF_Titulo_Receber_Novo::DefineMostrouTelaImpressaoBoleto(bool mostrou)
+{
+    if (detalhe_) detalhe_->vMostrouTelaImpressaoBoleto = mostrou;
+}
+
+void TF_Titulo_Receber_Novo::DefineErroHomologacao(bool erro)
+{
+    if (detalhe_) detalhe_->vErroHomologacao = erro;
+}
+
+void TF_Titulo_Receber_Novo::ReabreBoletosTitulo()
+{
+    if (!detalhe_) return;
+    detalhe_->qryTituloReceberBoleto->Close();
+    detalhe_->qryTituloReceberBoleto->Open();
+}
 
 void TF_Titulo_Receber_Novo::build()
 {

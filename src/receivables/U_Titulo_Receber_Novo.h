@@ -12,6 +12,7 @@
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
 #include "platform/vcl/TableView.h"
+#include "src/banking/ImpressaoBoletoLista.h"
 #include "src/forms/base/C_EntryGrid2.h"
 #include "src/receivables/TituloReceberLista.h"
 
@@ -23,7 +24,7 @@
 struct TRelatorioTituloReceber;
 class TF_Titulo_Receber_Novo_Detalhe;
 
-class TF_Titulo_Receber_Novo : public TF_EntryGrid2, public TTituloReceberLista
+class TF_Titulo_Receber_Novo : public TF_EntryGrid2, public TTituloReceberLista, public TImpressaoBoletoLista
 {
     Q_OBJECT
 public:
@@ -100,7 +101,15 @@ public:
     void Q_Titulo_ReceberAfterPost(db::TDataSet& DataSet);
 
     // Records why a title's slip was not made, outside the cached updates and without a commit.
-    void InsereInconsistencia(double sequencial_titulo_receber, const QString& msg);
+    void InsereInconsistencia(double sequencial_titulo_receber, const QString& msg) override;
+    // The slip dialog's write-back: its choices, the current title's original due date, and the
+    // flags and stored slips of the detail this list created.
+    void GravaEscolhasBoleto(const QString& imprimeVisualiza, const QDate& dataBase,
+                             const QString& justificativa, int valorDocumento) override;
+    QVariant DataVencimentoOriginalBoleto() override;
+    void DefineMostrouTelaImpressaoBoleto(bool mostrou) override;
+    void DefineErroHomologacao(bool erro) override;
+    void ReabreBoletosTitulo() override;
     // The approval report of one title: GeraArquivo 1 stores it as the title's attachment, 0 and any
     // other value preview it (0 also says when there is no title).
     void GeraRelatorio(double Chave, const QDate& Data, int GeraArquivo) override;

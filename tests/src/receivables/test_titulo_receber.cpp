@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "src/banking/U_Titulo_Receber_Inconsistencias.h"
+#include "src/banking/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/C_AssistenteDevolucao.h"
@@ -1828,3 +1829,33 @@ TEST_F(Servico, F3SearchesWhereTheButtonIsEnabled)
 }
 
 } // namespace
+
+// The slip dialog opened over the list takes the list as its own: the choices of a view or print
+// are written back before anything is made, so they stand for the batch's next titles even when
+// this one is refused, and the base-date rule reads the original due date of the list's row.
+TEST_F(Servico, TheSlipDialogWritesItsChoicesBackToTheList)
+{
+    abre(chaveDe("BOL-237"));
+    // the list's row, not the stored title, is what the rule compares with
+    db::TQuery& q = *lista->Q_Titulo_Receber;
+    q.Edit();
+    campo("DATA_VENCIMENTO_ORIGINAL").SetAsDateTime(QDateTime(QDate(2027, 3, 1), QTime()));
+    auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+    EXPECT_EQ(d->Lista, static_cast<TImpressaoBoletoLista*>(lista));
+    d->setSequencialTitulo(chaveDe("BOL-237"));
+    d->habilitaOpcaoValorDocumento(false);
+    d->mmJustificativa->SetText(u"cliente pediu"_s);
+    d->rdgValorDocumento->SetItemIndex(2);
+    EXPECT_EQ(d->edtDataBase->Date(), QDate(2027, 3, 1));
+    d->edtDataBase->SetDate(QDate(2027, 2, 1));
+    Script.Expect(mtInformation, u"A Data Base não pode ser menor que a data de vencimento!"_s);
+    EXPECT_THROW(d->B_Imprime->Click(), EAbort);
+    Script.Verify();
+    d->Free();
+    q.Cancel();
+    EXPECT_EQ(lista->ImprimeVisualiza, u"I"_s);
+    EXPECT_EQ(lista->ImpressaoBoletoDataBase, QDate(2027, 2, 1));
+    EXPECT_EQ(lista->ImpressaoBoletoJustificativa, u"cliente pediu"_s);
+    EXPECT_EQ(lista->ImpressaoBoletoValorDocumento, 2);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO"), 0);
+}
