@@ -59,6 +59,8 @@ const std::vector<Step>& steps()
         {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from
         {14, {"nimbo_fin_14.sql"}},
+        // the forms of launching of three characters (Citibank's numbers, Safra's letters)
+        {17, {"nimbo_fin_17.sql"}},
     };
     return s;
 }
