@@ -111,13 +111,16 @@ TF_DevolucaoMercadoriaAssistente::TF_DevolucaoMercadoriaAssistente(TComponent* o
         if (F_DevolucaoMercadoriaAssistente == this) F_DevolucaoMercadoriaAssistente = nullptr;
     });
     OnShow = [this](QObject* s) { FormShow(s); };
+    // closed only by its finishing and cancelling buttons, never by the window's frame
+    OnCloseQuery = [this](QObject*, bool& CanClose) { CanClose = fechando_; };
 }
 
 void TF_DevolucaoMercadoriaAssistente::build()
 {
     setObjectName(u"F_DevolucaoMercadoriaAssistente"_s);
     SetCaption(u"Assistente - Devolução Mercadoria"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint);
+    BorderIcons = biMinimize;
+    Position = poScreenCenter;
     resize(560, 330);
 
     auto* layout = new QVBoxLayout(this);
@@ -525,6 +528,7 @@ QString TF_DevolucaoMercadoriaAssistente::LetraTipoDevolucao() const
 void TF_DevolucaoMercadoriaAssistente::Conclui()
 {
     if (F_OrigemDevolucao) F_OrigemDevolucao->devolucao_concluida = true;
+    fechando_ = true;
     Close();
 }
 
@@ -540,6 +544,7 @@ void TF_DevolucaoMercadoriaAssistente::Cancela()
         }
         F_OrigemDevolucao->devolucao_concluida = false;
     }
+    fechando_ = true;
     Close();
 }
 

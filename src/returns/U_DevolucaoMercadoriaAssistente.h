@@ -126,6 +126,7 @@ public:
 
 private:
     int v_controla_numeracao_pedido = 0;
+    bool fechando_ = false;
 
     void build();
     int R() const;

@@ -22,6 +22,11 @@ void TF_OrigemDevolucao::build()
     setObjectName(u"F_OrigemDevolucao"_s);
     SetCaption(u"Devolução de Mercadoria"_s);
     resize(820, 560);
+    Position = poScreenCenter;
+    KeyPreview = true;
+    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+        if (Key == Qt::Key_Escape) Close();
+    };
 
     Q_Empresa = new db::TQuery(this);
     Q_Empresa->setObjectName(u"Q_Empresa"_s);
@@ -46,6 +51,11 @@ void TF_OrigemDevolucao::build()
    AND NVL(I.QUANTIDADE, 0) > NVL(I.QUANTIDADE_DEVOLVIDA, 0)
  ORDER BY I.SEQUENCIAL_ITEM_PEDIDO)"));
     Q_ItensDevolucao->CachedUpdates = true;
+    Q_ItensDevolucao->AfterOpen = [](db::TDataSet& d) {
+        d.FieldByName(u"QUANTIDADE"_s).SetDisplayFormat(u",0.000"_s);
+        d.FieldByName(u"DESCONTO"_s).SetDisplayFormat(u",0.00"_s);
+        d.FieldByName(u"VALOR_UNITARIO"_s).SetDisplayFormat(u",0.00"_s);
+    };
     DS_ItensDevolucao = new db::TDataSource(this);
     DS_ItensDevolucao->SetDataSet(Q_ItensDevolucao);
 

@@ -1,7 +1,9 @@
 // Shows the goods-return screens over a fresh demo database, to be looked at under a real X server:
 // "origem [pedido] [tipo]" the return-source screen of the ERP on a demo order (41001 unless given;
 // the kind of return 0 to 8, 1 unless given), whose "&Devolver" shows the wizard; "motivos" the list
-// of return reasons; "pedido" the order entry of a new order of a return of order 41001.
+// of return reasons; "pedido" the order entry of a new order of a return of order 41001; "pagina PEDIDO TIPO
+// N" the wizard for that order turned to its page N (0 to 11) at once, as no road of buttons reaches
+// some of them.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -47,7 +49,12 @@ int main(int argc, char** argv)
         tela = F_MotivoDevolucao;
     }
     QTimer::singleShot(200, [&] {
-        if (mode == u"pedido"_s) {
+        if (mode == u"pagina"_s) {
+            assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
+            const int pagina = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 0;
+            QTimer::singleShot(300, [&assistente, pagina] { assistente->Notebook1->SetPageIndex(pagina); });
+            assistente->ShowModal();
+        } else if (mode == u"pedido"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
             assistente->b_PedidoClick(nullptr);
         } else {
