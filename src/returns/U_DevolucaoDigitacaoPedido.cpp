@@ -627,6 +627,8 @@ void TF_DevolucaoDigitacaoPedido::FormShow(QObject* Sender)
 {
     FirstTabField = DBEdit2;
     TF_DetailGrid2::FormShow(Sender);
+    // a new order shows the name of the company it starts with, before its field is left
+    if (Pedido().State() == db::dsInsert && Campo(u"RAZAO_SOCIAL"_s).IsNull()) DBEdit2Exit(DBEdit2);
     const double empresa = F_OrigemDevolucao ? F_OrigemDevolucao->cbEmpresaDevolucao->KeyValue().toDouble()
                                              : Campo(u"CODIGO_EMPRESA"_s).AsFloat();
     // 1, 2: the filters and the panels they show

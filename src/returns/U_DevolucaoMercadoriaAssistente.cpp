@@ -767,6 +767,18 @@ void TF_DevolucaoMercadoriaAssistente::AtualizaPedidoDevolvido()
         origem.id_devolucao_pedido = StoredProc1.ParamByName(u"P_ID_DEVOLUCAO_PEDIDO"_s).AsFloat();
 
         db::TQuery* itens = origem.Q_ItensDevolucao;
+        // the items are walked out of sight: the grid of the return source keeps its row
+        struct Quieto
+        {
+            db::TQuery* q;
+            db::TBookmark marca;
+            ~Quieto()
+            {
+                q->GotoBookmark(marca);
+                q->EnableControls();
+            }
+        } quieto{itens, itens->GetBookmark()};
+        itens->DisableControls();
         itens->First();
         while (!itens->Eof()) {
             std::unique_ptr<db::TQuery> q = NovaConsulta(

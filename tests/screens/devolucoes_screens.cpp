@@ -5,8 +5,8 @@
 // N" the wizard for that order turned to its page N (0 to 11) at once, as no road of buttons reaches
 // some of them.
 
-#include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
+#include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
@@ -31,8 +31,9 @@ int main(int argc, char** argv)
     auto session = testsupport::openErpSession();
     // the host's session: its company and the Brazilian conventions
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
-    db::TDatabase database(u"Data_Base"_s);
-    database.SetHandle(session.get());
+    // the library's data module holds the connection, as when the host has loaded it
+    Application->CreateForm(DataModule_Library);
+    DataModule_Library->Database1.SetHandle(session.get());
     Application->CreateForm(F_PesquisaGlobal);
     Application->CreateForm(F_PesquisaGlobal2);
     Application->CreateForm(F_Erro);
@@ -66,5 +67,6 @@ int main(int argc, char** argv)
     if (assistente) assistente->Free();
     if (tela != origem) tela->Free();
     FreeAndNil(origem);
+    FreeAndNil(DataModule_Library);
     return r;
 }
