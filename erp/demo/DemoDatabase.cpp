@@ -4,6 +4,7 @@
 #include "erp/demo/DemoAdiantamentos.h"
 #include "erp/demo/DemoBancos.h"
 #include "erp/demo/DemoBoletos.h"
+#include "erp/demo/DemoDevolucoes.h"
 #include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoLiquidacao.h"
 #include "erp/demo/DemoModalidades.h"
@@ -181,6 +182,7 @@ void addDemoData(Session& session)
         addDemoAdvances(session);
         addDemoSettlementTrip(session);
         addDemoTripRevenues(session);
+        addDemoReturns(session);
         session.commit();
     } catch (...) {
         session.rollback();

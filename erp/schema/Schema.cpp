@@ -55,6 +55,9 @@ const std::vector<Step>& steps()
         {9, {"nimbo_fin_9.sql", "nimbo_ven_9.sql"}},
         // what invoicing a freight document posts, the invoices' clients and the cargo manifests
         {10, {"nimbo_mat_10.sql", "nimbo_pec_10.sql"}},
+        // goods returns: the sales orders with their items, boxes, categories, price tables, payment
+        // conditions, sales teams and regions, the return reasons and the returns registered
+        {11, {"nimbo_rh_11.sql", "nimbo_fin_11.sql", "nimbo_ven_11.sql"}},
         // the slip-registration road: the registered slip's id and remittance type on the title
         {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from

@@ -133,6 +133,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {8, "a20eaff510df0a2ca3fb312d58e6808bdbad6320a64d70b0444d3f21f507f405"},
         {9, "b63ec3ef4bfb12fea44b464bbb9132158d946ba00316cef4b6d9bc7b6e47d2a6"},
         {10, "35c9981261cebff32ec919f4d983c0e6f04332b23c46269338b0ad5719733ef4"},
+        {11, "41c8bcfc36fa4e0d2ee4374bf0fdbc5df3c23dc48398178ad97cb9ca2e28c11f"},
         {13, "7c7034dc6b102b95d2eed4b9a46f61cca4b0c4c91da6346dbc7b3ab34b80b236"},
         {14, "3af51887df013b160411b10f50eebe921e99662153772202c68de0d8b5c299e9"},
         {17, "b5760e1fd519628bbf2e2c689d1634c62c91cf55918dfbc12d617a2376220b6a"},
