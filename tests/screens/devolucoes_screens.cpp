@@ -53,7 +53,11 @@ int main(int argc, char** argv)
         if (mode == u"pagina"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
             const int pagina = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 0;
-            QTimer::singleShot(300, [&assistente, pagina] { assistente->Notebook1->SetPageIndex(pagina); });
+            // the reason page holds the focus, and leaving it asks for a reason: demo reason 1
+            QTimer::singleShot(300, [&assistente, pagina] {
+                assistente->CurrencyEdit1->SetValue(1);
+                assistente->Notebook1->SetPageIndex(pagina);
+            });
             assistente->ShowModal();
         } else if (mode == u"pedido"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
