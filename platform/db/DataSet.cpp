@@ -487,6 +487,13 @@ dbserver::Value TDataSet::currentValue(int index) const
     return r->values[std::size_t(index)];
 }
 
+const dbserver::Value* TDataSet::currentValueRef(int index) const
+{
+    const Record* r = currentRecord();
+    if (!r || index < 0 || std::size_t(index) >= r->values.size()) return nullptr;
+    return &r->values[std::size_t(index)];
+}
+
 dbserver::Value TDataSet::oldValue(int index) const
 {
     const Record* r = nullptr;
