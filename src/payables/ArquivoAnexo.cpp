@@ -25,13 +25,13 @@ constexpr qsizetype kMaximoExtensao = 16;
 const QSet<QString>& extensoesExecutaveis()
 {
     static const QSet<QString> s = {
-        u"sh"_s,   u"bash"_s, u"zsh"_s, u"csh"_s, u"ksh"_s,      u"fish"_s,       u"run"_s,
-        u"bin"_s,  u"out"_s,  u"elf"_s, u"so"_s,  u"appimage"_s, u"desktop"_s,    u"command"_s,
-        u"py"_s,   u"pyc"_s,  u"pyw"_s, u"pl"_s,  u"rb"_s,       u"php"_s,        u"lua"_s,
-        u"tcl"_s,  u"jar"_s,  u"deb"_s, u"rpm"_s, u"snap"_s,     u"flatpakref"_s, u"exe"_s,
-        u"com"_s,  u"bat"_s,  u"cmd"_s, u"msi"_s, u"scr"_s,      u"pif"_s,        u"cpl"_s,
-        u"vbs"_s,  u"vbe"_s,  u"js"_s,  u"jse"_s, u"wsf"_s,      u"wsh"_s,        u"ps1"_s,
-        u"psm1"_s, u"hta"_s,  u"lnk"_s, u"reg"_s, u"x86_64"_s,
+        u"sh"_s,       u"bash"_s,       u"zsh"_s,     u"csh"_s,  u"ksh"_s, u"fish"_s, u"run"_s,
+        u"appimage"_s, u"desktop"_s,    u"command"_s, u"py"_s,   u"pyc"_s, u"pyw"_s,  u"pl"_s,
+        u"rb"_s,       u"php"_s,        u"lua"_s,     u"tcl"_s,  u"jar"_s, u"deb"_s,  u"rpm"_s,
+        u"snap"_s,     u"flatpakref"_s, u"exe"_s,     u"com"_s,  u"bat"_s, u"cmd"_s,  u"msi"_s,
+        u"scr"_s,      u"pif"_s,        u"cpl"_s,     u"vbs"_s,  u"vbe"_s, u"js"_s,   u"jse"_s,
+        u"wsf"_s,      u"wsh"_s,        u"ps1"_s,     u"psm1"_s, u"hta"_s, u"lnk"_s,  u"reg"_s,
+        u"x86_64"_s,
     };
     return s;
 }

@@ -736,7 +736,9 @@ void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosBeforePost(db::TDataSet& d)
 
 void TF_Titulo_Pagar_Detalhe::Q_TituloPagarAnexosAfterPost(db::TDataSet& d)
 {
+    // written at once, and only once: the dialog's save finds nothing left to apply
     Q_TituloPagarAnexos->ApplyUpdates();
+    Q_TituloPagarAnexos->CommitUpdates();
     if (!anexo_ || anexo_->arquivoAnexado.isEmpty()) return;
     std::unique_ptr<db::TQuery> q = NovaConsulta(QStringList{QStringLiteral(
         R"(UPDATE NIMBO_FIN.TITULO_PAGAR_ANEXOS SET ARQUIVO = :ARQUIVO WHERE ID_TITULO_PAGAR_ANEXOS = :ID_TITULO_PAGAR_ANEXOS)")});
