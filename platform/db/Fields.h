@@ -208,6 +208,7 @@ public:
     void Clear();
 
 private:
+    friend class TQuery; // lends a large value to the statement it runs
     QString name_;
     TParamType kind_;
     TFieldType type_ = ftUnknown;
