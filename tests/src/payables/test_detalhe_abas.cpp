@@ -47,6 +47,32 @@ QByteArray bytesDe(const QString& caminho)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// How far the process's memory rose above where it stood when measuring began, in bytes; 0 where
+// the system cannot say (its peak is set back through /proc on Linux).
+class Pico
+{
+public:
+    Pico()
+    {
+        QFile f(u"/proc/self/clear_refs"_s);
+        ok_ = f.open(QIODevice::WriteOnly) && f.write("5") == 1;
+        f.close();
+        inicio_ = kb("VmRSS:");
+    }
+    qint64 subiu() const { return ok_ && inicio_ >= 0 ? (kb("VmHWM:") - inicio_) * 1024 : 0; }
+
+private:
+    static qint64 kb(const char* chave)
+    {
+        for (const QByteArray& l : bytesDe(u"/proc/self/status"_s).split('\n'))
+            if (l.startsWith(chave))
+                return l.mid(qsizetype(strlen(chave))).trimmed().split(' ').value(0).toLongLong();
+        return -1;
+    }
+    bool ok_ = false;
+    qint64 inicio_ = -1;
+};
+
 Value blob(const QByteArray& b)
 {
     return Value(dbserver::Blob{std::vector<std::uint8_t>(b.begin(), b.end())});
@@ -334,12 +360,17 @@ TEST_F(PayableDetailPages, FiftyMegabytesStoreAndOpenWhole)
             Script.ExpectFile(FileRequest::Open).Answer(arquivo);
             F_Titulo_Pagar_Detalhe_Anexos->B_Anexo->Click();
             detalhe->Q_TituloPagarAnexos->FieldByName(u"DESCRICAO"_s).SetAsString(u"Digitalização"_s);
+            const Pico gravando;
             F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click();
+            // the file read once and the engine's own record of it: two copies, no more
+            EXPECT_LT(gravando.subiu(), 5 * conteudo.size() / 2);
             d.Close();
         });
         detalhe->B_AdicionaAnexosClick(detalhe);
         ASSERT_TRUE(detalhe->Q_TituloPagarAnexos->Locate(u"NOME_ARQUIVO"_s, u"digitalizacao.tif"_s));
+        const Pico abrindo;
         const QString aberto = detalhe->cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(detalhe);
+        EXPECT_LT(abrindo.subiu(), 5 * conteudo.size() / 2);
         EXPECT_EQ(QFileInfo(aberto).size(), conteudo.size());
         EXPECT_TRUE(bytesDe(aberto) == conteudo);
         f.Close();
@@ -490,6 +521,31 @@ TEST_F(PayableDetailPages, OccurrencesAreDeletedUnderTheUsersRightsAndTheirRules
         for (double id : {quase, nova, antiga})
             EXPECT_FALSE(existeOcorrencia(id)) << id;
         EXPECT_FALSE(detalhe->TabSheet6->TabVisible());
+        f.Close();
+    });
+}
+
+TEST_F(PayableDetailPages, OnTheReturnRoadADeletedOccurrenceOrAttachmentIsGoneAtOnce)
+{
+    const double titulo = chaveDaDemo();
+    const double ocorrida = ocorrencia(titulo, 4, 1);
+    const double anexo = anexa(titulo, u"devolucao.pdf"_s, "conteúdo");
+    altera(titulo, [&](TForm& f) {
+        lista->utiliza_devolucao = 1;
+        posicionaOcorrencia(ocorrida);
+        detalhe->b_del_ocorrenciaClick(detalhe);
+        EXPECT_FALSE(existeOcorrencia(ocorrida));
+        ASSERT_TRUE(detalhe->Q_TituloPagarAnexos->Locate(u"ID_TITULO_PAGAR_ANEXOS"_s, anexo));
+        detalhe->B_ExcluiAnexosClick(detalhe);
+        Binds a{{"A", Value(anexo)}};
+        EXPECT_EQ(
+            session
+                ->scalar(
+                    "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR_ANEXOS WHERE ID_TITULO_PAGAR_ANEXOS = :A", a)
+                .toDouble(),
+            0);
+        Script.Verify();
+        lista->utiliza_devolucao = 0;
         f.Close();
     });
 }
