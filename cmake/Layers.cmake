@@ -40,7 +40,8 @@ fv_layer(src/returns "goods returns: the return wizard and its screens; it regis
 fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables src/reports src/forms/search src/forms/base src/data
   platform/textprint)
 fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line; the supplier advances"
-  LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data)
+  LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data
+  platform/shell)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam"
   LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report)
 fv_layer(src/banking "bank accounts and their movements, the bank register, slip production per title (nosso número, the filling of the slip engine, the slip observation, storing, merging, e-mail) and the approval of slip configurations with its divergence report; the e-mail notifications' composer and queue; the slip inconsistency list"

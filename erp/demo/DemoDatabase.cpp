@@ -10,6 +10,7 @@
 #include "erp/demo/DemoModalidades.h"
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoPagar.h"
+#include "erp/demo/DemoPagarDetalhe.h"
 #include "erp/demo/DemoReceber.h"
 #include "erp/demo/DemoReceitasViagem.h"
 #include "erp/demo/DemoTrips.h"
@@ -180,6 +181,7 @@ void addDemoData(Session& session)
         addDemoSlips(session);
         addDemoPayables(session);
         addDemoAdvances(session);
+        addDemoPayableDetail(session);
         addDemoSettlementTrip(session);
         addDemoTripRevenues(session);
         addDemoReturns(session);

@@ -48,6 +48,9 @@ const std::vector<Step>& steps()
         {5, {"nimbo_rh_5.sql", "nimbo_fin_5.sql"}},
         // the banks' bar-code layouts, statement histories and financial products
         {6, {"nimbo_fin_6.sql"}},
+        // the occurrences, attachments and entry invoices of the payable detail, the settlements
+        // whose invoices payables pay
+        {7, {"nimbo_rh_7.sql", "nimbo_mat_7.sql", "nimbo_pec_7.sql", "nimbo_fin_7.sql"}},
         // the settlement of receivable titles: types of settlement, receipts, the screen's work rows
         {8, {"nimbo_rh_8.sql", "nimbo_fin_8.sql"}},
         // the collection-instruction list: the open titles it shows, the load lists, the

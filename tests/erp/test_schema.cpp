@@ -130,6 +130,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {4, "43d88a1de8490b85c3384b626a372022a414915a9103dd75b30b33bbbb1b6684"},
         {5, "3b8d0b51c401ee786f6a7cbea52b15d5f718898561f2ec1fbcd56133f6ae7698"},
         {6, "855ff6ba00a54de65cfa9bae7b2ebbc7e3ed6cbb188bcc046e0eae55ce1b23db"},
+        {7, "5a89405d9deab8c36aa318f9e0563ccd630be2043df9c13993a76d6da7780315"},
         {8, "a20eaff510df0a2ca3fb312d58e6808bdbad6320a64d70b0444d3f21f507f405"},
         {9, "b63ec3ef4bfb12fea44b464bbb9132158d946ba00316cef4b6d9bc7b6e47d2a6"},
         {10, "35c9981261cebff32ec919f4d983c0e6f04332b23c46269338b0ad5719733ef4"},
