@@ -74,6 +74,7 @@ public:
     db::TDataSource* DS_Titulo_Aberto;
     db::TDataSource* DS_Recebimento_Titulo;
     db::TDataSource* DS_Movimento;
+    db::TDataSource* DS_Cheque_Pre;
 
     bool devolucao = false;
     bool devolucao_integral = false;
@@ -118,6 +119,8 @@ public:
     void Q_MovimentoAfterInsert(db::TDataSet& DataSet);
     void Q_Cheque_PreBeforeInsert(db::TDataSet& DataSet);
     void Q_Cheque_PreAfterOpen(db::TDataSet& DataSet);
+    void Q_Cheque_PreAfterInsert(db::TDataSet& DataSet);
+    void Q_Cheque_PreBeforePost(db::TDataSet& DataSet);
 
     // The company at which the titles are settled: the local box, or in return mode the local
     // company of the current pending title.
@@ -130,6 +133,10 @@ public:
     db::TQuery& ConsultaTrabalho() override { return *Q_Recebimento_Titulo; }
     db::TDataSource& FonteTrabalho() override { return *DS_Recebimento_Titulo; }
     db::TQuery& ConsultaMovimento() override { return *Q_Movimento; }
+    db::TQuery& ConsultaCheque() override { return *Q_Cheque_Pre; }
+    db::TDataSource& FonteCheque() override { return *DS_Cheque_Pre; }
+    double TotalChequesInserido() const override { return v_total_cheques_inserido; }
+    void Executa() override { b_executaClick(b_executa); }
     double ChaveTrabalho() const override { return id_tela; }
     double TipoBaixa() const override { return Edit3->Value(); }
     bool Devolucao() const override { return devolucao; }

@@ -220,3 +220,14 @@ BEGIN
   END IF;
 END;
 /
+
+/* What a title made by a conversion carries: the company it came from, its interest rates by the
+   way it is paid, and its state. */
+ALTER TABLE NIMBO_FIN.TITULO_RECEBER ADD (
+  CODIGO_EMPRESA_ORIGEM NUMBER(4),
+  JUROS                 NUMBER(15,4),
+  JUROS_BANCO           NUMBER(15,4),
+  JUROS_CHEQUE          NUMBER(15,4),
+  JUROS_DINHEIRO        NUMBER(15,4),
+  SITUACAO              VARCHAR2(1)
+);
