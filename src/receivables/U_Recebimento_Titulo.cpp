@@ -396,6 +396,7 @@ void TF_Recebimento_Titulo::build()
     UI_MENU(PopupMenu2, this,
             {UI_MENU_ENTRY(InsereTtulos1, u"Insere Títulos"_s, u"Ins"_s).OnClick(&C::InsereTtulos1Click)});
     Edit4->SetPopupMenu(PopupMenu2);
+    buildLiquidados();
     ui::Items(
         PopupMenu3,
         {UI_MENU_ENTRY(ExecutaConsulta1, u"Executa Consulta"_s, u"F9"_s).OnClick(&C::ExecutaConsulta1Click)});
@@ -423,6 +424,9 @@ void TF_Recebimento_Titulo::FormDestroy(QObject* Sender)
     delete Upd_Recebimento_Titulo;
     delete Upd_Movimento;
     delete UpdateSQL3;
+    delete Upd_Recebimento_Titulo2;
+    delete Upd_Recebimento_Titulo3;
+    delete Upd_Recebimento_Titulo4;
     TF_Single_Form::FormDestroy(Sender);
 }
 
@@ -771,8 +775,26 @@ void TF_Recebimento_Titulo::Q_Titulo_AbertoAfterOpen(db::TDataSet& DataSet)
 
 void TF_Recebimento_Titulo::PageControl1Change(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheet1)
+    if (PageControl1->ActivePage() == TabSheet1) {
         b_detalhes->SetEnabled(Q_Titulo_Aberto->Active() && !Q_Titulo_Aberto->IsEmpty());
+        B_Imprime->SetVisible(false);
+        return;
+    }
+    b_detalhes->SetEnabled(false);
+    if (!AdrockDateTimeEdit1->Date().isValid() && !AdrockDateTimeEdit2->Date().isValid() &&
+        ComboBox1->ItemIndex() == cPeriodo) {
+        AdrockDateTimeEdit1->SetDate(DateEdit1->Date());
+        AdrockDateTimeEdit2->SetDate(DateEdit2->Date());
+    }
+    if (!tipos_abertos_) {
+        Q_Tipo_Baixa->Open();
+        DBLookupComboBox2->SetKeyValue(0);
+        tipos_abertos_ = true;
+    }
+    if (!Q_Baixa->Active() && AdrockDateTimeEdit1->Date().isValid() && AdrockDateTimeEdit2->Date().isValid())
+        SpeedButton1Click(SpeedButton1);
+    else if (Q_Baixa->Active())
+        B_Imprime->SetVisible(TipoMovimento() == 'V');
 }
 
 void TF_Recebimento_Titulo::DBGrid3TitleClick(TColumn& Column)
