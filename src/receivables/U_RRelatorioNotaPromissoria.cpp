@@ -1,5 +1,7 @@
 #include "src/receivables/U_RRelatorioNotaPromissoria.h"
 
+#include <algorithm>
+
 #include "platform/report/Layout.h"
 #include "src/data/FuncoesTexto.h"
 
@@ -124,6 +126,16 @@ void TF_RRelatorioNotaPromissoria::build()
     moldura.Top = px(6);
     moldura.Width = px(706);
     moldura.Height = px(287);
+    // a caption wider in this font than its place pushes what follows it to the right, keeping the
+    // right edge where it was
+    auto segue = [](const rpt::TQRLabel& rotulo, auto& item) -> decltype(item) {
+        const double fim = rotulo.Left + rotulo.Width + px(2);
+        if (item.Left < fim) {
+            item.Width = std::max(px(10), item.Width - (fim - item.Left));
+            item.Left = fim;
+        }
+        return item;
+    };
     db::TDataSet* r = Q_Relatorio.get();
     texto(banda, u"Vencimento"_s, 404, 12);
     campo(banda, r, u"DIA_VENCIMENTO"_s, 477, 12, 22, rpt::HAlign::Center);
@@ -134,30 +146,28 @@ void TF_RRelatorioNotaPromissoria::build()
     texto(banda, u"Nº"_s, 14, 45, 0, true);
     campo(banda, r, u"NUMERO_TITULO"_s, 35, 45, 200, rpt::HAlign::Left, true);
     campo(banda, r, u"VALOR"_s, 568, 45, 137, rpt::HAlign::Right, true).DisplayFormat = u"R$ #,0.00"_s;
-    texto(banda, u"Ao (s)"_s, 14, 75);
-    Linha1ExtensoData = &texto(banda, {}, 54, 75, 649);
+    Linha1ExtensoData = &segue(texto(banda, u"Ao (s)"_s, 14, 75), texto(banda, {}, 54, 75, 649));
     pontilhado(56, 80, 649);
     Linha2ExtensoData = &texto(banda, {}, 14, 96, 380);
     pontilhado(13, 101, 380);
-    texto(banda, u"pagarei por esta única via de NOTA PROMISSÓRIA"_s, 400, 97, 305).Alignment =
-        rpt::HAlign::Right;
-    texto(banda, u"ao"_s, 14, 117);
-    campo(banda, r, u"RAZAO_SOCIAL_EMPRESA"_s, 34, 117, 369);
-    texto(banda, u"CPF/CNPJ"_s, 414, 117);
-    campo(banda, r, u"CGC_EMPRESA"_s, 488, 117, 201);
-    texto(banda, u"ou à sua ordem, a quantia de"_s, 14, 144);
-    Linha1ValorExtenso = &texto(banda, {}, 192, 144, 513);
+    auto& pagarei = texto(banda, u"pagarei por esta única via de NOTA PROMISSÓRIA"_s, 400, 97);
+    pagarei.Width = std::max(pagarei.Width, px(305));
+    pagarei.Left = px(705) - pagarei.Width;
+    pagarei.Alignment = rpt::HAlign::Right;
+    Linha2ExtensoData->Width =
+        std::min(Linha2ExtensoData->Width, pagarei.Left - px(4) - Linha2ExtensoData->Left);
+    segue(texto(banda, u"ao"_s, 14, 117), campo(banda, r, u"RAZAO_SOCIAL_EMPRESA"_s, 34, 117, 369));
+    segue(texto(banda, u"CPF/CNPJ"_s, 414, 117), campo(banda, r, u"CGC_EMPRESA"_s, 488, 117, 201));
+    Linha1ValorExtenso =
+        &segue(texto(banda, u"ou à sua ordem, a quantia de"_s, 14, 144), texto(banda, {}, 192, 144, 513));
     Linha2ValorExtenso = &texto(banda, {}, 14, 165, 691);
-    texto(banda, u"em moeda corrente deste país, pagável em "_s, 14, 189);
-    campo(banda, r, u"CIDADE_UF"_s, 275, 189, 427);
-    texto(banda, u"Emitente:"_s, 14, 225);
-    campo(banda, r, u"RAZAO_SOCIAL_CLIENTE"_s, 74, 225, 341);
+    segue(texto(banda, u"em moeda corrente deste país, pagável em "_s, 14, 189),
+          campo(banda, r, u"CIDADE_UF"_s, 275, 189, 427));
+    segue(texto(banda, u"Emitente:"_s, 14, 225), campo(banda, r, u"RAZAO_SOCIAL_CLIENTE"_s, 74, 225, 341));
     campo(banda, r, u"DATA_EMISSAO"_s, 435, 223, 266, rpt::HAlign::Center);
-    texto(banda, u"CPF/CNPJ:"_s, 14, 244);
-    campo(banda, r, u"CGC_CLIENTE"_s, 88, 244, 155);
+    segue(texto(banda, u"CPF/CNPJ:"_s, 14, 244), campo(banda, r, u"CGC_CLIENTE"_s, 88, 244, 155));
     campo(banda, r, u"RG_CLIENTE"_s, 248, 244, 168);
-    texto(banda, u"Endereço:"_s, 14, 265);
-    campo(banda, r, u"ENDERECO_CLIENTE"_s, 77, 265, 339);
+    segue(texto(banda, u"Endereço:"_s, 14, 265), campo(banda, r, u"ENDERECO_CLIENTE"_s, 77, 265, 339));
     banda.BeforePrint = [this] { DetailBand1BeforePrint(); };
 
     // the settled titles under the note
@@ -178,7 +188,7 @@ void TF_RRelatorioNotaPromissoria::build()
     linha.Frame.Left = linha.Frame.Right = true;
     db::TDataSet* t = Q_Titulos.get();
     qrl_mensagem = &texto(linha, u"Nota Promissória referente ao(s) Título(s) :"_s, 20, 1);
-    campo(linha, t, u"NUMERO_TITULO"_s, 288, 1, 140);
+    segue(*qrl_mensagem, campo(linha, t, u"NUMERO_TITULO"_s, 288, 1, 140));
     campo(linha, t, u"VALOR"_s, 440, 1, 116, rpt::HAlign::Right).DisplayFormat = u"#,0.00"_s;
     campo(linha, t, u"VALOR_LIQUIDO"_s, 584, 1, 116, rpt::HAlign::Right).DisplayFormat = u"#,0.00"_s;
     linha.AfterPrint = [this] { QRSubDetail1AfterPrint(); };

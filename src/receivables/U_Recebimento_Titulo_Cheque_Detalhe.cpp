@@ -29,11 +29,6 @@ TF_Recebimento_Titulo_Cheque_Detalhe::TF_Recebimento_Titulo_Cheque_Detalhe(TComp
     ui::Form(this).OnShow(&TF_Recebimento_Titulo_Cheque_Detalhe::FormShow);
 }
 
-TF_Recebimento_Titulo_Cheque_Detalhe::~TF_Recebimento_Titulo_Cheque_Detalhe()
-{
-    if (ComPort->Connected()) ComPort->Close();
-}
-
 void TF_Recebimento_Titulo_Cheque_Detalhe::build()
 {
     setObjectName(u"F_Recebimento_Titulo_Cheque_Detalhe"_s);

@@ -17,7 +17,6 @@ class TF_Recebimento_Titulo_Cheque_Detalhe : public TF_DetailGrid2
     Q_OBJECT
 public:
     TF_Recebimento_Titulo_Cheque_Detalhe(vcl::TComponent* owner, TRecebimentoTituloTela& tela);
-    ~TF_Recebimento_Titulo_Cheque_Detalhe() override;
 
     vcl::TSpeedButton* B_Porta;
     vcl::TPanel* ComLed1;

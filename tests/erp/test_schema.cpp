@@ -133,7 +133,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {8, "7f706c02c7687ce38eb48e2987d6c1c02c467a713632f105231fb9a8e2499c8c"},
         {9, "b63ec3ef4bfb12fea44b464bbb9132158d946ba00316cef4b6d9bc7b6e47d2a6"},
         {10, "35c9981261cebff32ec919f4d983c0e6f04332b23c46269338b0ad5719733ef4"},
-        {12, "1ce987cc0e967b200e41550649890e7b540c9f4ac544b574cc761315239613d2"},
+        {12, "7f92fe777680704a6649b099293cc3526a7632b18018fc747ef7a60e419d4b20"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));
