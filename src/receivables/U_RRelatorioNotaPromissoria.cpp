@@ -87,12 +87,12 @@ void TF_RRelatorioNotaPromissoria::build()
         l.Caption = caption;
         l.Left = px(left);
         l.Top = px(top);
-        l.Width = width > 0 ? px(width) : rpt::textWidthMm(caption, l.Font) + 1;
         l.Height = px(17);
         if (bold11) {
             l.Font.size = 11;
             l.Font.bold = true;
         }
+        l.Width = width > 0 ? px(width) : rpt::textWidthMm(caption, l.Font) + 1;
         return l;
     };
     auto campo = [&](rpt::TppBand& b, db::TDataSet* ds, const QString& nome, double left, double top,
@@ -136,15 +136,20 @@ void TF_RRelatorioNotaPromissoria::build()
         }
         return item;
     };
+    // a short one only moves
+    auto empurra = [](const auto& anterior, auto& item) -> decltype(item) {
+        item.Left = std::max(item.Left, anterior.Left + anterior.Width + px(2));
+        return item;
+    };
     db::TDataSet* r = Q_Relatorio.get();
-    texto(banda, u"Vencimento"_s, 404, 12);
-    campo(banda, r, u"DIA_VENCIMENTO"_s, 477, 12, 22, rpt::HAlign::Center);
-    texto(banda, u"de"_s, 502, 12);
+    auto& dia = empurra(texto(banda, u"Vencimento"_s, 404, 12),
+                        campo(banda, r, u"DIA_VENCIMENTO"_s, 477, 12, 22, rpt::HAlign::Center));
+    empurra(dia, texto(banda, u"de"_s, 502, 12));
     campo(banda, r, u"MES_VENCIMENTO"_s, 523, 12, 126, rpt::HAlign::Center);
     texto(banda, u"de"_s, 650, 12);
     campo(banda, r, u"ANO_VENCIMENTO"_s, 668, 12, 37, rpt::HAlign::Right);
-    texto(banda, u"Nº"_s, 14, 45, 0, true);
-    campo(banda, r, u"NUMERO_TITULO"_s, 35, 45, 200, rpt::HAlign::Left, true);
+    segue(texto(banda, u"Nº"_s, 14, 45, 0, true),
+          campo(banda, r, u"NUMERO_TITULO"_s, 35, 45, 200, rpt::HAlign::Left, true));
     campo(banda, r, u"VALOR"_s, 568, 45, 137, rpt::HAlign::Right, true).DisplayFormat = u"R$ #,0.00"_s;
     Linha1ExtensoData = &segue(texto(banda, u"Ao (s)"_s, 14, 75), texto(banda, {}, 54, 75, 649));
     pontilhado(56, 80, 649);
