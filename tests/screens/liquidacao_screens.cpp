@@ -34,6 +34,8 @@ int main(int argc, char** argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tela"_s;
     auto session = testsupport::openErpSession();
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+    // the user may cancel what it settles
+    session->execute("UPDATE NIMBO_RH.FUNCIONARIO SET CANCELAR_LIQUIDACAO = 1 WHERE USERNAME = USER");
     db::TDatabase database(u"Data_Base"_s);
     database.SetHandle(session.get());
     Application->CreateForm(F_PesquisaGlobal);
