@@ -89,7 +89,7 @@ void TF_Recebimento_Titulo_Cheque::build()
                         }),
                 ui::Row({0, 0, 0, 0}, 8,
                         {
-                            UI_MAKE(Label1, u"C&onta"_s).Width(120),
+                            UI_MAKE(Label1, u"Co&nta"_s).Width(120),
                             UI_MAKE(Edit3).Width(110).OnExit(&C::Edit3Exit),
                             UI_MAKE(b_conta, u"..."_s)
                                 .Hint(u"Pesquisar as contas correntes (F3)"_s)
