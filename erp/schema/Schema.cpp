@@ -61,6 +61,9 @@ const std::vector<Step>& steps()
         // goods returns: the sales orders with their items, boxes, categories, price tables, payment
         // conditions, sales teams and regions, the return reasons and the returns registered
         {11, {"nimbo_rh_11.sql", "nimbo_fin_11.sql", "nimbo_ven_11.sql"}},
+        // the settlement by post-dated cheques and by conversion into new titles, the promissory
+        // notes' titles, the workstations' serial readers
+        {12, {"nimbo_fin_12.sql", "nimbo_pcp_12.sql"}},
         // the slip-registration road: the registered slip's id and remittance type on the title
         {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from
