@@ -52,6 +52,7 @@ DatabaseError lostTransactionError()
 
 Binds::Binds(std::initializer_list<std::pair<std::string, Value>> named)
 {
+    entries_.reserve(named.size());
     for (auto& [n, v] : named)
         set(n, v);
 }
@@ -380,14 +381,14 @@ bool Session::bindAll(Prepared& p, EngineStatement& st, const Binds& binds) cons
                 throw DatabaseError(29275, "partial multibyte character (" +
                                                (name.empty() ? "?" : ":" + name) + ")");
             large = large || v->text().size() > kLargeBind;
-            st.bind(at, *v);
+            st.lend(at, *v);
             break;
         case ValueType::Real:
             st.bind(at, boundNumber(v->real()));
             break;
         case ValueType::Blob:
             large = large || v->blob().bytes.size() > kLargeBind;
-            st.bind(at, *v);
+            st.lend(at, *v);
             break;
         default:
             st.bind(at, *v);
