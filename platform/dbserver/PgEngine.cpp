@@ -290,9 +290,16 @@ struct ResultDeleter
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+
 // `n` in at least `width` digits (n >= 0), at `p`; returns the end.
 char* zeroPadded(char* p, int n, int width)
 {
+    if (width == 2 && n >= 0 && n < 100) {
+        *p++ = char('0' + n / 10);
+        *p++ = char('0' + n % 10);
+        return p;
+    }
     char digits[12];
     int count = 0;
     do {
@@ -319,7 +326,35 @@ void writeText(std::string& out, const Value& v)
         return;
     }
     case ValueType::Real: {
-        auto r = std::to_chars(buf, buf + sizeof buf, v.real());
+        // an amount of a few decimals, m / 10^s of at most 15 digits, is the one decimal of so few
+        // digits that reads back as the double: written from m, as the shortest form would be
+        const double x = v.real();
+        for (int s = 0; s <= 6 && std::fabs(x) < 1e15; ++s) {
+            const double m = std::nearbyint(x * kPowersOfTen[s]);
+            if (std::fabs(m) >= 1e15) break;
+            if (m / kPowersOfTen[s] != x) continue;
+            char digits[24];
+            const auto d = std::to_chars(digits, digits + sizeof digits, std::int64_t(std::fabs(m)));
+            const long count = long(d.ptr - digits);
+            char* p = buf;
+            if (m < 0) *p++ = '-';
+            if (s == 0) {
+                p = std::copy(digits, d.ptr, p);
+            } else if (count <= s) {
+                // the fraction led by zeros where m has fewer digits than decimals
+                *p++ = '0';
+                *p++ = '.';
+                p = std::fill_n(p, s - count, '0');
+                p = std::copy(digits, d.ptr, p);
+            } else {
+                p = std::copy(digits, d.ptr - s, p);
+                *p++ = '.';
+                p = std::copy(d.ptr - s, d.ptr, p);
+            }
+            out.assign(buf, p);
+            return;
+        }
+        auto r = std::to_chars(buf, buf + sizeof buf, x);
         out.assign(buf, r.ptr);
         return;
     }

@@ -317,7 +317,7 @@ void insertRowsOfEveryKind(Session& s)
         {Value(2), Value(2.345), Value::date(46000), Value("dois"), Value(8.25), nullptr}, // rounded
         {Value(3.0), Value(), Value(), Value(), Value("12"), nullptr},                     // a text number
         {Value(1234567), Value(1), Value(), Value("x"), Value(1), "ORA-01438"},            // too large
-        {Value(5), Value(10), Value::date(46001), Value("cinco"), Value(), nullptr},
+        {Value(5), Value(-0.05), Value::date(46001), Value("cinco"), Value(1e-7), nullptr},
     };
     for (const Row& r : rows) {
         Binds b{{"ID", r.id}, {"V", r.valor}, {"D", r.data}, {"T", r.texto}, {"N", r.n}};
@@ -333,7 +333,7 @@ void insertRowsOfEveryKind(Session& s)
               (Rows{{"1", "2.5", "D:09/12/2025 12:00:00", "um", "7"},
                     {"2", "2.35", "D:09/12/2025 00:00:00", "dois", "8.25"},
                     {"3", "NULL", "NULL", "NULL", "12"},
-                    {"5", "10", "D:10/12/2025 00:00:00", "cinco", "NULL"}}));
+                    {"5", "-0.05", "D:10/12/2025 00:00:00", "cinco", "1e-07"}}));
     // an integral value written to a NUMBER(6) reads back as an integer
     EXPECT_EQ(s.scalar("SELECT ID FROM NIMBO.MISTO WHERE ID = 3").type(), ValueType::Integer);
 }
