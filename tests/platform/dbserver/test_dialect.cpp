@@ -1907,9 +1907,9 @@ TEST(DialectTwoPrograms, AWriteWaitsAsLongAsTheSettingThenNamesTheWait)
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.code(), 54) << e.what();
         // the seconds as waited: more than the setting where the machine is slow to wake the waiter
-        EXPECT_TRUE(std::regex_search(std::string(e.what()),
-                                      std::regex(": waited [1-9][0-9]* s while another workstation's save held "
-                                                 "the database")))
+        EXPECT_TRUE(std::regex_search(
+            std::string(e.what()), std::regex(": waited [1-9][0-9]* s while another workstation's save held "
+                                              "the database")))
             << e.what();
     }
     a->commit();
@@ -1962,8 +1962,9 @@ TEST(DialectTwoPrograms, AWriteKeptOutBySavesOneAfterAnotherSaysSo)
     }
     stop = true;
     saves.join();
-    EXPECT_TRUE(std::regex_search(error, std::regex(": waited [1-9][0-9]* s behind other workstations' saves, "
-                                                    "one after another")))
+    EXPECT_TRUE(
+        std::regex_search(error, std::regex(": waited [1-9][0-9]* s behind other workstations' saves, "
+                                            "one after another")))
         << error;
 }
 
