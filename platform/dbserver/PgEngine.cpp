@@ -290,30 +290,109 @@ struct ResultDeleter
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
-// A value as PostgreSQL reads it from text: numbers in the shortest form that reads back the same
-// double, dates as timestamps.
-std::string textOf(const Value& v)
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+
+// `n` in at least `width` digits (n >= 0), at `p`; returns the end.
+char* zeroPadded(char* p, int n, int width)
+{
+    if (width == 2 && n >= 0 && n < 100) {
+        *p++ = char('0' + n / 10);
+        *p++ = char('0' + n % 10);
+        return p;
+    }
+    char digits[12];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0 && count < int(sizeof digits));
+    for (int k = count; k < width; ++k)
+        *p++ = '0';
+    while (count > 0)
+        *p++ = digits[--count];
+    return p;
+}
+
+// A value as PostgreSQL reads it from text, written over `out` (whose room a loop of binds reuses):
+// numbers in the shortest form that reads back the same double, dates as timestamps
+// ("2026-12-15 10:30:00.000", " BC" after a year before the first).
+void writeText(std::string& out, const Value& v)
 {
     char buf[64];
     switch (v.type()) {
-    case ValueType::Integer:
-        return std::to_string(v.integer());
+    case ValueType::Integer: {
+        auto r = std::to_chars(buf, buf + sizeof buf, v.integer());
+        out.assign(buf, r.ptr);
+        return;
+    }
     case ValueType::Real: {
-        auto r = std::to_chars(buf, buf + sizeof buf, v.real());
-        return std::string(buf, r.ptr);
+        // an amount of a few decimals, m / 10^s of at most 15 digits, is the one decimal of so few
+        // digits that reads back as the double: written from m, as the shortest form would be
+        const double x = v.real();
+        for (int s = 0; s <= 6 && std::fabs(x) < 1e15; ++s) {
+            const double m = std::nearbyint(x * kPowersOfTen[s]);
+            if (std::fabs(m) >= 1e15) break;
+            if (m / kPowersOfTen[s] != x) continue;
+            char digits[24];
+            const auto d = std::to_chars(digits, digits + sizeof digits, std::int64_t(std::fabs(m)));
+            const long count = long(d.ptr - digits);
+            char* p = buf;
+            if (m < 0) *p++ = '-';
+            if (s == 0) {
+                p = std::copy(digits, d.ptr, p);
+            } else if (count <= s) {
+                // the fraction led by zeros where m has fewer digits than decimals
+                *p++ = '0';
+                *p++ = '.';
+                p = std::fill_n(p, s - count, '0');
+                p = std::copy(digits, d.ptr, p);
+            } else {
+                p = std::copy(digits, d.ptr - s, p);
+                *p++ = '.';
+                p = std::copy(d.ptr - s, d.ptr, p);
+            }
+            out.assign(buf, p);
+            return;
+        }
+        auto r = std::to_chars(buf, buf + sizeof buf, x);
+        out.assign(buf, r.ptr);
+        return;
     }
     case ValueType::Date: {
-        CivilTime c = civilFromDays(v.days());
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d%s",
-                      c.year > 0 ? c.year : 1 - c.year, c.month, c.day, c.hour, c.minute, c.second,
-                      c.millisecond, c.year > 0 ? "" : " BC");
-        return buf;
+        const CivilTime c = civilFromDays(v.days());
+        char* p = zeroPadded(buf, c.year > 0 ? c.year : 1 - c.year, 4);
+        *p++ = '-';
+        p = zeroPadded(p, c.month, 2);
+        *p++ = '-';
+        p = zeroPadded(p, c.day, 2);
+        *p++ = ' ';
+        p = zeroPadded(p, c.hour, 2);
+        *p++ = ':';
+        p = zeroPadded(p, c.minute, 2);
+        *p++ = ':';
+        p = zeroPadded(p, c.second, 2);
+        *p++ = '.';
+        p = zeroPadded(p, c.millisecond, 3);
+        if (c.year <= 0) {
+            std::memcpy(p, " BC", 3);
+            p += 3;
+        }
+        out.assign(buf, p);
+        return;
     }
     case ValueType::Text:
-        return v.text();
+        out.assign(v.text());
+        return;
     default:
-        return {};
+        out.clear();
     }
+}
+
+std::string textOf(const Value& v)
+{
+    std::string out;
+    writeText(out, v);
+    return out;
 }
 
 // Powers of ten that a double holds exactly: an integer of up to kExactDigits digits, exactly a
@@ -435,6 +514,9 @@ public:
         for (std::size_t i = 0; i < params_.size(); ++i)
             if (params_[i].rfind("FV_CALL_", 0) != 0) visible_.push_back(i);
         boundColumn_ = boundColumns(sql_);
+        // the values bound are read back only by the calls and by a bind alone in the select list
+        keepsBound_ = !calls_.empty() ||
+                      std::any_of(boundColumn_.begin(), boundColumn_.end(), [](long b) { return b > 0; });
     }
     ~PgStatement() override;
     char decimalSeparator() const;
@@ -460,7 +542,7 @@ public:
     }
     void bindAt(std::size_t k, const Value& v)
     {
-        bound_[k] = v;
+        if (keepsBound_) bound_[k] = v;
         // the empty text is NULL, as on the server
         isNull_[k] = v.isNull() || (v.isText() && v.text().empty());
         if (v.type() == ValueType::Blob) {
@@ -470,14 +552,17 @@ public:
             const Oid type = k < sent_ ? PQparamtype(description_.get(), int(k)) : 0;
             // a text where the statement takes a number converts as the server converts it (the
             // session's decimal character, ORA-01722 when it is no number)
-            values_[k] = textOf(type == kNumeric && v.isText() && !isNull_[k] ? asNumber(v) : v);
+            if (type == kNumeric && v.isText() && !isNull_[k])
+                writeText(values_[k], asNumber(v));
+            else
+                writeText(values_[k], v);
             // anything but a date or a text in the server's own form where the statement takes a
             // date: read by the server as ORA_AS_DATE reads it
             if (type == kTimestamp && !isNull_[k] && !v.isDate() && !isoDateText(v)) {
                 values_[k] = dateOnServer(values_[k]);
                 isNull_[k] = values_[k].empty();
             }
-            binary_.erase(k);
+            if (!binary_.empty()) binary_.erase(k);
             // a number where the statement takes a text is written as the server writes it
             if (v.isNumber() && (type == 25 || type == 1043 || type == 1042 || type == 705))
                 values_[k] = numberAsText(v);
@@ -619,8 +704,9 @@ private:
     std::set<std::size_t> binary_;
     void callRoutines();
 
-    std::size_t sent_; // the first parameters are PostgreSQL's; the rest, the calls' arguments only
-    std::vector<Value> bound_;
+    std::size_t sent_;         // the first parameters are PostgreSQL's; the rest, the calls' arguments only
+    std::vector<Value> bound_; // kept where keepsBound_
+    bool keepsBound_ = false;
     std::vector<std::size_t> visible_;
     std::vector<long> boundColumn_; // per result column: the $n it is alone, or 0
     Result rows_;
@@ -1215,16 +1301,27 @@ public:
                const std::vector<bool>& nulls, const std::set<std::size_t>& binary, std::string_view verb,
                std::size_t n)
     {
-        std::vector<const char*> p(n);
-        std::vector<int> lengths(n), formats(n);
+        // a statement's few parameters described on the stack, many in vectors
+        constexpr std::size_t kFew = 32;
+        const char* fewValues[kFew];
+        int fewLengths[kFew], fewFormats[kFew];
+        std::vector<const char*> manyValues;
+        std::vector<int> manyLengths, manyFormats;
+        if (n > kFew) {
+            manyValues.resize(n);
+            manyLengths.resize(n);
+            manyFormats.resize(n);
+        }
+        const char** p = n > kFew ? manyValues.data() : fewValues;
+        int* lengths = n > kFew ? manyLengths.data() : fewLengths;
+        int* formats = n > kFew ? manyFormats.data() : fewFormats;
         for (std::size_t i = 0; i < n; ++i) {
             p[i] = nulls[i] ? nullptr : values[i].c_str();
             lengths[i] = int(values[i].size());
-            formats[i] = binary.count(i) ? 1 : 0;
+            formats[i] = !binary.empty() && binary.count(i) ? 1 : 0;
         }
         if (autocommit()) {
-            Result r(
-                PQexecPrepared(conn_, name.c_str(), int(n), p.data(), lengths.data(), formats.data(), 0));
+            Result r(PQexecPrepared(conn_, name.c_str(), int(n), p, lengths, formats, 0));
             const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
             if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
                 throw translateError(r.get(), conn_, verb);
@@ -1238,8 +1335,7 @@ public:
         preparePipelineSteps();
         const char* savepoint = first ? "fv_take_group" : "fv_take_row";
         bool undoable = false;
-        Result r =
-            pipelined(release, savepoint, name, int(n), p.data(), lengths.data(), formats.data(), undoable);
+        Result r = pipelined(release, savepoint, name, int(n), p, lengths, formats, undoable);
         const auto status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             DatabaseError e = translateError(r.get(), conn_, verb);

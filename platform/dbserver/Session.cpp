@@ -52,6 +52,7 @@ DatabaseError lostTransactionError()
 
 Binds::Binds(std::initializer_list<std::pair<std::string, Value>> named)
 {
+    entries_.reserve(named.size());
     for (auto& [n, v] : named)
         set(n, v);
 }
@@ -143,6 +144,13 @@ struct Session::Prepared
     std::shared_ptr<const std::vector<ColumnInfo>> columns; // learnt at the first run
     bool nowait = false;                                    // FOR UPDATE NOWAIT
     bool forUpdate = false;                                 // FOR UPDATE, with or without NOWAIT
+    bool cached = true; // still the cache's: its statements are worth keeping for the next run
+    // The engine's parameters by name (empty for a positional one), learnt at the first run, and
+    // where each one's value stood among the binds of the last run: a loop that binds the same
+    // names looks none of them up again.
+    std::vector<std::string> params;
+    std::vector<std::size_t> bindSlots;
+    bool paramsKnown = false;
 };
 
 namespace {
@@ -162,6 +170,25 @@ std::string statementKey(std::string_view sql, const Binds* binds)
             marked = true;
         }
     return key;
+}
+
+// Whether `key` is statementKey(sql, binds), told without making it.
+bool isKeyOf(const std::string& key, std::string_view sql, const Binds* binds)
+{
+    if (key.size() < sql.size() || std::string_view(key).substr(0, sql.size()) != sql) return false;
+    std::size_t at = sql.size();
+    if (binds) {
+        bool marked = false;
+        for (const auto& e : binds->entries())
+            if (e.value.isDate() && !e.name.empty()) {
+                if (at >= key.size() || key[at] != (marked ? ',' : '\x01')) return false;
+                ++at;
+                if (std::string_view(key).substr(at, e.name.size()) != e.name) return false;
+                at += e.name.size();
+                marked = true;
+            }
+    }
+    return at == key.size();
 }
 
 std::vector<Token> markDateBinds(const std::vector<Token>& toks, const Binds& binds)
@@ -229,9 +256,13 @@ void refuseTheEngineDialect(const std::vector<Token>& toks, bool block)
 std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::vector<Token>* tokens,
                                                      const Binds* binds)
 {
+    if (auto recent = recentlyPrepared(sql, binds)) return recent;
     std::string key = statementKey(sql, binds);
     auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
+    if (it != cache_.end()) {
+        remember(it->second);
+        return it->second;
+    }
     std::vector<Token> own;
     if (!tokens) own = tokenize(sql);
     const std::vector<Token>& toks = tokens ? *tokens : own;
@@ -265,12 +296,32 @@ std::shared_ptr<Session::Prepared> Session::prepared(std::string_view sql, std::
     }
     if (cache_.size() > 2000) dropCached();
     cache_.emplace(key, p);
+    remember(p);
     return p;
+}
+
+std::shared_ptr<Session::Prepared> Session::recentlyPrepared(std::string_view sql, const Binds* binds) const
+{
+    for (const auto& p : recent_)
+        if (p && isKeyOf(p->key, sql, binds)) return p;
+    return nullptr;
+}
+
+void Session::remember(const std::shared_ptr<Prepared>& p)
+{
+    for (const auto& r : recent_)
+        if (r == p) return;
+    recent_[recentNext_] = p;
+    recentNext_ = (recentNext_ + 1) % recent_.size();
 }
 
 void Session::dropCached()
 {
     // Statements held by open cursors are finalised when those cursors end.
+    for (auto& [key, p] : cache_)
+        p->cached = false;
+    for (auto& r : recent_)
+        r.reset();
     cache_.clear();
 }
 
@@ -283,28 +334,73 @@ void Session::giveBack(const std::string& key, std::unique_ptr<EngineStatement> 
     it->second->idle.push_back(std::move(st));
 }
 
-void Session::bindAll(EngineStatement& st, const Binds& binds, bool lent) const
+// A statement run to its end goes back with the values last bound, each of which the next run binds
+// anew, unless they hold much memory.
+void Session::giveBack(Prepared& p, std::unique_ptr<EngineStatement> st, bool large)
 {
-    int n = st.parameterCount();
+    if (!p.cached || p.idle.size() >= 4) return;
+    st->reset();
+    if (large) st->clearBindings();
+    p.idle.push_back(std::move(st));
+}
+
+bool Session::bindAll(Prepared& p, EngineStatement& st, const Binds& binds, bool lent) const
+{
+    if (!p.paramsKnown) {
+        const int n = st.parameterCount();
+        p.params.clear();
+        for (int i = 1; i <= n; ++i)
+            p.params.push_back(st.parameterName(i));
+        p.bindSlots.assign(p.params.size(), std::size_t(-1));
+        p.paramsKnown = true;
+    }
+    const auto& entries = binds.entries();
     std::size_t positional = 0;
-    for (int i = 1; i <= n; ++i) {
-        std::string name = st.parameterName(i);
-        const Value* v = name.empty() ? nullptr : binds.find(name);
+    bool large = false;
+    for (std::size_t i = 0; i < p.params.size(); ++i) {
+        const std::string& name = p.params[i];
+        const Value* v = nullptr;
+        if (!name.empty()) {
+            std::size_t& slot = p.bindSlots[i];
+            if (slot < entries.size() && entries[slot].name == name) {
+                v = &entries[slot].value;
+            } else {
+                for (slot = 0; slot < entries.size(); ++slot)
+                    if (!entries[slot].name.empty() && sameName(entries[slot].name, name)) break;
+                if (slot < entries.size()) v = &entries[slot].value;
+            }
+        }
         if (!v && positional < binds.positionalCount()) v = &binds.positional(positional++);
         if (!v)
             throw DatabaseError(1008, "not all variables bound (" + (name.empty() ? "?" : ":" + name) + ")");
-        // a text that is no UTF-8 cannot reach the shared server: refused alike on every engine
-        if (v->isText() && invalidUtf8At(v->text()) != std::string_view::npos)
-            throw DatabaseError(29275,
-                                "partial multibyte character (" + (name.empty() ? "?" : ":" + name) + ")");
-        // (apart: one conditional expression would copy every value it binds, texts too)
-        if (v->type() == ValueType::Real)
-            st.bind(i, boundNumber(v->real()));
-        else if (lent)
-            st.bindLent(i, *v);
-        else
-            st.bind(i, *v);
+        const int at = int(i) + 1;
+        switch (v->type()) {
+        case ValueType::Text:
+            // a text that is no UTF-8 cannot reach the shared server: refused alike on every engine
+            if (invalidUtf8At(v->text()) != std::string_view::npos)
+                throw DatabaseError(29275, "partial multibyte character (" +
+                                               (name.empty() ? "?" : ":" + name) + ")");
+            large = large || v->text().size() > kLargeBind;
+            if (lent)
+                st.lend(at, *v);
+            else
+                st.bind(at, *v);
+            break;
+        case ValueType::Real:
+            st.bind(at, boundNumber(v->real()));
+            break;
+        case ValueType::Blob:
+            large = large || v->blob().bytes.size() > kLargeBind;
+            if (lent)
+                st.lend(at, *v);
+            else
+                st.bind(at, *v);
+            break;
+        default:
+            st.bind(at, *v);
+        }
     }
+    return large;
 }
 
 // ---- cursors -----------------------------------------------------------------------------------
@@ -452,7 +548,7 @@ Session::Session(const SessionOptions& o)
 
 Session::~Session()
 {
-    cache_.clear();
+    dropCached();
     engine_.reset();
     sequences_.reset();
 }
@@ -709,7 +805,7 @@ std::unique_ptr<Cursor> Session::openQuery(std::string_view sql, const Binds& bi
         // rows locked or numbers drawn are the statement's own business, read as it runs
         if (browsed && !p.forUpdate && !p.tr.usesSequence &&
             c->st_->browse(!inTransaction && serverCalls_ == 1))
-            bindAll(*c->st_, binds);
+            bindAll(p, *c->st_, binds, false);
         return c;
     });
 }
@@ -723,7 +819,7 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
     } else {
         st = engine_->prepare(p.tr.sql);
     }
-    bindAll(*st, binds, cursor == nullptr);
+    const bool large = bindAll(p, *st, binds, cursor == nullptr);
     if (p.kind != StatementKind::Query && (explicit_ || blockDepth_ > 0) && !readOnly_) {
         endOpenReads();
         beginOnFirstWrite(*engine_, false, lockWaitMilliseconds_);
@@ -761,12 +857,12 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
         while (st->step())
             ++rows;
     } catch (...) {
-        giveBack(p.key, std::move(st));
+        giveBack(p, std::move(st), true);
         if (ownTransaction) rollbackEngine();
         throw;
     }
     if (p.kind != StatementKind::Query) rows = engine_->changes();
-    giveBack(p.key, std::move(st));
+    giveBack(p, std::move(st), large);
     if (ownTransaction) commitEngine();
     return rows;
 }
@@ -856,8 +952,14 @@ DatabaseError Session::afterFailure(const DatabaseError& e)
 
 std::int64_t Session::executeStatement(std::string_view sql, Binds& binds)
 {
-    auto it = cache_.find(statementKey(sql, &binds));
-    std::shared_ptr<Prepared> held = it != cache_.end() ? it->second : nullptr;
+    std::shared_ptr<Prepared> held = recentlyPrepared(sql, &binds);
+    if (!held) {
+        auto it = cache_.find(statementKey(sql, &binds));
+        if (it != cache_.end()) {
+            held = it->second;
+            remember(held);
+        }
+    }
     if (!held) {
         std::vector<Token> toks = tokenize(sql);
         StatementKind kind = classify(toks);

@@ -8,6 +8,7 @@
 #include "platform/dbserver/Routines.h"
 #include "platform/dbserver/Value.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -205,6 +206,7 @@ public:
     std::shared_ptr<Prepared> prepared(std::string_view sql, std::vector<Token>* tokens = nullptr,
                                        const Binds* binds = nullptr);
     void giveBack(const std::string& key, std::unique_ptr<EngineStatement> st);
+    void giveBack(Prepared& p, std::unique_ptr<EngineStatement> st, bool large);
     std::int64_t runPrepared(Prepared& p, const Binds& binds, std::unique_ptr<Cursor>* cursor);
     void blockCommit();
     void blockRollback();
@@ -229,8 +231,14 @@ private:
     bool definitionOf(const std::string& sequence, SequenceDefinition& d, bool master = false);
     std::vector<SequenceDefinition> definitions(bool master);
     void createTemporaryTables();
-    // lent: the statement runs to its end before binds go (no cursor reads on after)
-    void bindAll(EngineStatement& st, const Binds& binds, bool lent = false) const;
+    // Binds every parameter of `st`; true where a value bound holds much memory (kLargeBind). lent:
+    // the statement runs to its end before the binds go (no cursor reads on after), so texts and
+    // blobs may be read where they lie.
+    bool bindAll(Prepared& p, EngineStatement& st, const Binds& binds, bool lent) const;
+    static constexpr std::size_t kLargeBind = 4096;
+    // The statements run last, found again without making their cache key.
+    std::shared_ptr<Prepared> recentlyPrepared(std::string_view sql, const Binds* binds) const;
+    void remember(const std::shared_ptr<Prepared>& p);
     void dropCached();
     // Around each call that reaches the engine: the connection made again where it was lost, the
     // transaction lost with it reported; and after a failure, whether the connection went.
@@ -261,6 +269,8 @@ private:
     std::map<std::string, std::int64_t> takenMasterSequences_;
     bool hasMaster_ = false;
     std::unordered_map<std::string, std::shared_ptr<Prepared>> cache_;
+    std::array<std::shared_ptr<Prepared>, 4> recent_;
+    std::size_t recentNext_ = 0;
     int blockDepth_ = 0;
     std::vector<Cursor*> openCursors_;
     std::uint64_t reconnections_ = 0;

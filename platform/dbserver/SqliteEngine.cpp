@@ -578,6 +578,126 @@ void bindValue(sqlite3* db, sqlite3_stmt* st, int i, const Value& v)
     if (rc != SQLITE_OK) throw translateError(db, rc);
 }
 
+// ORA_FIT(value, precision, scale) of a number that has no more decimals than the scale and fits
+// the precision: the number itself, an integral one as an integer (`integral` and `whole`), the rest
+// as `x`; false where the fitting has to round or refuse it.
+bool fitsAsItStands(bool integer, std::int64_t i, double x, int precision, int scale, bool& integral,
+                    std::int64_t& whole)
+{
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
+                                        1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
+    if (!(precision > scale && scale >= 0 && precision - scale <= 15 && scale <= 15)) return false;
+    const double limit = kPow10[precision - scale];
+    if (integer) {
+        integral = true;
+        whole = i;
+        return i < limit && i > -limit;
+    }
+    if (!(x < limit && x > -limit)) return false;
+    for (int s = 0; s <= scale; ++s) {
+        const double r = std::nearbyint(x * kPow10[s]);
+        if (r / kPow10[s] != x) continue;
+        integral = s == 0;
+        whole = std::int64_t(r);
+        return true;
+    }
+    return false;
+}
+
+// How an INSERT's value reads its bind, where the value is the bind alone under one call.
+struct BindReading
+{
+    enum Kind
+    {
+        AsItStands, // the bind alone
+        AsNumber,   // ORA_AS_NUMBER(:b)
+        AsDate,     // ORA_AS_DATE(:b)
+        Fit         // ORA_FIT(:b, precision, scale)
+    } kind = AsItStands;
+    int precision = 0, scale = 0;
+};
+
+// An INSERT ... VALUES whose values are binds each read once, alone or under ORA_AS_NUMBER,
+// ORA_AS_DATE or ORA_FIT, has a second form with the bare binds: a row whose values those calls
+// would give back as they are (a number fitting its column, a date) is written by it, at no call of
+// a function per value. The calls' results differ from the values only in the date mark that a
+// function argument reads, which a value written to a column does not keep. Empty where the
+// statement is of no such form.
+std::string bareInsert(const std::string& sql, std::vector<BindReading>& readings)
+{
+    std::vector<Token> toks;
+    try {
+        toks = tokenize(sql);
+    } catch (const DatabaseError&) {
+        return {};
+    }
+    if (toks.size() < 8 || !toks[0].isWord("INSERT") || !toks[1].isWord("INTO")) return {};
+    if (toks.back().kind == Tok::End) toks.pop_back();
+    std::size_t values = 0;
+    int depth = 0;
+    std::vector<std::string> binds;
+    for (std::size_t k = 0; k < toks.size(); ++k) {
+        const Token& t = toks[k];
+        if (t.is("(")) ++depth;
+        if (t.is(")")) --depth;
+        if (depth == 0 && t.isWord("VALUES") && !values) values = k;
+        if (t.is("?")) return {};
+        if (t.kind == Tok::Bind) {
+            if (std::find(binds.begin(), binds.end(), t.upper) != binds.end()) return {};
+            binds.push_back(t.upper);
+        }
+    }
+    if (!values || values + 2 >= toks.size() || !toks[values + 1].is("(") || !toks.back().is(")")) return {};
+    std::string out = sql.substr(0, toks[values + 1].pos + 1);
+    std::size_t copied = toks[values + 1].pos + 1;
+    std::map<std::string, BindReading> byName;
+    bool bare = false;
+    std::size_t start = values + 2;
+    depth = 0;
+    for (std::size_t k = start; k < toks.size(); ++k) {
+        if (toks[k].is("(")) ++depth;
+        const bool end = (depth == 0 && toks[k].is(",")) || k + 1 == toks.size();
+        if (toks[k].is(")")) --depth;
+        if (!end) continue;
+        if (k + 1 == toks.size() && depth != -1) return {};
+        if (depth < 0 && k + 1 != toks.size()) return {};
+        const std::size_t n = k - start; // the value's tokens: [start, k)
+        const Token& first = toks[start];
+        BindReading r;
+        const Token* bind = nullptr;
+        if (n == 4 && first.kind == Tok::Ident && toks[start + 1].is("(") &&
+            toks[start + 2].kind == Tok::Bind && toks[start + 3].is(")") &&
+            (first.upper == "ORA_AS_NUMBER" || first.upper == "ORA_AS_DATE")) {
+            r.kind = first.upper == "ORA_AS_NUMBER" ? BindReading::AsNumber : BindReading::AsDate;
+            bind = &toks[start + 2];
+        } else if (n == 8 && first.isWord("ORA_FIT") && toks[start + 1].is("(") &&
+                   toks[start + 2].kind == Tok::Bind && toks[start + 3].is(",") &&
+                   toks[start + 4].kind == Tok::Number && toks[start + 5].is(",") &&
+                   toks[start + 6].kind == Tok::Number && toks[start + 7].is(")")) {
+            r.kind = BindReading::Fit;
+            r.precision = std::atoi(toks[start + 4].text.c_str());
+            r.scale = std::atoi(toks[start + 6].text.c_str());
+            bind = &toks[start + 2];
+        }
+        if (bind) {
+            out.append(sql, copied, first.pos - copied);
+            out += bind->text;
+            copied = toks[k - 1].pos + 1; // past the call's ")"
+            byName[bind->upper] = r;
+            bare = true;
+        }
+        start = k + 1;
+    }
+    if (!bare) return {};
+    out.append(sql, copied, std::string::npos);
+    readings.clear();
+    for (const std::string& b : binds) {
+        auto it = byName.find(b);
+        readings.push_back(it == byName.end() ? BindReading{} : it->second);
+    }
+    return out;
+}
+
 // The connections of a session that only read, one cursor's read on each at a time.
 class Readers
 {
@@ -600,6 +720,17 @@ public:
     {
         leaveReading();
         sqlite3_finalize(mainSt_);
+        sqlite3_finalize(bare_);
+    }
+
+    // The INSERT's form with bare binds (bareInsert) beside it, and how the statement reads each bind.
+    void keepBareForm(sqlite3_stmt* bare, std::vector<BindReading> readings)
+    {
+        bare_ = bare;
+        readings_ = std::move(readings);
+        held_.assign(readings_.size(), Held());
+        lent_.assign(readings_.size(), nullptr);
+        asTheyStand_.assign(readings_.size(), true);
     }
 
     int parameterCount() const override { return sqlite3_bind_parameter_count(st_); }
@@ -609,36 +740,59 @@ public:
         if (!n) return {};
         return asciiUpper(n + 1);
     }
-    void bind(int i, const Value& v) override { bindValue(db_, st_, i, v); }
-    void bindLent(int i, const Value& v) override
+    void bind(int i, const Value& v) override
     {
-        if (v.type() != ValueType::Blob) return bind(i, v);
-        const auto& bytes = v.blob().bytes;
-        const int rc = sqlite3_bind_blob(st_, i, bytes.data(), int(bytes.size()), SQLITE_STATIC);
-        if (rc != SQLITE_OK) throw translateError(db_, rc);
+        if (!bare_ || i < 1 || std::size_t(i) > held_.size()) return bindValue(db_, st_, i, v);
+        const std::size_t k = std::size_t(i - 1);
+        lent_[k] = nullptr;
+        asTheyStand_[k] = bareValue(readings_[k], v, held_[k]);
     }
-    void clearBindings() override { sqlite3_clear_bindings(st_); }
+    // A text or blob that the statement reads as it stands is read where it is lent; so is a blob
+    // of any other statement (an attachment of many megabytes is not copied to be written).
+    void lend(int i, const Value& v) override
+    {
+        if (!bare_ || i < 1 || std::size_t(i) > held_.size() ||
+            readings_[std::size_t(i - 1)].kind != BindReading::AsItStands) {
+            if (bare_ || v.type() != ValueType::Blob) return bind(i, v);
+            const auto& bytes = v.blob().bytes;
+            const int rc = sqlite3_bind_blob(st_, i, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+            if (rc != SQLITE_OK) throw translateError(db_, rc);
+            return;
+        }
+        lent_[std::size_t(i - 1)] = &v;
+        asTheyStand_[std::size_t(i - 1)] = true;
+    }
+    void clearBindings() override
+    {
+        sqlite3_clear_bindings(st_);
+        if (!bare_) return;
+        sqlite3_clear_bindings(bare_);
+        std::fill(held_.begin(), held_.end(), Held());
+        std::fill(lent_.begin(), lent_.end(), nullptr);
+    }
     bool step() override
     {
-        int rc = sqlite3_step(st_);
+        sqlite3_stmt* const st = bare_ ? bindHeld() : st_;
+        int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
-        const char* text = sqlite3_sql(st_);
+        const char* text = sqlite3_sql(st);
         std::string original, expanded;
         if (sqlite3_extended_errcode(db_) == SQLITE_CONSTRAINT_FOREIGNKEY && text) {
             original = text;
-            if (char* x = sqlite3_expanded_sql(st_)) {
+            if (char* x = sqlite3_expanded_sql(st)) {
                 expanded = x;
                 sqlite3_free(x);
             }
         }
         DatabaseError e = translateError(db_, rc, kind_, original, expanded);
-        sqlite3_reset(st_);
+        sqlite3_reset(st);
         throw e;
     }
     void reset() override
     {
         sqlite3_reset(st_);
+        if (bare_) sqlite3_reset(bare_);
         leaveReading();
     }
     // A grid outside the session's transaction reads on a connection of its own: the read that a
@@ -709,6 +863,113 @@ public:
     bool readOnly() const override { return sqlite3_stmt_readonly(st_) != 0; }
 
 private:
+    // One value bound, as the bare form takes it: a number or NULL as it stands, anything else
+    // as a Value (or where it was lent).
+    struct Held
+    {
+        enum Kind
+        {
+            Null,
+            Integer,
+            Real,
+            Other
+        } kind = Null;
+        std::int64_t integer = 0;
+        double real = 0;
+        Value other;
+    };
+
+    // The value that `r` reads from `v`, where it reads it as it stands, as the call would give it
+    // back; false where only the call can read it (`out` then `v` itself).
+    static bool bareValue(const BindReading& r, const Value& v, Held& out)
+    {
+        auto asNumber = [&](bool integer) {
+            out.kind = integer ? Held::Integer : Held::Real;
+            if (integer)
+                out.integer = v.integer();
+            else
+                out.real = v.toDouble();
+        };
+        auto asItself = [&] {
+            switch (v.type()) {
+            case ValueType::Null:
+                out.kind = Held::Null;
+                break;
+            case ValueType::Integer:
+                asNumber(true);
+                break;
+            case ValueType::Real:
+            case ValueType::Date:
+                asNumber(false);
+                break;
+            default:
+                out.kind = Held::Other;
+                out.other = v;
+            }
+        };
+        switch (r.kind) {
+        case BindReading::AsItStands:
+            asItself();
+            return true;
+        case BindReading::AsNumber:
+            asItself();
+            return !v.isText();
+        case BindReading::AsDate:
+            if (v.isNumber() || v.isDate()) {
+                asNumber(false);
+                return true;
+            }
+            asItself();
+            return v.isNull();
+        case BindReading::Fit: {
+            bool integral = false;
+            std::int64_t whole = 0;
+            if ((v.isNumber() || v.isDate()) &&
+                fitsAsItStands(v.type() == ValueType::Integer,
+                               v.type() == ValueType::Integer ? v.integer() : 0, v.toDouble(), r.precision,
+                               r.scale, integral, whole)) {
+                asNumber(false);
+                if (integral) {
+                    out.kind = Held::Integer;
+                    out.integer = whole;
+                }
+                return true;
+            }
+            asItself();
+            return v.isNull();
+        }
+        }
+        return false;
+    }
+
+    // Binds the values held to the bare form where each one stands as it is, else to the statement
+    // itself: SQLite reads them as it steps, and every one is bound anew before the next step.
+    sqlite3_stmt* bindHeld()
+    {
+        const bool bare = std::all_of(asTheyStand_.begin(), asTheyStand_.end(), [](bool b) { return b; });
+        sqlite3_stmt* const st = bare ? bare_ : st_;
+        for (std::size_t k = 0; k < held_.size(); ++k) {
+            const Held& h = held_[k];
+            const int i = int(k + 1);
+            int rc = SQLITE_OK;
+            const Value* v = lent_[k] ? lent_[k] : h.kind == Held::Other ? &h.other : nullptr;
+            if (!v) {
+                rc = h.kind == Held::Integer ? sqlite3_bind_int64(st, i, h.integer)
+                     : h.kind == Held::Real  ? sqlite3_bind_double(st, i, h.real)
+                                             : sqlite3_bind_null(st, i);
+            } else if (v->isText()) {
+                rc = sqlite3_bind_text(st, i, v->text().data(), int(v->text().size()), SQLITE_STATIC);
+            } else if (v->type() == ValueType::Blob) {
+                rc = sqlite3_bind_blob(st, i, v->blob().bytes.data(), int(v->blob().bytes.size()),
+                                       SQLITE_STATIC);
+            } else {
+                bindValue(db_, st, i, *v);
+            }
+            if (rc != SQLITE_OK) throw translateError(db_, rc);
+        }
+        return st;
+    }
+
     void leaveReading()
     {
         if (st_ == mainSt_) return;
@@ -723,6 +984,11 @@ private:
     sqlite3* mainDb_;
     sqlite3_stmt* mainSt_;
     Readers* readers_;
+    sqlite3_stmt* bare_ = nullptr;
+    std::vector<BindReading> readings_;
+    std::vector<Held> held_;         // the values of the last binding, as the bare form takes them
+    std::vector<const Value*> lent_; // or where they were lent
+    std::vector<bool> asTheyStand_;  // each one's reading gives it back as it stands
 };
 
 // ---- pipelined routines as table-valued functions ---------------------------------------------
@@ -1090,7 +1356,35 @@ public:
             if (c == ' ' || c == '(') break;
             kind += char(std::toupper(static_cast<unsigned char>(c)));
         }
-        return std::make_unique<SqliteStatement>(db_, st, kind, static_cast<Readers*>(this));
+        auto statement = std::make_unique<SqliteStatement>(db_, st, kind, static_cast<Readers*>(this));
+        if (kind == "INSERT" && attached_.empty()) keepBareForm(*statement, sql, st);
+        return statement;
+    }
+
+    // The INSERT's form with bare binds, where it has one and it takes the same binds in the same order.
+    void keepBareForm(SqliteStatement& statement, const std::string& sql, sqlite3_stmt* st)
+    {
+        std::vector<BindReading> readings;
+        const std::string bareSql = bareInsert(sql, readings);
+        if (bareSql.empty() || int(readings.size()) != sqlite3_bind_parameter_count(st)) return;
+        sqlite3_stmt* bare = nullptr;
+        if (sqlite3_prepare_v3(db_, bareSql.c_str(), int(bareSql.size()), SQLITE_PREPARE_PERSISTENT, &bare,
+                               nullptr) != SQLITE_OK ||
+            !bare) {
+            sqlite3_finalize(bare);
+            return;
+        }
+        bool same = sqlite3_bind_parameter_count(bare) == sqlite3_bind_parameter_count(st);
+        for (int i = 1; same && i <= sqlite3_bind_parameter_count(st); ++i) {
+            const char* a = sqlite3_bind_parameter_name(st, i);
+            const char* b = sqlite3_bind_parameter_name(bare, i);
+            same = a && b && std::strcmp(a, b) == 0;
+        }
+        if (!same) {
+            sqlite3_finalize(bare);
+            return;
+        }
+        statement.keepBareForm(bare, std::move(readings));
     }
 
     // One statement, never a list: a second statement in the text is refused, not run.
@@ -1437,31 +1731,21 @@ private:
     // fits the precision: the number itself (an integral one as an integer, as the fitting gives).
     static void fastFit(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     {
-        static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8, 1e9,
-                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18};
         const int type = sqlite3_value_type(argv[0]);
-        const int precision = sqlite3_value_int(argv[1]), scale = sqlite3_value_int(argv[2]);
-        if (argc == 3 && precision > scale && scale >= 0 && precision - scale <= 15 && scale <= 15 &&
-            (type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
-            sqlite3_value_subtype(argv[0]) != kDateSubtype) {
-            const double limit = kPow10[precision - scale];
-            if (type == SQLITE_INTEGER) {
-                const std::int64_t v = sqlite3_value_int64(argv[0]);
-                if (v < limit && v > -limit) {
-                    sqlite3_result_value(ctx, argv[0]);
-                    return;
-                }
-            } else if (const double x = sqlite3_value_double(argv[0]); x < limit && x > -limit) {
-                for (int s = 0; s <= scale; ++s) {
-                    const double r = std::nearbyint(x * kPow10[s]);
-                    if (r / kPow10[s] != x) continue;
-                    if (s == 0)
-                        sqlite3_result_int64(ctx, std::int64_t(r));
-                    else
-                        sqlite3_result_double(ctx, x);
-                    return;
-                }
-            }
+        bool integral = false;
+        std::int64_t whole = 0;
+        if (argc == 3 && (type == SQLITE_INTEGER || type == SQLITE_FLOAT) &&
+            sqlite3_value_subtype(argv[0]) != kDateSubtype &&
+            fitsAsItStands(type == SQLITE_INTEGER, sqlite3_value_int64(argv[0]),
+                           sqlite3_value_double(argv[0]), sqlite3_value_int(argv[1]),
+                           sqlite3_value_int(argv[2]), integral, whole)) {
+            if (type == SQLITE_INTEGER)
+                sqlite3_result_value(ctx, argv[0]);
+            else if (integral)
+                sqlite3_result_int64(ctx, whole);
+            else
+                sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+            return;
         }
         engineFunction<&SqliteEngine::fit>(ctx, argc, argv);
     }

@@ -299,6 +299,57 @@ TEST_P(BindWrites, OnPostgreSql)
 
 INSTANTIATE_TEST_SUITE_P(Rules, BindWrites, ::testing::ValuesIn(kBindWrites), ruleName<BindWriteCase>);
 
+// One INSERT run again and again, with rows whose values its columns take as they stand and rows
+// that need converting, rounding or refusing: each row is written as a statement of its own would
+// write it, whatever the rows before it held.
+void insertRowsOfEveryKind(Session& s)
+{
+    s.execute("CREATE TABLE NIMBO.MISTO (ID NUMBER(6), VALOR NUMBER(15,2), DATA DATE, TEXTO VARCHAR2(10), N "
+              "NUMBER)");
+    const char* sql = "INSERT INTO NIMBO.MISTO (ID, VALOR, DATA, TEXTO, N) VALUES (:ID, :V, :D, :T, :N)";
+    struct Row
+    {
+        Value id, valor, data, texto, n;
+        const char* error;
+    };
+    const Row rows[] = {
+        {Value(1), Value(2.5), Value::date(46000.5), Value("um"), Value(7), nullptr},
+        {Value(2), Value(2.345), Value::date(46000), Value("dois"), Value(8.25), nullptr}, // rounded
+        {Value(3.0), Value(), Value(), Value(), Value("12"), nullptr},                     // a text number
+        {Value(1234567), Value(1), Value(), Value("x"), Value(1), "ORA-01438"},            // too large
+        {Value(5), Value(-0.05), Value::date(46001), Value("cinco"), Value(1e-7), nullptr},
+    };
+    for (const Row& r : rows) {
+        Binds b{{"ID", r.id}, {"V", r.valor}, {"D", r.data}, {"T", r.texto}, {"N", r.n}};
+        try {
+            s.execute(sql, b);
+            EXPECT_EQ(r.error, nullptr) << render(r.id);
+        } catch (const DatabaseError& e) {
+            ASSERT_NE(r.error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(r.error), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(rowsOf(*s.query("SELECT ID, VALOR, DATA, TEXTO, N FROM NIMBO.MISTO ORDER BY ID")),
+              (Rows{{"1", "2.5", "D:09/12/2025 12:00:00", "um", "7"},
+                    {"2", "2.35", "D:09/12/2025 00:00:00", "dois", "8.25"},
+                    {"3", "NULL", "NULL", "NULL", "12"},
+                    {"5", "-0.05", "D:10/12/2025 00:00:00", "cinco", "1e-07"}}));
+    // an integral value written to a NUMBER(6) reads back as an integer
+    EXPECT_EQ(s.scalar("SELECT ID FROM NIMBO.MISTO WHERE ID = 3").type(), ValueType::Integer);
+}
+
+TEST(BindWrites, OneInsertTakesRowsOfEveryKindOnTheFile)
+{
+    insertRowsOfEveryKind(*openFixture());
+}
+
+TEST(BindWrites, OneInsertTakesRowsOfEveryKindOnPostgreSql)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    insertRowsOfEveryKind(*openTestSession(db.url));
+}
+
 // A grid's query reads through a cursor of the shared server, declared with the binds' types as the
 // statement was prepared: a bind that only IS NULL reads is a text there too, inside a transaction
 // and outside one.
