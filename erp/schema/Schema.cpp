@@ -55,6 +55,9 @@ const std::vector<Step>& steps()
         {9, {"nimbo_fin_9.sql", "nimbo_ven_9.sql"}},
         // what invoicing a freight document posts, the invoices' clients and the cargo manifests
         {10, {"nimbo_mat_10.sql", "nimbo_pec_10.sql"}},
+        // the settlement by post-dated cheques and by conversion into new titles, the promissory
+        // notes' titles, the workstations' serial readers
+        {12, {"nimbo_fin_12.sql", "nimbo_pcp_12.sql"}},
         // the slip-registration road: the registered slip's id and remittance type on the title
         {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from

@@ -133,6 +133,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {8, "a20eaff510df0a2ca3fb312d58e6808bdbad6320a64d70b0444d3f21f507f405"},
         {9, "b63ec3ef4bfb12fea44b464bbb9132158d946ba00316cef4b6d9bc7b6e47d2a6"},
         {10, "35c9981261cebff32ec919f4d983c0e6f04332b23c46269338b0ad5719733ef4"},
+        {12, "1ce987cc0e967b200e41550649890e7b540c9f4ac544b574cc761315239613d2"},
         {13, "7c7034dc6b102b95d2eed4b9a46f61cca4b0c4c91da6346dbc7b3ab34b80b236"},
         {14, "3af51887df013b160411b10f50eebe921e99662153772202c68de0d8b5c299e9"},
     };
