@@ -15,6 +15,7 @@ fv_layer(tests/support "the fixture of the plug-in's screens"
 fv_layer(tests/support/slipengine/boleto "the slips' layouts and pictures in tests"
   LINKS tests/support/slipengine src/slipengine/boleto platform/report)
 fv_layer(tests/support/slipengine "titles and models of the slip engine in tests" LINKS src/slipengine)
+fv_layer(tests/support/serial "a pseudo-terminal pair standing for a serial device")
 fv_layer(tests/support/erp "sessions over a fresh ERP database, the demo database's copies"
   LINKS tests/support/dbserver platform/dbserver erp/demo erp/packages erp/schema)
 fv_layer(tests/support/http "an HTTP server of the test on the loopback: canned answers, requests recorded")
@@ -42,7 +43,7 @@ fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables
   platform/textprint)
 fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line; the supplier advances"
   LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data
-  platform/shell)
+  platform/shell platform/serial)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam, the settlements with their cheque reader and the promissory note"
   LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report platform/serial)
 fv_layer(src/banking "bank accounts and their movements, the bank register, slip production per title (nosso número, the filling of the slip engine, the slip observation, storing, merging, e-mail) and the approval of slip configurations with its divergence report; the e-mail notifications' composer and queue; the slip inconsistency list"

@@ -285,7 +285,11 @@ QAbstractButton* TRadioGroup::Buttons(int index) const
 
 QWidget* TRadioGroup::FocusTarget() const
 {
-    if (QAbstractButton* b = group_->button(itemIndex_)) return b;
+    // the chosen option, else the first one that can be chosen: an option disabled on its own takes
+    // no focus
+    if (QAbstractButton* b = group_->button(itemIndex_); b && b->isEnabled()) return b;
+    for (QAbstractButton* b : group_->buttons())
+        if (b->isEnabled()) return b;
     if (QAbstractButton* b = group_->button(0)) return b;
     return const_cast<TRadioGroup*>(this);
 }

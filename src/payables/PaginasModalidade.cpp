@@ -61,8 +61,9 @@ const QString Servico = u"Tipo de Serviço"_s;
 const QString Camara = u"Câmara de Compensação"_s;
 const QString TipoConta = u"Tipo Conta"_s;
 
-const QString AvisoCredito = u"As regras de cada forma de lançamento chegam em uma próxima versão."_s;
-const QString AvisoTributo = u"As regras de cada tributo chegam em uma próxima versão."_s;
+// The forms of launching and taxes bring their own rules (the dialog's dispatcher): no notice.
+const QString AvisoCredito;
+const QString AvisoTributo;
 
 // The form of launching and the value, at the top of a tab.
 SecaoPagina topo(const QString& sufixo, const ControlePagina& forma, const QString& valor = {})

@@ -553,6 +553,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
     LigaCampos();
     LigaBoletos();
     LigaBancosNovos();
+    LigaFormasLancamento();
+    LigaLeitor();
 }
 
 db::TField& TF_Titulo_Pagar_Detalhe_Modalidade::Campo(const QString& nome) const
@@ -623,6 +625,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     else if (TabHSBC->TabVisible())
         MostraPaginaHSBC();
     TabPix->SetTabVisible(false);
+    AplicaFormaLancamentoBB();
     MostraTabModalidade();
 
     if (MainTable->State() == db::dsInsert) {
@@ -651,6 +654,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     }
 
     B_AtualizaCadForn->SetEnabled(Titulo.codigo_favorecido == 0);
+    AbreLeitorCodBar();
 
     if (Titulo.v_nota_entrada_fechado) {
         HabilitaControles(PageControl1, false);

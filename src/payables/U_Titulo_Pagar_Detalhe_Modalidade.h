@@ -15,6 +15,11 @@
 
 #include <vector>
 
+namespace serial {
+class TComPort;
+class TComDataPacket;
+} // namespace serial
+
 // What the dialog reads of the payable whose modality it edits, which the payable detail and the
 // payables list keep.
 struct TTituloPagarModalidade
@@ -150,6 +155,34 @@ public:
     // The four look-up lists of the record's paying bank, read again.
     void AbreListasBanco();
 
+    // The forms of launching of the banks with fixed lists: each writes the bank's code and the
+    // defaults that go with it, then the dispatcher shows its sub-page.
+    void AplicaFormaLancamentoBB();
+    void dbFormaLancamentoChange(QObject* Sender);
+    void dbFormaLancamentoRealChange(QObject* Sender);
+    void dbFormaLancamentoUnbChange(QObject* Sender);
+    void dbFormaLancamentoCtbChange(QObject* Sender);
+    void dbFormaLancamentoItauChange(QObject* Sender);
+    void dbFormaLancamentoSantanderChange(QObject* Sender);
+    void DBCBFormaLancamentoBradescoChange(QObject* Sender);
+    // The older Bradesco PagFor and HSBC combos switch their pages themselves.
+    void DBComboBox1Change(QObject* Sender);
+    void DBComboBox2Change(QObject* Sender);
+    void PageControl1Change(QObject* Sender);
+
+    // The serial bar-code reader: opened with the workstation's settings, each read written into the
+    // bar-code edit of the sub-page the record shows.
+    serial::TComPort* ComPortLeitor = nullptr;
+    serial::TComDataPacket* ComDataPacketLeitor = nullptr;
+    void AbreLeitorCodBar();
+    void ComDataPacketLeitorPacket(QObject* Sender, const QString& Packet);
+    void B_LeitorClick(QObject* Sender);
+    // The reader lights' captions follow the port.
+    void ComLedChange();
+
+    // The supplier's bank account, or PIX key, copied from the record into the supplier register.
+    void B_AtualizaCadFornClick(QObject* Sender);
+
     // The INSS payment code of the tax pages: its search, and its check on leaving the code.
     void dbtCodigoPagamentoItauExit(QObject* Sender);
     void psqCodigoPagamentoItauClick(QObject* Sender);
@@ -264,6 +297,27 @@ private:
     QString V_ModalidadePagamento;
 
     void LigaBancosNovos();
+    void LigaFormasLancamento();
+    void LigaLeitor();
+    void AtualizaCadastroFornecedor();
+    // A column of the payables list's current payable; null when there is none.
+    QVariant ColunaTitulo(const QString& nome) const;
+    db::TQuery* Q_EmpresaLocal = nullptr;
+    db::TQuery* Q_ParametroPerifericos = nullptr;
+    // The dispatcher's branches of the banks with fixed forms of launching, and its closing steps.
+    void DespachaBrasil(const QString& codigo);
+    void DespachaSantander(const QString& codigo);
+    void DespachaItau(const QString& codigo);
+    void DespachaReal(const QString& codigo);
+    void DespachaUnibanco(const QString& codigo);
+    void DespachaPagFor(const QString& codigo);
+    void DespachaBradesco(const QString& codigo);
+    void DespachaCitibank(const QString& codigo);
+    void PreencheFavorecido();
+    void LimpaInss();
+    void LimpaConta();
+    void LimpaContribuinte();
+    void DefaultsChavePix();
     // The pages of the older Bradesco PagFor and HSBC tabs, chosen from the stored form of launching.
     void MostraPaginaPagFor();
     void MostraPaginaHSBC();

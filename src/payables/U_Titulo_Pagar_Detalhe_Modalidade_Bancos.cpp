@@ -332,31 +332,6 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreListasBanco()
     }
 }
 
-void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabModalidade()
-{
-    if (!MainTable || !MainTable->Active()) return;
-    switch (Campo(u"CODIGO_BANCO_MODALIDADE"_s).AsInteger()) {
-    case 41:
-        MostraTabBanrisul();
-        LimpaCamposBanrisul();
-        break;
-    case 422:
-        MostraTabSafra();
-        LimpaCamposSafra();
-        break;
-    case 637:
-        MostraTabSofisa();
-        LimpaCamposSofisa();
-        break;
-    case 756:
-        MostraTabSicoob();
-        LimpaCamposSicoob();
-        break;
-    default:
-        break;
-    }
-}
-
 const TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto*
 TF_Titulo_Pagar_Detalhe_Modalidade::BoletoDoBanco(int banco) const
 {

@@ -65,6 +65,7 @@ INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_EN
         dialogo->Titulo.Q_Titulo_Modalidade = modalidade;
         dialogo->Titulo.sequencial_titulo_pagar = titulo;
         dialogo->Titulo.codigo_fornecedor = fornecedor;
+        dialogo->Titulo.DS_TituloPagar = lista->DS_TituloPagar;
     }
     void TearDown() override
     {

@@ -716,11 +716,11 @@ TEST_F(PaymentModality, EnterWalksABankTabTopToBottom)
             }
             return c;
         };
-        EXPECT_EQ(
-            caminho(1).join(u' '),
-            u"PageControl1 edtBBValor edtBBFavorecido edtBBCnpjCpfFavorecido rgTipoPessoaBB pgFormaLancBB "
-            "dbeCodBancoForn dbAgFornBB dbDigAgFornBB dbCcFornBB dbDigCcFornBB rgCamaraCompensacaoBB "
-            "rgTipoServicoBB"_s);
+        EXPECT_EQ(caminho(1).join(u' '),
+                  u"PageControl1 dbFormaLancamento edtBBValor edtBBFavorecido edtBBCnpjCpfFavorecido "
+                  u"rgTipoPessoaBB pgFormaLancBB "
+                  "dbeCodBancoForn dbAgFornBB dbDigAgFornBB dbCcFornBB dbDigCcFornBB rgCamaraCompensacaoBB "
+                  "rgTipoServicoBB"_s);
         // every other tab is walked to its end and round without a stop, on its own controls
         for (int banco : {33, 41, 237, 341, 356, 399, 409, 422, 637, 745, 756}) {
             const QStringList c = caminho(banco);
@@ -919,6 +919,8 @@ TEST_F(SlipEntry, ASlipIsCheckedAndCutOnEveryBankTab)
             codigo->SetText(outroDigito(b.codigo, 4));
             EXPECT_THROW(codigo->OnExit(codigo), EAbort);
             Script.Verify();
+            // the refused code is not left for the next bank's slip field list
+            codigo->SetText(QString());
         }
         // a line typed in the bar-code layout is too long for a bar code
         Script.Expect(mtError, u"Atenção! Quantidade de dígitos do Código de Barra Incorreta!"_s);

@@ -169,6 +169,7 @@ TEST_F(BankPagesByForm, ANewRecordOfEachFormOfLaunchingClearsAndDefaultsItsColum
 {
     // columns: clearing house | purpose | TED purpose | service complement | payment form |
     // taxpayer type | bar code | FGTS | revenue | reference | document type | person type | block 1
+    // (a tax page shows no favoured party: a new record keeps none)
     const struct
     {
         int banco;
@@ -182,8 +183,8 @@ TEST_F(BankPagesByForm, ANewRecordOfEachFormOfLaunchingClearsAndDefaultsItsColum
         {41, "43", "018|77|77777|777|01||||||NP|F|"},
         {41, "30", "|3|||||||||NP|F|"},
         {41, "11", "|77|77777|777|77|2|123|F1|R1|N1|NP|F|B1"},
-        {41, "16", "|3||||2||F1|R1|N1|NP|F|"},
-        {41, "17", "|3||||2||F1|R1||NP|F|"},
+        {41, "16", "|3||||2||F1|R1|N1|NP||"},
+        {41, "17", "|3||||2||F1|R1||NP||"},
         {422, "CC", "03||77777|777|01||||||OUT|F|"},
         {422, "DOC", "01||77777|777|01||||||OUT|F|"},
         {422, "TED", "02||77777|777|01||||||OUT|F|"},
@@ -195,14 +196,14 @@ TEST_F(BankPagesByForm, ANewRecordOfEachFormOfLaunchingClearsAndDefaultsItsColum
         {637, "04", "|77|77777|777|77|2|123|F1|R1|N1|NP|F|B1"},
         {637, "31", "|3|||||||||NP|F|"},
         {637, "11", "777|77|77777|777|77|2|123|F1|R1|N1|NP|F|B1"},
-        {637, "20", "|3||||2||F1|R1||NP|F|"},
+        {637, "20", "|3||||2||F1|R1||NP||"},
         {637, "47", "777|01|77777|777|77|2|123|F1|R1|N1|NP|F|"},
         {756, "05", "|20|5|01|01||||||NP|F|"},
         {756, "41", "018|20|5|01|01||||||NP|F|"},
         {756, "30", "|3|||||||||NP|F|"},
         {756, "11", "777|77|77777|777|77|2|123|F1|R1|N1|NP|F|B1"},
-        {756, "16", "|3||||2||F1|R1|N1|NP|F|"},
-        {756, "18", "|3||||2||F1|R1||NP|F|"},
+        {756, "16", "|3||||2||F1|R1|N1|NP||"},
+        {756, "18", "|3||||2||F1|R1||NP||"},
     };
     for (const auto& c : casos) {
         novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
@@ -460,6 +461,8 @@ TEST_F(BankPagesByForm, GpsCodesAndCitibankBranchesComeFromTheirLists)
         });
     };
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        // the GPS tax page of Unibanco, then the administrative cheque of Citibank with its branch
+        campo("MODALIDADE_PAGAMENTO").SetAsString(u"07"_s);
         pagador(d, 409);
         auto* tributo = d.findChild<TTabSheet*>(u"TabTributoUnb"_s);
         tributo->PageControl()->SetActivePage(tributo);
@@ -484,6 +487,7 @@ TEST_F(BankPagesByForm, GpsCodesAndCitibankBranchesComeFromTheirLists)
             d.dbeFilialCitiBankExit(nullptr);
             EXPECT_EQ(nome->Caption(), QString::fromUtf8(filial)) << codigo;
         }
+        campo("MODALIDADE_PAGAMENTO").SetAsString(u"073"_s);
         pagador(d, 745);
         Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
             auto& pesquisa = static_cast<TF_PesquisaGlobal&>(p);
