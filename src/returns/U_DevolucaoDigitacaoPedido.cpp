@@ -788,7 +788,10 @@ void TF_DevolucaoDigitacaoPedido::FormShow(QObject* Sender)
         std::unique_ptr<db::TQuery> q = Consulta(
             u" SELECT /*PRG# 271*/ habilita_criterio_faturamento FROM nimbo_ven.parametros  WHERE codigo_empresa = :empresa"_s,
             {{u"empresa"_s, Campo(u"CODIGO_EMPRESA"_s).AsFloat()}});
-        (void)q; // the invoicing columns belong to the items' grid
+        const bool criterio = !q->IsEmpty() && q->Fields(0).AsInteger() == 1;
+        for (int c = 7; c <= 9 && c < DBGrid1->ColumnCount(); ++c)
+            DBGrid1->Columns(c).Visible = criterio;
+        DBGrid1->LayoutChanged();
     }
     // 14: the session's agent
     {
