@@ -24,6 +24,7 @@ void registerPackages(Session& session)
     registerPkgNotaEntradaCusto(session);
     registerSlipFunctions(session);
     registerPkgDevolucaoPedido(session);
+    registerPkgTabelaPreco(session);
     registerPkgFreteCtrc(session);
     registerPkgChequePre(session);
 }

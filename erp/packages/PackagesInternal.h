@@ -22,6 +22,7 @@ void registerPkgTabelaRateio(dbserver::Session& session);
 void registerPkgNotaEntradaCusto(dbserver::Session& session);
 void registerSlipFunctions(dbserver::Session& session);
 void registerPkgDevolucaoPedido(dbserver::Session& session);
+void registerPkgTabelaPreco(dbserver::Session& session);
 void registerPkgFreteCtrc(dbserver::Session& session);
 void registerPkgChequePre(dbserver::Session& session);
 

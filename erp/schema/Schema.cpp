@@ -70,6 +70,8 @@ const std::vector<Step>& steps()
         {14, {"nimbo_fin_14.sql"}},
         // the forms of launching of three characters (Citibank's numbers, Safra's letters)
         {17, {"nimbo_fin_17.sql"}},
+        // the return order's items, compositions, price levels and load list; agents' commission types
+        {18, {"nimbo_fin_18.sql", "nimbo_ven_18.sql"}},
     };
     return s;
 }

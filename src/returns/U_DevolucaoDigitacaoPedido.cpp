@@ -4,6 +4,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "src/returns/U_OrigemDevolucao.h"
@@ -106,14 +107,59 @@ void TF_DevolucaoDigitacaoPedido::build()
 
     Q_Item_Pedido = new db::TQuery(this);
     Q_Item_Pedido->setObjectName(u"Q_Item_Pedido"_s);
-    Q_Item_Pedido->SetSQLText(QStringLiteral(R"(SELECT /*PRG #5122*/ I.*, P.DESCRICAO,
-       DECODE(I.TIPO_UNIDADE_MEDIDA, 'U', I.QUANTIDADE * P.PESO_LIQUIDO * I.VALOR_UNITARIO,
-              I.QUANTIDADE * I.VALOR_UNITARIO) VALOR_TOTAL_ITEM
-  FROM NIMBO_VEN.ITEM_PEDIDO I, NIMBO_VEN.PRODUTO P
- WHERE P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO
-   AND I.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
-   AND I.SEQUENCIAL_ITEM_PEDIDO > 0
- ORDER BY I.SEQUENCIAL_ITEM_PEDIDO)"));
+    Q_Item_Pedido->SetSQLText(QStringLiteral(
+        R"(SELECT /*PRG #5122*/ ITEM_PEDIDO.SEQUENCIAL_ITEM_PEDIDO, ITEM_PEDIDO.SEQUENCIAL_PRODUTO,
+       ITEM_PEDIDO.SEQUENCIAL_PEDIDO, ITEM_PEDIDO.QUANTIDADE, ITEM_PEDIDO.VALOR_UNITARIO,
+       ITEM_PEDIDO.VALOR_UNITARIO_TABELA, ITEM_PEDIDO.PRECO_CUSTO, ITEM_PEDIDO.DESCONTO, ITEM_PEDIDO.DATA_VALIDADE,
+       ITEM_PEDIDO.QUANTIDADE_FATURAMENTO, ITEM_PEDIDO.UNIDADE_MEDIDA_FATURAMENTO,
+       ITEM_PEDIDO.VALOR_UNITARIO_FATURAMENTO, ITEM_PEDIDO.PESO_MINIMO_NEGOCIADO, ITEM_PEDIDO.VALOR_UNITARIO_MINIMO,
+       DECODE(ITEM_PEDIDO.TIPO_UNIDADE_MEDIDA, 'U', 'UN', 'P', 'KG') TIPO_UNIDADE_MEDIDA,
+       PRODUTO.CODIGO_PRODUTO, PRODUTO.DESCRICAO NOME, PRODUTO.SEQUENCIAL_LINHA, PRODUTO.PESO_BRUTO,
+       ROUND(DECODE(ITEM_PEDIDO.TIPO_UNIDADE_MEDIDA, 'U',
+                    ITEM_PEDIDO.QUANTIDADE * PRODUTO.PESO_LIQUIDO * ITEM_PEDIDO.VALOR_UNITARIO,
+                    ITEM_PEDIDO.QUANTIDADE * ITEM_PEDIDO.VALOR_UNITARIO), 2) VALOR_TOTAL,
+       (SELECT ROUND(SUM(DECODE(I2.TIPO_UNIDADE_MEDIDA, 'U', I2.QUANTIDADE * P2.PESO_LIQUIDO * I2.VALOR_UNITARIO,
+                                I2.QUANTIDADE * I2.VALOR_UNITARIO)), 2)
+          FROM NIMBO_VEN.ITEM_PEDIDO I2, NIMBO_VEN.PRODUTO P2
+         WHERE P2.SEQUENCIAL_PRODUTO = I2.SEQUENCIAL_PRODUTO
+           AND I2.SEQUENCIAL_PEDIDO = ITEM_PEDIDO.SEQUENCIAL_PEDIDO
+           AND I2.SEQUENCIAL_ITEM_PEDIDO > 0) VALOR_TOTAL_GERAL
+  FROM NIMBO_VEN.ITEM_PEDIDO ITEM_PEDIDO, NIMBO_VEN.PRODUTO PRODUTO
+ WHERE PRODUTO.SEQUENCIAL_PRODUTO = ITEM_PEDIDO.SEQUENCIAL_PRODUTO
+   AND ITEM_PEDIDO.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
+   AND ITEM_PEDIDO.SEQUENCIAL_ITEM_PEDIDO > 0
+ ORDER BY ITEM_PEDIDO.SEQUENCIAL_ITEM_PEDIDO)"));
+    UpdQ_Item_Pedido = std::make_unique<db::TUpdateSQL>();
+    UpdQ_Item_Pedido->ModifySQL = QStringList{QStringLiteral(
+        "update /*PRG #5122*/ NIMBO_VEN.ITEM_PEDIDO set QUANTIDADE = :QUANTIDADE, VALOR_UNITARIO = "
+        ":VALOR_UNITARIO, "
+        "VALOR_UNITARIO_TABELA = :VALOR_UNITARIO_TABELA, PRECO_CUSTO = :PRECO_CUSTO, TIPO_UNIDADE_MEDIDA = "
+        ":TIPO_UNIDADE_MEDIDA, VALOR_UNITARIO_FATURAMENTO = :VALOR_UNITARIO_FATURAMENTO, "
+        "UNIDADE_MEDIDA_FATURAMENTO = :UNIDADE_MEDIDA_FATURAMENTO, QUANTIDADE_FATURAMENTO = "
+        ":QUANTIDADE_FATURAMENTO, PESO_MINIMO_NEGOCIADO = :PESO_MINIMO_NEGOCIADO, VALOR_UNITARIO_MINIMO = "
+        ":VALOR_UNITARIO_MINIMO where SEQUENCIAL_ITEM_PEDIDO = :OLD_SEQUENCIAL_ITEM_PEDIDO")};
+    UpdQ_Item_Pedido->DeleteSQL =
+        QStringList{QStringLiteral("delete /*PRG #5122*/ NIMBO_VEN.ITEM_PEDIDO where SEQUENCIAL_ITEM_PEDIDO "
+                                   "= :OLD_SEQUENCIAL_ITEM_PEDIDO")};
+    Q_Item_Pedido->UpdateObject = UpdQ_Item_Pedido.get();
+    Q_Item_Pedido->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"VALOR_TOTAL", "DESCONTO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u"#,###,###,##0.00"_s);
+        for (const char* c : {"VALOR_UNITARIO", "VALOR_TOTAL_GERAL", "PRECO_CUSTO",
+                              "VALOR_UNITARIO_FATURAMENTO", "QUANTIDADE_FATURAMENTO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u"###,##0.00"_s);
+        // kilograms to the gram
+        d.FieldByName(u"QUANTIDADE"_s).SetDisplayFormat(u"###,##0.000"_s);
+    };
+    Q_Item_Pedido->BeforePost = [this](db::TDataSet& d) { Q_Item_PedidoBeforePost(d); };
+    Q_Item_Pedido->AfterPost = [this](db::TDataSet& d) { Q_Item_PedidoAfterPost(d); };
+    Q_Item_Pedido->AfterDelete = [this](db::TDataSet& d) { Q_Item_PedidoAfterDelete(d); };
+    Q_Item_Pedido->BeforeInsert = [](db::TDataSet&) { Abort(); };
+    Q_Composicao = new db::TQuery(this);
+    Q_Composicao->setObjectName(u"Q_Composicao"_s);
+    Q_Composicao->SetSQLText(QStringLiteral(
+        "SELECT /*PRG #5122*/ C.SEQUENCIAL_PRODUTO_FILHO, C.QUANTIDADE FROM NIMBO_VEN.COMPOSICAO C WHERE "
+        "C.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO"));
     Q_Item_Pedido->CachedUpdates = true;
     DSQ_Item_Pedido = new db::TDataSource(this);
     DSQ_Item_Pedido->SetDataSet(Q_Item_Pedido);
@@ -319,25 +365,62 @@ void TF_DevolucaoDigitacaoPedido::build()
     TabProdutos = new TTabSheet(PageControl1, u"TabProdutos"_s, u"&Produtos"_s);
     {
         auto* v = new QVBoxLayout(TabProdutos);
-        DBGridItens = new TDBGrid(TabProdutos, u"DBGridItens"_s);
-        DBGridItens->SetDataSource(DSQ_Item_Pedido);
-        DBGridItens->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines);
-        DBGridItens->AddColumn(u"SEQUENCIAL_PRODUTO"_s, u"Produto"_s, 60);
-        DBGridItens->AddColumn(u"DESCRICAO"_s, u"Descrição"_s, 260);
-        DBGridItens->AddColumn(u"QUANTIDADE"_s, u"Quantidade"_s, 90);
-        DBGridItens->AddColumn(u"TIPO_UNIDADE_MEDIDA"_s, u"Unidade"_s, 60);
-        DBGridItens->AddColumn(u"VALOR_UNITARIO"_s, u"Vr. Unitário"_s, 90);
-        DBGridItens->AddColumn(u"VALOR_UNITARIO_TABELA"_s, u"Vr. Tabela"_s, 90);
-        DBGridItens->AddColumn(u"VALOR_TOTAL_ITEM"_s, u"Vr. Total"_s, 100);
-        DBGridItens->SetReadOnly(true);
-        DBGridItens->LayoutChanged();
-        v->addWidget(DBGridItens, 1);
+        auto* linha = new QHBoxLayout();
+        DBGrid1 = new TDBGrid(TabProdutos, u"DBGrid1"_s);
+        DBGrid1->SetDataSource(DSQ_Item_Pedido);
+        DBGrid1->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgEditing | dgConfirmDelete |
+                            dgCancelOnExit);
+        const struct
+        {
+            const char* campo;
+            QString titulo;
+            int largura;
+            bool editavel;
+        } grade[] = {
+            {"CODIGO_PRODUTO", u"Produto"_s, 60, false},
+            {"NOME", u"Descrição"_s, 240, false},
+            {"DATA_VALIDADE", u"Validade"_s, 80, false},
+            {"QUANTIDADE", u"Quantidade"_s, 90, true},
+            {"TIPO_UNIDADE_MEDIDA", u"Und"_s, 40, false},
+            {"VALOR_UNITARIO", u"Unitário"_s, 80, true},
+            {"VALOR_TOTAL", u"Total"_s, 100, false},
+            {"UNIDADE_MEDIDA_FATURAMENTO", u"Unidade Faturamento"_s, 80, true},
+            {"QUANTIDADE_FATURAMENTO", u"Quantidade Faturamento"_s, 90, true},
+            {"VALOR_UNITARIO_FATURAMENTO", u"Vr. Unitário Faturamento"_s, 90, true},
+        };
+        for (const auto& c : grade) {
+            TColumn& col = DBGrid1->AddColumn(QString::fromLatin1(c.campo), c.titulo, c.largura);
+            col.ReadOnly = !c.editavel;
+            if (c.editavel || QByteArray(c.campo) == "TIPO_UNIDADE_MEDIDA") col.Color = QColor(255, 255, 210);
+        }
+        DBGrid1->LayoutChanged();
+        DBGrid1->OnColEnter = [this](QObject*) {
+            colunaAnterior_ = DBGrid1->SelectedIndex();
+            if (!visualizando_ && Q_Item_Pedido->Active() && !Q_Item_Pedido->IsEmpty() &&
+                Q_Item_Pedido->State() == db::dsBrowse)
+                Q_Item_Pedido->Edit();
+        };
+        DBGrid1->OnColExit = [this](QObject* s) {
+            if (!visualizando_) DBGrid1ColExit(s);
+            colunaAnterior_ = DBGrid1->SelectedIndex();
+        };
+        DBGrid1->OnKeyPress = [this](QObject* s, QChar& Key) {
+            if (!visualizando_) DBGrid1KeyPress(s, Key);
+        };
+        DBGrid1->OnTitleClick = [this](TColumn& c) { OrdenaGridPorTitulo(*DBGrid1, c); };
+        linha->addWidget(DBGrid1, 1);
+        SpeedButton4 = new TSpeedButton(TabProdutos, u"SpeedButton4"_s, u"X"_s);
+        SpeedButton4->setToolTip(u"Exclui o item"_s);
+        SpeedButton4->setFocusPolicy(Qt::NoFocus);
+        SpeedButton4->OnClick = [this](QObject* s) { SpeedButton4Click(s); };
+        linha->addWidget(SpeedButton4, 0, Qt::AlignTop);
+        v->addLayout(linha, 1);
         auto* h = new QHBoxLayout();
         h->addStretch(1);
         h->addWidget(new TLabel(TabProdutos, QString(), u"Valor Total Pedido"_s));
         DBTextValorTotal = new TDBText(TabProdutos, u"DBTextValorTotal"_s);
-        DBTextValorTotal->SetDataSource(ds);
-        DBTextValorTotal->SetDataField(u"VALOR_TOTAL"_s);
+        DBTextValorTotal->SetDataSource(DSQ_Item_Pedido);
+        DBTextValorTotal->SetDataField(u"VALOR_TOTAL_GERAL"_s);
         DBTextValorTotal->setMinimumWidth(100);
         h->addWidget(DBTextValorTotal);
         h->addWidget(new TLabel(TabProdutos, QString(), u"Peso Total Pedido"_s));
@@ -400,6 +483,12 @@ void TF_DevolucaoDigitacaoPedido::build()
     fora->addWidget(b_devolucao, 0, Qt::AlignLeft);
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
+    b_Composicao->OnClick = [this](QObject* s) { b_ComposicaoClick(s); };
+    OnClose = [this](QObject* s, TCloseAction& Action) {
+        FormClose(s, Action);
+        if (Action != caNone && !RegrasFechamento()) Action = caNone;
+    };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
 
     // the exit rules and the searches
@@ -620,7 +709,7 @@ void TF_DevolucaoDigitacaoPedido::ModoVisualizacaoPedido()
     B_Sair->SetEnabled(true);
     Novo1->SetEnabled(false);
     Grava1->SetEnabled(false);
-    DBGridItens->SetReadOnly(true);
+    DBGrid1->SetReadOnly(true);
 }
 
 void TF_DevolucaoDigitacaoPedido::FormShow(QObject* Sender)
@@ -699,7 +788,10 @@ void TF_DevolucaoDigitacaoPedido::FormShow(QObject* Sender)
         std::unique_ptr<db::TQuery> q = Consulta(
             u" SELECT /*PRG# 271*/ habilita_criterio_faturamento FROM nimbo_ven.parametros  WHERE codigo_empresa = :empresa"_s,
             {{u"empresa"_s, Campo(u"CODIGO_EMPRESA"_s).AsFloat()}});
-        (void)q; // the invoicing columns belong to the items' grid
+        const bool criterio = !q->IsEmpty() && q->Fields(0).AsInteger() == 1;
+        for (int c = 7; c <= 9 && c < DBGrid1->ColumnCount(); ++c)
+            DBGrid1->Columns(c).Visible = criterio;
+        DBGrid1->LayoutChanged();
     }
     // 14: the session's agent
     {

@@ -13,6 +13,8 @@
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_DetailGrid2.h"
 
+#include <memory>
+
 class TF_DevolucaoMercadoriaAssistente;
 
 class TF_DevolucaoDigitacaoPedido : public TF_DetailGrid2
@@ -76,7 +78,7 @@ public:
     // the tabs
     vcl::TPageControl* PageControl1;
     vcl::TTabSheet* TabProdutos;
-    vcl::TDBGrid* DBGridItens;
+    vcl::TDBGrid* DBGrid1;
     vcl::TDBText* DBTextValorTotal;
     vcl::TDBText* DBTextPesoTotal;
     vcl::TTabSheet* TabObservacoes;
@@ -94,7 +96,10 @@ public:
     vcl::TDBEdit* DBEditDescontoFinanceiro;
     vcl::TLabel* LabelPctFinanceiro;
 
+    vcl::TSpeedButton* SpeedButton4;
     db::TQuery* Q_Item_Pedido;
+    std::unique_ptr<db::TUpdateSQL> UpdQ_Item_Pedido;
+    db::TQuery* Q_Composicao;
     db::TDataSource* DSQ_Item_Pedido;
     db::TQuery* Q_Peso;
     db::TDataSource* DSQ_Peso;
@@ -126,6 +131,21 @@ public:
     void Q_ClienteAfterOpen(db::TDataSet& DataSet);
     void Visualiza_Descontos();
 
+    // the items
+    void b_adicionaClick(QObject* Sender);
+    void b_ComposicaoClick(QObject* Sender);
+    void SpeedButton4Click(QObject* Sender);
+    void DBGrid1ColExit(QObject* Sender);
+    void DBGrid1KeyPress(QObject* Sender, QChar& Key);
+    // The price check of an item before it is posted; a refusal shows its message and aborts.
+    void Q_Item_PedidoBeforePost(db::TDataSet& DataSet);
+    void Q_Item_PedidoAfterPost(db::TDataSet& DataSet);
+    void Q_Item_PedidoAfterDelete(db::TDataSet& DataSet);
+    // Whether the configuration asks for the price-table control (UTILIZA_TABELA_PRECO = 1).
+    bool ValidaTabelaPreco();
+    // The closing rules of entry mode; false keeps the form open.
+    bool RegrasFechamento();
+
     // the exit rules of the header
     void DBEdit2Exit(QObject* Sender);
     void DBEdit7Exit(QObject* Sender);
@@ -140,6 +160,11 @@ public:
 
 private:
     bool visualizando_ = false;
+    bool postSemAlteracao_ = false;
+    int colunaAnterior_ = -1;
+    // Valor x 10^Casas to the nearest whole number (halves to the even one), over 10^Casas.
+    static double ArredondaValor(int Casas, double Valor);
+    void ReabreItens();
     bool vRepresentanteDigitando = false;
     QString vTipoRepresentante;
 

@@ -139,6 +139,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {13, "7c7034dc6b102b95d2eed4b9a46f61cca4b0c4c91da6346dbc7b3ab34b80b236"},
         {14, "3af51887df013b160411b10f50eebe921e99662153772202c68de0d8b5c299e9"},
         {17, "b5760e1fd519628bbf2e2c689d1634c62c91cf55918dfbc12d617a2376220b6a"},
+        {18, "1c75231d704f2ecb25da765ff079b7ce34b2ebca63c61facd30b30c0885e8c40"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

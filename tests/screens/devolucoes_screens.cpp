@@ -1,7 +1,8 @@
 // Shows the goods-return screens over a fresh demo database, to be looked at under a real X server:
 // "origem [pedido] [tipo]" the return-source screen of the ERP on a demo order (41001 unless given;
 // the kind of return 0 to 8, 1 unless given), whose "&Devolver" shows the wizard; "motivos" the list
-// of return reasons; "pedido" the order entry of a new order of a return of order 41001; "pagina PEDIDO TIPO
+// of return reasons; "pedido" the order entry of a new order of a return of order 41001 ("itens": with
+// the header of client 106 typed and the returned items added); "pagina PEDIDO TIPO
 // N" the wizard for that order turned to its page N (0 to 11) at once, as no road of buttons reaches
 // some of them.
 
@@ -59,8 +60,28 @@ int main(int argc, char** argv)
                 assistente->Notebook1->SetPageIndex(pagina);
             });
             assistente->ShowModal();
-        } else if (mode == u"pedido"_s) {
+        } else if (mode == u"pedido"_s || mode == u"itens"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
+            if (mode == u"itens"_s)
+                // the header of client 106 typed, then the returned items added
+                QTimer::singleShot(600, [&assistente] {
+                    TF_DevolucaoDigitacaoPedido* e = F_DevolucaoDigitacaoPedido;
+                    if (!e) return;
+                    db::TQuery& p = *assistente->Q_Pedido;
+                    p.FieldByName(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+                    e->DBEdit1Exit(nullptr);
+                    p.FieldByName(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(106);
+                    e->DBEdit4Exit(nullptr);
+                    p.FieldByName(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(3);
+                    e->DBEdit7Exit(nullptr);
+                    p.FieldByName(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+                    e->DBEdit3Exit(nullptr);
+                    p.FieldByName(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+                    e->DBEdit6Exit(nullptr);
+                    p.FieldByName(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+                    e->DBEdit11Exit(nullptr);
+                    e->b_adiciona->Click();
+                });
             assistente->b_PedidoClick(nullptr);
         } else {
             tela->ShowModal();

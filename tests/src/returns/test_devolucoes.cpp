@@ -2,7 +2,9 @@
 // registered return for each kind of return, whose rows are read back (the return, its items, the
 // order's items), with its refusals and its cancel; the new order of a return, numbered per company
 // from the sequence its parameters name, with its first occurrence; and the header lookups of the
-// return order entry refusing what does not belong to the agent, the client or the user.
+// return order entry refusing what does not belong to the agent, the client or the user; the return
+// order's items added, exploded into their compositions, edited and totalled, the price check of
+// each item, and the closing rules of the order.
 
 #include "platform/db/Database.h"
 #include "src/returns/U_DevolucaoDigitacaoPedido.h"
@@ -465,6 +467,8 @@ TEST_F(Cabecalho, AClientsDefaultsAndTheSaveOfTheNewOrder)
     campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
     campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
     const double chave = assistente->pedido;
+    // an order closed without items would leave
+    Click(entrada->b_adiciona);
     Click(entrada->B_Grava);
     Script.Verify();
     EXPECT_EQ(
@@ -475,10 +479,292 @@ TEST_F(Cabecalho, AClientsDefaultsAndTheSaveOfTheNewOrder)
             "AND FORMA_PEDIDO = 'N' AND PEDIDO_CLIENTE = 'S/N' AND CODIGO_EMPRESA = 1",
             {{"P", Value(chave)}}),
         1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = :P",
+    // each save of the order lists it again
+    EXPECT_EQ(conta("SELECT COUNT(DISTINCT NUMERO) FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = :P",
                     {{"P", Value(chave)}}),
               1);
     EXPECT_TRUE(entrada->efetivado);
+}
+
+// A new return order of client 106 (wholesale table, derived from retail) for the barbecue-kit order
+// 41007, its header complete.
+class Itens : public Cabecalho
+{
+protected:
+    void SetUp() override
+    {
+        Cabecalho::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        ASSERT_TRUE(origem->CarregaPedido(41007));
+        origem->rgTipoDevolucao->SetItemIndex(1);
+        origem->id_devolucao_pedido = 9001;
+        campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(106);
+        entrada->DBEdit4Exit(nullptr);
+        campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(3);
+        campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+        campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+        campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    }
+    db::TQuery& itens() { return *entrada->Q_Item_Pedido; }
+    double chave() { return campo(u"SEQUENCIAL_PEDIDO"_s).AsFloat(); }
+    void vai(int produto) { ASSERT_TRUE(itens().Locate(u"SEQUENCIAL_PRODUTO"_s, produto)); }
+    std::vector<int> produtos()
+    {
+        std::vector<int> r;
+        for (itens().First(); !itens().Eof(); itens().Next())
+            r.push_back(int(itens().FieldByName(u"SEQUENCIAL_PRODUTO"_s).AsInteger()));
+        return r;
+    }
+    // The current item with a quantity and a unit value, posted.
+    void lanca(int produto, double quantidade, double unitario)
+    {
+        vai(produto);
+        if (itens().State() == db::dsBrowse) itens().Edit();
+        itens().FieldByName(u"QUANTIDADE"_s).SetAsFloat(quantidade);
+        itens().FieldByName(u"VALOR_UNITARIO"_s).SetAsFloat(unitario);
+        itens().Post();
+    }
+    void recusaPost(TMsgDlgType tipo, const QString& texto)
+    {
+        Script.Expect(tipo, texto);
+        EXPECT_THROW(itens().Post(), EAbort);
+        Script.Verify();
+        EXPECT_EQ(itens().State(), db::dsEdit);
+    }
+};
+
+// The returned kit explodes into a picanha and a kit of sausages, which explodes into two sausages;
+// the quantities typed to the gram give each item's total and the order's total to the cent and
+// its weight to the gram. A product without composition stays; a deleted product comes back alone.
+TEST_F(Itens, AReturnedKitExplodesTwoLevelsAndTotalsToTheGramAndCent)
+{
+    Click(entrada->b_adiciona);
+    EXPECT_EQ(produtos(), (std::vector<int>{24, 22}));
+    EXPECT_FALSE(entrada->b_adiciona->isEnabled());
+    EXPECT_TRUE(entrada->b_Composicao->isEnabled());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE SEQUENCIAL_PEDIDO = :P "
+                    "AND ID_DEVOLUCAO_PEDIDO = 9001",
+                    {{"P", Value(chave())}}),
+              1);
+    // a unit item takes its boxes, a weight item its kilograms; the unit is shown long
+    vai(24);
+    EXPECT_EQ(itens().FieldByName(u"QUANTIDADE"_s).AsFloat(), 10);
+    EXPECT_EQ(itens().FieldByName(u"TIPO_UNIDADE_MEDIDA"_s).AsString(), u"UN"_s);
+    EXPECT_EQ(itens().FieldByName(u"VALOR_UNITARIO_TABELA"_s).AsFloat(), 39.90);
+    vai(22);
+    EXPECT_EQ(itens().FieldByName(u"QUANTIDADE"_s).DisplayText(), u"300,255"_s);
+
+    vai(24);
+    Click(entrada->b_Composicao);
+    EXPECT_EQ(produtos(), (std::vector<int>{22, 21, 25}));
+    vai(25);
+    Click(entrada->b_Composicao);
+    EXPECT_EQ(produtos(), (std::vector<int>{22, 21, 26, 27}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND "
+                    "SEQUENCIAL_PRODUTO IN (21, 26, 27) AND QUANTIDADE = 0 AND VALOR_UNITARIO = 0 AND "
+                    "TIPO_UNIDADE_MEDIDA = 'U' AND MODO_EMBARQUE = 'B'",
+                    {{"P", Value(chave())}}),
+              3);
+    vai(22);
+    Script.Expect(mtInformation, u"Este produto não possui composição!"_s);
+    Click(entrada->b_Composicao);
+    Script.Verify();
+    EXPECT_EQ(produtos().size(), 4u);
+
+    // the picanha at its released price by unit, a sausage by weight to the gram
+    lanca(21, 2, 51.00);
+    vai(26);
+    itens().Edit();
+    entrada->DBGrid1->SetSelectedIndex(4);
+    QChar k = u'k';
+    entrada->DBGrid1KeyPress(nullptr, k);
+    EXPECT_EQ(itens().FieldByName(u"TIPO_UNIDADE_MEDIDA"_s).AsString(), u"KG"_s);
+    lanca(26, 12.345, 19.99);
+    EXPECT_EQ(session
+                  ->scalar("SELECT TIPO_UNIDADE_MEDIDA || '/' || TO_CHAR(QUANTIDADE, 'FM990.000') FROM "
+                           "NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND SEQUENCIAL_PRODUTO = 26",
+                           {{"P", Value(chave())}})
+                  .text(),
+              "P/12.345");
+    struct
+    {
+        int produto;
+        const char* total;
+    } totais[] = {{22, "5.554,72"}, {21, "102,00"}, {26, "246,78"}, {27, "0,00"}};
+    for (const auto& t : totais) {
+        vai(t.produto);
+        EXPECT_EQ(itens().FieldByName(u"VALOR_TOTAL"_s).DisplayText(), QString::fromUtf8(t.total))
+            << t.produto;
+        // the order's total is the same on every row
+        EXPECT_EQ(itens().FieldByName(u"VALOR_TOTAL_GERAL"_s).DisplayText(), u"5.903,49"_s);
+    }
+    EXPECT_EQ(entrada->Q_Peso->FieldByName(u"PESO_BRUTO"_s).DisplayText(), u"314,600"_s);
+
+    // a deleted product comes back alone, with a second link to the return
+    vai(27);
+    Click(entrada->SpeedButton4);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                    {{"P", Value(chave())}}),
+              3);
+    EXPECT_TRUE(entrada->b_adiciona->isEnabled());
+    Click(entrada->b_adiciona);
+    EXPECT_EQ(produtos(), (std::vector<int>{22, 21, 26, 24}));
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE SEQUENCIAL_PEDIDO = :P",
+                    {{"P", Value(chave())}}),
+              2);
+}
+
+// The price check of each posted item: a product out of the table, own prices compared at the cent,
+// a derived table's released price, promotion and base price, a product missing from the base
+// table; then the table value the agent's commission type and the kind of return give.
+TEST_F(Itens, EachItemIsCheckedAgainstThePriceLevels)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET UTILIZA_TABELA_PRECO = 1");
+    Click(entrada->b_adiciona);
+    vai(24);
+    Click(entrada->b_Composicao);
+    vai(25);
+    Click(entrada->b_Composicao);
+    // the wholesale table has no price of the sausage 27
+    vai(27);
+    itens().Edit();
+    itens().FieldByName(u"QUANTIDADE"_s).SetAsFloat(1);
+    recusaPost(mtError, u"Este produto não pertence à esta tabela! "_s);
+    itens().Cancel();
+
+    // derived: the released price rules, the promotion is not looked at
+    struct Caso
+    {
+        int produto;
+        double unitario;
+        const char* recusa; // null: passes
+    } casos[] = {
+        {21, 53.00, nullptr}, // at or above the base price 52.90
+        {21, 51.00, nullptr}, // released 51.00
+        {21, 50.99, "51,00"}, // below the released price
+        {26, 18.50, nullptr}, // the promotion 18.50 under the base 19.90
+        {26, 18.49, "18,50"}, // below the promotion
+        {22, 17.89, "17,90"}, // no release, no promotion: the base price
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.produto);
+        vai(c.produto);
+        if (itens().State() == db::dsBrowse) itens().Edit();
+        itens().FieldByName(u"QUANTIDADE"_s).SetAsFloat(1);
+        itens().FieldByName(u"VALOR_UNITARIO"_s).SetAsFloat(c.unitario);
+        if (c.recusa) {
+            recusaPost(mtWarning,
+                       u"Valor unitário não pode ser menor que "_s + QString::fromUtf8(c.recusa) + u" !"_s);
+            itens().Cancel();
+        } else {
+            itens().Post();
+        }
+    }
+    // the minimum price filled, the previous table value kept by a re-invoicing
+    vai(21);
+    EXPECT_EQ(itens().FieldByName(u"VALOR_UNITARIO_MINIMO"_s).AsFloat(), 50.00);
+    EXPECT_EQ(itens().FieldByName(u"VALOR_UNITARIO_TABELA"_s).AsFloat(), 0);
+    // a product missing from the base table is refused before any price
+    session->execute(
+        "DELETE FROM NIMBO_VEN.ITEM_PRECO WHERE SEQUENCIAL_TABELA_PRECO = 1 AND SEQUENCIAL_PRODUTO = 26");
+    vai(26);
+    itens().Edit();
+    itens().FieldByName(u"VALOR_UNITARIO"_s).SetAsFloat(999);
+    recusaPost(mtWarning, u"O Produto 26 não está informado na Tabela Base 10 .Verifique!"_s);
+    itens().Cancel();
+
+    // own prices, compared at the cent; a plain return takes the minimum as table value (agent 141,
+    // composition "O")
+    origem->rgTipoDevolucao->SetItemIndex(0);
+    session->execute(
+        "UPDATE NIMBO_VEN.TABELA_PRECO SET SEQUENCIAL_TABELA_BASE = 0 WHERE SEQUENCIAL_TABELA_PRECO = 2");
+    session->execute("UPDATE NIMBO_VEN.ITEM_PRECO SET PRECO_MINIMO = 10.004 WHERE SEQUENCIAL_TABELA_PRECO = "
+                     "2 AND SEQUENCIAL_PRODUTO = 22");
+    lanca(22, 1, 10.00);
+    vai(22);
+    EXPECT_EQ(itens().FieldByName(u"VALOR_UNITARIO_TABELA"_s).AsFloat(), 10.004);
+    session->execute("UPDATE NIMBO_VEN.ITEM_PRECO SET PRECO_MINIMO = 10.006 WHERE SEQUENCIAL_TABELA_PRECO = "
+                     "2 AND SEQUENCIAL_PRODUTO = 22");
+    if (itens().State() == db::dsBrowse) itens().Edit();
+    itens().FieldByName(u"VALOR_UNITARIO"_s).SetAsFloat(10.00);
+    recusaPost(mtWarning, u"Valor unitário não pode ser menor que 10,01 !"_s);
+    itens().Cancel();
+
+    // without the price control nothing is refused and the table value is 0
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET UTILIZA_TABELA_PRECO = 0");
+    lanca(22, 1, 1.00);
+    vai(22);
+    EXPECT_EQ(itens().FieldByName(u"VALOR_UNITARIO_TABELA"_s).AsFloat(), 0);
+}
+
+// Closing: an order left without items leaves with its link and no question; zero-priced items ask
+// once, "Não" keeps the form open and "Sim" removes the order; a saved order goes on a new load list
+// with the return's truck.
+TEST_F(Itens, ClosingRemovesAnEmptyOrderAndPutsASavedOneOnALoadList)
+{
+    Click(entrada->b_adiciona);
+    const double pedido = chave();
+    // the items at zero: one question
+    vai(24);
+    Click(entrada->SpeedButton4);
+    vai(22);
+    if (itens().State() == db::dsBrowse) itens().Edit();
+    itens().FieldByName(u"VALOR_UNITARIO"_s).SetAsFloat(0);
+    itens().Post();
+    Script
+        .Expect(mtConfirmation,
+                u"Há produto(s) com valor unitário zerado! Se abandonar a tela seu pedido será "
+                u"excluído. Deseja continuar?"_s)
+        .Answer(mrNo);
+    EXPECT_FALSE(entrada->RegrasFechamento());
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {{"P", Value(pedido)}}),
+        1);
+
+    // saved, then closed with Yes: the order leaves, the load list is still made
+    origem->placa_veiculo = u"HGT-4J21"_s;
+    origem->numero_lacre = u"778812"_s;
+    entrada->efetivado = true;
+    entrada->MemoRomaneio->SetText(u"Refaturamento da devolução"_s);
+    const double romaneios = conta("SELECT COUNT(*) FROM NIMBO_VEN.ROMANEIO");
+    Script
+        .Expect(mtConfirmation,
+                u"Há produto(s) com valor unitário zerado! Se abandonar a tela seu pedido será "
+                u"excluído. Deseja continuar?"_s)
+        .Answer(mrYes);
+    EXPECT_TRUE(entrada->RegrasFechamento());
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {{"P", Value(pedido)}}),
+        0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P",
+                    {{"P", Value(pedido)}}),
+              0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.ROMANEIO WHERE PLACA_VEICULO = 'HGT-4J21' AND NUMERO_LACRE = "
+              "'778812' AND LIBERADO = 1 AND OBSERVACOES = 'Refaturamento da devolução' AND USUARIO_VISTO = "
+              "USER"),
+        1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ROMANEIO"), romaneios + 1);
+}
+
+TEST_F(Itens, AnOrderClosedWithoutItemsLeavesWithItsLink)
+{
+    Click(entrada->b_adiciona);
+    const double pedido = chave();
+    while (!itens().IsEmpty())
+        Click(entrada->SpeedButton4);
+    EXPECT_TRUE(entrada->RegrasFechamento());
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", {{"P", Value(pedido)}}),
+        0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE SEQUENCIAL_PEDIDO = :P",
+                    {{"P", Value(pedido)}}),
+              0);
+    // no load list without "Grava"
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ROMANEIO WHERE PLACA_VEICULO IS NOT NULL"), 0);
 }
 
 } // namespace
