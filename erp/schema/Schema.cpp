@@ -59,6 +59,7 @@ const std::vector<Step>& steps()
         {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from
         {14, {"nimbo_fin_14.sql"}},
+        {15, {"nimbo_fin_15.sql"}},
     };
     return s;
 }

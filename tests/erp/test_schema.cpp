@@ -135,6 +135,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {10, "35c9981261cebff32ec919f4d983c0e6f04332b23c46269338b0ad5719733ef4"},
         {13, "7c7034dc6b102b95d2eed4b9a46f61cca4b0c4c91da6346dbc7b3ab34b80b236"},
         {14, "3af51887df013b160411b10f50eebe921e99662153772202c68de0d8b5c299e9"},
+        {15, "94eb9b1a0c7836d3edff2cd19e53c9f7d24b605c30506e99daa774228df75b64"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));
