@@ -652,9 +652,9 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                                                          {
                                                              UI_MAKE(btnVisualizaBoleto, u"&Visualiza"_s),
                                                              UI_MAKE(btnEnvia, u"&Envia"_s),
-                                                             UI_MAKE(btnNovoBoleto, u"A&tualizar"_s),
-                                                             UI_MAKE(btnComplementar, u"&Complementar"_s),
-                                                             UI_MAKE(btnSubstituirBoleto, u"&Substituir"_s),
+                                                             UI_MAKE(btnNovoBoleto, u"&Atualizar"_s),
+                                                             UI_MAKE(btnComplementar, u"Com&plementar"_s),
+                                                             UI_MAKE(btnSubstituirBoleto, u"Substit&uir"_s),
                                                              ui::Stretch(),
                                                          })),
                                       UI_MAKE(grdBoleto).Stretch(1).Owns(
