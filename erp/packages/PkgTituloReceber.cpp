@@ -119,7 +119,9 @@ Value geraTituloComplementar(Session& s, Args& a)
     const Value valor =
         tipoValor == "VA"
             ? aberto
-            : s.scalar("SELECT NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:CHAVE, NULL) FROM DUAL", b);
+            : s.scalar(
+                  "SELECT NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:CHAVE, TRUNC(SYSDATE)) FROM DUAL",
+                  b);
     if (aberto.isNull() || aberto.toDouble() <= 0 || valor.isNull() || valor.toDouble() <= 0)
         dbserver::raiseApplicationError(20001, "O título não possui valor em aberto a converter!");
     Binds nb{{"CHAVE", chave}, {"NUMERO", Value(numero)}};

@@ -166,7 +166,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::build()
                            .Width(26)
                            .Hint(u"Pesquisar as contas do banco (F3)"_s)),
                 ui::At(5, 3, UI_MAKE(txtDescricaoContaCorrente)),
-                ui::At(6, 0, UI_MAKE(lblDataVencimento, u"&Data Vencimento"_s)),
+                ui::At(6, 0, UI_MAKE(lblDataVencimento, u"Data &Vencimento"_s)),
                 ui::At(6, 1, UI_MAKE(edtDataVencimento).Width(110).LabelledBy(lblDataVencimento)),
                 ui::At(7, 1, 1, 2, UI_MAKE(cxRadioGroupValor, u"Valor"_s).Set([](TRadioGroup& r) {
                     r.SetItems({u"Aberto"_s, u"Atualizado"_s});
@@ -291,7 +291,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::build()
        C.NUMERO_CONTA || ' - ' || C.NOME NOME_CONTA_CORRENTE,
        T.BANCO_CORRESPONDENTE || ' - ' || BC.NOME NOME_BANCO_CORRESPONDENTE,
        CC.NUMERO_CONTA || ' - ' || CC.NOME NOME_CONTA_CORRES,
-       NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, NULL) VALOR_ATUALIZADO,
+       NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(T.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) VALOR_ATUALIZADO,
        T.CODIGO_INDICE || ' - ' || I.DESCRICAO DESCRICAO_INDICE,
        SUBSTR(T.OBSERVACAO, 1, 250) DESC_OBSERVACAO
   FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER X, NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIS.EMPRESA E,

@@ -272,6 +272,12 @@ TEST_F(BoletosTitulo, ASlipMadeIsListedViewedAndOfferedByEmail)
         conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = :C",
               {{"C", Value(bol237)}}),
         1);
+    // the updated value of a title whose slip the session made is computed on the server's day
+    dbserver::Binds g{{"C", Value(bol237)}};
+    EXPECT_NO_THROW(
+        session->execute("BEGIN NIMBO_FIN.PKG_TITULO_RECEBER.GERA_TITULO_COMPLEMENTAR(:C, "
+                         "'BOL-237A', NULL, 9003, 237, NULL, TRUNC(SYSDATE) + 5, 'S', 'VT'); END;",
+                         g));
 }
 
 // A batch walks the ticked titles without a slip: a refused title gets its reasons (and loses the
