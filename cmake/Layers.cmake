@@ -21,6 +21,7 @@ fv_layer(tests/support/http "an HTTP server of the test on the loopback: canned 
 fv_layer(tests/support/vcl "driving screens: the dialog script, the user's input" LINKS platform/vcl)
 fv_layer(tests/support/report "reports in tests: data, golden files" LINKS platform/report)
 fv_layer(tests/support/dbserver "the server's fixed time, temporary database files" LINKS platform/dbserver)
+fv_layer(tests/support/serial "a pseudo-terminal pair standing for a serial device")
 fv_layer(tests/support/main "the end of every test program: all skipped is ctest's Skipped")
 
 # The host ERP as far as the system meets it (erp/README.md).
@@ -40,9 +41,10 @@ fv_layer(src/returns "goods returns: the return wizard and its screens; it regis
 fv_layer(src/trips "the trip-closing screens" LINKS src/payables src/receivables src/reports src/forms/search src/forms/base src/data
   platform/textprint)
 fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX keys and value lists, the cost line; the supplier advances"
-  LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data)
-fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam"
-  LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report)
+  LINKS src/receivables src/reports platform/report src/banking src/forms/search src/forms/base src/data
+  platform/shell)
+fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam, the settlements with their cheque reader and the promissory note"
+  LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report platform/serial)
 fv_layer(src/banking "bank accounts and their movements, the bank register, slip production per title (nosso número, the filling of the slip engine, the slip observation, storing, merging, e-mail) and the approval of slip configurations with its divergence report; the e-mail notifications' composer and queue; the slip inconsistency list"
   LINKS src/reports src/forms/search src/forms/base src/data src/slipengine/boleto src/slipengine src/banking/json platform/report platform/vcl platform/db platform/shell
   platform/http)

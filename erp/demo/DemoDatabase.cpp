@@ -4,11 +4,13 @@
 #include "erp/demo/DemoAdiantamentos.h"
 #include "erp/demo/DemoBancos.h"
 #include "erp/demo/DemoBoletos.h"
+#include "erp/demo/DemoDevolucoes.h"
 #include "erp/demo/DemoFretes.h"
 #include "erp/demo/DemoLiquidacao.h"
 #include "erp/demo/DemoModalidades.h"
 #include "erp/demo/DemoNotificacoes.h"
 #include "erp/demo/DemoPagar.h"
+#include "erp/demo/DemoPagarDetalhe.h"
 #include "erp/demo/DemoReceber.h"
 #include "erp/demo/DemoReceitasViagem.h"
 #include "erp/demo/DemoTrips.h"
@@ -179,8 +181,10 @@ void addDemoData(Session& session)
         addDemoSlips(session);
         addDemoPayables(session);
         addDemoAdvances(session);
+        addDemoPayableDetail(session);
         addDemoSettlementTrip(session);
         addDemoTripRevenues(session);
+        addDemoReturns(session);
         session.commit();
     } catch (...) {
         session.rollback();

@@ -110,6 +110,40 @@ void registerPayablesFunctions(Session& session)
     r.addSqlFunction("NIMBO_MAT.SITUACAO_FORNECEDOR", {number("P_CODIGO_FORNECEDOR")}, ArgType::Text,
                      R"(SELECT DECODE(NVL(BLOQUEADO, 0), 1, 'B', SITUACAO) FROM NIMBO_MAT.FORNECEDOR
  WHERE CODIGO_FORNECEDOR = :P_CODIGO_FORNECEDOR)");
+    // 1 when the session user may record occurrences of the kind: a kind that names no user is open
+    // to all, one that names users only to them; 0 otherwise.
+    r.addSqlFunction("NIMBO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO", {number("P_ID_OCORRENCIA_PAGAR")},
+                     ArgType::Number,
+                     R"(SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM NIMBO_FIN.OCORRENCIA_PAGAR_USUARIO U
+                             WHERE U.ID_OCORRENCIA_PAGAR = :P_ID_OCORRENCIA_PAGAR)
+              OR EXISTS (SELECT 1 FROM NIMBO_FIN.OCORRENCIA_PAGAR_USUARIO U
+                          WHERE U.ID_OCORRENCIA_PAGAR = :P_ID_OCORRENCIA_PAGAR AND U.USUARIO = TRIM(USER))
+            THEN 1 ELSE 0 END
+  FROM DUAL)");
+    // What was paid of the payable, by payments and invoice payments.
+    r.addSqlFunction("NIMBO_FIN.PKG_TITULO_PAGAR.VALOR_PAGO", {number("P_SEQUENCIAL_TITULO_PAGAR")},
+                     ArgType::Number, R"(SELECT NVL((SELECT SUM(P.VALOR) FROM NIMBO_FIN.PAGAMENTO_TITULO P
+             WHERE P.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR), 0)
+       + NVL((SELECT SUM(F.VALOR) FROM NIMBO_FIN.PAGAMENTO_FATURA F
+             WHERE F.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR), 0)
+  FROM DUAL)");
+    // The numbers of the purchase orders an entry invoice delivered, in order, joined by ", "; null
+    // when none.
+    r.addFunction("NIMBO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA",
+                  {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamMode::In, {}, ArgType::Number}},
+                  [](Session& s, dbserver::Args& a) {
+                      dbserver::Binds b{{"NOTA", a[0]}};
+                      auto c =
+                          s.query("SELECT DISTINCT NUMERO_ORDEM_COMPRA FROM NIMBO_MAT.ORDEM_COMPRA_ENTREGUE "
+                                  "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY NUMERO_ORDEM_COMPRA",
+                                  b);
+                      std::string texto;
+                      while (c->next()) {
+                          if (!texto.empty()) texto += ", ";
+                          texto += std::to_string(c->asInteger(0));
+                      }
+                      return dbserver::Value(texto);
+                  });
 }
 
 } // namespace erp::packages

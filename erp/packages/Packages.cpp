@@ -25,6 +25,7 @@ void registerPackages(Session& session)
     registerSlipFunctions(session);
     registerPkgDevolucaoPedido(session);
     registerPkgFreteCtrc(session);
+    registerPkgChequePre(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

@@ -12,10 +12,14 @@
 //
 // A substitute or complementary slip's title (GERA_TITULO_COMPLEMENTAR) is a copy of the title it
 // starts from, with the number, account, species, bank, account and due date given and the origin's
-// open or updated value; the origin is settled by its open value and the conversion recorded in
-// NIMBO_FIN.ITEM_CONVERSAO_RECEBER. Its undo (EXCLUI_TITULO_COMPLEMENTAR) removes the new title and
-// gives the origin its value back, refused once the new title has a slip or a receipt. Both take the
-// origin's row first, so that two workstations converting one title do it once.
+// open or updated value. It is a conversion as the settlement's (NIMBO_FIN.CONVERSAO_TITULO_RECEBER
+// with an origin item and a destination item, both of ORIGEM 'B'), whose origin item's trigger
+// settles the origin by a receipt of its open value; the conversion has no type of settlement, so
+// the settled movements, which list conversions by a type of conversion, leave it out. Its undo
+// (EXCLUI_TITULO_COMPLEMENTAR) removes the conversion, whose items' trigger removes the receipt and
+// gives the origin its value back, and the new title; refused once the new title has a slip or a
+// receipt. Both take the origin's row first, so that two workstations converting one title do it
+// once.
 
 #include "erp/packages/PackagesInternal.h"
 
@@ -169,18 +173,29 @@ SELECT :NOVO, T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_LOCAL, :NUMERO, T.ID_ENTIDADE, 
               "SEQUENCIAL_NOTA_SAIDA) SELECT :NOVO, R.SEQUENCIAL_NOTA_SAIDA FROM "
               "NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER R WHERE R.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
               rb);
-    Binds cb{{"NOVO", novo},   {"CHAVE", chave},  {"PROCESSO", Value(origem)}, {"TIPO", Value(tipoValor)},
-             {"VALOR", valor}, {"ABERTO", aberto}};
+    const Value conversao = s.scalar("SELECT NIMBO_FIN.SQ_CONVERSAO_TITULO_RECEBER.NEXTVAL FROM DUAL");
+    Binds vb{{"CONVERSAO", conversao}, {"CHAVE", chave}};
+    s.execute("INSERT INTO NIMBO_FIN.CONVERSAO_TITULO_RECEBER (SEQUENCIAL_CONVERSAO, DATA, CODIGO_CLIENTE) "
+              "SELECT :CONVERSAO, SYSDATE, T.CODIGO_CLIENTE FROM NIMBO_FIN.TITULO_RECEBER T "
+              "WHERE T.SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+              vb);
+    for (const char* coluna : {"SEQUENCIAL_TITULO_ORIGEM", "SEQUENCIAL_TITULO_DESTINO"}) {
+        const bool doOrigem = std::string(coluna) == "SEQUENCIAL_TITULO_ORIGEM";
+        Binds cb{{"CONVERSAO", conversao},
+                 {"TITULO", doOrigem ? chave : novo},
+                 {"PROCESSO", Value(origem)},
+                 {"TIPO", Value(tipoValor)}};
+        s.execute(
+            std::string("INSERT INTO NIMBO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, "
+                        "SEQUENCIAL_CONVERSAO, ") +
+                coluna +
+                ", ORIGEM, TIPO_PROCESSO, TIPO_VALOR) VALUES (NIMBO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, "
+                ":CONVERSAO, :TITULO, 'B', :PROCESSO, :TIPO)",
+            cb);
+    }
     s.execute(
-        "INSERT INTO NIMBO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, "
-        "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, ORIGEM, TIPO_PROCESSO, TIPO_VALOR, VALOR, "
-        "VALOR_CONVERTIDO, USUARIO, DATA) VALUES (NIMBO_FIN.SQ_ITEM_CONVERSAO_RECEBER.NEXTVAL, :CHAVE, "
-        ":NOVO, 'B', :PROCESSO, :TIPO, :VALOR, :ABERTO, USER, SYSDATE)",
-        cb);
-    Binds ob{{"CHAVE", chave}, {"ABERTO", aberto}};
-    s.execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = NVL(VALOR_RECEBIDO, 0) + :ABERTO, "
-              "DATA_BAIXA = TRUNC(SYSDATE), USUARIO_BAIXA = USER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE",
-              ob);
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET USUARIO_BAIXA = USER WHERE SEQUENCIAL_TITULO_RECEBER = :CHAVE",
+        b);
     return Value();
 }
 
@@ -189,14 +204,15 @@ Value excluiTituloComplementar(Session& s, Args& a)
     const Value& chave = a[0];
     tomaTitulo(s, chave);
     Binds b{{"CHAVE", chave}};
-    auto c =
-        s.query("SELECT ID_ITEM_CONVERSAO_RECEBER, SEQUENCIAL_TITULO_DESTINO, VALOR_CONVERTIDO FROM "
-                "NIMBO_FIN.ITEM_CONVERSAO_RECEBER WHERE ORIGEM = 'B' AND SEQUENCIAL_TITULO_ORIGEM = :CHAVE",
-                b);
+    auto c = s.query("SELECT O.SEQUENCIAL_CONVERSAO, D.SEQUENCIAL_TITULO_DESTINO "
+                     "FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER O, NIMBO_FIN.ITEM_CONVERSAO_RECEBER D "
+                     "WHERE O.ORIGEM = 'B' AND O.SEQUENCIAL_TITULO_ORIGEM = :CHAVE "
+                     "AND D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO "
+                     "AND D.SEQUENCIAL_TITULO_DESTINO IS NOT NULL",
+                     b);
     if (!c->next()) dbserver::raiseApplicationError(20001, "O título não possui conversão a desfazer!");
-    const Value item = c->value(0);
+    const Value conversao = c->value(0);
     const Value destino = c->value(1);
-    const Value convertido = c->value(2);
     c.reset();
     Binds db{{"DESTINO", destino}};
     if (s.scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO WHERE SEQUENCIAL_TITULO_RECEBER = "
@@ -211,18 +227,14 @@ Value excluiTituloComplementar(Session& s, Args& a)
             .toDouble() > 0)
         dbserver::raiseApplicationError(20001,
                                         "Operação não permitida: o título gerado já possui recebimento!");
-    Binds ib{{"ITEM", item}};
-    s.execute("DELETE FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER WHERE ID_ITEM_CONVERSAO_RECEBER = :ITEM", ib);
+    Binds vb{{"CONVERSAO", conversao}};
+    s.execute("DELETE FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER WHERE SEQUENCIAL_CONVERSAO = :CONVERSAO", vb);
+    s.execute("DELETE FROM NIMBO_FIN.CONVERSAO_TITULO_RECEBER WHERE SEQUENCIAL_CONVERSAO = :CONVERSAO", vb);
     for (const char* tabela : {"NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER", "NIMBO_FIN.INSTRUCAO_TITULO",
                                "NIMBO_FIN.TITULO_RECEB_INCONSISTENCIA", "NIMBO_FIN.TITULO_RECEBER"}) {
         Binds tb{{"DESTINO", destino}};
         s.execute(std::string("DELETE FROM ") + tabela + " WHERE SEQUENCIAL_TITULO_RECEBER = :DESTINO", tb);
     }
-    Binds ob{{"CHAVE", chave}, {"CONVERTIDO", convertido}};
-    s.execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = GREATEST(0, NVL(VALOR_RECEBIDO, 0) - "
-              "NVL(:CONVERTIDO, 0)), DATA_BAIXA = NULL, USUARIO_BAIXA = NULL WHERE SEQUENCIAL_TITULO_RECEBER "
-              "= :CHAVE",
-              ob);
     return Value();
 }
 

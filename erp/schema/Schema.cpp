@@ -48,6 +48,9 @@ const std::vector<Step>& steps()
         {5, {"nimbo_rh_5.sql", "nimbo_fin_5.sql"}},
         // the banks' bar-code layouts, statement histories and financial products
         {6, {"nimbo_fin_6.sql"}},
+        // the occurrences, attachments and entry invoices of the payable detail, the settlements
+        // whose invoices payables pay
+        {7, {"nimbo_rh_7.sql", "nimbo_mat_7.sql", "nimbo_pec_7.sql", "nimbo_fin_7.sql"}},
         // the settlement of receivable titles: types of settlement, receipts, the screen's work rows
         {8, {"nimbo_rh_8.sql", "nimbo_fin_8.sql"}},
         // the collection-instruction list: the open titles it shows, the load lists, the
@@ -55,11 +58,19 @@ const std::vector<Step>& steps()
         {9, {"nimbo_fin_9.sql", "nimbo_ven_9.sql"}},
         // what invoicing a freight document posts, the invoices' clients and the cargo manifests
         {10, {"nimbo_mat_10.sql", "nimbo_pec_10.sql"}},
+        // goods returns: the sales orders with their items, boxes, categories, price tables, payment
+        // conditions, sales teams and regions, the return reasons and the returns registered
+        {11, {"nimbo_rh_11.sql", "nimbo_fin_11.sql", "nimbo_ven_11.sql"}},
+        // the settlement by post-dated cheques and by conversion into new titles, the promissory
+        // notes' titles, the workstations' serial readers
+        {12, {"nimbo_fin_12.sql", "nimbo_pcp_12.sql"}},
         // the slip-registration road: the registered slip's id and remittance type on the title
         {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from
         {14, {"nimbo_fin_14.sql"}},
         {15, {"nimbo_fin_15.sql"}},
+        // the forms of launching of three characters (Citibank's numbers, Safra's letters)
+        {17, {"nimbo_fin_17.sql"}},
     };
     return s;
 }

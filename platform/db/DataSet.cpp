@@ -487,6 +487,13 @@ dbserver::Value TDataSet::currentValue(int index) const
     return r->values[std::size_t(index)];
 }
 
+const dbserver::Value* TDataSet::currentValueRef(int index) const
+{
+    const Record* r = currentRecord();
+    if (!r || index < 0 || std::size_t(index) >= r->values.size()) return nullptr;
+    return &r->values[std::size_t(index)];
+}
+
 dbserver::Value TDataSet::oldValue(int index) const
 {
     const Record* r = nullptr;
@@ -1187,9 +1194,41 @@ void TQuery::ExecSQL()
 {
     Prepare();
     dbserver::Session& s = sessionOf(DatabaseName);
-    dbserver::Binds b = binds();
+    dbserver::Binds b;
+    // a blob goes to the statement itself, not a copy of it (a file of tens of megabytes), and
+    // comes back to its parameter however the statement ends
+    std::vector<TParam*> lent;
+    auto unique = [this](const TParam& p) {
+        int n = 0;
+        for (const TParam& o : Params.items())
+            n += o.Name().compare(p.Name(), Qt::CaseInsensitive) == 0;
+        return n == 1;
+    };
+    for (TParam& p : Params.items()) {
+        if (p.ParamType() == ptOutput) {
+            b.out(p.Name().toStdString(), p.raw());
+        } else if (p.raw().type() == dbserver::ValueType::Blob && unique(p)) {
+            lent.push_back(&p);
+            b.set(p.Name().toStdString(), std::move(p.value_));
+        } else {
+            b.set(p.Name().toStdString(), p.raw());
+        }
+    }
+    struct GiveBack
+    {
+        std::vector<TParam*>& lent;
+        dbserver::Binds& b;
+        void now()
+        {
+            for (TParam* p : lent)
+                if (dbserver::Value* v = b.find(p->Name().toStdString())) p->value_ = std::move(*v);
+            lent.clear();
+        }
+        ~GiveBack() { now(); }
+    } giveBack{lent, b};
     rowsAffected_ = serverCall([&] { return s.execute(server_.toStdString(), b); });
     NoteStatement(server_.toStdString(), b);
+    giveBack.now(); // before any parameter is added below
     for (const auto& e : b.entries()) {
         if (!e.output) continue;
         QString name = QString::fromStdString(e.name);

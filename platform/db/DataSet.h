@@ -170,6 +170,8 @@ public:
 
     // ---- for fields, data sources and grid models ----
     dbserver::Value currentValue(int index) const;
+    // The same value where it is held, without a copy (a blob of many megabytes); null when none.
+    const dbserver::Value* currentValueRef(int index) const;
     dbserver::Value oldValue(int index) const;
     void setCurrentValue(TField& f, dbserver::Value v);
     bool settingCalcFields() const { return inCalc_; }

@@ -479,6 +479,16 @@ void TField::LoadFromStream(QIODevice& in)
 
 void TField::SaveToStream(QIODevice& out) const
 {
+    // A blob is written from where the record holds it: a large file is never copied to be saved.
+    const dbserver::Value* v = owner_ && index_ >= 0 ? owner_->currentValueRef(index_) : nullptr;
+    if (v && v->type() == dbserver::ValueType::Blob) {
+        const auto& bytes = v->blob().bytes;
+        const char* p = reinterpret_cast<const char*>(bytes.data());
+        const qint64 n = qint64(bytes.size());
+        if (out.write(p, n) != n)
+            throw EDatabaseError(QStringLiteral("Error writing the contents of field '%1'").arg(name_));
+        return;
+    }
     QByteArray b = AsBytes();
     if (out.write(b) != b.size())
         throw EDatabaseError(QStringLiteral("Error writing the contents of field '%1'").arg(name_));
@@ -544,6 +554,24 @@ void TParam::SetAsBlob(const QByteArray& v)
     dbserver::Blob blob;
     blob.bytes.assign(v.begin(), v.end());
     setRaw(v.isEmpty() ? dbserver::Value() : dbserver::Value(std::move(blob)), ftBlob);
+}
+void TParam::LoadFromFile(const QString& path, TFieldType type)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Cannot open file \"%1\": %2").arg(path, f.errorString()));
+    // read straight into the value that is bound: one copy of the file in memory
+    dbserver::Blob blob;
+    blob.bytes.resize(std::size_t(f.size()));
+    qint64 lido = 0;
+    while (lido < qint64(blob.bytes.size())) {
+        const qint64 n =
+            f.read(reinterpret_cast<char*>(blob.bytes.data()) + lido, qint64(blob.bytes.size()) - lido);
+        if (n <= 0)
+            throw EDatabaseError(QStringLiteral("Cannot read file \"%1\": %2").arg(path, f.errorString()));
+        lido += n;
+    }
+    setRaw(blob.bytes.empty() ? dbserver::Value() : dbserver::Value(std::move(blob)), type);
 }
 void TParam::SetValue(const QVariant& v)
 {

@@ -200,12 +200,15 @@ public:
     void SetAsDate(const QDate& v);
     void SetAsBoolean(bool v);
     void SetAsBlob(const QByteArray& v);
+    // The file's contents as a blob (or memo), read once into the value that is bound.
+    void LoadFromFile(const QString& path, TFieldType type = ftBlob);
     void SetValue(const QVariant& v);
     void setRaw(dbserver::Value v, TFieldType t);
     // A typed NULL: the type is kept.
     void Clear();
 
 private:
+    friend class TQuery; // lends a large value to the statement it runs
     QString name_;
     TParamType kind_;
     TFieldType type_ = ftUnknown;

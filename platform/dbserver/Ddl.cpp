@@ -12,6 +12,7 @@
 #include <charconv>
 #include <climits>
 #include <functional>
+#include <tuple>
 
 namespace dbserver {
 
@@ -359,7 +360,9 @@ private:
     {
         if (!word("TABLE"))
             throw DatabaseError(0, "not supported by this server: ALTER " + (i_ < end_ ? t_[i_].text : ""));
-        std::string table = "ALTER TABLE " + quoteName(objectName());
+        const std::string name = objectName();
+        std::string table = "ALTER TABLE " + quoteName(name);
+        if (word("MODIFY")) return modify(name);
         if (!word("ADD")) {
             e_.exec(table + " " + spelt(i_, end_));
             return;
@@ -383,6 +386,168 @@ private:
             }
         }
         e_.exec(table + " ADD COLUMN " + spelt(colStart, k));
+    }
+
+    // MODIFY (column VARCHAR2(n), ...) or MODIFY column VARCHAR2(n): a text column's length, the one
+    // change of a column that the schema scripts make; any other is refused by name. The engine keeps
+    // the length in the table's definition (its declared type and its length check), and no stored
+    // value changes, so the definition is rewritten in place, as the engine's documentation allows
+    // for changes that leave the stored rows as they are.
+    void modify(const std::string& table)
+    {
+        auto refuse = [] {
+            return DatabaseError(0,
+                                 "not supported by this server: ALTER TABLE ... MODIFY other than the length "
+                                 "of a VARCHAR2 column");
+        };
+        std::vector<std::pair<std::size_t, std::size_t>> items;
+        if (i_ < end_ && t_[i_].is("(")) {
+            std::size_t k = i_ + 1, from = k;
+            int depth = 0;
+            for (; k < end_; ++k) {
+                if (t_[k].is("(")) ++depth;
+                if (t_[k].is(")") && depth-- == 0) break;
+                if (depth == 0 && t_[k].is(",")) {
+                    items.push_back({from, k});
+                    from = k + 1;
+                }
+            }
+            if (k + 1 != end_) throw DatabaseError(933, "SQL command not properly ended");
+            items.push_back({from, k});
+        } else {
+            items.push_back({i_, end_});
+        }
+        struct Change
+        {
+            std::string column, type;
+            int length = 0;
+        };
+        std::vector<Change> changes;
+        for (auto [a, b] : items) {
+            // name TYPE ( n [BYTE|CHAR] )
+            if (b < a + 5 || (t_[a].kind != Tok::Ident && t_[a].kind != Tok::QuotedIdent) ||
+                !isVarchar(t_[a + 1]) || !t_[a + 2].is("(") || t_[a + 3].kind != Tok::Number)
+                throw refuse();
+            std::size_t close = a + 4;
+            if (close < b && (t_[close].isWord("BYTE") || t_[close].isWord("CHAR"))) ++close;
+            if (close + 1 != b || !t_[close].is(")")) throw refuse();
+            Change c{t_[a].kind == Tok::Ident ? t_[a].upper : t_[a].text, t_[a + 1].upper, 0};
+            auto r = std::from_chars(t_[a + 3].text.data(), t_[a + 3].text.data() + t_[a + 3].text.size(),
+                                     c.length);
+            if (r.ec != std::errc() || r.ptr != t_[a + 3].text.data() + t_[a + 3].text.size() ||
+                c.length < 1 || c.length > 32767)
+                throw DatabaseError(910, "specified length too long for its datatype");
+            changes.push_back(std::move(c));
+        }
+
+        std::string sql;
+        {
+            auto st = e_.prepare("SELECT sql FROM main.sqlite_schema WHERE type = 'table' AND name = ?1");
+            st->bind(1, Value(table));
+            if (!st->step()) throw DatabaseError(942, "table or view does not exist");
+            sql = std::string(st->columnText(0));
+        }
+        const std::vector<Token> def = tokenize(sql);
+        // the text edits, as (offset, length, new text), applied from the end
+        std::vector<std::tuple<std::size_t, std::size_t, std::string>> edits;
+        for (const Change& c : changes) {
+            auto [from, to] = columnDefinition(def, c.column);
+            if (from == to) throw DatabaseError(904, "\"" + c.column + "\": invalid identifier");
+            // column TYPE ( n ) ...
+            if (to < from + 5 || !isVarchar(def[from + 1]) || !def[from + 2].is("(") ||
+                def[from + 3].kind != Tok::Number || !def[from + 4].is(")"))
+                throw refuse();
+            const std::string& before = def[from + 3].text;
+            const int old = std::atoi(before.c_str());
+            if (c.length < old) {
+                auto st = e_.prepare("SELECT 1 FROM " + quoteName(table) + " WHERE LENGTH(" +
+                                     quoteName(c.column) + ") > ?1 LIMIT 1");
+                st->bind(1, Value(std::int64_t(c.length)));
+                if (st->step())
+                    throw DatabaseError(1441, "cannot decrease column length because some value is too big");
+            }
+            const std::string length = std::to_string(c.length);
+            edits.emplace_back(def[from + 1].pos, tokenText(def[from + 1]).size(), c.type);
+            edits.emplace_back(def[from + 3].pos, before.size(), length);
+            // its length check: CONSTRAINT "ORA-12899 table.column n" CHECK(LENGTH(column) <= n)
+            const std::string checkName = "ORA-12899 " + table + "." + c.column + " " + before;
+            for (std::size_t k = from + 5; k + 1 < to; ++k) {
+                if (def[k].kind == Tok::QuotedIdent && def[k].text == checkName)
+                    edits.emplace_back(def[k].pos, tokenText(def[k]).size(),
+                                       quoteName("ORA-12899 " + table + "." + c.column + " " + length));
+                if (def[k].is("<=") && def[k + 1].kind == Tok::Number && def[k + 1].text == before)
+                    edits.emplace_back(def[k + 1].pos, before.size(), length);
+            }
+        }
+        std::sort(edits.begin(), edits.end(),
+                  [](const auto& x, const auto& y) { return std::get<0>(x) > std::get<0>(y); });
+        for (const auto& [at, n, text] : edits)
+            sql.replace(at, n, text);
+
+        e_.exec("SAVEPOINT fv_modify");
+        try {
+            std::int64_t version = 0;
+            {
+                auto st = e_.prepare("PRAGMA main.schema_version");
+                if (st->step()) version = st->columnInteger(0);
+            }
+            e_.exec("PRAGMA writable_schema = ON");
+            auto st = e_.prepare("UPDATE main.sqlite_schema SET sql = ?1 WHERE type = 'table' AND name = ?2");
+            st->bind(1, Value(sql));
+            st->bind(2, Value(table));
+            st->step();
+            st.reset();
+            e_.exec("PRAGMA main.schema_version = " + std::to_string(version + 1));
+            e_.exec("PRAGMA writable_schema = OFF");
+            // the engine reads the definition again: one it would not read is never kept
+            e_.prepare("SELECT * FROM " + quoteName(table) + " WHERE 0")->step();
+            e_.exec("RELEASE fv_modify");
+        } catch (...) {
+            try {
+                e_.exec("PRAGMA writable_schema = OFF");
+                e_.exec("ROLLBACK TO fv_modify");
+                e_.exec("RELEASE fv_modify");
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+
+    static bool isVarchar(const Token& k)
+    {
+        return k.isWord("VARCHAR2") || k.isWord("VARCHAR") || k.isWord("NVARCHAR2");
+    }
+
+    // The tokens [from, to) of a column's definition in a stored CREATE TABLE, or an empty range.
+    static std::pair<std::size_t, std::size_t> columnDefinition(const std::vector<Token>& def,
+                                                                const std::string& column)
+    {
+        std::size_t k = 0;
+        while (k < def.size() && !def[k].is("("))
+            ++k;
+        int depth = 0;
+        std::size_t from = k + 1;
+        for (++k; k < def.size() && def[k].kind != Tok::End; ++k) {
+            if (def[k].is("(")) {
+                ++depth;
+                continue;
+            }
+            if (def[k].is(")") && depth > 0) {
+                --depth;
+                continue;
+            }
+            const bool close = def[k].is(")");
+            if (close || (depth == 0 && def[k].is(","))) {
+                const Token& first = def[from];
+                const std::string name = first.kind == Tok::Ident ? first.upper : first.text;
+                if ((first.kind == Tok::Ident || first.kind == Tok::QuotedIdent) && name == column &&
+                    !first.isWord("CONSTRAINT"))
+                    return {from, k};
+                if (close) break;
+                from = k + 1;
+            }
+        }
+        return {0, 0};
     }
 
     Engine& e_;

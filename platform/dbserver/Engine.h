@@ -23,6 +23,9 @@ public:
     // The name of parameter i (1-based) in capitals without its colon; empty for an unnamed one.
     virtual std::string parameterName(int i) const = 0;
     virtual void bind(int i, const Value& v) = 0;
+    // As bind, for a value that outlives the statement's run (until its reset or its end): an
+    // engine may read a large one where it lies instead of taking a copy of its own.
+    virtual void bindLent(int i, const Value& v) { bind(i, v); }
     virtual void clearBindings() = 0;
     // Runs to the next row; false when there is none. Throws DatabaseError.
     virtual bool step() = 0;

@@ -729,7 +729,7 @@ private:
             if (!word("TABLE")) throw DatabaseError(922, "missing or invalid option");
             return {"TRUNCATE TABLE " + objectName()};
         }
-        if (verb == "ALTER") return {alter()};
+        if (verb == "ALTER") return alter();
         throw DatabaseError(0, "not supported by this server: " + verb);
     }
 
@@ -1011,18 +1011,61 @@ private:
         return out;
     }
 
-    std::string alter()
+    // MODIFY (column VARCHAR2(n), ...): a text column's length, each checked first against the stored
+    // values when it shrinks, with the server's own refusal; any other change of a column is refused.
+    std::vector<std::string> modify(const std::string& name)
+    {
+        std::vector<std::pair<std::size_t, std::size_t>> items;
+        if (i_ < end_ && t_[i_].is("(")) {
+            const std::size_t close = closing(t_, i_, end_);
+            if (close + 1 != end_) throw DatabaseError(933, "SQL command not properly ended");
+            items = arguments(t_, i_, close);
+        } else {
+            items.push_back({i_, end_});
+        }
+        std::vector<std::string> out;
+        std::string change = "ALTER TABLE " + name;
+        bool first = true;
+        for (auto [a, b] : items) {
+            auto varchar = [](const Token& k) {
+                return k.isWord("VARCHAR2") || k.isWord("VARCHAR") || k.isWord("NVARCHAR2");
+            };
+            std::size_t close = a + 4;
+            if (close < b && (t_[close].isWord("BYTE") || t_[close].isWord("CHAR"))) ++close;
+            if (b < a + 5 || (t_[a].kind != Tok::Ident && t_[a].kind != Tok::QuotedIdent) ||
+                !varchar(t_[a + 1]) || !t_[a + 2].is("(") || t_[a + 3].kind != Tok::Number ||
+                close + 1 != b || !t_[close].is(")"))
+                throw DatabaseError(
+                    0, "not supported by this server: ALTER TABLE ... MODIFY other than the length "
+                       "of a VARCHAR2 column");
+            const std::string column = spelt(a, a + 1);
+            const std::string& length = t_[a + 3].text;
+            out.push_back(
+                "DO $fv$BEGIN IF EXISTS (SELECT 1 FROM " + name + " WHERE length(" + column + ") > " +
+                length +
+                ") THEN RAISE EXCEPTION 'ORA-01441: cannot decrease column length because some value "
+                "is too big'; END IF; END$fv$");
+            change += (first ? " ALTER COLUMN " : ", ALTER COLUMN ") + column + " TYPE " + spelt(a + 1, b);
+            first = false;
+        }
+        out.push_back(change);
+        return out;
+    }
+
+    std::vector<std::string> alter()
     {
         if (!word("TABLE"))
             throw DatabaseError(0, "not supported by this server: ALTER " + (i_ < end_ ? t_[i_].text : ""));
-        std::string table = "ALTER TABLE " + objectName();
-        if (!word("ADD")) return table + " " + spelt(i_, end_);
+        const std::string name = objectName();
+        std::string table = "ALTER TABLE " + name;
+        if (word("MODIFY")) return modify(name);
+        if (!word("ADD")) return {table + " " + spelt(i_, end_)};
         if (i_ >= end_ || !t_[i_].is("(")) {
             // ADD CONSTRAINT ... stays as written; ADD col type is a column
             if (i_ < end_ && (t_[i_].isWord("CONSTRAINT") || t_[i_].isWord("PRIMARY") ||
                               t_[i_].isWord("FOREIGN") || t_[i_].isWord("UNIQUE") || t_[i_].isWord("CHECK")))
-                return table + " ADD " + spelt(i_, end_);
-            return table + " ADD COLUMN " + spelt(i_, end_);
+                return {table + " ADD " + spelt(i_, end_)};
+            return {table + " ADD COLUMN " + spelt(i_, end_)};
         }
         // ADD (col type, col type): one ADD COLUMN each
         const std::size_t close = closing(t_, i_, end_);
@@ -1032,7 +1075,7 @@ private:
             out += (firstColumn ? " ADD COLUMN " : ", ADD COLUMN ") + spelt(a, b);
             firstColumn = false;
         }
-        return out;
+        return {out};
     }
 
     const std::vector<Token>& t_;

@@ -283,7 +283,7 @@ void Session::giveBack(const std::string& key, std::unique_ptr<EngineStatement> 
     it->second->idle.push_back(std::move(st));
 }
 
-void Session::bindAll(EngineStatement& st, const Binds& binds) const
+void Session::bindAll(EngineStatement& st, const Binds& binds, bool lent) const
 {
     int n = st.parameterCount();
     std::size_t positional = 0;
@@ -300,6 +300,8 @@ void Session::bindAll(EngineStatement& st, const Binds& binds) const
         // (apart: one conditional expression would copy every value it binds, texts too)
         if (v->type() == ValueType::Real)
             st.bind(i, boundNumber(v->real()));
+        else if (lent)
+            st.bindLent(i, *v);
         else
             st.bind(i, *v);
     }
@@ -721,7 +723,7 @@ std::int64_t Session::runPrepared(Prepared& p, const Binds& binds, std::unique_p
     } else {
         st = engine_->prepare(p.tr.sql);
     }
-    bindAll(*st, binds);
+    bindAll(*st, binds, cursor == nullptr);
     if (p.kind != StatementKind::Query && (explicit_ || blockDepth_ > 0) && !readOnly_) {
         endOpenReads();
         beginOnFirstWrite(*engine_, false, lockWaitMilliseconds_);

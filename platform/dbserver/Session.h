@@ -229,7 +229,8 @@ private:
     bool definitionOf(const std::string& sequence, SequenceDefinition& d, bool master = false);
     std::vector<SequenceDefinition> definitions(bool master);
     void createTemporaryTables();
-    void bindAll(EngineStatement& st, const Binds& binds) const;
+    // lent: the statement runs to its end before binds go (no cursor reads on after)
+    void bindAll(EngineStatement& st, const Binds& binds, bool lent = false) const;
     void dropCached();
     // Around each call that reaches the engine: the connection made again where it was lost, the
     // transaction lost with it reported; and after a failure, whether the connection went.

@@ -610,6 +610,13 @@ public:
         return asciiUpper(n + 1);
     }
     void bind(int i, const Value& v) override { bindValue(db_, st_, i, v); }
+    void bindLent(int i, const Value& v) override
+    {
+        if (v.type() != ValueType::Blob) return bind(i, v);
+        const auto& bytes = v.blob().bytes;
+        const int rc = sqlite3_bind_blob(st_, i, bytes.data(), int(bytes.size()), SQLITE_STATIC);
+        if (rc != SQLITE_OK) throw translateError(db_, rc);
+    }
     void clearBindings() override { sqlite3_clear_bindings(st_); }
     bool step() override
     {

@@ -10,6 +10,7 @@
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/forms/search/C_PesquisaGlobal5Report.h"
 #include "src/reports/Registro.h"
+#include "src/returns/RegistroAssistente.h"
 #include "src/trips/U_FechamentoViagem.h"
 #include "src/webservices/Contratos.h"
 
@@ -59,6 +60,7 @@ void load()
     vcl::Application->CreateForm(F_Erro);
     vcl::Application->CreateForm(DataModule_Library);
     RegistraRelatorios();
+    RegistraDevolucoes();
     db::formatSettings().shortDateFormat = QStringLiteral("dd/mm/yyyy");
 }
 

@@ -14,8 +14,10 @@
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/RelatorioHistoricoPagamento.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "src/reports/U_Preview.h"
 
 #include <QHeaderView>
@@ -286,18 +288,14 @@ void TF_Titulo_Pagar_Detalhe::build()
                          UI_MAKE(SpeedButton3, u"E&xclui"_s), ui::Stretch()}),
                 UI_MAKE(DBGrid3).Stretch(1),
             }));
-    ui::Lay(TabSheet5, ui::Column({
-                           ui::Row({UI_MAKE(b_add_ocorrencia, u"&Adiciona"_s).Enabled(false),
-                                    UI_MAKE(b_del_ocorrencia, u"E&xclui"_s).Enabled(false), ui::Stretch()}),
-                           UI_MAKE(DBGrid8).Stretch(1),
-                       }));
-    for (TTabSheet* p : {TabSheet4, tabAnexos, TabSheet6, TabSheet7}) {
+    for (TTabSheet* p : {TabSheet4, TabSheet7}) {
         auto* aviso = new TLabel(p, p->objectName() + u"_Aviso"_s, kEmBreve);
         aviso->SetAlignment(taCenter);
         ui::Lay(p, ui::Column({ui::Item(aviso), ui::Stretch()}));
     }
     buildPagamentos();
     buildConversaoEAdiantamentos();
+    buildAbas();
     DBGrid2->SetDataSource(DS_Custo_Titulo_Pagar);
     DBGrid2->SetReadOnly(true);
     DBGrid2->AddColumn(u"VALOR"_s, u"Valor"_s, 110);
@@ -617,11 +615,6 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
         QStringLiteral(
             R"(SELECT /*PRG #4044*/ NVL(SUM(VALOR), 0) VALOR_MODALIDADE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE
  WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
-    consulta(
-        Q_Total, u"Q_Total"_s,
-        QStringLiteral(
-            R"(SELECT /*PRG #4044*/ NVL(SUM(P.VALOR_PAGO), 0) VALOR_COMPENSADO FROM NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO P
- WHERE P.SEQUENCIAL_TITULO_ADIANTAMENTO = :CHAVE)"));
     consulta(
         Q_ValorAtualizado, u"Q_ValorAtualizado"_s,
         QStringLiteral(
@@ -1134,6 +1127,8 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     F_Titulo_Pagar_Detalhe_Custo = Create<TF_Titulo_Pagar_Detalhe_Custo>(Application);
     custo_ = F_Titulo_Pagar_Detalhe_Custo;
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
+    ocorrencia_ = Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(this, *DS_HistoricoOcorrencia, Titulo());
+    anexo_ = Create<TF_Titulo_Pagar_Detalhe_Anexos>(this, *DS_TituloPagarAnexos);
     // the academic origin exists only where the ERP keeps school enrolments
     QStringList origens = kOrigens;
     QStringList nomes = kNomesOrigens;
@@ -1151,6 +1146,8 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
     if (custo_) custo_->Free();
     F_Titulo_Pagar_Detalhe_Custo = nullptr;
     if (F_Titulo_Pagar_Detalhe_Modalidade) FreeAndNil(F_Titulo_Pagar_Detalhe_Modalidade);
+    if (ocorrencia_) FreeAndNil(ocorrencia_);
+    if (anexo_) FreeAndNil(anexo_);
 }
 
 void TF_Titulo_Pagar_Detalhe::HabilitaOrigem(const QString& origem, bool habilita)
@@ -1644,6 +1641,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
                    {mbOK});
     EstadosDosControles();
     ReabreConversaoEAdiantamentos();
+    ReabreAbas();
     if (origem == u"T"_s) {
         B_Novo->SetVisible(false);
         B_Novo->SetEnabled(false);

@@ -13,6 +13,7 @@
 #include "platform/vcl/DBGrids.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
+#include "platform/vcl/TableView.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/payables/TituloPagarLista.h"
 
@@ -22,6 +23,8 @@
 #include <memory>
 
 class TF_Titulo_Pagar_Detalhe_Custo;
+class TF_Titulo_Pagar_Detalhe_Ocorrencia;
+class TF_Titulo_Pagar_Detalhe_Anexos;
 struct TRelatorioHistoricoPagamento;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
@@ -174,9 +177,50 @@ public:
     vcl::TSpeedButton* SpeedButton2;
     vcl::TSpeedButton* SpeedButton3;
     vcl::TDBGrid* DBGrid3;
+    // Occurrences: their history, the buttons and the grid's menu.
+    db::TQuery* Q_HistoricoOcorrencia;
+    std::unique_ptr<db::TUpdateSQL> Upd_HistoricoOcorrencia;
+    db::TDataSource* DS_HistoricoOcorrencia;
     vcl::TSpeedButton* b_add_ocorrencia;
     vcl::TSpeedButton* b_del_ocorrencia;
-    vcl::TDBGrid* DBGrid8;
+    vcl::TDBGrid* DBGrid4;
+    vcl::TPopupMenu* PopupMenu4;
+    vcl::TMenuItem* Adiciona2;
+    vcl::TMenuItem* Exclui2;
+
+    // Attachments: the list (never their contents), its buttons and menu.
+    db::TQuery* Q_TituloPagarAnexos;
+    std::unique_ptr<db::TUpdateSQL> UPD_TituloPagarAnexos;
+    db::TDataSource* DS_TituloPagarAnexos;
+    vcl::TSpeedButton* B_AdicionaAnexos;
+    vcl::TSpeedButton* B_ModificaAnexos;
+    vcl::TSpeedButton* B_ExcluiAnexos;
+    vcl::TcxGrid* cxGridAnexos;
+    vcl::TcxGridDBTableView* cxGridAnexosDBTV;
+    vcl::TPopupMenu* PopupMenuAnexos;
+    vcl::TMenuItem* AdicionaAnexo1;
+    vcl::TMenuItem* ModificaAnexo1;
+    vcl::TMenuItem* ExcluiAnexo1;
+
+    // Entry invoices, and an advance's compensation.
+    db::TQuery* Q_NotaEntrada;
+    db::TDataSource* DS_NotaEntrada;
+    vcl::TcxGrid* cxGrid2;
+    vcl::TcxGridDBTableView* cxGrid2DBTableView1;
+    vcl::TSpeedButton* SpeedButton6;
+    vcl::TSpeedButton* B_AnexosNotaEntrada;
+    vcl::TPopupMenu* PopupMenuNota;
+    vcl::TMenuItem* Vencimentos1;
+    db::TDataSource* DS_Total;
+    vcl::TPanel* pCompensacao;
+    vcl::TDBText* DBText_ValorAdiantamento;
+    vcl::TDBText* DBText_Compensado;
+    vcl::TDBText* DBText_Ressarcido;
+    vcl::TDBText* DBText_Saldo;
+    db::TQuery* Q_TipoBaixa;
+    db::TDataSource* DS_TipoBaixa;
+    vcl::TGroupBox* gbTipoBaixa;
+    vcl::TDBGrid* DBGrid_TipoBaixa;
 
     // The payment history's summary: national and foreign currency, quotation; the currency step
     // of the showing captions and shows its rows.
@@ -209,6 +253,10 @@ public:
     db::TQuery* Q_TitulosAdiantamento;
     vcl::TDBGrid* dbg_Origem;
     vcl::TDBGrid* dbg_Destino;
+    // The current destination's conversion, date and value.
+    vcl::TDBText* DBText_Conversao;
+    vcl::TDBText* DBText_DataConversao;
+    vcl::TDBText* DBText_ValorConversao;
     vcl::TDBGrid* DBGrid_TitulosAdiantamento;
 
     // Public operations of the payable's other screens.
@@ -271,6 +319,38 @@ public:
     void SpeedButton1Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
+    // Occurrences.
+    void b_add_ocorrenciaClick(QObject* Sender);
+    void b_del_ocorrenciaClick(QObject* Sender);
+    void Adiciona2Click(QObject* Sender);
+    void Exclui2Click(QObject* Sender);
+    void Q_HistoricoOcorrenciaAfterInsert(db::TDataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforePost(db::TDataSet& DataSet);
+    void Q_HistoricoOcorrenciaBeforeDelete(db::TDataSet& DataSet);
+    // The payable read again after an occurrence changed it on the server, its header locked.
+    void AtualizaTituloOcorrencia();
+    void DBGrid4CellClick(vcl::TColumn& Column);
+    // Attachments.
+    void B_AdicionaAnexosClick(QObject* Sender);
+    void B_ModificaAnexosClick(QObject* Sender);
+    void B_ExcluiAnexosClick(QObject* Sender);
+    void cxGridAnexosDBTVDblClick(QObject* Sender);
+    void Q_TituloPagarAnexosAfterOpen(db::TDataSet& DataSet);
+    void Q_TituloPagarAnexosAfterInsert(db::TDataSet& DataSet);
+    void Q_TituloPagarAnexosBeforePost(db::TDataSet& DataSet);
+    void Q_TituloPagarAnexosAfterPost(db::TDataSet& DataSet);
+    void tabAnexosShow(QObject* Sender);
+    // Writes the current attachment to a private file and hands it to the desktop; the path.
+    QString cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(QObject* Sender);
+    // Entry invoices and compensation.
+    void Q_NotaEntradaBeforeOpen(db::TDataSet& DataSet);
+    void Q_NotaEntradaAfterOpen(db::TDataSet& DataSet);
+    void Q_NotaEntradaAfterScroll(db::TDataSet& DataSet);
+    void Q_TotalAfterOpen(db::TDataSet& DataSet);
+    void Q_TipoBaixaAfterOpen(db::TDataSet& DataSet);
+    void SpeedButton6Click(QObject* Sender);
+    void Vencimentos1Click(QObject* Sender);
+    void B_AnexosNotaEntradaClick(QObject* Sender);
     // The payment history printed in the preview.
     void b_imprimirClick(QObject* Sender);
     // The origin group and the contract search.
@@ -322,6 +402,13 @@ private:
     void LegendasDasMoedas();
     void buildPagamentos();
     void buildConversaoEAdiantamentos();
+    // The occurrence, attachment and entry-invoice pages, and their reopening at each showing.
+    void buildAbas();
+    void buildOcorrencias();
+    void buildAnexos();
+    void buildNotaEntrada();
+    void ReabreAbas();
+    void SalvaTituloSeAberto(bool tambemInsercao);
     void ReabreConversaoEAdiantamentos();
     void F3(QWidget* edit, vcl::TSpeedButton*& botao);
 
@@ -352,6 +439,8 @@ private:
 
     // The cost dialog belongs to the application, which may free it first when the library closes.
     QPointer<TF_Titulo_Pagar_Detalhe_Custo> custo_;
+    TF_Titulo_Pagar_Detalhe_Ocorrencia* ocorrencia_ = nullptr;
+    TF_Titulo_Pagar_Detalhe_Anexos* anexo_ = nullptr;
     // The payment history's report, built at its first print.
     std::unique_ptr<TRelatorioHistoricoPagamento> relatorio_;
 };

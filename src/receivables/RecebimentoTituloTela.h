@@ -16,6 +16,13 @@ public:
     virtual db::TDataSource& FonteTrabalho() = 0;
     // Q_Movimento: the bank movement a bank settlement posts.
     virtual db::TQuery& ConsultaMovimento() = 0;
+    // Q_Cheque_Pre (the cheques of the settlement being entered) and DS_Cheque_Pre.
+    virtual db::TQuery& ConsultaCheque() = 0;
+    virtual db::TDataSource& FonteCheque() = 0;
+    // How many cheques the list held when the current one was inserted.
+    virtual double TotalChequesInserido() const = 0;
+    // The screen's execute action (b_executa): its lists read again.
+    virtual void Executa() = 0;
     // The key of the screen's work rows in NIMBO_FIN.WORK_RECEBIMENTO.
     virtual double ChaveTrabalho() const = 0;
     // The local company (Q_Local's) and the code of the type of settlement (Edit3).

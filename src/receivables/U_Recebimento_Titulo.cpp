@@ -13,6 +13,8 @@
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
+#include "src/receivables/U_Recebimento_Titulo_Cheque.h"
+#include "src/receivables/U_Recebimento_Titulo_Conversao.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 
@@ -197,10 +199,35 @@ WHERE SEQUENCIAL_MOVIMENTO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO)"_s};
 WHERE TRUNC(DATA) = :DATA
 AND SEQUENCIAL_CHEQUE_PRE > :ultima_sequence)"_s);
     UpdateSQL3 = new db::TUpdateSQL();
+    UpdateSQL3->InsertSQL = QStringList{
+        uR"(INSERT INTO NIMBO_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, SEQUENCIAL_COBRANCA, CODIGO_CLIENTE,
+  CODIGO_EMPENHO, CODIGO_TIPO_BAIXA, CODIGO_BANCO, CODIGO_AGENCIA, NUMERO_CONTA, NUMERO_CHEQUE, TIPO_PESSOA, CPF, VALOR,
+  DATA, VENCIMENTO_ORIGINAL, VENCIMENTO, DATA_DEVOLUCAO, NUMERO_COBRANCA, ACRESCIMO, DESCONTO, CODIGO_EMPRESA,
+  SEQUENCIAL_AGENCIA, PORTADOR, CODIGO_REPRESENTANTE, CODIGO_EMPRESA_LOCAL, SEQUENCIAL_CONTA_CORRENTE,
+  SEQUENCIAL_ESPECIE_TITULO, CODIGO_BARRA)
+VALUES (:SEQUENCIAL_CHEQUE_PRE, :SEQUENCIAL_COBRANCA, :CODIGO_CLIENTE, :CODIGO_EMPENHO, :CODIGO_TIPO_BAIXA,
+  :CODIGO_BANCO, :CODIGO_AGENCIA, :NUMERO_CONTA, :NUMERO_CHEQUE, :TIPO_PESSOA, :CPF, :VALOR, TRUNC(:DATA),
+  TRUNC(:VENCIMENTO_ORIGINAL), TRUNC(:VENCIMENTO), TRUNC(:DATA_DEVOLUCAO), NVL(:NUMERO_COBRANCA, 0), :ACRESCIMO,
+  :DESCONTO, :CODIGO_EMPRESA, :SEQUENCIAL_AGENCIA, :PORTADOR, :CODIGO_REPRESENTANTE, :CODIGO_EMPRESA_LOCAL,
+  :SEQUENCIAL_CONTA_CORRENTE, :SEQUENCIAL_ESPECIE_TITULO, :CODIGO_BARRA))"_s};
+    UpdateSQL3->ModifySQL = QStringList{uR"(UPDATE NIMBO_FIN.CHEQUE_PRE SET
+  SEQUENCIAL_COBRANCA = :SEQUENCIAL_COBRANCA, CODIGO_CLIENTE = :CODIGO_CLIENTE, CODIGO_EMPENHO = :CODIGO_EMPENHO,
+  CODIGO_TIPO_BAIXA = :CODIGO_TIPO_BAIXA, CODIGO_BANCO = :CODIGO_BANCO, CODIGO_AGENCIA = :CODIGO_AGENCIA,
+  NUMERO_CONTA = :NUMERO_CONTA, NUMERO_CHEQUE = :NUMERO_CHEQUE, TIPO_PESSOA = :TIPO_PESSOA, CPF = :CPF,
+  VALOR = :VALOR, DATA = TRUNC(:DATA), VENCIMENTO_ORIGINAL = TRUNC(:VENCIMENTO_ORIGINAL),
+  VENCIMENTO = TRUNC(:VENCIMENTO), DATA_DEVOLUCAO = TRUNC(:DATA_DEVOLUCAO),
+  NUMERO_COBRANCA = NVL(:NUMERO_COBRANCA, 0), ACRESCIMO = :ACRESCIMO, DESCONTO = :DESCONTO,
+  SEQUENCIAL_AGENCIA = :SEQUENCIAL_AGENCIA, PORTADOR = :PORTADOR, CODIGO_REPRESENTANTE = :CODIGO_REPRESENTANTE,
+  SEQUENCIAL_ESPECIE_TITULO = :SEQUENCIAL_ESPECIE_TITULO, CODIGO_BARRA = :CODIGO_BARRA
+WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE)"_s};
+    UpdateSQL3->DeleteSQL = QStringList{
+        u"DELETE FROM NIMBO_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :OLD_SEQUENCIAL_CHEQUE_PRE"_s};
     Q_Cheque_Pre->CachedUpdates = true;
     Q_Cheque_Pre->UpdateObject = UpdateSQL3;
     Q_Cheque_Pre->BeforeInsert = [this](db::TDataSet& d) { Q_Cheque_PreBeforeInsert(d); };
     Q_Cheque_Pre->AfterOpen = [this](db::TDataSet& d) { Q_Cheque_PreAfterOpen(d); };
+    Q_Cheque_Pre->AfterInsert = [this](db::TDataSet& d) { Q_Cheque_PreAfterInsert(d); };
+    Q_Cheque_Pre->BeforePost = [this](db::TDataSet& d) { Q_Cheque_PreBeforePost(d); };
 
     DS_Local = new db::TDataSource(this);
     DS_Local->setObjectName(u"DS_Local"_s);
@@ -217,6 +244,10 @@ AND SEQUENCIAL_CHEQUE_PRE > :ultima_sequence)"_s);
     DS_Movimento = new db::TDataSource(this);
     DS_Movimento->setObjectName(u"DS_Movimento"_s);
     DS_Movimento->SetDataSet(Q_Movimento);
+    DS_Cheque_Pre = new db::TDataSource(this);
+    DS_Cheque_Pre->setObjectName(u"DS_Cheque_Pre"_s);
+    DS_Cheque_Pre->AutoEdit = false;
+    DS_Cheque_Pre->SetDataSet(Q_Cheque_Pre);
 }
 
 void TF_Recebimento_Titulo::build()
@@ -365,6 +396,7 @@ void TF_Recebimento_Titulo::build()
     UI_MENU(PopupMenu2, this,
             {UI_MENU_ENTRY(InsereTtulos1, u"Insere Títulos"_s, u"Ins"_s).OnClick(&C::InsereTtulos1Click)});
     Edit4->SetPopupMenu(PopupMenu2);
+    buildLiquidados();
     ui::Items(
         PopupMenu3,
         {UI_MENU_ENTRY(ExecutaConsulta1, u"Executa Consulta"_s, u"F9"_s).OnClick(&C::ExecutaConsulta1Click)});
@@ -392,6 +424,9 @@ void TF_Recebimento_Titulo::FormDestroy(QObject* Sender)
     delete Upd_Recebimento_Titulo;
     delete Upd_Movimento;
     delete UpdateSQL3;
+    delete Upd_Recebimento_Titulo2;
+    delete Upd_Recebimento_Titulo3;
+    delete Upd_Recebimento_Titulo4;
     TF_Single_Form::FormDestroy(Sender);
 }
 
@@ -740,8 +775,26 @@ void TF_Recebimento_Titulo::Q_Titulo_AbertoAfterOpen(db::TDataSet& DataSet)
 
 void TF_Recebimento_Titulo::PageControl1Change(QObject*)
 {
-    if (PageControl1->ActivePage() == TabSheet1)
+    if (PageControl1->ActivePage() == TabSheet1) {
         b_detalhes->SetEnabled(Q_Titulo_Aberto->Active() && !Q_Titulo_Aberto->IsEmpty());
+        B_Imprime->SetVisible(false);
+        return;
+    }
+    b_detalhes->SetEnabled(false);
+    if (!AdrockDateTimeEdit1->Date().isValid() && !AdrockDateTimeEdit2->Date().isValid() &&
+        ComboBox1->ItemIndex() == cPeriodo) {
+        AdrockDateTimeEdit1->SetDate(DateEdit1->Date());
+        AdrockDateTimeEdit2->SetDate(DateEdit2->Date());
+    }
+    if (!tipos_abertos_) {
+        Q_Tipo_Baixa->Open();
+        DBLookupComboBox2->SetKeyValue(0);
+        tipos_abertos_ = true;
+    }
+    if (!Q_Baixa->Active() && AdrockDateTimeEdit1->Date().isValid() && AdrockDateTimeEdit2->Date().isValid())
+        SpeedButton1Click(SpeedButton1);
+    else if (Q_Baixa->Active())
+        B_Imprime->SetVisible(TipoMovimento() == 'V');
 }
 
 void TF_Recebimento_Titulo::DBGrid3TitleClick(TColumn& Column)
@@ -829,6 +882,64 @@ void TF_Recebimento_Titulo::Q_Cheque_PreAfterOpen(db::TDataSet& DataSet)
 {
     for (const QString& f : {u"VALOR"_s, u"VALOR_BAIXADO"_s, u"ACRESCIMO"_s, u"DESCONTO"_s})
         if (db::TField* campo = DataSet.FindField(f)) campo->SetDisplayFormat(kFormatoValor);
+}
+
+void TF_Recebimento_Titulo::Q_Cheque_PreAfterInsert(db::TDataSet& DataSet)
+{
+    auto campo = [&](const char* nome) -> db::TField& {
+        return DataSet.FieldByName(QString::fromLatin1(nome));
+    };
+    const double local = EmpresaLocal();
+    campo("TIPO_PESSOA").SetAsString(u"F"_s);
+    campo("CODIGO_EMPRESA").SetAsFloat(local);
+    campo("CODIGO_EMPRESA_LOCAL").SetAsFloat(local);
+    campo("NUMERO_COBRANCA").SetAsFloat(0);
+    campo("DATA").SetAsDateTime(QDateTime(DataBase->Date(), QTime()));
+    campo("SEQUENCIAL_CHEQUE_PRE").SetAsFloat(ProximaSequencia(u"nimbo_fin.sq_cheque_pre"_s));
+    campo("CODIGO_REPRESENTANTE")
+        .SetValue(Q_Recebimento_Titulo->FieldByName(u"CODIGO_REPRESENTANTE"_s).Value());
+    campo("CODIGO_TIPO_BAIXA").SetAsFloat(Edit3->Value());
+    if (F_Recebimento_Titulo_Cheque) {
+        auto q = NovaConsulta({u"select C.sequencial_conta_corrente"_s, u"from nimbo_fin.conta_corrente C"_s,
+                               u"where C.numero_conta = :conta"_s});
+        q->ParamByName(u"conta"_s).SetAsString(F_Recebimento_Titulo_Cheque->Edit3->Text().trimmed());
+        q->Open();
+        if (q->IsEmpty()) {
+            MessageDlg(u"Número de Conta Corrente Inválido !"_s, mtError, {mbOK});
+            if (F_Recebimento_Titulo_Cheque->Edit3->CanFocus())
+                F_Recebimento_Titulo_Cheque->Edit3->SetFocus();
+            DataSet.Cancel();
+            static_cast<db::TQuery&>(DataSet).CancelUpdates();
+            Abort();
+        }
+        campo("SEQUENCIAL_CONTA_CORRENTE").SetAsFloat(q->Fields(0).AsFloat());
+    }
+    auto e = NovaConsulta({u"SELECT e.codigo_especie, e.descricao"_s, u"  FROM nimbo_fin.parametros p,"_s,
+                           u"       nimbo_fin.especie_titulo e"_s,
+                           u" WHERE p.sequencial_especie_cheque = e.sequencial_especie_titulo"_s,
+                           u"   AND p.codigo_empresa = :empresa"_s});
+    e->ParamByName(u"empresa"_s).SetAsFloat(local);
+    e->Open();
+    if (!e->IsEmpty()) {
+        campo("CODIGO_ESPECIE").SetAsString(e->Fields(0).AsString());
+        campo("DESCRICAO_ESPECIE").SetAsString(e->Fields(1).AsString());
+    }
+}
+
+void TF_Recebimento_Titulo::Q_Cheque_PreBeforePost(db::TDataSet& DataSet)
+{
+    auto campo = [&](const char* nome) -> db::TField& {
+        return DataSet.FieldByName(QString::fromLatin1(nome));
+    };
+    auto a = NovaConsulta({u"select sequencial_agencia from nimbo_fin.agencia"_s,
+                           u" where codigo_agencia = :agencia and codigo_banco = :banco"_s});
+    a->ParamByName(u"agencia"_s).SetAsString(campo("CODIGO_AGENCIA").AsString());
+    a->ParamByName(u"banco"_s).SetValue(campo("CODIGO_BANCO").Value());
+    a->Open();
+    campo("SEQUENCIAL_AGENCIA").SetValue(a->IsEmpty() ? QVariant() : a->Fields(0).Value());
+    campo("SEQUENCIAL_ESPECIE_TITULO")
+        .SetValue(BuscaCampo(u"nimbo_fin.especie_titulo"_s, u"sequencial_especie_titulo"_s,
+                             u"Codigo_especie"_s, {}, campo("CODIGO_ESPECIE").AsString()));
 }
 
 void TF_Recebimento_Titulo::AbreTrabalho(const QString& linhaExtra)
@@ -1141,22 +1252,46 @@ void TF_Recebimento_Titulo::b_baixarClick(QObject*)
             throw;
         }
         banco->Free();
-    } else if (v_tipo_baixa == u"C"_s || v_tipo_baixa == u"V"_s) {
-        if (v_tipo_baixa == u"V"_s) {
-            auto clientes = NovaConsulta(
-                {u"select distinct t.codigo_cliente from nimbo_fin.work_recebimento w, nimbo_fin.titulo_receber t"_s,
-                 u" where t.sequencial_titulo_receber = w.sequencial_titulo_receber "_s,
-                 u"   and w.id_tela = :id_tela"_s});
-            clientes->ParamByName(u"id_tela"_s).SetAsFloat(id_tela);
-            clientes->Open();
-            if (clientes->RecordCount() > 1) {
-                MessageDlg(u"ATENÇÃO: Os titulos devem ser do mesmo cliente !"_s, mtError, {mbOK});
-                Abort();
-            }
+    } else if (v_tipo_baixa == u"C"_s) {
+        // the cheques entered from now on
+        const double ultima = ProximaSequencia(u"nimbo_fin.sq_cheque_pre"_s);
+        Q_Cheque_Pre->Close();
+        Q_Cheque_Pre->ParamByName(u"ultima_sequence"_s).SetAsFloat(ultima);
+        Q_Cheque_Pre->ParamByName(u"data"_s).SetAsDateTime(QDateTime(DataBase->Date(), QTime()));
+        Q_Cheque_Pre->Open();
+        F_Recebimento_Titulo_Cheque = Create<TF_Recebimento_Titulo_Cheque>(Application, *this);
+        TF_Recebimento_Titulo_Cheque* cheque = F_Recebimento_Titulo_Cheque;
+        try {
+            cheque->operacao_cheque = u"N"_s;
+            cheque->ShowModal();
+        } catch (...) {
+            cheque->Free();
+            throw;
         }
-        // the cheque and conversion dialogs come with their own screens
-        MessageDlg(u"A liquidação por cheque ou por conversão em novos títulos ainda não está disponível."_s,
-                   mtInformation, {mbOK});
+        cheque->Free();
+        Q_Cheque_Pre->Close();
+    } else if (v_tipo_baixa == u"V"_s) {
+        auto clientes = NovaConsulta(
+            {u"select distinct t.codigo_cliente from nimbo_fin.work_recebimento w, nimbo_fin.titulo_receber t"_s,
+             u" where t.sequencial_titulo_receber = w.sequencial_titulo_receber "_s,
+             u"   and w.id_tela = :id_tela"_s});
+        clientes->ParamByName(u"id_tela"_s).SetAsFloat(id_tela);
+        clientes->Open();
+        if (clientes->RecordCount() > 1) {
+            MessageDlg(u"ATENÇÃO: Os titulos devem ser do mesmo cliente !"_s, mtError, {mbOK});
+            Abort();
+        }
+        F_Recebimento_Titulo_Conversao = Create<TF_Recebimento_Titulo_Conversao>(Application, *this);
+        TF_Recebimento_Titulo_Conversao* conversao = F_Recebimento_Titulo_Conversao;
+        try {
+            conversao->Q_Titulo_Destino->Close();
+            conversao->Q_Titulo_Destino->Open();
+            conversao->ShowModal();
+        } catch (...) {
+            conversao->Free();
+            throw;
+        }
+        conversao->Free();
     }
     Q_Recebimento_Titulo->Close();
     Q_Recebimento_Titulo->SetSQLText(sql_anterior);

@@ -60,6 +60,44 @@ public:
     vcl::TMenuItem* InsereTtulos1;
     vcl::TMenuItem* ExecutaConsulta1;
 
+    // the settled movements
+    vcl::TLabel* Label9;
+    vcl::TDateEdit* AdrockDateTimeEdit1;
+    vcl::TDateEdit* AdrockDateTimeEdit2;
+    vcl::TLabel* Label10;
+    vcl::TDBLookupComboBox* DBLookupComboBox2;
+    vcl::TSpeedButton* SpeedButton1;
+    vcl::TGroupBox* GroupBox1;
+    vcl::TDBGrid* DBGrid1;
+    vcl::TSpeedButton* b_cancelar;
+    vcl::TLabel* Label11;
+    vcl::TDBText* DBText4;
+    vcl::TLabel* Label12;
+    vcl::TDBText* DBText3;
+    vcl::TGroupBox* GroupBox2;
+    vcl::TDBGrid* DBGrid2;
+    vcl::TSpeedButton* SpeedButton2;
+    vcl::TSpeedButton* b_modifica;
+    vcl::TPopupMenu* PopupMenu4;
+    vcl::TMenuItem* MenuItem1;
+    vcl::TMenuItem* MenuItem2;
+    db::TQuery* Q_Tipo_Baixa;
+    db::TQuery* Q_Baixa;
+    db::TQuery* Q_Recebimento_Fatura;
+    db::TQuery* Q_Recebimento;
+    db::TQuery* Q_Recebimento_Titulo_Cheque;
+    db::TQuery* Q_Recebimento_Conversao;
+    db::TQuery* Q_Soma_Liquido;
+    db::TUpdateSQL* Upd_Recebimento_Titulo2;
+    db::TUpdateSQL* Upd_Recebimento_Titulo3;
+    db::TUpdateSQL* Upd_Recebimento_Titulo4;
+    db::TDataSource* DS_Tipo_Baixa;
+    db::TDataSource* DS_Baixa;
+    db::TDataSource* DSQ_Recebimento_Fatura;
+    db::TDataSource* DSQ_Recebimento;
+    db::TDataSource* DSQ_Recebimento_Titulo_Cheque;
+    db::TDataSource* DSQ_Recebimento_Conversao;
+
     db::TQuery* Q_Local;
     db::TQuery* Q_Empresa;
     db::TQuery* Q_Titulo_Aberto;
@@ -74,6 +112,7 @@ public:
     db::TDataSource* DS_Titulo_Aberto;
     db::TDataSource* DS_Recebimento_Titulo;
     db::TDataSource* DS_Movimento;
+    db::TDataSource* DS_Cheque_Pre;
 
     bool devolucao = false;
     bool devolucao_integral = false;
@@ -111,6 +150,15 @@ public:
     void DBGrid3DrawColumnCell(vcl::TDBGrid& Sender, int Row, vcl::TColumn& Column, int State,
                                vcl::TCellStyle& Style);
     void b_baixarClick(QObject* Sender);
+    void SpeedButton1Click(QObject* Sender);
+    void MenuItem2Click(QObject* Sender);
+    void Q_BaixaAfterOpen(db::TDataSet& DataSet);
+    void Q_BaixaAfterScroll(db::TDataSet& DataSet);
+    void b_cancelarClick(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void b_modificaClick(QObject* Sender);
+    void DBGrid2DblClick(QObject* Sender);
+    void B_ImprimeClick(QObject* Sender);
     void Reativa_Sql() override;
 
     void Q_Recebimento_TituloBeforePost(db::TDataSet& DataSet);
@@ -118,6 +166,8 @@ public:
     void Q_MovimentoAfterInsert(db::TDataSet& DataSet);
     void Q_Cheque_PreBeforeInsert(db::TDataSet& DataSet);
     void Q_Cheque_PreAfterOpen(db::TDataSet& DataSet);
+    void Q_Cheque_PreAfterInsert(db::TDataSet& DataSet);
+    void Q_Cheque_PreBeforePost(db::TDataSet& DataSet);
 
     // The company at which the titles are settled: the local box, or in return mode the local
     // company of the current pending title.
@@ -130,6 +180,10 @@ public:
     db::TQuery& ConsultaTrabalho() override { return *Q_Recebimento_Titulo; }
     db::TDataSource& FonteTrabalho() override { return *DS_Recebimento_Titulo; }
     db::TQuery& ConsultaMovimento() override { return *Q_Movimento; }
+    db::TQuery& ConsultaCheque() override { return *Q_Cheque_Pre; }
+    db::TDataSource& FonteCheque() override { return *DS_Cheque_Pre; }
+    double TotalChequesInserido() const override { return v_total_cheques_inserido; }
+    void Executa() override { b_executaClick(b_executa); }
     double ChaveTrabalho() const override { return id_tela; }
     double TipoBaixa() const override { return Edit3->Value(); }
     bool Devolucao() const override { return devolucao; }
@@ -137,6 +191,12 @@ public:
 private:
     void build();
     void buildConsultas();
+    void buildLiquidados();
+    // The kind of the current movement: 'F' a title settled by itself, 'B' a bank movement, 'C' a
+    // cheque, 'V' a conversion; 0 for none.
+    char TipoMovimento() const;
+    void FechaDetalhes();
+    bool tipos_abertos_ = false;
     void EscondeCriterios();
     void AbreTitulos(const QString& linhaExtra);
     void InsereTitulo(const QString& condicao, const QString& parametro, const QVariant& valor,

@@ -198,6 +198,13 @@ void TF_Recebimento_Titulo_Banco_Detalhe::FormShow(QObject* Sender)
     }
     for (int i = 0; i < 4; ++i)
         ContaExit(i);
+    if (SomenteContas) {
+        for (QWidget* w : std::initializer_list<QWidget*>{RxDBCalcEdit1, RxDBCalcEdit2, RxDBCalcEdit3,
+                                                          RxDBCalcEdit4, RxDBCalcEdit5, RxDBCalcEdit6,
+                                                          AdrockDBDateTimeEdit1, RadioButton1, RadioButton2})
+            w->setEnabled(false);
+        DBMemo1->SetReadOnly(true);
+    }
 }
 
 void TF_Recebimento_Titulo_Banco_Detalhe::RadioButton1Click(QObject*)

@@ -59,6 +59,9 @@ public:
     vcl::TLabel* Label12;
     vcl::TDBMemo* DBMemo1;
 
+    // Changing a settled title's ledger accounts: the amounts and the day stay as they were.
+    bool SomenteContas = false;
+
     void FormShow(QObject* Sender);
     void RadioButton1Click(QObject* Sender);
     void Atualiza_Valor();

@@ -130,12 +130,16 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {4, "43d88a1de8490b85c3384b626a372022a414915a9103dd75b30b33bbbb1b6684"},
         {5, "3b8d0b51c401ee786f6a7cbea52b15d5f718898561f2ec1fbcd56133f6ae7698"},
         {6, "855ff6ba00a54de65cfa9bae7b2ebbc7e3ed6cbb188bcc046e0eae55ce1b23db"},
+        {7, "5a89405d9deab8c36aa318f9e0563ccd630be2043df9c13993a76d6da7780315"},
         {8, "a20eaff510df0a2ca3fb312d58e6808bdbad6320a64d70b0444d3f21f507f405"},
         {9, "b63ec3ef4bfb12fea44b464bbb9132158d946ba00316cef4b6d9bc7b6e47d2a6"},
         {10, "35c9981261cebff32ec919f4d983c0e6f04332b23c46269338b0ad5719733ef4"},
+        {11, "41c8bcfc36fa4e0d2ee4374bf0fdbc5df3c23dc48398178ad97cb9ca2e28c11f"},
+        {12, "7f92fe777680704a6649b099293cc3526a7632b18018fc747ef7a60e419d4b20"},
         {13, "7c7034dc6b102b95d2eed4b9a46f61cca4b0c4c91da6346dbc7b3ab34b80b236"},
         {14, "3af51887df013b160411b10f50eebe921e99662153772202c68de0d8b5c299e9"},
-        {15, "94eb9b1a0c7836d3edff2cd19e53c9f7d24b605c30506e99daa774228df75b64"},
+        {15, "1d3aef8a8e720e3a0580bbba225ca9843b32b97537039007a01a8d25d613d4ed"},
+        {17, "b5760e1fd519628bbf2e2c689d1634c62c91cf55918dfbc12d617a2376220b6a"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

@@ -11,7 +11,10 @@
 // The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
 // and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0, and
 // "detalhe-novo" a new payable); "historico" the payment history of the demo's payable that was
-// paid, reversed and credited.
+// paid, reversed and credited; "ocorrencias" and "anexos" the demo's payable with occurrences and files
+// on those pages (Ins adds one, Ctrl+Del deletes, Alt+Enter changes a file, Ctrl+Enter opens it),
+// "nota" the first invoice payable on its invoice page (Alt+V its due dates, " &Anexos" its files),
+// "compensacao" an advance on its compensation, "conversao" the demo's conversion.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -29,10 +32,12 @@
 #include "platform/dbserver/Session.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QTimer>
 
 using namespace vcl;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -164,11 +169,10 @@ int titulos(const QString& mode)
     }
     QTimer::singleShot(100, [lista, mode] {
         lista->Show();
-        if (mode == QLatin1String("historico")) {
-            // the payable whose history holds every kind of settlement, found by its key
+        // the payable the statement finds, searched by its key, opened on that page
+        auto abre = [lista](const QString& sql, TTabSheet* TF_Titulo_Pagar_Detalhe::*pagina) {
             db::TQuery busca;
-            busca.SetSQLText(QStringLiteral(
-                "SELECT MIN(SEQUENCIAL_TITULO_PAGAR) CHAVE FROM NIMBO_FIN.ESTORNO_PAGAMENTO_TITULO"));
+            busca.SetSQLText(sql);
             busca.Open();
             const QString chave = busca.FieldByName(QStringLiteral("CHAVE")).AsString();
             for (TCheckBox* c : {lista->CheckBox1, lista->CheckBox2, lista->CheckBox3})
@@ -177,10 +181,40 @@ int titulos(const QString& mode)
             lista->Campo_PesquisaChange(lista->Campo_Pesquisa);
             lista->Word_Search->SetText(chave);
             lista->B_Pesquisa->Click();
-            QTimer::singleShot(300, [] {
-                F_Titulo_Pagar_Detalhe->PageControl1->SetActivePage(F_Titulo_Pagar_Detalhe->TabSheet8);
+            QTimer::singleShot(300, [pagina] {
+                TTabSheet* p = F_Titulo_Pagar_Detalhe->*pagina;
+                F_Titulo_Pagar_Detalhe->PageControl1->SetActivePage(p);
+                // the keys of the page's list work where its list has the focus
+                if (auto* grade = p->findChild<QAbstractItemView*>()) grade->setFocus();
             });
             lista->B_Altera->Click();
+        };
+        const QString comAnexos =
+            QStringLiteral("SELECT MAX(T.SEQUENCIAL_TITULO_PAGAR) CHAVE FROM NIMBO_FIN.TITULO_PAGAR T, "
+                           "NIMBO_FIN.TITULO_PAGAR_ANEXOS A "
+                           "WHERE A.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND T.ORIGEM = 'D'");
+        if (mode == QLatin1String("historico")) {
+            // the payable whose history holds every kind of settlement
+            abre(QStringLiteral(
+                     "SELECT MIN(SEQUENCIAL_TITULO_PAGAR) CHAVE FROM NIMBO_FIN.ESTORNO_PAGAMENTO_TITULO"),
+                 &TF_Titulo_Pagar_Detalhe::TabSheet8);
+        } else if (mode == QLatin1String("ocorrencias")) {
+            abre(comAnexos, &TF_Titulo_Pagar_Detalhe::TabSheet5);
+        } else if (mode == QLatin1String("anexos")) {
+            abre(comAnexos, &TF_Titulo_Pagar_Detalhe::tabAnexos);
+        } else if (mode == QLatin1String("nota")) {
+            abre(QStringLiteral("SELECT MIN(SEQUENCIAL_TITULO_PAGAR) CHAVE FROM NIMBO_FIN.TITULO_PAGAR WHERE "
+                                "SEQUENCIAL_NOTA_ENTRADA = (SELECT MIN(SEQUENCIAL_NOTA_ENTRADA) FROM "
+                                "NIMBO_FIN.TITULO_PAGAR WHERE ORIGEM = 'M')"),
+                 &TF_Titulo_Pagar_Detalhe::TabSheet6);
+        } else if (mode == QLatin1String("compensacao")) {
+            abre(QStringLiteral("SELECT MIN(SEQUENCIAL_TITULO_ADIANTAMENTO) CHAVE FROM "
+                                "NIMBO_FIN.PAGAMENTO_TIT_COM_ADIANTAMENTO"),
+                 &TF_Titulo_Pagar_Detalhe::TabSheet6);
+        } else if (mode == QLatin1String("conversao")) {
+            abre(QStringLiteral("SELECT MAX(SEQUENCIAL_TITULO_PAGAR) CHAVE FROM NIMBO_FIN.TITULO_PAGAR WHERE "
+                                "ORIGEM = 'O'"),
+                 &TF_Titulo_Pagar_Detalhe::tbs_Conversao);
         } else if (mode == QLatin1String("detalhe-novo")) {
             lista->B_Novo->Click();
         } else {
@@ -227,7 +261,9 @@ int main(int argc, char** argv)
                           argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     Application->CreateForm(F_PesquisaGlobal5);
     if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe")) ||
-        mode == QLatin1String("historico")) {
+        QStringList{u"historico"_s, u"ocorrencias"_s, u"anexos"_s, u"nota"_s, u"compensacao"_s,
+                    u"conversao"_s}
+            .contains(mode)) {
         // the host's company, as the host sets it before it opens a screen
         session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
         return titulos(mode);

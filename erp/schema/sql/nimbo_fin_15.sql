@@ -1,26 +1,15 @@
 -- Step 15: the conversions of a receivable title into the title that replaces it or completes it
 -- (a substitute or complementary slip's title).
 
-/* One conversion: the title it started from and the title it made. ORIGEM 'B' a title made for a
-   substitute or complementary slip; TIPO_PROCESSO 'S' substitute, 'C' complementary; TIPO_VALOR
-   'VA' the origin's open value, 'VT' its updated value; VALOR the new title's value, VALOR_CONVERTIDO
-   the origin's open value that the conversion settled (given back by its undo). */
-CREATE TABLE NIMBO_FIN.ITEM_CONVERSAO_RECEBER (
-  ID_ITEM_CONVERSAO_RECEBER  NUMBER(10)   NOT NULL,
-  SEQUENCIAL_TITULO_ORIGEM   NUMBER(10)   NOT NULL,
-  SEQUENCIAL_TITULO_DESTINO  NUMBER(10)   NOT NULL,
-  ORIGEM                     VARCHAR2(1)  NOT NULL,
-  TIPO_PROCESSO              VARCHAR2(1),
-  TIPO_VALOR                 VARCHAR2(2),
-  VALOR                      NUMBER(15,2),
-  VALOR_CONVERTIDO           NUMBER(15,2),
-  USUARIO                    VARCHAR2(30),
-  DATA                       DATE         DEFAULT SYSDATE,
-  CONSTRAINT PK_ITEM_CONVERSAO_RECEBER PRIMARY KEY (ID_ITEM_CONVERSAO_RECEBER),
-  CONSTRAINT FK_ITEM_CONV_REC_ORIGEM FOREIGN KEY (SEQUENCIAL_TITULO_ORIGEM) REFERENCES NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER),
-  CONSTRAINT FK_ITEM_CONV_REC_DESTINO FOREIGN KEY (SEQUENCIAL_TITULO_DESTINO) REFERENCES NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER)
+/* What a conversion's items say of a substitute or complementary slip: ORIGEM 'B' marks both items
+   of a conversion made for such a slip (the origin title's and the new title's); TIPO_PROCESSO 'S'
+   substitute, 'C' complementary; TIPO_VALOR 'VA' the origin's open value, 'VT' its updated value.
+   The conversions of the settlement leave them empty. */
+ALTER TABLE NIMBO_FIN.ITEM_CONVERSAO_RECEBER ADD (
+  ORIGEM        VARCHAR2(1),
+  TIPO_PROCESSO VARCHAR2(1),
+  TIPO_VALOR    VARCHAR2(2)
 );
 
 CREATE INDEX NIMBO_FIN.IX_ITEM_CONV_REC_ORIGEM ON NIMBO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_TITULO_ORIGEM);
 CREATE INDEX NIMBO_FIN.IX_ITEM_CONV_REC_DESTINO ON NIMBO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_TITULO_DESTINO);
-CREATE SEQUENCE NIMBO_FIN.SQ_ITEM_CONVERSAO_RECEBER;

@@ -295,6 +295,31 @@ TEST_F(DbTest, BlobsLoadAndSaveThroughFiles)
     EXPECT_THROW(logo.LoadFromFile(dir.filePath(QStringLiteral("nao_existe"))), EDatabaseError);
 }
 
+TEST_F(DbTest, ABlobParameterIsWrittenAndKeptHoweverTheStatementEnds)
+{
+    auto logo = [this] {
+        auto r = query(QStringLiteral("SELECT LOGO FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 1"));
+        r->Open();
+        return r->FieldByName(QStringLiteral("LOGO")).AsBytes();
+    };
+    auto q = query(QStringLiteral("UPDATE NIMBO_FIN.BANCO SET LOGO = :LOGO WHERE CODIGO_BANCO = 1"));
+    const QByteArray um(100000, 'a'), dois("\0b", 2);
+    q->ParamByName(QStringLiteral("LOGO")).SetAsBlob(um);
+    q->ExecSQL();
+    q->ExecSQL(); // the same statement again, from the value the parameter got back
+    EXPECT_EQ(logo(), um);
+    q->ParamByName(QStringLiteral("LOGO")).SetAsBlob(dois);
+    q->ExecSQL();
+    EXPECT_EQ(logo(), dois);
+    // a key that another row holds: the statement fails as it runs, after its values were bound
+    auto falha =
+        query(QStringLiteral("UPDATE NIMBO_FIN.BANCO SET LOGO = :LOGO, CODIGO_BANCO = "
+                             "(SELECT MAX(CODIGO_BANCO) FROM NIMBO_FIN.BANCO) WHERE CODIGO_BANCO = 1"));
+    falha->ParamByName(QStringLiteral("LOGO")).SetAsBlob(um);
+    EXPECT_THROW(falha->ExecSQL(), EDatabaseError);
+    EXPECT_EQ(falha->ParamByName(QStringLiteral("LOGO")).raw().blob().bytes.size(), std::size_t(um.size()));
+}
+
 TEST_F(DbTest, CachedUpdatesAppliedThroughTheUpdateObject)
 {
     auto q = query(

@@ -2260,6 +2260,52 @@ TEST(DialectDdl, DdlCommitsTheOpenTransactionFirst)
     EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO IN (7, 8)")), "1");
 }
 
+// A text column widened by MODIFY takes the longer values at once and keeps its rows and the other
+// columns' limits; shrinking below a stored value, or any change but a text length, is refused.
+void modifyChangesATextColumnsLength(Session& s)
+{
+    auto refused = [&s](const char* sql, const char* code) {
+        try {
+            s.execute(sql);
+            ADD_FAILURE() << sql << " went through";
+        } catch (const DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(code), std::string::npos) << sql << ": " << e.what();
+        }
+    };
+    s.executeScript("CREATE TABLE NIMBO.MODAL (ID NUMBER PRIMARY KEY, COD VARCHAR2(2), OBS VARCHAR2(4));\n"
+                    "ALTER TABLE NIMBO.MODAL ADD (EXTRA VARCHAR2(2));\n"
+                    "INSERT INTO NIMBO.MODAL VALUES (1, '01', 'x', 'ab');\n");
+    refused("INSERT INTO NIMBO.MODAL (ID, COD) VALUES (2, 'DOC')", "ORA-12899");
+    s.execute("ALTER TABLE NIMBO.MODAL MODIFY (COD VARCHAR2(3), EXTRA VARCHAR2(3 BYTE))");
+    s.execute("INSERT INTO NIMBO.MODAL VALUES (2, 'DOC', 'y', 'TED')");
+    refused("INSERT INTO NIMBO.MODAL (ID, COD) VALUES (3, 'DOCS')", "ORA-12899");
+    refused("INSERT INTO NIMBO.MODAL (ID, OBS) VALUES (3, 'longo')", "ORA-12899");
+    EXPECT_EQ(rowsOf(*s.query("SELECT ID, COD, OBS, EXTRA FROM NIMBO.MODAL ORDER BY ID")),
+              (Rows{{"1", "01", "x", "ab"}, {"2", "DOC", "y", "TED"}}));
+
+    refused("ALTER TABLE NIMBO.MODAL MODIFY COD VARCHAR2(2)", "ORA-01441");
+    s.execute("ALTER TABLE NIMBO.MODAL MODIFY OBS VARCHAR2(1)");
+    refused("UPDATE NIMBO.MODAL SET OBS = 'zz' WHERE ID = 1", "ORA-12899");
+    refused("ALTER TABLE NIMBO.MODAL MODIFY (OBS NUMBER)", "MODIFY");
+    refused("ALTER TABLE NIMBO.MODAL MODIFY (OBS VARCHAR2(5) NOT NULL)", "MODIFY");
+    refused("ALTER TABLE NIMBO.MODAL MODIFY (NADA VARCHAR2(5))", "ORA-00904");
+    EXPECT_EQ(render(s.scalar("SELECT COUNT(*) FROM NIMBO.MODAL WHERE COD = 'DOC'")), "1");
+}
+
+TEST(DialectDdl, ModifyChangesATextColumnsLength)
+{
+    auto s = openFixture();
+    modifyChangesATextColumnsLength(*s);
+}
+
+TEST(DialectDdlOnPostgreSql, ModifyChangesATextColumnsLength)
+{
+    if (pgFixture().empty()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    PgTestDatabase db(pgFixture());
+    auto s = openTestSession(db.url);
+    modifyChangesATextColumnsLength(*s);
+}
+
 TEST(DialectDdl, SequencesStartIncrementAndLimit)
 {
     auto s = openFixture();

@@ -147,6 +147,24 @@ TEST_F(BankPagesByForm, EachFormOfLaunchingOfTheNewerBanksShowsItsSubPage)
     }
 }
 
+TEST_F(BankPagesByForm, AStoredLineOfAThreeLetterFormOfLaunchingOpensOnItsPage)
+{
+    for (const auto& [codigo, pagina] :
+         {std::pair{"TED", "tabSafraContaCorrente"}, {"COB", "tabSafraTitulo"}}) {
+        session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE");
+        guarda(QStringLiteral("422, '%1', 341, 1520, NULL, 88213, '0', NULL, NULL, NULL, 10")
+                   .arg(QString::fromLatin1(codigo))
+                   .toUtf8()
+                   .constData());
+        EXPECT_EQ(guardado("MODALIDADE_PAGAMENTO"), QString::fromLatin1(codigo));
+        altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            EXPECT_EQ(subPagina(d, controleDoBanco(422)),
+                      QString::fromLatin1(pagina) + u" ["_s + QString::fromLatin1(pagina) + u"]"_s)
+                << codigo;
+        });
+    }
+}
+
 TEST_F(BankPagesByForm, ANewRecordOfEachFormOfLaunchingClearsAndDefaultsItsColumns)
 {
     // columns: clearing house | purpose | TED purpose | service complement | payment form |

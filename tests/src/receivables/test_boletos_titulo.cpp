@@ -153,6 +153,7 @@ UPDATE NIMBO_FIN.CLIENTE SET ID_ENTIDADE = 103 WHERE CODIGO_CLIENTE = 9103;
         session->executeScript(R"(
 DELETE FROM NIMBO_FIN.TITULO_RECEBER_BOLETO;
 DELETE FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER;
+DELETE FROM NIMBO_FIN.CONVERSAO_TITULO_RECEBER;
 DELETE FROM NIMBO_FIN.HOMOLOGACAO_BOLETO;
 DELETE FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE CODIGO_INSTRUCAO_COBRANCA IN (902, 903);
 UPDATE NIMBO_MAT.NOTA_SAIDA SET ID_NOTA_FISCAL = NULL WHERE ID_NOTA_FISCAL = 77001;
@@ -388,9 +389,11 @@ TEST_F(BoletosTitulo, SubstituteAndComplementaryRefuseByTheirPreconditions)
         {"a generated title",
          [](BoletosTitulo& t) {
              t.guarda(t.bol237);
-             t.exec("INSERT INTO NIMBO_FIN.ITEM_CONVERSAO_RECEBER (ID_ITEM_CONVERSAO_RECEBER, "
-                    "SEQUENCIAL_TITULO_ORIGEM, SEQUENCIAL_TITULO_DESTINO, ORIGEM) VALUES (1, :O, :C, 'B')",
-                    {{"O", Value(t.chave("BOL-001"))}, {"C", Value(t.bol237)}});
+             t.exec("INSERT INTO NIMBO_FIN.CONVERSAO_TITULO_RECEBER (SEQUENCIAL_CONVERSAO, DATA) "
+                    "VALUES (1, SYSDATE)");
+             t.exec("INSERT INTO NIMBO_FIN.ITEM_CONVERSAO_RECEBER (SEQUENCIAL_ITEM_CONVERSAO, "
+                    "SEQUENCIAL_CONVERSAO, SEQUENCIAL_TITULO_DESTINO, ORIGEM) VALUES (1, 1, :C, 'B')",
+                    {{"C", Value(t.bol237)}});
          },
          false, mtError,
          u"Não é permitido gerar um Boleto Complementar de um Título que foi originado de um Boleto "
@@ -448,8 +451,17 @@ TEST_F(BoletosTitulo, ASubstituteTitleIsMadeReadBackUndoneAndKeptOnceItHasASlip)
     instrucao(bol237, 902);
     const auto gerado = [this] {
         return conta(
-            "SELECT NVL(MAX(SEQUENCIAL_TITULO_DESTINO), 0) FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER WHERE "
-            "SEQUENCIAL_TITULO_ORIGEM = :C AND ORIGEM = 'B'",
+            "SELECT NVL(MAX(D.SEQUENCIAL_TITULO_DESTINO), 0) FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER O, "
+            "NIMBO_FIN.ITEM_CONVERSAO_RECEBER D WHERE O.SEQUENCIAL_TITULO_ORIGEM = :C AND O.ORIGEM = 'B' "
+            "AND D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO AND D.ORIGEM = 'B'",
+            {{"C", Value(bol237)}});
+    };
+    // the origin's receipt of the conversion, of no type of settlement
+    const auto recebimentos = [this] {
+        return conta(
+            "SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_FATURA F, NIMBO_FIN.CONVERSAO_TITULO_RECEBER C "
+            "WHERE F.SEQUENCIAL_TITULO_RECEBER = :C AND F.SEQUENCIAL_CONVERSAO = C.SEQUENCIAL_CONVERSAO "
+            "AND F.CODIGO_TIPO_BAIXA IS NULL AND C.CODIGO_TIPO_BAIXA IS NULL",
             {{"C", Value(bol237)}});
     };
     naAba(bol237, [&] {
@@ -477,6 +489,10 @@ TEST_F(BoletosTitulo, ASubstituteTitleIsMadeReadBackUndoneAndKeptOnceItHasASlip)
             EXPECT_EQ(conta("SELECT NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:C) FROM DUAL",
                             {{"C", Value(bol237)}}),
                       0);
+            EXPECT_EQ(recebimentos(), 1);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER WHERE ORIGEM = 'B' AND "
+                            "TIPO_PROCESSO = 'S' AND TIPO_VALOR = 'VA'"),
+                      2);
             EXPECT_EQ(
                 conta(
                     "SELECT CODIGO_BANCO FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :C",
@@ -488,6 +504,8 @@ TEST_F(BoletosTitulo, ASubstituteTitleIsMadeReadBackUndoneAndKeptOnceItHasASlip)
             c.B_Gravar->Click();
             EXPECT_EQ(c.B_Gravar->Caption(), u"&Gravar"_s);
             EXPECT_EQ(gerado(), 0);
+            EXPECT_EQ(recebimentos(), 0);
+            EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.CONVERSAO_TITULO_RECEBER"), 0);
             EXPECT_EQ(
                 conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :C",
                       {{"C", Value(novo)}}),

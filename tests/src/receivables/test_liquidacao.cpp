@@ -285,6 +285,11 @@ TEST_F(Liquidacao, TheDetailWorksOneValueOutOfTheOther)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.liquido ? "líquido" : "bruto");
+        // the earlier case's receipt leaves the table, the title keeping what it received (a removed
+        // receipt gives its value back)
+        session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = VALOR_RECEBIDO + (SELECT "
+                         "NVL(SUM(VALOR_BRUTO), 0) FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE "
+                         "SEQUENCIAL_TITULO_RECEBER = 9001) WHERE SEQUENCIAL_TITULO_RECEBER = 9001");
         session->execute("DELETE FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = 9001");
         porChave(tela, {9001});
         tipo(tela, 3);

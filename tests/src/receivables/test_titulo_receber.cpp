@@ -1777,11 +1777,11 @@ TEST_F(Servico, TheSearchesOfferWhatTheTitleMayTake)
             Script.Verify();
             return codigos;
         };
-        // client 106 is served by agents 1 and 2, client 105 by agent 1 alone
+        // client 106 is served by agents 1, 2 and 141, client 105 by agents 1 and 141
         campo("CODIGO_CLIENTE").SetAsInteger(106);
-        EXPECT_EQ(oferece(detalhe->b_representante), (QStringList{u"1"_s, u"2"_s}));
+        EXPECT_EQ(oferece(detalhe->b_representante), (QStringList{u"1"_s, u"2"_s, u"141"_s}));
         campo("CODIGO_CLIENTE").SetAsInteger(105);
-        EXPECT_EQ(oferece(detalhe->b_representante), (QStringList{u"1"_s}));
+        EXPECT_EQ(oferece(detalhe->b_representante), (QStringList{u"1"_s, u"141"_s}));
         const QStringList contas = oferece(detalhe->b_empenho);
         EXPECT_FALSE(contas.isEmpty());
         for (const QString& c : contas) {

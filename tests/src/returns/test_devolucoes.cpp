@@ -1,0 +1,484 @@
+// Goods returns over the demo's orders: the return reasons; the wizard walked from the reason to a
+// registered return for each kind of return, whose rows are read back (the return, its items, the
+// order's items), with its refusals and its cancel; the new order of a return, numbered per company
+// from the sequence its parameters name, with its first occurrence; and the header lookups of the
+// return order entry refusing what does not belong to the agent, the client or the user.
+
+#include "platform/db/Database.h"
+#include "src/returns/U_DevolucaoDigitacaoPedido.h"
+#include "src/returns/U_DevolucaoMercadoriaAssistente.h"
+#include "src/returns/U_MotivoDevolucao.h"
+#include "src/returns/U_MotivoDevolucaoDetalhe.h"
+#include "src/returns/U_OrigemDevolucao.h"
+#include "tests/support/PluginScreen.h"
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+using dbserver::Binds;
+using dbserver::Value;
+using vcl::testing::Click;
+
+namespace {
+
+class Devolucoes : public testsupport::PluginScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        origem = Create<TF_OrigemDevolucao>(Application);
+    }
+    void TearDown() override
+    {
+        if (assistente) assistente->Free();
+        FreeAndNil(origem);
+        PluginScreenTest::TearDown();
+    }
+    double conta(const std::string& sql, const Binds& b = {}) { return session->scalar(sql, b).toDouble(); }
+
+    // The return-source screen on an order with a kind of return, and the wizard shown for it.
+    void abre(double pedido, int tipo, int abrangencia = 0)
+    {
+        ASSERT_TRUE(origem->CarregaPedido(pedido));
+        origem->rgTipoDevolucao->SetItemIndex(tipo);
+        origem->rgAbrangenciaDevolucao->SetItemIndex(abrangencia);
+        assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
+        vcl::testing::ShowAndActivate(assistente);
+    }
+    int pagina() const { return assistente->Notebook1->PageIndex(); }
+    void motivo(int codigo)
+    {
+        assistente->CurrencyEdit1->SetValue(codigo);
+        assistente->CurrencyEdit1Exit(assistente->CurrencyEdit1);
+    }
+    // The reason, then page 0's registration answered Yes.
+    void registra(int codigo = 1)
+    {
+        motivo(codigo);
+        Click(assistente->SpeedButton14);
+        ASSERT_EQ(pagina(), 0);
+        Script.Expect(mtConfirmation, u"Confirma atualização do pedido? "_s).Answer(mrYes);
+        Script.Expect(mtInformation, u"Processamento Concluído!"_s);
+        Click(assistente->B_GerarPedido);
+        Script.Verify();
+    }
+
+    TF_OrigemDevolucao* origem = nullptr;
+    TF_DevolucaoMercadoriaAssistente* assistente = nullptr;
+};
+
+// A new reason starts active, confirmed at receipt and no weight loss; a saved weight-loss reason
+// keeps its flag; one saved inactive leaves the list of the active ones.
+TEST_F(Devolucoes, ReturnReasonsStartActiveAndLeaveTheListWhenInactive)
+{
+    TF_MotivoDevolucao* lista = Create<TF_MotivoDevolucao>(Application);
+    F_MotivoDevolucao = lista;
+    vcl::testing::ShowAndActivate(lista);
+    EXPECT_EQ(lista->Q_MotivoDevolucao->RecordCount(), 4);
+    db::TQuery& q = *lista->Q_MotivoDevolucao;
+    Script.WhenModal(u"F_MotivoDevolucaoDetalhe"_s, [&](TForm&) {
+        EXPECT_EQ(q.FieldByName(u"ATIVO"_s).AsInteger(), 1);
+        EXPECT_EQ(q.FieldByName(u"CONFIRMAR_MOTIVO"_s).AsInteger(), 1);
+        EXPECT_EQ(q.FieldByName(u"QUEBRA_PESO"_s).AsInteger(), 0);
+        EXPECT_FALSE(F_MotivoDevolucaoDetalhe->ckbQuebraPeso->ReadOnly);
+        q.FieldByName(u"DESCRICAO"_s).SetAsString(u"EMBALAGEM VIOLADA"_s);
+        q.FieldByName(u"ATIVO"_s).SetAsInteger(0);
+        Click(F_MotivoDevolucaoDetalhe->B_Grava);
+    });
+    Click(lista->B_Novo);
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE DESCRICAO = 'EMBALAGEM VIOLADA' "
+              "AND ATIVO = 0 AND CONFIRMAR_MOTIVO = 1 AND QUEBRA_PESO = 0"),
+        1);
+    EXPECT_EQ(lista->Q_MotivoDevolucao->RecordCount(), 4);
+    EXPECT_FALSE(lista->Q_MotivoDevolucao->Locate(u"DESCRICAO"_s, u"EMBALAGEM VIOLADA"_s));
+
+    ASSERT_TRUE(q.Locate(u"CODIGO_MOTIVO_DEVOLUCAO_VENDA"_s, 2));
+    Script.WhenModal(u"F_MotivoDevolucaoDetalhe"_s, [&](TForm&) {
+        EXPECT_TRUE(F_MotivoDevolucaoDetalhe->ckbQuebraPeso->ReadOnly);
+        EXPECT_EQ(q.FieldByName(u"DESCRICAO_QUEBRA_PESO"_s).AsString(), u"Sim"_s);
+        Click(F_MotivoDevolucaoDetalhe->B_Sair);
+    });
+    Click(lista->B_Altera);
+    Script.Verify();
+    lista->rdgAtivos->SetItemIndex(1);
+    lista->rdgAtivosClick(lista->rdgAtivos);
+    EXPECT_EQ(lista->Q_MotivoDevolucao->RecordCount(), 2);
+    lista->Free();
+}
+
+// Each kind of return that registers: the reason page, page 0's registration, the return with its
+// type letter and items read back, the order's items charged with what came back, and the page that
+// page 0's "Avançar" leads to.
+TEST_F(Devolucoes, EachKindOfReturnRegistersTheReturnWithItsItems)
+{
+    struct Caso
+    {
+        int tipo;
+        bool classificacao;
+        const char* letra;
+        int paginaSeguinte;
+    };
+    const Caso casos[] = {{0, false, "D", 1}, {1, false, "R", 4}, {3, false, "B", 1}, {4, false, "B", 1},
+                          {6, false, "D", 9}, {7, false, "D", 0}, {0, true, "Q", 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE("tipo " + std::to_string(c.tipo) + (c.classificacao ? " Q" : ""));
+        session->execute("DELETE FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO");
+        session->execute("DELETE FROM NIMBO_VEN.DEVOLUCAO_PEDIDO");
+        session->execute("UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_DEVOLVIDA = 0, DESCONTO_DEVOLUCAO = 0");
+        abre(41001, c.tipo);
+        origem->cbDevolucaoQ->setChecked(c.classificacao);
+        ASSERT_EQ(pagina(), 6);
+        EXPECT_FALSE(assistente->SpeedButton14->isEnabled());
+        EXPECT_EQ(origem->assistente_em_uso, 1);
+        // a partial return: one item less, another with part of its quantity and a discount
+        ASSERT_TRUE(origem->Q_ItensDevolucao->Locate(u"SEQUENCIAL_PRODUTO"_s, 23));
+        origem->b_ExcluiItem->Click();
+        ASSERT_TRUE(origem->Q_ItensDevolucao->Locate(u"SEQUENCIAL_PRODUTO"_s, 21));
+        origem->Q_ItensDevolucao->Edit();
+        origem->Q_ItensDevolucao->FieldByName(u"QUANTIDADE"_s).SetAsFloat(125.5);
+        origem->Q_ItensDevolucao->FieldByName(u"DESCONTO"_s).SetAsFloat(80.25);
+        origem->Q_ItensDevolucao->Post();
+        registra(3);
+        EXPECT_EQ(assistente->tipo_devolucao, QString::fromLatin1(c.letra));
+        EXPECT_TRUE(assistente->atualiza_item);
+        EXPECT_FALSE(assistente->B_GerarPedido->isEnabled());
+        EXPECT_TRUE(assistente->SpeedButton2->isEnabled());
+        EXPECT_FALSE(assistente->SpeedButton1->isEnabled());
+        const Binds id{{"ID", Value(origem->id_devolucao_pedido)}};
+        EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO = :ID AND "
+                        "SEQUENCIAL_PEDIDO = 41001 AND CODIGO_MOTIVO_DEVOLUCAO = 3 AND TIPO_DEVOLUCAO = '" +
+                            std::string(c.letra) +
+                            "' AND SEQUENCIAL_PEDIDO_ABATIMENTO IS NULL AND "
+                            "SEQUENCIAL_NOTA_SAIDA = (SELECT SEQUENCIAL_NOTA_SAIDA FROM NIMBO_MAT.NOTA_SAIDA "
+                            "WHERE NOTA_SAIDA = 60101)",
+                        id),
+                  1);
+        EXPECT_EQ(
+            conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO = :ID", id),
+            2);
+        EXPECT_EQ(conta("SELECT QUANTIDADE_DEVOLVIDA FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO WHERE "
+                        "ID_DEVOLUCAO_PEDIDO = "
+                        ":ID AND SEQUENCIAL_PRODUTO = 21",
+                        id),
+                  125.5);
+        EXPECT_EQ(conta("SELECT QUANTIDADE_DEVOLVIDA + DESCONTO_DEVOLUCAO FROM NIMBO_VEN.ITEM_PEDIDO WHERE "
+                        "SEQUENCIAL_ITEM_PEDIDO = 410011"),
+                  205.75);
+        EXPECT_EQ(conta("SELECT QUANTIDADE_DEVOLVIDA FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO "
+                        "= 410012"),
+                  800);
+        EXPECT_EQ(conta("SELECT QUANTIDADE_DEVOLVIDA FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO "
+                        "= 410013"),
+                  0);
+        Click(assistente->SpeedButton2);
+        EXPECT_EQ(pagina(), c.paginaSeguinte);
+        assistente->Free();
+        assistente = nullptr;
+    }
+}
+
+// Type 8 asks for the abatement order first; type 2 opens on the instruction page and registers
+// nothing; type 5 stays on the reason page.
+TEST_F(Devolucoes, AbatementOnlyInstructionAndNoMovementReturnsTakeTheirOwnRoads)
+{
+    abre(41001, 8);
+    motivo(1);
+    Click(assistente->SpeedButton14);
+    EXPECT_EQ(pagina(), 10);
+    EXPECT_FALSE(assistente->SpeedButton40->isEnabled());
+    assistente->SpeedButton40->SetEnabled(true);
+    Click(assistente->SpeedButton40);
+    EXPECT_EQ(pagina(), 0);
+    assistente->Free();
+
+    abre(41003, 2);
+    EXPECT_EQ(pagina(), 5);
+    EXPECT_FALSE(assistente->SpeedButton11->isEnabled());
+    EXPECT_EQ(assistente->SpeedButton8->Caption(), u"&Concluir"_s);
+    EXPECT_FALSE(assistente->SpeedButton8->isEnabled());
+    assistente->Free();
+
+    abre(41003, 5);
+    motivo(1);
+    Click(assistente->SpeedButton14);
+    EXPECT_EQ(pagina(), 6);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO"), 0);
+    // without a reason the page says so and keeps the focus
+    assistente->CurrencyEdit1->SetValue(0);
+    Script.Expect(mtInformation, u"É necessário informar o motivo da Devolução! "_s);
+    EXPECT_THROW(assistente->CurrencyEdit1Exit(assistente->CurrencyEdit1), EAbort);
+    Script.Verify();
+    // "Cancelar" of the reason page asks nothing
+    Click(assistente->SpeedButton13);
+    EXPECT_FALSE(origem->devolucao_concluida);
+    EXPECT_TRUE(origem->Q_ItensDevolucao->IsEmpty());
+}
+
+// A return refused by the server on its last item leaves nothing registered: the return and its
+// first items go with it, the message says why, and the wizard stays on page 0 to try again.
+TEST_F(Devolucoes, ARefusedItemLeavesNoReturnHalfRegistered)
+{
+    abre(41001, 0);
+    ASSERT_TRUE(origem->Q_ItensDevolucao->Locate(u"SEQUENCIAL_PRODUTO"_s, 23));
+    origem->Q_ItensDevolucao->Edit();
+    origem->Q_ItensDevolucao->FieldByName(u"QUANTIDADE"_s).SetAsFloat(121);
+    origem->Q_ItensDevolucao->Post();
+    motivo(1);
+    Click(assistente->SpeedButton14);
+    Script.Expect(mtConfirmation, u"Confirma atualização do pedido? "_s).Answer(mrYes);
+    Script.ExpectContaining(mtError, u"Quantidade devolvida maior que a do pedido!"_s);
+    Click(assistente->B_GerarPedido);
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO"), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO"), 0);
+    EXPECT_EQ(
+        conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41001"),
+        0);
+    EXPECT_FALSE(assistente->atualiza_item);
+    EXPECT_TRUE(assistente->B_GerarPedido->isEnabled());
+    EXPECT_FALSE(assistente->SpeedButton2->isEnabled());
+    EXPECT_TRUE(assistente->SpeedButton1->isEnabled());
+    // declining the question changes nothing
+    Script.Expect(mtConfirmation, u"Confirma atualização do pedido? "_s).Answer(mrNo);
+    Click(assistente->B_GerarPedido);
+    Script.Verify();
+    EXPECT_TRUE(assistente->B_GerarPedido->isEnabled());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO"), 0);
+}
+
+// An order invoiced through a distribution returns the distribution's invoice; a bonus order of
+// type 4 finishes from page 0; the cancel question empties the returned items on Yes.
+TEST_F(Devolucoes, DistributedOrdersBonusOrdersAndTheCancelQuestion)
+{
+    abre(41006, 0);
+    EXPECT_EQ(origem->pedido_agrupado, 1);
+    EXPECT_EQ(origem->sequencial_nota_saida_devolvida, 0);
+    registra();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO D, NIMBO_MAT.NOTA_SAIDA N WHERE "
+                    "N.SEQUENCIAL_NOTA_SAIDA = D.SEQUENCIAL_NOTA_SAIDA AND N.NOTA_SAIDA = 60095 AND "
+                    "D.SEQUENCIAL_PEDIDO = 41006"),
+              1);
+    assistente->Free();
+
+    abre(41004, 4);
+    registra();
+    Click(assistente->SpeedButton2);
+    EXPECT_TRUE(origem->devolucao_concluida);
+    assistente->Free();
+
+    abre(41002, 0);
+    origem->devolucao_concluida = true;
+    motivo(1);
+    Click(assistente->SpeedButton14);
+    Script.Expect(mtWarning, u"Todo processo já realizado será desfeito! Deseja Continuar o Cancelamento? "_s)
+        .Answer(mrNo);
+    Click(assistente->SpeedButton25);
+    Script.Verify();
+    EXPECT_EQ(origem->Q_ItensDevolucao->RecordCount(), 2);
+    Script.Expect(mtWarning, u"Todo processo já realizado será desfeito! Deseja Continuar o Cancelamento? "_s)
+        .Answer(mrYes);
+    Click(assistente->SpeedButton25);
+    Script.Verify();
+    EXPECT_TRUE(origem->Q_ItensDevolucao->IsEmpty());
+    EXPECT_FALSE(origem->devolucao_concluida);
+}
+
+// The new order takes its number from the sequence its company's parameters name (the common one
+// when none), its first occurrence when the numbering is controlled, and a parameter naming
+// anything but a sequence is refused before any number is drawn.
+TEST_F(Devolucoes, TheNewOrderIsNumberedPerCompanyWithItsOccurrence)
+{
+    abre(41001, 1);
+    db::TQuery& pedido = *assistente->Q_Pedido;
+    pedido.ParamByName(u"SEQUENCIAL_PEDIDO"_s).SetAsFloat(41001);
+    pedido.Open();
+    ASSERT_EQ(pedido.RecordCount(), 1);
+    EXPECT_EQ(pedido.FieldByName(u"CONDICAO_PEDIDO"_s).AsString(), u"FATURADO"_s);
+    EXPECT_EQ(pedido.FieldByName(u"NOME_FANTASIA_CLIENTE"_s).AsString(), u"BOM PREÇO"_s);
+    EXPECT_EQ(pedido.FieldByName(u"QUANTIA_ITENS"_s).AsInteger(), 3);
+    const double proximo = conta("SELECT MAX(SEQUENCIAL_PEDIDO) FROM NIMBO_VEN.PEDIDO") + 1;
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CONTROLA_NUMERACAO_PEDIDO = 0");
+    pedido.Append();
+    EXPECT_EQ(assistente->pedido, proximo);
+    EXPECT_EQ(pedido.FieldByName(u"NUMERO_PEDIDO"_s).AsString(), QString::number(proximo, 'f', 0));
+    EXPECT_EQ(pedido.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(), 1);
+    EXPECT_EQ(pedido.FieldByName(u"SITUACAO"_s).AsString(), u"A"_s);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.OCORRENCIA_PEDIDO"), 0);
+    pedido.Cancel();
+
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CONTROLA_NUMERACAO_PEDIDO = 1");
+    origem->cbEmpresaDevolucao->SetKeyValue(2);
+    pedido.Append();
+    EXPECT_EQ(assistente->pedido, 200001);
+    pedido.Cancel();
+    // the occurrence stays when the new order is abandoned
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.OCORRENCIA_PEDIDO WHERE SEQUENCIAL_PEDIDO = 200001 AND "
+                    "CODIGO_EMPRESA = 2 AND USUARIO_ULT_ALT_PEDIDO = USER AND STATUS_PEDIDO = 0"),
+              1);
+
+    origem->cbEmpresaDevolucao->SetKeyValue(3);
+    EXPECT_EQ(TF_DevolucaoMercadoriaAssistente::SequenciaPedido(3), u"NIMBO_VEN.PEDIDO"_s);
+    try {
+        pedido.Append();
+        ADD_FAILURE() << "a table taken for the order sequence";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("A sequência de pedidos \"NIMBO_VEN.PEDIDO\" informada nos "
+                                             "parâmetros da empresa não existe!"),
+                  std::string::npos)
+            << e.what();
+    }
+    if (pedido.State() == db::dsInsert) pedido.Cancel();
+    session->execute("UPDATE NIMBO_VEN.PARAMETROS SET SQ_PEDIDO = 'NIMBO_VEN.SQ_PEDIDO; DROP TABLE X' WHERE "
+                     "CODIGO_EMPRESA = 3");
+    EXPECT_THROW(pedido.Append(), std::exception);
+    if (pedido.State() == db::dsInsert) pedido.Cancel();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.OCORRENCIA_PEDIDO"), 1);
+}
+
+// The order entry's header on a new order of company 1 (filtered by region): each lookup refuses
+// a code that does not belong to the agent, the client or the user, and a released client is taken
+// with the defaults it brings.
+class Cabecalho : public Devolucoes
+{
+protected:
+    void SetUp() override
+    {
+        Devolucoes::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        abre(41001, 1);
+        db::TQuery& pedido = *assistente->Q_Pedido;
+        pedido.ParamByName(u"SEQUENCIAL_PEDIDO"_s).SetAsFloat(41001);
+        pedido.Open();
+        pedido.Append();
+        entrada = Create<TF_DevolucaoDigitacaoPedido>(assistente);
+        F_DevolucaoDigitacaoPedido = entrada;
+        vcl::testing::ShowAndActivate(entrada);
+        campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+        entrada->DBEdit1Exit(nullptr);
+    }
+    void TearDown() override
+    {
+        if (entrada) entrada->Free();
+        F_DevolucaoDigitacaoPedido = nullptr;
+        Devolucoes::TearDown();
+    }
+    db::TField& campo(const QString& nome) { return assistente->Q_Pedido->FieldByName(nome); }
+    void recusa(void (TF_DevolucaoDigitacaoPedido::*saida)(QObject*), TMsgDlgType tipo, const QString& texto)
+    {
+        Script.Expect(tipo, texto);
+        EXPECT_THROW((entrada->*saida)(nullptr), EAbort);
+        Script.Verify();
+    }
+    TF_DevolucaoDigitacaoPedido* entrada = nullptr;
+};
+
+TEST_F(Cabecalho, EachLookupRefusesWhatIsNotTheAgentsOrTheClients)
+{
+    EXPECT_EQ(entrada->vFiltro_digitacao_pedido, u"R"_s);
+    EXPECT_TRUE(entrada->Panel_RegiaoVenda->isVisible());
+    EXPECT_FALSE(entrada->Panel_EquipeVenda->isVisible());
+    EXPECT_EQ(campo(u"CODIGO_REPRESENTANTE"_s).AsInteger(), 141);
+    EXPECT_EQ(campo(u"NOME_FANTASIA_REPRESENTANTE"_s).AsString(), u"JC PEREIRA"_s);
+
+    // a blocked client, a client of another agent, an unknown client
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(104);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit4Exit, mtError,
+           u"Não é possível realizar esta operação com um Cliente Bloqueado!"_s);
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(103);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit4Exit, mtError, u"Esse Cliente não é desse Representante!"_s);
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(9999);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit4Exit, mtError, u"Esse Cliente não é desse Representante!"_s);
+
+    // released since its block: taken, with its one payment condition... none here (three allowed)
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(105);
+    entrada->DBEdit4Exit(nullptr);
+    EXPECT_EQ(campo(u"CODIGO_CLIENTE"_s).AsInteger(), 105);
+    EXPECT_EQ(campo(u"NOME_FANTASIA_CLIENTE"_s).AsString(), u"REDE MINEIRA"_s);
+    EXPECT_TRUE(entrada->Panel_Secao->isVisible());
+    EXPECT_TRUE(campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).IsNull());
+    // its sections decide the price table
+    campo(u"ID_SECAO_COMERCIAL"_s).SetAsFloat(2);
+    entrada->DBEdit9Exit(nullptr);
+    EXPECT_EQ(campo(u"NUMERO_TABELA"_s).AsInteger(), 20);
+    EXPECT_EQ(campo(u"DESCRICAO_SECAO_COMERCIAL"_s).AsString(), u"FRIOS E CONGELADOS"_s);
+
+    // a category of no one, a price table of no one, a condition not allowed, a species of no one
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(1);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit3Exit, mtWarning,
+           u"Essa Categoria não pertence a este Cliente ou Representante!"_s);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(13);
+    entrada->DBEdit3Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_CATEGORIA"_s).AsString(), u"REFATURAMENTO DE DEVOLUÇÃO"_s);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(77);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit5Exit, mtError,
+           u"Essa Tabela de Preço não pertence a este Representante!"_s);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(30);
+    entrada->DBEdit5Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_TABELA_PRECO"_s).AsString(), u"TABELA SUPERMERCADOS MG"_s);
+    campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"XX"_s);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit6Exit, mtError,
+           u"Esta Condição de Pagamento não é autorizada para este Cliente!"_s);
+    campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"2835"_s);
+    entrada->DBEdit6Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_CONDICAO_PAGAMENTO"_s).AsString(), u"28/35 DIAS"_s);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(2);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit11Exit, mtError,
+           u"Essa Espécie de Pagamento não é desse Representante!"_s);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    entrada->DBEdit11Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_ESPECIE_COBRANCA"_s).AsString(), u"BOLETO BANCÁRIO"_s);
+
+    // a region that is not the user's is emptied without a message
+    campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(99);
+    entrada->DBEdit7Exit(nullptr);
+    EXPECT_TRUE(campo(u"REGIAO_VENDA"_s).IsNull());
+    campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
+    entrada->DBEdit7Exit(nullptr);
+    EXPECT_EQ(campo(u"REGIAO_VENDA"_s).AsString(), u"TRIÂNGULO MINEIRO"_s);
+}
+
+// A client with its own species takes its default one; a client with its own price table brings
+// it and locks the table; the save then passes its checks and writes the order, its key in key 0.
+TEST_F(Cabecalho, AClientsDefaultsAndTheSaveOfTheNewOrder)
+{
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(102);
+    entrada->DBEdit4Exit(nullptr);
+    EXPECT_EQ(entrada->especie_pagamento_cliente, 1);
+    EXPECT_EQ(campo(u"ID_ESPECIE_COBRANCA"_s).AsInteger(), 2);
+    EXPECT_EQ(campo(u"DESCRICAO_ESPECIE_COBRANCA"_s).AsString(), u"DEPÓSITO EM CONTA"_s);
+    // three conditions allowed: none taken
+    EXPECT_TRUE(campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).IsNull());
+
+    campo(u"ID_ESPECIE_COBRANCA"_s).Clear();
+    entrada->especie_pagamento_cliente = 0;
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(106);
+    entrada->DBEdit4Exit(nullptr);
+    EXPECT_EQ(entrada->especie_pagamento_cliente, 0);
+    EXPECT_EQ(campo(u"NUMERO_TABELA"_s).AsInteger(), 20);
+    EXPECT_EQ(campo(u"DESCRICAO_TABELA_PRECO"_s).AsString(), u"TABELA ATACADO"_s);
+    EXPECT_FALSE(entrada->B_TabelaPreco->isEnabled());
+    campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(3);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+    campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    const double chave = assistente->pedido;
+    Click(entrada->B_Grava);
+    Script.Verify();
+    EXPECT_EQ(
+        conta(
+            "SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_CLIENTE = 106 AND "
+            "CODIGO_REPRESENTANTE = 141 AND SEQUENCIAL_TABELA_PRECO = 2 AND SEQUENCIAL_CONDICAO_PAGAMENTO = "
+            "1 "
+            "AND FORMA_PEDIDO = 'N' AND PEDIDO_CLIENTE = 'S/N' AND CODIGO_EMPRESA = 1",
+            {{"P", Value(chave)}}),
+        1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 0 AND NUMERO = :P",
+                    {{"P", Value(chave)}}),
+              1);
+    EXPECT_TRUE(entrada->efetivado);
+}
+
+} // namespace
