@@ -68,6 +68,7 @@ const std::vector<Step>& steps()
         {13, {"nimbo_fin_13.sql"}},
         // the paying banks' vocabularies that the payment modality lists its choices from
         {14, {"nimbo_fin_14.sql"}},
+        {15, {"nimbo_fin_15.sql"}},
         // the forms of launching of three characters (Citibank's numbers, Safra's letters)
         {17, {"nimbo_fin_17.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types

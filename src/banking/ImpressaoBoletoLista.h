@@ -9,6 +9,17 @@
 #include <QString>
 #include <QVariant>
 
+// The list's choices of the slip dialog, replayed unshown for the next titles of a batch, and the
+// count of new slips the list asked for (BoletosNovos).
+struct TEscolhasBoleto
+{
+    QString imprimeVisualiza;
+    QDate dataBase;
+    QString justificativa;
+    int valorDocumento = 0;
+    int boletosNovos = 0;
+};
+
 class TImpressaoBoletoLista
 {
 public:
@@ -18,6 +29,7 @@ public:
                                      const QString& justificativa, int valorDocumento) = 0;
     // DATA_VENCIMENTO_ORIGINAL of the title the base-date rule compares with; Null when none.
     virtual QVariant DataVencimentoOriginalBoleto() = 0;
+    virtual TEscolhasBoleto EscolhasBoleto() { return {}; }
     virtual void InsereInconsistencia(double sequencial_titulo_receber, const QString& msg) = 0;
     // The receivable detail's vMostrouTelaImpressaoBoleto and vErroHomologacao.
     virtual void DefineMostrouTelaImpressaoBoleto(bool mostrou) = 0;

@@ -128,6 +128,8 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::ModoDataBase(bool editavel, bool lim
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::setSequencialTitulo(double vSequencialTitulo)
 {
     SequencialTitulo = vSequencialTitulo;
+    // a batch's next title has no slip of this dialog yet
+    NovoBoletoGerado = false;
     LimpaClausulaIn(10);
     GravaClausulaIn(10, vSequencialTitulo);
 }

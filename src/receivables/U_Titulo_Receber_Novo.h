@@ -107,6 +107,11 @@ public:
     void GravaEscolhasBoleto(const QString& imprimeVisualiza, const QDate& dataBase,
                              const QString& justificativa, int valorDocumento) override;
     QVariant DataVencimentoOriginalBoleto() override;
+    TEscolhasBoleto EscolhasBoleto() override
+    {
+        return {ImprimeVisualiza, ImpressaoBoletoDataBase, ImpressaoBoletoJustificativa,
+                ImpressaoBoletoValorDocumento, BoletosNovos};
+    }
     void DefineMostrouTelaImpressaoBoleto(bool mostrou) override;
     void DefineErroHomologacao(bool erro) override;
     void ReabreBoletosTitulo() override;

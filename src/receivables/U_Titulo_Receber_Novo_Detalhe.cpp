@@ -650,11 +650,11 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                                       UI_MAKE(pnlBoletoBotao)
                                           .Holds(ui::Row({0, 0, 0, 0}, 6,
                                                          {
-                                                             UI_MAKE(btnNovoBoleto, u"&Novo Boleto"_s),
-                                                             UI_MAKE(btnVisualizaBoleto, u"&Visualizar"_s),
-                                                             UI_MAKE(btnEnvia, u"&Enviar"_s),
-                                                             UI_MAKE(btnComplementar, u"&Complementar"_s),
-                                                             UI_MAKE(btnSubstituirBoleto, u"&Substituir"_s),
+                                                             UI_MAKE(btnVisualizaBoleto, u"&Visualiza"_s),
+                                                             UI_MAKE(btnEnvia, u"&Envia"_s),
+                                                             UI_MAKE(btnNovoBoleto, u"&Atualizar"_s),
+                                                             UI_MAKE(btnComplementar, u"Com&plementar"_s),
+                                                             UI_MAKE(btnSubstituirBoleto, u"Substit&uir"_s),
                                                              ui::Stretch(),
                                                          })),
                                       UI_MAKE(grdBoleto).Stretch(1).Owns(
@@ -663,14 +663,16 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                                               v.OptionsData.Editing = false;
                                               v.OptionsData.Inserting = false;
                                               v.OptionsData.Deleting = false;
+                                              v.CreateColumn(u"grdBoletoDBTVDESCRICAO_ORIGEM"_s,
+                                                             u"DESCRICAO_ORIGEM"_s, u"Origem"_s, 90);
                                               v.CreateColumn(u"grdBoletoDBTVDATA_CRIACAO"_s,
-                                                             u"DATA_CRIACAO"_s, u"Data"_s, 130);
-                                              v.CreateColumn(u"grdBoletoDBTVNOSSO_NUMERO"_s,
-                                                             u"NOSSO_NUMERO"_s, u"Nosso Número"_s, 120);
-                                              v.CreateColumn(u"grdBoletoDBTVLINHA_DIGITAVEL"_s,
-                                                             u"LINHA_DIGITAVEL"_s, u"Linha Digitável"_s, 360);
+                                                             u"DATA_CRIACAO"_s, u"Criação"_s, 130);
                                               v.CreateColumn(u"grdBoletoDBTVUSUARIO_CRIACAO"_s,
                                                              u"USUARIO_CRIACAO"_s, u"Usuário"_s, 100);
+                                              v.CreateColumn(u"grdBoletoDBTVVALOR_BOLETO"_s,
+                                                             u"VALOR_BOLETO"_s, u"Valor Boleto"_s, 100);
+                                              v.CreateColumn(u"grdBoletoDBTVJUSTIFICATIVA"_s,
+                                                             u"JUSTIFICATIVA"_s, u"Justificativa"_s, 360);
                                           })}),
                                   })),
             UI_MAKE(TabSheet4, u"Negociação"_s)
@@ -974,13 +976,13 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     for (TDBGrid* g : {DBGrid2, DBGrid1, DBGrid3})
         g->OnTitleClick = [g](TColumn& c) { OrdenaPorColuna(g, c); };
     // The actions of these tabs come with their own parts of the detail; the buttons say so.
-    for (TSpeedButton* b : {btnNovoBoleto, btnVisualizaBoleto, btnEnvia, btnComplementar, btnSubstituirBoleto,
-                            btnVisualizaBoletoSerasa, b_add_adiciona, b_Mod_Comentario, b_Del_comentario}) {
+    for (TSpeedButton* b : {btnVisualizaBoletoSerasa, b_add_adiciona, b_Mod_Comentario, b_Del_comentario}) {
         b->SetEnabled(false);
         b->SetHint(kDepois);
     }
-    for (TTabSheet* t : {TabBoleto, TabSheet4, TabSheet2, TabConversao, TabSerasa, TabSheet3, TabSheet6,
-                         TabSheet8, TabSheet9})
+    LigaAcoesBoleto();
+    for (TTabSheet* t :
+         {TabSheet4, TabSheet2, TabConversao, TabSerasa, TabSheet3, TabSheet6, TabSheet8, TabSheet9})
         t->setToolTip(kDepois);
     DBGrid2->SetHint(u"Duplo clique para mostrar a observação"_s);
 }
@@ -1265,19 +1267,7 @@ AND R.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER)"_s);
              u"SEQUENCIAL_TITULO_RECEBER = :Sequencial"_s);
     Q_Documento->ParamByName(u"Sequencial"_s).SetDataType(db::ftFloat);
     fonte(DS_Documento, u"DS_Documento"_s, Q_Documento);
-    consulta(qryTituloReceberBoleto, u"qryTituloReceberBoleto"_s,
-             uR"(SELECT /*PRG #4050*/ B.ID_TITULO_RECEBER_BOLETO,
-       B.SEQUENCIAL_TITULO_RECEBER, B.DATA_CRIACAO, B.USUARIO_CRIACAO, B.NOSSO_NUMERO, B.LINHA_DIGITAVEL, B.NOME_ARQUIVO
-  FROM NIMBO_FIN.TITULO_RECEBER_BOLETO B
- WHERE B.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER
- ORDER BY B.DATA_CRIACAO DESC)"_s);
-    qryTituloReceberBoleto->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetDataType(db::ftFloat);
-    fonte(DS_TituloReceberBoleto, u"DS_TituloReceberBoleto"_s, qryTituloReceberBoleto);
-    // Read by the slip actions of the detail, which set their statements when they come.
-    consulta(Q_SolicitaPlugBoleto, u"Q_SolicitaPlugBoleto"_s, QString());
-    consulta(Q_RetiradaBanco, u"Q_RetiradaBanco"_s, QString());
-    consulta(Q_InstrucaoValor, u"Q_InstrucaoValor"_s, QString());
-    consulta(Q_VerficaConversao, u"Q_VerficaConversao"_s, QString());
+    buildConsultasBoleto();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::FormCreate(QObject* Sender)

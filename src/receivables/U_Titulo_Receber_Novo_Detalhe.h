@@ -330,6 +330,22 @@ public:
     // Sends a manual title for approval, or returns it to editing.
     void B_EnviarAprovacaoClick(QObject* Sender);
 
+    // The slip actions of the "Boleto" tab. Every one first checks that the title's invoices are
+    // authorised: in batch mode a refusal is an exception carrying the message, otherwise an error box
+    // and a silent stop.
+    void VerificaSituacaoNota(double p_sequencial_titulo_receber);
+    // The newest stored slip opened; without one, the offer to make it.
+    void btnVisualizaBoletoClick(QObject* Sender);
+    // A new slip for the title in the slip dialog, or, in batch mode, for every ticked title of the
+    // list without a stored slip, each refusal recorded as the title's inconsistency.
+    void btnNovoBoletoClick(QObject* Sender);
+    // The newest stored slip attached to a notification for the title's client in the composer.
+    void btnEnviaClick(QObject* Sender);
+    // A new title replacing one withdrawn from the bank, or for what is still due on a title with
+    // receipts, made in the complementary-slip form.
+    void btnSubstituirBoletoClick(QObject* Sender);
+    void btnComplementarClick(QObject* Sender);
+
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
     void FormActivate(QObject* Sender);
@@ -385,6 +401,7 @@ public:
     void Grava() override;
 
 private:
+    friend class TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar;
     void build();
     void buildDocumento();
     void buildAbas();
@@ -437,6 +454,19 @@ private:
     void ReabreInstrucoes();
     // A code typed (or changed) that names no row: the box, the focus kept on the field.
     bool CodigoNovo(const QString& campo) const;
+
+    // The slip side (U_Titulo_Receber_Novo_Detalhe_Boletos.cpp).
+    void buildConsultasBoleto();
+    void LigaAcoesBoleto();
+    void NovoBoletoTitulo();
+    void NovoBoletoLote();
+    bool InstrucaoValorModificada(double chave);
+    bool ExisteBoletoTitulo() const;
+    // The checks substitute and complementary share; false when one refused.
+    bool VerificaComplemento(bool substituto);
+    void AbreBoletoComplementar(const QString& origem, const QString& caption);
+    // The title's open value read again after a conversion, the title left in edit.
+    void AtualizaValorAberto();
 
     bool PesquisarConta = false;
     // The title in edit reimburses a supplier advance: its client stays locked.

@@ -5,10 +5,15 @@
 // only shown). A second argument names the tab to open on ("Documento", "Instruções",
 // "Boleto", "Negociação", "Histórico Recebimento", "Conversão", "Serasa/PEFIN", "Lucros e Perdas",
 // "Observações", "Comentários", "Comissão", "Hist. Cancelamento Baixa"); every tab is shown, the
-// profit and loss and the cooperative's observations switched on for the purpose.
+// profit and loss and the cooperative's observations switched on for the purpose. A slip title of the
+// demo ("altera:BOL-237" and the other "BOL-" titles) is opened with its account's slips in approval,
+// a deployment key (FV_CHAVE_CODIFICACAO, else one of the program's own) and the withdrawal
+// instruction 902 given, so that "Boleto" makes, views and e-mails its slip and offers the substitute
+// slip.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
+#include "src/data/Implantacao.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
@@ -42,12 +47,37 @@ INSERT INTO NIMBO_FIN.COMENTARIO_TITULO_RECEBER (ID_COMENTARIO_TITULO_RECEBER, S
   SELECT 1, SEQUENCIAL_TITULO_RECEBER, 'Cliente confirmou o pagamento da primeira parcela no vencimento.', SYSDATE - 1, 'MSANTOS', TRUNC(SYSDATE) + 17
     FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '21040/1';
 INSERT INTO NIMBO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, DATA_CRIACAO, USUARIO_CRIACAO, NOSSO_NUMERO, LINHA_DIGITAVEL, NOME_ARQUIVO)
-  SELECT 1, SEQUENCIAL_TITULO_RECEBER, SYSDATE - 12, 'MSANTOS', '78311000433', '23790.12301 60000.784313 10004.330702 1 97340000845000', 'Tit7831100043321040120261203.pdf'
+  SELECT NIMBO_FIN.SQ_TITULO_RECEBER_BOLETO.NEXTVAL, SEQUENCIAL_TITULO_RECEBER, SYSDATE - 12, 'MSANTOS', '78311000433', '23790.12301 60000.784313 10004.330702 1 97340000845000', 'Tit7831100043321040120261203.pdf'
     FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '21040/1';
 INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, DATA_CRIACAO, USUARIO, USUARIO_CRIACAO, COMPLEMENTO, OBSERVACAO)
   SELECT NIMBO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, SEQUENCIAL_TITULO_RECEBER, 1, TRUNC(SYSDATE) - 11, SYSDATE - 11, 0, 'MSANTOS', '5', 'Protestar cinco dias após o vencimento.'
     FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = '21040/1';
 )");
+    if (numero.startsWith(u"BOL-"_s)) {
+        if (qEnvironmentVariableIsEmpty("FV_CHAVE_CODIFICACAO"))
+            implantacao::definir(QString(47, u'k'), QString());
+        const dbserver::Binds b{{"N", dbserver::Value(numero.toStdString())}};
+        session->execute("UPDATE NIMBO_FIN.CLIENTE SET ID_ENTIDADE = 103 WHERE CODIGO_CLIENTE = 9103 AND "
+                         "ID_ENTIDADE IS NULL");
+        dbserver::Binds h = b;
+        session->execute(
+            "INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, ID_ESPECIE_COBRANCA, "
+            "SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) SELECT NIMBO_FIN.SQ_HOMOLOGACAO_BOLETO.NEXTVAL, "
+            "ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, 0 FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+            "NUMERO_TITULO = :N",
+            h);
+        session->executeScript(R"(
+INSERT INTO NIMBO_FIN.INSTRUCAO_COBRANCA (CODIGO_INSTRUCAO_COBRANCA, DESCRICAO, COMPLEMENTO, TIPO_COMPLEMENTO, VISIVEL_TITULO_RECEBER, NECESSITA_APROVACAO, CAMPO_MODIFICACAO, ATUALIZA_TITULO) VALUES (902, 'PEDIDO DE BAIXA', 0, 'N', 1, 0, NULL, 0);
+UPDATE NIMBO_VEN.PARAMETROS SET CODIGO_INSTRUCAO_CANCELAMENTO = 902 WHERE CODIGO_EMPRESA = 1;
+)");
+        dbserver::Binds i = b;
+        session->execute(
+            "INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO (SEQUENCIAL_INSTRUCAO_RECEBER, "
+            "SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, DATA, USUARIO_CRIACAO) SELECT "
+            "NIMBO_FIN.SQ_INSTRUCAO_TITULO.NEXTVAL, SEQUENCIAL_TITULO_RECEBER, 902, SYSDATE, 'NIMBO' "
+            "FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = :N",
+            i);
+    }
     db::TDatabase database(u"Data_Base"_s);
     database.SetHandle(session.get());
     Application->CreateForm(F_PesquisaGlobal);
