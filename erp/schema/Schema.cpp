@@ -70,9 +70,9 @@ const std::vector<Step>& steps()
         {14, {"nimbo_fin_14.sql"}},
         {15, {"nimbo_fin_15.sql"}},
         // the forms of launching of three characters (Citibank's numbers, Safra's letters)
-        {17, {"nimbo_fin_17.sql"}},
+        {16, {"nimbo_fin_16.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types
-        {18, {"nimbo_fin_18.sql", "nimbo_ven_18.sql"}},
+        {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
     };
     return s;
 }

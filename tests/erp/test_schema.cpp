@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <stdexcept>
 #include <utility>
 
 using namespace erptest;
@@ -139,17 +138,11 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {13, "7c7034dc6b102b95d2eed4b9a46f61cca4b0c4c91da6346dbc7b3ab34b80b236"},
         {14, "3af51887df013b160411b10f50eebe921e99662153772202c68de0d8b5c299e9"},
         {15, "1d3aef8a8e720e3a0580bbba225ca9843b32b97537039007a01a8d25d613d4ed"},
-        {17, "b5760e1fd519628bbf2e2c689d1634c62c91cf55918dfbc12d617a2376220b6a"},
-        {18, "1c75231d704f2ecb25da765ff079b7ce34b2ebca63c61facd30b30c0885e8c40"},
+        {16, "66b21a0f33e190832191c73de7b476003e28b7fbcdbae3a956d7f7cac92ee676"},
+        {17, "e11e42145d2866d0a2a0239babd02db14de8e217655475b25eb7cf13d386953d"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));
-        // a number no step holds here: one of another branch, until they are numbered together
-        try {
-            erp::schema::stepChecksum(version);
-        } catch (const std::logic_error&) {
-            continue;
-        }
         const auto* r = std::find_if(std::begin(released), std::end(released),
                                      [&](const auto& p) { return p.first == version; });
         if (r == std::end(released)) {

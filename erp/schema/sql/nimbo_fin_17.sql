@@ -1,7 +1,11 @@
--- Step 17: a payment line's form of launching takes three characters.
+-- Step 17: the commission types of the agents (COMPOSICAO 'O': the order's table value is the
+-- item's reference price).
 
-/* MODALIDADE_PAGAMENTO holds the paying bank's form of launching as the bank numbers it: two digits
-   for most banks, three for Citibank ("071" to "083"), three letters for Safra ("DOC", "TED", "CHQ",
-   "CAB", "COB"). */
-ALTER TABLE NIMBO_FIN.TITULO_PAGAR_MODALIDADE MODIFY (MODALIDADE_PAGAMENTO VARCHAR2(3));
-ALTER TABLE NIMBO_FIN.TITULO_PAGAR MODIFY (MODALIDADE_PAGAMENTO VARCHAR2(3));
+CREATE TABLE NIMBO_FIN.TIPO_COMISSAO (
+  ID_TIPO_COMISSAO NUMBER(6)    NOT NULL,
+  DESCRICAO        VARCHAR2(60) NOT NULL,
+  COMPOSICAO       VARCHAR2(1),
+  CONSTRAINT PK_TIPO_COMISSAO PRIMARY KEY (ID_TIPO_COMISSAO)
+);
+
+ALTER TABLE NIMBO_FIN.REPRESENTANTE ADD (ID_TIPO_COMISSAO NUMBER(6));

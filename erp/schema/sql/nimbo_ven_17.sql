@@ -1,4 +1,4 @@
--- Step 18: the items of a return order as the order entry edits them, the compositions of
+-- Step 17: the items of a return order as the order entry edits them, the compositions of
 -- products, the links of the orders a return produced, the prices of a price table and what a load
 -- list of a return carries.
 
