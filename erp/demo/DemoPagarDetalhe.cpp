@@ -60,16 +60,21 @@ void anexo(Session& s, const char* tabela, const char* chave, const Value& titul
 void ocorrencia(Session& s, const Value& titulo, int kind, double dias, const char* complemento,
                 const char* observacao, const char* usuario)
 {
+    // the days are taken off on this side: a bind subtracted from a date reads as a number on the
+    // shared server
+    const Value hoje = s.scalar("SELECT SYSDATE FROM DUAL");
+    const double agora = hoje.isDate() ? hoje.days() : hoje.real();
     Binds b{{"ID", Value(s.nextValue("NIMBO_FIN.SQ_HISTORICO_OCORRENCIA"))},
             {"TITULO", titulo},
             {"KIND", Value(kind)},
-            {"DIAS", Value(dias)},
+            {"DIA", Value::date(std::floor(agora) - dias)},
+            {"MOMENTO", Value::date(agora - dias)},
             {"COMPLEMENTO", Value(complemento)},
             {"OBS", observacao ? Value(observacao) : Value()},
             {"USUARIO", Value(usuario)}};
     s.execute(R"(INSERT INTO NIMBO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR,
   CODIGO_OCORRENCIA, ID_OCORRENCIA_PAGAR, DATA, DATA_CRIACAO, COMPLEMENTO, OBSERVACAO, USUARIO)
-VALUES (:ID, :TITULO, :KIND, :KIND, TRUNC(SYSDATE) - :DIAS, SYSDATE - :DIAS, :COMPLEMENTO, :OBS, :USUARIO))",
+VALUES (:ID, :TITULO, :KIND, :KIND, :DIA, :MOMENTO, :COMPLEMENTO, :OBS, :USUARIO))",
               b);
 }
 
