@@ -129,21 +129,12 @@ void registerPayablesFunctions(Session& session)
   FROM DUAL)");
     // The numbers of the purchase orders an entry invoice delivered, in order, joined by ", "; null
     // when none.
-    r.addFunction("NIMBO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA",
-                  {{"P_SEQUENCIAL_NOTA_ENTRADA", ParamMode::In, {}, ArgType::Number}},
-                  [](Session& s, dbserver::Args& a) {
-                      dbserver::Binds b{{"NOTA", a[0]}};
-                      auto c =
-                          s.query("SELECT DISTINCT NUMERO_ORDEM_COMPRA FROM NIMBO_MAT.ORDEM_COMPRA_ENTREGUE "
-                                  "WHERE SEQUENCIAL_NOTA_ENTRADA = :NOTA ORDER BY NUMERO_ORDEM_COMPRA",
-                                  b);
-                      std::string texto;
-                      while (c->next()) {
-                          if (!texto.empty()) texto += ", ";
-                          texto += std::to_string(c->asInteger(0));
-                      }
-                      return dbserver::Value(texto);
-                  });
+    r.addSqlFunction(
+        "NIMBO_MAT.PKG_ORDEM_COMPRA_ENTREGUE.CONCATENA_ORDEM_COMPRA", {number("P_SEQUENCIAL_NOTA_ENTRADA")},
+        ArgType::Text,
+        R"(SELECT LISTAGG(O.NUMERO_ORDEM_COMPRA, ', ') WITHIN GROUP (ORDER BY O.NUMERO_ORDEM_COMPRA)
+  FROM (SELECT DISTINCT NUMERO_ORDEM_COMPRA FROM NIMBO_MAT.ORDEM_COMPRA_ENTREGUE
+         WHERE SEQUENCIAL_NOTA_ENTRADA = :P_SEQUENCIAL_NOTA_ENTRADA) O)");
 }
 
 } // namespace erp::packages

@@ -79,7 +79,9 @@ void registerPkgTabelaPreco(Session& session)
             linhas.push_back({item("PRECO_MINIMO"), base, produtoBase, numeroBase, precoBase,
                               item("PRECO_LIBERADO"), item("PRECO_PROMOCAO"), item("PESO_MINIMO_NEGOCIADO")});
             return linhas;
-        });
+        },
+        {ArgType::Number, ArgType::Number, ArgType::Number, ArgType::Number, ArgType::Number, ArgType::Number,
+         ArgType::Number, ArgType::Number});
 
     session.routines().addSqlFunction(
         pkg + "VALOR_UNITARIO_TABELA",

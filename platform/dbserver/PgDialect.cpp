@@ -261,6 +261,22 @@ public:
                 k = close;
                 continue;
             }
+            if (call && t.isWord("CAST")) {
+                const std::size_t close = closing(t_, k + 1, to);
+                space(t);
+                out += cast(k + 1, close);
+                prev = &t_[std::min(close, to - 1)];
+                k = close;
+                continue;
+            }
+            if (call && t.isWord("ORA_LISTAGG")) {
+                const std::size_t close = closing(t_, k + 1, to);
+                space(t);
+                out += listAgg(k + 1, close);
+                prev = &t_[std::min(close, to - 1)];
+                k = close;
+                continue;
+            }
             if (call && (t.isWord("DECODE") || t.isWord("ORA_CONCAT") || t.isWord("CONCAT"))) {
                 const std::size_t close = closing(t_, k + 1, to);
                 space(t);
@@ -552,6 +568,67 @@ private:
     }
 
     // Oracle's ||: NULL reads as the empty text, and the empty text is NULL
+    // CAST(value AS type) with the server's type named as PostgreSQL names it.
+    std::string cast(std::size_t open, std::size_t close)
+    {
+        std::size_t as = close;
+        int depth = 0;
+        for (std::size_t k = open + 1; k < close; ++k) {
+            if (t_[k].is("(")) ++depth;
+            if (t_[k].is(")")) --depth;
+            if (depth == 0 && t_[k].isWord("AS")) as = k;
+        }
+        if (as == close || as + 1 >= close) throw DatabaseError(905, "missing keyword");
+        std::vector<std::string> numbers;
+        for (std::size_t k = as + 2; k < close; ++k)
+            if (t_[k].kind == Tok::Number) numbers.push_back(t_[k].text);
+        auto sized = [&](const char* type, std::size_t most) {
+            std::string r = type;
+            for (std::size_t n = 0; n < numbers.size() && n < most; ++n)
+                r += (n ? ", " : "(") + numbers[n];
+            return numbers.empty() ? r : r + ")";
+        };
+        const Token& type = t_[as + 1];
+        std::string spelt;
+        if (type.isWord("NUMBER") || type.isWord("DECIMAL") || type.isWord("NUMERIC"))
+            spelt = sized("numeric", 2);
+        else if (type.isWord("INTEGER") || type.isWord("INT") || type.isWord("SMALLINT"))
+            spelt = "numeric(38)";
+        else if (type.isWord("VARCHAR2") || type.isWord("NVARCHAR2") || type.isWord("VARCHAR") ||
+                 type.isWord("CHAR") || type.isWord("NCHAR"))
+            spelt = sized("varchar", 1);
+        else if (type.isWord("DATE"))
+            spelt = "timestamp(0)";
+        else if (type.isWord("CLOB") || type.isWord("NCLOB"))
+            spelt = "text";
+        else if (type.isWord("BLOB") || type.isWord("RAW"))
+            spelt = "bytea";
+        else
+            throw DatabaseError(902, "invalid datatype");
+        return "CAST(" + spell(open + 1, as) + " AS " + spelt + ")";
+    }
+
+    // ORA_LISTAGG(value, separator, key, order, ...) (the rewriter's LISTAGG ... WITHIN GROUP):
+    // PostgreSQL's string_agg of the values as the server writes them as text, in the keys' order.
+    std::string listAgg(std::size_t open, std::size_t close)
+    {
+        const auto args = arguments(t_, open, close);
+        if (args.size() < 2 || args.size() % 2 != 0)
+            throw DatabaseError(909, "invalid number of arguments (LISTAGG)");
+        std::string out = "ora.ora_listagg_end(string_agg(TO_CHAR(" + spell(args[0].first, args[0].second) +
+                          "), CAST((" + spell(args[1].first, args[1].second) + ") AS text)";
+        for (std::size_t i = 2; i < args.size(); i += 2) {
+            const auto [a, b] = args[i + 1];
+            const std::string order = b == a + 1 && t_[a].kind == Tok::String ? t_[a].text : std::string();
+            if (order.size() != 2) throw DatabaseError(909, "invalid number of arguments (LISTAGG)");
+            out += i == 2 ? " ORDER BY " : ", ";
+            out += spell(args[i].first, args[i].second);
+            out += order[0] == 'D' ? " DESC" : " ASC";
+            out += order[1] == 'F' ? " NULLS FIRST" : " NULLS LAST";
+        }
+        return out + "))";
+    }
+
     std::string concat(std::size_t open, std::size_t close)
     {
         if (open > 0 && t_[open - 1].isWord("CONCAT") && arguments(t_, open, close).size() != 2)

@@ -543,6 +543,10 @@ public:
     void bindAt(std::size_t k, const Value& v)
     {
         if (keepsBound_) bound_[k] = v;
+        // PostgreSQL's texts cannot hold CHR(0), which its client would cut the text at: refused
+        if (v.isText() && v.text().find('\0') != std::string::npos)
+            throw DatabaseError(0, "not supported by this server: a text holding the character CHR(0), "
+                                   "on a shared server");
         // the empty text is NULL, as on the server
         isNull_[k] = v.isNull() || (v.isText() && v.text().empty());
         if (v.type() == ValueType::Blob) {
@@ -1443,6 +1447,16 @@ public:
         // arguments as written (a bind's value is not known yet)
         const PipelinedKinds kinds = [this](const RoutineCall& c) {
             if (!session_) throw DatabaseError(0, "ORA-00600: internal error (a routine without a session)");
+            // a function that declares its columns' types is read by them, with binds or without
+            if (const Routine* d = session_->routines().find(c.routine, c.args.size());
+                d && !d->columnTypes.empty()) {
+                std::vector<ColumnKind> out;
+                for (ArgType t : d->columnTypes)
+                    out.push_back(t == ArgType::Number ? ColumnKind::Number
+                                  : t == ArgType::Date ? ColumnKind::Date
+                                                       : ColumnKind::Text);
+                return out;
+            }
             auto unknown = [&](const std::string&) -> Value {
                 throw DatabaseError(0, "not supported by this server: TABLE(" + c.routine +
                                            ") with a bind argument, on a shared server");

@@ -202,6 +202,14 @@ DROP AGGREGATE IF EXISTS ora.ora_single(anyelement)
 CREATE AGGREGATE ora.ora_single(anyelement) (SFUNC = ora.ora_single_step, STYPE = anyarray, INITCOND = '{}',
   FINALFUNC = ora.ora_single_final, FINALFUNC_EXTRA)
 --;
+CREATE OR REPLACE FUNCTION ora.ora_listagg_end(v text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF octet_length(v) > 4000 THEN
+    RAISE EXCEPTION 'ORA-01489: result of string concatenation is too long';
+  END IF;
+  RETURN NULLIF(v, '');
+END$$
+--;
 CREATE OR REPLACE FUNCTION ora.nvl(a anycompatible, b anycompatible) RETURNS anycompatible LANGUAGE sql
 IMMUTABLE AS 'SELECT coalesce(a, b)'
 --;

@@ -350,6 +350,7 @@ public:
     explicit Rewriter(const Catalog& c) : cat_(c), callsAtStart_(callsBuilt) {}
 
     void resolveNames(Seq& s);
+    void listAgg(Seq& s, std::size_t i);
     // A query gives back the labels and kinds of its (first arm's) result columns.
     DerivedColumns structure(Seq& s, bool topLevel, Translation* tr);
     DerivedColumns processQuery(Seq& q, bool topLevel, Translation* tr);
@@ -413,6 +414,7 @@ private:
     ColumnKind inferKindIn(const Seq& args, std::size_t from, std::size_t to, const Scope& scope) const;
     ColumnKind callKind(const std::string& f, const Node& group, const Scope& scope) const;
     void wrapDateArgs(Seq& s, const Scope& scope) const;
+    void daysBind(Seq& args, bool add, const Scope& scope) const;
     void wrapDateArgsIn(Seq& s, const Scope& scope) const;
     void addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scope& scope, bool requireAs = false);
     void storeInto(Seq& value, const ColumnType& t);
@@ -470,6 +472,13 @@ void Rewriter::resolveNames(Seq& s)
                 ++i;
                 continue;
             }
+        }
+        // LISTAGG(value[, separator]) WITHIN GROUP (ORDER BY key [ASC|DESC] [NULLS FIRST|LAST], ...)
+        if (n.tok.kind == Tok::Ident && n.tok.upper == "LISTAGG" && i + 1 < s.size() && s[i + 1].group &&
+            !(i > 0 && isOp(s[i - 1], "."))) {
+            listAgg(s, i);
+            ++i;
+            continue;
         }
         // DATE 'YYYY-MM-DD'
         if (n.tok.kind == Tok::Ident && n.tok.upper == "DATE" && i + 1 < s.size() && !s[i + 1].group &&
@@ -1720,10 +1729,51 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
     return result;
 }
 
+// LISTAGG at s[i] with its WITHIN GROUP (ORDER BY ...) as ORA_LISTAGG(value, separator, key,
+// order, ...), each order two letters: A or D, then L or F for where nulls go (the server puts them
+// last in an ascending order and first in a descending one unless told).
+void Rewriter::listAgg(Seq& s, std::size_t i)
+{
+    std::vector<Seq> args = takeArgs(s[i + 1].kids);
+    if (args.empty() || args.size() > 2) throw DatabaseError(909, "invalid number of arguments");
+    if (!(i + 3 < s.size() && isWord(s[i + 2], "WITHIN") && isWord(s[i + 3], "GROUP") && i + 4 < s.size() &&
+          s[i + 4].group))
+        throw DatabaseError(2000, "missing WITHIN keyword");
+    Seq order = std::move(s[i + 4].kids);
+    s.erase(s.begin() + long(i) + 2, s.begin() + long(i) + 5);
+    if (order.size() < 3 || !isWord(order[0], "ORDER") || !isWord(order[1], "BY"))
+        throw DatabaseError(924, "missing BY keyword");
+    order.erase(order.begin(), order.begin() + 2);
+    std::vector<Seq> call;
+    call.push_back(std::move(args[0]));
+    call.push_back(args.size() > 1 ? std::move(args[1]) : Seq{ident("NULL")});
+    for (Seq& item : splitItems(std::move(order))) {
+        bool desc = false;
+        std::optional<bool> nullsFirst;
+        if (item.size() >= 2 && isWord(item[item.size() - 2], "NULLS") &&
+            (isWord(item.back(), "FIRST") || isWord(item.back(), "LAST"))) {
+            nullsFirst = isWord(item.back(), "FIRST");
+            item.resize(item.size() - 2);
+        }
+        if (!item.empty() && (isWord(item.back(), "ASC") || isWord(item.back(), "DESC"))) {
+            desc = isWord(item.back(), "DESC");
+            item.pop_back();
+        }
+        if (item.empty()) throw DatabaseError(936, "missing expression");
+        call.push_back(std::move(item));
+        std::string code{desc ? 'D' : 'A', nullsFirst.value_or(desc) ? 'F' : 'L'};
+        call.push_back(Seq{str(code)});
+    }
+    for (Seq& a : call)
+        resolveNames(a);
+    s[i] = ident("ORA_LISTAGG");
+    s[i + 1].kids = joinItems(call);
+}
+
 bool isAggregate(const Node& n)
 {
-    static const std::unordered_set<std::string> names = {"COUNT",  "SUM",      "AVG",     "MIN",   "MAX",
-                                                          "STDDEV", "VARIANCE", "LISTAGG", "MEDIAN"};
+    static const std::unordered_set<std::string> names = {
+        "COUNT", "SUM", "AVG", "MIN", "MAX", "STDDEV", "VARIANCE", "LISTAGG", "MEDIAN", "ORA_LISTAGG"};
     return isName(n) && n.tok.kind == Tok::Ident && names.count(n.tok.upper) > 0;
 }
 
@@ -2724,6 +2774,29 @@ void Rewriter::wrapDateArgs(Seq& s, const Scope& scope) const
     kindPass_ = 0;
 }
 
+// A bind added to a date, or taken from one, is a number of days: it is read as a number, so that
+// the shared server, which types a bind by where it stands, takes a date less :n as a date.
+void Rewriter::daysBind(Seq& args, bool add, const Scope& scope) const
+{
+    std::size_t comma = 0;
+    while (comma < args.size() && !isOp(args[comma], ","))
+        ++comma;
+    if (comma == 0 || comma + 1 >= args.size()) return;
+    auto bare = [&](std::size_t from, std::size_t to) {
+        return to == from + 1 && !args[from].group && args[from].tok.kind == Tok::Bind;
+    };
+    std::size_t at = npos;
+    if (bare(comma + 1, args.size()) && inferKindIn(args, 0, comma, scope) == ColumnKind::Date)
+        at = comma + 1;
+    else if (add && bare(0, comma) && inferKindIn(args, comma + 1, args.size(), scope) == ColumnKind::Date)
+        at = 0;
+    if (at == npos) return;
+    Node wrapped = call("ORA_AS_NUMBER", {Seq{std::move(args[at])}});
+    args.erase(args.begin() + long(at));
+    args.insert(args.begin() + long(at), std::move(wrapped));
+    flattenCalls(args);
+}
+
 void Rewriter::wrapDateArgsIn(Seq& s, const Scope& scope) const
 {
     static const std::unordered_set<std::string> givesDate = {
@@ -2734,6 +2807,8 @@ void Rewriter::wrapDateArgsIn(Seq& s, const Scope& scope) const
         bool isCall = i > 0 && isName(s[i - 1]) && !isStopWord(s[i - 1]) &&
                       s[i - 1].tok.upper != "ORA_AS_DATE" && !(i >= 2 && isOp(s[i - 2], "."));
         Seq& kids = s[i].kids;
+        if (isCall && (s[i - 1].tok.upper == "ORA_ADD" || s[i - 1].tok.upper == "ORA_SUB"))
+            daysBind(kids, s[i - 1].tok.upper == "ORA_ADD", scope);
         if (isCall) {
             std::size_t start = 0;
             for (std::size_t k = 0; k <= kids.size(); ++k) {
@@ -2875,6 +2950,11 @@ void Rewriter::processInsert(Seq& s)
     if (v + 1 < s.size() && isWord(s[v], "VALUES") && s[v + 1].group) {
         std::vector<Seq> vals = splitItems(std::move(s[v + 1].kids));
         countValues(vals.size());
+        {
+            const Scope none;
+            for (auto& val : vals)
+                wrapDateArgs(val, none);
+        }
         for (std::size_t c = 0; c < vals.size() && c < targets.size(); ++c)
             storeInto(vals[c], targets[c]);
         s[v + 1].kids = joinItems(vals);

@@ -6,6 +6,7 @@
 #include "platform/dbserver/Session.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace dbserver {
 
@@ -65,11 +66,16 @@ const Routine& Routines::addSqlFunction(std::string name, std::vector<Param> par
 }
 
 const Routine& Routines::addPipelined(std::string name, std::vector<Param> params,
-                                      std::vector<std::string> columns, RowsFn rows)
+                                      std::vector<std::string> columns, RowsFn rows,
+                                      std::vector<ArgType> columnTypes)
 {
     for (auto& c : columns)
         c = asciiUpper(c);
-    return add(Routine{std::move(name), std::move(params), true, {}, std::move(columns), std::move(rows)});
+    if (!columnTypes.empty() && columnTypes.size() != columns.size())
+        throw std::invalid_argument("a type for each column of " + name);
+    Routine r{std::move(name), std::move(params), true, {}, std::move(columns), std::move(rows)};
+    r.columnTypes = std::move(columnTypes);
+    return add(std::move(r));
 }
 
 bool Routines::has(std::string_view name) const

@@ -62,6 +62,9 @@ struct Routine
     // statement may call it with arguments read from rows. Its parameters and result are typed.
     std::string sql;
     ArgType returns = ArgType::Any;
+    // The type of each column, where the function declares them (a shared server then reads its rows
+    // by them, whatever its arguments); empty where the rows tell.
+    std::vector<ArgType> columnTypes;
 
     std::size_t requiredCount() const;
     bool accepts(std::size_t argc) const { return argc >= requiredCount() && argc <= params.size(); }
@@ -80,7 +83,7 @@ public:
     const Routine& addSqlFunction(std::string name, std::vector<Param> params, ArgType returns,
                                   std::string sql);
     const Routine& addPipelined(std::string name, std::vector<Param> params, std::vector<std::string> columns,
-                                RowsFn rows);
+                                RowsFn rows, std::vector<ArgType> columnTypes = {});
 
     bool has(std::string_view name) const;
     bool isPipelined(std::string_view name) const;

@@ -1878,6 +1878,7 @@ private:
         addSum("SUM", &SqliteEngine::sumValue);
         addSum("AVG", &SqliteEngine::averageValue);
         addSingleRow();
+        addListAgg();
         addFunction("ORA_AS_NUMBER", 1, true, &SqliteEngine::fastAsNumber, this);
         addFunction("ORA_AS_DATE", 1, true, &SqliteEngine::fastAsDate, this);
         addFunction("ORA_TRIGGER", -1, false, &SqliteEngine::triggerFires, this);
@@ -2051,6 +2052,104 @@ private:
         int rc = sqlite3_create_function_v2(target_, "ORA_SINGLE", 1, SQLITE_UTF8 | SQLITE_SUBTYPE, nullptr,
                                             nullptr, &SqliteEngine::singleRowStep,
                                             &SqliteEngine::singleRowValue, nullptr);
+        if (rc != SQLITE_OK) throw translateError(target_, rc);
+    }
+
+    // ORA_LISTAGG(value, separator, key, order, key, order, ...): the texts of a group's non-null
+    // values in the order of their keys, each order 'AL' / 'AF' / 'DL' / 'DF' (ascending or
+    // descending, nulls last or first), joined by the first row's separator; NULL for none, as
+    // LISTAGG ... WITHIN GROUP (ORDER BY ...) gives. The rows are kept in a list of the aggregate's
+    // own, freed when the engine finishes the aggregate (also when the statement stops early).
+    struct ListAggRow
+    {
+        std::string text;
+        std::vector<Value> keys;
+    };
+    struct ListAgg
+    {
+        std::vector<ListAggRow> rows;
+        std::vector<std::string> orders;
+        std::string separator;
+        bool started = false;
+    };
+    static void listAggStep(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+    {
+        auto* slot = static_cast<ListAgg**>(sqlite3_aggregate_context(ctx, int(sizeof(ListAgg*))));
+        if (!slot) return sqlite3_result_error_nomem(ctx);
+        try {
+            auto* e = static_cast<SqliteEngine*>(sqlite3_user_data(ctx));
+            if (!*slot) *slot = new ListAgg();
+            ListAgg& a = **slot;
+            if (!a.started) {
+                a.started = true;
+                if (argc >= 2 && sqlite3_value_type(argv[1]) != SQLITE_NULL)
+                    a.separator = toText(fromSqlite(argv[1]), e->session_.nls());
+                for (int k = 3; k < argc; k += 2)
+                    a.orders.emplace_back(reinterpret_cast<const char*>(sqlite3_value_text(argv[k])));
+            }
+            if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return;
+            ListAggRow row{toText(fromSqlite(argv[0]), e->session_.nls()), {}};
+            if (row.text.empty()) return; // an empty text is the server's NULL
+            for (int k = 2; k < argc; k += 2)
+                row.keys.push_back(fromSqlite(argv[k]));
+            a.rows.push_back(std::move(row));
+        } catch (const std::bad_alloc&) {
+            sqlite3_result_error_nomem(ctx);
+        } catch (const std::exception& ex) {
+            sqlite3_result_error(ctx, ex.what(), -1);
+        }
+    }
+    // Two keys of one place as the server orders them: numbers by value, dates by day, texts by
+    // their bytes; a null after every value (before, where the order says NULLS FIRST).
+    static int listAggCompare(const Value& x, const Value& y, const std::string& order)
+    {
+        const bool desc = !order.empty() && order[0] == 'D';
+        const bool nullsFirst = order.size() > 1 && order[1] == 'F';
+        if (x.isNull() || y.isNull()) {
+            if (x.isNull() && y.isNull()) return 0;
+            return (x.isNull() == nullsFirst) ? -1 : 1;
+        }
+        int c = 0;
+        if ((x.isNumber() || x.isDate()) && (y.isNumber() || y.isDate())) {
+            const double a = x.isDate() ? x.days() : x.toDouble();
+            const double b = y.isDate() ? y.days() : y.toDouble();
+            c = a < b ? -1 : (a > b ? 1 : 0);
+        } else {
+            const std::string a = x.isText() ? x.text() : std::string();
+            const std::string b = y.isText() ? y.text() : std::string();
+            c = a.compare(b);
+            c = c < 0 ? -1 : (c > 0 ? 1 : 0);
+        }
+        return desc ? -c : c;
+    }
+    static void listAggValue(sqlite3_context* ctx)
+    {
+        auto* slot = static_cast<ListAgg**>(sqlite3_aggregate_context(ctx, 0));
+        std::unique_ptr<ListAgg> a(slot ? *slot : nullptr);
+        if (slot) *slot = nullptr;
+        if (!a || a->rows.empty()) return sqlite3_result_null(ctx);
+        try {
+            std::stable_sort(a->rows.begin(), a->rows.end(), [&](const ListAggRow& x, const ListAggRow& y) {
+                for (std::size_t k = 0; k < x.keys.size() && k < a->orders.size(); ++k)
+                    if (int c = listAggCompare(x.keys[k], y.keys[k], a->orders[k]); c != 0) return c < 0;
+                return false;
+            });
+            std::string out;
+            for (std::size_t k = 0; k < a->rows.size(); ++k) {
+                if (k) out += a->separator;
+                out += a->rows[k].text;
+            }
+            if (out.size() > 4000)
+                return sqlite3_result_error(ctx, "ORA-01489: result of string concatenation is too long", -1);
+            sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+        } catch (const std::bad_alloc&) {
+            sqlite3_result_error_nomem(ctx);
+        }
+    }
+    void addListAgg()
+    {
+        int rc = sqlite3_create_function_v2(target_, "ORA_LISTAGG", -1, SQLITE_UTF8, this, nullptr,
+                                            &SqliteEngine::listAggStep, &SqliteEngine::listAggValue, nullptr);
         if (rc != SQLITE_OK) throw translateError(target_, rc);
     }
 

@@ -760,6 +760,50 @@ const Case kCases[] = {
      {{"P", Value("AB")}, {"Q", Value("AB  ")}},
      {{"1", "1", "2", "1", "0", "1", "1", "0", "1", "sim", "sim"}},
      nullptr},
+    {"a date less a bound number of days is a date, stored in a date column",
+     "CREATE TABLE NIMBO.D (D DATE, E DATE);\n",
+     "SELECT TRUNC(SYSDATE) - :D - TRUNC(SYSDATE), SYSDATE - :D - SYSDATE, TRUNC(SYSDATE) + :D - "
+     "TRUNC(SYSDATE) FROM DUAL",
+     {{"D", Value(2.0)}},
+     {{"-2", "-2", "2"}},
+     nullptr},
+    {"CAST names the server's types",
+     nullptr,
+     "SELECT CAST(NULL AS NUMBER), CAST(12.5 AS NUMBER(5, 2)) + 1, CAST(42 AS VARCHAR2(10)) || 'x', "
+     "CAST(NULL AS VARCHAR2(60)), TO_CHAR(CAST(TO_DATE('01/02/2026', 'DD/MM/YYYY') AS DATE), 'DD/MM/YYYY') "
+     "FROM DUAL",
+     {},
+     {{"NULL", "13.5", "42x", "NULL", "01/02/2026"}},
+     nullptr},
+    // ordered lists of a group
+    {"LISTAGG joins a group's values in its keys' order, nulls left out and placed as told",
+     "CREATE TABLE NIMBO.L (G NUMBER, N NUMBER, T VARCHAR2(10));\n"
+     "INSERT INTO NIMBO.L VALUES (1, 3, 'c');\nINSERT INTO NIMBO.L VALUES (1, 1, 'a');\n"
+     "INSERT INTO NIMBO.L VALUES (1, 2, NULL);\nINSERT INTO NIMBO.L VALUES (1, NULL, 'z');\n"
+     "INSERT INTO NIMBO.L VALUES (2, 10.5, 'x');\nINSERT INTO NIMBO.L VALUES (3, NULL, NULL);\n",
+     "SELECT G, LISTAGG(T, ', ') WITHIN GROUP (ORDER BY N), LISTAGG(N, '-') WITHIN GROUP (ORDER BY N DESC), "
+     "LISTAGG(UPPER(T)) WITHIN GROUP (ORDER BY N NULLS FIRST), "
+     "LISTAGG(T, '/') WITHIN GROUP (ORDER BY G, T DESC) FROM NIMBO.L GROUP BY G ORDER BY G",
+     {},
+     {{"1", "a, c, z", "3-2-1", "ZAC", "z/c/a"},
+      {"2", "x", "10,5", "X", "x"},
+      {"3", "NULL", "NULL", "NULL", "NULL"}},
+     nullptr},
+    {"LISTAGG over no rows is null, and of a sub-query where one value stands",
+     "CREATE TABLE NIMBO.L (G NUMBER, N NUMBER);\nINSERT INTO NIMBO.L VALUES (1, 2);\n"
+     "INSERT INTO NIMBO.L VALUES (1, 1);\n",
+     "SELECT (SELECT LISTAGG(N, ',') WITHIN GROUP (ORDER BY N) FROM NIMBO.L WHERE G = 9), "
+     "SUBSTR((SELECT LISTAGG(L.N, ', ') WITHIN GROUP (ORDER BY L.N) FROM NIMBO.L L WHERE L.G = D.G), 1, 4) "
+     "FROM (SELECT 1 G FROM DUAL) D",
+     {},
+     {{"NULL", "1, 2"}},
+     nullptr},
+    {"LISTAGG without WITHIN GROUP",
+     "CREATE TABLE NIMBO.L (N NUMBER);\n",
+     "SELECT LISTAGG(N, ',') FROM NIMBO.L",
+     {},
+     {},
+     "missing WITHIN keyword"},
     // exact amounts
     {"ten rows of 0,1 sum to 1 and average 0,1",
      "CREATE TABLE NIMBO.V (G NUMBER, X NUMBER);\n"

@@ -12,6 +12,7 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe_Ocorrencia.h"
 #include "src/payables/U_Titulo_Pagar_Vencimentos_Notas_Entrada.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/erp/ErpSession.h"
 #include "tests/support/vcl/VclTesting.h"
 
 #include <QCryptographicHash>
@@ -195,15 +196,15 @@ TEST_F(PayableDetailPages, HostileAttachmentNamesStayInThePrivateFolderOrAreRefu
     QByteArray conteudo("%PDF-1.4\n", 9);
     conteudo.append('\0').append(char(0xFF)).append("\r\n\x1a fim", 7);
     const QString longo = QString(300, u'a') + u".pdf"_s;
-    const struct
+    struct Caso
     {
         QString nome;
         QString esperado; // empty: refused
-    } casos[] = {
+    };
+    const Caso casos[] = {
         {u"../../x"_s, u"x"_s},
         {u"/etc/passwd"_s, u"passwd"_s},
         {u"C:\\x.exe"_s, {}},
-        {u"a"_s + QChar(0) + u"b.pdf"_s, u"a_b.pdf"_s},
         {longo, QString(196, u'a') + u".pdf"_s},
         {u"instalar.sh"_s, {}},
         {u"atalho.desktop"_s, {}},
@@ -213,13 +214,17 @@ TEST_F(PayableDetailPages, HostileAttachmentNamesStayInThePrivateFolderOrAreRefu
         {u".."_s, u"arquivo"_s},
         {u"nota fiscal.pdf"_s, u"nota fiscal.pdf"_s},
     };
+    std::vector<Caso> todos(std::begin(casos), std::end(casos));
+    // a name holding CHR(0), as another workstation may have stored it on the file (a shared
+    // server's texts cannot hold it)
+    if (!testsupport::screensOnPostgreSql()) todos.push_back({u"a"_s + QChar(0) + u"b.pdf"_s, u"a_b.pdf"_s});
     std::vector<double> ids;
-    for (const auto& c : casos)
+    for (const auto& c : todos)
         ids.push_back(anexa(titulo, c.nome, conteudo));
     const QString privada = QFileInfo(shell::tempFolder()).canonicalFilePath();
     altera(titulo, [&](TForm& f) {
-        for (std::size_t i = 0; i < std::size(casos); ++i) {
-            const auto& c = casos[i];
+        for (std::size_t i = 0; i < todos.size(); ++i) {
+            const auto& c = todos[i];
             SCOPED_TRACE(c.nome.toStdString());
             abertos.abertos.clear();
             if (c.esperado.isEmpty()) {
@@ -355,6 +360,12 @@ TEST_F(PayableDetailPages, FiftyMegabytesStoreAndOpenWhole)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(conteudo);
     }
+    // On the file: the file read once and the engine's own record of it, two copies, no more. The
+    // shared server's client library holds its own copy of a bound blob and reads one back as hex
+    // text: three copies to store and six to open there.
+    const bool servidor = testsupport::screensOnPostgreSql();
+    const qsizetype gravar = servidor ? 7 * conteudo.size() / 2 : 5 * conteudo.size() / 2;
+    const qsizetype abrir = servidor ? 7 * conteudo.size() : 5 * conteudo.size() / 2;
     altera(titulo, [&](TForm& f) {
         Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Anexos"_s, [&](TForm& d) {
             Script.ExpectFile(FileRequest::Open).Answer(arquivo);
@@ -362,15 +373,14 @@ TEST_F(PayableDetailPages, FiftyMegabytesStoreAndOpenWhole)
             detalhe->Q_TituloPagarAnexos->FieldByName(u"DESCRICAO"_s).SetAsString(u"Digitalização"_s);
             const Pico gravando;
             F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click();
-            // the file read once and the engine's own record of it: two copies, no more
-            EXPECT_LT(gravando.subiu(), 5 * conteudo.size() / 2);
+            EXPECT_LT(gravando.subiu(), gravar);
             d.Close();
         });
         detalhe->B_AdicionaAnexosClick(detalhe);
         ASSERT_TRUE(detalhe->Q_TituloPagarAnexos->Locate(u"NOME_ARQUIVO"_s, u"digitalizacao.tif"_s));
         const Pico abrindo;
         const QString aberto = detalhe->cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(detalhe);
-        EXPECT_LT(abrindo.subiu(), 5 * conteudo.size() / 2);
+        EXPECT_LT(abrindo.subiu(), abrir);
         EXPECT_EQ(QFileInfo(aberto).size(), conteudo.size());
         EXPECT_TRUE(bytesDe(aberto) == conteudo);
         f.Close();
