@@ -11,6 +11,7 @@
 #include "src/forms/base/C_EntryGrid2.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/receivables/RecebimentoTituloComum.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "src/receivables/U_Recebimento_Titulo_Cheque.h"
@@ -836,14 +837,7 @@ void TF_Recebimento_Titulo::Reativa_Sql()
 
 void TF_Recebimento_Titulo::Q_Recebimento_TituloBeforePost(db::TDataSet& DataSet)
 {
-    const qint64 local = qint64(std::llround(EmpresaLocal()));
-    const QString condicao =
-        QString::asprintf("(    (codigo_empresa = %lld)"
-                          "  OR (codigo_empresa IN (SELECT e.codigo_empresa"
-                          "                           FROM nimbo_fis.filial e"
-                          "                          WHERE e.codigo_empresa_filial = %lld))"
-                          ")",
-                          local, local);
+    const QString condicao = CondicaoEmpresaFilial(u"codigo_empresa"_s, EmpresaLocal());
     const char* const pares[][2] = {{"CONTA_CA1", "CONTA_ACRESCIMO1"},
                                     {"CONTA_CA2", "CONTA_ACRESCIMO2"},
                                     {"CONTA_CD1", "CONTA_DESCONTO1"},

@@ -7,6 +7,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/RecebimentoTituloComum.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
 
 #include <cmath>
@@ -36,82 +37,42 @@ void TF_Recebimento_Titulo_Banco::build()
     auto rotulo = [](TLabel*& l, const QString& nome, const QString& texto) {
         return ui::Make(l, nome, texto).Width(80);
     };
-    ui::Lay(
-        ClientArea,
-        ui::Column(
-            {10, 8, 10, 10}, 6,
-            {
-                UI_MAKE(GroupBox1, u"Títulos Selecionados"_s)
-                    .Stretch(1)
-                    .Holds(ui::Row(
-                        {6, 6, 6, 6}, 6,
-                        {
-                            UI_MAKE(DBGrid1).Stretch(1).Set([this](TDBGrid& g) {
-                                g.SetDataSource(&tela_.FonteTrabalho());
-                                g.SetReadOnly(true);
-                                g.AddColumn(u"CODIGO_ESPECIE"_s, u"Espécie"_s, 60);
-                                g.AddColumn(u"NUMERO_TITULO"_s, u"Título"_s, 100);
-                                g.AddColumn(u"VALOR_BRUTO"_s, u"Bruto"_s, 100);
-                                g.AddColumn(u"ACRESCIMOS"_s, u"Acréscimos"_s, 90);
-                                g.AddColumn(u"DESCONTOS"_s, u"Descontos"_s, 90);
-                                g.AddColumn(u"VALOR_LIQUIDO"_s, u"Líquido"_s, 100);
-                            }),
-                            ui::Column({0, 0, 0, 0}, 6,
-                                       {
-                                           UI_MAKE(b_modifica, u"Modifica"_s).OnClick(&C::b_modificaClick),
-                                           UI_MAKE(b_exclui, u"Exclui"_s).OnClick(&C::b_excluiClick),
-                                           ui::Stretch(),
-                                       }),
-                        })),
-                ui::Row({0, 0, 0, 0}, 8,
-                        {
-                            rotulo(Label1, u"Label1"_s, u"&Conta"_s),
-                            UI_MAKE(Edit3).Width(110).OnExit(&C::Edit3Exit),
-                            UI_MAKE(b_conta, u"..."_s)
-                                .Hint(u"Pesquisar as contas correntes (F3)"_s)
-                                .OnClick(&C::b_contaClick),
-                            UI_MAKE(Label_Conta).MinWidth(300),
-                            ui::Stretch(),
-                        }),
-                ui::Row({0, 0, 0, 0}, 8,
-                        {
-                            rotulo(Label2, u"Label2"_s, u"Banco"_s),
-                            UI_MAKE(Label_Banco).MinWidth(200),
-                            UI_MAKE(Label3, u"Agência"_s),
-                            UI_MAKE(Label_Agencia).MinWidth(200),
-                            ui::Stretch(),
-                        }),
-                ui::Row({0, 0, 0, 0}, 8,
-                        {
-                            rotulo(Label4, u"Label4"_s, u"&Histórico"_s),
-                            UI_MAKE(Edit5).Width(110).OnExit(&C::Edit5Exit),
-                            UI_MAKE(b_historico, u"..."_s)
-                                .Hint(u"Pesquisar os históricos bancários (F3)"_s)
-                                .OnClick(&C::b_historicoClick),
-                            UI_MAKE(Label_Historico).MinWidth(300),
-                            ui::Stretch(),
-                        }),
-                ui::Row({0, 0, 0, 0}, 8,
-                        {
-                            rotulo(Label5, u"Label5"_s, u"&Espécie"_s),
-                            UI_MAKE(Edit6).Width(60),
-                            UI_MAKE(b_especie, u"..."_s)
-                                .Hint(u"Pesquisar as espécies de movimento (F3)"_s)
-                                .OnClick(&C::b_especieClick),
-                            UI_MAKE(Label6, u"&Documento"_s),
-                            UI_MAKE(Edit7).Width(140).OnExit(&C::Edit7Exit),
-                            UI_MAKE(Label7, u"D&ata"_s),
-                            UI_MAKE(DateEdit1).Width(110),
-                            ui::Stretch(),
-                        }),
-                ui::Row({0, 0, 0, 0}, 8,
-                        {
-                            rotulo(Label8, u"Label8"_s, u"Total"_s),
-                            UI_MAKE(Label9, u"0,00"_s).MinWidth(120),
-                            UI_MAKE(Label14),
-                            ui::Stretch(),
-                        }),
-            }));
+    ui::Lay(ClientArea,
+            ui::Column({10, 8, 10, 10}, 6,
+                       {
+                           GrupoTitulos(*this, u"Títulos Selecionados"_s, u"Bruto"_s, &tela_.FonteTrabalho()),
+                           LinhasConta(*this, u"&Conta"_s, 80),
+                           ui::Row({0, 0, 0, 0}, 8,
+                                   {
+                                       rotulo(Label4, u"Label4"_s, u"&Histórico"_s),
+                                       UI_MAKE(Edit5).Width(110).OnExit(&C::Edit5Exit),
+                                       UI_MAKE(b_historico, u"..."_s)
+                                           .Hint(u"Pesquisar os históricos bancários (F3)"_s)
+                                           .OnClick(&C::b_historicoClick),
+                                       UI_MAKE(Label_Historico).MinWidth(300),
+                                       ui::Stretch(),
+                                   }),
+                           ui::Row({0, 0, 0, 0}, 8,
+                                   {
+                                       rotulo(Label5, u"Label5"_s, u"&Espécie"_s),
+                                       UI_MAKE(Edit6).Width(60),
+                                       UI_MAKE(b_especie, u"..."_s)
+                                           .Hint(u"Pesquisar as espécies de movimento (F3)"_s)
+                                           .OnClick(&C::b_especieClick),
+                                       UI_MAKE(Label6, u"&Documento"_s),
+                                       UI_MAKE(Edit7).Width(140).OnExit(&C::Edit7Exit),
+                                       UI_MAKE(Label7, u"D&ata"_s),
+                                       UI_MAKE(DateEdit1).Width(110),
+                                       ui::Stretch(),
+                                   }),
+                           ui::Row({0, 0, 0, 0}, 8,
+                                   {
+                                       rotulo(Label8, u"Label8"_s, u"Total"_s),
+                                       UI_MAKE(Label9, u"0,00"_s).MinWidth(120),
+                                       UI_MAKE(Label14),
+                                       ui::Stretch(),
+                                   }),
+                       }));
     resize(720, 460);
     Label1->SetFocusControl(Edit3);
     Label4->SetFocusControl(Edit5);
@@ -122,33 +83,14 @@ void TF_Recebimento_Titulo_Banco::build()
     Edit3->SearchButton = b_conta;
     Edit5->SearchButton = b_historico;
     Edit6->SearchButton = b_especie;
-    UI_MENU(PopupMenu1, this,
-            {
-                UI_MENU_ENTRY(Modifica1, u"&Modifica"_s, u"Enter"_s).Clicks(b_modifica),
-                UI_MENU_ENTRY(Exclui1, u"&Exclui"_s, u"Ctrl+Del"_s).OnClick([this](QObject*) {
-                    if (b_exclui->isEnabled()) b_exclui->click();
-                }),
-            });
-    DBGrid1->SetPopupMenu(PopupMenu1);
+    MenuTitulos(*this, u"&Modifica"_s, u"&Exclui"_s);
     UI_MENU(PopupMenu2, this, {UI_MENU_ENTRY(Cancela1, u"&Cancela"_s, u"Esc"_s).Clicks(B_Cancela)});
     SetPopupMenu(PopupMenu2);
-    DBGrid1->OnDblClick = [this](QObject*) { b_modifica->click(); };
 }
 
 void TF_Recebimento_Titulo_Banco::FormCreate(QObject*)
 {
     detalhe_ = F_Recebimento_Titulo_Banco_Detalhe = Create<TF_Recebimento_Titulo_Banco_Detalhe>(this, tela_);
-}
-
-QString TF_Recebimento_Titulo_Banco::CondicaoEmpresa(const QString& coluna) const
-{
-    const qint64 local = qint64(std::llround(tela_.EmpresaLocal()));
-    return QString::asprintf("(    (%s = %lld)"
-                             "  OR (%s IN (SELECT e.codigo_empresa"
-                             "                           FROM nimbo_fis.filial e"
-                             "                          WHERE e.codigo_empresa_filial = %lld))"
-                             ")",
-                             qPrintable(coluna), local, qPrintable(coluna), local);
 }
 
 void TF_Recebimento_Titulo_Banco::FormShow(QObject*)
@@ -186,31 +128,14 @@ void TF_Recebimento_Titulo_Banco::FormShow(QObject*)
 
 bool TF_Recebimento_Titulo_Banco::ContaValida(bool avisa)
 {
-    QStringList linhas{
-        u"select C.sequencial_conta_corrente, C.numero_conta, C.nome, B.codigo_banco, B.nome NOME_BANCO,"_s,
-        u"       A.codigo_agencia, A.nome NOME_AGENCIA"_s,
-        u"  from nimbo_fin.conta_corrente C, nimbo_fin.agencia A, nimbo_fin.banco B"_s,
-        u" where A.sequencial_agencia = C.sequencial_agencia"_s,
-        u"   and B.codigo_banco = A.codigo_banco"_s,
-        u"   and C.numero_conta = :conta"_s,
-        u"   and C.Ativa = 'S'"_s,
-        u"   and nimbo_fin.pkg_tipo_baixa.permissao_conta_corrente(:tipo, C.sequencial_conta_corrente) = 1"_s};
-    if (empresaLocal_) linhas << u"   and "_s + CondicaoEmpresa(u"C.codigo_empresa"_s);
-    auto q = NovaConsulta(linhas);
-    q->ParamByName(u"conta"_s).SetAsString(Edit3->Text().trimmed());
-    q->ParamByName(u"tipo"_s).SetAsFloat(tela_.TipoBaixa());
-    q->Open();
-    if (q->IsEmpty()) {
+    const std::optional<double> conta = LeContaRecebimento(tela_, empresaLocal_, Edit3->Text().trimmed(),
+                                                           Label_Conta, Label_Banco, Label_Agencia);
+    if (!conta) {
         if (avisa) MessageDlg(u"Número de Conta Corrente Inválido !"_s, mtError, {mbOK});
         if (Edit3->CanFocus()) Edit3->SetFocus();
         return false;
     }
-    seq_conta = q->Fields(0).AsFloat();
-    Label_Conta->SetCaption(q->FieldByName(u"nome"_s).AsString());
-    Label_Banco->SetCaption(q->FieldByName(u"codigo_banco"_s).AsString() + u" - "_s +
-                            q->FieldByName(u"NOME_BANCO"_s).AsString());
-    Label_Agencia->SetCaption(q->FieldByName(u"codigo_agencia"_s).AsString() + u" - "_s +
-                              q->FieldByName(u"NOME_AGENCIA"_s).AsString());
+    seq_conta = *conta;
     return true;
 }
 
@@ -266,17 +191,13 @@ void TF_Recebimento_Titulo_Banco::Edit7Exit(QObject*)
 void TF_Recebimento_Titulo_Banco::b_contaClick(QObject*)
 {
     Edit3->SetFocus();
-    F_PesquisaGlobal->Query->SetSQLText(uR"(SELECT C.numero_conta "Conta", C.nome "Nome", A.nome "Agência"
+    const QVariant v = PesquisaContaRecebimento(
+        tela_, empresaLocal_, uR"(SELECT C.numero_conta "Conta", C.nome "Nome", A.nome "Agência"
   FROM nimbo_fin.conta_corrente C, nimbo_fin.agencia A
  WHERE A.sequencial_agencia = C.sequencial_agencia
    AND C.nome like :wordsearch
    AND C.Ativa = 'S'
    AND nimbo_fin.pkg_tipo_baixa.permissao_conta_corrente(:tipo, C.sequencial_conta_corrente) = 1)"_s);
-    if (empresaLocal_) F_PesquisaGlobal->Query->AddSQL(u"   AND "_s + CondicaoEmpresa(u"C.codigo_empresa"_s));
-    F_PesquisaGlobal->Query->ParamByName(u"tipo"_s).SetAsFloat(tela_.TipoBaixa());
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant v = F_PesquisaGlobal->Open();
     if (v.isNull()) return;
     Edit3->SetText(v.toString());
     Edit3Exit(b_conta);
@@ -311,13 +232,7 @@ void TF_Recebimento_Titulo_Banco::b_especieClick(QObject*)
 
 double TF_Recebimento_Titulo_Banco::TotalLiquido()
 {
-    db::TQuery& w = tela_.ConsultaTrabalho();
-    qint64 centavos = 0;
-    const db::TBookmark atual = w.IsEmpty() ? 0 : w.GetBookmark();
-    for (w.First(); !w.Eof(); w.Next())
-        centavos += std::llround(w.FieldByName(u"VALOR_LIQUIDO"_s).AsFloat() * 100);
-    if (atual) w.GotoBookmark(atual);
-    return double(centavos) / 100;
+    return double(SomaCentavos(tela_.ConsultaTrabalho(), u"VALOR_LIQUIDO"_s)) / 100;
 }
 
 void TF_Recebimento_Titulo_Banco::b_modificaClick(QObject*)
@@ -337,7 +252,6 @@ void TF_Recebimento_Titulo_Banco::b_excluiClick(QObject*)
 void TF_Recebimento_Titulo_Banco::Grava(double total)
 {
     db::TQuery& m = tela_.ConsultaMovimento();
-    db::TQuery& w = tela_.ConsultaTrabalho();
     const bool novo = operacao == u"N"_s;
     tela_.ConfereTitulosAbertos();
     if (novo) {
@@ -376,35 +290,15 @@ void TF_Recebimento_Titulo_Banco::Grava(double total)
          u"  FROM NIMBO_FIN.WORK_RECEBIMENTO WHERE ID_TELA = :ID_TELA"_s});
     Q_Work_Recebimento->ParamByName(u"ID_TELA"_s).SetAsFloat(tela_.ChaveTrabalho());
     Q_Work_Recebimento->Open();
-    auto insere = NovaConsulta(
-        {uR"(INSERT INTO NIMBO_FIN.RECEBIMENTO_TITULO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_TITULO_RECEBER,
-  CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2,
-  DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2)
-VALUES (:SEQUENCIAL_MOVIMENTO_BANCARIO, :SEQUENCIAL_TITULO_RECEBER, :CONTA_ACRESCIMO1, :CODIGO_TIPO_BAIXA,
-  :VALOR_BRUTO, :VALOR_LIQUIDO, :ACRESCIMO1, :ACRESCIMO2, :DESCONTO1, :DESCONTO2, :DATA, :CONTA_ACRESCIMO2,
-  :CONTA_DESCONTO1, :CONTA_DESCONTO2))"_s});
-    const char* const numeros[] = {"SEQUENCIAL_MOVIMENTO_BANCARIO",
-                                   "SEQUENCIAL_TITULO_RECEBER",
-                                   "CONTA_ACRESCIMO1",
-                                   "CODIGO_TIPO_BAIXA",
-                                   "VALOR_BRUTO",
-                                   "VALOR_LIQUIDO",
-                                   "ACRESCIMO1",
-                                   "ACRESCIMO2",
-                                   "DESCONTO1",
-                                   "DESCONTO2",
-                                   "CONTA_ACRESCIMO2",
-                                   "CONTA_DESCONTO1",
-                                   "CONTA_DESCONTO2"};
+    auto insere =
+        NovaConsulta({SqlInsereRecebimento(u"RECEBIMENTO_TITULO"_s, u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s)});
     for (; !Q_Work_Recebimento->Eof(); Q_Work_Recebimento->Next()) {
-        for (const char* n : numeros) {
-            const db::TField& f = Q_Work_Recebimento->FieldByName(QString::fromLatin1(n));
-            insere->ParamByName(QString::fromLatin1(n)).SetAsFloat(f.IsNull() ? 0 : f.AsFloat());
-        }
-        insere->ParamByName(u"DATA"_s).SetAsDateTime(Q_Work_Recebimento->FieldByName(u"DATA"_s).AsDateTime());
+        const db::TField& movimento = Q_Work_Recebimento->FieldByName(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s);
+        insere->ParamByName(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s)
+            .SetAsFloat(movimento.IsNull() ? 0 : movimento.AsFloat());
+        PassaValoresRecebimento(*Q_Work_Recebimento, *insere);
         insere->ExecSQL();
     }
-    (void)w;
 }
 
 void TF_Recebimento_Titulo_Banco::B_OKClick(QObject* Sender)
@@ -416,16 +310,7 @@ void TF_Recebimento_Titulo_Banco::B_OKClick(QObject* Sender)
         return;
     }
     const double total = TotalLiquido();
-    db::TDatabase& banco = db::TDatabase::byName(u"Data_Base"_s);
-    if (!banco.InTransaction()) banco.StartTransaction();
-    try {
-        Grava(total);
-        banco.Commit();
-    } catch (...) {
-        tela_.ConsultaMovimento().CancelUpdates();
-        if (banco.InTransaction()) banco.Rollback();
-        throw;
-    }
+    GravaEmTransacao([&] { Grava(total); }, [this] { tela_.ConsultaMovimento().CancelUpdates(); });
     tela_.Reativa_Sql();
     SetModalResult(mrOk);
     TFilter::B_OKClick(Sender);
@@ -440,6 +325,5 @@ void TF_Recebimento_Titulo_Banco::B_CancelaClick(QObject* Sender)
 
 void TF_Recebimento_Titulo_Banco::FormClose(QObject*, TCloseAction&)
 {
-    db::TDatabase& banco = db::TDatabase::byName(u"Data_Base"_s);
-    if (banco.InTransaction()) banco.Rollback();
+    DesfazTransacao();
 }

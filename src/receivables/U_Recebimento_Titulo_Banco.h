@@ -78,7 +78,6 @@ private:
     // With documents numbered by the movement key, false (with the message) when the account already
     // has a movement of that document and species.
     bool DocumentoLivre();
-    QString CondicaoEmpresa(const QString& coluna) const;
     double TotalLiquido();
     void Grava(double total);
 

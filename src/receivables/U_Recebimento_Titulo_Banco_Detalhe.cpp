@@ -5,6 +5,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/RecebimentoTituloComum.h"
 
 #include <cmath>
 
@@ -158,17 +159,6 @@ db::TField& TF_Recebimento_Titulo_Banco_Detalhe::Campo(const char* nome) const
     return tela_.ConsultaTrabalho().FieldByName(QString::fromLatin1(nome));
 }
 
-QString TF_Recebimento_Titulo_Banco_Detalhe::CondicaoEmpresa() const
-{
-    const qint64 local = qint64(std::llround(tela_.EmpresaLocal()));
-    return QString::asprintf("(    (codigo_empresa = %lld)"
-                             "  OR (codigo_empresa IN (SELECT e.codigo_empresa"
-                             "                           FROM nimbo_fis.filial e"
-                             "                          WHERE e.codigo_empresa_filial = %lld))"
-                             ")",
-                             local, local);
-}
-
 void TF_Recebimento_Titulo_Banco_Detalhe::FormShow(QObject* Sender)
 {
     RxDBCalcEdit2->SetEnabled(true);
@@ -236,11 +226,12 @@ void TF_Recebimento_Titulo_Banco_Detalhe::Atualiza_Valor()
 void TF_Recebimento_Titulo_Banco_Detalhe::ContaExit(int linha)
 {
     const db::TField& numero = Campo(kContas[linha]);
-    descricoes_[linha]->SetCaption(numero.IsNull() || numero.AsString().isEmpty()
-                                       ? QString()
-                                       : BuscaCampo(u"NIMBO_FIS.Conta_Contabil"_s, u"Descricao"_s, u"Conta"_s,
-                                                    CondicaoEmpresa(), numero.Value())
-                                             .toString());
+    descricoes_[linha]->SetCaption(
+        numero.IsNull() || numero.AsString().isEmpty()
+            ? QString()
+            : BuscaCampo(u"NIMBO_FIS.Conta_Contabil"_s, u"Descricao"_s, u"Conta"_s,
+                         CondicaoEmpresaFilial(u"codigo_empresa"_s, tela_.EmpresaLocal()), numero.Value())
+                  .toString());
 }
 
 void TF_Recebimento_Titulo_Banco_Detalhe::b_contaClick(int linha)
@@ -249,7 +240,8 @@ void TF_Recebimento_Titulo_Banco_Detalhe::b_contaClick(int linha)
     F_PesquisaGlobal->Query->SetSQLText(
         u"SELECT Descricao \"Descrição\", Conta \"Conta Contábil\" FROM NIMBO_FIS.Conta_Contabil"_s);
     F_PesquisaGlobal->Query->AddSQL(u" WHERE Descricao like :wordsearch "_s);
-    F_PesquisaGlobal->Query->AddSQL(u"   AND "_s + CondicaoEmpresa());
+    F_PesquisaGlobal->Query->AddSQL(u"   AND "_s +
+                                    CondicaoEmpresaFilial(u"codigo_empresa"_s, tela_.EmpresaLocal()));
     F_PesquisaGlobal->ResultField = 2;
     F_PesquisaGlobal->WordSearch = true;
     const QVariant v = F_PesquisaGlobal->Open();

@@ -73,8 +73,6 @@ public:
 private:
     void build();
     db::TField& Campo(const char* nome) const;
-    // The company rule of the ledger accounts for the local company.
-    QString CondicaoEmpresa() const;
 
     TRecebimentoTituloTela& tela_;
     vcl::TRxDBCalcEdit* valores_[4];

@@ -6,6 +6,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/RecebimentoTituloComum.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "src/receivables/U_Recebimento_Titulo_Cheque_Detalhe.h"
 
@@ -19,11 +20,6 @@ TF_Recebimento_Titulo_Cheque* F_Recebimento_Titulo_Cheque = nullptr;
 namespace {
 
 const QString kFormatoCheque = u",0.00"_s;
-
-db::TDatabase& BancoCheque()
-{
-    return db::TDatabase::byName(u"Data_Base"_s);
-}
 
 } // namespace
 
@@ -59,57 +55,18 @@ void TF_Recebimento_Titulo_Cheque::build()
         ui::Column(
             {10, 8, 10, 10}, 6,
             {
-                UI_MAKE(GroupBox1, u"Títulos"_s)
-                    .Stretch(1)
-                    .Holds(ui::Row(
-                        {6, 6, 6, 6}, 6,
-                        {
-                            UI_MAKE(DBGrid1).Stretch(1).Set([this](TDBGrid& g) {
-                                g.SetDataSource(&tela_.FonteTrabalho());
-                                g.SetReadOnly(true);
-                                g.AddColumn(u"CODIGO_ESPECIE"_s, u"Espécie"_s, 60);
-                                g.AddColumn(u"NUMERO_TITULO"_s, u"Título"_s, 100);
-                                g.AddColumn(u"VALOR_BRUTO"_s, u"Valor"_s, 100);
-                                g.AddColumn(u"ACRESCIMOS"_s, u"Acréscimos"_s, 90);
-                                g.AddColumn(u"DESCONTOS"_s, u"Descontos"_s, 90);
-                                g.AddColumn(u"VALOR_LIQUIDO"_s, u"Líquido"_s, 100);
-                            }),
-                            ui::Column({0, 0, 0, 0}, 6,
-                                       {
-                                           UI_MAKE(b_modifica, u"Modifica"_s).OnClick(&C::b_modificaClick),
-                                           UI_MAKE(b_exclui, u"Exclui"_s).OnClick(&C::b_excluiClick),
-                                           ui::Stretch(),
-                                       }),
-                        })),
+                GrupoTitulos(*this, u"Títulos"_s, u"Valor"_s, &tela_.FonteTrabalho()),
                 ui::Row({0, 0, 0, 0}, 8,
                         {
                             UI_MAKE(Label5, u"Total Recebimentos"_s).Width(120),
                             UI_MAKE(DBText1).Width(120),
                             ui::Stretch(),
                         }),
-                ui::Row({0, 0, 0, 0}, 8,
-                        {
-                            UI_MAKE(Label1, u"Co&nta"_s).Width(120),
-                            UI_MAKE(Edit3).Width(110).OnExit(&C::Edit3Exit),
-                            UI_MAKE(b_conta, u"..."_s)
-                                .Hint(u"Pesquisar as contas correntes (F3)"_s)
-                                .OnClick(&C::b_contaClick),
-                            UI_MAKE(Label_Conta).MinWidth(300),
-                            ui::Stretch(),
-                        }),
-                ui::Row({0, 0, 0, 0}, 8,
-                        {
-                            UI_MAKE(Label2, u"Banco"_s).Width(120),
-                            UI_MAKE(Label_Banco).MinWidth(200),
-                            UI_MAKE(Label3, u"Agência"_s),
-                            UI_MAKE(Label_Agencia).MinWidth(200),
-                            ui::Stretch(),
-                        }),
+                LinhasConta(*this, u"Co&nta"_s, 120),
                 UI_MAKE(GroupBox2, u"Cheques"_s)
                     .Stretch(1)
                     .Holds(ui::Column(
-                        {6, 6, 6, 6},
-                        6,
+                        {6, 6, 6, 6}, 6,
                         {
                             ui::Row({0, 0, 0, 0}, 6,
                                     {
@@ -140,15 +97,7 @@ void TF_Recebimento_Titulo_Cheque::build()
     lbTotalCheque->SetFontBold(true);
     lbTotalCheque->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Edit3->SearchButton = b_conta;
-    UI_MENU(PopupMenu1, this,
-            {
-                UI_MENU_ENTRY(Modifica1, u"Modifica"_s, u"Enter"_s).Clicks(b_modifica),
-                UI_MENU_ENTRY(Exclui1, u"Exclui"_s, u"Ctrl+Del"_s).OnClick([this](QObject*) {
-                    if (b_exclui->isEnabled()) b_exclui->click();
-                }),
-            });
-    DBGrid1->SetPopupMenu(PopupMenu1);
-    DBGrid1->OnDblClick = [this](QObject*) { b_modifica->click(); };
+    MenuTitulos(*this, u"Modifica"_s, u"Exclui"_s);
     UI_MENU(PopupMenu2, this,
             {
                 UI_MENU_ENTRY(Adiciona2, u"Adiciona"_s, u"Ins"_s).OnClick([this](QObject*) {
@@ -178,17 +127,6 @@ void TF_Recebimento_Titulo_Cheque::FormCreate(QObject*)
         SpeedButton1->SetEnabled(sim && operacao_cheque == u"N"_s);
     };
     cheque_->AoNovo = [this] { operacao = u"N"_s; };
-}
-
-QString TF_Recebimento_Titulo_Cheque::CondicaoEmpresa(const QString& coluna) const
-{
-    const qint64 local = qint64(std::llround(tela_.EmpresaLocal()));
-    return QString::asprintf("(    (%s = %lld)"
-                             "  OR (%s IN (SELECT e.codigo_empresa"
-                             "                           FROM nimbo_fis.filial e"
-                             "                          WHERE e.codigo_empresa_filial = %lld))"
-                             ")",
-                             qPrintable(coluna), local, qPrintable(coluna), local);
 }
 
 void TF_Recebimento_Titulo_Cheque::ReabreTotal()
@@ -231,36 +169,17 @@ void TF_Recebimento_Titulo_Cheque::FormShow(QObject*)
 
 bool TF_Recebimento_Titulo_Cheque::ContaValida(bool avisa)
 {
-    QStringList linhas{
-        u"select C.sequencial_conta_corrente, C.numero_conta, C.nome, B.codigo_banco, B.nome NOME_BANCO,"_s,
-        u"       A.codigo_agencia, A.nome NOME_AGENCIA"_s,
-        u"  from nimbo_fin.conta_corrente C, nimbo_fin.agencia A, nimbo_fin.banco B"_s,
-        u" where A.sequencial_agencia = C.sequencial_agencia"_s,
-        u"   and B.codigo_banco = A.codigo_banco"_s,
-        u"   and C.numero_conta = :conta"_s,
-        u"   and C.Ativa = 'S'"_s,
-        u"   and nimbo_fin.pkg_tipo_baixa.permissao_conta_corrente(:tipo, C.sequencial_conta_corrente) = 1"_s};
-    if (empresaLocal_) linhas << u"   and "_s + CondicaoEmpresa(u"C.codigo_empresa"_s);
-    auto q = NovaConsulta(linhas);
-    q->ParamByName(u"conta"_s).SetAsString(Edit3->Text().trimmed());
-    q->ParamByName(u"tipo"_s).SetAsFloat(tela_.TipoBaixa());
-    q->Open();
-    if (q->IsEmpty()) {
-        Label_Conta->SetCaption({});
-        Label_Banco->SetCaption({});
-        Label_Agencia->SetCaption({});
-        if (avisa) {
-            MessageDlg(u"Número de Conta Corrente Inválido !"_s, mtError, {mbOK});
-            if (Edit3->CanFocus()) Edit3->SetFocus();
-        }
-        return false;
+    if (LeContaRecebimento(tela_, empresaLocal_, Edit3->Text().trimmed(), Label_Conta, Label_Banco,
+                           Label_Agencia))
+        return true;
+    Label_Conta->SetCaption({});
+    Label_Banco->SetCaption({});
+    Label_Agencia->SetCaption({});
+    if (avisa) {
+        MessageDlg(u"Número de Conta Corrente Inválido !"_s, mtError, {mbOK});
+        if (Edit3->CanFocus()) Edit3->SetFocus();
     }
-    Label_Conta->SetCaption(q->FieldByName(u"nome"_s).AsString());
-    Label_Banco->SetCaption(q->FieldByName(u"codigo_banco"_s).AsString() + u" - "_s +
-                            q->FieldByName(u"NOME_BANCO"_s).AsString());
-    Label_Agencia->SetCaption(q->FieldByName(u"codigo_agencia"_s).AsString() + u" - "_s +
-                              q->FieldByName(u"NOME_AGENCIA"_s).AsString());
-    return true;
+    return false;
 }
 
 void TF_Recebimento_Titulo_Cheque::Edit3Exit(QObject* Sender)
@@ -271,7 +190,8 @@ void TF_Recebimento_Titulo_Cheque::Edit3Exit(QObject* Sender)
 void TF_Recebimento_Titulo_Cheque::b_contaClick(QObject*)
 {
     Edit3->SetFocus();
-    F_PesquisaGlobal->Query->SetSQLText(
+    const QVariant v = PesquisaContaRecebimento(
+        tela_, empresaLocal_,
         uR"(SELECT C.numero_conta "Conta", C.nome "Nome", A.nome "Agência", B.nome "Banco"
   FROM nimbo_fin.conta_corrente C, nimbo_fin.agencia A, nimbo_fin.banco B
  WHERE A.sequencial_agencia = C.sequencial_agencia
@@ -279,11 +199,6 @@ void TF_Recebimento_Titulo_Cheque::b_contaClick(QObject*)
    AND C.nome like :wordsearch
    AND C.Ativa = 'S'
    AND nimbo_fin.pkg_tipo_baixa.permissao_conta_corrente(:tipo, C.sequencial_conta_corrente) = 1)"_s);
-    if (empresaLocal_) F_PesquisaGlobal->Query->AddSQL(u"   AND "_s + CondicaoEmpresa(u"C.codigo_empresa"_s));
-    F_PesquisaGlobal->Query->ParamByName(u"tipo"_s).SetAsFloat(tela_.TipoBaixa());
-    F_PesquisaGlobal->ResultField = 1;
-    F_PesquisaGlobal->WordSearch = true;
-    const QVariant v = F_PesquisaGlobal->Open();
     if (v.isNull()) return;
     Edit3->SetText(v.toString());
     Edit3Exit(b_conta);
@@ -291,30 +206,12 @@ void TF_Recebimento_Titulo_Cheque::b_contaClick(QObject*)
 
 qint64 TF_Recebimento_Titulo_Cheque::TotalRecebimentos()
 {
-    db::TQuery& w = tela_.ConsultaTrabalho();
-    qint64 centavos = 0;
-    if (w.IsEmpty()) return 0;
-    const db::TBookmark atual = w.GetBookmark();
-    w.DisableControls();
-    for (w.First(); !w.Eof(); w.Next())
-        centavos += std::llround(w.FieldByName(u"VALOR_LIQUIDO"_s).AsFloat() * 100);
-    w.GotoBookmark(atual);
-    w.EnableControls();
-    return centavos;
+    return SomaCentavos(tela_.ConsultaTrabalho(), u"VALOR_LIQUIDO"_s);
 }
 
 qint64 TF_Recebimento_Titulo_Cheque::TotalCheques()
 {
-    db::TQuery& c = tela_.ConsultaCheque();
-    qint64 centavos = 0;
-    if (!c.Active() || c.IsEmpty()) return 0;
-    const db::TBookmark atual = c.GetBookmark();
-    c.DisableControls();
-    for (c.First(); !c.Eof(); c.Next())
-        centavos += std::llround(c.FieldByName(u"VALOR"_s).AsFloat() * 100);
-    c.GotoBookmark(atual);
-    c.EnableControls();
-    return centavos;
+    return SomaCentavos(tela_.ConsultaCheque(), u"VALOR"_s);
 }
 
 void TF_Recebimento_Titulo_Cheque::AtualizaTotalCheque()
@@ -380,37 +277,16 @@ void TF_Recebimento_Titulo_Cheque::Grava()
     tela_.ConfereTitulosAbertos();
     w.CommitUpdates();
     auto insere = NovaConsulta(
-        {uR"(INSERT INTO NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, SEQUENCIAL_TITULO_RECEBER,
-  CONTA_ACRESCIMO1, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2,
-  DATA, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2)
-VALUES (:ID_RECEBIMENTO_TITULO_CHEQUE, :SEQUENCIAL_TITULO_RECEBER, :CONTA_ACRESCIMO1, :CODIGO_TIPO_BAIXA,
-  :VALOR_BRUTO, :VALOR_LIQUIDO, :ACRESCIMO1, :ACRESCIMO2, :DESCONTO1, :DESCONTO2, :DATA, :CONTA_ACRESCIMO2,
-  :CONTA_DESCONTO1, :CONTA_DESCONTO2))"_s});
+        {SqlInsereRecebimento(u"RECEBIMENTO_TITULO_CHEQUE"_s, u"ID_RECEBIMENTO_TITULO_CHEQUE"_s)});
     auto liga = NovaConsulta(
         {u"INSERT INTO NIMBO_FIN.LINK_RECEBIMENTO_CHEQUE (ID_LINK_RECEBIMENTO_CHEQUE, ID_RECEBIMENTO_TITULO_CHEQUE,"_s,
          u"  SEQUENCIAL_CHEQUE_PRE)"_s,
          u"VALUES (NIMBO_FIN.SQ_LINK_RECEBIMENTO_CHEQUE.NEXTVAL, :ID_RECEBIMENTO_TITULO_CHEQUE, :SEQUENCIAL_CHEQUE_PRE)"_s});
-    const char* const numeros[] = {"SEQUENCIAL_TITULO_RECEBER",
-                                   "CONTA_ACRESCIMO1",
-                                   "CODIGO_TIPO_BAIXA",
-                                   "VALOR_BRUTO",
-                                   "VALOR_LIQUIDO",
-                                   "ACRESCIMO1",
-                                   "ACRESCIMO2",
-                                   "DESCONTO1",
-                                   "DESCONTO2",
-                                   "CONTA_ACRESCIMO2",
-                                   "CONTA_DESCONTO1",
-                                   "CONTA_DESCONTO2"};
     if (w.IsEmpty()) return;
     for (w.First(); !w.Eof(); w.Next()) {
         const double id = ProximaSequencia(u"nimbo_fin.sq_recebimento_titulo_cheque"_s);
         insere->ParamByName(u"ID_RECEBIMENTO_TITULO_CHEQUE"_s).SetAsFloat(id);
-        for (const char* n : numeros) {
-            const db::TField& f = w.FieldByName(QString::fromLatin1(n));
-            insere->ParamByName(QString::fromLatin1(n)).SetAsFloat(f.IsNull() ? 0 : f.AsFloat());
-        }
-        insere->ParamByName(u"DATA"_s).SetAsDateTime(w.FieldByName(u"DATA"_s).AsDateTime());
+        PassaValoresRecebimento(w, *insere);
         insere->ExecSQL();
         if (!c.Active() || c.IsEmpty()) continue;
         for (c.First(); !c.Eof(); c.Next()) {
@@ -433,15 +309,9 @@ void TF_Recebimento_Titulo_Cheque::B_OKClick(QObject* Sender)
                    mtWarning, {mbOK});
         return;
     }
-    db::TDatabase& banco = BancoCheque();
-    if (!banco.InTransaction()) banco.StartTransaction();
-    try {
+    GravaEmTransacao([this] {
         if (operacao_cheque == u"N"_s) Grava();
-        banco.Commit();
-    } catch (...) {
-        if (banco.InTransaction()) banco.Rollback();
-        throw;
-    }
+    });
     gravou_ = true;
     tela_.Executa();
     SetModalResult(mrOk);
@@ -456,22 +326,9 @@ void TF_Recebimento_Titulo_Cheque::B_CancelaClick(QObject* Sender)
 
 void TF_Recebimento_Titulo_Cheque::FormClose(QObject*, TCloseAction&)
 {
-    db::TDatabase& banco = BancoCheque();
-    if (banco.InTransaction()) banco.Rollback();
+    DesfazTransacao();
     if (gravou_) return;
     // the cheques entered here leave with the settlement that was not made
-    db::TQuery& w = tela_.ConsultaTrabalho();
-    w.CancelUpdates();
-    db::TQuery& c = tela_.ConsultaCheque();
-    if (!c.Active()) return;
-    if (c.State() == db::dsEdit || c.State() == db::dsInsert) c.Cancel();
-    while (!c.IsEmpty())
-        c.Delete();
-    try {
-        c.ApplyUpdates();
-    } catch (...) {
-        c.CancelUpdates();
-        throw;
-    }
-    c.CommitUpdates();
+    tela_.ConsultaTrabalho().CancelUpdates();
+    DescartaRegistros(tela_.ConsultaCheque());
 }

@@ -88,7 +88,6 @@ public:
 private:
     void build();
     bool ContaValida(bool avisa);
-    QString CondicaoEmpresa(const QString& coluna) const;
     void ReabreTotal();
     void Grava();
 

@@ -6,6 +6,7 @@
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/LinhaCmc7.h"
+#include "src/receivables/RecebimentoTituloComum.h"
 
 #include <cmath>
 
@@ -146,32 +147,23 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::build()
         e->SetColor(clBtnFace);
         e->SetTabStop(false);
     }
-    struct Ligacao
-    {
-        TDataAware* controle;
-        const char* campo;
-    };
-    const Ligacao ligacoes[] = {
-        {DBEdit1, "CODIGO_BANCO"},
-        {DBText1, "BANCO"},
-        {DBEdit2, "CODIGO_AGENCIA"},
-        {DBEdit3, "NUMERO_CONTA"},
-        {DBEdit5, "NUMERO_CHEQUE"},
-        {DBEdit6, "CODIGO_ESPECIE"},
-        {DBText2, "DESCRICAO_ESPECIE"},
-        {DBEdit4, "CODIGO_BARRA"},
-        {AdrockDBDateTimeEdit1, "VENCIMENTO_ORIGINAL"},
-        {AdrockDBDateTimeEdit2, "VENCIMENTO"},
-        {DBEdit7, "PORTADOR"},
-        {RxDBCalcEdit1, "VALOR"},
-        {DBEdit8, "CODIGO_CLIENTE"},
-        {DBEdit9, "CODIGO_EMPENHO"},
-        {DBText3, "EMPENHO"},
-    };
-    for (const Ligacao& l : ligacoes) {
-        l.controle->SetDataSource(&tela_.FonteCheque());
-        l.controle->SetDataField(QString::fromLatin1(l.campo));
-    }
+    LigaCampos(&tela_.FonteCheque(), {
+                                         {DBEdit1, "CODIGO_BANCO"},
+                                         {DBText1, "BANCO"},
+                                         {DBEdit2, "CODIGO_AGENCIA"},
+                                         {DBEdit3, "NUMERO_CONTA"},
+                                         {DBEdit5, "NUMERO_CHEQUE"},
+                                         {DBEdit6, "CODIGO_ESPECIE"},
+                                         {DBText2, "DESCRICAO_ESPECIE"},
+                                         {DBEdit4, "CODIGO_BARRA"},
+                                         {AdrockDBDateTimeEdit1, "VENCIMENTO_ORIGINAL"},
+                                         {AdrockDBDateTimeEdit2, "VENCIMENTO"},
+                                         {DBEdit7, "PORTADOR"},
+                                         {RxDBCalcEdit1, "VALOR"},
+                                         {DBEdit8, "CODIGO_CLIENTE"},
+                                         {DBEdit9, "CODIGO_EMPENHO"},
+                                         {DBText3, "EMPENHO"},
+                                     });
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
 
     // as the reader leaves the factory: 2400 bits per second, seven data bits, no parity, one stop
@@ -224,14 +216,7 @@ void TF_Recebimento_Titulo_Cheque_Detalhe::FormShow(QObject* Sender)
         Campo("CODIGO_CLIENTE").SetValue(w.FieldByName(u"CODIGO_CLIENTE"_s).Value());
         Campo("CODIGO_EMPENHO").SetValue(w.FieldByName(u"CODIGO_EMPENHO"_s).Value());
         Campo("NUMERO_COBRANCA").SetAsFloat(0);
-        if (mostra_valor) {
-            qint64 centavos = 0;
-            const db::TBookmark atual = w.GetBookmark();
-            for (w.First(); !w.Eof(); w.Next())
-                centavos += std::llround(w.FieldByName(u"VALOR_LIQUIDO"_s).AsFloat() * 100);
-            w.GotoBookmark(atual);
-            Campo("VALOR").SetAsFloat(double(centavos) / 100);
-        }
+        if (mostra_valor) Campo("VALOR").SetAsFloat(double(SomaCentavos(w, u"VALOR_LIQUIDO"_s)) / 100);
     }
     if (c.State() == db::dsInsert || c.State() == db::dsEdit)
         Campo("EMPENHO").SetValue(BuscaCampo(u"NIMBO_GER.Empenho"_s, u"descricao"_s, u"codigo_empenho"_s, {},

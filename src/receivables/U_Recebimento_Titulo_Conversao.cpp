@@ -6,6 +6,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
+#include "src/receivables/RecebimentoTituloComum.h"
 #include "src/receivables/U_RRelatorioNotaPromissoria.h"
 #include "src/receivables/U_Recebimento_Titulo_Conversao_Detalhe.h"
 
@@ -19,11 +20,6 @@ TF_Recebimento_Titulo_Conversao* F_Recebimento_Titulo_Conversao = nullptr;
 namespace {
 
 const QString kFormatoConversao = u",0.00"_s;
-
-db::TDatabase& BancoConversao()
-{
-    return db::TDatabase::byName(u"Data_Base"_s);
-}
 
 db::TQuery* consultaConversao(QObject* owner, const QString& nome, const QString& sql)
 {
@@ -268,16 +264,7 @@ qint64 TF_Recebimento_Titulo_Conversao::TotalOrigem()
 
 qint64 TF_Recebimento_Titulo_Conversao::TotalDestino()
 {
-    db::TQuery& d = *Q_Titulo_Destino;
-    qint64 centavos = 0;
-    if (!d.Active() || d.IsEmpty()) return 0;
-    const db::TBookmark atual = d.GetBookmark();
-    d.DisableControls();
-    for (d.First(); !d.Eof(); d.Next())
-        centavos += std::llround(d.FieldByName(u"VALOR"_s).AsFloat() * 100);
-    d.GotoBookmark(atual);
-    d.EnableControls();
-    return centavos;
+    return SomaCentavos(*Q_Titulo_Destino, u"VALOR"_s);
 }
 
 void TF_Recebimento_Titulo_Conversao::AtualizaTotalTitulo()
@@ -375,16 +362,10 @@ void TF_Recebimento_Titulo_Conversao::b_exclui_origemClick(QObject*)
     db::TQuery& w = tela_.ConsultaTrabalho();
     if (w.IsEmpty()) Abort();
     if (MessageDlg(u"Deseja excluir registro?"_s, mtConfirmation, {mbYes, mbNo}) != mrYes) return;
-    db::TDatabase& banco = BancoConversao();
-    if (!banco.InTransaction()) banco.StartTransaction();
-    try {
+    GravaEmTransacao([&w] {
         w.Delete();
         w.ApplyUpdates();
-        banco.Commit();
-    } catch (...) {
-        if (banco.InTransaction()) banco.Rollback();
-        throw;
-    }
+    });
     w.CommitUpdates();
     ReabreTotal();
 }
@@ -462,15 +443,7 @@ void TF_Recebimento_Titulo_Conversao::B_OKClick(QObject* Sender)
                    mtWarning, {mbOK});
         return;
     }
-    db::TDatabase& banco = BancoConversao();
-    if (!banco.InTransaction()) banco.StartTransaction();
-    try {
-        Grava();
-        banco.Commit();
-    } catch (...) {
-        if (banco.InTransaction()) banco.Rollback();
-        throw;
-    }
+    GravaEmTransacao([this] { Grava(); });
     gravou_ = true;
     tela_.Executa();
     SetModalResult(mrOk);
@@ -485,21 +458,9 @@ void TF_Recebimento_Titulo_Conversao::B_CancelaClick(QObject* Sender)
 
 void TF_Recebimento_Titulo_Conversao::FormClose(QObject*, TCloseAction&)
 {
-    db::TDatabase& banco = BancoConversao();
-    if (banco.InTransaction()) banco.Rollback();
+    DesfazTransacao();
     if (gravou_) return;
     tela_.ConsultaTrabalho().CancelUpdates();
     // the titles stored here leave with the conversion that was not made
-    db::TQuery& d = *Q_Titulo_Destino;
-    if (!d.Active()) return;
-    if (d.State() == db::dsEdit || d.State() == db::dsInsert) d.Cancel();
-    while (!d.IsEmpty())
-        d.Delete();
-    try {
-        d.ApplyUpdates();
-    } catch (...) {
-        d.CancelUpdates();
-        throw;
-    }
-    d.CommitUpdates();
+    DescartaRegistros(*Q_Titulo_Destino);
 }

@@ -4,6 +4,7 @@
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/receivables/RecebimentoTituloComum.h"
 
 #include <cmath>
 
@@ -35,17 +36,6 @@ bool TF_Recebimento_Titulo_Conversao_Detalhe::Editando() const
 {
     const db::TDataSetState s = Destino().State();
     return s == db::dsEdit || s == db::dsInsert;
-}
-
-QString TF_Recebimento_Titulo_Conversao_Detalhe::CondicaoEmpresaTitulo() const
-{
-    const qint64 empresa = qint64(std::llround(Campo("CODIGO_EMPRESA").AsFloat()));
-    return QString::asprintf("(    (c.codigo_empresa = %lld)"
-                             "  OR (c.codigo_empresa IN (SELECT e.codigo_empresa"
-                             "                           FROM nimbo_fis.filial e"
-                             "                          WHERE e.codigo_empresa_filial = %lld))"
-                             ")",
-                             empresa, empresa);
 }
 
 void TF_Recebimento_Titulo_Conversao_Detalhe::build()
@@ -126,46 +116,37 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::build()
     DBEdit_Cliente->SetReadOnly(true);
     DBEdit_Cliente->SetColor(clBtnFace);
     DBEdit_Cliente->SetTabStop(false);
-    struct Ligacao
-    {
-        TDataAware* controle;
-        const char* campo;
-    };
-    const Ligacao ligacoes[] = {
-        {DBText_Chave, "SEQUENCIAL_TITULO_RECEBER"},
-        {DBEdit_Local, "CODIGO_EMPRESA_LOCAL"},
-        {DBText_Local, "RAZAO_SOCIAL_EMPRESA_ORIGEM"},
-        {DBEdit_Empresa, "CODIGO_EMPRESA"},
-        {DBEdit_Especie, "CODIGO_ESPECIE"},
-        {DBText_Especie, "DESCRICAO_ESPECIE_TITULO"},
-        {DBEdit_Numero, "NUMERO_TITULO"},
-        {DBEdit_Agente, "CODIGO_REPRESENTANTE"},
-        {DBText_Agente, "RAZAO_SOCIAL_REPRESENTANTE"},
-        {DBEdit_Cliente, "CODIGO_CLIENTE"},
-        {DBEdit_Empenho, "CODIGO_EMPENHO"},
-        {DBText_Empenho, "DESCRICAO_EMPENHO"},
-        {DBEdit_EspecieCobranca, "ID_ESPECIE_COBRANCA"},
-        {DBText_EspecieCobranca, "DESCRICAO_ESPECIE_COBRANCA"},
-        {DBEdit_Banco, "CODIGO_BANCO"},
-        {DBDate_Emissao, "DATA_EMISSAO"},
-        {DBDate_VencimentoOriginal, "DATA_VENCIMENTO_ORIGINAL"},
-        {DBDate_Vencimento, "DATA_VENCIMENTO"},
-        {DBEdit_Moeda, "CODIGO_INDICE"},
-        {DBText_Moeda, "DESCRICAO_INDICE"},
-        {DBCalc_Valor, "VALOR"},
-        {DBCalc_Multa, "MULTA"},
-        {DBCalc_Mora, "MORA_DIARIA"},
-        {DBCalc_Desconto, "DESCONTO"},
-        {DBDate_Desconto, "DATA_DESCONTO"},
-        {DBEdit_NumeroBanco, "NUMERO_TITULO_BANCO"},
-        {DBCalc_Despesas, "DESPESAS"},
-        {DBMemo_Observacao, "OBSERVACAO"},
-        {DBRadioGroup_Origem, "ORIGEM"},
-    };
-    for (const Ligacao& l : ligacoes) {
-        l.controle->SetDataSource(&destino_);
-        l.controle->SetDataField(QString::fromLatin1(l.campo));
-    }
+    LigaCampos(&destino_, {
+                              {DBText_Chave, "SEQUENCIAL_TITULO_RECEBER"},
+                              {DBEdit_Local, "CODIGO_EMPRESA_LOCAL"},
+                              {DBText_Local, "RAZAO_SOCIAL_EMPRESA_ORIGEM"},
+                              {DBEdit_Empresa, "CODIGO_EMPRESA"},
+                              {DBEdit_Especie, "CODIGO_ESPECIE"},
+                              {DBText_Especie, "DESCRICAO_ESPECIE_TITULO"},
+                              {DBEdit_Numero, "NUMERO_TITULO"},
+                              {DBEdit_Agente, "CODIGO_REPRESENTANTE"},
+                              {DBText_Agente, "RAZAO_SOCIAL_REPRESENTANTE"},
+                              {DBEdit_Cliente, "CODIGO_CLIENTE"},
+                              {DBEdit_Empenho, "CODIGO_EMPENHO"},
+                              {DBText_Empenho, "DESCRICAO_EMPENHO"},
+                              {DBEdit_EspecieCobranca, "ID_ESPECIE_COBRANCA"},
+                              {DBText_EspecieCobranca, "DESCRICAO_ESPECIE_COBRANCA"},
+                              {DBEdit_Banco, "CODIGO_BANCO"},
+                              {DBDate_Emissao, "DATA_EMISSAO"},
+                              {DBDate_VencimentoOriginal, "DATA_VENCIMENTO_ORIGINAL"},
+                              {DBDate_Vencimento, "DATA_VENCIMENTO"},
+                              {DBEdit_Moeda, "CODIGO_INDICE"},
+                              {DBText_Moeda, "DESCRICAO_INDICE"},
+                              {DBCalc_Valor, "VALOR"},
+                              {DBCalc_Multa, "MULTA"},
+                              {DBCalc_Mora, "MORA_DIARIA"},
+                              {DBCalc_Desconto, "DESCONTO"},
+                              {DBDate_Desconto, "DATA_DESCONTO"},
+                              {DBEdit_NumeroBanco, "NUMERO_TITULO_BANCO"},
+                              {DBCalc_Despesas, "DESPESAS"},
+                              {DBMemo_Observacao, "OBSERVACAO"},
+                              {DBRadioGroup_Origem, "ORIGEM"},
+                          });
 
     const QString empresas =
         uR"(SELECT /*PRG# 8004*/ razao_social "Empresa", codigo_empresa "Código" FROM NIMBO_FIS.Empresa
@@ -284,7 +265,7 @@ void TF_Recebimento_Titulo_Conversao_Detalhe::Pesquisa(const Busca& b)
    AND e.descricao like :wordsearch)"_s;
         if (plano_contas_unificado == 1)
             sql += u"\n   AND e.codigo_empenho IN (SELECT c.conta FROM NIMBO_FIS.conta_contabil c WHERE "_s +
-                   CondicaoEmpresaTitulo() +
+                   CondicaoEmpresaFilial(u"c.codigo_empresa"_s, Campo("CODIGO_EMPRESA").AsFloat()) +
                    u" AND nimbo_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta_contabil) = 0)"_s;
         sql += u"\n ORDER BY e.codigo_empenho"_s;
     }

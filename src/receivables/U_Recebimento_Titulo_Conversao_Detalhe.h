@@ -83,7 +83,6 @@ private:
     db::TField& Campo(const char* nome) const;
     bool Editando() const;
     void Pesquisa(const Busca& b);
-    QString CondicaoEmpresaTitulo() const;
 
     TRecebimentoTituloTela& tela_;
     db::TDataSource& destino_;
