@@ -200,10 +200,11 @@ void addDemoTripSlips(dbserver::Session& s)
                   "ID_ESPECIE_COBRANCA = 9006 WHERE CODIGO_EMPRESA = :EMPRESA AND NUMERO_TITULO LIKE 'CT%' "
                   "AND SEQUENCIAL_CONTA_CORRENTE IS NULL",
                   b);
-        // approved; it holds no key, which only a batch of the receivable list would compare
+        // in approval: the first slip writes the configuration's key, which an approval then holds
+        // every later slip to (the key is the program's, made from the slip's settings)
         s.execute("INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, ID_ESPECIE_COBRANCA, "
                   "SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO, VERSAO_CHAVE_BOLETO) VALUES "
-                  "(NIMBO_FIN.SQ_HOMOLOGACAO_BOLETO.NEXTVAL, 9006, :CONTA, 1, 1)",
+                  "(NIMBO_FIN.SQ_HOMOLOGACAO_BOLETO.NEXTVAL, 9006, :CONTA, 0, 1)",
                   b);
     }
     s.executeScript(kPefin);
