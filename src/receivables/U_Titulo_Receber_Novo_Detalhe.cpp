@@ -827,9 +827,9 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                                       UI_MAKE(grdOrigemSerasa).Stretch(1),
                                       ui::Text(u"Boleto Destino"_s),
                                       UI_MAKE(grdDestinoSerasa).Stretch(1),
-                                      ui::Row(
-                                          {0, 0, 0, 0}, 6,
-                                          {UI_MAKE(btnVisualizaBoletoSerasa, u"Visualiza"_s), ui::Stretch()}),
+                                      ui::Row({0, 0, 0, 0}, 6,
+                                              {UI_MAKE(btnVisualizaBoletoSerasa, u"&Visualiza"_s),
+                                               ui::Stretch()}),
                                   })),
             UI_MAKE(TabSheet7, u"Lucros e Perdas"_s)
                 .Holds(ui::Column(
@@ -971,6 +971,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
             {"DATA_PROX_OCORRENCIA", 150},
             {"DESCRICAO_BAIXA", 130},
             {"NUMERO_TITULO", 130},
+            {"NUMERO_TITULO_BANCO", 150},
             {"DATA_CRIACAO", 130},
             {"USUARIO_REABERTURA", 120},
         };
