@@ -13,4 +13,10 @@ namespace erp::demo {
 
 void addDemoSlips(dbserver::Session& session);
 
+// The trip road's freight titles (numbers "CT...") collected by slip: each company's Banco do Brasil
+// freight account with its slip configuration in approval, the freight collection species, the
+// consignee as the title's client. Then a closed Serasa PEFIN remittance whose item of
+// communication 'B' includes "BOL-756", and an open one whose item includes "BOL-104".
+void addDemoTripSlips(dbserver::Session& session);
+
 } // namespace erp::demo

@@ -184,6 +184,7 @@ void addDemoData(Session& session)
         addDemoPayableDetail(session);
         addDemoSettlementTrip(session);
         addDemoTripRevenues(session);
+        addDemoTripSlips(session);
         addDemoReturns(session);
         session.commit();
     } catch (...) {

@@ -73,6 +73,8 @@ const std::vector<Step>& steps()
         {16, {"nimbo_fin_16.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
+        // the Serasa PEFIN remittances, their items' slips and the titles each item includes
+        {18, {"nimbo_fin_18.sql"}},
     };
     return s;
 }

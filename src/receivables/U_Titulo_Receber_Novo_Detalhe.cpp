@@ -823,11 +823,13 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
             UI_MAKE(TabSerasa, u"Serasa/PEFIN"_s)
                 .Holds(ui::Column({6, 6, 6, 6}, 6,
                                   {
+                                      ui::Text(u"Origem"_s),
                                       UI_MAKE(grdOrigemSerasa).Stretch(1),
-                                      ui::Row({0, 0, 0, 0}, 6,
-                                              {UI_MAKE(btnVisualizaBoletoSerasa, u"Visualizar Boleto"_s),
-                                               ui::Stretch()}),
+                                      ui::Text(u"Boleto Destino"_s),
                                       UI_MAKE(grdDestinoSerasa).Stretch(1),
+                                      ui::Row({0, 0, 0, 0}, 6,
+                                              {UI_MAKE(btnVisualizaBoletoSerasa, u"&Visualiza"_s),
+                                               ui::Stretch()}),
                                   })),
             UI_MAKE(TabSheet7, u"Lucros e Perdas"_s)
                 .Holds(ui::Column(
@@ -921,12 +923,21 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
          {{"NUMERO_TITULO", "Título de Destino"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}}},
         {grdOrigemSerasa,
          DS_OrigemSerasa,
-         {{"NUMERO_TITULO", "Título de Origem"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}}},
+         {{"CODIGO_EMPRESA", "Empresa"},
+          {"SEQUENCIAL_TITULO_RECEBER", "Chave"},
+          {"DESCRICAO_INDICE", "Índice"},
+          {"ESPECIE", "Espécie"},
+          {"NUMERO_TITULO", "Número Título"},
+          {"DATA_VENCIMENTO", "Vencimento"},
+          {"VALOR", "Valor"}}},
         {grdDestinoSerasa,
          DS_BoletoSerasa,
-         {{"DATA_CRIACAO", "Data"},
-          {"NOSSO_NUMERO", "Nosso Número"},
-          {"LINHA_DIGITAVEL", "Linha Digitável"}}},
+         {{"CODIGO_EMPRESA", "Empresa"},
+          {"NUMERO_TITULO", "Número Título"},
+          {"NUMERO_TITULO_BANCO", "Número Título Banco"},
+          {"DATA_EMISSAO", "Emissão"},
+          {"DATA_VENCIMENTO", "Vencimento"},
+          {"VALOR_BOLETO", "Valor"}}},
         {DBGrid3,
          DS_Observacao,
          {{"DIA", "Dia"}, {"N_NOTA", "Nota Nº"}, {"SERIE", "Série"}, {"VALOR", "Valor"}}},
@@ -960,6 +971,7 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
             {"DATA_PROX_OCORRENCIA", 150},
             {"DESCRICAO_BAIXA", 130},
             {"NUMERO_TITULO", 130},
+            {"NUMERO_TITULO_BANCO", 150},
             {"DATA_CRIACAO", 130},
             {"USUARIO_REABERTURA", 120},
         };
@@ -976,13 +988,12 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     for (TDBGrid* g : {DBGrid2, DBGrid1, DBGrid3})
         g->OnTitleClick = [g](TColumn& c) { OrdenaPorColuna(g, c); };
     // The actions of these tabs come with their own parts of the detail; the buttons say so.
-    for (TSpeedButton* b : {btnVisualizaBoletoSerasa, b_add_adiciona, b_Mod_Comentario, b_Del_comentario}) {
+    for (TSpeedButton* b : {b_add_adiciona, b_Mod_Comentario, b_Del_comentario}) {
         b->SetEnabled(false);
         b->SetHint(kDepois);
     }
     LigaAcoesBoleto();
-    for (TTabSheet* t :
-         {TabSheet4, TabSheet2, TabConversao, TabSerasa, TabSheet3, TabSheet6, TabSheet8, TabSheet9})
+    for (TTabSheet* t : {TabSheet4, TabSheet2, TabConversao, TabSheet3, TabSheet6, TabSheet8, TabSheet9})
         t->setToolTip(kDepois);
     DBGrid2->SetHint(u"Duplo clique para mostrar a observação"_s);
 }
@@ -1173,13 +1184,9 @@ VALUES
     fonte(DS_Destino, u"DS_Destino"_s, Q_Destino);
     consulta(Q_Conversao, u"Q_Conversao"_s,
              u"SELECT /*PRG #4050*/ NUMERO FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 50"_s);
-    consulta(Q_OrigemSerasa, u"Q_OrigemSerasa"_s,
-             titulos.arg(u"T.SEQUENCIAL_TITULO_RECEBER = :sequencial AND 1 = 0"_s));
+    consulta(Q_OrigemSerasa, u"Q_OrigemSerasa"_s, SqlOrigemSerasa());
     fonte(DS_OrigemSerasa, u"DS_OrigemSerasa"_s, Q_OrigemSerasa);
-    consulta(Q_BoletoSerasa, u"Q_BoletoSerasa"_s,
-             uR"(SELECT /*PRG #4050*/ B.DATA_CRIACAO, B.NOSSO_NUMERO, B.LINHA_DIGITAVEL
-  FROM NIMBO_FIN.TITULO_RECEBER_BOLETO B
- WHERE B.SEQUENCIAL_TITULO_RECEBER = :sequencial AND 1 = 0)"_s);
+    consulta(Q_BoletoSerasa, u"Q_BoletoSerasa"_s, SqlBoletoSerasa());
     fonte(DS_BoletoSerasa, u"DS_BoletoSerasa"_s, Q_BoletoSerasa);
     for (db::TQuery* q : {Q_Origem, Q_Destino, Q_OrigemSerasa, Q_BoletoSerasa})
         q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
@@ -1582,8 +1589,7 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
         Reabre(Q_Origem, {{"sequencial", chave}});
         Reabre(Q_Destino, {{"sequencial", chave}});
     } else if (aba == TabSerasa) {
-        Reabre(Q_OrigemSerasa, {{"sequencial", chave}});
-        Reabre(Q_BoletoSerasa, {{"sequencial", chave}});
+        ReabreSerasa();
     } else if (aba == TabSheet8) {
         Reabre(Q_Comissao, {{"SEQUENCIAL", chave}});
     } else if (aba == TabSheet9) {

@@ -345,6 +345,9 @@ public:
     // receipts, made in the complementary-slip form.
     void btnSubstituirBoletoClick(QObject* Sender);
     void btnComplementarClick(QObject* Sender);
+    // The slip of the Serasa PEFIN item that includes the title, made through a temporary title
+    // that the server creates and that goes again in the same transaction.
+    void btnVisualizaBoletoSerasaClick(QObject* Sender);
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);
@@ -467,6 +470,10 @@ private:
     void AbreBoletoComplementar(const QString& origem, const QString& caption);
     // The title's open value read again after a conversion, the title left in edit.
     void AtualizaValorAberto();
+    // The "Serasa/PEFIN" tab's titles and slip, with its button (U_..._Boletos.cpp).
+    static QString SqlOrigemSerasa();
+    static QString SqlBoletoSerasa();
+    void ReabreSerasa();
 
     bool PesquisarConta = false;
     // The title in edit reimburses a supplier advance: its client stays locked.

@@ -1,5 +1,6 @@
 // The receivable detail's slip side: the "Boleto" tab's stored slips and its actions (view, make,
-// e-mail, substitute and complementary slips), with the invoice check that each runs first.
+// e-mail, substitute and complementary slips), with the invoice check that each runs first, and the
+// slip of the Serasa PEFIN item that includes the title.
 
 #include "platform/db/Database.h"
 #include "platform/db/Format.h"
@@ -9,6 +10,7 @@
 #include "src/banking/U_Notify.h"
 #include "src/banking/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/data/FuncoesSQL.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
 
@@ -117,6 +119,9 @@ void TF_Titulo_Receber_Novo_Detalhe::LigaAcoesBoleto()
     btnEnvia->OnClick = [this](QObject* s) { btnEnviaClick(s); };
     btnSubstituirBoleto->OnClick = [this](QObject* s) { btnSubstituirBoletoClick(s); };
     btnComplementar->OnClick = [this](QObject* s) { btnComplementarClick(s); };
+    btnVisualizaBoletoSerasa->OnClick = [this](QObject* s) { btnVisualizaBoletoSerasaClick(s); };
+    btnVisualizaBoletoSerasa->SetEnabled(false);
+    btnVisualizaBoletoSerasa->SetHint(u"Visualiza o boleto do comunicado do Serasa PEFIN"_s);
     btnVisualizaBoleto->SetHint(u"Visualiza o último boleto gerado"_s);
     btnEnvia->SetHint(u"Envia o último boleto gerado por e-mail"_s);
     btnNovoBoleto->SetHint(u"Gera um novo boleto para o título"_s);
@@ -481,4 +486,117 @@ void TF_Titulo_Receber_Novo_Detalhe::btnComplementarClick(QObject*)
                        u") de retirada do banco, ou já está baixado. Por favor verifique!"_s,
                    mtInformation, {mbOK});
     }
+}
+
+QString TF_Titulo_Receber_Novo_Detalhe::SqlOrigemSerasa()
+{
+    // every title of the items of communication 'B' that include this one
+    return uR"(SELECT /*PRG #4050*/ T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER, IX.DESCRICAO DESCRICAO_INDICE,
+       E.CODIGO_ESPECIE ESPECIE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR
+  FROM NIMBO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D, NIMBO_FIN.SERASA_PEFIN_ITEM P, NIMBO_FIN.TITULO_RECEBER T,
+       NIMBO_FIN.INDICE IX, NIMBO_FIN.ESPECIE_TITULO E
+ WHERE P.ID_SERASA_PEFIN_ITEM = D.ID_SERASA_PEFIN_ITEM
+   AND P.INDICADOR_TIPO_COMUNICADO = 'B'
+   AND T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_RECEBER
+   AND IX.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO
+   AND EXISTS (SELECT 1 FROM NIMBO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO X
+                WHERE X.ID_SERASA_PEFIN_ITEM = D.ID_SERASA_PEFIN_ITEM
+                  AND X.SEQUENCIAL_TITULO_RECEBER = :sequencial)
+ ORDER BY T.DATA_VENCIMENTO, T.SEQUENCIAL_TITULO_RECEBER)"_s;
+}
+
+QString TF_Titulo_Receber_Novo_Detalhe::SqlBoletoSerasa()
+{
+    return uR"(SELECT /*PRG #4050*/ P.CODIGO_EMPRESA, P.DATA_EMISSAO, P.DATA_VENCIMENTO, P.VALOR_BOLETO,
+       P.ID_ESPECIE_COBRANCA, P.ID_SERASA_PEFIN_ITEM, P.SEQUENCIAL_TITULO_GERADO, P.NUMERO_TITULO,
+       P.NUMERO_TITULO_BANCO, P.DATA_BASE, S.DATA_FECHAMENTO, S.USUARIO_FECHAMENTO, S.NUMERO_REMESSA
+  FROM NIMBO_FIN.SERASA_PEFIN_ITEM P, NIMBO_FIN.SERASA_PEFIN S
+ WHERE S.ID_SERASA_PEFIN(+) = P.ID_SERASA_PEFIN
+   AND P.INDICADOR_TIPO_COMUNICADO = 'B'
+   AND EXISTS (SELECT 1 FROM NIMBO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D
+                WHERE D.ID_SERASA_PEFIN_ITEM = P.ID_SERASA_PEFIN_ITEM
+                  AND D.SEQUENCIAL_TITULO_RECEBER = :sequencial)
+ ORDER BY P.ID_SERASA_PEFIN_ITEM)"_s;
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::ReabreSerasa()
+{
+    const QVariant chave = Campo(u"CHAVE"_s).Value();
+    Reabre(Q_OrigemSerasa, {{"sequencial", chave}});
+    Q_OrigemSerasa->FieldByName(u"VALOR"_s).SetDisplayFormat(u",0.00"_s);
+    Reabre(Q_BoletoSerasa, {{"sequencial", chave}});
+    Q_BoletoSerasa->FieldByName(u"VALOR_BOLETO"_s).SetDisplayFormat(u",0.00"_s);
+    btnVisualizaBoletoSerasa->SetEnabled(!Q_BoletoSerasa->IsEmpty());
+}
+
+void TF_Titulo_Receber_Novo_Detalhe::btnVisualizaBoletoSerasaClick(QObject*)
+{
+    if (!btnVisualizaBoletoSerasa->isEnabled() || !Q_BoletoSerasa->Active() || Q_BoletoSerasa->IsEmpty())
+        return;
+    db::TQuery& b = *Q_BoletoSerasa;
+    if (b.FieldByName(u"DATA_FECHAMENTO"_s).IsNull() && b.FieldByName(u"USUARIO_FECHAMENTO"_s).IsNull()) {
+        MessageDlg(u"Atenção! Não é possivel visualizar o boleto pois a remessa "_s +
+                       b.FieldByName(u"NUMERO_REMESSA"_s).AsString() +
+                       u" ainda não foi fechada. Por favor, verifique!"_s,
+                   mtError, {mbOK});
+        Abort();
+    }
+    const double item = numeroDe(b.FieldByName(u"ID_SERASA_PEFIN_ITEM"_s));
+    const QDateTime dataBase = b.FieldByName(u"DATA_BASE"_s).AsDateTime();
+    const double empresa = numeroDe(Campo(u"CODIGO_EMPRESA"_s));
+    db::TDatabase& d = db::TDatabase::byName(b.DatabaseName);
+    if (!d.InTransaction()) d.StartTransaction();
+    try {
+        {
+            // the key of the temporary title comes back in the item's row, read below
+            auto gera = NovaConsulta({u"begin"_s,
+                                      u"  nimbo_fin.pkg_serasa_pefin_item.gera_boleto_pefin("_s
+                                      u":p_id_serasa_pefin_item, :p_sequencial_titulo_gerado);"_s,
+                                      u"end;"_s});
+            gera->ParamByName(u"p_id_serasa_pefin_item"_s).SetAsFloat(item);
+            db::TParam& gerado = gera->ParamByName(u"p_sequencial_titulo_gerado"_s);
+            gerado.SetDataType(db::ftFloat);
+            gerado.SetParamType(db::ptOutput);
+            gera->ExecSQL();
+        }
+        b.Close();
+        b.Open();
+        if (!b.Locate(u"ID_SERASA_PEFIN_ITEM"_s, item))
+            throw Exception(u"Item do Serasa PEFIN não encontrado!"_s);
+        const double gerado = numeroDe(b.FieldByName(u"SEQUENCIAL_TITULO_GERADO"_s));
+        LimpaClausulaIn(10);
+        GravaClausulaIn(10, gerado);
+        {
+            ProdutorLocal produtor(this);
+            produtor->ImpressaoBoletoPelaTelaTituloReceber = ImpressaoBoletoPelaTelaTituloReceber;
+            produtor->ID_SERASA_PEFIN_ITEM = item;
+            produtor->Imprimir = 0;
+            produtor->Empresa = empresa;
+            produtor->GerarBoleto(u"M"_s, u"N"_s, 0, dataBase, QString(), true, true, false);
+        }
+        // The nosso número drawn for the temporary title stays the item's, so that the bank sees
+        // the same slip each time it is shown.
+        auto limpa = NovaConsulta(
+            {u"UPDATE /*PRG #4050*/ nimbo_fin.serasa_pefin_item i"_s,
+             u"   SET i.numero_titulo_banco = NVL(i.numero_titulo_banco, (SELECT t.numero_titulo_banco"_s,
+             u"         FROM nimbo_fin.titulo_receber t"_s,
+             u"        WHERE t.sequencial_titulo_receber = i.sequencial_titulo_gerado)),"_s,
+             u"       i.sequencial_titulo_gerado = NULL"_s,
+             u" WHERE i.id_serasa_pefin_item = :id_serasa_pefin_item"_s});
+        limpa->ParamByName(u"id_serasa_pefin_item"_s).SetAsFloat(item);
+        auto apaga = NovaConsulta({u"delete /*PRG #4050*/ from nimbo_fin.titulo_receber"_s,
+                                   u" where sequencial_titulo_receber = :sequencial_titulo_gerado"_s});
+        apaga->ParamByName(u"sequencial_titulo_gerado"_s).SetAsFloat(gerado);
+        limpa->ExecSQL();
+        apaga->ExecSQL();
+        d.Commit();
+    } catch (...) {
+        if (d.InTransaction()) d.Rollback();
+        b.CancelUpdates();
+        throw;
+    }
+    b.Close();
+    b.Open();
+    b.Locate(u"ID_SERASA_PEFIN_ITEM"_s, item);
 }

@@ -490,7 +490,8 @@ TEST_F(Producao, APefinItemsSlipIsStoredOnTheItem)
               "<null>");
     const std::string item =
         q("SELECT LINHA_DIGITAVEL || '|' || NOME_ARQUIVO || '|' || LOCAL_PAGAMENTO "
-          "|| '|' || NVL2(BOLETO_IMPRESSO, 'pdf', 'nada') FROM NIMBO_FIN.SERASA_PEFIN_ITEM")
+          "|| '|' || NVL2(BOLETO_IMPRESSO, 'pdf', 'nada') FROM NIMBO_FIN.SERASA_PEFIN_ITEM "
+          "WHERE ID_SERASA_PEFIN_ITEM = 77")
             .toString();
     EXPECT_EQ(item.substr(0, 54).size(), 54u);
     EXPECT_NE(item.find("|Tit"), std::string::npos) << item;
@@ -559,6 +560,8 @@ protected:
         if (IsSkipped()) return;
         // the deployment's part of the scrambler's key
         implantacao::definir(QString(47, u'k'), QString());
+        // only the approval rows of each test, whatever the demo approved
+        exec("DELETE FROM NIMBO_FIN.HOMOLOGACAO_BOLETO");
     }
     // the producer's current title as the check sees it
     void prepara(TF_eDocImpressaoBoleto& p, const char* numero)

@@ -88,12 +88,14 @@ UPDATE NIMBO_FIN.CLIENTE SET ID_ENTIDADE = 103 WHERE CODIGO_CLIENTE = 9103;
         q.Open();
     }
     // The title opened in the detail; f runs while it is shown, then the user leaves it.
-    void naAba(double chaveTitulo, const std::function<void()>& f)
+    void naAba(double chaveTitulo, const std::function<void()>& f, bool serasa = false)
     {
         abre(chaveTitulo);
         Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& form) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-            detalhe->PageControl1->SetActivePage(detalhe->TabBoleto);
+            detalhe->PageControl1->SetActivePage(serasa ? detalhe->TabSerasa : detalhe->TabBoleto);
+            // as the user's change of tab loads it
+            if (serasa) detalhe->PageControl1Change(detalhe->PageControl1);
             f();
             if (lista->Q_Titulo_Receber->State() != db::dsBrowse) lista->Q_Titulo_Receber->Cancel();
             Click(detalhe->B_Sair);
@@ -554,6 +556,192 @@ TEST(NumeroTitulo, TheNumberIsSplitByTheCompanysSeparator)
         EXPECT_EQ(p.sufixo, QString::fromLatin1(c.sufixo));
         EXPECT_EQ(p.parcela, c.parcela);
     }
+}
+
+// The server's temporary title of a PEFIN item: refused unless the item is a slip communication of a
+// closed remittance with a value, a due date, a species, titles and an account, and not already
+// being made; otherwise a copy of the item's first title with the item's slip data.
+TEST_F(BoletosTitulo, APefinItemsTemporaryTitleIsMadeOnlyForASlipItThatCanBeMade)
+{
+    const std::string item12 =
+        "(SELECT ID_SERASA_PEFIN_ITEM FROM NIMBO_FIN.SERASA_PEFIN_ITEM WHERE NUMERO_TITULO = 'PEFIN-12-1')";
+    const Value item = session->scalar("SELECT ID_SERASA_PEFIN_ITEM FROM NIMBO_FIN.SERASA_PEFIN_ITEM WHERE "
+                                       "NUMERO_TITULO = 'PEFIN-12-1'");
+    // as the detail calls it, from a block
+    const auto gera = [&] {
+        dbserver::Binds b{{"ITEM", item}};
+        b.out("R");
+        session->execute("BEGIN NIMBO_FIN.PKG_SERASA_PEFIN_ITEM.GERA_BOLETO_PEFIN(:ITEM, :R); END;", b);
+        return b["R"];
+    };
+    const auto erro = [&]() -> std::string {
+        try {
+            gera();
+        } catch (const dbserver::DatabaseError& e) {
+            return e.what();
+        }
+        return "no error";
+    };
+    struct Caso
+    {
+        const char* nome;
+        std::string prepara;
+        const char* mensagem;
+    };
+    const Caso casos[] = {
+        {"a notice without slip", "UPDATE NIMBO_FIN.SERASA_PEFIN_ITEM SET INDICADOR_TIPO_COMUNICADO = 'C'",
+         "não é um comunicado com boleto"},
+        {"remittance open",
+         "UPDATE NIMBO_FIN.SERASA_PEFIN SET DATA_FECHAMENTO = NULL, USUARIO_FECHAMENTO = NULL",
+         "A remessa 12 do Serasa PEFIN ainda não foi fechada"},
+        {"being made", "UPDATE NIMBO_FIN.SERASA_PEFIN_ITEM SET SEQUENCIAL_TITULO_GERADO = 4711",
+         "já está sendo gerado pelo título 4711"},
+        {"no value", "UPDATE NIMBO_FIN.SERASA_PEFIN_ITEM SET VALOR_BOLETO = 0", "não possui valor de boleto"},
+        {"no due date", "UPDATE NIMBO_FIN.SERASA_PEFIN_ITEM SET DATA_VENCIMENTO = NULL",
+         "não possui data de vencimento"},
+        {"no titles", "DELETE FROM NIMBO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO", "não possui títulos"},
+        {"no account",
+         "UPDATE NIMBO_FIN.SERASA_PEFIN_ITEM SET SEQUENCIAL_CONTA_CORRENTE = NULL;\nUPDATE "
+         "NIMBO_FIN.TITULO_RECEBER SET SEQUENCIAL_CONTA_CORRENTE = NULL WHERE NUMERO_TITULO IN ('BOL-756', "
+         "'BOL-001')",
+         "Não foi informada a conta corrente"},
+    };
+    const double titulos = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        session->startTransaction();
+        session->executeScript(c.prepara + ";\n");
+        EXPECT_NE(erro().find(c.mensagem), std::string::npos) << erro();
+        session->rollback();
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), titulos);
+
+    session->startTransaction();
+    const double novo = gera().toDouble();
+    EXPECT_EQ(
+        conta(
+            "SELECT SEQUENCIAL_TITULO_GERADO FROM NIMBO_FIN.SERASA_PEFIN_ITEM WHERE ID_SERASA_PEFIN_ITEM = " +
+            item12),
+        novo);
+    // BOL-001 is the item's first title: its client and species, the item's slip data and account
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT T.NUMERO_TITULO || '|' || T.VALOR || '|' || T.ID_ESPECIE_COBRANCA || '|' || "
+                     "T.CODIGO_CLIENTE || '|' || T.CODIGO_BANCO || '|' || "
+                     "DECODE(T.SEQUENCIAL_CONTA_CORRENTE, I.SEQUENCIAL_CONTA_CORRENTE, 'conta do item') || "
+                     "'|' || DECODE(T.DATA_VENCIMENTO, I.DATA_VENCIMENTO, 'vencimento do item') "
+                     "FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.SERASA_PEFIN_ITEM I "
+                     "WHERE T.SEQUENCIAL_TITULO_RECEBER = I.SEQUENCIAL_TITULO_GERADO")
+            .text(),
+        "PEFIN-12-1|9422,31|9005|9101|756|conta do item|vencimento do item");
+    session->rollback();
+}
+
+// The PEFIN slip: refused while the remittance has neither closing date nor closing user (either
+// suffices); made onto the item through a temporary title that is gone afterwards, with the nosso
+// número kept on the item for the next time; the title's own slips untouched.
+TEST_F(BoletosTitulo, APefinSlipIsMadeOntoItsItemOnceItsRemittanceIsClosed)
+{
+    const double bol104 = chave("BOL-104"), bol756 = chave("BOL-756");
+    naAba(
+        bol237, [&] { EXPECT_FALSE(detalhe->btnVisualizaBoletoSerasa->isEnabled()); }, true);
+    const double titulos = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER");
+    const auto itemDe = [&](double titulo) {
+        const Value v = session->scalar(
+            "SELECT NVL2(I.BOLETO_IMPRESSO, 'pdf', 'nada') || '|' || NVL(I.SEQUENCIAL_TITULO_GERADO, 0) "
+            "|| '|' || LENGTH(I.LINHA_DIGITAVEL) || '|' || I.NUMERO_TITULO_BANCO "
+            "FROM NIMBO_FIN.SERASA_PEFIN_ITEM I, NIMBO_FIN.SERASA_PEFIN_ITEM_DOCUMENTO D "
+            "WHERE D.ID_SERASA_PEFIN_ITEM = I.ID_SERASA_PEFIN_ITEM AND D.SEQUENCIAL_TITULO_RECEBER = :C",
+            {{"C", Value(titulo)}});
+        return v.isNull() ? std::string() : dbserver::toText(v, session->nls());
+    };
+    struct Caso
+    {
+        const char* nome;
+        const char* fechamento;
+        bool feito;
+    };
+    const Caso casos[] = {
+        {"open", "DATA_FECHAMENTO = NULL, USUARIO_FECHAMENTO = NULL", false},
+        {"closing date only", "DATA_FECHAMENTO = TRUNC(SYSDATE), USUARIO_FECHAMENTO = NULL", true},
+        {"closing user only", "DATA_FECHAMENTO = NULL, USUARIO_FECHAMENTO = 'NIMBO'", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(std::string("UPDATE NIMBO_FIN.SERASA_PEFIN SET ") + c.fechamento + " WHERE NUMERO_REMESSA = 13");
+        aberturas.abertos.clear();
+        naAba(
+            bol104,
+            [&] {
+                ASSERT_TRUE(detalhe->btnVisualizaBoletoSerasa->isEnabled());
+                EXPECT_EQ(detalhe->Q_OrigemSerasa->RecordCount(), 1);
+                EXPECT_EQ(detalhe->Q_BoletoSerasa->FieldByName(u"VALOR_BOLETO"_s).DisplayText(),
+                          u"2.830,00"_s);
+                if (!c.feito)
+                    Script.Expect(mtError,
+                                  u"Atenção! Não é possivel visualizar o boleto pois a remessa 13 ainda "
+                                  u"não foi fechada. Por favor, verifique!"_s);
+                try {
+                    Click(detalhe->btnVisualizaBoletoSerasa);
+                } catch (const EAbort&) {
+                }
+            },
+            true);
+        EXPECT_EQ(aberturas.abertos.size(), c.feito ? 1 : 0);
+        EXPECT_EQ(itemDe(bol104).substr(0, 9), c.feito ? "pdf|0|54|" : "nada|0||");
+        exec("UPDATE NIMBO_FIN.SERASA_PEFIN_ITEM SET BOLETO_IMPRESSO = NULL, LINHA_DIGITAVEL = NULL");
+    }
+
+    // twice: the same nosso número each time, no temporary title left, no slip of the title stored
+    std::string nossoNumero;
+    for (int vez = 0; vez < 2; ++vez) {
+        naAba(
+            bol756,
+            [&] {
+                EXPECT_EQ(detalhe->Q_OrigemSerasa->RecordCount(), 2);
+                Click(detalhe->btnVisualizaBoletoSerasa);
+                EXPECT_TRUE(detalhe->Q_BoletoSerasa->FieldByName(u"SEQUENCIAL_TITULO_GERADO"_s).IsNull());
+            },
+            true);
+        const std::string item = itemDe(bol756);
+        EXPECT_EQ(item.substr(0, 9), "pdf|0|54|") << item;
+        if (vez == 0) nossoNumero = item.substr(9);
+        EXPECT_FALSE(nossoNumero.empty());
+        EXPECT_EQ(item.substr(9), nossoNumero);
+    }
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), titulos);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO"), 0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE LINHA_DIGITAVEL_BOLETO IS NOT NULL AND "
+              "SEQUENCIAL_TITULO_RECEBER IN (:A, :B)",
+              {{"A", Value(bol104)}, {"B", Value(bol756)}}),
+        0);
+}
+
+// A refusal of the producer after the temporary title was made (here its title query finds no
+// title, the item's species being unknown) leaves neither the title nor its key on the item.
+TEST_F(BoletosTitulo, ARefusedPefinSlipLeavesNoTemporaryTitle)
+{
+    const double bol756 = chave("BOL-756");
+    const double titulos = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER");
+    exec("UPDATE NIMBO_FIN.SERASA_PEFIN_ITEM SET ID_ESPECIE_COBRANCA = 4711");
+    naAba(
+        bol756,
+        [&] {
+            Script.Expect(mtError, u"Não há boletos a serem impressos!"_s);
+            try {
+                Click(detalhe->btnVisualizaBoletoSerasa);
+            } catch (const EAbort&) {
+            }
+        },
+        true);
+    EXPECT_TRUE(aberturas.abertos.isEmpty());
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), titulos);
+    EXPECT_EQ(
+        conta(
+            "SELECT COUNT(*) FROM NIMBO_FIN.SERASA_PEFIN_ITEM WHERE SEQUENCIAL_TITULO_GERADO IS NOT NULL OR "
+            "BOLETO_IMPRESSO IS NOT NULL"),
+        0);
 }
 
 } // namespace
