@@ -73,6 +73,8 @@ const std::vector<Step>& steps()
         {16, {"nimbo_fin_16.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
+        // a bank's own slip layout for the outside slip component
+        {20, {"nimbo_fin_20.sql"}},
     };
     return s;
 }

@@ -156,7 +156,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
 
             if (t.FieldByName(u"UTILIZA_COBREBEMX"_s).AsFloat() == 1) {
                 const QString nn = banco.toDouble() == 104 ? NumeroBoletoTitulo_.mid(1) : NumeroBoletoTitulo_;
-                if (ImprimirBoletoCobreBemX) ImprimirBoletoCobreBemX(nn);
+                ImprimirBoletoCobreBemX(nn);
                 Abort();
             }
 

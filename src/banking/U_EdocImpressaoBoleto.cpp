@@ -1,5 +1,6 @@
 #include "src/banking/U_EdocImpressaoBoleto.h"
 
+#include "platform/com/Automation.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Format.h"
