@@ -409,58 +409,65 @@ void TF_Titulo_Receber_Novo::build()
         ui::Column(
             {0, 0, 0, 0}, 0,
             {
-                UI_MAKE(Panel1).Holds(ui::Row(
-                    {8, 6, 8, 6}, 6,
-                    {
-                        UI_MAKE(Label1, u"Em&presa"_s),
-                        UI_MAKE(DBLookupComboBox1)
-                            .MinWidth(260)
-                            .LabelledBy(Label1)
-                            .Set([this](TDBLookupComboBox& c) {
-                                c.KeyField = u"CODIGO_EMPRESA"_s;
-                                c.ListField = u"RAZAO_SOCIAL"_s;
-                                c.SetListSource(DSEmpresa);
-                            }),
-                        UI_MAKE(Label2, u"&Campo"_s),
-                        UI_MAKE(ComboBox1, csDropDownList).LabelledBy(Label2).Set([](TComboBox& c) {
-                            c.SetItems({u"Numero Titulo"_s, u"Chave"_s, u"Codigo Especie"_s,
-                                        u"Numero Titulo Banco"_s, u"Favorecido"_s, u"Nome Fantasia Cliente"_s,
-                                        u"Nota Saida"_s, u"Data Emissao"_s, u"Data Vencimento"_s,
-                                        u"Vencimento Original"_s, u"Data Baixa"_s, u"Valor"_s, u"Agente"_s,
-                                        u"Conta Contabil - Empenho"_s, u"Borderô"_s, u"Código Cliente"_s,
-                                        u"Invoice"_s, u"Ordem Venda"_s});
-                            c.SetItemIndex(0);
-                        }),
-                        UI_MAKE(Label3, u"&Operador"_s),
-                        UI_MAKE(ComboBox2, csDropDownList).LabelledBy(Label3).Set([](TComboBox& c) {
-                            c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s, u"<"_s,
-                                        u"<="_s, u">"_s, u">="_s, u"<>"_s});
-                            c.SetItemIndex(0);
-                        }),
-                        UI_MAKE(Label4, u"Con&teúdo"_s),
-                        UI_MAKE(Word_Search).MinWidth(160).LabelledBy(Label4),
-                        UI_MAKE(RadioMaiuscula, u"&Maiúsculas"_s).Set([](TRadioButton& r) {
-                            r.SetChecked(true);
-                        }),
-                        UI_MAKE(RadioMinuscula, u"Minúsc&ulas"_s),
-                        UI_MAKE(RadioIdentico, u"I&dêntico"_s),
-                        UI_MAKE(GroupBox1, u"Situação"_s)
-                            .Holds(ui::Row({6, 2, 6, 2}, 6,
-                                           {
-                                               UI_MAKE(CheckBox1, u"Abertos"_s).Set([](TCheckBox& c) {
-                                                   c.SetChecked(true);
-                                                   c.SetFontColor(clNavy);
-                                               }),
-                                               UI_MAKE(CheckBox2, u"Liquidados"_s),
-                                               UI_MAKE(CheckBox3, u"Vencidos"_s).Set([](TCheckBox& c) {
-                                                   c.SetFontColor(clRed);
-                                               }),
-                                           })),
-                        UI_MAKE(B_Pesquisa, u"&Pesquisa"_s)
-                            .Hint(u"Pesquisar (F9)"_s)
-                            .OnClick(&TF_Titulo_Receber_Novo::B_PesquisaClick),
-                        ui::Stretch(),
-                    })),
+                UI_MAKE(Panel1).Holds(ui::Column(
+                    {8, 6, 8, 6}, 4,
+                    {ui::Row({0, 0, 0, 0}, 6,
+                             {
+                                 UI_MAKE(Label1, u"Em&presa"_s),
+                                 UI_MAKE(DBLookupComboBox1)
+                                     .MinWidth(260)
+                                     .LabelledBy(Label1)
+                                     .Set([this](TDBLookupComboBox& c) {
+                                         c.KeyField = u"CODIGO_EMPRESA"_s;
+                                         c.ListField = u"RAZAO_SOCIAL"_s;
+                                         c.SetListSource(DSEmpresa);
+                                     }),
+                                 UI_MAKE(Label2, u"&Campo"_s),
+                                 UI_MAKE(ComboBox1, csDropDownList).LabelledBy(Label2).Set([](TComboBox& c) {
+                                     c.SetItems({u"Numero Titulo"_s, u"Chave"_s, u"Codigo Especie"_s,
+                                                 u"Numero Titulo Banco"_s, u"Favorecido"_s,
+                                                 u"Nome Fantasia Cliente"_s, u"Nota Saida"_s,
+                                                 u"Data Emissao"_s, u"Data Vencimento"_s,
+                                                 u"Vencimento Original"_s, u"Data Baixa"_s, u"Valor"_s,
+                                                 u"Agente"_s, u"Conta Contabil - Empenho"_s, u"Borderô"_s,
+                                                 u"Código Cliente"_s, u"Invoice"_s, u"Ordem Venda"_s});
+                                     c.SetItemIndex(0);
+                                 }),
+                                 UI_MAKE(Label3, u"&Operador"_s),
+                                 UI_MAKE(ComboBox2, csDropDownList).LabelledBy(Label3).Set([](TComboBox& c) {
+                                     c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s,
+                                                 u"<"_s, u"<="_s, u">"_s, u">="_s, u"<>"_s});
+                                     c.SetItemIndex(0);
+                                 }),
+                                 UI_MAKE(Label4, u"Con&teúdo"_s),
+                                 UI_MAKE(Word_Search).MinWidth(160).LabelledBy(Label4),
+                                 ui::Stretch(),
+                             }),
+                     ui::Row(
+                         {0, 0, 0, 0}, 6,
+                         {
+                             UI_MAKE(RadioMaiuscula, u"&Maiúsculas"_s).Set([](TRadioButton& r) {
+                                 r.SetChecked(true);
+                             }),
+                             UI_MAKE(RadioMinuscula, u"Minúsc&ulas"_s),
+                             UI_MAKE(RadioIdentico, u"I&dêntico"_s),
+                             UI_MAKE(GroupBox1, u"Situação"_s)
+                                 .Holds(ui::Row({6, 2, 6, 2}, 6,
+                                                {
+                                                    UI_MAKE(CheckBox1, u"Abertos"_s).Set([](TCheckBox& c) {
+                                                        c.SetChecked(true);
+                                                        c.SetFontColor(clNavy);
+                                                    }),
+                                                    UI_MAKE(CheckBox2, u"Liquidados"_s),
+                                                    UI_MAKE(CheckBox3, u"Vencidos"_s).Set([](TCheckBox& c) {
+                                                        c.SetFontColor(clRed);
+                                                    }),
+                                                })),
+                             UI_MAKE(B_Pesquisa, u"&Pesquisa"_s)
+                                 .Hint(u"Pesquisar (F9)"_s)
+                                 .OnClick(&TF_Titulo_Receber_Novo::B_PesquisaClick),
+                             ui::Stretch(),
+                         })})),
                 UI_MAKE(PanelSelecao)
                     .Holds(ui::Row({8, 2, 8, 2}, 6,
                                    {
@@ -670,9 +677,20 @@ void TF_Titulo_Receber_Novo::FormCreate(QObject* Sender)
 
 void TF_Titulo_Receber_Novo::FormShow(QObject* Sender)
 {
-    TF_EntryGrid2::FormShow(Sender);
-    consulta = false;
+    // shown as a screen of its own: the open titles not yet due of every company, as the panel
+    // stands when created
     vSelecao = false;
+    B_PesquisaClick(this);
+    B_Print->SetEnabled(true);
+    TF_EntryGrid2::FormShow(Sender);
+    ComboBox1->SetItemIndex(0);
+    ComboBox1Change(ComboBox1);
+    consulta = false;
+    plano_contas_unificado = BuscaConfiguracao(u"plano_contas_unificado"_s).toInt();
+    if (TcxGridDBColumn* c = view_TituloReceber->ColumnByName(u"view_TituloReceberEmpenho"_s))
+        c->Caption = plano_contas_unificado != 0 ? u"Conta Contábil"_s : u"Empenho"_s;
+    view_TituloReceber->LayoutChanged();
+    SetWindowState(wsMaximized);
 }
 
 void TF_Titulo_Receber_Novo::FormDestroy(QObject* Sender)

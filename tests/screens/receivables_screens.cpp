@@ -96,7 +96,10 @@ UPDATE NIMBO_VEN.PARAMETROS SET CODIGO_INSTRUCAO_CANCELAMENTO = 902 WHERE CODIGO
             "ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, 0 FROM (SELECT DISTINCT "
             "ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE FROM NIMBO_FIN.TITULO_RECEBER WHERE "
             "NUMERO_TITULO LIKE 'BOL-%' AND SEQUENCIAL_CONTA_CORRENTE IS NOT NULL)");
-        lista->Show();
+        QTimer::singleShot(0, [&] {
+            lista->ShowModal();
+            QApplication::quit();
+        });
         const int r = QApplication::exec();
         FreeAndNil(lista);
         return r;
