@@ -78,6 +78,10 @@ public:
                      bool SomenteLinhaDigitavel);
     // The invoicing entry: origin "A", today, the titles' value, nothing regenerated.
     bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
+    // The slips of the invoices' titles (NIMBO.CLAUSULA_IN key 9), each with a new nosso número,
+    // printed on the engine's own layout (Imprimir not 0) or previewed, one after the other in the
+    // invoices' order; nothing is written to a file, stored or e-mailed.
+    void B_ImpressaoLaserClick(QObject* Sender);
     // The title's newest stored slip written to a file of the process's own temporary folder; its
     // path, or empty.
     QString carregarBoleto(double SequencialTitulo);

@@ -863,3 +863,51 @@ TEST_F(Homologacao, EachCheckKeepsItsOwnDivergences)
 } // namespace
 
 #include "test_geracao_boleto.moc"
+
+// The invoices' batch printing: each title of the invoices of key 9 gets a fresh nosso número and
+// its slip previewed (or printed) on the engine's layout, in invoice order; nothing is stored.
+TEST_F(Producao, InvoicesBatchPrintsEachTitleWithoutStoringIt)
+{
+    auto p = produtor();
+    LimpaClausulaIn(9);
+    p->ImpressaoBoletoPelaTelaTituloReceber = true;
+    try {
+        p->B_ImpressaoLaserClick(p->B_ImpressaoLaser);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Não há boletos a serem impressos!"_s);
+    }
+    p->ImpressaoBoletoPelaTelaTituloReceber = false;
+
+    session->executeScript(R"(
+INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, DATA_EMISSAO, VALOR_TOTAL)
+  VALUES (NIMBO_MAT.SQ_NOTA_SAIDA.NEXTVAL, 1, 60001, '1', TRUNC(SYSDATE), 7320.40);
+INSERT INTO NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA)
+  SELECT T.SEQUENCIAL_TITULO_RECEBER, N.SEQUENCIAL_NOTA_SAIDA FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_MAT.NOTA_SAIDA N
+   WHERE T.NUMERO_TITULO IN ('BOL-001', 'BOL-756') AND N.NOTA_SAIDA = 60001;
+UPDATE NIMBO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL WHERE NUMERO_TITULO LIKE 'BOL-%';
+)");
+    for (int n : {58812, 60001})
+        GravaClausulaIn(9, q("SELECT SEQUENCIAL_NOTA_SAIDA FROM NIMBO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = :N",
+                             {{"N", Value(double(n))}})
+                               .toDouble());
+    QStringList vistos;
+    for (int i = 0; i < 3; ++i)
+        Script.WhenModal(QString(), [&](TForm& form) {
+            vistos << form.Caption();
+            form.Close();
+        });
+    p->Imprimir = 0;
+    p->B_ImpressaoLaserClick(p->B_ImpressaoLaser);
+    Script.Verify();
+    EXPECT_EQ(vistos.size(), 3);
+    for (const char* n : {"BOL-237", "BOL-001", "BOL-756"}) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(valor("SELECT NUMERO_TITULO_BANCO FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                        "SEQUENCIAL_TITULO_RECEBER = :C",
+                        n),
+                  "<null>");
+        EXPECT_EQ(guardados(n), 0);
+    }
+    EXPECT_EQ(notificacoes(), 0);
+}
