@@ -282,7 +282,11 @@ void TF_Titulo_Receber_Novo::b_BoletoClick(QObject*)
             }
         } limpa{det};
         det.ImpressaoBoletoPelaTelaTituloReceber = true;
-        q.First();
+        // the detail is prepared on the first title it makes a slip for
+        for (q.First(); !q.Eof(); q.Next())
+            if (q.FieldByName(u"CHECK"_s).AsString() == u"1"_s &&
+                q.FieldByName(u"QTDE_BOLETOS"_s).AsString() == u"0"_s)
+                break;
         det.FormShow(this);
         det.vErroHomologacao = false;
         det.btnNovoBoleto->Click();
