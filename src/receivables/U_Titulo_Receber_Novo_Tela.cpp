@@ -407,6 +407,16 @@ void TF_Titulo_Receber_Novo::B_PrintClick(QObject* Sender)
                                   : QString();
     if (Sender != B_Print) return;
     Congelado(*Q_Titulo_Receber, [&] {
+        // the listing walks the rows: the user's row is given back afterwards
+        struct Volta
+        {
+            db::TQuery& q;
+            db::TBookmark onde;
+            ~Volta()
+            {
+                if (q.Active()) q.GotoBookmark(onde);
+            }
+        } volta{*Q_Titulo_Receber, Q_Titulo_Receber->GetBookmark()};
         auto* preview = new TF_Preview(this);
         struct Libera
         {
