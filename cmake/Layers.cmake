@@ -46,9 +46,9 @@ fv_layer(src/payables "accounts payable: payment modalities, their dialog, PIX k
   platform/shell platform/serial)
 fv_layer(src/receivables "accounts receivable: the instalment generator, the collection-instruction dialogs, the goods-return wizard's seam, the settlements with their cheque reader and the promissory note"
   LINKS src/banking src/reports src/forms/search src/forms/base src/data platform/report platform/serial)
-fv_layer(src/banking "bank accounts and their movements, the bank register, slip production per title (nosso número, the filling of the slip engine, the slip observation, storing, merging, e-mail) and the approval of slip configurations with its divergence report; the e-mail notifications' composer and queue; the slip inconsistency list"
+fv_layer(src/banking "bank accounts and their movements, the bank register, slip production per title (nosso número, the filling of the slip engine, the slip observation, storing, merging, e-mail, the outside slip component and its stand-in) and the approval of slip configurations with its divergence report; the e-mail notifications' composer and queue; the slip inconsistency list"
   LINKS src/reports src/forms/search src/forms/base src/data src/slipengine/boleto src/slipengine src/banking/json platform/report platform/vcl platform/db platform/shell
-  platform/http)
+  platform/http platform/com)
 fv_layer(src/banking/json "the JSON model, its text helpers and the column-to-JSON mapping entry"
   LINKS platform/vcl platform/db)
 fv_layer(src/reports "the listings, the preview and the export of reports"
@@ -76,4 +76,4 @@ fv_layer(platform/soap "the SOAP runtime's registries")
 fv_layer(platform/shell "the desktop shell: folders, files, programs")
 fv_layer(platform/pdf "splitting and merging PDF files, the TrueType subsets they embed")
 fv_layer(platform/xls "spreadsheets")
-fv_layer(platform/com "the outside slip component")
+fv_layer(platform/com "automation objects of outside components and the registry of their servers")

@@ -75,6 +75,8 @@ const std::vector<Step>& steps()
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
         // the Serasa PEFIN remittances, their items' slips and the titles each item includes
         {18, {"nimbo_fin_18.sql"}},
+        // a bank's own slip layout for the outside slip component
+        {20, {"nimbo_fin_20.sql"}},
     };
     return s;
 }

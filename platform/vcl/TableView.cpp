@@ -433,7 +433,7 @@ bool TcxGridDBTableView::ButtonShown(int row, const TcxGridDBColumn& column) con
 {
     db::TDataSet* ds = DataSet();
     return column.Properties == TcxProperties::ButtonEdit && ds && ds->Active() && !ds->IsEmpty() &&
-           ViewRow(ds->currentRow()) == row;
+           ViewRow(ds->currentRow()) == row && (!column.ShowButton || column.ShowButton(column));
 }
 
 QVariant TcxGridDBTableView::CellData(int row, int column, int role) const
@@ -510,6 +510,12 @@ bool TcxGridDBTableView::KeyDown(int& key, Qt::KeyboardModifiers shift)
         col->Properties == TcxProperties::CheckBox && state() != QAbstractItemView::EditingState) {
         Toggle(*col);
         key = 0;
+        return true;
+    }
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && shift == Qt::ControlModifier && col &&
+        col->OnButtonClick && DataSet() && ButtonShown(ViewRow(DataSet()->currentRow()), *col)) {
+        key = 0;
+        Guard(this, [&] { col->OnButtonClick(*col, 0); });
         return true;
     }
     return TDBGrid::KeyDown(key, shift);

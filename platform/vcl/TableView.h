@@ -53,7 +53,7 @@ enum class TcxProperties
     Text,
     CheckBox,   // ValueChecked / ValueUnchecked; a click or Space sets the field (and posts)
     Memo,       // the first line shown; edited in a memo below the cell, where Enter breaks lines
-    ButtonEdit, // a button at the cell's right on the current row: OnButtonClick
+    ButtonEdit, // a button at the cell's right on the current row: OnButtonClick, also Ctrl+Enter
     HyperLink   // text drawn as a link; a click on it runs OnStartClick
 };
 
@@ -72,6 +72,9 @@ public:
     QString ButtonCaption = QStringLiteral("…");
 
     std::function<void(TcxGridDBColumn& Sender, int ButtonIndex)> OnButtonClick;
+    // A button edit's button shows only where this says so, asked with the dataset on the row
+    // (the current one, the only row a button shows on); unset: on every row.
+    std::function<bool(const TcxGridDBColumn& Sender)> ShowButton;
     std::function<void(TcxGridDBColumn& Sender)> OnStartClick;
 
     TcxDataSortOrder SortOrder() const { return sortOrder_; }

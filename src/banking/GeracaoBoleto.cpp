@@ -156,7 +156,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
 
             if (t.FieldByName(u"UTILIZA_COBREBEMX"_s).AsFloat() == 1) {
                 const QString nn = banco.toDouble() == 104 ? NumeroBoletoTitulo_.mid(1) : NumeroBoletoTitulo_;
-                if (ImprimirBoletoCobreBemX) ImprimirBoletoCobreBemX(nn);
+                ImprimirBoletoCobreBemX(nn);
                 Abort();
             }
 
@@ -211,6 +211,53 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
 
     if (marcaImpressao && Faturamento == 0) resultado = ImprimeBoletosGerados(boletos);
     return resultado;
+}
+
+void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject*)
+{
+    AbreTitulosBoleto(u"A"_s, 0, DataHoraServidor());
+    db::TQuery& t = *Q_Impressao_Boleto_Laser;
+    if (t.IsEmpty()) Recusa(u"Não há boletos a serem impressos!"_s);
+    if (t.FieldByName(u"CODIGO_BANCO"_s).IsNull())
+        Recusa(u"O título referente a nota "_s + t.FieldByName(u"NOTA_SAIDA"_s).AsString() +
+               u" não esta relacionado a nenhum banco!"_s);
+    if (t.FieldByName(u"CONTA_CORRENTE_DEFAULT"_s).IsNull())
+        Recusa(u"Não existe Conta Corrente cadastrada no título e nenhuma conta default neste banco!"_s);
+    try {
+        if (!DLLDisponivel(u"PDFSplitMerge.DLL"_s) || !DLLDisponivel(u"pdfkit.dll"_s)) InstalaDLLsPDF(false);
+    } catch (const std::exception&) {
+        if (ImpressaoBoletoPelaTelaTituloReceber) throw Exception(kDllsPDF);
+        MessageDlg(kDllsPDF, mtError, {mbOK});
+    }
+    AbreConsultasCompanheiras();
+    for (; !t.Eof(); t.Next()) {
+        Q_ParametrosFinanceiro->Close();
+        Q_ParametrosFinanceiro->ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+        Q_ParametrosFinanceiro->ParamByName(u"CODIGO_EMPRESA"_s)
+            .SetValue(t.FieldByName(u"CODIGO_EMPRESA"_s).Value());
+        Q_ParametrosFinanceiro->Open();
+        const double sequencial = t.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat();
+        const QVariant banco = t.FieldByName(u"CODIGO_BANCO"_s).Value();
+        const QVariant correspondente = t.FieldByName(u"BANCO_CORRESPONDENTE"_s).Value();
+        GeraNossoNumero(sequencial);
+        NumeroBoletoTitulo_ = BuscaCampo(u"NIMBO_FIN.TITULO_RECEBER"_s, u"NUMERO_TITULO_BANCO"_s,
+                                         u"SEQUENCIAL_TITULO_RECEBER"_s, QString(), sequencial)
+                                  .toString();
+        if (!correspondente.isNull())
+            VerificarFaixaNossoNumero(correspondente, t.FieldByName(u"SEQ_CONTA_CORRESPONDENTE"_s).Value());
+        else
+            VerificarFaixaNossoNumero(banco, t.FieldByName(u"SEQ_CONTA_CORRENTE_DEFAULT"_s).Value());
+        if (t.FieldByName(u"UTILIZA_COBREBEMX"_s).AsFloat() == 1) {
+            ImprimirBoletoCobreBemX(banco.toDouble() == 104 ? NumeroBoletoTitulo_.mid(1)
+                                                            : NumeroBoletoTitulo_);
+            Abort();
+        }
+        PreencheBoletoTitulo(NumeroBoletoTitulo_, 0);
+        if (Imprimir != 0)
+            slBoleto.Imprimir();
+        else
+            slBoleto.Visualizar();
+    }
 }
 
 bool TF_eDocImpressaoBoleto::GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar,

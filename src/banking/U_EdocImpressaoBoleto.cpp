@@ -1,5 +1,6 @@
 #include "src/banking/U_EdocImpressaoBoleto.h"
 
+#include "platform/com/Automation.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Fields.h"
 #include "platform/db/Format.h"
@@ -61,6 +62,8 @@ void TF_eDocImpressaoBoleto::build()
     b_Sair->OnClick = [this](QObject*) { Close(); };
     B_ImpressaoLaser = new TSpeedButton(this, u"B_ImpressaoLaser"_s);
     B_ImpressaoLaser->SetVisible(false);
+    B_ImpressaoLaser->SetCaption(u"&Impressão"_s);
+    B_ImpressaoLaser->OnClick = [this](QObject* s) { B_ImpressaoLaserClick(s); };
 
     Q_Impressao_Boleto_Laser = consulta(this, u"Q_Impressao_Boleto_Laser"_s, SqlImpressaoBoletoLaser());
     Q_Parametros = consulta(this, u"Q_Parametros"_s, SqlParametros());

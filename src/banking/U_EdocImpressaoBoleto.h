@@ -17,6 +17,11 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+namespace com {
+class TAutomationObject;
+}
 
 enum TOperacaoBoleto
 {
@@ -73,6 +78,10 @@ public:
                      bool SomenteLinhaDigitavel);
     // The invoicing entry: origin "A", today, the titles' value, nothing regenerated.
     bool GerenciarGeracaoBoleto(TOperacaoBoleto Operacao, bool Enviar, bool SomenteLinhaDigitavel);
+    // The slips of the invoices' titles (NIMBO.CLAUSULA_IN key 9), each with a new nosso número,
+    // printed on the engine's own layout (Imprimir not 0) or previewed, one after the other in the
+    // invoices' order; nothing is written to a file, stored or e-mailed.
+    void B_ImpressaoLaserClick(QObject* Sender);
     // The title's newest stored slip written to a file of the process's own temporary folder; its
     // path, or empty.
     QString carregarBoleto(double SequencialTitulo);
@@ -86,9 +95,13 @@ public:
     bool GerarNotificacaoEnvioBoleto(double SequencialTitulo, bool Enviar);
     bool GerarNotificacaoEnvioBoleto(double SequencialTitulo, const QString& Caminho, bool Enviar);
 
-    // The outside slip component's printing of the current title, given its nosso número; set by
-    // that road. An account that uses the component ends the call after it either way.
-    std::function<void(const QString& nossoNumero)> ImprimirBoletoCobreBemX;
+    // The outside slip component's printing of the title query's current row, given its nosso
+    // número: the account, its slip and e-mail defaults and one document handed to the component,
+    // which prints it without preview. Nothing is stored. The refusals follow Recusa.
+    void ImprimirBoletoCobreBemX(const QString& nossoNumero);
+    // The component of the last printing, and its image folder with a final backslash.
+    std::unique_ptr<com::TAutomationObject> CobreBemX;
+    QString CaminhoExe;
 
     const QString& NumeroBoletoTitulo() const { return NumeroBoletoTitulo_; }
     // The check number of this producer's last approval check (0 before any).

@@ -59,6 +59,13 @@ QString senhaPapel()
     return s;
 }
 
+QString ajuste(const char* variavel, const char* nome)
+{
+    QString v = qEnvironmentVariable(variavel);
+    if (v.isEmpty()) v = doArquivo(nome);
+    return v;
+}
+
 void definir(const QString& chave, const QString& senha)
 {
     definidos().chave = chave;

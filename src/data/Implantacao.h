@@ -12,6 +12,10 @@ QString chaveCodificacao();
 // The role password; empty when the deployment has none.
 QString senhaPapel();
 
+// Another setting of the deployment: the environment variable, else the entry of that name in the
+// file's [Implantacao] group; empty when neither holds it.
+QString ajuste(const char* variavel, const char* nome);
+
 // For tests and for the host: values that take precedence over the environment and the file.
 void definir(const QString& chaveCodificacao, const QString& senhaPapel);
 

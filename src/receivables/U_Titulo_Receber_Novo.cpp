@@ -10,6 +10,7 @@
 #include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
+#include "src/receivables/ListagemTituloReceber.h"
 #include "src/receivables/RelatorioTituloReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/reports/U_Preview.h"
@@ -408,97 +409,157 @@ void TF_Titulo_Receber_Novo::build()
         ui::Column(
             {0, 0, 0, 0}, 0,
             {
-                UI_MAKE(Panel1).Holds(ui::Row(
-                    {8, 6, 8, 6}, 6,
-                    {
-                        UI_MAKE(Label1, u"Em&presa"_s),
-                        UI_MAKE(DBLookupComboBox1)
-                            .MinWidth(260)
-                            .LabelledBy(Label1)
-                            .Set([this](TDBLookupComboBox& c) {
-                                c.KeyField = u"CODIGO_EMPRESA"_s;
-                                c.ListField = u"RAZAO_SOCIAL"_s;
-                                c.SetListSource(DSEmpresa);
-                            }),
-                        UI_MAKE(Label2, u"&Campo"_s),
-                        UI_MAKE(ComboBox1, csDropDownList).LabelledBy(Label2).Set([](TComboBox& c) {
-                            c.SetItems({u"Numero Titulo"_s, u"Chave"_s, u"Codigo Especie"_s,
-                                        u"Numero Titulo Banco"_s, u"Favorecido"_s, u"Nome Fantasia Cliente"_s,
-                                        u"Nota Saida"_s, u"Data Emissao"_s, u"Data Vencimento"_s,
-                                        u"Vencimento Original"_s, u"Data Baixa"_s, u"Valor"_s, u"Agente"_s,
-                                        u"Conta Contabil - Empenho"_s, u"Borderô"_s, u"Código Cliente"_s,
-                                        u"Invoice"_s, u"Ordem Venda"_s});
-                            c.SetItemIndex(0);
-                        }),
-                        UI_MAKE(Label3, u"&Operador"_s),
-                        UI_MAKE(ComboBox2, csDropDownList).LabelledBy(Label3).Set([](TComboBox& c) {
-                            c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s, u"<"_s,
-                                        u"<="_s, u">"_s, u">="_s, u"<>"_s});
-                            c.SetItemIndex(0);
-                        }),
-                        UI_MAKE(Label4, u"Con&teúdo"_s),
-                        UI_MAKE(Word_Search).MinWidth(160).LabelledBy(Label4),
-                        UI_MAKE(RadioMaiuscula, u"&Maiúsculas"_s).Set([](TRadioButton& r) {
-                            r.SetChecked(true);
-                        }),
-                        UI_MAKE(RadioMinuscula, u"Minúsc&ulas"_s),
-                        UI_MAKE(RadioIdentico, u"I&dêntico"_s),
-                        UI_MAKE(GroupBox1, u"Situação"_s)
-                            .Holds(ui::Row({6, 2, 6, 2}, 6,
-                                           {
-                                               UI_MAKE(CheckBox1, u"Abertos"_s).Set([](TCheckBox& c) {
-                                                   c.SetChecked(true);
-                                                   c.SetFontColor(clNavy);
-                                               }),
-                                               UI_MAKE(CheckBox2, u"Liquidados"_s),
-                                               UI_MAKE(CheckBox3, u"Vencidos"_s).Set([](TCheckBox& c) {
-                                                   c.SetFontColor(clRed);
-                                               }),
-                                           })),
-                        UI_MAKE(B_Pesquisa, u"&Pesquisa"_s)
-                            .Hint(u"Pesquisar (F9)"_s)
-                            .OnClick(&TF_Titulo_Receber_Novo::B_PesquisaClick),
-                        ui::Stretch(),
-                    })),
+                UI_MAKE(Panel1).Holds(ui::Column(
+                    {8, 6, 8, 6}, 4,
+                    {ui::Row({0, 0, 0, 0}, 6,
+                             {
+                                 UI_MAKE(Label1, u"Em&presa"_s),
+                                 UI_MAKE(DBLookupComboBox1)
+                                     .MinWidth(260)
+                                     .LabelledBy(Label1)
+                                     .Set([this](TDBLookupComboBox& c) {
+                                         c.KeyField = u"CODIGO_EMPRESA"_s;
+                                         c.ListField = u"RAZAO_SOCIAL"_s;
+                                         c.SetListSource(DSEmpresa);
+                                     }),
+                                 UI_MAKE(Label2, u"&Campo"_s),
+                                 UI_MAKE(ComboBox1, csDropDownList).LabelledBy(Label2).Set([](TComboBox& c) {
+                                     c.SetItems({u"Numero Titulo"_s, u"Chave"_s, u"Codigo Especie"_s,
+                                                 u"Numero Titulo Banco"_s, u"Favorecido"_s,
+                                                 u"Nome Fantasia Cliente"_s, u"Nota Saida"_s,
+                                                 u"Data Emissao"_s, u"Data Vencimento"_s,
+                                                 u"Vencimento Original"_s, u"Data Baixa"_s, u"Valor"_s,
+                                                 u"Agente"_s, u"Conta Contabil - Empenho"_s, u"Borderô"_s,
+                                                 u"Código Cliente"_s, u"Invoice"_s, u"Ordem Venda"_s});
+                                     c.SetItemIndex(0);
+                                 }),
+                                 UI_MAKE(Label3, u"&Operador"_s),
+                                 UI_MAKE(ComboBox2, csDropDownList).LabelledBy(Label3).Set([](TComboBox& c) {
+                                     c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s,
+                                                 u"<"_s, u"<="_s, u">"_s, u">="_s, u"<>"_s});
+                                     c.SetItemIndex(0);
+                                 }),
+                                 UI_MAKE(Label4, u"Con&teúdo"_s),
+                                 UI_MAKE(Word_Search).MinWidth(160).LabelledBy(Label4),
+                                 ui::Stretch(),
+                             }),
+                     ui::Row(
+                         {0, 0, 0, 0}, 6,
+                         {
+                             UI_MAKE(RadioMaiuscula, u"&Maiúsculas"_s).Set([](TRadioButton& r) {
+                                 r.SetChecked(true);
+                             }),
+                             UI_MAKE(RadioMinuscula, u"Minúsc&ulas"_s),
+                             UI_MAKE(RadioIdentico, u"I&dêntico"_s),
+                             UI_MAKE(GroupBox1, u"Situação"_s)
+                                 .Holds(ui::Row({6, 2, 6, 2}, 6,
+                                                {
+                                                    UI_MAKE(CheckBox1, u"Abertos"_s).Set([](TCheckBox& c) {
+                                                        c.SetChecked(true);
+                                                        c.SetFontColor(clNavy);
+                                                    }),
+                                                    UI_MAKE(CheckBox2, u"Liquidados"_s),
+                                                    UI_MAKE(CheckBox3, u"Vencidos"_s).Set([](TCheckBox& c) {
+                                                        c.SetFontColor(clRed);
+                                                    }),
+                                                })),
+                             UI_MAKE(B_Pesquisa, u"&Pesquisa"_s)
+                                 .Hint(u"Pesquisar (F9)"_s)
+                                 .OnClick(&TF_Titulo_Receber_Novo::B_PesquisaClick),
+                             ui::Stretch(),
+                         })})),
+                UI_MAKE(PanelSelecao)
+                    .Holds(ui::Row({8, 2, 8, 2}, 6,
+                                   {
+                                       UI_MAKE(b_SelecionarTodos, u"Selecionar &Todos"_s)
+                                           .Hint(u"Selecionar Todos"_s)
+                                           .OnClick(&TF_Titulo_Receber_Novo::b_SelecionarTodosClick),
+                                       UI_MAKE(b_DesmarcarTodos, u"Desmarcar Tod&os"_s)
+                                           .Hint(u"Desmarcar Todos"_s)
+                                           .OnClick(&TF_Titulo_Receber_Novo::b_DesmarcarTodosClick),
+                                       UI_MAKE(b_InverterSelecao, u"In&verter Seleção"_s)
+                                           .Hint(u"Inverter Seleção"_s)
+                                           .OnClick(&TF_Titulo_Receber_Novo::b_InverterSelecaoClick),
+                                       ui::Stretch(),
+                                   })),
                 UI_MAKE(grd_TituloReceber)
                     .Stretch(1)
                     .Owns({UI_MAKE(view_TituloReceber)
-                               .Set([this](TcxGridDBTableView& v) {
+                               .Set([this](TcxGridDBBandedTableView& v) {
                                    v.SetDataSource(DS_Titulo_Receber);
                                    v.OptionsData.Inserting = false;
                                    v.OptionsData.Deleting = false;
-                                   v.OptionsData.Editing = false;
-                                   const std::pair<const char*, const char*> colunas[] = {
-                                       {"CODIGO_EMPRESA", "Empresa"},
-                                       {"CHAVE", "Chave"},
-                                       {"CODIGO_ESPECIE", "Esp."},
-                                       {"NUMERO_TITULO", "Número"},
-                                       {"CODIGO_CLIENTE", "Cliente"},
-                                       {"DESCRICAO_TITULO", "Favorecido"},
-                                       {"CIDADE_CLIENTE", "Cidade"},
-                                       {"DATA_VENCIMENTO", "Vencimento"},
-                                       {"CIFRA", "Moeda"},
-                                       {"VALOR", "Valor"},
-                                       {"GERADO", "Gerado"},
-                                       {"DESCRICAO_ESPECIE_COBRANCA", "Espécie Cobrança"},
-                                       {"VALOR_CANCELADO", "Valor Cancelado"},
-                                       {"VALOR_RECEBIDO_GRID", "Valor Recebido"},
-                                       {"VALOR_ATUALIZADO", "Valor Atualizado"},
-                                       {"DATA_EMISSAO", "Emissão"},
-                                       {"CODIGO_TIPO_BAIXA", "Tipo Baixa"},
-                                       {"CODIGO_EMPENHO", "Conta Contábil"},
-                                       {"DATA_BAIXA", "Liquidacao"},
-                                       {"SEQUENCIAL_BORDERO", "Borderô"},
+                                   v.OptionsData.Editing = true;
+                                   v.AddBand(QString());
+                                   v.AddBand(u"Boleto"_s);
+                                   v.AddBand(QString());
+                                   struct Coluna
+                                   {
+                                       int banda;
+                                       const char* nome;
+                                       const char* campo;
+                                       const char* titulo;
                                    };
-                                   for (const auto& [campo, titulo] : colunas)
-                                       v.CreateColumn(u"view_TituloReceber"_s + QString::fromLatin1(campo),
-                                                      QString::fromLatin1(campo), QString::fromUtf8(titulo));
+                                   const Coluna colunas[] = {
+                                       {0, "Empresa", "CODIGO_EMPRESA", "Empresa"},
+                                       {0, "Chave", "CHAVE", "Chave"},
+                                       {0, "Especie", "CODIGO_ESPECIE", "Esp."},
+                                       {0, "Numero", "NUMERO_TITULO", "Número"},
+                                       {0, "Cliente", "CODIGO_CLIENTE", "Cliente"},
+                                       {0, "Favorecido", "DESCRICAO_TITULO", "Favorecido"},
+                                       {0, "Cidade", "CIDADE_CLIENTE", "Cidade"},
+                                       {0, "Vencimento", "DATA_VENCIMENTO", "Vencimento"},
+                                       {0, "Moeda", "CIFRA", "Moeda"},
+                                       {0, "Valor", "VALOR", "Valor"},
+                                       {1, "Check", "CHECK", "Gerar"},
+                                       {1, "Gerado", "GERADO", "Gerado"},
+                                       {1, "EspecieCobranca", "DESCRICAO_ESPECIE_COBRANCA",
+                                        "Espécie Cobrança"},
+                                       {2, "ValorCancelado", "VALOR_CANCELADO", "Valor Cancelado"},
+                                       {2, "ValorRecebido", "VALOR_RECEBIDO_GRID", "Valor Recebido"},
+                                       {2, "ValorAtualizado", "VALOR_ATUALIZADO", "Valor Atualizado"},
+                                       {2, "Emissao", "DATA_EMISSAO", "Emissão"},
+                                       {2, "TipoBaixa", "CODIGO_TIPO_BAIXA", "Tipo Baixa"},
+                                       {2, "Empenho", "CODIGO_EMPENHO", "Empenho"},
+                                       {2, "Liquidacao", "DATA_BAIXA", "Liquidacao"},
+                                       {2, "Bordero", "SEQUENCIAL_BORDERO", "Borderô"},
+                                       {2, "DataBaixa", "DATA_BAIXA", ""},
+                                       {2, "TipoCobranca", "TIPO_COBRANCA", ""},
+                                       {2, "QTDE_INCONSISTENCIAS", "QTDE_INCONSISTENCIAS", ""},
+                                       {2, "QTDE_BOLETOS", "QTDE_BOLETOS", ""},
+                                   };
+                                   for (const Coluna& c : colunas) {
+                                       TcxGridDBColumn& col = v.CreateColumn(
+                                           c.banda, u"view_TituloReceber"_s + QString::fromLatin1(c.nome),
+                                           QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+                                       col.ReadOnly = true;
+                                       col.Visible = *c.titulo != 0;
+                                   }
+                                   TcxGridDBColumn& check = *v.ColumnByName(u"view_TituloReceberCheck"_s);
+                                   check.ReadOnly = false;
+                                   check.Properties = TcxProperties::CheckBox;
+                                   check.ValueChecked = u"1"_s;
+                                   check.ValueUnchecked = u"0"_s;
+                                   check.ImmediatePost = true;
+                                   // the button of a title whose slip was refused
+                                   TcxGridDBColumn& gerado = *v.ColumnByName(u"view_TituloReceberGerado"_s);
+                                   gerado.Properties = TcxProperties::ButtonEdit;
+                                   gerado.ButtonCaption = u"…"_s;
+                                   gerado.ShowButton = [this](const TcxGridDBColumn&) {
+                                       return Q_Titulo_Receber->FieldByName(u"GERADO"_s).AsString() ==
+                                                  u"Não"_s &&
+                                              Q_Titulo_Receber->FieldByName(u"QTDE_INCONSISTENCIAS"_s)
+                                                      .AsFloat() > 0;
+                                   };
+                                   gerado.OnButtonClick = [this](TcxGridDBColumn&, int) {
+                                       cxEditRepository1ButtonItem1PropertiesButtonClick(view_TituloReceber);
+                                   };
                                })
                                .OnDblClick([this](QObject*) {
                                    if (B_Altera->Enabled()) B_Altera->Click();
                                })}),
             }));
-    cxGridTV = view_TituloReceber;
+    buildAcoes();
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     B_Altera->OnClick = [this](QObject* s) { B_AlteraClick(s); };
@@ -616,9 +677,20 @@ void TF_Titulo_Receber_Novo::FormCreate(QObject* Sender)
 
 void TF_Titulo_Receber_Novo::FormShow(QObject* Sender)
 {
-    TF_EntryGrid2::FormShow(Sender);
-    consulta = false;
+    // shown as a screen of its own: the open titles not yet due of every company, as the panel
+    // stands when created
     vSelecao = false;
+    B_PesquisaClick(this);
+    B_Print->SetEnabled(true);
+    TF_EntryGrid2::FormShow(Sender);
+    ComboBox1->SetItemIndex(0);
+    ComboBox1Change(ComboBox1);
+    consulta = false;
+    plano_contas_unificado = BuscaConfiguracao(u"plano_contas_unificado"_s).toInt();
+    if (TcxGridDBColumn* c = view_TituloReceber->ColumnByName(u"view_TituloReceberEmpenho"_s))
+        c->Caption = plano_contas_unificado != 0 ? u"Conta Contábil"_s : u"Empenho"_s;
+    view_TituloReceber->LayoutChanged();
+    SetWindowState(wsMaximized);
 }
 
 void TF_Titulo_Receber_Novo::FormDestroy(QObject* Sender)

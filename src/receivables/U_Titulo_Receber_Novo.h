@@ -8,6 +8,7 @@
 
 #include "platform/db/DataSource.h"
 #include "platform/vcl/DBCtrls.h"
+#include "platform/vcl/Dialogs.h"
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/ExtCtrls.h"
 #include "platform/vcl/StdCtrls.h"
@@ -19,9 +20,11 @@
 #include <QDate>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 struct TRelatorioTituloReceber;
+struct TRelatorioListaTituloReceber;
 class TF_Titulo_Receber_Novo_Detalhe;
 
 class TF_Titulo_Receber_Novo : public TF_EntryGrid2, public TTituloReceberLista, public TImpressaoBoletoLista
@@ -59,8 +62,20 @@ public:
     vcl::TCheckBox* CheckBox2;
     vcl::TCheckBox* CheckBox3;
     vcl::TSpeedButton* B_Pesquisa;
+    vcl::TPanel* PanelSelecao;
+    vcl::TSpeedButton* b_SelecionarTodos;
+    vcl::TSpeedButton* b_DesmarcarTodos;
+    vcl::TSpeedButton* b_InverterSelecao;
     vcl::TcxGrid* grd_TituloReceber;
-    vcl::TcxGridDBTableView* view_TituloReceber;
+    vcl::TcxGridDBBandedTableView* view_TituloReceber;
+    // The screen's own actions on the toolbar; nothing shows the reopening.
+    vcl::TSpeedButton* b_Boleto;
+    vcl::TSpeedButton* b_exportar;
+    vcl::TSpeedButton* b_reabertura;
+    // The export file, chosen by the user.
+    vcl::TSaveDialog* OpenDialog1;
+    // ppRelatorio over DS_Titulo_Receber, made when first printed.
+    std::unique_ptr<TRelatorioListaTituloReceber> ListagemTitulos;
 
     // Set by no operation of the system; they stay as created.
     bool avulsa = false;
@@ -92,6 +107,27 @@ public:
     void B_AlteraClick(QObject* Sender);
     void B_ExcluiClick(QObject* Sender);
     void B_PesquisaClick(QObject* Sender);
+    void FormKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBLookupComboBox1Click(QObject* Sender);
+    void ComboBox1Change(QObject* Sender);
+    // The three status boxes: one of them stays ticked.
+    void CliqueCheck(QObject* Sender);
+    void view_TituloReceberCustomDrawCell(vcl::TDBGrid& Sender, int Row, vcl::TColumn& Column, int State,
+                                          vcl::TCellStyle& Style);
+    // The "Gerado" cell's button: the title's slip inconsistencies.
+    void cxEditRepository1ButtonItem1PropertiesButtonClick(QObject* Sender);
+    void b_SelecionarTodosClick(QObject* Sender);
+    void b_DesmarcarTodosClick(QObject* Sender);
+    void b_InverterSelecaoClick(QObject* Sender);
+    // The slips of the ticked titles: new ones through the detail's new-slip action, stored ones
+    // viewed or printed as chosen for the first; every refusal recorded as an inconsistency.
+    void b_BoletoClick(QObject* Sender);
+    // The list as a text file of comma-separated values, the chosen name with ".csv" appended,
+    // written whole or not at all.
+    void b_exportarClick(QObject* Sender);
+    void B_PrintClick(QObject* Sender);
+    // A new title copied from the current one, numbered with "-1", opened in the detail.
+    void b_reaberturaClick(QObject* Sender);
 
     void Q_Titulo_ReceberBeforeOpen(db::TDataSet& DataSet);
     void Q_Titulo_ReceberAfterOpen(db::TDataSet& DataSet);
@@ -136,6 +172,9 @@ public:
 
 private:
     void build();
+    void buildAcoes();
+    // Every row's tick set by the rule given the old tick; the current row kept.
+    void MarcaTodos(const std::function<int(int)>& marca);
     void buildConsultas();
     // The days back an emission date may lie ("p$dias_emissao_titulo_avulso"); 0 without a window.
     int DiasEmissaoAvulso() const;

@@ -9,7 +9,9 @@
 // demo ("altera:BOL-237" and the other "BOL-" titles) is opened with its account's slips in approval,
 // a deployment key (FV_CHAVE_CODIFICACAO, else one of the program's own) and the withdrawal
 // instruction 902 given, so that "Boleto" makes, views and e-mails its slip and offers the substitute
-// slip.
+// slip. "lista" shows the receivable list as a screen of its own (the open titles not yet due of
+// every company, as it opens), with the demo's slip titles' accounts in approval, so that its
+// "&Boleto" makes the ticked titles' slips.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -85,6 +87,23 @@ UPDATE NIMBO_VEN.PARAMETROS SET CODIGO_INSTRUCAO_CANCELAMENTO = 902 WHERE CODIGO
     Application->OnException = [](QObject* s, const std::exception& e) { F_Erro->Translate(s, e); };
 
     auto* lista = Create<TF_Titulo_Receber_Novo>(Application);
+    if (mode == u"lista"_s) {
+        if (qEnvironmentVariableIsEmpty("FV_CHAVE_CODIFICACAO"))
+            implantacao::definir(QString(47, u'k'), QString());
+        session->execute(
+            "INSERT INTO NIMBO_FIN.HOMOLOGACAO_BOLETO (ID_HOMOLOGACAO_BOLETO, ID_ESPECIE_COBRANCA, "
+            "SEQUENCIAL_CONTA_CORRENTE, HOMOLOGADO) SELECT NIMBO_FIN.SQ_HOMOLOGACAO_BOLETO.NEXTVAL, "
+            "ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE, 0 FROM (SELECT DISTINCT "
+            "ID_ESPECIE_COBRANCA, SEQUENCIAL_CONTA_CORRENTE FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+            "NUMERO_TITULO LIKE 'BOL-%' AND SEQUENCIAL_CONTA_CORRENTE IS NOT NULL)");
+        QTimer::singleShot(0, [&] {
+            lista->ShowModal();
+            QApplication::quit();
+        });
+        const int r = QApplication::exec();
+        FreeAndNil(lista);
+        return r;
+    }
     const double chave =
         session
             ->scalar(

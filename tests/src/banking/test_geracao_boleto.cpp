@@ -3,6 +3,7 @@
 // queue of the test) or opened (the desktop's opener captured), the stored slips given back, the
 // slip e-mail queued, and the approval check with its divergences.
 
+#include "platform/com/Automation.h"
 #include "platform/db/Clock.h"
 #include "platform/db/Database.h"
 #include "platform/dbserver/Functions.h"
@@ -311,19 +312,113 @@ END;
 TEST_F(Producao, AnOutsideComponentAccountEndsTheCallSilently)
 {
     exec("UPDATE NIMBO_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1 WHERE NOME = 'CAIXA COBRANÇA SIGCB'");
+    exec("UPDATE NIMBO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = 'C:\\CobreBemX\\Imagens' WHERE "
+         "CODIGO_EMPRESA = 1");
     auto p = produtor();
-    QStringList impressos;
-    p->ImprimirBoletoCobreBemX = [&](const QString& nn) { impressos << nn; };
     exec("UPDATE NIMBO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = '812345678' WHERE "
          "SEQUENCIAL_TITULO_RECEBER = :C",
          {{"C", Value(chave("BOL-104"))}});
+    const QStringList antes = QDir(shell::tempFolder()).entryList(QDir::Files);
     lista({"BOL-001", "BOL-104", "BOL-237"});
     EXPECT_THROW(gera(*p, u"V"_s, true, true), EAbort);
-    EXPECT_EQ(impressos, QStringList{u"12345678"_s}) << "bank 104 drops the first character";
+    ASSERT_TRUE(p->CobreBemX);
+    const com::TAutomationObject& doc = p->CobreBemX->Colecao(u"DocumentosCobranca"_s).Item(0);
+    EXPECT_EQ(doc.Get(u"NossoNumero"_s).toString(), u"12345678"_s) << "bank 104 drops the first character";
+    EXPECT_TRUE(doc.Get(u"CalculaDacNossoNumero"_s).toBool());
     EXPECT_EQ(guardados("BOL-001"), 1);
     EXPECT_EQ(guardados("BOL-104"), 0);
     EXPECT_EQ(guardados("BOL-237"), 0);
-    EXPECT_EQ(trabalhos(0).size(), 0);
+    // the component printed the one slip, without preview, and left no file behind
+    const QStringList j = trabalhos(1);
+    ASSERT_EQ(j.size(), 1);
+    EXPECT_EQ(pdf::pageCount(j[0]), 1);
+    EXPECT_TRUE(textoPagina(j[0], 1).contains(u"12345678"_s));
+    EXPECT_EQ(abertos_.abertos.size(), 0);
+    EXPECT_EQ(QDir(shell::tempFolder()).entryList(QDir::Files), antes);
+}
+
+// What the outside component is handed for the current title: the account with its agency digit
+// only when there is one, the image folder with one final backslash, the bank's own layout when it
+// has one; the refusals of a missing image folder and of an empty nosso número.
+TEST_F(Producao, TheOutsideComponentIsHandedTheTitleAndItsAccount)
+{
+    exec("UPDATE NIMBO_FIN.CONTA_CORRENTE SET UTILIZA_COBREBEMX = 1 WHERE NOME = 'CAIXA COBRANÇA SIGCB'");
+    auto p = produtor();
+    lista({"BOL-104"});
+    auto prepara = [&] {
+        p->AbreTitulosBoleto(u"M"_s, 0, base);
+        p->AbreConsultasCompanheiras();
+    };
+    struct Caso
+    {
+        const char* pasta;
+        const char* digitoAgencia;
+        const char* html;
+        const char* agencia;
+        const char* layout;
+    };
+    const Caso casos[] = {
+        {"C:\\CBX", "7", nullptr, "-7", "CarnetReciboTopo"},
+        {"C:\\CBX\\", " ", "<html>recibo</html>", "", "PadraoReciboPersonalizado"},
+    };
+    int impressos = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pasta);
+        exec("UPDATE NIMBO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = :P WHERE CODIGO_EMPRESA = 1",
+             {{"P", Value(std::string(c.pasta))}});
+        exec("UPDATE NIMBO_FIN.AGENCIA SET DIGITO_AGENCIA = :D WHERE SEQUENCIAL_AGENCIA = (SELECT "
+             "SEQUENCIAL_AGENCIA FROM NIMBO_FIN.CONTA_CORRENTE WHERE NOME = 'CAIXA COBRANÇA SIGCB')",
+             {{"D", Value(std::string(c.digitoAgencia))}});
+        exec("UPDATE NIMBO_FIN.BANCO SET HTML_BOLETO_COBREBEMX = :H WHERE CODIGO_BANCO = 104",
+             {{"H", c.html ? Value(std::string(c.html)) : Value()}});
+        prepara();
+        p->ImprimirBoletoCobreBemX(u"12345678"_s);
+        ++impressos;
+        const com::TAutomationObject& cbx = *p->CobreBemX;
+        const com::TAutomationObject& imp = cbx.Objeto(u"PadroesBoleto"_s).Objeto(u"PadroesBoletoImpresso"_s);
+        EXPECT_EQ(imp.Get(u"ArquivoLogotipo"_s).toString(), u"C:\\CBX\\BannerCBX.gif"_s);
+        EXPECT_EQ(imp.Get(u"CaminhoImagensCodigoBarras"_s).toString(), u"C:\\CBX\\"_s);
+        EXPECT_EQ(imp.Get(u"MargemSuperior"_s).toInt(), 3);
+        EXPECT_EQ(imp.Get(u"LayoutBoleto"_s).toString(), QString::fromLatin1(c.layout));
+        EXPECT_EQ(imp.Get(u"HTMLReciboPersonalizado"_s).toString(),
+                  QString::fromLatin1(c.html ? c.html : ""));
+        EXPECT_TRUE(cbx.Get(u"CodigoAgencia"_s).toString().endsWith(QString::fromLatin1(c.agencia)));
+        EXPECT_EQ(cbx.Get(u"CodigoAgencia"_s).toString().contains(u'-'), *c.agencia != 0);
+        EXPECT_EQ(cbx.Get(u"InicioNossoNumero"_s).toString() + cbx.Get(u"FimNossoNumero"_s).toString() +
+                      cbx.Get(u"ProximoNossoNumero"_s).toString(),
+                  u"142"_s);
+        const com::TAutomationObject& email = cbx.Objeto(u"PadroesBoleto"_s).Objeto(u"PadroesBoletoEmail"_s);
+        EXPECT_EQ(email.Objeto(u"SMTP"_s).Get(u"Servidor"_s).toString(), u"localhost"_s);
+        EXPECT_EQ(email.Objeto(u"SMTP"_s).Get(u"Porta"_s).toInt(), 25);
+        EXPECT_EQ(email.Objeto(u"PadroesEmail"_s).Get(u"Assunto"_s).toString(), u"Boleto de Cobrança"_s);
+        const com::TAutomationCollection& docs = cbx.Colecao(u"DocumentosCobranca"_s);
+        ASSERT_EQ(docs.Count(), 1);
+        const com::TAutomationObject& d = docs.Item(0);
+        EXPECT_EQ(d.Get(u"DataDocumento"_s).toString(), db::Now().date().toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(d.Get(u"ValorDocumento"_s).toDouble(),
+                  p->Q_Impressao_Boleto_Laser->FieldByName(u"VALOR"_s).AsFloat());
+        EXPECT_EQ(d.Colecao(u"EnderecosEmailSacado"_s).Item(0).Get(u"Nome"_s), d.Get(u"NomeSacado"_s));
+        EXPECT_EQ(d.Objeto(u"ControleProcessamentoDocumento"_s).Get(u"Imprime"_s).toInt(), 0);
+    }
+    EXPECT_EQ(trabalhos(impressos).size(), impressos);
+
+    // refusals: outside batch mode a box and a silent abort, in it the text as the error
+    prepara();
+    Script.Expect(mtError, u"Nosso Número em branco ou Inválido (0000)"_s);
+    EXPECT_THROW(p->ImprimirBoletoCobreBemX(u"0000"_s), EAbort);
+    EXPECT_THROW(p->ImprimirBoletoCobreBemX(u"12A4"_s), EConvertError);
+    exec("UPDATE NIMBO_FIN.PARAMETROS SET CAMINHO_IMAGENS_COBREBEMX = NULL WHERE CODIGO_EMPRESA = 1");
+    prepara();
+    Script.Expect(mtError, u"É necessário informar o caminho das imagens nos Parâmetros Financeiro! "_s);
+    EXPECT_THROW(p->ImprimirBoletoCobreBemX(u"12345678"_s), EAbort);
+    p->ImpressaoBoletoPelaTelaTituloReceber = true;
+    try {
+        p->ImprimirBoletoCobreBemX(u"12345678"_s);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"É necessário informar o caminho das imagens nos Parâmetros Financeiro!"_s);
+    }
+    EXPECT_EQ(trabalhos(impressos).size(), impressos) << "nothing printed after a refusal";
 }
 
 // The invoicing origin: a species that neither prints nor sends its slips on invoicing is stored and
@@ -771,3 +866,51 @@ TEST_F(Homologacao, EachCheckKeepsItsOwnDivergences)
 } // namespace
 
 #include "test_geracao_boleto.moc"
+
+// The invoices' batch printing: each title of the invoices of key 9 gets a fresh nosso número and
+// its slip previewed (or printed) on the engine's layout, in invoice order; nothing is stored.
+TEST_F(Producao, InvoicesBatchPrintsEachTitleWithoutStoringIt)
+{
+    auto p = produtor();
+    LimpaClausulaIn(9);
+    p->ImpressaoBoletoPelaTelaTituloReceber = true;
+    try {
+        p->B_ImpressaoLaserClick(p->B_ImpressaoLaser);
+        ADD_FAILURE() << "no refusal";
+    } catch (const Exception& e) {
+        EXPECT_EQ(e.Message(), u"Não há boletos a serem impressos!"_s);
+    }
+    p->ImpressaoBoletoPelaTelaTituloReceber = false;
+
+    session->executeScript(R"(
+INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, DATA_EMISSAO, VALOR_TOTAL)
+  VALUES (NIMBO_MAT.SQ_NOTA_SAIDA.NEXTVAL, 1, 60001, '1', TRUNC(SYSDATE), 7320.40);
+INSERT INTO NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_NOTA_SAIDA)
+  SELECT T.SEQUENCIAL_TITULO_RECEBER, N.SEQUENCIAL_NOTA_SAIDA FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_MAT.NOTA_SAIDA N
+   WHERE T.NUMERO_TITULO IN ('BOL-001', 'BOL-756') AND N.NOTA_SAIDA = 60001;
+UPDATE NIMBO_FIN.TITULO_RECEBER SET NUMERO_TITULO_BANCO = NULL WHERE NUMERO_TITULO LIKE 'BOL-%';
+)");
+    for (int n : {58812, 60001})
+        GravaClausulaIn(9, q("SELECT SEQUENCIAL_NOTA_SAIDA FROM NIMBO_MAT.NOTA_SAIDA WHERE NOTA_SAIDA = :N",
+                             {{"N", Value(double(n))}})
+                               .toDouble());
+    QStringList vistos;
+    for (int i = 0; i < 3; ++i)
+        Script.WhenModal(QString(), [&](TForm& form) {
+            vistos << form.Caption();
+            form.Close();
+        });
+    p->Imprimir = 0;
+    p->B_ImpressaoLaserClick(p->B_ImpressaoLaser);
+    Script.Verify();
+    EXPECT_EQ(vistos.size(), 3);
+    for (const char* n : {"BOL-237", "BOL-001", "BOL-756"}) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(valor("SELECT NUMERO_TITULO_BANCO FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                        "SEQUENCIAL_TITULO_RECEBER = :C",
+                        n),
+                  "<null>");
+        EXPECT_EQ(guardados(n), 0);
+    }
+    EXPECT_EQ(notificacoes(), 0);
+}
