@@ -73,6 +73,9 @@ const std::vector<Step>& steps()
         {16, {"nimbo_fin_16.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
+        // a registered return's detail: remittance and return files, the agents' current account,
+        // the reason and kind of return of an order's item
+        {22, {"nimbo_fin_22.sql", "nimbo_ven_22.sql"}},
     };
     return s;
 }

@@ -140,6 +140,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {15, "1d3aef8a8e720e3a0580bbba225ca9843b32b97537039007a01a8d25d613d4ed"},
         {16, "66b21a0f33e190832191c73de7b476003e28b7fbcdbae3a956d7f7cac92ee676"},
         {17, "e11e42145d2866d0a2a0239babd02db14de8e217655475b25eb7cf13d386953d"},
+        {22, "30149893215891152225c7d087873f0a91b7bd46ca82f8ef9b7f02f7bb9a604f"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));
