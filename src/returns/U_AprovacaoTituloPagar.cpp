@@ -2,7 +2,6 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
-#include "src/returns/U_AprovacaoTituloPagarDetalhe.h"
 
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
@@ -127,6 +126,13 @@ void TF_AprovacaoTituloPagar::AbrirTituloReceberAprovacao()
                                 Q_Titulo->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat());
 }
 
+QVariant TF_AprovacaoTituloPagar::TituloAprovacao() const
+{
+    return Q_Titulo->Active() && !Q_Titulo->IsEmpty()
+               ? Q_Titulo->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).Value()
+               : QVariant();
+}
+
 void TF_AprovacaoTituloPagar::b_DetalheClick(QObject*)
 {
     if (!Q_Titulo->Active() || Q_Titulo->IsEmpty()) return;
@@ -136,5 +142,6 @@ void TF_AprovacaoTituloPagar::b_DetalheClick(QObject*)
         TF_AprovacaoTituloPagarDetalhe* d;
         ~Libera() { d->Free(); }
     } libera{detalhe};
+    detalhe->aprovacao = this;
     detalhe->ShowModal();
 }

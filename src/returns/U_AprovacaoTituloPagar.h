@@ -13,8 +13,9 @@
 #include "platform/vcl/Form.h"
 #include "platform/vcl/ImgList.h"
 #include "platform/vcl/StdCtrls.h"
+#include "src/returns/U_AprovacaoTituloPagarDetalhe.h"
 
-class TF_AprovacaoTituloPagar : public vcl::TForm
+class TF_AprovacaoTituloPagar : public vcl::TForm, public TAprovacaoTituloReceber
 {
     Q_OBJECT
 public:
@@ -35,7 +36,8 @@ public:
 
     // "&Título Receber" of the return detail: the current title shown read-only; the timer runs
     // again afterwards, also when the showing fails.
-    void AbrirTituloReceberAprovacao();
+    void AbrirTituloReceberAprovacao() override;
+    QVariant TituloAprovacao() const override;
     // Shows the return detail of the current title modally.
     void b_DetalheClick(QObject* Sender);
     void FormShow(QObject* Sender);

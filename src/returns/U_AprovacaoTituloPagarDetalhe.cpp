@@ -6,7 +6,6 @@
 #include "src/data/ModoVisualizacao.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
-#include "src/returns/U_AprovacaoTituloPagar.h"
 #include "src/returns/U_DevolucaoDigitacaoPedido.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 
@@ -293,11 +292,7 @@ void TF_AprovacaoTituloPagarDetalhe::FormShow(QObject* Sender)
                                     : QVariant();
         AbreConsultas(titulo, pedido);
     } else {
-        TF_AprovacaoTituloPagar* aprovacao = F_AprovacaoTituloPagar;
-        AbreConsultas(aprovacao && aprovacao->Q_Titulo->Active()
-                          ? aprovacao->Q_Titulo->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).Value()
-                          : QVariant(),
-                      QVariant());
+        AbreConsultas(aprovacao ? aprovacao->TituloAprovacao() : QVariant(), QVariant());
     }
     PageControl1->SetActivePage(TabInstrucoes);
     if (DBGridInstrucao->isVisible()) DBGridInstrucao->setFocus();
@@ -308,7 +303,7 @@ void TF_AprovacaoTituloPagarDetalhe::FormShow(QObject* Sender)
 void TF_AprovacaoTituloPagarDetalhe::b_detalheClick(QObject*)
 {
     if (!titulo_historico) {
-        if (F_AprovacaoTituloPagar) F_AprovacaoTituloPagar->AbrirTituloReceberAprovacao();
+        if (aprovacao) aprovacao->AbrirTituloReceberAprovacao();
         return;
     }
     TF_DevolucaoDigitacaoPedido* entrada = F_DevolucaoDigitacaoPedido;

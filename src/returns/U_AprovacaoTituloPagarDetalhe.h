@@ -17,6 +17,16 @@
 #include "platform/vcl/StdCtrls.h"
 #include "src/forms/base/C_Consult_Form.h"
 
+// What the detail needs of the payables approval that shows it: the receivable title it stands on
+// and its own showing of that title.
+struct TAprovacaoTituloReceber
+{
+    virtual ~TAprovacaoTituloReceber() = default;
+    // SEQUENCIAL_TITULO_RECEBER of the approval's current title; null without one.
+    virtual QVariant TituloAprovacao() const = 0;
+    virtual void AbrirTituloReceberAprovacao() = 0;
+};
+
 class TF_AprovacaoTituloPagarDetalhe : public TF_Consult_Form
 {
     Q_OBJECT
@@ -53,6 +63,8 @@ public:
 
     // True: opened from a client history through the order entry; fixed before the show.
     bool titulo_historico = false;
+    // Approval mode: the approval screen that shows this detail, set by it before the show.
+    TAprovacaoTituloReceber* aprovacao = nullptr;
 
     void FormShow(QObject* Sender);
     void b_detalheClick(QObject* Sender);

@@ -847,11 +847,13 @@ TEST_F(Detalhe, ApprovalModeShowsTheReturnOfTheTitleAndItsOrder)
         EXPECT_EQ(d.DBTextTitulo->text(), u"60108/1"_s);
         // the number as the server's TO_CHAR gives it, after the place of its sign
         EXPECT_EQ(d.DBTextAgente->text(), u" 00000141 - JOSÉ CARLOS PEREIRA REPRESENTAÇÕES LTDA"_s);
-        EXPECT_EQ(linhas(*d.Q_Instrucao,
-                         {u"CODIGO_INSTRUCAO_COBRANCA"_s, u"DESCRICAO"_s, u"COMPLEMENTO"_s, u"USERNAME"_s,
-                          u"NUMERO_REMESSA"_s, u"DATA_REMESSA"_s, u"DATA_RETORNO"_s}),
-                  (QStringList{u"2 | CONCEDER ABATIMENTO | 1569,29 | MSANTOS | 318 | 11/12/2026 | "_s,
-                               u"4 | NÃO PROTESTAR |  | MSANTOS | 318 | 11/12/2026 | 12/12/2026"_s}));
+        EXPECT_EQ(
+            linhas(*d.Q_Instrucao,
+                   {u"CODIGO_INSTRUCAO_COBRANCA"_s, u"DESCRICAO"_s, u"COMPLEMENTO"_s, u"USERNAME"_s,
+                    u"NUMERO_REMESSA"_s, u"DATA_REMESSA"_s, u"DATA_RETORNO"_s}),
+            (QStringList{
+                u"2 | CONCEDER ABATIMENTO | 1569,29 | MSANTOS | 318 | 11/12/2026 | "_s,
+                u"6 | MENSAGEM AO PAGADOR | ABATIMENTO POR DEVOLUÇÃO | MSANTOS | 318 | 11/12/2026 | 12/12/2026"_s}));
         EXPECT_EQ(
             linhas(*d.Q_Comissao, {u"PRODUTO"_s, u"QUANTIDADE_DEVOLVIDA"_s, u"DESCONTO"_s, u"MOTIVO"_s,
                                    u"DESCONTO_COMISSAO"_s, u"TIPO_DEVOLUCAO"_s, u"DESCONTO_TOTAL"_s}),
@@ -923,6 +925,7 @@ TEST_F(Detalhe, ApprovalModeOpensTheTitleReadOnlyAndATitleWithoutOrderShowsNoOrd
     aprovacao->Q_Titulo->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(chave);
     aprovacao->Q_Titulo->Open();
     auto* d = Create<TF_AprovacaoTituloPagarDetalhe>(aprovacao);
+    d->aprovacao = aprovacao;
     Script.WhenModal(u"F_AprovacaoTituloPagarDetalhe"_s, [&](TForm& f) {
         EXPECT_EQ(d->DBTextTitulo->text(), u"60108/1"_s);
         EXPECT_EQ(d->DBTextPedido->text(), QString());
