@@ -70,6 +70,7 @@ int main(int argc, char** argv)
             // the reason page holds the focus, and leaving it asks for a reason: demo reason 1
             QTimer::singleShot(300, [&assistente, pagina] {
                 assistente->CurrencyEdit1->SetValue(1);
+                assistente->CurrencyEdit1Exit(assistente->CurrencyEdit1);
                 assistente->Notebook1->SetPageIndex(pagina);
             });
             assistente->ShowModal();
