@@ -223,12 +223,12 @@ void TF_AprovacaoTituloPagarDetalhe::build()
           {{u"DATA"_s, u"Data"_s, 80},
            {u"CODIGO_INSTRUCAO_COBRANCA"_s, u"Código"_s, 50},
            {u"DESCRICAO"_s, u"Instrução"_s, 170},
-           {u"COMPLEMENTO"_s, u"Complemento"_s, 85},
+           {u"COMPLEMENTO"_s, u"Complemento"_s, 150},
            {u"USERNAME"_s, u"Usuário"_s, 80},
            {u"NUMERO_REMESSA"_s, u"Remessa"_s, 60},
            {u"DATA_REMESSA"_s, u"Data Remessa"_s, 85},
            {u"DATA_RETORNO"_s, u"Data Retorno"_s, 85},
-           {u"OBSERVACAO_MOSTRAR"_s, u"Observação"_s, 360}});
+           {u"OBSERVACAO_MOSTRAR"_s, u"Observação"_s, 300}});
     TabItensDevolvidos = new TTabSheet(PageControl1, u"TabItensDevolvidos"_s, u"Itens Devolvidos"_s);
     grade(TabItensDevolvidos, DBGridComissao, u"DBGridComissao"_s, DS_Comissao,
           {{u"PRODUTO"_s, u"Produto"_s, 240},
