@@ -115,6 +115,8 @@ void registerPkgDevolucaoPedido(Session& session)
             b.set("ITEM", item);
             b.set("QUANTIDADE", Value(quantidade));
             b.set("DESCONTO", Value(desconto));
+            b.set("MOTIVO", a[2]);
+            b.set("TIPO", a[4]);
             const double resta =
                 s.scalar(
                      "SELECT NVL(QUANTIDADE, 0) - NVL(QUANTIDADE_DEVOLVIDA, 0) FROM NIMBO_VEN.ITEM_PEDIDO "
@@ -125,8 +127,9 @@ void registerPkgDevolucaoPedido(Session& session)
                 dbserver::raiseApplicationError(20014, "Quantidade devolvida maior que a do pedido!");
             s.execute(
                 "UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_DEVOLVIDA = NVL(QUANTIDADE_DEVOLVIDA, 0) + "
-                ":QUANTIDADE, DESCONTO_DEVOLUCAO = NVL(DESCONTO_DEVOLUCAO, 0) + :DESCONTO WHERE "
-                "SEQUENCIAL_ITEM_PEDIDO = :ITEM",
+                ":QUANTIDADE, DESCONTO_DEVOLUCAO = NVL(DESCONTO_DEVOLUCAO, 0) + :DESCONTO, "
+                "CODIGO_MOTIVO_DEVOLUCAO = :MOTIVO, TIPO_DEVOLUCAO = :TIPO WHERE SEQUENCIAL_ITEM_PEDIDO = "
+                ":ITEM",
                 b);
             if (s.execute("UPDATE NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO SET QUANTIDADE_DEVOLVIDA = "
                           "QUANTIDADE_DEVOLVIDA + :QUANTIDADE, DESCONTO = NVL(DESCONTO, 0) + :DESCONTO WHERE "
@@ -139,6 +142,17 @@ void registerPkgDevolucaoPedido(Session& session)
                     b);
             return Value();
         });
+
+    // The invoice numbers of an order as its headers show them: the first and, when there are more,
+    // the last, empty for an order not invoiced.
+    session.routines().addSqlFunction("NIMBO_VEN.NOTAS_PEDIDO",
+                                      {{"P_SEQUENCIAL_PEDIDO", ParamMode::In, {}, ArgType::Number}},
+                                      ArgType::Text,
+                                      R"(SELECT TO_CHAR(MIN(NOTA_SAIDA)) ||
+       DECODE(COUNT(DISTINCT NOTA_SAIDA), 0, NULL, 1, NULL, 2, ', ', ' ... ') ||
+       DECODE(COUNT(DISTINCT NOTA_SAIDA), 0, NULL, 1, NULL, TO_CHAR(MAX(NOTA_SAIDA)))
+  FROM NIMBO_MAT.NOTA_SAIDA
+ WHERE SEQUENCIAL_PEDIDO = :P_SEQUENCIAL_PEDIDO)");
 
     // The next number of the sequence that a company's sales parameters name for its orders. The name
     // is data: it is looked up among the server's sequences and never becomes statement text, so a

@@ -77,6 +77,9 @@ const std::vector<Step>& steps()
         {18, {"nimbo_fin_18.sql"}},
         // a bank's own slip layout for the outside slip component
         {20, {"nimbo_fin_20.sql"}},
+        // a registered return's detail: remittance and return files, the agents' current account,
+        // the reason and kind of return of an order's item
+        {22, {"nimbo_fin_22.sql", "nimbo_ven_22.sql"}},
     };
     return s;
 }

@@ -1,11 +1,13 @@
 #include "src/returns/U_DevolucaoDigitacaoPedido.h"
 
 #include "platform/vcl/Application.h"
+#include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/returns/U_AprovacaoTituloPagarDetalhe.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "src/returns/U_OrigemDevolucao.h"
 
@@ -313,7 +315,7 @@ void TF_DevolucaoDigitacaoPedido::build()
               {DBEdit5, "DBEdit5", "NUMERO_TABELA", B_TabelaPreco, "B_TabelaPreco", DBTextTabela,
                "DBTextTabela", "DESCRICAO_TABELA_PRECO"},
               ds);
-        Linha(Panel_Categoria_Tabela_Condi_Esp, g, 2, 0, u"Con&dição Pagamento"_s,
+        Linha(Panel_Categoria_Tabela_Condi_Esp, g, 2, 0, u"Condição Paga&mento"_s,
               {DBEdit6, "DBEdit6", "CODIGO_CONDICAO_PAGAMENTO", B_CondicaoPagamento, "B_CondicaoPagamento",
                DBTextCondicao, "DBTextCondicao", "DESCRICAO_CONDICAO_PAGAMENTO"},
               ds);
@@ -476,13 +478,14 @@ void TF_DevolucaoDigitacaoPedido::build()
         g->setRowStretch(3, 1);
     }
 
-    b_devolucao = new TSpeedButton(ClientArea, u"b_devolucao"_s, u"&Devolução"_s);
+    ui::Add(ToolBar1, {UI_MAKE(ToolButton1, tbsDivider), UI_MAKE(b_devolucao, u"&Devolução"_s)});
     b_devolucao->SetFontBold(true);
     b_devolucao->SetFontColor(QColor(0, 0, 128));
     b_devolucao->setVisible(false);
-    fora->addWidget(b_devolucao, 0, Qt::AlignLeft);
+    ToolButton1->setVisible(false);
 
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
+    b_devolucao->OnClick = [this](QObject* s) { b_devolucaoClick(s); };
     b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
     b_Composicao->OnClick = [this](QObject* s) { b_ComposicaoClick(s); };
     OnClose = [this](QObject* s, TCloseAction& Action) {
@@ -712,6 +715,18 @@ void TF_DevolucaoDigitacaoPedido::ModoVisualizacaoPedido()
     DBGrid1->SetReadOnly(true);
 }
 
+void TF_DevolucaoDigitacaoPedido::b_devolucaoClick(QObject*)
+{
+    if (!Historico_Pedido) return;
+    F_AprovacaoTituloPagarDetalhe = Create<TF_AprovacaoTituloPagarDetalhe>(this);
+    struct Libera
+    {
+        ~Libera() { FreeAndNil(F_AprovacaoTituloPagarDetalhe); }
+    } libera;
+    F_AprovacaoTituloPagarDetalhe->titulo_historico = true;
+    F_AprovacaoTituloPagarDetalhe->ShowModal();
+}
+
 void TF_DevolucaoDigitacaoPedido::FormShow(QObject* Sender)
 {
     FirstTabField = DBEdit2;
@@ -782,6 +797,7 @@ void TF_DevolucaoDigitacaoPedido::FormShow(QObject* Sender)
     // 12
     PageControl1->SetActivePage(TabProdutos);
     b_devolucao->setVisible(Historico_Pedido);
+    ToolButton1->setVisible(Historico_Pedido);
     b_devolucao->SetEnabled(Historico_Pedido);
     // 13: the invoicing columns
     {

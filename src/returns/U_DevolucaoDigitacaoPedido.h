@@ -74,6 +74,7 @@ public:
     vcl::TDBText* DBTextLimiteCredito;
     vcl::TDBText* DBTextDebito;
     vcl::TDBText* DBTextSaldo;
+    vcl::TToolButton* ToolButton1; // the divider before "&Devolução"
     vcl::TSpeedButton* b_devolucao;
     // the tabs
     vcl::TPageControl* PageControl1;
@@ -117,6 +118,8 @@ public:
     int sequencial_linha = 0;
     bool efetivado = false;
     bool Historico_Pedido = false;
+    // The client history's current receivable title, which "&Devolução" shows with this order.
+    double TituloReceberHistorico = 0;
 
     // Viewing mode: every control disabled but "Sair", the searches and shortcuts without effect.
     void ModoVisualizacaoPedido();
@@ -130,6 +133,8 @@ public:
     void B_GravaClick(QObject* Sender);
     void Q_ClienteAfterOpen(db::TDataSet& DataSet);
     void Visualiza_Descontos();
+    // The return detail of the history's title and this order (a client history's return).
+    void b_devolucaoClick(QObject* Sender);
 
     // the items
     void b_adicionaClick(QObject* Sender);

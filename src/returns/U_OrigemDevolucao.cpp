@@ -76,7 +76,13 @@ void TF_OrigemDevolucao::build()
             {8, 8, 8, 8}, 6,
             {ui::Row(
                  {UI_MAKE(Label1, u"&Pedido"_s).Width(60),
-                  UI_MAKE(edtPedido).Set([](TNumEdit& e) { e.SetDecimals(0); }).LabelledBy(Label1).Width(90),
+                  UI_MAKE(edtPedido)
+                      .Set([](TNumEdit& e) {
+                          e.SetDecimals(0);
+                          e.SetThousandSeparator(false);
+                      })
+                      .LabelledBy(Label1)
+                      .Width(90),
                   UI_MAKE(b_CarregaPedido, u"&Carregar"_s).OnClick(&TF_OrigemDevolucao::b_CarregaPedidoClick),
                   UI_MAKE(lblPedido, u"-"_s).Stretch(1)}),
              ui::Row({UI_MAKE(Label2, u"&Empresa"_s).Width(60), UI_MAKE(cbEmpresaDevolucao)

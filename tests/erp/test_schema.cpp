@@ -142,6 +142,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {17, "e11e42145d2866d0a2a0239babd02db14de8e217655475b25eb7cf13d386953d"},
         {18, "7f0c9339dacbca77ec44aab80a85a08fcfbcf108b6e0306977d8337283ee9a4c"},
         {20, "9e01b56ad9295868ecb6014662d847fe14e9d750f19146b886973a97c8445b51"},
+        {22, "30149893215891152225c7d087873f0a91b7bd46ca82f8ef9b7f02f7bb9a604f"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

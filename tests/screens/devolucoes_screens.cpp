@@ -4,13 +4,19 @@
 // of return reasons; "pedido" the order entry of a new order of a return of order 41001 ("itens": with
 // the header of client 106 typed and the returned items added); "pagina PEDIDO TIPO
 // N" the wizard for that order turned to its page N (0 to 11) at once, as no road of buttons reaches
-// some of them.
+// some of them; "aprovacao" the payables approval's list of the titles of registered returns, whose
+// "&Detalhes" shows a return's detail; "detalhe [TITULO]" that detail at once for a title (demo
+// title 60108/1 unless given); "historico [PEDIDO]" the order entry of an order (41008 unless given)
+// as a client history opens it on title 60108/1, whose "&Devolução" shows the same detail.
 
 #include "platform/vcl/Application.h"
+#include "src/data/FuncoesBanco.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
+#include "src/returns/U_AprovacaoTituloPagar.h"
+#include "src/returns/U_AprovacaoTituloPagarDetalhe.h"
 #include "src/returns/U_DevolucaoDigitacaoPedido.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "src/returns/U_MotivoDevolucao.h"
@@ -49,7 +55,14 @@ int main(int argc, char** argv)
     if (mode == u"motivos"_s) {
         F_MotivoDevolucao = Create<TF_MotivoDevolucao>(Application);
         tela = F_MotivoDevolucao;
+    } else if (mode == u"aprovacao"_s || mode == u"detalhe"_s) {
+        tela = Create<TF_AprovacaoTituloPagar>(Application);
     }
+    const auto tituloDemo = [&](const QString& titulo) {
+        return BuscaCampo(u"NIMBO_FIN.TITULO_RECEBER"_s, u"SEQUENCIAL_TITULO_RECEBER"_s, u"NUMERO_TITULO"_s,
+                          QString(), titulo)
+            .toDouble();
+    };
     QTimer::singleShot(200, [&] {
         if (mode == u"pagina"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
@@ -57,9 +70,29 @@ int main(int argc, char** argv)
             // the reason page holds the focus, and leaving it asks for a reason: demo reason 1
             QTimer::singleShot(300, [&assistente, pagina] {
                 assistente->CurrencyEdit1->SetValue(1);
+                assistente->CurrencyEdit1Exit(assistente->CurrencyEdit1);
                 assistente->Notebook1->SetPageIndex(pagina);
             });
             assistente->ShowModal();
+        } else if (mode == u"detalhe"_s) {
+            auto* aprovacao = static_cast<TF_AprovacaoTituloPagar*>(tela);
+            aprovacao->FormShow(aprovacao);
+            const QString titulo = argc > 2 ? QString::fromLocal8Bit(argv[2]) : u"60108/1"_s;
+            aprovacao->Q_Titulo->Locate(u"SEQUENCIAL_TITULO_RECEBER"_s, tituloDemo(titulo));
+            aprovacao->b_DetalheClick(nullptr);
+        } else if (mode == u"historico"_s) {
+            assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
+            const double pedido = argc > 2 ? numero : 41008;
+            db::TQuery& p = *assistente->Q_Pedido;
+            p.Close();
+            p.ParamByName(u"SEQUENCIAL_PEDIDO"_s).SetAsFloat(pedido);
+            p.Open();
+            F_DevolucaoDigitacaoPedido = Create<TF_DevolucaoDigitacaoPedido>(assistente);
+            F_DevolucaoDigitacaoPedido->Historico_Pedido = true;
+            F_DevolucaoDigitacaoPedido->TituloReceberHistorico = tituloDemo(u"60108/1"_s);
+            F_DevolucaoDigitacaoPedido->ModoVisualizacaoPedido();
+            F_DevolucaoDigitacaoPedido->AlteraRegistro(p);
+            FreeAndNil(F_DevolucaoDigitacaoPedido);
         } else if (mode == u"pedido"_s || mode == u"itens"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
             if (mode == u"itens"_s)

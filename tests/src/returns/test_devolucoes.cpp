@@ -4,9 +4,14 @@
 // from the sequence its parameters name, with its first occurrence; and the header lookups of the
 // return order entry refusing what does not belong to the agent, the client or the user; the return
 // order's items added, exploded into their compositions, edited and totalled, the price check of
-// each item, and the closing rules of the order.
+// each item, and the closing rules of the order; the detail of a registered return, from the
+// payables approval and from a client history's order.
 
 #include "platform/db/Database.h"
+#include "src/receivables/U_Titulo_Receber_Novo.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "src/returns/U_AprovacaoTituloPagar.h"
+#include "src/returns/U_AprovacaoTituloPagarDetalhe.h"
 #include "src/returns/U_DevolucaoDigitacaoPedido.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "src/returns/U_MotivoDevolucao.h"
@@ -21,6 +26,12 @@ using dbserver::Value;
 using vcl::testing::Click;
 
 namespace {
+
+// The returns registered by a test: the demo's registered return of order 41008 (id 9001) aside.
+const char* const kDevolucoesNovas =
+    "SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO <> 9001";
+const char* const kItensDevolucoesNovas =
+    "SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO <> 9001";
 
 class Devolucoes : public testsupport::PluginScreenTest
 {
@@ -169,6 +180,11 @@ TEST_F(Devolucoes, EachKindOfReturnRegistersTheReturnWithItsItems)
         EXPECT_EQ(conta("SELECT QUANTIDADE_DEVOLVIDA + DESCONTO_DEVOLUCAO FROM NIMBO_VEN.ITEM_PEDIDO WHERE "
                         "SEQUENCIAL_ITEM_PEDIDO = 410011"),
                   205.75);
+        EXPECT_EQ(
+            conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 410011 AND "
+                  "CODIGO_MOTIVO_DEVOLUCAO = 3 AND TIPO_DEVOLUCAO = '" +
+                  std::string(c.letra) + "'"),
+            1);
         EXPECT_EQ(conta("SELECT QUANTIDADE_DEVOLVIDA FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO "
                         "= 410012"),
                   800);
@@ -207,7 +223,7 @@ TEST_F(Devolucoes, AbatementOnlyInstructionAndNoMovementReturnsTakeTheirOwnRoads
     motivo(1);
     Click(assistente->SpeedButton14);
     EXPECT_EQ(pagina(), 6);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO"), 0);
+    EXPECT_EQ(conta(kDevolucoesNovas), 0);
     // without a reason the page says so and keeps the focus
     assistente->CurrencyEdit1->SetValue(0);
     Script.Expect(mtInformation, u"É necessário informar o motivo da Devolução! "_s);
@@ -234,8 +250,8 @@ TEST_F(Devolucoes, ARefusedItemLeavesNoReturnHalfRegistered)
     Script.ExpectContaining(mtError, u"Quantidade devolvida maior que a do pedido!"_s);
     Click(assistente->B_GerarPedido);
     Script.Verify();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO"), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO"), 0);
+    EXPECT_EQ(conta(kDevolucoesNovas), 0);
+    EXPECT_EQ(conta(kItensDevolucoesNovas), 0);
     EXPECT_EQ(
         conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41001"),
         0);
@@ -248,7 +264,7 @@ TEST_F(Devolucoes, ARefusedItemLeavesNoReturnHalfRegistered)
     Click(assistente->B_GerarPedido);
     Script.Verify();
     EXPECT_TRUE(assistente->B_GerarPedido->isEnabled());
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO"), 0);
+    EXPECT_EQ(conta(kDevolucoesNovas), 0);
 }
 
 // An order invoiced through a distribution returns the distribution's invoice; a bonus order of
@@ -765,6 +781,216 @@ TEST_F(Itens, AnOrderClosedWithoutItemsLeavesWithItsLink)
               0);
     // no load list without "Grava"
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ROMANEIO WHERE PLACA_VEICULO IS NOT NULL"), 0);
+}
+
+// The detail of the demo's registered return (order 41008, title 60108/1): the payables approval's
+// current title, or a client history's title with the order entry's order.
+class Detalhe : public Devolucoes
+{
+protected:
+    void TearDown() override
+    {
+        FreeAndNil(aprovacao);
+        Devolucoes::TearDown();
+    }
+    double titulo(const char* numero)
+    {
+        return conta(
+            "SELECT SEQUENCIAL_TITULO_RECEBER FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = :N",
+            Binds{{"N", Value(numero)}});
+    }
+    // The rows of a query as its fields show them, "a | b" a row.
+    static QStringList linhas(db::TQuery& q, const QStringList& campos)
+    {
+        QStringList r;
+        if (!q.Active()) return r;
+        for (q.First(); !q.Eof(); q.Next()) {
+            QStringList l;
+            for (const QString& c : campos)
+                l << q.FieldByName(c).DisplayText();
+            r << l.join(u" | "_s);
+        }
+        q.First();
+        return r;
+    }
+    // The payables approval standing on a title, and the detail it shows, driven by `olha`.
+    void abreAprovacao(double chave, const std::function<void(TF_AprovacaoTituloPagarDetalhe&)>& olha)
+    {
+        aprovacao = Create<TF_AprovacaoTituloPagar>(Application);
+        vcl::testing::ShowAndActivate(aprovacao);
+        ASSERT_TRUE(aprovacao->Q_Titulo->Locate(u"SEQUENCIAL_TITULO_RECEBER"_s, chave));
+        bool mostrou = false;
+        Script.WhenModal(u"F_AprovacaoTituloPagarDetalhe"_s, [&](TForm& f) {
+            mostrou = true;
+            olha(static_cast<TF_AprovacaoTituloPagarDetalhe&>(f));
+            f.Close();
+        });
+        Click(aprovacao->b_Detalhe);
+        EXPECT_TRUE(mostrou);
+    }
+    TF_AprovacaoTituloPagar* aprovacao = nullptr;
+};
+
+// Approval mode: the title's order is the one its receivable links name; the instructions with their
+// remittance and return files; only the items that took a discount, each with the commission taken
+// back for it; the reversals count only in "Extorno Comissão"; "&Pedido" shows the order read-only.
+TEST_F(Detalhe, ApprovalModeShowsTheReturnOfTheTitleAndItsOrder)
+{
+    abreAprovacao(titulo("60108/1"), [&](TF_AprovacaoTituloPagarDetalhe& d) {
+        EXPECT_EQ(d.Caption(), u"Detalhes da Devolução"_s);
+        EXPECT_EQ(d.PageControl1->ActivePage(), d.TabInstrucoes);
+        EXPECT_TRUE(d.b_imprime->isEnabled());
+        EXPECT_EQ(d.b_detalhe->Caption(), u"&Título Receber"_s);
+        EXPECT_EQ(d.b_imprime->Caption(), u"&Pedido"_s);
+        EXPECT_EQ(d.DBTextPedido->text(), u"41008"_s);
+        EXPECT_EQ(d.DBTextNotaFiscal->text(), u"60108"_s);
+        EXPECT_EQ(d.DBTextTitulo->text(), u"60108/1"_s);
+        // the number as the server's TO_CHAR gives it, after the place of its sign
+        EXPECT_EQ(d.DBTextAgente->text(), u" 00000141 - JOSÉ CARLOS PEREIRA REPRESENTAÇÕES LTDA"_s);
+        EXPECT_EQ(
+            linhas(*d.Q_Instrucao,
+                   {u"CODIGO_INSTRUCAO_COBRANCA"_s, u"DESCRICAO"_s, u"COMPLEMENTO"_s, u"USERNAME"_s,
+                    u"NUMERO_REMESSA"_s, u"DATA_REMESSA"_s, u"DATA_RETORNO"_s}),
+            (QStringList{
+                u"2 | CONCEDER ABATIMENTO | 1569,29 | MSANTOS | 318 | 11/12/2026 | "_s,
+                u"6 | MENSAGEM AO PAGADOR | ABATIMENTO POR DEVOLUÇÃO | MSANTOS | 318 | 11/12/2026 | 12/12/2026"_s}));
+        EXPECT_EQ(
+            linhas(*d.Q_Comissao, {u"PRODUTO"_s, u"QUANTIDADE_DEVOLVIDA"_s, u"DESCONTO"_s, u"MOTIVO"_s,
+                                   u"DESCONTO_COMISSAO"_s, u"TIPO_DEVOLUCAO"_s, u"DESCONTO_TOTAL"_s}),
+            (QStringList{u"PICANHA BOVINA RESFRIADA | 25,50 | 1.399,95 | AVARIA NO TRANSPORTE | 42,00 | "
+                         "Devolução | 1.569,29"_s,
+                         u"HAMBÚRGUER BOVINO CX 12 X 56 G | 12,00 | 169,34 | AVARIA NO TRANSPORTE | 5,08 | "
+                         "Devolução | 1.569,29"_s}));
+        EXPECT_EQ(d.Q_ContaCorrente->RecordCount(), 5);
+        EXPECT_EQ(d.DBTextValorPedido->text(), u"28.356,72"_s);
+        EXPECT_EQ(d.DBTextValorComissao->text(), u"850,70"_s);
+        EXPECT_EQ(d.DBTextExtornoComissao->text(), u"47,08"_s);
+
+        bool pedido = false;
+        Script.WhenModal(u"F_DevolucaoDigitacaoPedido"_s, [&](TForm& f) {
+            pedido = true;
+            auto& e = static_cast<TF_DevolucaoDigitacaoPedido&>(f);
+            EXPECT_TRUE(e.Visualizando());
+            EXPECT_EQ(e.MainTable->FieldByName(u"SEQUENCIAL_PEDIDO"_s).AsFloat(), 41008);
+            EXPECT_EQ(e.MainTable->State(), db::dsEdit);
+            EXPECT_FALSE(e.B_Grava->isEnabled());
+            EXPECT_FALSE(e.b_devolucao->isVisible());
+            Click(e.B_Sair);
+        });
+        Click(d.b_imprime);
+        EXPECT_TRUE(pedido);
+        EXPECT_EQ(F_DevolucaoDigitacaoPedido, nullptr);
+    });
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = 41008 AND SITUACAO = 'A'"), 1);
+}
+
+// Approval mode's "&Título Receber" (and the grids' Ctrl+T): the approval screen shows the title
+// read-only, with its timer stopped meanwhile and running again afterwards; a title linked to no
+// order shows empty order fields and empty items and current account.
+TEST_F(Detalhe, ApprovalModeOpensTheTitleReadOnlyAndATitleWithoutOrderShowsNoOrder)
+{
+    const double chave = titulo("60108/1");
+    abreAprovacao(chave, [&](TF_AprovacaoTituloPagarDetalhe& d) {
+        bool mostrou = false;
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& f) {
+            mostrou = true;
+            auto& t = static_cast<TF_Titulo_Receber_Novo_Detalhe&>(f);
+            EXPECT_EQ(t.MainTable->FieldByName(u"CHAVE"_s).AsFloat(), chave);
+            EXPECT_FALSE(t.Grava1->isVisible());
+            EXPECT_FALSE(t.Novo1->isVisible());
+            EXPECT_FALSE(t.b_parcela->isVisible());
+            EXPECT_FALSE(t.b_del_instrucao->isEnabled());
+            EXPECT_TRUE(t.B_Sair->isEnabled());
+            EXPECT_FALSE(aprovacao->Timer1->Enabled());
+            Click(t.B_Sair);
+        });
+        d.DBGridComissao->setFocus();
+        d.TituloReceber1->Click();
+        EXPECT_TRUE(mostrou);
+        EXPECT_TRUE(aprovacao->Timer1->Enabled());
+        EXPECT_EQ(F_Titulo_Receber_Novo_Detalhe, nullptr);
+    });
+
+    Binds t{{"T", Value(chave)}};
+    session->execute(
+        "DELETE FROM NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :T", t);
+    // the approval lists only the titles of returns: its title query is made to stand on this one
+    aprovacao->Free();
+    aprovacao = Create<TF_AprovacaoTituloPagar>(Application);
+    F_AprovacaoTituloPagar = aprovacao;
+    aprovacao->Q_Titulo->Close();
+    aprovacao->Q_Titulo->SetSQLText(u"SELECT SEQUENCIAL_TITULO_RECEBER, VALOR FROM NIMBO_FIN.TITULO_RECEBER "
+                                    "WHERE SEQUENCIAL_TITULO_RECEBER = :CODIGO_EMPRESA"_s);
+    aprovacao->Q_Titulo->ParamByName(u"CODIGO_EMPRESA"_s).SetAsFloat(chave);
+    aprovacao->Q_Titulo->Open();
+    auto* d = Create<TF_AprovacaoTituloPagarDetalhe>(aprovacao);
+    d->aprovacao = aprovacao;
+    Script.WhenModal(u"F_AprovacaoTituloPagarDetalhe"_s, [&](TForm& f) {
+        EXPECT_EQ(d->DBTextTitulo->text(), u"60108/1"_s);
+        EXPECT_EQ(d->DBTextPedido->text(), QString());
+        EXPECT_EQ(d->DBTextNotaFiscal->text(), QString());
+        EXPECT_TRUE(d->Q_Comissao->IsEmpty());
+        EXPECT_TRUE(d->Q_ContaCorrente->IsEmpty());
+        EXPECT_EQ(d->Q_Instrucao->RecordCount(), 2);
+        // no order to show
+        Click(d->b_imprime);
+        f.Close();
+    });
+    d->ShowModal();
+    d->Free();
+}
+
+// History mode: "&Devolução" of the order entry opened from a client history shows the history's
+// title with the entry's order; "&Pedido" is disabled; "Título Receber" opens the receivable list
+// on that title with every situation, read-only.
+TEST_F(Detalhe, HistoryModeShowsTheHistorysTitleWithTheEntrysOrder)
+{
+    const double chave = titulo("60108/1");
+    assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
+    db::TQuery& p = *assistente->Q_Pedido;
+    p.Close();
+    p.ParamByName(u"SEQUENCIAL_PEDIDO"_s).SetAsFloat(41008);
+    p.Open();
+    F_DevolucaoDigitacaoPedido = Create<TF_DevolucaoDigitacaoPedido>(assistente);
+    TF_DevolucaoDigitacaoPedido* e = F_DevolucaoDigitacaoPedido;
+    e->Historico_Pedido = true;
+    e->TituloReceberHistorico = chave;
+    bool detalhe = false, lista = false;
+    Script.WhenModal(u"F_DevolucaoDigitacaoPedido"_s, [&](TForm&) {
+        EXPECT_TRUE(e->b_devolucao->isVisible());
+        Script.WhenModal(u"F_AprovacaoTituloPagarDetalhe"_s, [&](TForm& f) {
+            detalhe = true;
+            auto& d = static_cast<TF_AprovacaoTituloPagarDetalhe&>(f);
+            EXPECT_TRUE(d.titulo_historico);
+            EXPECT_FALSE(d.b_imprime->isEnabled());
+            EXPECT_FALSE(d.Pedido1->isEnabled());
+            EXPECT_EQ(d.DBTextTitulo->text(), u"60108/1"_s);
+            EXPECT_EQ(d.Q_Comissao->RecordCount(), 2);
+            EXPECT_EQ(d.DBTextExtornoComissao->text(), u"47,08"_s);
+            Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& t) {
+                lista = true;
+                db::TQuery& q = *F_Titulo_Receber_Novo->Q_Titulo_Receber;
+                EXPECT_EQ(q.ParamByName(u"CHAVE"_s).AsFloat(), chave);
+                EXPECT_EQ(q.ParamByName(u"EMPRESA"_s).AsFloat(), 1);
+                for (const QString& s : {u"ABERTO"_s, u"LIQUIDADO"_s, u"VENCIDO"_s})
+                    EXPECT_EQ(q.ParamByName(s).AsString(), u"S"_s) << s.toStdString();
+                EXPECT_EQ(q.RecordCount(), 1);
+                EXPECT_FALSE(static_cast<TF_Titulo_Receber_Novo_Detalhe&>(t).Grava1->isVisible());
+                t.Close();
+            });
+            d.TituloReceber1->Click();
+            f.Close();
+        });
+        Click(e->b_devolucao);
+        Click(e->B_Sair);
+    });
+    e->ModoVisualizacaoPedido();
+    e->AlteraRegistro(p);
+    FreeAndNil(F_DevolucaoDigitacaoPedido);
+    EXPECT_TRUE(detalhe);
+    EXPECT_TRUE(lista);
+    EXPECT_EQ(F_AprovacaoTituloPagarDetalhe, nullptr);
 }
 
 } // namespace

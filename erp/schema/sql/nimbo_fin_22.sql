@@ -1,0 +1,58 @@
+-- Step 22: what the detail of a registered goods return shows: the remittance and return files that
+-- carried a title's collection instructions to and from the bank, and the agents' current account
+-- of commissions with its kinds of entry.
+
+/* A remittance file sent to a bank: its number and the day it was made. */
+CREATE TABLE NIMBO_FIN.REMESSA (
+  SEQUENCIAL_REMESSA        NUMBER(10)   NOT NULL,
+  SEQUENCIAL_CONTA_CORRENTE NUMBER(8),
+  NUMERO_REMESSA            NUMBER(10)   NOT NULL,
+  DATA_REMESSA              DATE         NOT NULL,
+  NOME_ARQUIVO              VARCHAR2(200),
+  CONSTRAINT PK_REMESSA PRIMARY KEY (SEQUENCIAL_REMESSA)
+);
+
+CREATE SEQUENCE NIMBO_FIN.SQ_REMESSA;
+
+/* A return file read from a bank: the day it came back. */
+CREATE TABLE NIMBO_FIN.RETORNO (
+  SEQUENCIAL_RETORNO        NUMBER(10)   NOT NULL,
+  SEQUENCIAL_CONTA_CORRENTE NUMBER(8),
+  DATA_RETORNO              DATE         NOT NULL,
+  NOME_ARQUIVO              VARCHAR2(200),
+  CONSTRAINT PK_RETORNO PRIMARY KEY (SEQUENCIAL_RETORNO)
+);
+
+CREATE SEQUENCE NIMBO_FIN.SQ_RETORNO;
+
+/* The kinds of an agent's current-account entry: OPERACAO 'C' credits the agent (a commission),
+   'D' debits it (a commission taken back when goods return). */
+CREATE TABLE NIMBO_FIN.ESPECIE_COMISSAO (
+  ID_ESPECIE_COMISSAO NUMBER(6)    NOT NULL,
+  DESCRICAO           VARCHAR2(60) NOT NULL,
+  OPERACAO            VARCHAR2(1),
+  CONSTRAINT PK_ESPECIE_COMISSAO PRIMARY KEY (ID_ESPECIE_COMISSAO),
+  CONSTRAINT CK_ESPECIE_COMISSAO_OPERACAO CHECK (OPERACAO IN ('C', 'D'))
+);
+
+/* The agents' current account: each commission of an order's product on its base value and rate,
+   and each reversal of one (TIPO_LIBERACAO 'D'); the other kinds of release credit the agent. */
+CREATE TABLE NIMBO_FIN.CONTA_CORRENTE_AGENTE (
+  ID_CONTA_CORRENTE_AGENTE NUMBER(12)    NOT NULL,
+  CODIGO_REPRESENTANTE     NUMBER(8)     NOT NULL,
+  SEQUENCIAL_PEDIDO        NUMBER(10),
+  SEQUENCIAL_PRODUTO       NUMBER(10),
+  ID_ESPECIE_COMISSAO      NUMBER(6),
+  DATA                     DATE          NOT NULL,
+  HISTORICO                VARCHAR2(200),
+  TIPO_LIBERACAO           VARCHAR2(1)   NOT NULL,
+  VALOR_BASE               NUMBER(15,2)  DEFAULT 0,
+  ALIQUOTA_COMISSAO        NUMBER(7,4)   DEFAULT 0,
+  VALOR                    NUMBER(15,2)  DEFAULT 0,
+  CONSTRAINT PK_CONTA_CORRENTE_AGENTE PRIMARY KEY (ID_CONTA_CORRENTE_AGENTE),
+  CONSTRAINT FK_CONTA_CORRENTE_AGENTE_REPR FOREIGN KEY (CODIGO_REPRESENTANTE) REFERENCES NIMBO_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE),
+  CONSTRAINT FK_CONTA_CORRENTE_AGENTE_ESP FOREIGN KEY (ID_ESPECIE_COMISSAO) REFERENCES NIMBO_FIN.ESPECIE_COMISSAO (ID_ESPECIE_COMISSAO)
+);
+
+CREATE INDEX NIMBO_FIN.IX_CONTA_CORRENTE_AGENTE_PED ON NIMBO_FIN.CONTA_CORRENTE_AGENTE (SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO);
+CREATE SEQUENCE NIMBO_FIN.SQ_CONTA_CORRENTE_AGENTE;
