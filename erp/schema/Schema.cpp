@@ -73,6 +73,10 @@ const std::vector<Step>& steps()
         {16, {"nimbo_fin_16.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
+        // the receivable detail's last tabs: the due date an instruction moved, the follow-up
+        // comments' rights, the cancelled settlements, the agents' commissions, the billing
+        // receipts awaiting approval
+        {19, {"nimbo_fin_19.sql", "nimbo_ven_19.sql", "nimbo_ger_19.sql"}},
     };
     return s;
 }
