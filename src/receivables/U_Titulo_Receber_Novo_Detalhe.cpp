@@ -2797,6 +2797,8 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterScroll(db::TDataSet& d)
     const bool livre = atual && d.FieldByName(u"sequencial_retorno"_s).IsNull() &&
                        d.FieldByName(u"numero_remessa"_s).IsNull();
     b_del_instrucao->SetEnabled(livre && !consulta);
+    if (Exclui2) Exclui2->setEnabled(b_del_instrucao->isEnabled());
+    if (Adiciona2) Adiciona2->setEnabled(b_add_instrucao->isEnabled());
     bool modifica = atual;
     // an approved instruction that needed approval stays as it was approved
     if (atual && BuscaConfiguracao(u"aprovacao_pagamento"_s).toInt() != 0 &&

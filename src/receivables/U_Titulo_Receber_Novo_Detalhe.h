@@ -243,6 +243,10 @@ public:
     vcl::TDBLookupComboBox* DBLookupComboBox3;
     vcl::TLabel* lbValorLucroPerda;
     vcl::TDBEdit* DBEdit29;
+    // the instruction grid's menu: "Adiciona" and "Exclui" press the tab's buttons
+    vcl::TPopupMenu* pmInstrucao = nullptr;
+    vcl::TMenuItem* Adiciona2 = nullptr;
+    vcl::TMenuItem* Exclui2 = nullptr;
     // "Observações"
     vcl::TTabSheet* TabSheet3;
     vcl::TPanel* pnlObservacaoBotao;

@@ -3,6 +3,7 @@
 // commission data read when their tab is shown.
 
 #include "platform/db/Clock.h"
+#include "platform/vcl/Builder.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/receivables/U_Acompanhamento_Titulo_Receber.h"
@@ -13,6 +14,12 @@ using namespace Qt::StringLiterals;
 
 void TF_Titulo_Receber_Novo_Detalhe::LigaAcoesAbas()
 {
+    UI_MENU(pmInstrucao, DBGrid2,
+            {
+                UI_MENU_ENTRY(Adiciona2, u"Adiciona"_s).Clicks(b_add_instrucao),
+                UI_MENU_ENTRY(Exclui2, u"Exclui"_s).Clicks(b_del_instrucao),
+            });
+    DBGrid2->SetPopupMenu(pmInstrucao);
     b_add_pagar->OnClick = [this](QObject* s) { b_add_pagarClick(s); };
     b_modifica_pagar->OnClick = [this](QObject* s) { b_modifica_pagarClick(s); };
     b_exclui_pagar->OnClick = [this](QObject* s) { b_exclui_pagarClick(s); };

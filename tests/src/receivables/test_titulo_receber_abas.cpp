@@ -514,3 +514,76 @@ TEST_F(Abas, ConversionsCommissionsHandedOverAndADirectSettlement)
                   (std::vector<std::string>{"BAI | 21040/1 | MSANTOS | Aprovação"}));
     });
 }
+
+// Observations of a new title: "Adiciona" saves the title first, so the row takes its key; a row
+// without its day or its value is dropped when posted; the rows are written with the title, and a
+// deleted one at once.
+TEST_F(Abas, ObservationsGoWithTheTitleAndARowWithoutDayOrValueIsDropped)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET CODIGO_COOPERATIVA = 1");
+    const std::string observacoes =
+        "SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO WHERE SEQUENCIAL_TITULO_RECEBER = :K";
+    db::TQuery& q = *lista->Q_Titulo_Receber;
+    q.Close();
+    q.ParamByName(u"EMPRESA"_s).SetAsFloat(0);
+    q.ParamByName(u"CHAVE"_s).SetAsFloat(-1);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+    q.Open();
+    double chave = 0;
+    Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& form) {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        const auto campo = [&](const char* c) -> db::TField& {
+            return q.FieldByName(QString::fromLatin1(c));
+        };
+        campo("NUMERO_TITULO").SetAsString(u"TST-0002"_s);
+        campo("CODIGO_CLIENTE").SetAsInteger(101);
+        campo("RAZAO_SOCIAL_CLIENTE").SetAsString(u"SUPERMERCADOS BOM PREÇO DO PLANALTO LTDA"_s);
+        campo("CODIGO_EMPENHO").SetAsInteger(41201);
+        campo("VALOR").SetAsFloat(8450);
+        campo("DATA_VENCIMENTO").SetAsDateTime(QDateTime(QDate(2027, 1, 14), QTime()));
+        chave = campo("CHAVE").AsFloat();
+        mostra(detalhe->TabSheet3);
+        db::TQuery& o = *detalhe->Q_Observacao;
+        Click(detalhe->b_add_pagar);
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                         chave),
+                  1);
+        EXPECT_EQ(q.State(), db::dsEdit);
+        ASSERT_EQ(o.State(), db::dsInsert);
+        EXPECT_EQ(o.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat(), chave);
+        EXPECT_GT(o.FieldByName(u"ID_TITULO_RECEBER_OBSERVACAO"_s).AsFloat(), 0);
+        o.FieldByName(u"DIA"_s).SetAsString(u"03/12/2026"_s);
+        o.FieldByName(u"N_NOTA"_s).SetAsString(u"20881"_s);
+        o.FieldByName(u"SERIE"_s).SetAsString(u"1"_s);
+        o.FieldByName(u"VALOR"_s).SetAsString(u"8.450,00"_s);
+        o.Post();
+        struct Caso
+        {
+            const char* nome;
+            const char* dia;
+            const char* valor;
+        };
+        for (const Caso& c :
+             {Caso{"without its day", "", "100,00"}, Caso{"without its value", "04/12/2026", ""}}) {
+            SCOPED_TRACE(c.nome);
+            Click(detalhe->b_add_pagar);
+            o.FieldByName(u"DIA"_s).SetAsString(QString::fromUtf8(c.dia));
+            o.FieldByName(u"N_NOTA"_s).SetAsString(u"20882"_s);
+            o.FieldByName(u"VALOR"_s).SetAsString(QString::fromUtf8(c.valor));
+            o.Post();
+            EXPECT_EQ(o.RecordCount(), 1);
+        }
+        EXPECT_EQ(numero(observacoes, chave), 0);
+        Click(detalhe->B_Grava);
+        EXPECT_EQ(numero(observacoes, chave), 1);
+        // a deleted row is gone from the database at once
+        ASSERT_TRUE(o.Locate(u"N_NOTA"_s, u"20881"_s));
+        Click(detalhe->b_exclui_pagar);
+        EXPECT_EQ(numero(observacoes, chave), 0);
+        Click(detalhe->B_Sair);
+    });
+    lista->B_Novo->Click();
+    Script.Verify();
+    EXPECT_GT(chave, 0);
+}
