@@ -479,6 +479,7 @@ private:
     void LigaAcoesAbas();
     void AbreConversao();
     void AbreComissaoTransferida();
+    void ReabreComentarios();
 
     // The slip side (U_Titulo_Receber_Novo_Detalhe_Boletos.cpp).
     void buildConsultasBoleto();

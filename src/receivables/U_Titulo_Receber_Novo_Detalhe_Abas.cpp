@@ -81,11 +81,24 @@ void TF_Titulo_Receber_Novo_Detalhe::b_exclui_pagarClick(QObject*)
     if (!ModoDevolucao()) Q_Observacao->CommitUpdates();
 }
 
+void TF_Titulo_Receber_Novo_Detalhe::ReabreComentarios()
+{
+    // the list shows the start of each comment as the database holds it, on the same comment
+    const QVariant atual = Q_Comentario->IsEmpty()
+                               ? QVariant()
+                               : Q_Comentario->FieldByName(u"ID_COMENTARIO_TITULO_RECEBER"_s).Value();
+    if (Q_Comentario->State() == db::dsEdit || Q_Comentario->State() == db::dsInsert) Q_Comentario->Cancel();
+    if (Q_Comentario->UpdatesPending()) Q_Comentario->CancelUpdates();
+    Reabre(Q_Comentario, {{"SEQUENCIAL", Campo(u"CHAVE"_s).Value()}});
+    if (!atual.isNull()) Q_Comentario->Locate(u"ID_COMENTARIO_TITULO_RECEBER"_s, atual);
+}
+
 void TF_Titulo_Receber_Novo_Detalhe::b_add_adicionaClick(QObject*)
 {
     if (!F_Acompanhamento_Titulo_Receber) return;
     if (!Q_Comentario->Active()) Reabre(Q_Comentario, {{"SEQUENCIAL", Campo(u"CHAVE"_s).Value()}});
     F_Acompanhamento_Titulo_Receber->NovoRegistro(*Q_Comentario);
+    ReabreComentarios();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_Mod_ComentarioClick(QObject*)
@@ -98,6 +111,7 @@ void TF_Titulo_Receber_Novo_Detalhe::b_Mod_ComentarioClick(QObject*)
         return;
     }
     F_Acompanhamento_Titulo_Receber->AlteraRegistro(*Q_Comentario);
+    ReabreComentarios();
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::b_exclui_comentarioClick(QObject*)

@@ -319,6 +319,9 @@ TEST_F(Abas, ACommentIsWrittenByTheFollowUpDialogAndChangedOnlyByItsAuthor)
                   chave),
             "NIMBO|15/12/2026 09:00|18/12/2026");
         EXPECT_EQ(c.RecordCount(), 3);
+        // the list shows the new comment's start, as stored
+        EXPECT_EQ(c.FieldByName(u"COMENTARIO_RESUMO"_s).AsString(),
+                  u"Cliente pediu a segunda via do boleto."_s);
 
         // another user's comment is not changed
         ASSERT_TRUE(c.Locate(u"USUARIO"_s, u"MSANTOS"_s));
@@ -437,10 +440,11 @@ TEST_F(Abas, EachInformationTabShowsTheDemoTitlesHistory)
         EXPECT_TRUE(detalhe->DBGrid1->isVisible());
 
         mostra(detalhe->TabSheet8);
-        EXPECT_EQ(linhas(*detalhe->Q_Comissao,
-                         {"CODIGO_REPRESENTANTE", "RAZAO_SOCIAL", "VALOR_BASE", "VALOR_COMISSAO", "STATUS"}),
-                  (std::vector<std::string>{
-                      "1 | CARLOS EDUARDO MENDES REPRESENTAÇÕES LTDA | 2.500,00 | 75,00 | Pendente"}));
+        EXPECT_EQ(
+            linhas(*detalhe->Q_Comissao, {"CODIGO_REPRESENTANTE", "RAZAO_SOCIAL", "DATA_CRIACAO",
+                                          "VALOR_BASE", "VALOR_COMISSAO", "STATUS"}),
+            (std::vector<std::string>{
+                "1 | CARLOS EDUARDO MENDES REPRESENTAÇÕES LTDA | 05/11/2026 | 2.500,00 | 75,00 | Pendente"}));
         EXPECT_FALSE(detalhe->Pnl_ComissaoConversao->isVisible());
 
         mostra(detalhe->TabSheet9);
