@@ -75,6 +75,10 @@ const std::vector<Step>& steps()
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
         // the Serasa PEFIN remittances, their items' slips and the titles each item includes
         {18, {"nimbo_fin_18.sql"}},
+        // the receivable detail's last tabs: the due date an instruction moved, the follow-up
+        // comments' rights, the cancelled settlements, the agents' commissions, the billing
+        // receipts awaiting approval
+        {19, {"nimbo_fin_19.sql", "nimbo_ven_19.sql", "nimbo_ger_19.sql"}},
         // a bank's own slip layout for the outside slip component
         {20, {"nimbo_fin_20.sql"}},
         // a registered return's detail: remittance and return files, the agents' current account,

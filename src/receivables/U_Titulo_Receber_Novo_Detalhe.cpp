@@ -1,4 +1,5 @@
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "src/receivables/U_Acompanhamento_Titulo_Receber.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Format.h"
@@ -21,13 +22,6 @@ using namespace vcl;
 using namespace Qt::StringLiterals;
 
 TF_Titulo_Receber_Novo_Detalhe* F_Titulo_Receber_Novo_Detalhe = nullptr;
-
-namespace {
-
-const QString kDepois =
-    u"As ações desta aba chegam com as rotinas de cobrança do título; por ora ela só mostra os dados."_s;
-
-} // namespace
 
 TF_Titulo_Receber_Novo_Detalhe::TF_Titulo_Receber_Novo_Detalhe(TComponent* owner, TTituloReceberLista& lista)
     : TF_DetailGrid2(owner), lista_(lista)
@@ -814,11 +808,10 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
             UI_MAKE(TabConversao, u"Conversão"_s)
                 .Holds(ui::Column({6, 6, 6, 6}, 6,
                                   {
-                                      UI_MAKE(Lbl_TituloConversao,
-                                              u"Títulos de origem e de destino da conversão"_s),
+                                      ui::Text(u"Títulos de origem"_s),
                                       UI_MAKE(grdOrigemConversao).Stretch(1),
+                                      ui::Text(u"Títulos de destino"_s),
                                       UI_MAKE(grdDestinoConversao).Stretch(1),
-                                      UI_MAKE(Pnl_ComissaoConversao).Height(0),
                                   })),
             UI_MAKE(TabSerasa, u"Serasa/PEFIN"_s)
                 .Holds(ui::Column({6, 6, 6, 6}, 6,
@@ -863,7 +856,18 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                         ui::Stretch(),
                     })),
             UI_MAKE(TabSheet3, u"Observações"_s)
-                .Holds(ui::Column({6, 6, 6, 6}, 6, {UI_MAKE(DBGrid3).Stretch(1)})),
+                .Holds(ui::Column({6, 6, 6, 6}, 6,
+                                  {
+                                      UI_MAKE(pnlObservacaoBotao)
+                                          .Holds(ui::Row({0, 0, 0, 0}, 6,
+                                                         {
+                                                             UI_MAKE(b_add_pagar, u"&Adiciona"_s),
+                                                             UI_MAKE(b_modifica_pagar, u"&Modifica"_s),
+                                                             UI_MAKE(b_exclui_pagar, u"E&xclui"_s),
+                                                             ui::Stretch(),
+                                                         })),
+                                      UI_MAKE(DBGrid3).Stretch(1),
+                                  })),
             UI_MAKE(TabSheet6, u"Comentários"_s)
                 .Holds(ui::Column({6, 6, 6, 6}, 6,
                                   {
@@ -879,7 +883,21 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
                                           u"Duplo clique para visualizar o comentário"_s),
                                   })),
             UI_MAKE(TabSheet8, u"Comissão"_s)
-                .Holds(ui::Column({6, 6, 6, 6}, 6, {UI_MAKE(grdComissao).Stretch(1)})),
+                .Holds(ui::Column(
+                    {6, 6, 6, 6},
+                    6,
+                    {
+                        UI_MAKE(Pnl_ComissaoConversao)
+                            .Stretch(1)
+                            .Visible(false)
+                            .Holds(ui::Column({8, 8, 8, 8}, 6,
+                                              {
+                                                  ui::Text(u"Comissão transferida para o(s) Título(s)"_s),
+                                                  UI_MAKE(Lbl_TituloConversao),
+                                                  ui::Stretch(),
+                                              })),
+                        UI_MAKE(grdComissao).Stretch(1),
+                    })),
             UI_MAKE(TabSheet9, u"Hist. Cancelamento Baixa"_s)
                 .Holds(ui::Column({6, 6, 6, 6}, 6, {UI_MAKE(Grd_HistCancelamentoBaixa).Stretch(1)})),
         });
@@ -902,25 +920,56 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
           {"OBSERVACAO_MOSTRAR", "Observação"},
           {"NUMERO_REMESSA", "Remessa"},
           {"SEQUENCIAL_RETORNO", "Retorno"},
+          {"DATA_REMESSA", "Data Remessa"},
+          {"DATA_RETORNO", "Data Retorno"},
+          {"USUARIO_VISTO", "Usuário Visto"},
+          {"DATA_VISTO", "Data Visto"},
+          {"USUARIO_APROVACAO", "Usuário Aprovação"},
+          {"DATA_APROVACAO", "Data Aprovação"},
           {"DATA_CRIACAO", "Data Criação"}}},
         {DBGrid1,
          DS_Baixa,
-         {{"DATA", "Data"},
-          {"DESCRICAO_BAIXA", "Tipo Baixa"},
+         {{"DATA", "Recebimento"},
+          {"DATA_LIQUIDACAO", "Crédito Conta"},
+          {"TIPO_BAIXA", "Tipo Baixa"},
+          {"DESCRICAO_BAIXA", "Descrição"},
+          {"ESPECIE", "Espécie"},
           {"DOCUMENTO", "Documento"},
           {"BANCO", "Banco"},
+          {"AGENCIA", "Agência"},
           {"CONTA", "Conta"},
+          {"SITUACAO", "Situação"},
+          {"CIFRA", "Moeda"},
           {"VALOR", "Valor"},
           {"ACRESCIMOS", "Acréscimos"},
           {"DESCONTOS", "Descontos"},
           {"VALOR_LIQUIDO", "Valor Líquido"},
-          {"USUARIO", "Usuário"}}},
+          {"VALOR_COTACAO", "Cotação"},
+          {"USUARIO", "Usuário"},
+          {"DATA_CRIACAO", "Data Criação"},
+          {"NUMERO_COMPROVANTE_RETENCAO", "Comprov. Retenção"},
+          {"DATA_PAGAMENTO", "Data Pagto"},
+          {"NUMERO_FATURA", "Fatura"},
+          {"OBSERVACAO", "Observação"}}},
         {grdOrigemConversao,
          DS_Origem,
-         {{"NUMERO_TITULO", "Título de Origem"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}}},
+         {{"CODIGO_EMPRESA", "Empresa"},
+          {"SEQUENCIAL_TITULO_RECEBER", "Chave"},
+          {"INDICE", "Índice"},
+          {"ESPECIE", "Espécie"},
+          {"NUMERO_TITULO", "Número Título"},
+          {"DATA_VENCIMENTO", "Vencimento"},
+          {"VALOR", "Valor"}}},
         {grdDestinoConversao,
          DS_Destino,
-         {{"NUMERO_TITULO", "Título de Destino"}, {"DATA_VENCIMENTO", "Vencimento"}, {"VALOR", "Valor"}}},
+         {{"LOCAL", "Local"},
+          {"CODIGO_EMPRESA", "Empresa"},
+          {"SEQUENCIAL_TITULO_RECEBER", "Chave"},
+          {"INDICE", "Índice"},
+          {"ESPECIE", "Espécie"},
+          {"NUMERO_TITULO", "Número Título"},
+          {"DATA_VENCIMENTO", "Vencimento"},
+          {"VALOR", "Valor"}}},
         {grdOrigemSerasa,
          DS_OrigemSerasa,
          {{"CODIGO_EMPRESA", "Empresa"},
@@ -944,23 +993,32 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
         {DBGrid4,
          Ds_Comentario,
          {{"DATA_OCORRENCIA", "Data"},
-          {"COMENTARIO", "Comentário"},
+          {"COMENTARIO_RESUMO", "Comentário"},
           {"DATA_PROX_OCORRENCIA", "Próx. Acompanhamento"},
           {"USUARIO", "Usuário"}}},
         {grdComissao,
          DS_Comissao,
-         {{"RAZAO_SOCIAL", "Agente"}, {"COMISSAO", "Comissão %"}, {"DATA_COMISSAO", "Data"}}},
+         {{"ID_CONTA_CORRENTE_AGENTE", "Conta Corrente Agente"},
+          {"CODIGO_EMPRESA", "Empresa"},
+          {"DATA_CRIACAO", "Criação"},
+          {"DATA_LIBERACAO", "Liberação"},
+          {"STATUS", "Status"},
+          {"CODIGO_REPRESENTANTE", "Agente"},
+          {"RAZAO_SOCIAL", "Razão Social"},
+          {"DOCUMENTO", "Documento"},
+          {"VALOR_BASE", "Valor Base"},
+          {"ALIQUOTA", "Aliquota"},
+          {"VALOR_COMISSAO", "Comissão"}}},
         {Grd_HistCancelamentoBaixa,
          DS_HistCancelamentoBaixa,
-         {{"DATA_REABERTURA", "Data"},
-          {"USUARIO_REABERTURA", "Usuário"},
-          {"JUSTIFICATIVA", "Justificativa"}}},
+         {{"Cancelamento", "Cancelamento"}, {"Usuário", "Usuário"}, {"Baixa", "Baixa"}, {"Valor", "Valor"}}},
     };
     // the texts wide, the codes, dates and amounts as wide as they need
     const auto largura = [](const char* campo) {
         const std::pair<const char*, int> largas[] = {
             {"DESCRICAO", 220},
-            {"COMENTARIO", 380},
+            {"COMENTARIO_RESUMO", 380},
+            {"ID_CONTA_CORRENTE_AGENTE", 150},
             {"OBSERVACAO", 300},
             {"OBSERVACAO_MOSTRAR", 300},
             {"DATA", 130},
@@ -983,18 +1041,14 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
         g.grade->SetDataSource(g.fonte);
         g.grade->SetReadOnly(true);
         for (const auto& [campo, titulo] : g.colunas)
-            g.grade->AddColumn(QString::fromLatin1(campo), QString::fromUtf8(titulo), largura(campo));
+            g.grade->AddColumn(QString::fromUtf8(campo), QString::fromUtf8(titulo), largura(campo));
     }
     for (TDBGrid* g : {DBGrid2, DBGrid1, DBGrid3})
         g->OnTitleClick = [g](TColumn& c) { OrdenaPorColuna(g, c); };
-    // The actions of these tabs come with their own parts of the detail; the buttons say so.
-    for (TSpeedButton* b : {b_add_adiciona, b_Mod_Comentario, b_Del_comentario}) {
-        b->SetEnabled(false);
-        b->SetHint(kDepois);
-    }
+    // the PEFIN slip's view is enabled by the tab when the title has one
+    btnVisualizaBoletoSerasa->SetEnabled(false);
     LigaAcoesBoleto();
-    for (TTabSheet* t : {TabSheet4, TabSheet2, TabConversao, TabSheet3, TabSheet6, TabSheet8, TabSheet9})
-        t->setToolTip(kDepois);
+    LigaAcoesAbas();
     DBGrid2->SetHint(u"Duplo clique para mostrar a observação"_s);
 }
 
@@ -1017,7 +1071,8 @@ void TF_Titulo_Receber_Novo_Detalhe::buildConsultas()
        I.SEQUENCIAL_INSTRUCAO_RECEBER, I.SEQUENCIAL_TITULO_RECEBER, I.USUARIO_CRIACAO, I.USUARIO_CRIACAO USERNAME,
        I.SITUACAO_APROVACAO, I.ID_BOLETIM_OCORRENCIA_DEV, C.DESCRICAO, C.NECESSITA_APROVACAO, C.CAMPO_MODIFICACAO,
        I.SEQUENCIAL_REMESSA NUMERO_REMESSA, I.SEQUENCIAL_RETORNO, I.OBSERVACAO,
-       SUBSTR(I.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR
+       SUBSTR(I.OBSERVACAO, 1, 250) OBSERVACAO_MOSTRAR, '' DATA_REMESSA, '' DATA_RETORNO,
+       '' USUARIO_VISTO, '' DATA_VISTO, '' USUARIO_APROVACAO, '' DATA_APROVACAO
   FROM NIMBO_FIN.INSTRUCAO_TITULO I, NIMBO_FIN.INSTRUCAO_COBRANCA C
  WHERE C.CODIGO_INSTRUCAO_COBRANCA = I.CODIGO_INSTRUCAO_COBRANCA
    AND I.SEQUENCIAL_TITULO_RECEBER = :sequencial
@@ -1084,7 +1139,7 @@ VALUES
 
     consulta(Q_Comentario, u"Q_Comentario"_s,
              uR"(SELECT /*PRG #4050*/ C.DATA_OCORRENCIA, C.DATA_PROX_OCORRENCIA,
-       SUBSTR(C.COMENTARIO,1,200) COMENTARIO, C.USUARIO, C.ID_COMENTARIO_TITULO_RECEBER,
+       C.COMENTARIO, SUBSTR(C.COMENTARIO,1,200) COMENTARIO_RESUMO, C.USUARIO, C.ID_COMENTARIO_TITULO_RECEBER,
        C.SEQUENCIAL_TITULO_RECEBER, C.ID_OCORRENCIA_TITULO_RECEBER, C.SEQUENCIAL_CHEQUE_PRE
   FROM NIMBO_FIN.COMENTARIO_TITULO_RECEBER C
  WHERE C.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL
@@ -1109,18 +1164,69 @@ VALUES
     Q_Comentario->UpdateObject = Upd_Comentario.get();
     fonte(Ds_Comentario, u"Ds_Comentario"_s, Q_Comentario);
 
-    // What the title has received, as its own row records it.
-    consulta(Q_Baixa, u"Q_Baixa"_s,
-             uR"(SELECT /*PRG #4050*/ T.DATA_BAIXA DATA, T.USUARIO_BAIXA USUARIO, T.DATA_BAIXA DATA_CRIACAO,
-       T.CODIGO_TIPO_BAIXA TIPO_BAIXA, 'Liquidação' DESCRICAO_BAIXA, 'C' ESPECIE, 0 DOCUMENTO,
-       T.DATA_BAIXA DATA_LIQUIDACAO, NVL(T.CODIGO_BANCO, 0) BANCO, 0 AGENCIA, NVL(C.NUMERO_CONTA, '0') CONTA,
-       T.VALOR_RECEBIDO VALOR, 0 ACRESCIMOS, 0 DESCONTOS, T.VALOR_RECEBIDO VALOR_LIQUIDO,
-       0 ID_TRANSACAO_LIQUIDACAO, I.CIFRA, 1 VALOR_COTACAO, '' NUMERO_COMPROVANTE_RETENCAO,
-       T.DATA_BAIXA DATA_PAGAMENTO, '' NUMERO_FATURA, T.JUSTIFICATIVA OBSERVACAO, 'Aprovação' SITUACAO
-  FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.INDICE I
- WHERE C.SEQUENCIAL_CONTA_CORRENTE(+) = T.SEQUENCIAL_CONTA_CORRENTE
+    // What the title has received: its receipts by bank movement, by post-dated cheque and by
+    // itself (billing), the billing receipts still waiting for approval, and a title settled (or
+    // holding a received value) with none of these rows as its own row records it.
+    consulta(
+        Q_Baixa, u"Q_Baixa"_s,
+        uR"(SELECT /*PRG #4050*/ R.DATA, M.USUARIO_CRIACAO USUARIO, M.DATA_CRIACAO, TO_CHAR(R.CODIGO_TIPO_BAIXA) TIPO_BAIXA,
+       B.DESCRICAO DESCRICAO_BAIXA, M.CODIGO_ESPECIE_MOVIMENTO ESPECIE, NVL(M.DOCUMENTO, '0') DOCUMENTO,
+       NVL(M.DATA_MOVIMENTO, R.DATA) DATA_LIQUIDACAO, NVL(A.CODIGO_BANCO, 0) BANCO, A.CODIGO_AGENCIA AGENCIA,
+       NVL(C.NUMERO_CONTA, '0') CONTA, R.VALOR_BRUTO VALOR, NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0) ACRESCIMOS,
+       NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0) DESCONTOS, R.VALOR_LIQUIDO, I.CIFRA, 1 VALOR_COTACAO,
+       '' NUMERO_COMPROVANTE_RETENCAO, R.DATA DATA_PAGAMENTO, '' NUMERO_FATURA, '' OBSERVACAO, 'Aprovação' SITUACAO
+  FROM NIMBO_FIN.RECEBIMENTO_TITULO R, NIMBO_FIN.MOVIMENTO_BANCARIO M, NIMBO_FIN.CONTA_CORRENTE C,
+       NIMBO_FIN.AGENCIA A, NIMBO_FIN.TIPO_BAIXA B, NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.INDICE I
+ WHERE M.SEQUENCIAL_MOVIMENTO = R.SEQUENCIAL_MOVIMENTO_BANCARIO
+   AND C.SEQUENCIAL_CONTA_CORRENTE(+) = M.SEQUENCIAL_CONTA_CORRENTE
+   AND A.SEQUENCIAL_AGENCIA(+) = C.SEQUENCIAL_AGENCIA
+   AND B.CODIGO_TIPO_BAIXA(+) = R.CODIGO_TIPO_BAIXA
+   AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
    AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE
-   AND NVL(T.VALOR_RECEBIDO, 0) > 0
+   AND R.SEQUENCIAL_TITULO_RECEBER = :sequencial
+UNION ALL
+SELECT R.DATA, '' USUARIO, R.DATA DATA_CRIACAO, TO_CHAR(R.CODIGO_TIPO_BAIXA), B.DESCRICAO, 'PRE', CH.NUMERO_CHEQUE,
+       R.DATA, NVL(CH.CODIGO_BANCO, 0), CH.CODIGO_AGENCIA, CH.NUMERO_CONTA, R.VALOR_BRUTO,
+       NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0), NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO,
+       I.CIFRA, 1, '', R.DATA, '', '', 'Aprovação'
+  FROM NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE R, NIMBO_FIN.LINK_RECEBIMENTO_CHEQUE L, NIMBO_FIN.CHEQUE_PRE CH,
+       NIMBO_FIN.TIPO_BAIXA B, NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.INDICE I
+ WHERE L.ID_RECEBIMENTO_TITULO_CHEQUE = R.ID_RECEBIMENTO_TITULO_CHEQUE
+   AND CH.SEQUENCIAL_CHEQUE_PRE = L.SEQUENCIAL_CHEQUE_PRE
+   AND B.CODIGO_TIPO_BAIXA(+) = R.CODIGO_TIPO_BAIXA
+   AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+   AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND R.SEQUENCIAL_TITULO_RECEBER = :sequencial
+UNION ALL
+SELECT R.DATA, '' USUARIO, R.DATA DATA_CRIACAO, TO_CHAR(R.CODIGO_TIPO_BAIXA), B.DESCRICAO, 'FAT', T.NUMERO_TITULO,
+       R.DATA, 0, '', '0', R.VALOR_BRUTO, NVL(R.ACRESCIMO1, 0) + NVL(R.ACRESCIMO2, 0),
+       NVL(R.DESCONTO1, 0) + NVL(R.DESCONTO2, 0), R.VALOR_LIQUIDO, I.CIFRA, 1, '', R.DATA, T.NUMERO_TITULO,
+       SUBSTR(R.OBSERVACAO, 1, 240), 'Aprovação'
+  FROM NIMBO_FIN.RECEBIMENTO_FATURA R, NIMBO_FIN.TIPO_BAIXA B, NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.INDICE I
+ WHERE B.CODIGO_TIPO_BAIXA(+) = R.CODIGO_TIPO_BAIXA
+   AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER
+   AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND R.SEQUENCIAL_TITULO_RECEBER = :sequencial
+UNION ALL
+SELECT W.DATA, W.USUARIO_CRIACAO, W.DATA_CRIACAO, TO_CHAR(W.CODIGO_TIPO_BAIXA), B.DESCRICAO, 'FAT', T.NUMERO_TITULO,
+       W.DATA, 0, '', '0', W.VALOR_BRUTO, NVL(W.ACRESCIMO1, 0) + NVL(W.ACRESCIMO2, 0),
+       NVL(W.DESCONTO1, 0) + NVL(W.DESCONTO2, 0), W.VALOR_LIQUIDO, I.CIFRA, 1, '', W.DATA, T.NUMERO_TITULO,
+       SUBSTR(W.OBSERVACAO, 1, 240), 'Aguardando Aprovação'
+  FROM NIMBO_GER.RECEBIMENTO_FATURA_WF W, NIMBO_FIN.TIPO_BAIXA B, NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.INDICE I
+ WHERE B.CODIGO_TIPO_BAIXA(+) = W.CODIGO_TIPO_BAIXA
+   AND T.SEQUENCIAL_TITULO_RECEBER = W.SEQUENCIAL_TITULO_RECEBER
+   AND I.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND W.SITUACAO = 'P'
+   AND W.SEQUENCIAL_TITULO_RECEBER = :sequencial
+UNION ALL
+SELECT T.DATA_BAIXA, T.USUARIO_BAIXA, T.DATA_BAIXA, T.CODIGO_TIPO_BAIXA, '', 'BAI', T.NUMERO_TITULO,
+       T.DATA_BAIXA, 0, '', '0', T.VALOR, 0, 0, T.VALOR_RECEBIDO, I.CIFRA, 1, '', T.DATA_BAIXA, '', '', 'Aprovação'
+  FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.INDICE I
+ WHERE I.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND (T.DATA_BAIXA IS NOT NULL OR NVL(T.VALOR_RECEBIDO, 0) > 0)
+   AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.RECEBIMENTO_TITULO R WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)
+   AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE R WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)
+   AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.RECEBIMENTO_FATURA R WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER)
    AND T.SEQUENCIAL_TITULO_RECEBER = :sequencial
  ORDER BY 1, 9)"_s);
     Q_Baixa->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
@@ -1164,54 +1270,93 @@ VALUES
    AND B.SEQUENCIAL_BORDERO = :SEQUENCIAL)"_s);
     Q_Bordero->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
     Q_Bordero->ParamByName(u"SEQUENCIAL_TITULO_RECEBER"_s).SetDataType(db::ftFloat);
-    Q_Bordero->AfterOpen = [](db::TDataSet& d) {
+    Q_Bordero->AfterOpen = [this](db::TDataSet& d) {
         for (const char* c : {"TAXA", "VALOR_BRUTO", "VALOR_LIQUIDO"})
             d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u"##,###,##0.00"_s);
+        cxRB_Banco->SetChecked(false);
+        cxRB_Factoring->SetChecked(false);
+        if (!d.IsEmpty() && !d.FieldByName(u"CODIGO_BANCO"_s).IsNull()) cxRB_Banco->SetChecked(true);
     };
     fonte(DS_Bordero, u"DS_Bordero"_s, Q_Bordero);
 
-    const QString titulos =
-        uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR
-  FROM NIMBO_FIN.TITULO_RECEBER T
- WHERE %1)"_s;
-    consulta(Q_Origem, u"Q_Origem"_s,
-             titulos.arg(u"T.SEQUENCIAL_TITULO_RECEBER = (SELECT O.SEQUENCIAL_TITULO_ANTERIOR FROM "
-                         u"NIMBO_FIN.TITULO_RECEBER O "
-                         u"WHERE O.SEQUENCIAL_TITULO_RECEBER = :sequencial AND O.ORIGEM = 'O')"_s));
+    // The conversions the title took part in, as origin or as destination.
+    consulta(Q_Conversao, u"Q_Conversao"_s, uR"(SELECT /*PRG #4050*/ I.SEQUENCIAL_CONVERSAO
+  FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER I
+ WHERE I.SEQUENCIAL_TITULO_ORIGEM = :p_sequencial_titulo_origem
+UNION
+SELECT I.SEQUENCIAL_CONVERSAO
+  FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER I
+ WHERE I.SEQUENCIAL_TITULO_DESTINO = :p_sequencial_titulo_origem
+ ORDER BY 1)"_s);
+    Q_Conversao->ParamByName(u"p_sequencial_titulo_origem"_s).SetDataType(db::ftFloat);
+    const QString itens =
+        uR"(SELECT /*PRG #4050*/ T.CODIGO_EMPRESA, T.SEQUENCIAL_TITULO_RECEBER, X.DESCRICAO INDICE,
+       E.DESCRICAO ESPECIE, T.NUMERO_TITULO, T.DATA_VENCIMENTO, T.VALOR%1
+  FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER I, NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.INDICE X,
+       NIMBO_FIN.ESPECIE_TITULO E
+ WHERE T.SEQUENCIAL_TITULO_RECEBER = I.%2
+   AND X.CODIGO_INDICE(+) = T.CODIGO_INDICE
+   AND E.SEQUENCIAL_ESPECIE_TITULO(+) = T.SEQUENCIAL_ESPECIE_TITULO
+   AND %3
+ ORDER BY T.NUMERO_TITULO)"_s;
+    consulta(
+        Q_Origem, u"Q_Origem"_s,
+        itens.arg(
+            QString(), u"SEQUENCIAL_TITULO_ORIGEM"_s,
+            u"I.SEQUENCIAL_CONVERSAO IN (SELECT C.NUMERO FROM NIMBO.CLAUSULA_IN C WHERE C.CHAVE = 50)"_s));
     fonte(DS_Origem, u"DS_Origem"_s, Q_Origem);
     consulta(Q_Destino, u"Q_Destino"_s,
-             titulos.arg(u"T.SEQUENCIAL_TITULO_ANTERIOR = :sequencial AND T.ORIGEM = 'O'"_s));
+             itens.arg(u", DECODE(T.CODIGO_EMPRESA, T.CODIGO_EMPRESA_ORIGEM, 'Local', 'Outra') LOCAL"_s,
+                       u"SEQUENCIAL_TITULO_DESTINO"_s, u"I.SEQUENCIAL_CONVERSAO = :sequencial_conversao"_s));
+    Q_Destino->ParamByName(u"sequencial_conversao"_s).SetDataType(db::ftFloat);
     fonte(DS_Destino, u"DS_Destino"_s, Q_Destino);
-    consulta(Q_Conversao, u"Q_Conversao"_s,
-             u"SELECT /*PRG #4050*/ NUMERO FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 50"_s);
     consulta(Q_OrigemSerasa, u"Q_OrigemSerasa"_s, SqlOrigemSerasa());
     fonte(DS_OrigemSerasa, u"DS_OrigemSerasa"_s, Q_OrigemSerasa);
     consulta(Q_BoletoSerasa, u"Q_BoletoSerasa"_s, SqlBoletoSerasa());
     fonte(DS_BoletoSerasa, u"DS_BoletoSerasa"_s, Q_BoletoSerasa);
-    for (db::TQuery* q : {Q_Origem, Q_Destino, Q_OrigemSerasa, Q_BoletoSerasa})
+    for (db::TQuery* q : {Q_OrigemSerasa, Q_BoletoSerasa})
         q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
+    for (db::TQuery* q : {Q_Origem, Q_Destino})
+        q->AfterOpen = [](db::TDataSet& d) { d.FieldByName(u"VALOR"_s).SetDisplayFormat(u",0.00"_s); };
 
-    consulta(Q_Comissao, u"Q_Comissao"_s,
-             uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER, T.CODIGO_REPRESENTANTE,
-       R.RAZAO_SOCIAL, T.COMISSAO, T.DATA_COMISSAO
-  FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.REPRESENTANTE R
- WHERE R.CODIGO_REPRESENTANTE = T.CODIGO_REPRESENTANTE
-   AND NVL(T.COMISSAO, 0) > 0
-   AND T.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL)"_s);
+
+    consulta(
+        Q_Comissao, u"Q_Comissao"_s,
+        uR"(SELECT /*PRG #4050*/ V.ID_CONTA_CORRENTE_AGENTE, V.CODIGO_EMPRESA, V.DATA_CRIACAO, V.DATA_LIBERACAO,
+       V.STATUS, V.CODIGO_REPRESENTANTE, R.RAZAO_SOCIAL, V.DOCUMENTO, V.VALOR_BASE, V.ALIQUOTA, V.VALOR_COMISSAO
+  FROM NIMBO_FIN.V_TITULO_CONTA_CORRENTE_AGENTE V, NIMBO_FIN.REPRESENTANTE R
+ WHERE R.CODIGO_REPRESENTANTE(+) = V.CODIGO_REPRESENTANTE
+   AND V.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL)"_s);
+    Q_Comissao->AfterOpen = [](db::TDataSet& d) {
+        for (const char* c : {"VALOR_BASE", "VALOR_COMISSAO"})
+            d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
+    };
     fonte(DS_Comissao, u"DS_Comissao"_s, Q_Comissao);
+    // the titles a conversion of this one made, where its type hands the commission over
     consulta(Q_Comissao_Transferida, u"Q_Comissao_Transferida"_s,
-             uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER, T.COMISSAO
-  FROM NIMBO_FIN.TITULO_RECEBER T
- WHERE T.SEQUENCIAL_TITULO_ANTERIOR = :SEQUENCIAL
-   AND NVL(T.COMISSAO, 0) > 0)"_s);
-    consulta(Q_HistCancelamentoBaixa, u"Q_HistCancelamentoBaixa"_s,
-             uR"(SELECT /*PRG #4050*/ T.SEQUENCIAL_TITULO_RECEBER,
-       T.DATA_REABERTURA, T.USUARIO_REABERTURA, T.JUSTIFICATIVA
-  FROM NIMBO_FIN.TITULO_RECEBER T
- WHERE T.DATA_REABERTURA IS NOT NULL
-   AND T.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL)"_s);
+             uR"(SELECT /*PRG #4050*/ T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_RECEBER
+  FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER O, NIMBO_FIN.ITEM_CONVERSAO_RECEBER D,
+       NIMBO_FIN.CONVERSAO_TITULO_RECEBER C, NIMBO_FIN.TIPO_BAIXA B, NIMBO_FIN.TITULO_RECEBER T
+ WHERE O.SEQUENCIAL_TITULO_ORIGEM = :p_sequencial_titulo_origem
+   AND C.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO
+   AND B.CODIGO_TIPO_BAIXA = C.CODIGO_TIPO_BAIXA
+   AND B.GERAR_ESTORNO_COMISSAO = 2
+   AND D.SEQUENCIAL_CONVERSAO = O.SEQUENCIAL_CONVERSAO
+   AND T.SEQUENCIAL_TITULO_RECEBER = D.SEQUENCIAL_TITULO_DESTINO
+   AND T.SEQUENCIAL_TITULO_RECEBER <> :p_sequencial_titulo_origem)"_s);
+    Q_Comissao_Transferida->ParamByName(u"p_sequencial_titulo_origem"_s).SetDataType(db::ftFloat);
+    consulta(
+        Q_HistCancelamentoBaixa, u"Q_HistCancelamentoBaixa"_s,
+        uR"(SELECT /*PRG #4050*/ NUMERO_TITULO "Título", DATA_CANCELAMENTO "Cancelamento", USUARIO "Usuário",
+       DATA_BAIXA "Baixa", VALOR "Valor"
+  FROM NIMBO_FIN.V_CANCELAMENTO_TIT_RECEBER
+ WHERE SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL
+ ORDER BY DATA_CANCELAMENTO)"_s);
+    Q_HistCancelamentoBaixa->AfterOpen = [](db::TDataSet& d) {
+        d.FieldByName(u"Valor"_s).SetDisplayFormat(u",0.00"_s);
+    };
     fonte(DS_HistCancelamentoBaixa, u"DS_HistCancelamentoBaixa"_s, Q_HistCancelamentoBaixa);
-    for (db::TQuery* q : {Q_Comissao, Q_Comissao_Transferida, Q_HistCancelamentoBaixa})
+    for (db::TQuery* q : {Q_Comissao, Q_HistCancelamentoBaixa})
         q->ParamByName(u"SEQUENCIAL"_s).SetDataType(db::ftFloat);
 
     consulta(Q_Cotacao, u"Q_Cotacao"_s, uR"(SELECT NVL(SUM(MC.VALOR), 0) VALOR_LIQUIDADO_CONVERSAO,
@@ -1266,7 +1411,12 @@ AND R.SEQUENCIAL_TITULO_RECEBER = :SEQUENCIAL_TITULO_RECEBER)"_s);
              u"SELECT /*PRG #4050*/ desconto_abatimento_boleto, codigo_instrucao_cancelamento FROM "
              u"NIMBO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"_s);
     consulta(QParametroVenda, u"QParametroVenda"_s,
-             u"SELECT /*PRG #4050*/ * FROM NIMBO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"_s);
+             uR"(SELECT P.BO_PERMITE_USUARIO_EXCLUIR, P.BO_PERMITE_OUTROS_EXCLUIR, PU.USUARIO
+FROM NIMBO_VEN.PARAMETROS P
+LEFT JOIN NIMBO_VEN.PARAMETROS_USUARIO_COBRANCA PU ON P.CODIGO_EMPRESA = PU.CODIGO_EMPRESA
+AND PU.USUARIO = :USUARIO
+WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA)"_s);
+    QParametroVenda->ParamByName(u"USUARIO"_s).SetDataType(db::ftString);
     for (db::TQuery* q : {Q_Parametros, Q_Parametro, Q_ParametrosVenda, QParametroVenda})
         q->ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
     consulta(Q_Documento, u"Q_Documento"_s,
@@ -1311,6 +1461,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormDestroy(QObject*)
         FreeAndNil(F_Titulo_Receber_Novo_Detalhe_Instrucao);
     if (F_GerarParcelasContasReceber && F_GerarParcelasContasReceber->Owner() == this)
         FreeAndNil(F_GerarParcelasContasReceber);
+    if (F_Acompanhamento_Titulo_Receber && F_Acompanhamento_Titulo_Receber->Owner() == this)
+        FreeAndNil(F_Acompanhamento_Titulo_Receber);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::Reabre(
@@ -1356,6 +1508,11 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     Q_Instrucao->Close();
     Q_Instrucao->Open();
     Reabre(Q_Observacao, {{"SEQUENCIAL", chave}});
+    // a new follow-up dialog for each showing, on the comment rows of this title
+    if (F_Acompanhamento_Titulo_Receber && F_Acompanhamento_Titulo_Receber->Owner() == this)
+        FreeAndNil(F_Acompanhamento_Titulo_Receber);
+    F_Acompanhamento_Titulo_Receber = Create<TF_Acompanhamento_Titulo_Receber>(this);
+    F_Acompanhamento_Titulo_Receber->SetDataSource(Ds_Comentario);
     TabSheet3->SetTabVisible(BuscaConfiguracao(u"codigo_cooperativa"_s).toInt() > 0);
     Reabre(Q_ConfigNimbo, {{"sequencial_titulo_receber", chave}});
     Reabre(Q_Resumo,
@@ -1408,7 +1565,8 @@ void TF_Titulo_Receber_Novo_Detalhe::FormShow(QObject* Sender)
     RegraDataDesconto();
     LayoutTotais();
     Reabre(Q_ParametrosVenda, {{"CODIGO_EMPRESA", Campo(u"CODIGO_EMPRESA"_s).Value()}});
-    Pnl_ComissaoConversao->setFixedHeight(0);
+    Pnl_ComissaoConversao->SetVisible(false);
+    grdComissao->SetVisible(true);
 }
 
 void TF_Titulo_Receber_Novo_Detalhe::ModoConsulta()
@@ -1577,7 +1735,8 @@ void TF_Titulo_Receber_Novo_Detalhe::RegraParametrosCobranca()
 
 void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
 {
-    Pnl_ComissaoConversao->setFixedHeight(0);
+    Pnl_ComissaoConversao->SetVisible(false);
+    grdComissao->SetVisible(true);
     if (!Titulo().Active()) return;
     TravasInstrucao();
     RegraParametrosCobranca();
@@ -1586,19 +1745,16 @@ void TF_Titulo_Receber_Novo_Detalhe::PageControl1Change(QObject*)
     if (aba == TabSheet6)
         Reabre(Q_Comentario, {{"SEQUENCIAL", chave}});
     else if (aba == TabConversao) {
-        Reabre(Q_Origem, {{"sequencial", chave}});
-        Reabre(Q_Destino, {{"sequencial", chave}});
+        AbreConversao();
     } else if (aba == TabSerasa) {
         ReabreSerasa();
     } else if (aba == TabSheet8) {
         Reabre(Q_Comissao, {{"SEQUENCIAL", chave}});
+        AbreComissaoTransferida();
     } else if (aba == TabSheet9) {
         Reabre(Q_HistCancelamentoBaixa, {{"SEQUENCIAL", chave}});
     } else if (aba == TabSheet4) {
-        cxRB_Banco->SetChecked(false);
-        cxRB_Factoring->SetChecked(false);
-        if (!Q_Bordero->IsEmpty() && !Q_Bordero->FieldByName(u"CODIGO_BANCO"_s).IsNull())
-            cxRB_Banco->SetChecked(true);
+        // the check box shows the title's own column
     }
     // a title settled in full has no quotation of today to go by; a row only shown is left as read
     if (Editando() && Campo(u"VALOR_ABERTO"_s).AsFloat() == 0 && Q_Resumo->Active() && !Q_Resumo->IsEmpty()) {
@@ -2628,6 +2784,8 @@ void TF_Titulo_Receber_Novo_Detalhe::Q_InstrucaoAfterScroll(db::TDataSet& d)
     const bool livre = atual && d.FieldByName(u"sequencial_retorno"_s).IsNull() &&
                        d.FieldByName(u"numero_remessa"_s).IsNull();
     b_del_instrucao->SetEnabled(livre && !consulta);
+    if (Exclui2) Exclui2->setEnabled(b_del_instrucao->isEnabled());
+    if (Adiciona2) Adiciona2->setEnabled(b_add_instrucao->isEnabled());
     bool modifica = atual;
     // an approved instruction that needed approval stays as it was approved
     if (atual && BuscaConfiguracao(u"aprovacao_pagamento"_s).toInt() != 0 &&

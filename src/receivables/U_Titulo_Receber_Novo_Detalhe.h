@@ -243,8 +243,16 @@ public:
     vcl::TDBLookupComboBox* DBLookupComboBox3;
     vcl::TLabel* lbValorLucroPerda;
     vcl::TDBEdit* DBEdit29;
+    // the instruction grid's menu: "Adiciona" and "Exclui" press the tab's buttons
+    vcl::TPopupMenu* pmInstrucao = nullptr;
+    vcl::TMenuItem* Adiciona2 = nullptr;
+    vcl::TMenuItem* Exclui2 = nullptr;
     // "Observações"
     vcl::TTabSheet* TabSheet3;
+    vcl::TPanel* pnlObservacaoBotao;
+    vcl::TSpeedButton* b_add_pagar;
+    vcl::TSpeedButton* b_modifica_pagar;
+    vcl::TSpeedButton* b_exclui_pagar;
     vcl::TDBGrid* DBGrid3;
     // "Comentários"
     vcl::TTabSheet* TabSheet6;
@@ -398,6 +406,18 @@ public:
     void Q_InstrucaoBeforePost(db::TDataSet& DataSet);
     void Q_InstrucaoBeforeDelete(db::TDataSet& DataSet);
 
+    // The observations tab: rows edited in the grid, written with the title, or at once when one
+    // is deleted.
+    void b_add_pagarClick(QObject* Sender);
+    void b_modifica_pagarClick(QObject* Sender);
+    void b_exclui_pagarClick(QObject* Sender);
+    // The comments tab: each comment written by the follow-up dialog in its own transaction; only
+    // its author changes it, and the sales parameters say who removes it.
+    void b_add_adicionaClick(QObject* Sender);
+    void b_Mod_ComentarioClick(QObject* Sender);
+    void b_exclui_comentarioClick(QObject* Sender);
+    void DBGrid4DblClick(QObject* Sender);
+
     // The dialog is in return-title mode: a goods-return wizard is entering the title.
     static bool ModoDevolucao();
 
@@ -457,6 +477,12 @@ private:
     void ReabreInstrucoes();
     // A code typed (or changed) that names no row: the box, the focus kept on the field.
     bool CodigoNovo(const QString& campo) const;
+
+    // The observation, comment and information tabs (U_Titulo_Receber_Novo_Detalhe_Abas.cpp).
+    void LigaAcoesAbas();
+    void AbreConversao();
+    void AbreComissaoTransferida();
+    void ReabreComentarios();
 
     // The slip side (U_Titulo_Receber_Novo_Detalhe_Boletos.cpp).
     void buildConsultasBoleto();

@@ -1,0 +1,24 @@
+-- Step 19: the billing receipts of receivable titles that wait for approval.
+
+/* A billing receipt given while the approval workflow holds it: SITUACAO 'P' pending, 'A' approved
+   (then written as a receipt), 'R' refused. */
+CREATE TABLE NIMBO_GER.RECEBIMENTO_FATURA_WF (
+  ID_RECEBIMENTO_FATURA_WF  NUMBER(10)   NOT NULL,
+  SEQUENCIAL_TITULO_RECEBER NUMBER(10)   NOT NULL,
+  CODIGO_TIPO_BAIXA         NUMBER(3),
+  VALOR_BRUTO               NUMBER(12,2) DEFAULT 0 NOT NULL,
+  VALOR_LIQUIDO             NUMBER(12,2) DEFAULT 0 NOT NULL,
+  ACRESCIMO1                NUMBER(8,2)  DEFAULT 0,
+  ACRESCIMO2                NUMBER(8,2)  DEFAULT 0,
+  DESCONTO1                 NUMBER(8,2)  DEFAULT 0,
+  DESCONTO2                 NUMBER(8,2)  DEFAULT 0,
+  DATA                      DATE,
+  OBSERVACAO                VARCHAR2(512),
+  SITUACAO                  VARCHAR2(1)  DEFAULT 'P' NOT NULL,
+  USUARIO_CRIACAO           VARCHAR2(30),
+  DATA_CRIACAO              DATE,
+  CONSTRAINT PK_RECEBIMENTO_FATURA_WF PRIMARY KEY (ID_RECEBIMENTO_FATURA_WF)
+);
+
+CREATE INDEX NIMBO_GER.IX_RECEB_FATURA_WF_TITULO ON NIMBO_GER.RECEBIMENTO_FATURA_WF (SEQUENCIAL_TITULO_RECEBER);
+CREATE SEQUENCE NIMBO_GER.SQ_RECEBIMENTO_FATURA_WF;

@@ -1,0 +1,15 @@
+-- Step 19: who may remove a collection follow-up comment.
+
+/* BO_PERMITE_USUARIO_EXCLUIR = 1: a user may remove the comments he wrote; BO_PERMITE_OUTROS_EXCLUIR
+   = 1: the company's collection users may remove anyone's. */
+ALTER TABLE NIMBO_VEN.PARAMETROS ADD (
+  BO_PERMITE_USUARIO_EXCLUIR NUMBER(1) DEFAULT 0,
+  BO_PERMITE_OUTROS_EXCLUIR  NUMBER(1) DEFAULT 0
+);
+
+/* The collection users of a company. */
+CREATE TABLE NIMBO_VEN.PARAMETROS_USUARIO_COBRANCA (
+  CODIGO_EMPRESA NUMBER(4)    NOT NULL,
+  USUARIO        VARCHAR2(30) NOT NULL,
+  CONSTRAINT PK_PARAMETROS_USUARIO_COBRANCA PRIMARY KEY (CODIGO_EMPRESA, USUARIO)
+);
