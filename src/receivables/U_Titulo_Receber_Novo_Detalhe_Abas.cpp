@@ -3,6 +3,7 @@
 // commission data read when their tab is shown.
 
 #include "platform/db/Clock.h"
+#include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
