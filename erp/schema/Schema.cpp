@@ -73,6 +73,8 @@ const std::vector<Step>& steps()
         {16, {"nimbo_fin_16.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
+        // the favoured accounts' person type, the supplier's account type, cancelled electronic payments
+        {21, {"nimbo_fin_21.sql"}},
     };
     return s;
 }
