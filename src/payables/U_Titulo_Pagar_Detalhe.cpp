@@ -1603,14 +1603,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Q_Resumo->Open();
     Q_Cotacao->Close();
     Q_Cotacao->Open();
-    {
-        struct Mostrando
-        {
-            bool& b;
-            ~Mostrando() { b = false; }
-        } mostrando{mostrando_ = true};
-        ReabreDetalhes();
-    }
+    ReabreDetalhes();
     // this page shows only when the payable has cancelled electronic payments
     ReabreConsulta(*Q_HistoricoCancelamentoPagFor, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
     TabSheet7->SetTabVisible(!Q_HistoricoCancelamentoPagFor->IsEmpty());

@@ -477,8 +477,10 @@ private:
     // The shortest term of the commitment, in place of the collection place's when it has one, unless
     // the payable's due date was released.
     void VerificaPrazoDoEmpenho(double empenho);
-    // The showing opens the payment lines: it reads the portfolio amount without writing the payable.
-    bool mostrando_ = false;
+    // The payment lines are read again for themselves (their tab, a line added, changed or deleted):
+    // only then is a new portfolio amount written with the payable; the showing and the cost lines'
+    // actions only read it.
+    bool gravaCarteira_ = false;
     // The origin's item index when the group received the focus.
     int oldOrigem = 0;
     // The group changed its choice since a button was last pressed.

@@ -323,6 +323,11 @@ void TF_Titulo_Pagar_Detalhe::PreparaModalidade()
 void TF_Titulo_Pagar_Detalhe::ReabreLinhas()
 {
     const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+    struct Grava
+    {
+        bool& b;
+        ~Grava() { b = false; }
+    } grava{gravaCarteira_ = true};
     for (db::TQuery* q : {Q_Titulo_Modalidade, Q_Total_Modalidade})
         ReabreConsulta(*q, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
 }
@@ -362,16 +367,14 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject*)
 void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(QObject*)
 {
     if (!SpeedButton3->Enabled() || !Q_Titulo_Modalidade->Active() || Q_Titulo_Modalidade->IsEmpty()) return;
-    const double chave = Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
     if (lista_.Devolucao().utiliza_devolucao != 0) {
         Q_Titulo_Modalidade->Delete();
         Q_Titulo_Modalidade->ApplyUpdates();
         Q_Titulo_Modalidade->CommitUpdates();
     } else {
         F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(*Q_Titulo_Modalidade);
-        ReabreConsulta(*Q_Titulo_Modalidade, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
     }
-    ReabreConsulta(*Q_Total_Modalidade, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
+    ReabreLinhas();
 }
 
 void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::TDataSet& d)
@@ -401,7 +404,7 @@ void TF_Titulo_Pagar_Detalhe::Q_Titulo_ModalidadeAfterOpen(db::TDataSet& d)
     if (!Campo(u"DATA_BAIXA"_s).IsNull() || (!semLinha && aberto <= 0)) return;
     const double carteira = ArredondaValor(std::max(semLinha ? aberto : aberto - linhas, 0.0), 2);
     // a payable the user may not change, or whose portfolio amount already holds, is not written
-    if (mostrando_ || !AtivaOuDesativa ||
+    if (!gravaCarteira_ || !AtivaOuDesativa ||
         (Campo(u"VALOR_CARTEIRA"_s).AsFloat() == carteira && t.State() != db::dsInsert))
         return;
     PoeEmEdicao();
