@@ -81,6 +81,8 @@ const std::vector<Step>& steps()
         {19, {"nimbo_fin_19.sql", "nimbo_ven_19.sql", "nimbo_ger_19.sql"}},
         // a bank's own slip layout for the outside slip component
         {20, {"nimbo_fin_20.sql"}},
+        // the favoured accounts' person type, the supplier's account type, cancelled electronic payments
+        {21, {"nimbo_fin_21.sql"}},
         // a registered return's detail: remittance and return files, the agents' current account,
         // the reason and kind of return of an order's item
         {22, {"nimbo_fin_22.sql", "nimbo_ven_22.sql"}},

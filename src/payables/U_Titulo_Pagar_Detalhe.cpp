@@ -34,7 +34,6 @@ TF_Titulo_Pagar_Detalhe* F_Titulo_Pagar_Detalhe = nullptr;
 
 namespace {
 
-const QString kEmBreve = u"Esta página ainda não está disponível neste sistema."_s;
 const QStringList kOrigens = {u"M"_s, u"T"_s, u"A"_s, u"D"_s, u"P"_s, u"C"_s, u"O"_s, u"L"_s};
 const QStringList kNomesOrigens = {u"Notas de Entradas"_s, u"Contratos"_s,      u"Adiantamento"_s,
                                    u"Outras Despesas"_s,   u"Previsões"_s,      u"Acadêmico"_s,
@@ -282,17 +281,7 @@ void TF_Titulo_Pagar_Detalhe::build()
         atalho->setContext(Qt::WidgetWithChildrenShortcut);
         connect(atalho, &QShortcut::activated, this, [b = botao] { Guard(b, [b] { b->Click(); }); });
     }
-    ui::Lay(TabSheet3,
-            ui::Column({
-                ui::Row({UI_MAKE(SpeedButton1, u"&Adiciona"_s), UI_MAKE(SpeedButton2, u"&Modifica"_s),
-                         UI_MAKE(SpeedButton3, u"E&xclui"_s), ui::Stretch()}),
-                UI_MAKE(DBGrid3).Stretch(1),
-            }));
-    for (TTabSheet* p : {TabSheet4, TabSheet7}) {
-        auto* aviso = new TLabel(p, p->objectName() + u"_Aviso"_s, kEmBreve);
-        aviso->SetAlignment(taCenter);
-        ui::Lay(p, ui::Column({ui::Item(aviso), ui::Stretch()}));
-    }
+    buildLinhas();
     buildPagamentos();
     buildConversaoEAdiantamentos();
     buildAbas();
@@ -302,13 +291,6 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBGrid2->AddColumn(u"DESCRICAO_OBJETO_CUSTO"_s, u"Objeto Custo"_s, 300);
     DBGrid2->AddColumn(u"DESCRICAO_EMPENHO"_s, u"Empenho"_s, 360);
     DBGrid2->horizontalHeader()->setStretchLastSection(true);
-    DBGrid3->SetDataSource(DS_Titulo_Modalidade);
-    DBGrid3->SetReadOnly(true);
-    DBGrid3->AddColumn(u"CODIGO_BANCO_MODALIDADE"_s, u"Banco"_s, 60);
-    DBGrid3->AddColumn(u"BANCO_MODALIDADE"_s, u"Nome"_s, 200);
-    DBGrid3->AddColumn(u"MODALIDADE_PAGAMENTO"_s, u"Modalidade"_s, 80);
-    DBGrid3->AddColumn(u"DESCRICAO_MODALIDADE"_s, u"Descrição"_s, 220);
-    DBGrid3->AddColumn(u"VALOR"_s, u"Valor"_s, 100);
 
     // Enter and Tab go from the origin through the header, then down the document tab. The daily
     // discount follows the discount, where leaving a zero discount sends the focus: before it, Enter
@@ -344,22 +326,24 @@ void TF_Titulo_Pagar_Detalhe::build()
     DBDateEdit4->OnExit = [this](QObject* s) { DBEdit8Exit(s); };
     dbMoraPerc->OnExit = [this](QObject* s) { dbMoraPercExit(s); };
     DBEdit12->OnExit = [this](QObject* s) { DBEdit12Exit(s); };
-    DBEdit7->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
+    DBEdit7->OnExit = [this](QObject* s) {
+        DBEdit7Exit(s);
+        Calcula_Valor_Liquido();
+    };
     dbEdtTaxaBoleto->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
     AdrockDBCalcEdit4->OnExit = [this](QObject* s) { AdrockDBCalcEdit4Exit(s); };
     DBEdit16->OnExit = [this](QObject* s) { DBEdit16Exit(s); };
     b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
     b_modifica->OnClick = [this](QObject* s) { b_modificaClick(s); };
     b_exclui->OnClick = [this](QObject* s) { b_excluiClick(s); };
-    SpeedButton1->OnClick = [this](QObject* s) { SpeedButton1Click(s); };
-    SpeedButton2->OnClick = [this](QObject* s) { SpeedButton2Click(s); };
-    SpeedButton3->OnClick = [this](QObject* s) { SpeedButton3Click(s); };
     B_Grava->OnClick = [this](QObject* s) { B_GravaClick(s); };
     B_Novo->OnClick = [this](QObject* s) { B_NovoClick(s); };
     ui::Clicks(Adiciona1, b_adiciona);
     ui::Clicks(Modifica1, b_modifica);
     ui::Clicks(Exclui1, b_exclui);
     LigaOrigem();
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            [this](int) { Guard(this, [this] { PageControl1Change(PageControl1); }); });
 }
 
 void TF_Titulo_Pagar_Detalhe::buildDocumento(QWidget* pagina)
@@ -600,15 +584,6 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
                                              WHERE C.ID_ENTIDADE = F.ID_ENTIDADE AND C.ATIVA = 1)
    AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
     Q_Titulo_Modalidade->CachedUpdates = true;
-    Q_Titulo_Modalidade->AfterInsert = [this](db::TDataSet& d) {
-        d.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
-        d.FieldByName(u"CODIGO_INDICE"_s).SetValue(Campo(u"CODIGO_INDICE"_s).Value());
-        d.FieldByName(u"VALOR"_s).SetAsFloat(ArredondaValor(Campo(u"VALOR"_s).AsFloat() - SomaBaixas(), 2));
-    };
-    // every value of the slip's field list, corrected or not, is in the row that is posted
-    Q_Titulo_Modalidade->BeforePost = [](db::TDataSet&) {
-        if (F_Titulo_Pagar_Detalhe_Modalidade) F_Titulo_Pagar_Detalhe_Modalidade->SetaValorCampoBoleto(true);
-    };
     fonte(DS_Titulo_Modalidade, u"DS_Titulo_Modalidade"_s, Q_Titulo_Modalidade);
     consulta(
         Q_Total_Modalidade, u"Q_Total_Modalidade"_s,
@@ -645,7 +620,6 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
             d.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(u",0.00"_s);
     };
 
-    // only the delete is written so far: a new or changed line is refused by the data layer, never lost
     Upd_Titulo_Modalidade = std::make_unique<db::TUpdateSQL>();
     Upd_Titulo_Modalidade->DeleteSQL = {QStringLiteral(
         R"(DELETE /*PRG #4044*/ FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE ID_TITULO_PAGAR_MODALIDADE = :OLD_ID_TITULO_PAGAR_MODALIDADE)")};
@@ -1630,9 +1604,9 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     Q_Cotacao->Close();
     Q_Cotacao->Open();
     ReabreDetalhes();
-    // this page shows only when the payable has cancelled electronic payments, which this version
-    // does not read yet
-    TabSheet7->SetTabVisible(false);
+    // this page shows only when the payable has cancelled electronic payments
+    ReabreConsulta(*Q_HistoricoCancelamentoPagFor, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
+    TabSheet7->SetTabVisible(!Q_HistoricoCancelamentoPagFor->IsEmpty());
     if (Editando() && Campo(u"ORIGEM"_s).IsNull()) Campo(u"ORIGEM"_s).SetAsString(u"M"_s);
     if (BuscaCampo(u"NIMBO_FIN.TITULO_PAGAR"_s, u"NVL(PEDIDO_CHEQUE, 0)"_s, u"SEQUENCIAL_TITULO_PAGAR"_s,
                    QString(), chave)
@@ -2228,27 +2202,5 @@ void TF_Titulo_Pagar_Detalhe::SpeedButton5Click(QObject*)
     bloco->ParamByName(u"p_sequencial_titulo_pagar"_s)
         .SetAsFloat(Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat());
     bloco->ExecSQL();
-    ReabreDetalhes();
-}
-
-void TF_Titulo_Pagar_Detalhe::SpeedButton1Click(QObject*)
-{
-    if (!SpeedButton1->Enabled()) return;
-    // the lines' writing statements are not there yet: a new line typed in would be lost
-    MessageDlg(u"A inclusão de linhas de pagamento ainda não está disponível neste sistema."_s, mtInformation,
-               {mbOK});
-}
-
-void TF_Titulo_Pagar_Detalhe::SpeedButton2Click(QObject*)
-{
-    if (SpeedButton2->Enabled() && !Q_Titulo_Modalidade->IsEmpty())
-        AbreLinha(*F_Titulo_Pagar_Detalhe_Modalidade, *Q_Titulo_Modalidade, false,
-                  Titulo().State() == db::dsInsert);
-}
-
-void TF_Titulo_Pagar_Detalhe::SpeedButton3Click(QObject*)
-{
-    if (!SpeedButton3->Enabled() || Q_Titulo_Modalidade->IsEmpty()) return;
-    F_Titulo_Pagar_Detalhe_Modalidade->ExcluiRegistro(*Q_Titulo_Modalidade);
     ReabreDetalhes();
 }

@@ -177,6 +177,26 @@ public:
     vcl::TSpeedButton* SpeedButton2;
     vcl::TSpeedButton* SpeedButton3;
     vcl::TDBGrid* DBGrid3;
+    // The payment lines' grid menu, the payable's amount in portfolio beside the grid.
+    vcl::TPopupMenu* PopupMenu3;
+    vcl::TMenuItem* MenuItem1;
+    vcl::TMenuItem* MenuItem2;
+    vcl::TMenuItem* MenuItem3;
+    vcl::TDBText* DBText_ValorCarteira;
+    // Electronic payments of the payable's lines that were cancelled, newest first.
+    db::TQuery* Q_HistoricoCancelamentoPagFor;
+    vcl::TDBGrid* DBGrid6;
+    // The favoured party: its code and search, and what its account shows.
+    vcl::TDBEdit* edtFavorecido;
+    vcl::TSpeedButton* btnFavorecido;
+    vcl::TDBText* DBText_RazaoFavorecido;
+    vcl::TLabel* lblCNPJ;
+    vcl::TDBEdit* edtCgcFavorecido;
+    vcl::TDBText* DBText_BancoFavorecido;
+    vcl::TDBText* DBText_AgenciaFavorecido;
+    vcl::TDBText* DBText_ContaFavorecido;
+    // The configured CNPJ or CPF mask of a person type (parameter TIPO_ENTIDADE).
+    db::TQuery* Q_Aux;
     // Occurrences: their history, the buttons and the grid's menu.
     db::TQuery* Q_HistoricoOcorrencia;
     std::unique_ptr<db::TUpdateSQL> Upd_HistoricoOcorrencia;
@@ -319,6 +339,22 @@ public:
     void SpeedButton1Click(QObject* Sender);
     void SpeedButton2Click(QObject* Sender);
     void SpeedButton3Click(QObject* Sender);
+    // The payment lines' events: the portfolio amount and the buttons after each opening, the
+    // defaults of a new line, the rules a line must pass to be posted.
+    void Q_Titulo_ModalidadeAfterOpen(db::TDataSet& DataSet);
+    void Q_Titulo_ModalidadeAfterInsert(db::TDataSet& DataSet);
+    void Q_Titulo_ModalidadeBeforePost(db::TDataSet& DataSet);
+    // The line's favoured CPF or CNPJ, when the configuration asks for it; refuses after its message.
+    void ValidaFavorecido(db::TDataSet& DataSet);
+    // The favoured party's search and the lookup of its code among the supplier's favoured accounts.
+    void btnFavorecidoClick(QObject* Sender);
+    void edtFavorecidoExit(QObject* Sender);
+    // Leaving the value: the cost split, fine and interest, and a new payable's currency amounts.
+    void DBEdit7Exit(QObject* Sender);
+    // The payment history's summary panels, with (true) or without the foreign-currency ones.
+    void MostraPainelMoeda(bool estrangeira);
+    // What selecting a tab reads again.
+    void PageControl1Change(QObject* Sender);
     // Occurrences.
     void b_add_ocorrenciaClick(QObject* Sender);
     void b_del_ocorrenciaClick(QObject* Sender);
@@ -401,6 +437,15 @@ private:
     // its payments.
     void LegendasDasMoedas();
     void buildPagamentos();
+    // The payment lines' statements and events, their cancelled electronic payments, the favoured tab.
+    void buildLinhas();
+    void buildFavorecido();
+    // The modality dialog told which payable its line belongs to.
+    void PreparaModalidade();
+    // The lines and their totals read again.
+    void ReabreLinhas();
+    // The caption and the mask of the favoured party's document, by its person type.
+    void MascaraFavorecido(const QString& tipo);
     void buildConversaoEAdiantamentos();
     // The occurrence, attachment and entry-invoice pages, and their reopening at each showing.
     void buildAbas();
@@ -432,6 +477,10 @@ private:
     // The shortest term of the commitment, in place of the collection place's when it has one, unless
     // the payable's due date was released.
     void VerificaPrazoDoEmpenho(double empenho);
+    // The payment lines are read again for themselves (their tab, a line added, changed or deleted):
+    // only then is a new portfolio amount written with the payable; the showing and the cost lines'
+    // actions only read it.
+    bool gravaCarteira_ = false;
     // The origin's item index when the group received the focus.
     int oldOrigem = 0;
     // The group changed its choice since a button was last pressed.

@@ -143,6 +143,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {18, "7f0c9339dacbca77ec44aab80a85a08fcfbcf108b6e0306977d8337283ee9a4c"},
         {19, "e4a1f319e5fd428c27d171a6dbc0472ffdbfb1c875b479088b1947f1b0e83858"},
         {20, "9e01b56ad9295868ecb6014662d847fe14e9d750f19146b886973a97c8445b51"},
+        {21, "50dbd4ad2915273c27a60f7bb70f7809171c3c3ca142b71c4e32d59cce030563"},
         {22, "30149893215891152225c7d087873f0a91b7bd46ca82f8ef9b7f02f7bb9a604f"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {

@@ -107,6 +107,10 @@ int modalidade(const QString& mode, int aba, int subPagina, int tipoChave, dbser
     q.CachedUpdates = true;
     q.ParamByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetAsFloat(titulo);
     q.Open();
+    // the amounts as the payable detail's lines show them
+    for (const char* c : {"VALOR", "VALOR_DOCUMENTO", "VALOR_RECEITA_BRUTA_ACUMULADA", "VALOR_HONORARIO",
+                          "VALOR_OUTRAS_ENTIDADES"})
+        q.FieldByName(QString::fromLatin1(c)).SetDisplayFormat(QStringLiteral("##,###,##0.00"));
     q.AfterInsert = [titulo](db::TDataSet& d) {
         d.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")).SetAsFloat(titulo);
         d.FieldByName(QStringLiteral("CODIGO_INDICE")).SetAsInteger(1);

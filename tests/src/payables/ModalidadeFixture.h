@@ -55,10 +55,17 @@ INSERT INTO NIMBO_FIN.CONTA_CORRENTE_ENTIDADE (ID_CONTA_CORRENTE_ENTIDADE, ID_EN
         q.Open();
         ASSERT_EQ(q.RecordCount(), 1);
         modalidade = F_Titulo_Pagar_Detalhe->Q_Titulo_Modalidade;
+        // The dialog's pages are driven from a line that names no form of launching yet, and its rows
+        // are posted without the detail's rules against the payable (its own tests check those).
         auto padroes = modalidade->AfterInsert;
         modalidade->AfterInsert = [this, padroes](db::TDataSet& d) {
             padroes(d);
+            d.FieldByName(u"MODALIDADE_PAGAMENTO"_s).Clear();
+            d.FieldByName(u"DESCRICAO_MODALIDADE"_s).Clear();
             if (aoInserir) aoInserir(d);
+        };
+        modalidade->BeforePost = [this](db::TDataSet&) {
+            if (dialogo) dialogo->SetaValorCampoBoleto(true);
         };
         reabre();
         dialogo = F_Titulo_Pagar_Detalhe_Modalidade;

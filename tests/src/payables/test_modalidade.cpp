@@ -383,22 +383,8 @@ TEST_F(PaymentModality, EachOpeningStartsTheSlipEntryAfresh)
     }
 }
 
-TEST_F(PaymentModality, ASavedRowFailsLoudlyUntilTheLinesCanBeWritten)
+TEST_F(PaymentModality, ASavedRowIsWrittenWithTheBankDataItShowsAndAChangeOverwritesIt)
 {
-    // the detail's query writes no new or changed line yet: the save says so and the row stays in the
-    // dialog, as typed, back in edit
-    auto salva = [&](TF_Titulo_Pagar_Detalhe_Modalidade& d, const QString& erro) {
-        QString mostrado;
-        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
-            mostrado = static_cast<TF_Erro&>(e).Memo1->Text();
-            e.SetModalResult(mrOk);
-        });
-        Click(d.B_Grava);
-        Script.Verify();
-        EXPECT_TRUE(mostrado.contains(erro)) << mostrado.toStdString();
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(modalidade->State(), db::dsEdit);
-    };
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_TRUE(d.B_Novo->Enabled());
         pagador(d, 237);
@@ -406,18 +392,22 @@ TEST_F(PaymentModality, ASavedRowFailsLoudlyUntilTheLinesCanBeWritten)
         campo("MODALIDADE_PAGAMENTO").SetAsString(u"45"_s);
         campo("TIPO_CHAVE").SetAsString(u"02"_s);
         campo("CHAVE_PIX").SetAsString(u"financeiro@transp.com.br"_s);
-        salva(d, u"No SQL statement available to insert the record"_s);
-        EXPECT_EQ(campo("CHAVE_PIX").AsString(), u"FINANCEIRO@TRANSP.COM.BR"_s);
+        Click(d.B_Grava);
     });
-    EXPECT_EQ(guardado("COUNT(*)"), u"0"_s);
+    // the supplier's branch and account that the line showed are the line's own from now on
+    EXPECT_EQ(guardado("COUNT(*) || '/' || MAX(CHAVE_PIX) || '/' || MAX(CODIGO_AGENCIA_FORNECEDOR) || '/' || "
+                       "MAX(CONTA_CORRENTE_FORNECEDOR)"),
+              u"1/FINANCEIRO@TRANSP.COM.BR/1234/98765"_s);
+    EXPECT_DOUBLE_EQ(guardado("MAX(VALOR) * 100").toDouble(), 15025);
+    session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE");
     guarda("237, '01', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 80");
     altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_EQ(d.leiaute_pagfor, u"CNAB 240"_s);
         EXPECT_EQ(abasVisiveis(d), QStringList{u"TabBradescoCNAB240"_s});
         campo("VALOR").SetAsFloat(99);
-        salva(d, u"No SQL statement available to modify the record"_s);
+        Click(d.B_Grava);
     });
-    EXPECT_EQ(guardado("VALOR"), u"80"_s);
+    EXPECT_EQ(guardado("COUNT(*) || '/' || MAX(VALOR)"), u"1/99"_s);
 }
 
 TEST_F(PaymentModality, AStoredLineShowsTheSuppliersBankDataWhereItsOwnAreEmpty)
@@ -492,7 +482,6 @@ TEST_F(PaymentModality, ReturnsModePostsAndAppliesWithoutTheBanrisulRules)
     campo("MODALIDADE_PAGAMENTO").SetAsString(u"01"_s);
     campo("CODIGO_COMPENSACAO").SetAsString(u"009"_s);
     campo("VALOR").SetAsFloat(80);
-    QString erro;
     noDialogo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
         EXPECT_FALSE(d.B_Novo->Enabled());
         EXPECT_EQ(abasVisiveis(d), QStringList{u"tabBanrisul"_s});
@@ -504,21 +493,12 @@ TEST_F(PaymentModality, ReturnsModePostsAndAppliesWithoutTheBanrisulRules)
         EXPECT_TRUE(d.isVisible());
         campo("TIPO_CHAVE").Clear();
         campo("CHAVE_PIX").Clear();
-        // past the Banrisul rules the row is posted; its apply fails loudly, the row back in edit
-        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
-            erro = static_cast<TF_Erro&>(e).Memo1->Text();
-            e.SetModalResult(mrOk);
-        });
+        // past the Banrisul rules the row is posted and applied at once, and the dialog closes
         Click(d.B_Grava);
-        Script.Verify();
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(modalidade->State(), db::dsEdit);
     });
     dialogo->ShowModal();
     Script.Verify();
-    EXPECT_TRUE(erro.contains(u"No SQL statement available to insert the record"_s)) << erro.toStdString();
-    modalidade->CancelUpdates();
-    EXPECT_EQ(guardado("COUNT(*)"), u"0"_s);
+    EXPECT_EQ(guardado("COUNT(*) || '/' || MAX(VALOR)"), u"1/80"_s);
 }
 
 TEST_F(PaymentModality, TheSlipFieldListReachesTheRecord)

@@ -389,7 +389,7 @@ TEST_F(Payables, AContractsPayableTakesTheRateOfTheContractsLinkedByItsKey)
     EXPECT_EQ(campo("CONTRATO_CAMBIO").AsInteger(), 2);
 }
 
-TEST_F(Payables, APaymentLineIsNeverLostOnlyRefusedOrFailingLoudly)
+TEST_F(Payables, APaymentLineLeftUnsavedIsNotWrittenAndADeletedOneGoesFirst)
 {
     const double chave = chaveOnde("DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND ORIGEM = 'D' "
                                    "AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL AND VALOR > 100");
@@ -407,9 +407,9 @@ TEST_F(Payables, APaymentLineIsNeverLostOnlyRefusedOrFailingLoudly)
                                k;
     altera(chave, [&](TForm& f) {
         detalhe->PageControl1->SetActivePage(detalhe->TabSheet3);
-        // a new line could not be written: it is not begun
-        Script.Expect(mtInformation,
-                      u"A inclusão de linhas de pagamento ainda não está disponível neste sistema."_s);
+        // a new line begun and abandoned in the dialog writes nothing
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Modalidade"_s,
+                         [&](TForm&) { F_Titulo_Pagar_Detalhe_Modalidade->EndModal(mrCancel); });
         detalhe->SpeedButton1->Click();
         Script.Verify();
         EXPECT_EQ(session->scalar(linhas).text(), "2/100");
@@ -418,24 +418,14 @@ TEST_F(Payables, APaymentLineIsNeverLostOnlyRefusedOrFailingLoudly)
         detalhe->SpeedButton3->Click();
         Script.Verify();
         EXPECT_EQ(session->scalar(linhas).text(), "1/50");
-        // then a change of the other: its save is refused by the data layer, the dialog stays
-        QString erro;
-        Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Modalidade"_s, [&](TForm& dialogo) {
+        // then a change of the other, saved
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Modalidade"_s, [&](TForm&) {
             detalhe->Q_Titulo_Modalidade->FieldByName(u"VALOR"_s).SetAsFloat(75);
-            Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
-                erro = static_cast<TF_Erro&>(e).Memo1->Text();
-                e.SetModalResult(mrOk);
-            });
             vcl::testing::Click(F_Titulo_Pagar_Detalhe_Modalidade->B_Grava);
-            Script.Verify();
-            EXPECT_TRUE(dialogo.isVisible());
-            F_Titulo_Pagar_Detalhe_Modalidade->EndModal(mrCancel);
         });
         detalhe->SpeedButton2->Click();
         Script.Verify();
-        EXPECT_TRUE(erro.contains(u"No SQL statement available to modify the record"_s))
-            << erro.toStdString();
-        EXPECT_EQ(session->scalar(linhas).text(), "1/50");
+        EXPECT_EQ(session->scalar(linhas).text(), "1/75");
         lista->Q_TituloPagar->Cancel();
         f.Close();
     });
