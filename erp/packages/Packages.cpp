@@ -27,6 +27,7 @@ void registerPackages(Session& session)
     registerPkgTabelaPreco(session);
     registerPkgFreteCtrc(session);
     registerPkgChequePre(session);
+    registerPkgItemPedidoLote(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)
