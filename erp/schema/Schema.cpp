@@ -73,8 +73,9 @@ const std::vector<Step>& steps()
         {16, {"nimbo_fin_16.sql"}},
         // the return order's items, compositions, price levels and load list; agents' commission types
         {17, {"nimbo_fin_17.sql", "nimbo_ven_17.sql"}},
-        // the transfer of shipped boxes between orders and its log, the payable titles of a return
-        {23, {"nimbo_ven_23.sql"}},
+        // the transfer of shipped boxes between orders and its log, the payable titles of a return, the
+        // instruction of a return of bonus goods
+        {23, {"nimbo_fin_23.sql", "nimbo_ven_23.sql"}},
     };
     return s;
 }

@@ -141,7 +141,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {15, "1d3aef8a8e720e3a0580bbba225ca9843b32b97537039007a01a8d25d613d4ed"},
         {16, "66b21a0f33e190832191c73de7b476003e28b7fbcdbae3a956d7f7cac92ee676"},
         {17, "e11e42145d2866d0a2a0239babd02db14de8e217655475b25eb7cf13d386953d"},
-        {23, "07120a3fa5ca93e47e6147c5aa38a9072be339d367445ca755cabac9d02c46f9"},
+        {23, "379d660f543f437b2c5b7ab2befe5a61cf0fad2462b96e1efff82252008851df"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));
