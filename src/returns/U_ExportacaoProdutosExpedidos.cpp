@@ -11,6 +11,8 @@
 #include "src/forms/search/C_PesquisaGlobal2.h"
 
 #include <QDateTime>
+#include <QKeySequence>
+#include <QShortcut>
 
 #include <functional>
 #include <memory>
@@ -164,7 +166,8 @@ void TF_ExportacaoProdutosExpedidos::build()
 
     const auto numero = [](TNumEdit& e) {
         e.SetDecimals(0);
-        e.SetReadOnly(false);
+        // a key, shown without a thousands separator
+        e.SetDisplayFormat(u"0"_s);
     };
     const auto grade = [](TDBGrid& g) {
         g.SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines | dgRowSelect | dgMultiSelect |
@@ -244,6 +247,29 @@ void TF_ExportacaoProdutosExpedidos::build()
     Label4->SetFocusControl(Edt_ItemDestino);
     for (TSpeedButton* b : {btnPsqPedOrigem, b_item_origem, btnPsqPedDestino, b_item_destino})
         b->setFocusPolicy(Qt::NoFocus);
+    // the keyboard reaches the lists and the transfer buttons too: the orders and items of both
+    // sides, the transfer buttons, then each list
+    QWidget* ordem[] = {nedtPedOrigem,    Edt_ItemOrigem,        nedtPedDestino,   Edt_ItemDestino,
+                        btnOrigemDestino, btnOrigemDestinoTodos, btnDestinoOrigem, btnDestinoOrigemTodos,
+                        cxGridOrigem,     cxGridDestino};
+    for (QWidget* w : ordem)
+        w->setFocusPolicy(Qt::StrongFocus);
+    for (std::size_t i = 1; i < std::size(ordem); ++i)
+        QWidget::setTabOrder(ordem[i - 1], ordem[i]);
+    // and from anywhere on the screen: Ctrl+arrow the selected boxes, Ctrl+Shift+arrow every box
+    const std::pair<QKeySequence, TSpeedButton*> atalhos[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Right), btnOrigemDestino},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Right), btnOrigemDestinoTodos},
+        {QKeySequence(Qt::CTRL | Qt::Key_Left), btnDestinoOrigem},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Left), btnDestinoOrigemTodos},
+    };
+    for (const auto& [tecla, botao] : atalhos) {
+        auto* atalho = new QShortcut(tecla, this);
+        connect(atalho, &QShortcut::activated, this, [botao] {
+            if (botao->Enabled()) botao->Click();
+        });
+        botao->setToolTip(botao->toolTip() + u" ("_s + tecla.toString(QKeySequence::NativeText) + u")"_s);
+    }
     btnPsqPedOrigem->OnClick = [this](QObject* s) { btnPsqPedOrigemClick(s); };
     btnPsqPedDestino->OnClick = [this](QObject* s) { btnPsqPedDestinoClick(s); };
     b_item_origem->OnClick = [this](QObject* s) { b_item_origemClick(s); };
