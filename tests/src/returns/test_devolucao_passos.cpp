@@ -4,9 +4,11 @@
 // receivable and payable titles of a return, the payable linked to the return.
 
 #include "platform/db/Database.h"
+#include "src/data/FuncoesSQL.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/receivables/U_Instrucao_Titulo.h"
+#include "src/returns/U_DevolucaoExportacaoProdutosManual.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "src/returns/U_OrigemDevolucao.h"
 #include "tests/support/PluginScreen.h"
@@ -240,6 +242,37 @@ TEST_F(Passos, TheReceivableStepFlagsTheReturnAndEnablesFinishing)
     Script.Verify();
     EXPECT_TRUE(visto);
     EXPECT_TRUE(assistente->SpeedButton18->isEnabled());
+}
+
+// The manual export opens on the wizard's new order; a quantity typed is the shipped quantity and
+// the quantity to invoice; a row inserted in the grid goes at once.
+TEST_F(Passos, TheManualExportWritesTheShippedQuantityAndTheQuantityToInvoice)
+{
+    LimpaClausulaIn(0);
+    GravaClausulaIn(0, 41102);
+    auto* tela = Create<TF_DevolucaoExportacaoProdutosManual>(Application);
+    vcl::testing::ShowAndActivate(tela);
+    db::TQuery& itens = *tela->Q_Item_Pedido;
+    EXPECT_EQ(tela->EditPedido->AsInteger(), 41102);
+    ASSERT_EQ(itens.RecordCount(), 2);
+    itens.Insert();
+    EXPECT_EQ(itens.RecordCount(), 2);
+    ASSERT_TRUE(itens.Locate(u"CODIGO_PRODUTO"_s, 21));
+    itens.Edit();
+    itens.FieldByName(u"QUANTIDADE_EXPEDIDO"_s).SetAsFloat(12);
+    itens.FieldByName(u"QUANTIDADE_PESO"_s).SetAsFloat(300.5);
+    itens.Post();
+    EXPECT_EQ(conta("SELECT QUANTIDADE_EXPEDIDO + QUANTIDADE_FATURAR FROM NIMBO_VEN.ITEM_PEDIDO WHERE "
+                    "SEQUENCIAL_ITEM_PEDIDO = 411021"),
+              24);
+    EXPECT_EQ(
+        conta("SELECT QUANTIDADE_PESO FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO = 411021"),
+        300.5);
+    // an order that does not exist leaves the list as it was
+    tela->EditPedido->SetValue(99999);
+    tela->EditPedidoExit(tela->EditPedido);
+    EXPECT_EQ(itens.RecordCount(), 2);
+    tela->Free();
 }
 
 } // namespace
