@@ -85,9 +85,10 @@ ErpTestDatabase::ErpTestDatabase(Kind kind)
 }
 
 std::unique_ptr<dbserver::Session> ErpTestDatabase::open(const std::string& user, bool load,
-                                                         std::function<double()> clock) const
+                                                         std::function<double()> clock,
+                                                         const std::string& master) const
 {
-    return openErp(where_, user, load, std::move(clock));
+    return openErp(where_, user, load, std::move(clock), master);
 }
 
 } // namespace testsupport

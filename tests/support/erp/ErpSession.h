@@ -59,9 +59,10 @@ public:
     bool available() const { return !where_.empty(); }
     // the path or the connection string that sessions open
     const std::string& where() const { return where_; }
-    // a session as openErp() opens one, on this database
+    // a session as openErp() opens one, on this database (`master`: the database behind @MASTER)
     std::unique_ptr<dbserver::Session> open(const std::string& user = "NIMBO", bool load = true,
-                                            std::function<double()> clock = fixedNow) const;
+                                            std::function<double()> clock = fixedNow,
+                                            const std::string& master = {}) const;
 
 private:
     std::unique_ptr<TempDbFile> file_;
