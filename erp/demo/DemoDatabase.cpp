@@ -13,6 +13,7 @@
 #include "erp/demo/DemoPagarDetalhe.h"
 #include "erp/demo/DemoReceber.h"
 #include "erp/demo/DemoReceitasViagem.h"
+#include "erp/demo/DemoReplicacao.h"
 #include "erp/demo/DemoTrips.h"
 
 #include "erp/packages/Packages.h"
@@ -186,6 +187,7 @@ void addDemoData(Session& session)
         addDemoTripRevenues(session);
         addDemoTripSlips(session);
         addDemoReturns(session);
+        addDemoShippedBoxes(session);
         session.commit();
     } catch (...) {
         session.rollback();

@@ -28,6 +28,7 @@ void registerPackages(Session& session)
     registerPkgFreteCtrc(session);
     registerPkgChequePre(session);
     registerPkgSerasaPefinItem(session);
+    registerPkgItemPedidoLote(session);
 }
 
 std::optional<std::int64_t> wholeNumber(Session& session, const Value& v, const std::string& what)

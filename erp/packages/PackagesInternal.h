@@ -26,6 +26,7 @@ void registerPkgTabelaPreco(dbserver::Session& session);
 void registerPkgFreteCtrc(dbserver::Session& session);
 void registerPkgChequePre(dbserver::Session& session);
 void registerPkgSerasaPefinItem(dbserver::Session& session);
+void registerPkgItemPedidoLote(dbserver::Session& session);
 
 // A value's cents shared out by parts given in millionths of a percent (adding up to 100%): each part
 // but the last rounded half up, the last taking what is left, so that the shares add up exactly.

@@ -86,6 +86,9 @@ const std::vector<Step>& steps()
         // a registered return's detail: remittance and return files, the agents' current account,
         // the reason and kind of return of an order's item
         {22, {"nimbo_fin_22.sql", "nimbo_ven_22.sql"}},
+        // the transfer of shipped boxes between orders and its log, the payable titles of a return, the
+        // instruction of a return of bonus goods
+        {23, {"nimbo_fin_23.sql", "nimbo_ven_23.sql"}},
     };
     return s;
 }

@@ -1,6 +1,7 @@
 // The embedded engine: one SQLite connection, with the server's functions registered on it and its
 // error texts turned into the server's.
 
+#include "platform/dbserver/DbLink.h"
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
 #include "platform/dbserver/Trigger.h"
@@ -1342,6 +1343,7 @@ public:
         std::set<std::string> linked;
         if (!attached_.empty()) {
             linked = linkedNames(sql);
+            addLinkedForeignKeys(db_, attached_, linked);
             linked_ = &linked;
             denied_.clear();
         }

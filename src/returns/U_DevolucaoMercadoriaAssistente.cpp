@@ -247,8 +247,16 @@ void TF_DevolucaoMercadoriaAssistente::build()
         nedtPedidoAbatimento = new TNumEdit(p.page, u"nedtPedidoAbatimento"_s);
         nedtPedidoAbatimento->SetDecimals(0);
         nedtPedidoAbatimento->setFixedWidth(110);
+        nedtPedidoAbatimento->SetReadOnly(true);
         Label40->SetFocusControl(nedtPedidoAbatimento);
-        p.corpo->addWidget(nedtPedidoAbatimento);
+        SpeedButton38 = new TSpeedButton(p.page, u"SpeedButton38"_s, u"..."_s);
+        SpeedButton38->setFocusPolicy(Qt::NoFocus);
+        SpeedButton38->setToolTip(u"Pesquisa (F3)"_s);
+        auto* linha = new QHBoxLayout();
+        linha->addWidget(nedtPedidoAbatimento);
+        linha->addWidget(SpeedButton38);
+        linha->addStretch(1);
+        p.corpo->addLayout(linha);
         Barra(p, SpeedButton41, u"SpeedButton41"_s, &SpeedButton39, u"SpeedButton39"_s, SpeedButton40,
               u"SpeedButton40"_s, kAvancar);
     }
@@ -473,6 +481,7 @@ end;)"));
          {SpeedButton25, SpeedButton26, SpeedButton27, SpeedButton28, SpeedButton29, SpeedButton30,
           SpeedButton31, SpeedButton32, SpeedButton36, SpeedButton41, SpeedButton44})
         b->OnClick = [this](QObject* s) { SpeedButton25Click(s); };
+    LigaPassos();
 }
 
 int TF_DevolucaoMercadoriaAssistente::R() const
@@ -602,8 +611,10 @@ void TF_DevolucaoMercadoriaAssistente::Pagina0Avancar()
         SpeedButton3->SetCaption(kAvancar);
         SpeedButton3->SetEnabled(false);
     } else if (r == 7) {
-        if (SpeedButton2->Caption() == kConcluir) Conclui();
-        // otherwise the payables step of the return
+        if (SpeedButton2->Caption() == kConcluir)
+            Conclui();
+        else
+            TituloPagar(0);
     } else if (r == 8) {
         VaiPara(5);
         SpeedButton11->SetEnabled(true);
@@ -686,8 +697,9 @@ void TF_DevolucaoMercadoriaAssistente::Pagina11Avancar()
         SpeedButton5->SetEnabled(true);
         SpeedButton3->SetCaption(kConcluir);
         SpeedButton3->SetEnabled(false);
+    } else {
+        TituloPagar(11);
     }
-    // "Título a Pagar": the payables step of the return
 }
 
 void TF_DevolucaoMercadoriaAssistente::CurrencyEdit1Exit(QObject*)

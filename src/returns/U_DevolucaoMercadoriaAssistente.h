@@ -83,6 +83,7 @@ public:
     // page 10: abatement order
     vcl::TLabel* Label40;
     vcl::TNumEdit* nedtPedidoAbatimento;
+    vcl::TSpeedButton* SpeedButton38;
     vcl::TSpeedButton* SpeedButton41;
     vcl::TSpeedButton* SpeedButton39;
     vcl::TSpeedButton* SpeedButton40;
@@ -99,6 +100,8 @@ public:
     db::TDataSource* DS_Pedido;
     std::unique_ptr<db::TUpdateSQL> UPD_Pedido;
     db::TQuery* I_OcorrenciaPedido;
+    // The open-titled orders of a client and agent that a return may abate.
+    db::TQuery* Q_ValidaPedido;
 
     double pedido = 0;
     double sequencial_pedido_abatimento = 0;
@@ -118,6 +121,23 @@ public:
     void Q_PedidoAfterOpen(db::TDataSet& DataSet);
     void Q_PedidoAfterInsert(db::TDataSet& DataSet);
     void Q_PedidoBeforePost(db::TDataSet& DataSet);
+
+    // Collection instructions on the returned order's titles (pages 1, 5 and 9; page 2 for a full
+    // return), the abatement order (page 10) and the settlement of the titles (page 3).
+    void B_InstrucaoClick(QObject* Sender);
+    void SpeedButton6Click(QObject* Sender);
+    void B_BaixaTituloClick(QObject* Sender);
+    void SpeedButton38Click(QObject* Sender);
+    void CurrencyEdit2Exit(QObject* Sender);
+    // The receivable title of a return (page 7) and its payable titles (pages 0, 9 and 11).
+    void SpeedButton20Click(QObject* Sender);
+    void SpeedButton2Click(QObject* Sender);
+    void SpeedButton37Click(QObject* Sender);
+    void SpeedButton42Click(QObject* Sender);
+    // The shipped boxes of the returned order moved to the new order (page 8), or its shipped
+    // quantities typed by hand.
+    void b_ExpExpedidosClick(QObject* Sender);
+    void b_ExpManualClick(QObject* Sender);
 
     // The return type letter that the registration sends: "Q", "R", "B", "O" or "D".
     QString LetraTipoDevolucao() const;
@@ -144,6 +164,15 @@ private:
     void Pagina11Avancar();
     void AbreMotivo();
     void AtualizaPedidoDevolvido();
+    // The steps behind the page buttons, wired once the pages are built.
+    void LigaPassos();
+    // The order whose titles the instruction lists: the abatement order of an "O" return, else the
+    // distribution's invoiced order or the returned order.
+    double PedidoDosTitulos();
+    // The payables step from page 0, 9 or 11.
+    void TituloPagar(int pagina);
+    // The agent of the returned order, as the abatement search and check take it.
+    QString RepresentanteDevolvido() const;
 };
 
 extern TF_DevolucaoMercadoriaAssistente* F_DevolucaoMercadoriaAssistente;

@@ -65,10 +65,16 @@ void TF_OrigemDevolucao::build()
         u"SELECT * FROM NIMBO_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"_s);
     Q_TitulosDevolucao = new db::TQuery(this);
     Q_TitulosDevolucao->setObjectName(u"Q_TitulosDevolucao"_s);
-    Q_TitulosDevolucao->SetSQLText(QStringLiteral(R"(SELECT T.*
-  FROM NIMBO_FIN.TITULO_RECEBER T, NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER R
+    // the order's titles with the columns the collection-instruction list shows and reads
+    Q_TitulosDevolucao->SetSQLText(
+        QStringLiteral(R"(SELECT T.SEQUENCIAL_TITULO_RECEBER "Chave", T.NUMERO_TITULO "Numero",
+       T.CODIGO_EMPRESA "Codigo Empresa", T.CODIGO_ESPECIE "Especie", T.DESCRICAO_TITULO "Favorecido",
+       T.DATA_VENCIMENTO "Vencimento", T.VALOR "Valor", T.ABATIMENTO, T.NUMERO_TITULO_BANCO,
+       NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO
+  FROM NIMBO_FIN.V_Titulo_Receber T, NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER R
  WHERE R.SEQUENCIAL_TITULO_RECEBER = T.SEQUENCIAL_TITULO_RECEBER
-   AND R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO)"));
+   AND R.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO
+ ORDER BY T.NUMERO_TITULO)"));
 
     ui::Lay(
         this,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 using namespace erptest;
@@ -145,6 +146,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {20, "9e01b56ad9295868ecb6014662d847fe14e9d750f19146b886973a97c8445b51"},
         {21, "50dbd4ad2915273c27a60f7bb70f7809171c3c3ca142b71c4e32d59cce030563"},
         {22, "30149893215891152225c7d087873f0a91b7bd46ca82f8ef9b7f02f7bb9a604f"},
+        {23, "379d660f543f437b2c5b7ab2befe5a61cf0fad2462b96e1efff82252008851df"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

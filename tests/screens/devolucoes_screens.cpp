@@ -7,10 +7,17 @@
 // some of them; "aprovacao" the payables approval's list of the titles of registered returns, whose
 // "&Detalhes" shows a return's detail; "detalhe [TITULO]" that detail at once for a title (demo
 // title 60108/1 unless given); "historico [PEDIDO]" the order entry of an order (41008 unless given)
-// as a client history opens it on title 60108/1, whose "&Devolução" shows the same detail.
+// as a client history opens it on title 60108/1, whose "&Devolução" shows the same detail;
+// "caixas [ORIGEM DESTINO]" the box transfer screen over a replicated pair (the demo
+// database and a master demo database, both in temporary files, the master behind the link MASTER),
+// its orders typed when given (41101 and 41102 are local, 52001 and 52002 only the master's);
+// "manual" the manual export of the shipped quantities on order 41102 as the wizard's new order.
 
+#include "erp/demo/DemoDatabase.h"
+#include "erp/demo/DemoReplicacao.h"
 #include "platform/vcl/Application.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/data/FuncoesSQL.h"
 #include "src/data/U_DataModule_Library.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
@@ -18,9 +25,12 @@
 #include "src/returns/U_AprovacaoTituloPagar.h"
 #include "src/returns/U_AprovacaoTituloPagarDetalhe.h"
 #include "src/returns/U_DevolucaoDigitacaoPedido.h"
+#include "src/returns/U_DevolucaoExportacaoProdutosManual.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
+#include "src/returns/U_ExportacaoProdutosExpedidos.h"
 #include "src/returns/U_MotivoDevolucao.h"
 #include "src/returns/U_OrigemDevolucao.h"
+#include "tests/support/dbserver/TestDatabase.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -35,7 +45,17 @@ int main(int argc, char** argv)
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"origem"_s;
     const double numero = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 41001;
     const int tipo = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 1;
-    auto session = testsupport::openErpSession();
+    // the box transfer works over a replicated pair: two files, the master behind the link
+    const bool par = mode == u"caixas"_s;
+    testsupport::TempDbFile local("h67local"), master("h67master");
+    std::unique_ptr<dbserver::Session> session;
+    if (par) {
+        erp::demo::buildDemoDatabase(local.path, testsupport::demoNow);
+        erp::demo::buildDemoMasterDatabase(master.path, testsupport::demoNow);
+        session = testsupport::openErp(local.path, "NIMBO", false, testsupport::demoNow, master.path);
+    } else {
+        session = testsupport::openErpSession();
+    }
     // the host's session: its company and the Brazilian conventions
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
     // the library's data module holds the connection, as when the host has loaded it
@@ -52,7 +72,18 @@ int main(int argc, char** argv)
     origem->rgTipoDevolucao->SetItemIndex(tipo);
     TForm* tela = origem;
     TF_DevolucaoMercadoriaAssistente* assistente = nullptr;
-    if (mode == u"motivos"_s) {
+    if (mode == u"caixas"_s) {
+        auto* caixas = Create<TF_ExportacaoProdutosExpedidos>(Application);
+        if (argc > 3) {
+            caixas->nedtPedOrigem->SetValue(QString::fromLocal8Bit(argv[2]).toDouble());
+            caixas->nedtPedDestino->SetValue(QString::fromLocal8Bit(argv[3]).toDouble());
+        }
+        tela = caixas;
+    } else if (mode == u"manual"_s) {
+        LimpaClausulaIn(0);
+        GravaClausulaIn(0, 41102);
+        tela = Create<TF_DevolucaoExportacaoProdutosManual>(Application);
+    } else if (mode == u"motivos"_s) {
         F_MotivoDevolucao = Create<TF_MotivoDevolucao>(Application);
         tela = F_MotivoDevolucao;
     } else if (mode == u"aprovacao"_s || mode == u"detalhe"_s) {

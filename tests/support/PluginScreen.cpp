@@ -177,10 +177,10 @@ void PluginScreenTest::CloseSession()
     session.reset();
 }
 
-void PluginScreenTest::OpenSession(const std::string& path)
+void PluginScreenTest::OpenSession(const std::string& path, const std::string& master)
 {
     const std::string& where = !path.empty() ? path : databaseWhere();
-    session = openErp(where, "NIMBO", false);
+    session = openErp(where, "NIMBO", false, fixedNow, master);
     session->setClock([days = nowDays_] { return days; });
     session->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
     database().SetHandle(session.get());

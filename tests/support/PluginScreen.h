@@ -51,7 +51,8 @@ protected:
     // A test's child process given FV_TEST_DATABASE (databaseWhere() of its parent's test) opens
     // that database instead of a copy of its own, so that a child killed midway leaves no file.
     void CloseSession();
-    void OpenSession(const std::string& path = {});
+    // `master`, when given, is the database behind the link @MASTER.
+    void OpenSession(const std::string& path = {}, const std::string& master = {});
     const std::string& databasePath() const { return file_.path; }
     // The test's database as sessions open it: its file, or its connection string on the server.
     const std::string& databaseWhere() const

@@ -12,11 +12,12 @@
 namespace testsupport {
 
 std::unique_ptr<dbserver::Session> openErp(const std::string& path, const std::string& user, bool load,
-                                           std::function<double()> clock)
+                                           std::function<double()> clock, const std::string& master)
 {
     dbserver::SessionOptions o;
     o.path = path;
     o.user = user;
+    o.masterPath = master;
     auto s = dbserver::Session::open(o);
     if (clock) s->setClock(std::move(clock));
     erp::packages::registerPackages(*s);
@@ -84,9 +85,10 @@ ErpTestDatabase::ErpTestDatabase(Kind kind)
 }
 
 std::unique_ptr<dbserver::Session> ErpTestDatabase::open(const std::string& user, bool load,
-                                                         std::function<double()> clock) const
+                                                         std::function<double()> clock,
+                                                         const std::string& master) const
 {
-    return openErp(where_, user, load, std::move(clock));
+    return openErp(where_, user, load, std::move(clock), master);
 }
 
 } // namespace testsupport

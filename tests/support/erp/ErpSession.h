@@ -15,9 +15,10 @@ namespace testsupport {
 // A session over the ERP's database at `path` with the server packages registered and the server's
 // clock at `clock` (the machine's when empty). The schema is loaded when `load` is set: the first
 // session of a new database, not the further sessions of one file nor a copy of the demo database.
-std::unique_ptr<dbserver::Session> openErp(const std::string& path = ":memory:",
-                                           const std::string& user = "NIMBO", bool load = true,
-                                           std::function<double()> clock = fixedNow);
+// `master`, when given, is the database behind the link @MASTER.
+std::unique_ptr<dbserver::Session>
+openErp(const std::string& path = ":memory:", const std::string& user = "NIMBO", bool load = true,
+        std::function<double()> clock = fixedNow, const std::string& master = {});
 
 // A fresh in-memory ERP database with the demo rows, on the machine's clock.
 std::unique_ptr<dbserver::Session> openErpSession();
@@ -58,9 +59,10 @@ public:
     bool available() const { return !where_.empty(); }
     // the path or the connection string that sessions open
     const std::string& where() const { return where_; }
-    // a session as openErp() opens one, on this database
+    // a session as openErp() opens one, on this database (`master`: the database behind @MASTER)
     std::unique_ptr<dbserver::Session> open(const std::string& user = "NIMBO", bool load = true,
-                                            std::function<double()> clock = fixedNow) const;
+                                            std::function<double()> clock = fixedNow,
+                                            const std::string& master = {}) const;
 
 private:
     std::unique_ptr<TempDbFile> file_;

@@ -120,9 +120,12 @@ TEST(StatementCorpus, EveryStatementOfTheScreensIsPreparedAndRunsOnThisEngine)
         readStatements(f, entries);
     ASSERT_FALSE(entries.empty()) << "no statements in " << dir << ": run the screen tests first";
 
+    // the screens that move boxes between this database and the master one write through @MASTER:
+    // a second copy of the demo database stands behind the link
+    testsupport::ErpTestDatabase master(testsupport::ErpTestDatabase::Kind::DemoCopy);
     testsupport::ErpTestDatabase db(testsupport::ErpTestDatabase::Kind::DemoCopy);
     FV_NEEDS_DATABASE(db);
-    auto s = db.open("NIMBO", false, testsupport::demoNow);
+    auto s = db.open("NIMBO", false, testsupport::demoNow, master.where());
     s->execute("BEGIN NIMBO.SET_NLS_PARAMETERS; NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
     for (const auto& [sql, e] : entries) {
         SCOPED_TRACE(e.where + "\n" + sql);
