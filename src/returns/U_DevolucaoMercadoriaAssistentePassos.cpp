@@ -2,6 +2,7 @@
 // titles and the abatement order, the settlement of the titles, the receivable and payable titles of
 // the return, and the export of the shipped products to the new order.
 
+#include "platform/db/Clock.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
