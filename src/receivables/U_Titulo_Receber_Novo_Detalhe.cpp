@@ -1016,21 +1016,11 @@ void TF_Titulo_Receber_Novo_Detalhe::buildAbas()
     // the texts wide, the codes, dates and amounts as wide as they need
     const auto largura = [](const char* campo) {
         const std::pair<const char*, int> largas[] = {
-            {"DESCRICAO", 220},
-            {"COMENTARIO_RESUMO", 380},
-            {"ID_CONTA_CORRENTE_AGENTE", 150},
-            {"OBSERVACAO", 300},
-            {"OBSERVACAO_MOSTRAR", 300},
-            {"DATA", 130},
-            {"JUSTIFICATIVA", 300},
-            {"RAZAO_SOCIAL", 300},
-            {"LINHA_DIGITAVEL", 360},
-            {"DATA_OCORRENCIA", 130},
-            {"DATA_PROX_OCORRENCIA", 150},
-            {"DESCRICAO_BAIXA", 130},
-            {"NUMERO_TITULO", 130},
-            {"NUMERO_TITULO_BANCO", 150},
-            {"DATA_CRIACAO", 130},
+            {"DESCRICAO", 220},          {"COMENTARIO_RESUMO", 380},    {"ID_CONTA_CORRENTE_AGENTE", 150},
+            {"OBSERVACAO", 300},         {"OBSERVACAO_MOSTRAR", 300},   {"DATA", 130},
+            {"JUSTIFICATIVA", 300},      {"RAZAO_SOCIAL", 300},         {"LINHA_DIGITAVEL", 360},
+            {"DATA_OCORRENCIA", 130},    {"DATA_PROX_OCORRENCIA", 150}, {"DESCRICAO_BAIXA", 130},
+            {"NUMERO_TITULO", 130},      {"NUMERO_TITULO_BANCO", 150},  {"DATA_CRIACAO", 130},
             {"USUARIO_REABERTURA", 120},
         };
         for (const auto& [nome, l] : largas)
@@ -1318,7 +1308,6 @@ SELECT I.SEQUENCIAL_CONVERSAO
         q->ParamByName(u"sequencial"_s).SetDataType(db::ftFloat);
     for (db::TQuery* q : {Q_Origem, Q_Destino})
         q->AfterOpen = [](db::TDataSet& d) { d.FieldByName(u"VALOR"_s).SetDisplayFormat(u",0.00"_s); };
-
 
     consulta(
         Q_Comissao, u"Q_Comissao"_s,
