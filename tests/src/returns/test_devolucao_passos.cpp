@@ -163,7 +163,9 @@ TEST_F(Passos, AnAbatementReturnInstructsTheAbatementOrdersTitles)
     Click(assistente->SpeedButton40);
     ASSERT_EQ(pagina(), 0);
     registra();
-    EXPECT_EQ(conta("SELECT SEQUENCIAL_PEDIDO_ABATIMENTO FROM NIMBO_VEN.DEVOLUCAO_PEDIDO"), 41005);
+    EXPECT_EQ(conta("SELECT SEQUENCIAL_PEDIDO_ABATIMENTO FROM NIMBO_VEN.DEVOLUCAO_PEDIDO WHERE "
+                    "SEQUENCIAL_PEDIDO = 41001"),
+              41005);
     Click(assistente->SpeedButton2);
     ASSERT_EQ(pagina(), 5);
     const Lista l = instrucao(assistente->SpeedButton4);
