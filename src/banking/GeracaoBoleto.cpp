@@ -252,7 +252,7 @@ void TF_eDocImpressaoBoleto::B_ImpressaoLaserClick(QObject*)
                                                             : NumeroBoletoTitulo_);
             Abort();
         }
-        PreencheBoletoTitulo(NumeroBoletoTitulo_, 0);
+        PreencheBoletoTitulo(NumeroBoletoTitulo_, 0, true);
         if (Imprimir != 0)
             slBoleto.Imprimir();
         else

@@ -96,7 +96,7 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
     // 6
     const QString nomeCedente = r.texto(u"NOME_CEDENTE"_s);
     cedente.Nome = s(nomeCedente.isEmpty() ? e.dadosCedente.texto(u"CEDENTE"_s) : nomeCedente);
-    if (banco == 604) cedente.Nome = s(r.texto(u"NOME_BENEFICIARIO"_s));
+    if (banco == 604 && !e.lote) cedente.Nome = s(r.texto(u"NOME_BENEFICIARIO"_s));
     // 7
     if (r.numero(u"IMPRIME_ENDERECO_CEDENTE"_s) == 1)
         cedente.Boleto().EnderecoCedente = s(r.texto(u"ENDERECO_CEDENTE"_s));
@@ -104,7 +104,11 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
     cedente.Convenio().IdentificacaoEmpresa = s(r.texto(u"IDENTIFICACAO_EMPRESA_COBRANCA"_s));
     cedente.Convenio().CodigoEmpresaBanco = s(r.texto(u"CODIGO_EMPRESA_BANCO"_s));
     // 9
-    if (banco == 707) {
+    if (e.lote) {
+        cedente.CodigoCedente = s(formatado(r, u"CODIGO_CEDENTE"_s, u"000000000"_s));
+        cedente.DigitoCodigoCedente = s(r.texto(u"DIGITO_CEDENTE"_s));
+        cedente.Convenio().CodigoConvenio = s(r.texto(u"CODIGO_EMPRESA_BANCO"_s));
+    } else if (banco == 707) {
         cedente.CodigoCedente = s(formatado(r, u"CODIGO_CEDENTE_DAYCOVAL"_s, u"000000000"_s));
         cedente.DigitoCodigoCedente = s(r.texto(u"DIGITO_CEDENTE_DAYCOVAL"_s));
         cedente.Convenio().CodigoConvenio = s(r.texto(u"OPERACAO_DAYCOVAL"_s));
@@ -119,7 +123,7 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
         cedente.Convenio().CodigoConvenio = s(r.texto(u"CODIGO_EMPRESA_BANCO"_s));
     }
     // 10
-    cedente.Convenio().Cedente7posicoes = banco == 104 && r.texto(u"CODIGO_CEDENTE"_s).size() == 7;
+    cedente.Convenio().Cedente7posicoes = !e.lote && banco == 104 && r.texto(u"CODIGO_CEDENTE"_s).size() == 7;
     // 11
     conta.NumeroConta = s(r.texto(u"CONTA_CORRENTE_DEFAULT"_s));
     conta.DigitoConta = s(r.texto(u"DIGITO_CONTA_CORRENTE_DEFAULT"_s));
@@ -169,12 +173,14 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
     contaBoleto.NumeroContaCorrespondente = s(a.texto(u"NUMERO_CONTA_CORRESPONDENTE"_s));
     contaBoleto.DigitoContaCorrespondente = s(a.texto(u"DIGITO_CONTA_CORRESPONDENTE"_s));
     contaBoleto.PostoAgencia = s(a.texto(u"POSTO_AGENCIA"_s));
-    saida.V_PostoAgencia = a.texto(u"POSTO_AGENCIA"_s);
-    saida.V_DadosAgenciaBoleto =
-        QStringList{a.texto(u"CODIGO_AGENCIA_DEFAULT"_s),        a.texto(u"DIGITO_AGENCIA_DEFAULT"_s),
-                    a.texto(u"CODIGO_AGENCIA_CORRESPONDENTE"_s), a.texto(u"DIGITO_AGENCIA_CORRESPONDENTE"_s),
-                    a.texto(u"NUMERO_CONTA_CORRESPONDENTE"_s),   a.texto(u"DIGITO_CONTA_CORRESPONDENTE"_s)}
-            .join(u'|');
+    if (!e.lote) saida.V_PostoAgencia = a.texto(u"POSTO_AGENCIA"_s);
+    if (!e.lote)
+        saida.V_DadosAgenciaBoleto =
+            QStringList{
+                a.texto(u"CODIGO_AGENCIA_DEFAULT"_s),        a.texto(u"DIGITO_AGENCIA_DEFAULT"_s),
+                a.texto(u"CODIGO_AGENCIA_CORRESPONDENTE"_s), a.texto(u"DIGITO_AGENCIA_CORRESPONDENTE"_s),
+                a.texto(u"NUMERO_CONTA_CORRESPONDENTE"_s),   a.texto(u"DIGITO_CONTA_CORRESPONDENTE"_s)}
+                .join(u'|');
     // 17
     slBoleto.DataDocumento = r.data(u"DATA_EMISSAO"_s);
     slBoleto.NumeroDocumento = s(NomeArquivoValido(r.texto(u"NUMERO_TITULO"_s)));
@@ -238,7 +244,7 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
         slBoleto.GeraObsevacaoPadraoVariaveis = padrao;
         boleto.Instrucoes.push_back(s(o.texto));
     }
-    saida.V_ObservacaoBoleto = ob.texto(u"OBSERVACAO_BOLETO"_s);
+    if (!e.lote) saida.V_ObservacaoBoleto = ob.texto(u"OBSERVACAO_BOLETO"_s);
     // 23
     const QString especie = r.texto(u"ESPECIE_BOLETO"_s).trimmed();
     if (especie == u"DM"_s)
@@ -249,9 +255,11 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
     auto& instr = boleto.Instrucoes;
     const QString multa = r.texto(u"MULTA"_s);
     if (metodo == u"METODO_B"_s && r.numero(u"EMPRESA_LOCAL"_s) == 1) {
-        instr.emplace_back("  ");
-        instr.emplace_back(valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
-                                       : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+        if (!e.lote) {
+            instr.emplace_back("  ");
+            instr.emplace_back(valor > 300 ? "PROTESTAR APOS 05 DIAS CORRIDOS DO VENCIMENTO"
+                                           : "PROTESTAR APOS 20 DIAS CORRIDOS DO VENCIMENTO");
+        }
         instr.emplace_back("  ");
         instr.push_back(s(u"C.N.P.J./CEDENTE - "_s + e.dadosCedente.texto(u"CGC"_s)));
         instr.emplace_back("  ");
@@ -266,6 +274,13 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
             slBoleto.EspecieDocumento = edFatura;
             if (opcao != 2) instr.push_back(s(u"Apos o vencimento cobrar "_s + multa + u"%"_s));
             instr.emplace_back("Sujeito a protesto apos 05 dias do vencimento");
+        } else if (!correspondente320 && e.lote) {
+            // the batch: every bank, the protest line before the payment order's
+            slBoleto.EspecieDocumento = edFatura;
+            instr.push_back(s(u"Apos o vencimento cobrar "_s + multa + u"%"_s));
+            if (saida.ObservacaoDiasProtesto == 0)
+                instr.emplace_back("Sujeito a protesto apos 03 dias do vencimento");
+            instr.emplace_back("***Ordem de pagamento nao quita o boleto***");
         } else if (!correspondente320) {
             slBoleto.EspecieDocumento = edFatura;
             if (banco != 1) {
@@ -277,14 +292,14 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
         }
     } else if (metodo == u"METODO_H"_s && banco == 107) {
         slBoleto.EspecieDocumento = edFatura;
-        if (opcao != 2)
+        if (opcao != 2 || e.lote)
             instr.push_back(s(u"Após o vencimento cobrar R$"_s +
                               db::FormatFloat(u",0.00"_s, r.numero(u"MULTA"_s) * valor) +
                               u" diários, referentes a mora."_s));
         instr.emplace_back(
             "Crédito empenhado ao banco BBM o pagamento somente pode ser feito por este boleto.");
     }
-    if (opcao == 2) {
+    if (opcao == 2 && !e.lote) {
         instr.emplace_back(
             "ESTE BOLETO DESTINA-SE A PAGAMENTO EXCLUSIVO ATÉ A DATA EXPRESSA NO CAMPO VENCIMENTO.");
         instr.emplace_back("VALOR COBRADO ATUALIZADO COM JUROS, MULTA E DEDUÇÕES DEVIDOS.");

@@ -28,6 +28,9 @@ struct TEntradaBoleto
     QString metodoFaturamento; // nimbo.config_nimbo.calculo_faturamento
     QString calculoMora;       // the configuration's calculo_mora
     double agora = 0;          // DataProcessamento, the current date and time as a day number
+    // The invoices' batch printing: the beneficiary code of every bank as the account has it, no
+    // seven-position code, none of the producer's kept texts, the batch's own instruction lines.
+    bool lote = false;
 };
 
 // What the producer keeps of a filling besides the engine's title.

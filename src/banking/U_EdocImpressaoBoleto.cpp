@@ -121,7 +121,8 @@ void TF_eDocImpressaoBoleto::AbreConsultasCompanheiras()
     Q_DadosCedente->Open();
 }
 
-TSaidaBoleto TF_eDocImpressaoBoleto::PreencheBoletoTitulo(const QString& nossoNumero, int OpcaoValor)
+TSaidaBoleto TF_eDocImpressaoBoleto::PreencheBoletoTitulo(const QString& nossoNumero, int OpcaoValor,
+                                                          bool lote)
 {
     const db::TQuery& t = *Q_Impressao_Boleto_Laser;
     Codigo_Banco_ = t.FieldByName(u"CODIGO_BANCO"_s).Value();
@@ -153,6 +154,7 @@ TSaidaBoleto TF_eDocImpressaoBoleto::PreencheBoletoTitulo(const QString& nossoNu
     e.buscas = BuscasObservacaoTitulo(t.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat());
     e.nossoNumero = nossoNumero;
     e.opcaoValor = OpcaoValor;
+    e.lote = lote;
     e.metodoFaturamento = Metodo_Faturamento_;
     e.calculoMora = Calculo_Mora_;
     e.agora = db::daysFromDateTime(db::Now());

@@ -119,7 +119,8 @@ public:
     void AbreConsultasCompanheiras();
     // Fills slBoleto for the title query's current row with the nosso número given, and keeps the
     // agency data, the agency post and the raw observation of the title in the V_ fields.
-    TSaidaBoleto PreencheBoletoTitulo(const QString& nossoNumero, int OpcaoValor);
+    // `lote`: the filling of the invoices' batch printing (B_ImpressaoLaserClick).
+    TSaidaBoleto PreencheBoletoTitulo(const QString& nossoNumero, int OpcaoValor, bool lote = false);
     // The typeable line, the payment place and the eight instruction lines of slBoleto as filled.
     TLeituraBoleto LeBoletoPreenchido(const TSaidaBoleto& saida);
 

@@ -375,4 +375,74 @@ TEST(PreenchimentoBoleto, ATitleNeverShowsWhatTheTitleBeforeItLeft)
     EXPECT_EQ(instrucoes(slBoleto), instrucoes(sozinho));
 }
 
+// The invoices' batch printing fills the engine with its own differences: the account's beneficiary
+// code for every bank, no seven-position code, none of the producer's kept texts, its own lines.
+TEST(PreenchimentoBoleto, TheBatchPrintingsOwnFilling)
+{
+    {
+        // bank 104's seven-character code stays nine positions, without the seven-position mark
+        TEntradaBoleto e = entrada(kBancos[1]);
+        e.titulo.define(u"CODIGO_CEDENTE"_s, u"1234567"_s);
+        e.titulo.define(u"OPERACAO_DAYCOVAL"_s, u"99"_s);
+        e.agencia.define(u"POSTO_AGENCIA"_s, u"07"_s);
+        e.lote = true;
+        TslTitulo t;
+        const TSaidaBoleto saida = PreencheBoleto(t, e);
+        EXPECT_FALSE(t.Cedente().Convenio().Cedente7posicoes);
+        EXPECT_EQ(t.Cedente().CodigoCedente.view(), "001234567");
+        EXPECT_EQ(saida.V_PostoAgencia, QString());
+        EXPECT_EQ(saida.V_DadosAgenciaBoleto, QString());
+        EXPECT_EQ(saida.V_ObservacaoBoleto, QString());
+        // bank 707 (and 224) read the account's own code and agreement, not the Daycoval columns
+        e.titulo.define(u"CODIGO_BANCO"_s, 707.0);
+        e.titulo.define(u"CODIGO_CEDENTE_DAYCOVAL"_s, u"555"_s);
+        PreencheBoleto(t, e);
+        EXPECT_EQ(t.Cedente().CodigoCedente.view(), "001234567");
+        EXPECT_EQ(t.Cedente().Convenio().CodigoConvenio, "654321");
+        // bank 604 keeps the beneficiary's own name
+        e.titulo.define(u"CODIGO_BANCO"_s, 604.0);
+        e.titulo.define(u"NOME_BENEFICIARIO"_s, u"OUTRO NOME"_s);
+        PreencheBoleto(t, e);
+        EXPECT_EQ(t.Cedente().Nome.view(), "FRIGORÍFICO BOA VISTA S.A.");
+    }
+    struct Caso
+    {
+        const char* caso;
+        int banco;
+        const char* metodo;
+        std::vector<std::string> instrucoes;
+    };
+    const Caso casos[] = {
+        {"method B: no protest line",
+         2,
+         "METODO_B",
+         {"  ", "C.N.P.J./CEDENTE - 04.123.456/0001-10", "  ", "  ", "  ", "(0077) (NF: 58812)"}},
+        {"method E, bank 1 too: fine, protest, then the payment order's line",
+         0,
+         "METODO_E",
+         {"Apos o vencimento cobrar 2%", "Sujeito a protesto apos 03 dias do vencimento",
+          "***Ordem de pagamento nao quita o boleto***"}},
+        {"method E, another bank: the same order",
+         2,
+         "METODO_E",
+         {"Apos o vencimento cobrar 2%", "Sujeito a protesto apos 03 dias do vencimento",
+          "***Ordem de pagamento nao quita o boleto***"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        TEntradaBoleto e = entrada(kBancos[c.banco]);
+        e.titulo.define(u"EMPRESA_LOCAL"_s, 1.0);
+        e.titulo.define(u"CODIGO_CLIENTE_REPRESENTANTE"_s, u"0077"_s);
+        e.titulo.define(u"NOTA_SAIDA"_s, 58812.0);
+        e.metodoFaturamento = QString::fromLatin1(c.metodo);
+        e.lote = true;
+        TslTitulo t;
+        PreencheBoleto(t, e);
+        EXPECT_EQ(instrucoes(t), c.instrucoes);
+        if (std::string(c.metodo) == "METODO_E") {
+            EXPECT_EQ(t.EspecieDocumento, edFatura);
+        }
+    }
+}
+
 } // namespace
