@@ -75,13 +75,14 @@ protected:
     {
         PluginScreenTest::SetUp();
         if (IsSkipped()) return;
-        // the print queue: lp keeps a copy of each job it is given
+        // the print queue: lp keeps a copy of each job it is given, whole before it bears its name
+        // (lp runs detached: a job read while being copied would be cut)
         ASSERT_TRUE(fila_.isValid());
         const QString lp = fila_.filePath(u"lp"_s);
         QFile f(lp);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(
-            "#!/bin/sh\nfor a; do f=\"$a\"; done\ncp \"$f\" \"$(dirname \"$0\")/job-$(date +%s%N).pdf\"\n");
+        f.write("#!/bin/sh\nfor a; do f=\"$a\"; done\nd=\"$(dirname \"$0\")\"\n"
+                "cp \"$f\" \"$d/.copia-$$\" && mv \"$d/.copia-$$\" \"$d/job-$(date +%s%N).pdf\"\n");
         f.close();
         f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         path_ = qgetenv("PATH");
