@@ -498,7 +498,9 @@ TEST_F(PaymentModality, ReturnsModePostsAndAppliesWithoutTheBanrisulRules)
     });
     dialogo->ShowModal();
     Script.Verify();
-    EXPECT_EQ(guardado("COUNT(*) || '/' || MAX(VALOR)"), u"1/80"_s);
+    // a credit in account (form "01") carries no clearing house: the form's rules cleared it
+    EXPECT_EQ(guardado("COUNT(*) || '/' || MAX(VALOR) || '/' || MAX(CODIGO_COMPENSACAO)"), u"1/80/"_s);
+    EXPECT_FALSE(dialogo->isVisible());
 }
 
 TEST_F(PaymentModality, TheSlipFieldListReachesTheRecord)
