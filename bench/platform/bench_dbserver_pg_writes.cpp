@@ -110,6 +110,43 @@ void libpqLoop(benchmark::State& state, const char* name, const char* sql)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+// The loop of libpqLoop with the statement-level rollback the session keeps, written the way a
+// client of libpq keeps it (as psql's ON_ERROR_ROLLBACK does, but pipelined): each row's savepoint,
+// the row and the savepoint's release sent together, one round trip a row.
+void libpqGuardedLoop(benchmark::State& state, const char* name, const char* sql)
+{
+    if (!data().direct) return state.SkipWithError("no PostgreSQL server (FV_TEST_POSTGRESQL)");
+    PGconn* c = data().direct;
+    PQclear(PQprepare(c, name, sql, 5, nullptr));
+    PQclear(PQprepare(c, "bench_take", "SAVEPOINT bench_row", 0, nullptr));
+    PQclear(PQprepare(c, "bench_release", "RELEASE SAVEPOINT bench_row", 0, nullptr));
+    for (auto _ : state) {
+        PQclear(PQexec(c, "BEGIN"));
+        for (int i = 1; i <= kRows; ++i) {
+            TextRow t(i);
+            PQenterPipelineMode(c);
+            PQsendQueryPrepared(c, "bench_take", 0, nullptr, nullptr, nullptr, 0);
+            PQsendQueryPrepared(c, name, 5, t.params, nullptr, nullptr, 0);
+            PQsendQueryPrepared(c, "bench_release", 0, nullptr, nullptr, nullptr, 0);
+            PQpipelineSync(c);
+            for (int k = 0; k < 3; ++k) {
+                while (PGresult* r = PQgetResult(c)) {
+                    if (PQresultStatus(r) != PGRES_COMMAND_OK ||
+                        (k == 1 && std::string(PQcmdTuples(r)) != "1"))
+                        state.SkipWithError("a row was not written");
+                    PQclear(r);
+                }
+            }
+            PQclear(PQgetResult(c)); // the sync's
+            PQexitPipelineMode(c);
+        }
+        PQclear(PQexec(c, "ROLLBACK"));
+    }
+    for (const char* n : {name, "bench_take", "bench_release"})
+        PQclear(PQexec(c, ("DEALLOCATE " + std::string(n)).c_str()));
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 void BM_PgInsertsThroughSession(benchmark::State& state)
 {
     sessionLoop(state, "INSERT INTO NIMBO_FIN.LANCAMENTO_NOVO (ID, CONTA, HISTORICO, VALOR, DATA) VALUES "
@@ -124,6 +161,15 @@ void BM_PgInsertsThroughLibpq(benchmark::State& state)
               "$4, $5)");
 }
 BENCHMARK(BM_PgInsertsThroughLibpq)->Unit(benchmark::kMillisecond);
+
+void BM_PgInsertsThroughLibpqGuarded(benchmark::State& state)
+{
+    libpqGuardedLoop(
+        state, "insert_novo_guarded",
+        "INSERT INTO nimbo_fin.lancamento_novo (id, conta, historico, valor, data) VALUES ($1, $2, "
+        "$3, $4, $5)");
+}
+BENCHMARK(BM_PgInsertsThroughLibpqGuarded)->Unit(benchmark::kMillisecond);
 
 void BM_PgUpdatesThroughSession(benchmark::State& state)
 {
