@@ -1148,3 +1148,64 @@ TEST_F(SlipEntry, UtilityBillsAreReadFromTheirBarCodeOrTheirFourBlocks)
 }
 
 } // namespace
+
+// A line as the dialog saves it (its form of launching as the bank's list names it, the payer, the
+// drawer) is opened and left as it was: nothing is written on showing, and its form shows.
+TEST_F(PaymentModality, AStoredLineOpenedAndLeftIsNotChanged)
+{
+    const struct
+    {
+        int banco;
+        const char* forma;
+        const char* descricao;
+        const char* combo;
+        const char* conta; // bank, agency, digit, account, digit
+    } casos[] = {
+        {237, "01", "'Crédito em Conta Corrente' || CHR(9)", "DBCBFormaLancamentoBradesco",
+         "1, 312, '7', 45210, '3'"},
+        {1, "01", "'Crédito em Conta Corrente'", "dbFormaLancamento", "1, 312, '7', 45210, '3'"},
+        {341, "41", "'TED - OUTRO TITULAR'", "dbFormaLancamentoItau", "237, 312, '7', 45210, '3'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.forma);
+        session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE");
+        session->execute(
+            QStringLiteral(
+                "INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+                "SEQUENCIAL_TITULO_PAGAR, "
+                "VALOR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, DESCRICAO_MODALIDADE, "
+                "RAZAO_SOCIAL_FAVORECIDO, "
+                "TIPO_PESSOA_FAVORECIDO, CNPJ_CPF_FAVORECIDO, CODIGO_BANCO_FORNECEDOR, "
+                "CODIGO_AGENCIA_FORNECEDOR, "
+                "DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE_FORNECEDOR, DIGITO_CONTA_FORNECEDOR, "
+                "FINALIDADE_DOC, "
+                "CODIGO_INDICE, PAGAMENTO_FGTS, RAZAO_SOCIAL_PAGADOR, TIPO_PESSOA_PAGADOR, CNPJ_CPF_PAGADOR, "
+                "RAZAO_SOCIAL_SACADOR, TIPO_PESSOA_SACADOR, CNPJ_CPF_SACADOR) "
+                "SELECT NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, T.SEQUENCIAL_TITULO_PAGAR, 10, %2, "
+                "'%3', %4, "
+                "F.RAZAO_SOCIAL, F.TIPO_PESSOA, F.CGC, %5, '01', 1, '0', E.RAZAO_SOCIAL, E.TIPO_PESSOA, "
+                "E.CGC, "
+                "F.RAZAO_SOCIAL, F.TIPO_PESSOA, F.CGC FROM NIMBO_FIN.TITULO_PAGAR T, NIMBO_MAT.FORNECEDOR F, "
+                "NIMBO_FIS.EMPRESA E WHERE F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR AND E.CODIGO_EMPRESA = "
+                "T.CODIGO_EMPRESA_LOCAL AND T.SEQUENCIAL_TITULO_PAGAR = %1")
+                .arg(titulo, 0, 'f', 0)
+                .arg(c.banco)
+                .arg(QString::fromLatin1(c.forma), QString::fromUtf8(c.descricao),
+                     QString::fromLatin1(c.conta))
+                .toStdString());
+        reabre();
+        altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            QStringList mudados;
+            for (int i = 0; i < modalidade->FieldCount(); ++i) {
+                db::TField& f = modalidade->Fields(i);
+                if (db::valueToString(f.raw()) != db::valueToString(modalidade->oldValue(f.Index())))
+                    mudados << f.FieldName();
+            }
+            EXPECT_EQ(mudados, QStringList());
+            auto* combo = d.findChild<TDBComboBox*>(QString::fromLatin1(c.combo));
+            ASSERT_TRUE(combo);
+            EXPECT_EQ(combo->Text().trimmed(), campo("DESCRICAO_MODALIDADE").AsString().trimmed());
+            EXPECT_FALSE(combo->Text().isEmpty());
+        });
+    }
+}
