@@ -325,6 +325,7 @@ private:
     void MostraTabSafra();
     void MostraTabSofisa();
     void MostraTabSicoob();
+    void MostraBoletoBancoNovo(vcl::TPageControl* controle, vcl::TTabSheet* pagina, int banco);
     void LimpaCamposBanrisul();
     void LimpaCamposSafra();
     void LimpaCamposSofisa();

@@ -175,6 +175,26 @@ void editavel(TDBEdit* e, bool sim)
     e->SetColor(sim ? clWindow : clMenu);
 }
 
+// A newer bank's bills and taxes with bar code, in the layout its group chooses.
+void mostraContas(TF_Titulo_Pagar_Detalhe_Modalidade& f, const NomesBancoNovo& n, TPageControl* controle)
+{
+    mostraPagina(controle, achar<TTabSheet>(&f, n.contas));
+    f.AlternaLayoutContaTributo(achar<TRadioGroup>(&f, n.leiauteContas)->ItemIndex() == 0 ? u"B"_s : u"L"_s);
+}
+
+// A newer bank's taxes without bar code: no favoured party, the exercise by day for 16 and 18, the
+// reference and payment code for 16 only.
+void mostraTributo(const QObject* f, const NomesBancoNovo& n, TPageControl* controle, const QString& codigo)
+{
+    mostraPagina(controle, achar<TTabSheet>(f, n.tributo));
+    for (const char16_t* r : n.referencia)
+        achar<QWidget>(f, r)->setVisible(codigo == u"16"_s);
+    achar<QWidget>(f, n.favorecido)->setVisible(false);
+    const bool dia = em(u"16, 18"_s, codigo);
+    achar<TLabel>(f, n.exercicio[0])->SetCaption(dia ? u"Exercício (DDMMAAAA)"_s : u"Exercício (MMAAAA)"_s);
+    achar<TDBEdit>(f, n.exercicio[1])->SetMaxLength(dia ? 8 : 6);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- wiring
@@ -448,6 +468,16 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraPaginaHSBC()
 
 // ---------------------------------------------------------------- the four newer banks' pages
 
+// A newer bank's slip settlement: the slip's field list, and the favoured bank looked up when typed.
+void TF_Titulo_Pagar_Detalhe_Modalidade::MostraBoletoBancoNovo(TPageControl* controle, TTabSheet* pagina,
+                                                               int banco)
+{
+    mostraPagina(controle, pagina);
+    MontaGridCamposBoleto();
+    const PaginaBoleto* p = BoletoDoBanco(banco);
+    if (p && !p->bancoFornecedor->Text().trimmed().isEmpty()) SaiBancoBoleto(*p);
+}
+
 void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanrisul()
 {
     const NomesBancoNovo& n = Banrisul;
@@ -496,26 +526,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanrisul()
         }
         ckb_Banrisul_tipo_chave_pixClick(ckb_Banrisul_tipo_chave_pix);
     } else if (em(u"20, 30, 31"_s, codigo)) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.boleto));
-        MontaGridCamposBoleto();
-        const PaginaBoleto* p = BoletoDoBanco(n.banco);
-        if (p && !p->bancoFornecedor->Text().trimmed().isEmpty()) SaiBancoBoleto(*p);
+        MostraBoletoBancoNovo(controle, achar<TTabSheet>(this, n.boleto), n.banco);
     } else if (codigo == u"11"_s) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.contas));
-        AlternaLayoutContaTributo(achar<TRadioGroup>(this, n.leiauteContas)->ItemIndex() == 0 ? u"B"_s
-                                                                                              : u"L"_s);
+        mostraContas(*this, n, controle);
     } else if (em(u"16, 17, 18"_s, codigo)) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.tributo));
-        for (const char16_t* r : n.referencia)
-            achar<QWidget>(this, r)->setVisible(false);
-        achar<QWidget>(this, n.favorecido)->setVisible(false);
-        const bool dia = em(u"16, 18"_s, codigo);
-        achar<TLabel>(this, n.exercicio[0])
-            ->SetCaption(dia ? u"Exercício (DDMMAAAA)"_s : u"Exercício (MMAAAA)"_s);
-        achar<TDBEdit>(this, n.exercicio[1])->SetMaxLength(dia ? 8 : 6);
-        if (codigo == u"16"_s)
-            for (const char16_t* r : n.referencia)
-                achar<QWidget>(this, r)->setVisible(true);
+        mostraTributo(this, n, controle, codigo);
     }
 }
 
@@ -554,11 +569,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabSafra()
         achar<TDBRadioGroup>(this, u"rgSafraCodigoOcorrencia")->SetItemIndex(0);
     } else if (em(u"CAB, COB"_s, codigo)) {
         auto* pagina = achar<TTabSheet>(this, n.boleto);
-        mostraPagina(controle, pagina);
         pagina->SetCaption(u"Liquidação de cobrança"_s);
-        MontaGridCamposBoleto();
-        const PaginaBoleto* p = BoletoDoBanco(n.banco);
-        if (p && !p->bancoFornecedor->Text().trimmed().isEmpty()) SaiBancoBoleto(*p);
+        MostraBoletoBancoNovo(controle, pagina, n.banco);
         for (const auto& [grupo, item] :
              {std::pair{u"rgSafraTipoDocumentoTT", 5}, std::pair{u"rgSafraCodigoOcorrenciaTT", 0}})
             if (auto* g = achar<TDBRadioGroup>(this, grupo); g->ItemIndex() < 0) g->SetItemIndex(item);
@@ -586,26 +598,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabSofisa()
             Campo(u"CODIGO_COMPENSACAO"_s).Clear();
         }
     } else if (em(u"30, 31"_s, codigo)) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.boleto));
-        MontaGridCamposBoleto();
-        const PaginaBoleto* p = BoletoDoBanco(n.banco);
-        if (p && !p->bancoFornecedor->Text().trimmed().isEmpty()) SaiBancoBoleto(*p);
+        MostraBoletoBancoNovo(controle, achar<TTabSheet>(this, n.boleto), n.banco);
     } else if (codigo == u"11"_s) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.contas));
-        AlternaLayoutContaTributo(achar<TRadioGroup>(this, n.leiauteContas)->ItemIndex() == 0 ? u"B"_s
-                                                                                              : u"L"_s);
+        mostraContas(*this, n, controle);
     } else if (em(u"16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27"_s, codigo)) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.tributo));
-        for (const char16_t* r : n.referencia)
-            achar<QWidget>(this, r)->setVisible(false);
-        achar<QWidget>(this, n.favorecido)->setVisible(false);
-        const bool dia = em(u"16, 18"_s, codigo);
-        achar<TLabel>(this, n.exercicio[0])
-            ->SetCaption(dia ? u"Exercício (DDMMAAAA)"_s : u"Exercício (MMAAAA)"_s);
-        achar<TDBEdit>(this, n.exercicio[1])->SetMaxLength(dia ? 8 : 6);
-        if (codigo == u"16"_s)
-            for (const char16_t* r : n.referencia)
-                achar<QWidget>(this, r)->setVisible(true);
+        mostraTributo(this, n, controle, codigo);
     } else if (em(u"45, 47"_s, codigo)) {
         mostraPagina(controle, tabSofisaPIX);
         const bool chave = codigo.contains(u"45"_s);
@@ -637,26 +634,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabSicoob()
             Campo(u"CODIGO_COMPENSACAO"_s).Clear();
         }
     } else if (em(u"30, 31"_s, codigo)) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.boleto));
-        MontaGridCamposBoleto();
-        const PaginaBoleto* p = BoletoDoBanco(n.banco);
-        if (p && !p->bancoFornecedor->Text().trimmed().isEmpty()) SaiBancoBoleto(*p);
+        MostraBoletoBancoNovo(controle, achar<TTabSheet>(this, n.boleto), n.banco);
     } else if (codigo == u"11"_s) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.contas));
-        AlternaLayoutContaTributo(achar<TRadioGroup>(this, n.leiauteContas)->ItemIndex() == 0 ? u"B"_s
-                                                                                              : u"L"_s);
+        mostraContas(*this, n, controle);
     } else if (em(u"16, 17, 18"_s, codigo)) {
-        mostraPagina(controle, achar<TTabSheet>(this, n.tributo));
-        for (const char16_t* r : n.referencia)
-            achar<QWidget>(this, r)->setVisible(false);
-        achar<QWidget>(this, n.favorecido)->setVisible(false);
-        const bool dia = em(u"16, 18"_s, codigo);
-        achar<TLabel>(this, n.exercicio[0])
-            ->SetCaption(dia ? u"Exercício (DDMMAAAA)"_s : u"Exercício (MMAAAA)"_s);
-        achar<TDBEdit>(this, n.exercicio[1])->SetMaxLength(dia ? 8 : 6);
-        if (codigo == u"16"_s)
-            for (const char16_t* r : n.referencia)
-                achar<QWidget>(this, r)->setVisible(true);
+        mostraTributo(this, n, controle, codigo);
     }
 }
 
