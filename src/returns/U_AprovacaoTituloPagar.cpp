@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Builder.h"
+#include "src/returns/TelaApoio.h"
 
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
@@ -16,24 +17,8 @@ TF_AprovacaoTituloPagar::TF_AprovacaoTituloPagar(TComponent* owner) : TForm(owne
 
 void TF_AprovacaoTituloPagar::build()
 {
-    setObjectName(u"F_AprovacaoTituloPagar"_s);
-    SetCaption(u"Aprovação de Títulos"_s);
-    resize(820, 440);
-    Position = poScreenCenter;
-    KeyPreview = true;
-    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
-        if (Key == Qt::Key_Escape) Close();
-    };
-
-    Q_Empresa = new db::TQuery(this);
-    Q_Empresa->setObjectName(u"Q_Empresa"_s);
-    Q_Empresa->SetSQLText(QStringLiteral(
-        R"(SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL
-  FROM NIMBO_FIS.EMPRESA
- WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1
- ORDER BY CODIGO_EMPRESA)"));
-    DS_Empresa = new db::TDataSource(this);
-    DS_Empresa->SetDataSet(Q_Empresa);
+    returns_tela::preparaJanela(this, u"F_AprovacaoTituloPagar"_s, u"Aprovação de Títulos"_s, 820, 440);
+    returns_tela::empresasPermitidas(this, Q_Empresa, DS_Empresa);
 
     Q_Titulo = new db::TQuery(this);
     Q_Titulo->setObjectName(u"Q_Titulo"_s);

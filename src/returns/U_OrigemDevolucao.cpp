@@ -4,6 +4,7 @@
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/returns/TelaApoio.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 
 using namespace vcl;
@@ -19,24 +20,8 @@ TF_OrigemDevolucao::TF_OrigemDevolucao(TComponent* owner) : TForm(owner)
 
 void TF_OrigemDevolucao::build()
 {
-    setObjectName(u"F_OrigemDevolucao"_s);
-    SetCaption(u"Devolução de Mercadoria"_s);
-    resize(820, 560);
-    Position = poScreenCenter;
-    KeyPreview = true;
-    OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
-        if (Key == Qt::Key_Escape) Close();
-    };
-
-    Q_Empresa = new db::TQuery(this);
-    Q_Empresa->setObjectName(u"Q_Empresa"_s);
-    Q_Empresa->SetSQLText(QStringLiteral(
-        R"(SELECT CODIGO_EMPRESA, '(' || TO_CHAR(CODIGO_EMPRESA, '09') || ') ' || RAZAO_SOCIAL RAZAO_SOCIAL
-  FROM NIMBO_FIS.EMPRESA
- WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1
- ORDER BY CODIGO_EMPRESA)"));
-    DS_Empresa = new db::TDataSource(this);
-    DS_Empresa->SetDataSet(Q_Empresa);
+    returns_tela::preparaJanela(this, u"F_OrigemDevolucao"_s, u"Devolução de Mercadoria"_s, 820, 560);
+    returns_tela::empresasPermitidas(this, Q_Empresa, DS_Empresa);
 
     Q_ItensDevolucao = new db::TQuery(this);
     Q_ItensDevolucao->setObjectName(u"Q_ItensDevolucao"_s);
