@@ -25,6 +25,18 @@ TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar* F_Titulo_Receber_Novo_Detalh
 
 namespace {
 
+// The shared search over the statement it holds; a chosen row's result column is typed into the edit,
+// which the caller then leaves as a user would.
+bool pesquisado(int resultado, TEdit* edicao)
+{
+    F_PesquisaGlobal->ResultField = resultado;
+    F_PesquisaGlobal->WordSearch = true;
+    const QVariant v = F_PesquisaGlobal->Open();
+    if (v.isNull()) return false;
+    edicao->SetText(v.toString());
+    return true;
+}
+
 const QString kRestricaoEmpresa = uR"(
 AND ((C.CODIGO_EMPRESA = :CODIGO_EMPRESA)
 OR (C.CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA
@@ -211,36 +223,21 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar::build()
             F_PesquisaGlobal->Query->ParamByName(u"CODIGO_EMPRESA"_s)
                 .SetValue(Campo(u"CODIGO_EMPRESA"_s).Value());
         }
-        F_PesquisaGlobal->ResultField = 2;
-        F_PesquisaGlobal->WordSearch = true;
-        const QVariant v = F_PesquisaGlobal->Open();
-        if (v.isNull()) return;
-        edtContaContabil->SetText(v.toString());
-        edtContaContabilExit(edtContaContabil);
+        if (pesquisado(2, edtContaContabil)) edtContaContabilExit(edtContaContabil);
     };
     btnEspecieCobranca->OnClick = [this](QObject*) {
         F_PesquisaGlobal->Query->SetSQLText(
             uR"(SELECT /*PRG #6085*/ ID_ESPECIE_COBRANCA "Código", DESCRICAO "Descrição"
   FROM NIMBO_FIN.ESPECIE_COBRANCA
  WHERE DESCRICAO LIKE :WORDSEARCH)"_s);
-        F_PesquisaGlobal->ResultField = 1;
-        F_PesquisaGlobal->WordSearch = true;
-        const QVariant v = F_PesquisaGlobal->Open();
-        if (v.isNull()) return;
-        edtEspecieCobranca->SetText(v.toString());
-        edtEspecieCobrancaExit(edtEspecieCobranca);
+        if (pesquisado(1, edtEspecieCobranca)) edtEspecieCobrancaExit(edtEspecieCobranca);
     };
     btnBanco->OnClick = [this](QObject*) {
         edtBancoEnter(edtBanco);
         F_PesquisaGlobal->Query->SetSQLText(uR"(SELECT /*PRG #6085*/ NOME "Nome", CODIGO_BANCO "Código"
   FROM NIMBO_FIN.BANCO
  WHERE NOME LIKE :WORDSEARCH)"_s);
-        F_PesquisaGlobal->ResultField = 2;
-        F_PesquisaGlobal->WordSearch = true;
-        const QVariant v = F_PesquisaGlobal->Open();
-        if (v.isNull()) return;
-        edtBanco->SetText(v.toString());
-        edtBancoExit(edtBanco);
+        if (pesquisado(2, edtBanco)) edtBancoExit(edtBanco);
     };
     btnContaCorrente->OnClick = [this](QObject*) {
         const QVariant id = pesquisaContaCorrente(5);
