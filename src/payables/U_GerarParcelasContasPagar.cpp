@@ -152,7 +152,11 @@ void TF_GerarParcelasContasPagar::build()
                                 UI_MAKE(Edit1).Width(70).OnExit(&TF_GerarParcelasContasPagar::Edit1Exit),
                                 ui::Stretch(),
                             }),
-                    UI_MAKE(AdrockRadioGroup1, u"Prazo"_s),
+                    // the items made here keep their place in the focus order
+                    UI_MAKE(AdrockRadioGroup1, u"Prazo"_s).Set([](TAdrockRadioGroup& r) {
+                        r.SetItems({u"Data Fixa"_s, u"Dia Fixo"_s, u"Projeção Dias"_s});
+                        r.SetColumns(3);
+                    }),
                     ui::Row({0, 0, 0, 0}, 8,
                             {
                                 UI_MAKE(Label2).Width(110),
@@ -167,7 +171,10 @@ void TF_GerarParcelasContasPagar::build()
                                 UI_MAKE(Label7, u"0,00"_s),
                                 ui::Stretch(),
                             }),
-                    UI_MAKE(cxRadioGroup1, u"Origem"_s),
+                    UI_MAKE(cxRadioGroup1, u"Origem"_s).Set([](TcxRadioGroup& r) {
+                        r.SetItems({u"Manter  Origem"_s, u"Previsão"_s});
+                        r.SetColumns(2);
+                    }),
                     UI_MAKE(Panel2).Holds(
                         ui::Grid(
                             {
@@ -208,15 +215,12 @@ void TF_GerarParcelasContasPagar::build()
     Label9->SetFocusControl(EditEmpresaLocal);
     Label11->SetFocusControl(cxDateEdit2);
     Edit1->SetText(u"1"_s);
-    AdrockRadioGroup1->SetItems({u"Data Fixa"_s, u"Dia Fixo"_s, u"Projeção Dias"_s});
-    AdrockRadioGroup1->SetColumns(3);
-    cxRadioGroup1->SetItems({u"Manter  Origem"_s, u"Previsão"_s});
-    cxRadioGroup1->SetColumns(2);
     cxRadioGroup1->SetItemIndex(0);
     edtDiaFixo->SetDecimals(0);
     edtDiaFixo->SetThousandSeparator(false);
     edtDiaFixo->MinValue = 1;
     edtDiaFixo->MaxValue = 31;
+    edtDiaFixo->ZeroEmpty = true;
     Edit2->SetText(u"30"_s);
     for (TLabel* l : {Label7, Label8})
         l->SetFontBold(true);
