@@ -279,7 +279,7 @@ void TF_GerarParcelasContasPagar::cxRadioGroup1Click(QObject*)
     Panel2->SetVisible(mostra);
     if (!aparece) return;
     EditEmpresaLocal->SetText(detalhe_.DBEdit13->Text());
-    Label10->SetCaption(detalhe_.DBText13->Caption());
+    Label10->SetCaption(detalhe_.DBText13->text());
     cxDateEdit2->SetDate(detalhe_.DBDateEdit1->Date());
 }
 

@@ -309,6 +309,7 @@ TEST_F(ParcelasPagar, AForecastTakesTheDialogsCompanyAndIssueDate)
         // the panel comes with the payable's own company and issue date
         EXPECT_TRUE(g.Panel2->isVisible());
         EXPECT_EQ(g.EditEmpresaLocal->Text(), u"1"_s);
+        EXPECT_EQ(g.Label10->Caption(), u"FRIGORÍFICO SERRA AZUL S.A."_s);
         EXPECT_EQ(g.cxDateEdit2->Date(), QDate(2027, 1, 5));
         g.EditEmpresaLocal->SetText(u"3"_s);
         g.EditEmpresaLocalExit(g.EditEmpresaLocal);
