@@ -11,6 +11,7 @@
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/vcl/Accelerators.h"
 #include "tests/support/vcl/VclTesting.h"
 
 #include <functional>
@@ -310,6 +311,11 @@ TEST_F(ParcelasPagar, AForecastTakesTheDialogsCompanyAndIssueDate)
         EXPECT_TRUE(g.Panel2->isVisible());
         EXPECT_EQ(g.EditEmpresaLocal->Text(), u"1"_s);
         EXPECT_EQ(g.Label10->Caption(), u"FRIGORÍFICO SERRA AZUL S.A."_s);
+        // one owner per Alt key whichever rule shows its box
+        for (int prazo : {0, 1, 2}) {
+            g.AdrockRadioGroup1->SetItemIndex(prazo);
+            EXPECT_EQ(vcl::testing::RepeatedAccelerators(&g), QStringList()) << prazo;
+        }
         EXPECT_EQ(g.cxDateEdit2->Date(), QDate(2027, 1, 5));
         g.EditEmpresaLocal->SetText(u"3"_s);
         g.EditEmpresaLocalExit(g.EditEmpresaLocal);
