@@ -3,6 +3,8 @@
 // detail holds it, so that the detail never includes the list and always works on the list it
 // belongs to, even while another screen's hidden list is open.
 
+#include <QString>
+
 namespace db {
 class TDataSet;
 class TDataSource;
@@ -31,6 +33,8 @@ public:
     // The list is on screen (not a hidden holder of another screen's payable).
     virtual bool ListaNaTela() const = 0;
     virtual bool habilitarDataEmissao(db::TDataSet& dataSet) = 0;
+    // The list's statement as it was when the list was shown; empty when it never was.
+    virtual QString SQLPrincipal() const = 0;
     // The list searched again for the open payables of every company.
     virtual void ReabreAbertos() = 0;
 

@@ -119,6 +119,7 @@ public:
 
     db::TQuery& ConsultaTitulo() override { return *Q_TituloPagar; }
     db::TDataSource& FonteTitulo() override { return *DS_TituloPagar; }
+    QString SQLPrincipal() const override { return GetSQLPrincipal(); }
     const db::TQuery& BloqueioAlteracao() const override { return *Q_BloqueiaAlteracaoTitulo; }
     TDevolucaoPagar Devolucao() const override
     {

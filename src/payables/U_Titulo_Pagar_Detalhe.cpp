@@ -14,6 +14,7 @@
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/RelatorioHistoricoPagamento.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
+#include "src/payables/U_GerarParcelasContasPagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Anexos.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -166,10 +167,7 @@ void TF_Titulo_Pagar_Detalhe::build()
 
     ui::Add(ToolBar1, {UI_MAKE(ToolButton1),
                        UI_MAKE(b_parcela, u"G&erar Parcelas"_s).Hint(u"Gera as parcelas do Título"_s)});
-    b_parcela->OnClick = [](QObject*) {
-        MessageDlg(u"A geração de parcelas ainda não está disponível neste sistema."_s, mtInformation,
-                   {mbOK});
-    };
+    b_parcela->OnClick = [this](QObject* s) { b_parcelaClick(s); };
 
     auto codigo = [ds](TDBEdit*& e, const QString& nome, const QString& campo, int largura) {
         return ui::Make(e, nome).Width(largura).Data(ds, campo);
@@ -1103,6 +1101,7 @@ void TF_Titulo_Pagar_Detalhe::FormCreate(QObject* Sender)
     F_Titulo_Pagar_Detalhe_Modalidade = Create<TF_Titulo_Pagar_Detalhe_Modalidade>(this);
     ocorrencia_ = Create<TF_Titulo_Pagar_Detalhe_Ocorrencia>(this, *DS_HistoricoOcorrencia, Titulo());
     anexo_ = Create<TF_Titulo_Pagar_Detalhe_Anexos>(this, *DS_TituloPagarAnexos);
+    parcelas_ = Create<TF_GerarParcelasContasPagar>(Application, *this, lista_);
     // the academic origin exists only where the ERP keeps school enrolments
     QStringList origens = kOrigens;
     QStringList nomes = kNomesOrigens;
@@ -1122,6 +1121,7 @@ void TF_Titulo_Pagar_Detalhe::FormDestroy(QObject*)
     if (F_Titulo_Pagar_Detalhe_Modalidade) FreeAndNil(F_Titulo_Pagar_Detalhe_Modalidade);
     if (ocorrencia_) FreeAndNil(ocorrencia_);
     if (anexo_) FreeAndNil(anexo_);
+    if (parcelas_) parcelas_->Free();
 }
 
 void TF_Titulo_Pagar_Detalhe::HabilitaOrigem(const QString& origem, bool habilita)
@@ -1301,11 +1301,54 @@ void TF_Titulo_Pagar_Detalhe::Verifica_Rateio()
     const QString distribuido = db::FormatFloat(formato, soma->FieldByName(u"SOMA"_s).AsFloat());
     const QString valor = db::FormatFloat(formato, Campo(u"VALOR"_s).AsFloat());
     if (distribuido == valor) return;
+    if (parcelas_) parcelas_->v_new_sequencial = 0;
     PoeEmEdicao();
     MessageDlg(u"O total do rateio custo ( "_s + distribuido +
                    u" ) não confere com o \r\nvalor do título ( "_s + valor + u" ) !"_s,
                mtError, {mbOK});
     Abort();
+}
+
+void TF_Titulo_Pagar_Detalhe::b_parcelaClick(QObject*)
+{
+    if (DBEdit7->Text().trimmed().isEmpty()) {
+        MessageDlg(u"Valor deve ser digitado !"_s, mtError, {mbOK});
+        if (DBEdit4->CanFocus()) DBEdit4->SetFocus();
+        return;
+    }
+    GeraCustoTituloPagar();
+    if (AtivaOuDesativa && Campo(u"DATA_BAIXA"_s).IsNull() && Editando()) {
+        if (lista_.Devolucao().utiliza_devolucao != 0)
+            Gravar(Titulo());
+        else
+            Grava();
+    }
+    TF_GerarParcelasContasPagar* g = parcelas_;
+    if (!g) return;
+    g->Edit1->SetText(u"1"_s);
+    g->Label7->SetCaption(db::FormatFloat(u"##,###,##0.00"_s, Campo(u"VALOR"_s).AsFloat()));
+    g->cxDateEdit1->SetDate(DBDateEdit2->Date());
+    for (QWidget* w : std::initializer_list<QWidget*>{g->Label5, g->Label8, g->Label6, g->DBText1})
+        w->setVisible(false);
+    g->AdrockRadioGroup1->SetItemIndex(2);
+    g->ShowModal();
+    // on with the last instalment made, or the same payable when none was
+    const double chave =
+        g->v_new_sequencial != 0 ? g->v_new_sequencial : Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+    db::TQuery& t = Titulo();
+    t.Close();
+    if (const QString principal = lista_.SQLPrincipal(); !principal.isEmpty()) t.SetSQLText(principal);
+    t.ParamByName(u"EMPRESA"_s).SetAsFloat(0);
+    t.ParamByName(u"USUARIO"_s).SetAsString(UsuarioBanco());
+    t.ParamByName(u"CHAVE"_s).SetAsFloat(chave);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        t.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+    t.Open();
+    t.Edit();
+    ReabreConsulta(*Q_Custo_Titulo_Pagar, {{u"SEQUENCIAL_TITULO_PAGAR"_s, chave}});
+    PageControl1->SetActivePage(TabSheet1);
+    if (DBDateEdit2->CanFocus()) DBDateEdit2->SetFocus();
+    gerou_parcela = 1;
 }
 
 void TF_Titulo_Pagar_Detalhe::Habilita(std::initializer_list<QWidget*> controles, bool habilita, bool pinta)

@@ -25,6 +25,7 @@
 class TF_Titulo_Pagar_Detalhe_Custo;
 class TF_Titulo_Pagar_Detalhe_Ocorrencia;
 class TF_Titulo_Pagar_Detalhe_Anexos;
+class TF_GerarParcelasContasPagar;
 struct TRelatorioHistoricoPagamento;
 
 class TF_Titulo_Pagar_Detalhe : public TF_DetailGrid2
@@ -353,6 +354,8 @@ public:
     void DBEdit7Exit(QObject* Sender);
     // The payment history's summary panels, with (true) or without the foreign-currency ones.
     void MostraPainelMoeda(bool estrangeira);
+    // The instalments of the payable, made in the generator; the detail goes on with the last one.
+    void b_parcelaClick(QObject* Sender);
     // What selecting a tab reads again.
     void PageControl1Change(QObject* Sender);
     // Occurrences.
@@ -490,6 +493,8 @@ private:
     QPointer<TF_Titulo_Pagar_Detalhe_Custo> custo_;
     TF_Titulo_Pagar_Detalhe_Ocorrencia* ocorrencia_ = nullptr;
     TF_Titulo_Pagar_Detalhe_Anexos* anexo_ = nullptr;
+    // The instalment generator belongs to the application too.
+    QPointer<TF_GerarParcelasContasPagar> parcelas_;
     // The payment history's report, built at its first print.
     std::unique_ptr<TRelatorioHistoricoPagamento> relatorio_;
 };

@@ -14,7 +14,8 @@
 // paid, reversed and credited; "ocorrencias" and "anexos" the demo's payable with occurrences and files
 // on those pages (Ins adds one, Ctrl+Del deletes, Alt+Enter changes a file, Ctrl+Enter opens it),
 // "nota" the first invoice payable on its invoice page (Alt+V its due dates, " &Anexos" its files),
-// "compensacao" an advance on its compensation, "conversao" the demo's conversion.
+// "compensacao" an advance on its compensation, "conversao" the demo's conversion; "parcelas" the
+// instalment generator over that overdue payable, its "G&erar Parcelas" enabled as a new payable's is.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -237,7 +238,12 @@ int titulos(const QString& mode)
             for (q.First(); !q.Eof() && (q.FieldByName(QStringLiteral("MULTA")).AsFloat() == 0 ||
                                          (aba == 1 && !rateado()));)
                 q.Next();
-            QTimer::singleShot(300, [aba] { F_Titulo_Pagar_Detalhe->PageControl1->SetActivePageIndex(aba); });
+            QTimer::singleShot(300, [aba, mode] {
+                F_Titulo_Pagar_Detalhe->PageControl1->SetActivePageIndex(aba);
+                if (mode != QLatin1String("parcelas")) return;
+                F_Titulo_Pagar_Detalhe->b_parcela->SetEnabled(true);
+                F_Titulo_Pagar_Detalhe->b_parcela->Click();
+            });
             lista->B_Altera->Click();
         }
         QApplication::quit();
@@ -266,7 +272,7 @@ int main(int argc, char** argv)
     Application->CreateForm(F_PesquisaGlobal5);
     if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe")) ||
         QStringList{u"historico"_s, u"ocorrencias"_s, u"anexos"_s, u"nota"_s, u"compensacao"_s,
-                    u"conversao"_s}
+                    u"conversao"_s, u"parcelas"_s}
             .contains(mode)) {
         // the host's company, as the host sets it before it opens a screen
         session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
