@@ -330,7 +330,6 @@ void TF_Titulo_Pagar_Detalhe::build()
         DBEdit7Exit(s);
         Calcula_Valor_Liquido();
     };
-    dbEdtTaxaBoleto->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
     AdrockDBCalcEdit4->OnExit = [this](QObject* s) { AdrockDBCalcEdit4Exit(s); };
     DBEdit16->OnExit = [this](QObject* s) { DBEdit16Exit(s); };
     b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
@@ -342,6 +341,7 @@ void TF_Titulo_Pagar_Detalhe::build()
     ui::Clicks(Modifica1, b_modifica);
     ui::Clicks(Exclui1, b_exclui);
     LigaOrigem();
+    LigaCampos();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { Guard(this, [this] { PageControl1Change(PageControl1); }); });
 }
@@ -1627,7 +1627,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     for (TControl* c : std::initializer_list<TControl*>{DBEdit20, DBEdit15, DBEdit1, DBDateEdit1, DBDateEdit2,
                                                         DBDateEdit3, DBEdit7, DBEdit2, DBEdit4})
         c->SetColor(c->Enabled() ? clWindow : clBtnFace);
-    DBDateEdit1->SetEnabled(lista_.habilitarDataEmissao(Titulo()));
+    HabilitaDataEmissao();
     ReabreConsulta(*Q_HistoricoCancelamento, {{u"SEQUENCIAL_TITULO"_s, chave}});
     if (FirstTabField && FirstTabField->isEnabled()) FirstTabField->setFocus();
 }
