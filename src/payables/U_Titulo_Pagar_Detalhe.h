@@ -478,6 +478,8 @@ private:
     void LigaOrigem();
     // The field rules' handlers.
     void LigaCampos();
+    // The focus entered the due date (and did not leave it since).
+    bool vencimentoEntrou_ = false;
     // The list's row is an exchange contract's payable, which names no contract.
     bool ContratoCambio() const;
     // The payable has entry invoices: its own, or instalments of invoices it pays.

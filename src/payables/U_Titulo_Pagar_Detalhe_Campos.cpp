@@ -32,7 +32,14 @@ void TF_Titulo_Pagar_Detalhe::LigaCampos()
     };
     dbEdtTaxaBoleto->OnExit = [this](QObject* s) { dbEdtTaxaBoletoExit(s); };
     DBComboBox1->OnExit = [this](QObject* s) { DBComboBox1Exit(s); };
-    DBDateEdit3->OnExit = [this](QObject* s) { DBDateEdit3Exit(s); };
+    // Another field's rule may send the focus on while the due date is taking it: the date is
+    // checked only when the user was in it.
+    DBDateEdit3->OnEnter = [this](QObject*) { vencimentoEntrou_ = true; };
+    DBDateEdit3->OnExit = [this](QObject* s) {
+        if (!vencimentoEntrou_) return;
+        DBDateEdit3Exit(s);
+        vencimentoEntrou_ = false;
+    };
 }
 
 QString TF_Titulo_Pagar_Detalhe::LimpaNumeroTitulo(const QString& numero)
@@ -131,6 +138,8 @@ void TF_Titulo_Pagar_Detalhe::DBComboBox1Exit(QObject*)
 
 void TF_Titulo_Pagar_Detalhe::DBDateEdit3Exit(QObject*)
 {
+    // a payable only shown, or one whose changes were just dropped, has no due date typed to check
+    if (!Editando()) return;
     if (Campo(u"DATA_VENCIMENTO"_s).IsNull()) {
         MessageDlg(u"Atenção! Informe a data de vencimento! "_s, mtInformation, {mbOK});
         if (DBDateEdit3->CanFocus()) DBDateEdit3->SetFocus();
