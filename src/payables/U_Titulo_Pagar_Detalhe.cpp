@@ -1337,10 +1337,10 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
             B_Novo->SetVisible(true);
             Novo1->SetEnabled(true);
         }
-        Habilita({b_parcela,  b_adiciona,  b_modifica,     b_exclui, DBEdit4,          dbMultaPerc,
-                  dbMoraPerc, DBEdit12,    DBEdit8,        DBEdit9,  DBEdit16,         DBEdit10,
-                  DBEdit11,   DBEdit14,    b_indice,       b_Banco,  b_add_ocorrencia, b_del_ocorrencia,
-                  DBEdit1,    b_Matricula, dbEdtTaxaBoleto},
+        Habilita({b_parcela,  b_adiciona,  b_modifica,      b_exclui,    DBEdit4,          dbMultaPerc,
+                  dbMoraPerc, DBEdit12,    DBEdit8,         DBEdit9,     DBEdit16,         DBEdit10,
+                  DBEdit11,   DBEdit14,    b_indice,        b_Banco,     b_add_ocorrencia, b_del_ocorrencia,
+                  DBEdit1,    b_Matricula, dbEdtTaxaBoleto, cxGridAnexos},
                  true);
         for (TMenuItem* m : {Adiciona1, Modifica1, Exclui1})
             m->SetEnabled(true);
