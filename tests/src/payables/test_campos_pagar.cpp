@@ -59,26 +59,20 @@ protected:
         if (lista) lista->Free();
         PluginScreenTest::TearDown();
     }
-    // A new payable of supplier 101 in the detail, opened from the hidden list as another screen
-    // opens it; the dialog is closed afterwards without saving.
-    void novo(std::function<void()> f)
+    // The payable of that key in the detail, opened from the hidden list as another screen opens it;
+    // the dialog is closed afterwards without saving.
+    void abre(double chave, std::function<void()> f)
     {
         lista->Q_Empresa->Open();
         db::TQuery& q = *lista->Q_TituloPagar;
         q.Close();
-        q.ParamByName(u"CHAVE"_s).SetAsFloat(0);
+        q.ParamByName(u"CHAVE"_s).SetAsFloat(chave);
         q.ParamByName(u"EMPRESA"_s).SetAsFloat(0);
         q.ParamByName(u"USUARIO"_s).SetAsString(u"NIMBO"_s);
         for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
             q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
         q.Open();
         Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& form) {
-            campo("NUMERO_TITULO").SetAsString(u"CAMPOS-1"_s);
-            campo("CODIGO_FORNECEDOR").SetAsInteger(101);
-            detalhe->DBEdit2Exit(detalhe->DBEdit2);
-            for (const char* d : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
-                campo(d).SetAsDateTime(QDateTime(vencimento, QTime()));
-            campo("VALOR").SetAsFloat(1000);
             f();
             Script.Verify();
             if (q.State() == db::dsInsert || q.State() == db::dsEdit) {
@@ -86,8 +80,24 @@ protected:
             }
             form.Close();
         });
-        lista->B_Novo->Click();
+        if (chave == 0)
+            lista->B_Novo->Click();
+        else
+            lista->B_Altera->Click();
         Script.Verify();
+    }
+    // A new payable of supplier 101, its number, due dates and value typed.
+    void novo(std::function<void()> f)
+    {
+        abre(0, [&] {
+            campo("NUMERO_TITULO").SetAsString(u"CAMPOS-1"_s);
+            campo("CODIGO_FORNECEDOR").SetAsInteger(101);
+            detalhe->DBEdit2Exit(detalhe->DBEdit2);
+            for (const char* d : {"DATA_VENCIMENTO_ORIGINAL", "DATA_VENCIMENTO"})
+                campo(d).SetAsDateTime(QDateTime(vencimento, QTime()));
+            campo("VALOR").SetAsFloat(1000);
+            f();
+        });
     }
     db::TField& campo(const char* nome)
     {
@@ -287,6 +297,33 @@ TEST_F(PayableFields, TheIssueDateOpensOnlyForANewHandTypedPayableWithDaysAllowe
         detalhe->HabilitaDataEmissao();
         EXPECT_FALSE(detalhe->DBDateEdit1->Enabled());
         t.CancelUpdates();
+    });
+}
+
+TEST_F(PayableFields, TheShowingReadsTheExchangeRateOfTheIssueDay)
+{
+    const double chave =
+        session
+            ->scalar(
+                "SELECT MIN(SEQUENCIAL_TITULO_PAGAR) FROM NIMBO_FIN.TITULO_PAGAR WHERE ORIGEM = 'D' AND "
+                "DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL")
+            .toDouble();
+    ASSERT_GT(chave, 0);
+    // a dollar payable issued ten days ago, at the rate of that day and not today's
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_PAGAR SET CODIGO_INDICE = 2, DATA_EMISSAO = TRUNC(SYSDATE) - 10 "
+        "WHERE SEQUENCIAL_TITULO_PAGAR = " +
+        std::to_string(qint64(chave)));
+    const double daquele =
+        session->scalar("SELECT NIMBO_FIN.VALOR_INDICE(2, TRUNC(SYSDATE) - 10) FROM DUAL").toDouble();
+    ASSERT_NE(daquele,
+              session->scalar("SELECT NIMBO_FIN.VALOR_INDICE(2, TRUNC(SYSDATE)) FROM DUAL").toDouble());
+    abre(chave, [&] {
+        db::TQuery& cotacao = *detalhe->Q_Cotacao;
+        ASSERT_TRUE(cotacao.Active());
+        EXPECT_DOUBLE_EQ(cotacao.FieldByName(u"COTACAO_HOJE"_s).AsFloat(), daquele);
+        EXPECT_DOUBLE_EQ(cotacao.FieldByName(u"VALOR_CAMBIO"_s).AsFloat(), daquele);
+        lista->Q_TituloPagar->Cancel();
     });
 }
 
