@@ -89,6 +89,8 @@ const std::vector<Step>& steps()
         // the transfer of shipped boxes between orders and its log, the payable titles of a return, the
         // instruction of a return of bonus goods
         {23, {"nimbo_fin_23.sql", "nimbo_ven_23.sql"}},
+        // the school's people, and who an enrolment enrols in which year, for the enrolment search
+        {24, {"nimbo_acad_24.sql"}},
     };
     return s;
 }

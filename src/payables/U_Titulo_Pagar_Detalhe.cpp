@@ -328,7 +328,6 @@ void TF_Titulo_Pagar_Detalhe::build()
         DBEdit7Exit(s);
         Calcula_Valor_Liquido();
     };
-    dbEdtTaxaBoleto->OnExit = [this](QObject*) { Calcula_Valor_Liquido(); };
     AdrockDBCalcEdit4->OnExit = [this](QObject* s) { AdrockDBCalcEdit4Exit(s); };
     DBEdit16->OnExit = [this](QObject* s) { DBEdit16Exit(s); };
     b_adiciona->OnClick = [this](QObject* s) { b_adicionaClick(s); };
@@ -340,6 +339,7 @@ void TF_Titulo_Pagar_Detalhe::build()
     ui::Clicks(Modifica1, b_modifica);
     ui::Clicks(Exclui1, b_exclui);
     LigaOrigem();
+    LigaCampos();
     connect(PageControl1, &QTabWidget::currentChanged, this,
             [this](int) { Guard(this, [this] { PageControl1Change(PageControl1); }); });
 }
@@ -1380,10 +1380,10 @@ void TF_Titulo_Pagar_Detalhe::AtivaDesativaControle()
             B_Novo->SetVisible(true);
             Novo1->SetEnabled(true);
         }
-        Habilita({b_parcela,  b_adiciona,  b_modifica,     b_exclui, DBEdit4,          dbMultaPerc,
-                  dbMoraPerc, DBEdit12,    DBEdit8,        DBEdit9,  DBEdit16,         DBEdit10,
-                  DBEdit11,   DBEdit14,    b_indice,       b_Banco,  b_add_ocorrencia, b_del_ocorrencia,
-                  DBEdit1,    b_Matricula, dbEdtTaxaBoleto},
+        Habilita({b_parcela,  b_adiciona,  b_modifica,      b_exclui,    DBEdit4,          dbMultaPerc,
+                  dbMoraPerc, DBEdit12,    DBEdit8,         DBEdit9,     DBEdit16,         DBEdit10,
+                  DBEdit11,   DBEdit14,    b_indice,        b_Banco,     b_add_ocorrencia, b_del_ocorrencia,
+                  DBEdit1,    b_Matricula, dbEdtTaxaBoleto, cxGridAnexos},
                  true);
         for (TMenuItem* m : {Adiciona1, Modifica1, Exclui1})
             m->SetEnabled(true);
@@ -1670,7 +1670,7 @@ void TF_Titulo_Pagar_Detalhe::FormShow(QObject* Sender)
     for (TControl* c : std::initializer_list<TControl*>{DBEdit20, DBEdit15, DBEdit1, DBDateEdit1, DBDateEdit2,
                                                         DBDateEdit3, DBEdit7, DBEdit2, DBEdit4})
         c->SetColor(c->Enabled() ? clWindow : clBtnFace);
-    DBDateEdit1->SetEnabled(lista_.habilitarDataEmissao(Titulo()));
+    HabilitaDataEmissao();
     ReabreConsulta(*Q_HistoricoCancelamento, {{u"SEQUENCIAL_TITULO"_s, chave}});
     if (FirstTabField && FirstTabField->isEnabled()) FirstTabField->setFocus();
 }

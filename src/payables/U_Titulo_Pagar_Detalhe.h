@@ -398,6 +398,20 @@ public:
     void RG_OrigemEnter(QObject* Sender);
     void RG_OrigemExit(QObject* Sender);
     void B_ContratoClick(QObject* Sender);
+    // The header's and the document's field rules: the title number's characters, the contract of
+    // the supplier, the school enrolment as the document, the boleto fee, the discount's type, the
+    // due date against the discount's, and the issue date open only where the list allows it.
+    void DBEdit1Exit(QObject* Sender);
+    void DBEdit18Exit(QObject* Sender);
+    void DBEdit18KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void b_MatriculaClick(QObject* Sender);
+    void dbdtDocumentoKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbEdtTaxaBoletoExit(QObject* Sender);
+    void DBComboBox1Exit(QObject* Sender);
+    void DBDateEdit3Exit(QObject* Sender);
+    void HabilitaDataEmissao();
+    // The title number with its accented vowels plain and the signs a bank refuses made full stops.
+    static QString LimpaNumeroTitulo(const QString& numero);
     // The cost lines' checks and what follows their posting and scrolling.
     void Q_Custo_Titulo_PagarBeforePost(db::TDataSet& DataSet);
     void Q_Custo_Titulo_PagarBeforeDelete(db::TDataSet& DataSet);
@@ -465,6 +479,10 @@ private:
     QString sql_baixa;
     // The origin group's handlers and the cost lines' events.
     void LigaOrigem();
+    // The field rules' handlers.
+    void LigaCampos();
+    // The focus entered the due date (and did not leave it since).
+    bool vencimentoEntrou_ = false;
     // The list's row is an exchange contract's payable, which names no contract.
     bool ContratoCambio() const;
     // The payable has entry invoices: its own, or instalments of invoices it pays.

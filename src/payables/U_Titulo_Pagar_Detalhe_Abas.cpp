@@ -449,13 +449,12 @@ void TF_Titulo_Pagar_Detalhe::ReabreAbas()
     const bool adiantamento = Campo(u"ORIGEM"_s).AsString() == u"A"_s;
     pCompensacao->SetVisible(adiantamento);
     gbTipoBaixa->SetVisible(adiantamento);
-    if (adiantamento) {
+    if (adiantamento)
         ReabreTotal(chave);
-        ReabreConsulta(*Q_TipoBaixa, {{u"CHAVE"_s, chave}});
-    } else {
+    else
         Q_Total->Close();
-        Q_TipoBaixa->Close();
-    }
+    // the kinds of settlement of the payable, which an advance's compensation group shows
+    ReabreConsulta(*Q_TipoBaixa, {{u"CHAVE"_s, chave}});
 }
 
 // ---- occurrences ---------------------------------------------------------------------------------

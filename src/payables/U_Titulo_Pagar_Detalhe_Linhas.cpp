@@ -735,15 +735,16 @@ void TF_Titulo_Pagar_Detalhe::PageControl1Change(QObject*)
 {
     QWidget* aba = PageControl1->currentWidget();
     if (!Titulo().Active() || Titulo().IsEmpty()) return;
-    if (aba == TabSheet3) {
-        ReabreLinhas();
-    } else if (aba == TabSheet8) {
+    if (aba == TabSheet3) ReabreLinhas();
+    // the cost split follows a value changed on the document tab
+    if (aba == TabSheet2) GeraCustoTituloPagar();
+    desabilita_origem_avulso();
+    if (aba == TabSheet8) {
         const bool estrangeira =
             Campo(u"CODIGO_INDICE"_s).AsFloat() != BuscaConfiguracao(u"MOEDA_NACIONAL"_s).toDouble();
         MostraPainelMoeda(estrangeira);
         if (estrangeira) lbMoedaEstrangeira->SetCaption(BuscaCifraMoeda(Campo(u"CODIGO_INDICE"_s).Value()));
         if (Campo(u"VALOR_ABERTO"_s).AsFloat() == 0 && Editando()) Campo(u"COTACAO_HOJE"_s).SetAsFloat(0);
-    } else if (aba == TabSheet4) {
-        MascaraFavorecido(Campo(u"TIPO_PESSOA_FAVORECIDO_CCE"_s).AsString());
     }
+    if (aba == TabSheet4) MascaraFavorecido(Campo(u"TIPO_PESSOA_FAVORECIDO_CCE"_s).AsString());
 }

@@ -9,13 +9,15 @@
 // opened for a change, and "modalidade-nova N C" a new modality of that bank whose form of launching
 // C is chosen in its list as a user chooses it (the banks that list them: tabs 2, 9, 10 and 12).
 // The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
-// and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0, and
-// "detalhe-novo" a new payable); "historico" the payment history of the demo's payable that was
-// paid, reversed and credited; "ocorrencias" and "anexos" the demo's payable with occurrences and files
-// on those pages (Ins adds one, Ctrl+Del deletes, Alt+Enter changes a file, Ctrl+Enter opens it),
-// "nota" the first invoice payable on its invoice page (Alt+V its due dates, " &Anexos" its files),
-// "compensacao" an advance on its compensation, "conversao" the demo's conversion; "parcelas" the
-// instalment generator over that overdue payable, its "G&erar Parcelas" enabled as a new payable's is.
+// and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0,
+// "detalhe-novo" a new payable, and "detalhe-oculta" a new one of a hidden list, as another screen
+// opens it, with every origin and the enrolment search, F3 in "Matrícula", to choose);
+// "historico" the payment history of the demo's payable that was paid, reversed and credited;
+// "ocorrencias" and "anexos" the demo's payable with occurrences and files on those pages (Ins adds
+// one, Ctrl+Del deletes, Alt+Enter changes a file, Ctrl+Enter opens it), "nota" the first invoice
+// payable on its invoice page (Alt+V its due dates, " &Anexos" its files), "compensacao" an advance
+// on its compensation, "conversao" the demo's conversion; "parcelas" the instalment generator over
+// that overdue payable, its "G&erar Parcelas" enabled as a new payable's is.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -172,6 +174,26 @@ int titulos(const QString& mode)
         });
         return QApplication::exec();
     }
+    if (mode == QLatin1String("detalhe-oculta")) {
+        // a new payable of a list that another screen holds and never shows, where every origin may
+        // be chosen
+        QTimer::singleShot(100, [lista] {
+            lista->Q_Empresa->Open();
+            db::TQuery& q = *lista->Q_TituloPagar;
+            q.Close();
+            q.ParamByName(QStringLiteral("CHAVE")).SetAsFloat(0);
+            q.ParamByName(QStringLiteral("EMPRESA")).SetAsFloat(0);
+            q.ParamByName(QStringLiteral("USUARIO")).SetAsString(UsuarioBanco());
+            for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+                q.ParamByName(QString::fromLatin1(p)).SetAsString(QStringLiteral("S"));
+            q.Open();
+            // no window of the program is active before the dialog
+            QTimer::singleShot(300, [] { F_Titulo_Pagar_Detalhe->activateWindow(); });
+            lista->B_NovoClick(lista->B_Novo);
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    }
     QTimer::singleShot(100, [lista, mode] {
         lista->Show();
         // the payable the statement finds, searched by its key, opened on that page
@@ -276,6 +298,12 @@ int main(int argc, char** argv)
             .contains(mode)) {
         // the host's company, as the host sets it before it opens a screen
         session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+        // the school's origin, and three days allowed before today for a new payable's issue date
+        if (mode == QLatin1String("detalhe-oculta"))
+            session->executeScript(R"(
+UPDATE NIMBO.CONFIG_NIMBO SET UTILIZA_ACADEMICO = 1;
+INSERT INTO NIMBO_FIS.PARAMETRO_CONTABIL (NOME, VALOR_N) VALUES ('p$dias_emissao_titulo_avulso', 3);
+)");
         return titulos(mode);
     }
     session->executeScript(R"(

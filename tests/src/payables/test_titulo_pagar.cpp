@@ -1870,6 +1870,31 @@ TEST_F(InvoicePayable, OtherExpensesUnlinkTheInvoicesOnlyWhenConfirmed)
         "M");
 }
 
+TEST_F(InvoicePayable, ChangingThePageSplitsTheCostsReadsTheLinesAndKeepsTheOrigins)
+{
+    altera(chave, [&](TForm& f) {
+        TPageControl& paginas = *detalhe->PageControl1;
+        // the split's page takes the invoice's lines
+        ASSERT_TRUE(detalhe->Q_Custo_Titulo_Pagar->IsEmpty());
+        paginas.SetActivePage(detalhe->TabSheet2);
+        EXPECT_EQ(valoresDasLinhas(), (std::vector<double>{50, 33.33, 16.67}));
+        // the payment lines' page reads them again
+        detalhe->Q_Titulo_Modalidade->Close();
+        paginas.SetActivePage(detalhe->TabSheet3);
+        EXPECT_TRUE(detalhe->Q_Titulo_Modalidade->Active());
+        // and any page keeps a hand-typed payable of the list on screen to other expenses
+        lista->SetVisible(true);
+        if (lista->Q_TituloPagar->State() == db::dsBrowse) lista->Q_TituloPagar->Edit();
+        campo("ORIGEM").SetAsString(u"D"_s);
+        detalhe->HabilitaOrigem(u"P"_s, true);
+        paginas.SetActivePage(detalhe->TabSheet5);
+        EXPECT_FALSE(detalhe->RG_Origem->Buttons(4)->isEnabled());
+        EXPECT_TRUE(detalhe->RG_Origem->Buttons(3)->isEnabled());
+        lista->Q_TituloPagar->Cancel();
+        f.Close();
+    });
+}
+
 TEST_F(CostSplit, TheReturnRoadDeletesALineFromTheCacheAndTheTotalsFollowTheLines)
 {
     const double chave = tituloSemRateio(1000);

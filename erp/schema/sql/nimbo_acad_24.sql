@@ -1,0 +1,12 @@
+-- Step 24: who an enrolment enrols and in which year, and whether it is still in force: what the
+-- enrolment search of a payable's document lists.
+
+CREATE TABLE NIMBO_ACAD.PESSOA (
+  ID_PESSOA  NUMBER(10)    NOT NULL,
+  NOME       VARCHAR2(60)  NOT NULL,
+  CONSTRAINT PK_PESSOA PRIMARY KEY (ID_PESSOA)
+);
+
+ALTER TABLE NIMBO_ACAD.MATRICULA ADD (ANO NUMBER(4));
+ALTER TABLE NIMBO_ACAD.MATRICULA ADD (ID_PESSOA_MATRICULADA NUMBER(10));
+ALTER TABLE NIMBO_ACAD.MATRICULA ADD (SITUACAO VARCHAR2(20));
