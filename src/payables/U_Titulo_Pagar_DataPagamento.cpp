@@ -318,8 +318,8 @@ void TF_Titulo_Pagar_DataPagamento::build()
 
 void TF_Titulo_Pagar_DataPagamento::buildConsultas()
 {
-    Q_Empresa_Report = consulta(this, u"Q_Empresa_Report"_s, kEmpresa.arg(kEmpresaFormatada));
-    Q_Firma = consulta(this, u"Q_Firma"_s, kEmpresa.arg(QString()));
+    Q_Empresa_Report = consulta(this, u"Q_Empresa_Report"_s, recibo::SqlEmpresa(true));
+    Q_Firma = consulta(this, u"Q_Firma"_s, recibo::SqlEmpresa(false));
     Q_Recibo = consulta(this, u"Q_Recibo"_s, sqlRecibo());
     Q_Recibo->BeforeOpen = [this](db::TDataSet& d) { Q_ReciboBeforeOpen(d); };
     Q_HistoricoPagamento =
@@ -625,8 +625,17 @@ void TF_Titulo_Pagar_DataPagamento::Imprime(const QList<double>& chaves, double 
 
 TDadosViaRecibo TF_Titulo_Pagar_DataPagamento::DadosEmpresa(bool estiloF) const
 {
+    return recibo::DadosEmpresa(*Q_Empresa_Report, *Q_Firma, estiloF);
+}
+
+QString recibo::SqlEmpresa(bool formatada)
+{
+    return kEmpresa.arg(formatada ? kEmpresaFormatada : QString());
+}
+
+TDadosViaRecibo recibo::DadosEmpresa(db::TDataSet& e, db::TDataSet& firma, bool estiloF)
+{
     TDadosViaRecibo d;
-    db::TQuery& e = *Q_Empresa_Report;
     d.empresa = texto(e, "RAZAO_SOCIAL");
     d.filial = texto(e, "FILIAL");
     d.endereco = estiloF ? texto(e, "CIDADE_UF") + u" - "_s + texto(e, "ENDERECO").section(u'-', -1)
@@ -634,7 +643,7 @@ TDadosViaRecibo TF_Titulo_Pagar_DataPagamento::DadosEmpresa(bool estiloF) const
     d.inscricao = texto(e, "INSCRICAO_ESTADUAL_FORMATADO");
     d.cnpj = texto(e, "CGC_FORMATADO");
     d.fone = texto(e, "FAX");
-    d.firma = texto(*Q_Firma, "RAZAO_SOCIAL");
+    d.firma = texto(firma, "RAZAO_SOCIAL");
     return d;
 }
 

@@ -116,4 +116,10 @@ namespace recibo {
 QString SqlHistorico(const QString& filtro);
 // The payee's name, address, city, state, number and phone (a client's or a supplier's) of T.
 QString SqlFavorecido();
+extern const QString kTabelasFavorecido;
+extern const QString kJuncaoFavorecido;
+// The company block of the receipts (:CODIGO_EMPRESA); with the formatted CNPJ and registration.
+QString SqlEmpresa(bool formatada);
+// The company block and the payer of the declaration from those statements.
+TDadosViaRecibo DadosEmpresa(db::TDataSet& empresa, db::TDataSet& firma, bool estiloF = false);
 } // namespace recibo

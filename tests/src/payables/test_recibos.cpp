@@ -6,10 +6,13 @@
 #include "platform/db/Clock.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "src/payables/U_AdiantamentoFornecedor.h"
+#include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "src/reports/U_Preview.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/erp/ErpSession.h"
 #include "tests/support/vcl/VclTesting.h"
 
 #include <QProcess>
@@ -102,7 +105,7 @@ protected:
         }
         if (!impresso) return {};
         QProcess p;
-        p.start(u"pdftotext"_s, {pdf, u"-"_s});
+        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
         EXPECT_TRUE(p.waitForFinished(30000));
         QStringList paginas = QString::fromUtf8(p.readAllStandardOutput()).split(u'\f', Qt::SkipEmptyParts);
         for (QString& pg : paginas)
@@ -298,6 +301,143 @@ TEST_F(Receipts, TheDateDialogRefusesAnEmptyDateAndCancelPrintsNothing)
     });
     EXPECT_TRUE(imprime({99101}, u"RC-101"_s, false).isEmpty());
     Script.Verify();
+}
+
+} // namespace
+
+namespace {
+
+// The receipts of a supplier advance's payable and reimbursement, from the advance's detail.
+class AdvanceReceipts : public testsupport::PluginScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return; // no server for this run, or no database
+        lista = Create<TF_AdiantamentoFornecedor>(Application);
+        detalhe = F_AdiantamentoFornecedorDetalhe;
+        // the pending advance of 5.000,00 to the packaging supplier, 1.200,00 paid back
+        lista->ckPendente->SetChecked(true);
+        lista->ckCompensado->SetChecked(true);
+        lista->ckIncompleto->SetChecked(true);
+        lista->Combo_Empresa->SetKeyValue(0);
+        lista->B_LocalizaClick(lista->B_Localiza);
+        dbserver::Binds b{{"O", dbserver::Value("Adiantamento para compra de bobinas.")}};
+        const double id =
+            session
+                ->scalar("SELECT MIN(ID_ADIANTAMENTO_FORNECEDOR) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR "
+                         "WHERE OBSERVACAO = :O",
+                         b)
+                .toDouble();
+        ASSERT_TRUE(lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, id));
+        dbserver::Binds k{{"ID", dbserver::Value(id)}};
+        payable = session
+                      ->scalar("SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR "
+                               "WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+                               k)
+                      .toDouble();
+    }
+    void TearDown() override
+    {
+        if (lista) lista->Free();
+        PluginScreenTest::TearDown();
+    }
+    void layout(const char* nome)
+    {
+        session->executeScript(std::string("UPDATE NIMBO.CONFIG_NIMBO SET IMPRIME_RECIBO_PAGAR = '") + nome +
+                               "';\n");
+    }
+    // The receipt the button prints, read back from the PDF with its white space made single;
+    // empty when nothing was shown.
+    QString imprime(TSpeedButton* TF_AdiantamentoFornecedorDetalhe::*botao)
+    {
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"recibo.pdf"_s);
+        bool impresso = false;
+        Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+            TSpeedButton* b = detalhe->*botao;
+            EXPECT_TRUE(b->isVisibleTo(detalhe));
+            EXPECT_EQ(b->Caption(), u"&Recibo"_s);
+            if (previsto)
+                Script.WhenModal(u"F_Preview"_s, [&](TForm& p) {
+                    auto* r = static_cast<rpt::TppReport*>(static_cast<TF_Preview&>(p).ppViewer1->Report());
+                    r->DeviceType = u"PDFFile"_s;
+                    r->TextFileName = pdf;
+                    r->Print();
+                    impresso = true;
+                    p.Close();
+                });
+            b->Click();
+            detalhe->B_Sair->Click();
+        });
+        detalhe->AlteraRegistro(*lista->MainTable);
+        Script.Verify();
+        if (!impresso) return {};
+        QProcess p;
+        p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+
+    TF_AdiantamentoFornecedor* lista = nullptr;
+    TF_AdiantamentoFornecedorDetalhe* detalhe = nullptr;
+    double payable = 0;
+    bool previsto = true;
+};
+
+TEST_F(AdvanceReceipts, TheReimbursementReceiptHasTheCompanyAsReceiverAndTheClientAsPayer)
+{
+    for (const char* l : {"LAYOUT_B", "LAYOUT_C", "LAYOUT_D"}) {
+        SCOPED_TRACE(l);
+        layout(l);
+        const QString p = imprime(&TF_AdiantamentoFornecedorDetalhe::b_ReciboReceber);
+        contem(p,
+               {u"ter recebido de EMBALAGENS CENTRO-OESTE LTDA"_s, u"1.200,00"_s, u"(mil e duzentos reais)"_s,
+                u"Nome FRIGORÍFICO SERRA AZUL S.A."_s, u"CPF/CNPJ: 47.382.516/0001-01"_s,
+                u", "_s + recibo::DataPorExtenso(db::Now().date(), true)});
+        EXPECT_EQ(p.contains(u"ter recebido da firma EMBALAGENS CENTRO-OESTE LTDA"_s),
+                  l != std::string("LAYOUT_D"));
+        EXPECT_FALSE(p.contains(u"referente ao pagamento"_s) && l != std::string("LAYOUT_B"))
+            << p.toStdString();
+        EXPECT_FALSE(p.contains(u"Através das formas de pagamento:"_s));
+    }
+}
+
+TEST_F(AdvanceReceipts, ThePayablesReceiptFollowsItsHistoryAndTheLayout)
+{
+    // the advance's payable paid in four parts on one day
+    for (int i = 1; i <= 4; ++i)
+        session->executeScript(
+            "INSERT INTO NIMBO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, "
+            "DATA, VALOR, CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO, USUARIO) VALUES "
+            "(NIMBO_FIN.SQ_PAGAMENTO_TITULO.NEXTVAL, " +
+            QString::number(payable, 'f', 0).toStdString() + ", TO_DATE('12/03/2026', 'DD/MM/YYYY'), " +
+            std::to_string(1000 + i) + ", 'B', 1, 'NIMBO');\n");
+    layout("LAYOUT_C");
+    QString p = imprime(&TF_AdiantamentoFornecedorDetalhe::b_ReciboPagar);
+    // the figure is the history's net total, the words the title's value; three descriptions a copy
+    contem(p, {u"ter recebido de FRIGORÍFICO SERRA AZUL S.A."_s,
+               u"ter recebido da firma FRIGORÍFICO SERRA AZUL S.A."_s, u"4.010,00"_s, u"(cinco mil reais)"_s,
+               u"Através das formas de pagamento:"_s, u"Nome EMBALAGENS CENTRO-OESTE LTDA"_s});
+    EXPECT_EQ(p.count(u"PAGAMENTO EM BANCO"_s), 3 * 2);
+    layout("LAYOUT_D");
+    p = imprime(&TF_AdiantamentoFornecedorDetalhe::b_ReciboPagar);
+    EXPECT_EQ(p.count(u"PAGAMENTO EM BANCO"_s), 4);
+    contem(p, {u"4.010,00"_s, u"(cinco mil reais)"_s});
+    // E and F through the receipt form: the payments themselves
+    layout("LAYOUT_F");
+    p = imprime(&TF_AdiantamentoFornecedorDetalhe::b_ReciboPagar);
+    contem(p, {u"ter recebido da empresa FRIGORÍFICO SERRA AZUL S.A."_s, u"Valor : 1.004,00"_s,
+               u"EMBALAGENS CENTRO-OESTE LTDA"_s});
+}
+
+TEST_F(AdvanceReceipts, LayoutAPrintsNothingFromEitherButton)
+{
+    layout("LAYOUT_A");
+    previsto = false;
+    EXPECT_TRUE(imprime(&TF_AdiantamentoFornecedorDetalhe::b_ReciboPagar).isEmpty());
+    EXPECT_TRUE(imprime(&TF_AdiantamentoFornecedorDetalhe::b_ReciboReceber).isEmpty());
 }
 
 } // namespace
