@@ -3,6 +3,7 @@
 #include "platform/db/Clock.h"
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
+#include "platform/vcl/Menus.h"
 #include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
@@ -313,6 +314,9 @@ void TF_Titulo_Pagar_DataPagamento::build()
                                                }),
                                    }));
     Label1->SetFocusControl(data_pagamento);
+    // Esc cancels, as the other date dialogs do
+    UI_MENU(PopupMenu1, this, {UI_MENU_ENTRY(Cancela1, u"&Cancela"_s, u"Esc"_s).Clicks(B_Cancela)});
+    SetPopupMenu(PopupMenu1);
     resize(300, 120);
 }
 

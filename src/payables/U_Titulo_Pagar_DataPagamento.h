@@ -7,6 +7,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/report/Report.h"
 #include "platform/vcl/Edits.h"
+#include "platform/vcl/Menus.h"
 #include "platform/vcl/StdCtrls.h"
 #include "src/data/Extenso.h"
 #include "src/forms/base/C_Filter.h"
@@ -25,6 +26,8 @@ public:
 
     vcl::TLabel* Label1;
     vcl::TDateEdit* data_pagamento;
+    vcl::TPopupMenu* PopupMenu1;
+    vcl::TMenuItem* Cancela1;
 
     // 'S': the receipt of the values settled by the payment transactions of keys 99 and 12.
     QString v_lista_valor_liquidado;

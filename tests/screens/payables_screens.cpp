@@ -8,7 +8,9 @@
 // "modalidade-forma N C" a stored modality of the bank of tab N paid by the form of launching C,
 // opened for a change, and "modalidade-nova N C" a new modality of that bank whose form of launching
 // C is chosen in its list as a user chooses it (the banks that list them: tabs 2, 9, 10 and 12).
-// The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
+// The payables: "lista" (the list as a user opens it), "recibo [LAYOUT_B]" (the list with the demo's
+// receipt titles REC-3101, REC-3102 and REC-3201 selected, the receipt layout configured as given:
+// Alt+R previews their receipts) and "detalhe" (an overdue payable with a fine
 // and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0, and
 // "detalhe-novo" a new payable); "historico" the payment history of the demo's payable that was
 // paid, reversed and credited; "ocorrencias" and "anexos" the demo's payable with occurrences and files
@@ -171,6 +173,24 @@ int titulos(const QString& mode)
         });
         return QApplication::exec();
     }
+    if (mode == QLatin1String("recibo")) {
+        // every title listed, the demo's receipt titles selected, the last one current
+        QTimer::singleShot(400, [lista] {
+            for (TCheckBox* c : {lista->CheckBox1, lista->CheckBox2, lista->CheckBox3})
+                c->SetChecked(true);
+            lista->B_Pesquisa->Click();
+            db::TQuery& q = *lista->Q_TituloPagar;
+            for (const char* n : {"REC-3201", "REC-3102", "REC-3101"})
+                if (q.Locate(QStringLiteral("NUMERO_TITULO"), QString::fromLatin1(n)))
+                    lista->DBGrid1->SelectedRows.SetCurrentRowSelected(true);
+            lista->DBGrid1->SetFocus();
+        });
+        QTimer::singleShot(100, [lista] {
+            lista->ShowModal();
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    }
     QTimer::singleShot(100, [lista, mode] {
         lista->Show();
         // the payable the statement finds, searched by its key, opened on that page
@@ -264,7 +284,12 @@ int main(int argc, char** argv)
                           argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : -1, *session,
                           argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     Application->CreateForm(F_PesquisaGlobal5);
-    if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe")) ||
+    if (mode == QLatin1String("recibo") && argc > 2) {
+        dbserver::Binds layout{{"L", dbserver::Value(std::string(argv[2]))}};
+        session->execute("UPDATE NIMBO.CONFIG_NIMBO SET IMPRIME_RECIBO_PAGAR = :L", layout);
+    }
+    if (mode == QLatin1String("lista") || mode == QLatin1String("recibo") ||
+        mode.startsWith(QLatin1String("detalhe")) ||
         QStringList{u"historico"_s, u"ocorrencias"_s, u"anexos"_s, u"nota"_s, u"compensacao"_s,
                     u"conversao"_s}
             .contains(mode)) {
