@@ -188,6 +188,48 @@ TEST_F(Receipts, EachLayoutPrintsPayerPayeeFigureWordsTitlesAndDates)
     }
 }
 
+TEST_F(Receipts, TheListsButtonPrintsTheSelectedTitlesAndRefusesWithoutASelection)
+{
+    layout("LAYOUT_B");
+    db::TQuery& q = *lista->Q_TituloPagar;
+    q.Close();
+    q.ParamByName(u"CHAVE"_s).SetAsFloat(0);
+    q.ParamByName(u"EMPRESA"_s).SetAsFloat(1);
+    q.ParamByName(u"USUARIO"_s).SetAsString(u"NIMBO"_s);
+    for (const char* p : {"ABERTO", "LIQUIDADO", "VENCIDO"})
+        q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
+    q.Open();
+    ASSERT_TRUE(q.Locate(u"SEQUENCIAL_TITULO_PAGAR"_s, 99201));
+    // the current row must be among the selected ones
+    Script.Expect(mtInformation, u"ATENÇÃO: É necessário selecionar o(s) Título(s) !"_s);
+    EXPECT_THROW(lista->B_ReciboClick(lista->B_Recibo), EAbort);
+    Script.Verify();
+    for (double k : {99201.0, 99102.0}) {
+        ASSERT_TRUE(q.Locate(u"SEQUENCIAL_TITULO_PAGAR"_s, k));
+        lista->DBGrid1->SelectedRows.SetCurrentRowSelected(true);
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"recibo.pdf"_s);
+    Script.WhenModal(u"F_Preview"_s, [&](TForm& p) {
+        auto* r = static_cast<rpt::TppReport*>(static_cast<TF_Preview&>(p).ppViewer1->Report());
+        EXPECT_EQ(r->DeviceType, u"Screen"_s); // the button previews
+        r->DeviceType = u"PDFFile"_s;
+        r->TextFileName = pdf;
+        r->Print();
+        p.Close();
+    });
+    lista->B_ReciboClick(lista->B_Recibo);
+    Script.Verify();
+    // the current row stays where it was
+    EXPECT_EQ(q.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat(), 99102);
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    contem(texto, {u"RC-102"_s, u"RC-201"_s, u"234,56"_s, u"500,00"_s});
+    EXPECT_FALSE(texto.contains(u"RC-101"_s));
+}
+
 TEST_F(Receipts, LayoutAPrintsOneReceiptPerTitle)
 {
     layout("");
