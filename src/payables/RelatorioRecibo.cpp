@@ -151,8 +151,17 @@ TViaRecibo::TViaRecibo(TppBand& b, double topo, double largura, const TFormatoVi
                               formato.estiloF ? u"Através das formas de Pagamento:"_s
                                               : u"Através das formas de pagamento:"_s);
         y += linha;
-        Formas = &b.Add<TppMemo>(4, topo + y, largura - 4, std::max(formato.linhasFormas, 1) * 3.6, normal);
+        const double altura = std::max(formato.linhasFormas, 1) * 3.6;
+        Formas = &b.Add<TppMemo>(4, topo + y, formato.estiloF ? 66 : largura - 4, altura, normal);
         Formas->Stretch = formato.linhasFormas <= 0;
+        if (formato.estiloF) {
+            const double colunas[3][2] = {{71, 70}, {142, 26}, {169, largura - 169}};
+            for (int i = 0; i < 3; ++i) {
+                FormasColunas[i] = &b.Add<TppMemo>(colunas[i][0], topo + y, colunas[i][1], altura, normal);
+                FormasColunas[i]->WordWrap = false;
+            }
+            Formas->WordWrap = false;
+        }
         y += Formas->Height + 0.5;
     }
     // what follows a box that grows moves down with it
@@ -214,6 +223,17 @@ void TViaRecibo::Preenche(const TDadosViaRecibo& d)
         Formas->Lines = d.formas;
         Formas->Visible = d.mostraFormas;
         LabelFormas->Visible = d.mostraFormas;
+        if (FormasColunas[0]) {
+            Formas->Lines.clear();
+            for (TppMemo* m : FormasColunas)
+                m->Lines.clear();
+            for (const QString& linha : d.formas) {
+                const QStringList partes = linha.split(u'\t');
+                Formas->Lines << partes.value(0);
+                for (int i = 0; i < 3; ++i)
+                    FormasColunas[i]->Lines << partes.value(i + 1);
+            }
+        }
     }
     if (Observacoes) {
         Observacoes->Lines = d.observacoes;

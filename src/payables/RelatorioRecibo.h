@@ -55,6 +55,9 @@ public:
     rpt::TppLabel* Referente = nullptr;
     rpt::TppLabel* LabelFormas = nullptr;
     rpt::TppMemo* Formas = nullptr;
+    // The other columns of the payment lines of the second style (document, date, value): the
+    // lines' parts are then separated by tabs.
+    rpt::TppMemo* FormasColunas[3] = {};
     rpt::TppMemo* Observacoes = nullptr;
     rpt::TppMemo* TitulosObservacoes = nullptr;
     rpt::TppLabel* Fecho = nullptr;

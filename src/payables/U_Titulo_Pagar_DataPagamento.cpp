@@ -724,9 +724,11 @@ void TF_Titulo_Pagar_DataPagamento::preencheB(TViaRecibo* vias[2], bool estiloF)
         Q_FormaPagamento->Close();
         Q_FormaPagamento->Open();
         for (Q_FormaPagamento->First(); !Q_FormaPagamento->Eof(); Q_FormaPagamento->Next())
-            d.formas << texto(*Q_FormaPagamento, "TIPO") + u"  "_s + texto(*Q_FormaPagamento, "DOCUMENTO") +
-                            u"  "_s + texto(*Q_FormaPagamento, "DATA") + u"  Valor : "_s +
-                            recibo::Valor(numero(*Q_FormaPagamento, "VALOR"));
+            d.formas << QStringList{texto(*Q_FormaPagamento, "TIPO").trimmed(),
+                                    texto(*Q_FormaPagamento, "DOCUMENTO").trimmed(),
+                                    texto(*Q_FormaPagamento, "DATA"),
+                                    u"Valor : "_s + recibo::Valor(numero(*Q_FormaPagamento, "VALOR"))}
+                            .join(u'\t');
         d.mostraFormas = true;
     }
     for (int i = 0; i < 2; ++i)
