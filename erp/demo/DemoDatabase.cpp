@@ -13,6 +13,7 @@
 #include "erp/demo/DemoPagarDetalhe.h"
 #include "erp/demo/DemoReceber.h"
 #include "erp/demo/DemoReceitasViagem.h"
+#include "erp/demo/DemoRecibos.h"
 #include "erp/demo/DemoReplicacao.h"
 #include "erp/demo/DemoTrips.h"
 
@@ -135,7 +136,7 @@ INSERT INTO NIMBO.PERMISSAO_PROGRAMA (USUARIO, NUMERO_PROGRAMA, NO_INSERT, NO_UP
 const char* const kConfiguration = R"(
 UPDATE NIMBO.CONFIG_NIMBO SET MOEDA_NACIONAL = 1, MOEDA_ESTRANGEIRA1 = 2, MOEDA_ESTRANGEIRA2 = 3,
   CALCULO_MORA = 'METODO_A', CALCULO_MULTA = 'METODO_A', CALCULO_FATURAMENTO = 'METODO_A',
-  IMPRIME_RECIBO_PAGAR = 'LAYOUT_A', RECIBO_TITULO_PAGAR = 1, VALIDAR_CNPJ_CPF = 1, PLANO_CONTAS_UNIFICADO = 1,
+  IMPRIME_RECIBO_PAGAR = 'LAYOUT_B', RECIBO_TITULO_PAGAR = 1, VALIDAR_CNPJ_CPF = 1, PLANO_CONTAS_UNIFICADO = 1,
   UTILIZA_EMPRESA_LOCAL = 0, GERA_DOC_SEQUENCIAL_BANCARIO = 1, GERAR_TITULO_FRETE_CTRC = 0, LIMITE_ITENS_PEDIDO = 99;
 )";
 
@@ -183,6 +184,7 @@ void addDemoData(Session& session)
         addDemoPayables(session);
         addDemoAdvances(session);
         addDemoPayableDetail(session);
+        addDemoReceipts(session);
         addDemoSettlementTrip(session);
         addDemoTripRevenues(session);
         addDemoTripSlips(session);

@@ -1,7 +1,8 @@
 // Server functions of accounts payable: NIMBO_FIN.PROCURA_CONTA_EMPENHO, the ledger account that a
 // cost line's commitment and cost object lead to; a payable's liquidated, open and updated values
 // (NIMBO_FIN.PKG_TITULO_PAGAR), whether its due date was released from the shortest term, its
-// description, a currency's value on a day and a supplier's computed status.
+// description, a currency's value on a day and a supplier's computed status; the payment receipts'
+// net value of a payable, lists of a payee's titles, and the CNPJ, CPF and registration formats.
 
 #include "erp/packages/PackagesInternal.h"
 
@@ -135,6 +136,80 @@ void registerPayablesFunctions(Session& session)
         R"(SELECT LISTAGG(O.NUMERO_ORDEM_COMPRA, ', ') WITHIN GROUP (ORDER BY O.NUMERO_ORDEM_COMPRA)
   FROM (SELECT DISTINCT NUMERO_ORDEM_COMPRA FROM NIMBO_MAT.ORDEM_COMPRA_ENTREGUE
          WHERE SEQUENCIAL_NOTA_ENTRADA = :P_SEQUENCIAL_NOTA_ENTRADA) O)");
+    // What the payable's payments and invoice payments paid, net of their fines and discounts; a
+    // payable never paid is worth its value less its abatement.
+    r.addSqlFunction("NIMBO_FIN.VALOR_LIQUIDO_PAGAR", {number("P_SEQUENCIAL_TITULO_PAGAR")}, ArgType::Number,
+                     R"(SELECT CASE WHEN EXISTS (SELECT 1 FROM NIMBO_FIN.PAGAMENTO_TITULO P
+                              WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)
+              OR EXISTS (SELECT 1 FROM NIMBO_FIN.PAGAMENTO_FATURA F
+                          WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR)
+            THEN NVL((SELECT SUM(P.VALOR + NVL(P.ACRESCIMO1, 0) + NVL(P.ACRESCIMO2, 0) - NVL(P.DESCONTO1, 0)
+                                 - NVL(P.DESCONTO2, 0))
+                        FROM NIMBO_FIN.PAGAMENTO_TITULO P
+                       WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)
+                 + NVL((SELECT SUM(F.VALOR + NVL(F.ACRESCIMOS, 0) - NVL(F.DESCONTOS, 0))
+                          FROM NIMBO_FIN.PAGAMENTO_FATURA F
+                         WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR), 0)
+            ELSE T.VALOR - NVL(T.ABATIMENTO, 0) END
+  FROM NIMBO_FIN.TITULO_PAGAR T WHERE T.SEQUENCIAL_TITULO_PAGAR = :P_SEQUENCIAL_TITULO_PAGAR)");
+    // The receipts' lists of the titles of key 0 of NIMBO.CLAUSULA_IN whose payee (the client, else
+    // the supplier) is the code: with a day, only those paid on it. Numbers, issue and due dates
+    // (dd/mm/yyyy, each once, in order) are joined by ", ", observations by "; "; null for none.
+    const char* const titulosDoRecibo = R"(SELECT DISTINCT %1 V, %2 O FROM NIMBO_FIN.TITULO_PAGAR T
+         WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT K.NUMERO FROM NIMBO.CLAUSULA_IN K WHERE K.CHAVE = 0)
+           AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :P_CODIGO_FORNECEDOR
+           AND %3
+           AND (:P_DATA IS NULL
+                OR EXISTS (SELECT 1 FROM NIMBO_FIN.PAGAMENTO_TITULO P
+                            WHERE P.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND TRUNC(P.DATA) = TRUNC(:P_DATA))
+                OR EXISTS (SELECT 1 FROM NIMBO_FIN.PAGAMENTO_FATURA F
+                            WHERE F.SEQUENCIAL_TITULO_PAGAR = T.SEQUENCIAL_TITULO_PAGAR AND TRUNC(F.DATA) = TRUNC(:P_DATA))))";
+    struct Lista
+    {
+        const char* nome;
+        const char* valor;
+        const char* ordem;
+        const char* condicao;
+        const char* separador;
+    };
+    for (const Lista& l :
+         {Lista{"CONCATENA_NUMERO_TITULO", "T.NUMERO_TITULO", "T.NUMERO_TITULO", "1 = 1", ", "},
+          Lista{"CONCATENA_DATA_EMISSAO", "TO_CHAR(T.DATA_EMISSAO, 'DD/MM/YYYY')", "TRUNC(T.DATA_EMISSAO)",
+                "T.DATA_EMISSAO IS NOT NULL", ", "},
+          Lista{"CONCATENA_DATA_VENCIMENTO", "TO_CHAR(T.DATA_VENCIMENTO, 'DD/MM/YYYY')",
+                "TRUNC(T.DATA_VENCIMENTO)", "T.DATA_VENCIMENTO IS NOT NULL", ", "},
+          Lista{"CONCATENA_OBS_TITULO_RECIBO", "T.OBSERVACAO", "T.OBSERVACAO", "T.OBSERVACAO IS NOT NULL",
+                "; "}}) {
+        std::string interno = titulosDoRecibo;
+        for (auto [marca, valor] : {std::pair{"%1", l.valor}, {"%2", l.ordem}, {"%3", l.condicao}})
+            interno.replace(interno.find(marca), 2, valor);
+        const std::string sql = "SELECT LISTAGG(X.V, '" + std::string(l.separador) +
+                                "') WITHIN GROUP (ORDER BY X.O) FROM (" + interno + ") X";
+        r.addSqlFunction(std::string("NIMBO_FIN.PKG_TITULO_PAGAR.") + l.nome,
+                         {number("P_CODIGO_FORNECEDOR"), date("P_DATA")}, ArgType::Text, sql);
+    }
+    // A CNPJ of 14 digits as 00.000.000/0000-00, a CPF of 11 as 000.000.000-00; any other text as it is.
+    r.addSqlFunction(
+        "NIMBO.FORMATA_CNPJ", {text("P_CNPJ")}, ArgType::Text,
+        R"(SELECT CASE WHEN LENGTH(:P_CNPJ) = 14 AND TRANSLATE(:P_CNPJ, '0123456789', '0000000000') = '00000000000000'
+            THEN SUBSTR(:P_CNPJ, 1, 2) || '.' || SUBSTR(:P_CNPJ, 3, 3) || '.' || SUBSTR(:P_CNPJ, 6, 3) || '/'
+                 || SUBSTR(:P_CNPJ, 9, 4) || '-' || SUBSTR(:P_CNPJ, 13, 2)
+            ELSE :P_CNPJ END FROM DUAL)");
+    r.addSqlFunction(
+        "NIMBO.FORMATA_CPF", {text("P_CPF")}, ArgType::Text,
+        R"(SELECT CASE WHEN LENGTH(:P_CPF) = 11 AND TRANSLATE(:P_CPF, '0123456789', '0000000000') = '00000000000'
+            THEN SUBSTR(:P_CPF, 1, 3) || '.' || SUBSTR(:P_CPF, 4, 3) || '.' || SUBSTR(:P_CPF, 7, 3) || '-'
+                 || SUBSTR(:P_CPF, 10, 2)
+            ELSE :P_CPF END FROM DUAL)");
+    // A state registration of a legal person of SP (12 digits) as 000.000.000.000; any other as it is.
+    r.addSqlFunction(
+        "NIMBO.FORMATA_RG_INSCRICAO", {text("P_RG_INSCRICAO"), text("P_TIPO_PESSOA"), text("P_UF")},
+        ArgType::Text,
+        R"(SELECT CASE WHEN :P_TIPO_PESSOA = 'J' AND :P_UF = 'SP' AND LENGTH(:P_RG_INSCRICAO) = 12
+                 AND TRANSLATE(:P_RG_INSCRICAO, '0123456789', '0000000000') = '000000000000'
+            THEN SUBSTR(:P_RG_INSCRICAO, 1, 3) || '.' || SUBSTR(:P_RG_INSCRICAO, 4, 3) || '.'
+                 || SUBSTR(:P_RG_INSCRICAO, 7, 3) || '.' || SUBSTR(:P_RG_INSCRICAO, 10, 3)
+            ELSE :P_RG_INSCRICAO END FROM DUAL)");
 }
 
 } // namespace erp::packages

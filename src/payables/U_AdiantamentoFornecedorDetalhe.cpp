@@ -4,9 +4,12 @@
 #include "platform/vcl/Builder.h"
 #include "platform/vcl/Dialogs.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/data/FuncoesSQL.h"
 #include "src/data/ModoVisualizacao.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
+#include "src/payables/ReciboAdiantamento.h"
 #include "src/payables/U_Titulo_Pagar.h"
+#include "src/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
@@ -253,8 +256,10 @@ void TF_AdiantamentoFornecedorDetalhe::build()
                             UI_MAKE(b_del_TituloPagar, u"E&xclui"_s)
                                 .Set(botao)
                                 .OnClick(&C::b_del_TituloPagarClick),
-                            // the receipts are printed by the payment-receipt forms, not built here
-                            UI_MAKE(b_ReciboPagar, u"&Recibo"_s).Set(botao).Visible(false),
+                            UI_MAKE(b_ReciboPagar, u"&Recibo"_s)
+                                .Set(botao)
+                                .Hint(u"Imprime o recibo de pagamento"_s)
+                                .OnClick(&C::b_ReciboPagarClick),
                             ui::Stretch(),
                         }),
                     })),
@@ -280,7 +285,11 @@ void TF_AdiantamentoFornecedorDetalhe::build()
                                 .Set(botao)
                                 .Enabled(false)
                                 .OnClick(&C::b_del_tituloReceberClick),
-                            UI_MAKE(b_ReciboReceber, u"&Recibo"_s).Set(botao).Enabled(false).Visible(false),
+                            UI_MAKE(b_ReciboReceber, u"&Recibo"_s)
+                                .Set(botao)
+                                .Enabled(false)
+                                .Hint(u"Imprime o recibo do ressarcimento"_s)
+                                .OnClick(&C::b_ReciboReceberClick),
                             ui::Stretch(),
                         }),
                     })),
@@ -780,4 +789,56 @@ void TF_AdiantamentoFornecedorDetalhe::b_del_tituloReceberClick(QObject*)
     Q_TituloReceber->Delete();
     Q_TituloReceber->CommitUpdates();
     AbreTitulos(idAdiantamento());
+}
+
+void TF_AdiantamentoFornecedorDetalhe::b_ReciboPagarClick(QObject* Sender)
+{
+    if (!b_ReciboPagar->Enabled() || !Q_TituloPagar->Active() || Q_TituloPagar->IsEmpty()) return;
+    db::TQuery& q = *Q_TituloPagar;
+    const TTituloRecibo t{q.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat(),
+                          q.FieldByName(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat(),
+                          q.FieldByName(u"NUMERO_TITULO"_s).AsString(),
+                          q.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date()};
+    const bool tela = Sender == b_ReciboPagar;
+    // one receipt form, made current by each receipt
+    if (!formaRecibo_) formaRecibo_ = new TF_Titulo_Pagar_DataPagamento(this);
+    F_Titulo_Pagar_DataPagamento = formaRecibo_;
+    LimpaClausulaIn(0);
+    GravaClausulaIn(0, t.chave);
+    formaRecibo_->AbreEmpresa(q.FieldByName(u"CODIGO_EMPRESA"_s).AsFloat());
+    const QString layout = TF_Titulo_Pagar_DataPagamento::LayoutConfigurado();
+    QDate ultimo;
+    if (layout == u"LAYOUT_C"_s || layout == u"LAYOUT_D"_s) {
+        ultimo = TF_Titulo_Pagar_DataPagamento::UltimoPagamento(t.chave);
+        if (ultimo.isValid()) formaRecibo_->data_pagamento->SetDate(ultimo);
+    }
+    if (layout == u"LAYOUT_E"_s || layout == u"LAYOUT_F"_s) {
+        formaRecibo_->Q_Recibo->Close();
+        formaRecibo_->Q_Recibo->Open();
+        if (layout == u"LAYOUT_E"_s)
+            formaRecibo_->AbrePagamento(
+                formaRecibo_->Q_Recibo->FieldByName(u"CODIGO_FORNECEDOR"_s).AsFloat());
+        TF_Titulo_Pagar_DataPagamento::ImprimeRelatorio(
+            layout == u"LAYOUT_E"_s ? formaRecibo_->ppReport5 : formaRecibo_->ppRLayout_F, tela, this);
+        return;
+    }
+    recibos().Imprime(layout, u"P"_s, t, ultimo, tela, this);
+}
+
+void TF_AdiantamentoFornecedorDetalhe::b_ReciboReceberClick(QObject* Sender)
+{
+    if (!b_ReciboReceber->Enabled() || !Q_TituloReceber->Active() || Q_TituloReceber->IsEmpty()) return;
+    db::TQuery& q = *Q_TituloReceber;
+    const TTituloRecibo t{q.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsFloat(),
+                          q.FieldByName(u"CODIGO_EMPRESA_LOCAL"_s).AsFloat(),
+                          q.FieldByName(u"NUMERO_TITULO"_s).AsString(),
+                          q.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date()};
+    recibos().Imprime(TF_Titulo_Pagar_DataPagamento::LayoutConfigurado(), u"R"_s, t, {},
+                      Sender == b_ReciboReceber, this);
+}
+
+TReciboAdiantamento& TF_AdiantamentoFornecedorDetalhe::recibos()
+{
+    if (!recibos_) recibos_ = std::make_unique<TReciboAdiantamento>(this);
+    return *recibos_;
 }

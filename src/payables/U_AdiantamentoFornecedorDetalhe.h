@@ -15,6 +15,9 @@
 #include <functional>
 #include <memory>
 
+class TReciboAdiantamento;
+class TF_Titulo_Pagar_DataPagamento;
+
 // What the dialog reads of the advance list that creates it: the list's advances, whose current row
 // it edits, and their data source, which its controls bind to.
 struct TAdiantamentoFornecedorLista
@@ -87,6 +90,9 @@ public:
     void b_add_TituloReceberClick(QObject* Sender);
     void b_mod_tituloreceberClick(QObject* Sender);
     void b_del_tituloReceberClick(QObject* Sender);
+    // The receipts of the current payable and of the current reimbursement, in the configured layout.
+    void b_ReciboPagarClick(QObject* Sender);
+    void b_ReciboReceberClick(QObject* Sender);
 
 private:
     void build();
@@ -103,6 +109,9 @@ private:
     // also when the step fails.
     void comLista(vcl::TForm* lista, const std::function<void()>& passo);
     bool fechando_ = false;
+    TReciboAdiantamento& recibos();
+    std::unique_ptr<TReciboAdiantamento> recibos_;
+    TF_Titulo_Pagar_DataPagamento* formaRecibo_ = nullptr;
 };
 
 extern TF_AdiantamentoFornecedorDetalhe* F_AdiantamentoFornecedorDetalhe;

@@ -8,6 +8,7 @@
 #include "src/data/Consulta.h"
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
+#include "src/payables/U_Titulo_Pagar_DataPagamento.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 
 #include <QCursor>
@@ -628,6 +629,7 @@ void TF_Titulo_Pagar::FormCreate(QObject* Sender)
 {
     TF_EntryGrid2::FormCreate(Sender);
     detalhe_ = Create<TF_Titulo_Pagar_Detalhe>(this, *this);
+    recibo_ = new TF_Titulo_Pagar_DataPagamento(this);
     MainTable = Q_TituloPagar;
     detalhe_->MainTable = Q_TituloPagar;
     v_origem = u"O"_s;
@@ -893,13 +895,22 @@ void TF_Titulo_Pagar::B_ExcluiClick(QObject* Sender)
     detalhe_->ExcluiRegistro(*MainTable);
 }
 
-void TF_Titulo_Pagar::B_ReciboClick(QObject*)
+void TF_Titulo_Pagar::B_ReciboClick(QObject* Sender)
 {
     if (!MainTable->Active() || MainTable->IsEmpty()) Abort();
     if (DBGrid1->SelectedRows.Count() == 0 || !DBGrid1->SelectedRows.CurrentRowSelected())
         Recusa(u"ATENÇÃO: É necessário selecionar o(s) Título(s) !"_s, mtInformation, DBGrid1);
-    MessageDlg(u"A impressão de recibos de pagamento ainda não está disponível neste sistema."_s,
-               mtInformation, {mbOK});
+    db::TQuery& q = *Q_TituloPagar;
+    const db::TBookmark atual = q.GetBookmark();
+    QList<double> chaves;
+    for (const db::TBookmark& b : DBGrid1->SelectedRows.List()) {
+        q.GotoBookmark(b);
+        chaves << Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
+    }
+    q.GotoBookmark(atual);
+    recibo_->Imprime(chaves, Campo(u"CODIGO_EMPRESA"_s).AsFloat(),
+                     Campo(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat(), Campo(u"NUMERO_TITULO"_s).AsString(),
+                     Sender == B_Recibo, this);
 }
 
 void TF_Titulo_Pagar::buildRelatorio()

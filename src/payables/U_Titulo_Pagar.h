@@ -22,6 +22,7 @@
 #include <memory>
 
 class TF_Titulo_Pagar_Detalhe;
+class TF_Titulo_Pagar_DataPagamento;
 
 class TF_Titulo_Pagar : public TF_EntryGrid2, public TTituloPagarLista
 {
@@ -92,6 +93,7 @@ public:
     void B_AlteraClick(QObject* Sender);
     void B_ExcluiClick(QObject* Sender);
     void B_PesquisaClick(QObject* Sender);
+    // The receipts of the selected titles, one per payee: previewed from the button, else printed.
     void B_ReciboClick(QObject* Sender);
     void Combo_EmpresaCloseUp(QObject* Sender);
     void CheckBox2Click(QObject* Sender);
@@ -143,6 +145,8 @@ private:
     bool buscando_ = false; // the list's own search or company choice opens the query
     // The detail this list created, which its save rules read.
     QPointer<TF_Titulo_Pagar_Detalhe> detalhe_;
+    // The payment-date dialog and the receipts, owned by the list.
+    TF_Titulo_Pagar_DataPagamento* recibo_ = nullptr;
 };
 
 extern TF_Titulo_Pagar* F_Titulo_Pagar;

@@ -8,16 +8,18 @@
 // "modalidade-forma N C" a stored modality of the bank of tab N paid by the form of launching C,
 // opened for a change, and "modalidade-nova N C" a new modality of that bank whose form of launching
 // C is chosen in its list as a user chooses it (the banks that list them: tabs 2, 9, 10 and 12).
-// The payables: "lista" (the list as a user opens it) and "detalhe" (an overdue payable with a fine
-// and daily interest opened from the list; "detalhe-N" shows its tab N, counted from 0,
-// "detalhe-novo" a new payable, and "detalhe-oculta" a new one of a hidden list, as another screen
-// opens it, with every origin and the enrolment search, F3 in "Matrícula", to choose);
-// "historico" the payment history of the demo's payable that was paid, reversed and credited;
-// "ocorrencias" and "anexos" the demo's payable with occurrences and files on those pages (Ins adds
-// one, Ctrl+Del deletes, Alt+Enter changes a file, Ctrl+Enter opens it), "nota" the first invoice
-// payable on its invoice page (Alt+V its due dates, " &Anexos" its files), "compensacao" an advance
-// on its compensation, "conversao" the demo's conversion; "parcelas" the instalment generator over
-// that overdue payable, its "G&erar Parcelas" enabled as a new payable's is.
+// The payables: "lista" (the list as a user opens it), "recibo [LAYOUT_B]" (the list with the demo's
+// receipt titles REC-3101, REC-3102 and REC-3201 selected, the receipt layout configured as given:
+// Alt+R previews their receipts) and "detalhe" (an overdue payable with a fine and daily interest
+// opened from the list; "detalhe-N" shows its tab N, counted from 0, "detalhe-novo" a new payable,
+// and "detalhe-oculta" a new one of a hidden list, as another screen opens it, with every origin and
+// the enrolment search, F3 in "Matrícula", to choose); "historico" the payment history of the demo's
+// payable that was paid, reversed and credited; "ocorrencias" and "anexos" the demo's payable with
+// occurrences and files on those pages (Ins adds one, Ctrl+Del deletes, Alt+Enter changes a file,
+// Ctrl+Enter opens it), "nota" the first invoice payable on its invoice page (Alt+V its due dates,
+// " &Anexos" its files), "compensacao" an advance on its compensation, "conversao" the demo's
+// conversion; "parcelas" the instalment generator over that overdue payable, its "G&erar Parcelas"
+// enabled as a new payable's is.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -190,6 +192,20 @@ int titulos(const QString& mode)
             // no window of the program is active before the dialog
             QTimer::singleShot(300, [] { F_Titulo_Pagar_Detalhe->activateWindow(); });
             lista->B_NovoClick(lista->B_Novo);
+    if (mode == QLatin1String("recibo")) {
+        // every title listed, the demo's receipt titles selected, the last one current
+        QTimer::singleShot(400, [lista] {
+            for (TCheckBox* c : {lista->CheckBox1, lista->CheckBox2, lista->CheckBox3})
+                c->SetChecked(true);
+            lista->B_Pesquisa->Click();
+            db::TQuery& q = *lista->Q_TituloPagar;
+            for (const char* n : {"REC-3201", "REC-3102", "REC-3101"})
+                if (q.Locate(QStringLiteral("NUMERO_TITULO"), QString::fromLatin1(n)))
+                    lista->DBGrid1->SelectedRows.SetCurrentRowSelected(true);
+            lista->DBGrid1->SetFocus();
+        });
+        QTimer::singleShot(100, [lista] {
+            lista->ShowModal();
             QApplication::quit();
         });
         return QApplication::exec();
@@ -292,7 +308,12 @@ int main(int argc, char** argv)
                           argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : -1, *session,
                           argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
     Application->CreateForm(F_PesquisaGlobal5);
-    if (mode == QLatin1String("lista") || mode.startsWith(QLatin1String("detalhe")) ||
+    if (mode == QLatin1String("recibo") && argc > 2) {
+        dbserver::Binds layout{{"L", dbserver::Value(std::string(argv[2]))}};
+        session->execute("UPDATE NIMBO.CONFIG_NIMBO SET IMPRIME_RECIBO_PAGAR = :L", layout);
+    }
+    if (mode == QLatin1String("lista") || mode == QLatin1String("recibo") ||
+        mode.startsWith(QLatin1String("detalhe")) ||
         QStringList{u"historico"_s, u"ocorrencias"_s, u"anexos"_s, u"nota"_s, u"compensacao"_s,
                     u"conversao"_s, u"parcelas"_s}
             .contains(mode)) {

@@ -759,6 +759,8 @@ TEST_F(Advances, TheDetailIsWalkedByTheKeyboardAlone)
             if (w->isVisibleTo(&f) && i >= 0 && i + 1 < texto.size())
                 letras[texto.at(i + 1).toLower()] << w->objectName();
         }
+        // the two receipt buttons share their caption "&Recibo", and Alt+R moves between them
+        EXPECT_EQ(letras.take(u'r'), (QStringList{u"b_ReciboPagar"_s, u"b_ReciboReceber"_s}));
         for (auto i = letras.cbegin(); i != letras.cend(); ++i)
             EXPECT_EQ(i.value().size(), 1)
                 << "Alt+" << QString(i.key()).toStdString() << ": " << i.value().join(u", "_s).toStdString();
@@ -766,14 +768,22 @@ TEST_F(Advances, TheDetailIsWalkedByTheKeyboardAlone)
         // Tab leaves each grid, which is only read, for its buttons, and the first group's buttons
         // for the second grid (every button enabled, as the titles' state may leave them)
         const QList<TSpeedButton*> botoes = {detalhe->b_add_TituloPagar,   detalhe->b_mod_TituloPagar,
-                                             detalhe->b_del_TituloPagar,   detalhe->b_add_TituloReceber,
-                                             detalhe->b_mod_tituloreceber, detalhe->b_del_tituloReceber};
+                                             detalhe->b_del_TituloPagar,   detalhe->b_ReciboPagar,
+                                             detalhe->b_add_TituloReceber, detalhe->b_mod_tituloreceber,
+                                             detalhe->b_del_tituloReceber, detalhe->b_ReciboReceber};
         for (TSpeedButton* b : botoes)
             b->SetEnabled(true);
-        const QStringList esperado = {
-            u"DBGrid1"_s, u"b_add_TituloPagar"_s,   u"b_mod_TituloPagar"_s,   u"b_del_TituloPagar"_s,
-            u"DBGrid2"_s, u"b_add_TituloReceber"_s, u"b_mod_tituloreceber"_s, u"b_del_tituloReceber"_s,
-            u"DBEdit30"_s};
+        const QStringList esperado = {u"DBGrid1"_s,
+                                      u"b_add_TituloPagar"_s,
+                                      u"b_mod_TituloPagar"_s,
+                                      u"b_del_TituloPagar"_s,
+                                      u"b_ReciboPagar"_s,
+                                      u"DBGrid2"_s,
+                                      u"b_add_TituloReceber"_s,
+                                      u"b_mod_tituloreceber"_s,
+                                      u"b_del_tituloReceber"_s,
+                                      u"b_ReciboReceber"_s,
+                                      u"DBEdit30"_s};
         detalhe->DBGrid1->SetFocus();
         QStringList percorrido;
         for (qsizetype i = 0; i < esperado.size(); ++i) {
