@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Dialogs.h"
 #include "src/data/Consulta.h"
+#include "src/data/FuncoesBanco.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 

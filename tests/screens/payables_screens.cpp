@@ -192,6 +192,10 @@ int titulos(const QString& mode)
             // no window of the program is active before the dialog
             QTimer::singleShot(300, [] { F_Titulo_Pagar_Detalhe->activateWindow(); });
             lista->B_NovoClick(lista->B_Novo);
+            QApplication::quit();
+        });
+        return QApplication::exec();
+    }
     if (mode == QLatin1String("recibo")) {
         // every title listed, the demo's receipt titles selected, the last one current
         QTimer::singleShot(400, [lista] {
