@@ -1994,9 +1994,10 @@ TEST(DialectTwoPrograms, AWriteKeptOutBySavesOneAfterAnotherSaysSo)
     auto b = Session::open(o);
     // a try of the waiter may land between two saves and write, the more often the busier the
     // machine (the saver is put off between its commit and its next save): the stream is tried
-    // again until it keeps the waiter out, each try that gets in taking a moment
+    // again until it keeps the waiter out, for as long as a loaded machine may take to let it
     std::string error;
-    for (int attempt = 0; attempt < 500 && error.empty(); ++attempt) {
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (error.empty() && std::chrono::steady_clock::now() < limite) {
         try {
             b->execute("UPDATE NIMBO.CONTADOR SET N = 0");
         } catch (const DatabaseError& e) {
