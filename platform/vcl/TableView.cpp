@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <qdrawutil.h>
 
@@ -204,6 +205,21 @@ public:
         const QRect area = view_->viewport()->rect();
         if (r.bottom() > area.bottom()) r.moveBottom(std::max(area.bottom(), r.height() - 1));
         editor->setGeometry(r);
+    }
+
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* v, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override
+    {
+        if (event->type() == QEvent::ToolTip && index.column() < view_->ColumnCount()) {
+            const TcxGridDBColumn& col = view_->Column(index.column());
+            if (col.Properties == TcxProperties::ButtonEdit && !col.ButtonHint.isEmpty() &&
+                view_->ButtonShown(index.row(), col) &&
+                view_->ButtonRect(option.rect).contains(event->pos())) {
+                QToolTip::showText(event->globalPos(), col.ButtonHint, v);
+                return true;
+            }
+        }
+        return TGridDelegate::helpEvent(event, v, option, index);
     }
 
 private:

@@ -70,6 +70,7 @@ public:
     bool Sorting = true;   // the title sorts by this column
     int BandIndex = 0;     // banded views
     QString ButtonCaption = QStringLiteral("…");
+    QString ButtonHint; // shown while the pointer rests on the button
 
     std::function<void(TcxGridDBColumn& Sender, int ButtonIndex)> OnButtonClick;
     // A button edit's button shows only where this says so, asked with the dataset on the row

@@ -545,6 +545,7 @@ void TF_Titulo_Receber_Novo::build()
                                    TcxGridDBColumn& gerado = *v.ColumnByName(u"view_TituloReceberGerado"_s);
                                    gerado.Properties = TcxProperties::ButtonEdit;
                                    gerado.ButtonCaption = u"…"_s;
+                                   gerado.ButtonHint = u"Visualizar as inconsistências"_s;
                                    gerado.ShowButton = [this](const TcxGridDBColumn&) {
                                        return Q_Titulo_Receber->FieldByName(u"GERADO"_s).AsString() ==
                                                   u"Não"_s &&

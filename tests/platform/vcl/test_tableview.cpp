@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 using namespace vcl;
 using vcl::testing::Press;
@@ -253,6 +254,18 @@ TEST_F(TableViewTest, ButtonAndLinkCellsActOnTheRowClicked)
     click(0, 1, view->ButtonRect(cellRect(0, 1)).center()); // makes row 0 current, no button yet
     EXPECT_EQ(buttons, QList<int>({2}));
     EXPECT_EQ(currentId(), 1);
+
+    // the button's hint, on the button only
+    sit.ButtonHint = QStringLiteral("Visualizar as inconsistências");
+    auto dica = [&](QPoint em) {
+        QToolTip::hideText();
+        QHelpEvent e(QEvent::ToolTip, em, view->viewport()->mapToGlobal(em));
+        QApplication::sendEvent(view->viewport(), &e);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(dica(view->ButtonRect(cellRect(0, 1)).center()), sit.ButtonHint);
+    EXPECT_EQ(dica(cellRect(0, 1).topLeft() + QPoint(4, 4)), QString());
+    QToolTip::hideText();
 }
 
 TEST_F(TableViewTest, MemoCellsShowTheirFirstLineAndKeepEnterWhileEdited)
