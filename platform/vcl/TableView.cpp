@@ -216,6 +216,7 @@ public:
                 view_->ButtonShown(index.row(), col) &&
                 view_->ButtonRect(option.rect).contains(event->pos())) {
                 QToolTip::showText(event->globalPos(), col.ButtonHint, v);
+                event->accept();
                 return true;
             }
         }

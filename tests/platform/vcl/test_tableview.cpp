@@ -258,10 +258,9 @@ TEST_F(TableViewTest, ButtonAndLinkCellsActOnTheRowClicked)
     // the button's hint, on the button only
     sit.ButtonHint = QStringLiteral("Visualizar as inconsistências");
     auto dica = [&](QPoint em) {
-        QToolTip::hideText();
         QHelpEvent e(QEvent::ToolTip, em, view->viewport()->mapToGlobal(em));
         QApplication::sendEvent(view->viewport(), &e);
-        return QToolTip::isVisible() ? QToolTip::text() : QString();
+        return e.isAccepted() && QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     EXPECT_EQ(dica(view->ButtonRect(cellRect(0, 1)).center()), sit.ButtonHint);
     EXPECT_EQ(dica(cellRect(0, 1).topLeft() + QPoint(4, 4)), QString());
