@@ -41,4 +41,11 @@ std::vector<std::int64_t> divideNaProporcao(std::int64_t centavos, const std::ve
 std::optional<std::int64_t> wholeNumber(dbserver::Session& session, const dbserver::Value& v,
                                         const std::string& what);
 
+// In SQL over a receivable's row T: its open value (the value less the abatement and what was
+// settled, never below 0, to the cent), and its daily interest as an amount a day: its MORA_DIARIA
+// itself, or under the configuration's CALCULO_MORA "METODO_C", where the title holds a rate, that
+// percent of the open value.
+extern const char* const kAbertoReceber;
+std::string moraPorDia();
+
 } // namespace erp::packages

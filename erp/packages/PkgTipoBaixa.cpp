@@ -1,8 +1,9 @@
 // The settlement of receivables as the server sees it: who may settle with a type and into which
 // accounts (NIMBO_FIN.PKG_TIPO_BAIXA.PERMISSAO_USUARIO, PERMISSAO_CONTA_CORRENTE), and the fine and
 // the interest of a title on a day (NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_MULTA, VALOR_MORA), worked
-// out as VALOR_ATUALIZADO works them out: after the due date, the fine (MULTA, percent) and the
-// daily interest (MORA_DIARIA, percent a day) of the open value, each rounded to cents.
+// out as VALOR_ATUALIZADO works them out: after the due date, the fine (MULTA, percent of the open
+// value) and the daily interest (MORA_DIARIA: an amount a day, or under the configuration's
+// CALCULO_MORA "METODO_C" a percent of the open value a day), each rounded to cents.
 
 #include "erp/packages/PackagesInternal.h"
 
@@ -14,6 +15,16 @@ using dbserver::ArgType;
 using dbserver::ParamMode;
 using dbserver::Session;
 using dbserver::Value;
+
+const char* const kAbertoReceber =
+    "GREATEST(0, ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0), 2))";
+
+std::string moraPorDia()
+{
+    return std::string(
+               "CASE WHEN (SELECT UPPER(MAX(C.CALCULO_MORA)) FROM NIMBO.CONFIG_NIMBO C) = 'METODO_C' THEN ") +
+           kAbertoReceber + " * NVL(T.MORA_DIARIA, 0) / 100 ELSE NVL(T.MORA_DIARIA, 0) END";
+}
 
 void registerPkgTipoBaixa(Session& session)
 {
@@ -50,10 +61,11 @@ void registerPkgTipoBaixa(Session& session)
           FROM NIMBO_FIN.TITULO_RECEBER T
          WHERE T.SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER) A)");
     r.addSqlFunction(pkg + "VALOR_MORA", {chave, data}, ArgType::Number,
-                     R"(SELECT CASE WHEN A.DIA > A.VENCIMENTO
-            THEN ROUND(A.ABERTO * A.MORA / 100 * FLOOR(A.DIA - A.VENCIMENTO), 2) ELSE 0 END
-  FROM (SELECT GREATEST(0, ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0), 2)) ABERTO,
-               NVL(T.MORA_DIARIA, 0) MORA, TRUNC(T.DATA_VENCIMENTO) VENCIMENTO, TRUNC(NVL(:P_DATA, SYSDATE)) DIA
+                     std::string(R"(SELECT CASE WHEN A.DIA > A.VENCIMENTO
+            AND A.ABERTO > 0 THEN ROUND(A.MORA * FLOOR(A.DIA - A.VENCIMENTO), 2) ELSE 0 END
+  FROM (SELECT )") + kAbertoReceber +
+                         " ABERTO, " + moraPorDia() +
+                         R"( MORA, TRUNC(T.DATA_VENCIMENTO) VENCIMENTO, TRUNC(NVL(:P_DATA, SYSDATE)) DIA
           FROM NIMBO_FIN.TITULO_RECEBER T
          WHERE T.SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER) A)");
 }

@@ -6,9 +6,9 @@
 //
 // A title's settled value is its VALOR_RECEBIDO; its open value the value less the abatement and what
 // was settled, never below 0. Its updated value on a day is the open value with, after the due
-// date, the fine (MULTA, percent) and the daily interest (MORA_DIARIA, percent a day) of the open
-// value, and, up to the discount date, less the discount (DESCONTO, percent). Amounts are rounded to
-// cents.
+// date, the fine (MULTA, percent of the open value) and the daily interest (MORA_DIARIA: an amount
+// a day, or under the configuration's CALCULO_MORA "METODO_C" a percent of the open value a day),
+// and, up to the discount date, less the discount (DESCONTO, percent). Amounts are rounded to cents.
 //
 // A substitute or complementary slip's title (GERA_TITULO_COMPLEMENTAR) is a copy of the title it
 // starts from, with the number, account, species, bank, account and due date given and the origin's
@@ -270,14 +270,16 @@ void registerPkgTituloReceber(Session& session)
   FROM NIMBO_FIN.TITULO_RECEBER
  WHERE SEQUENCIAL_TITULO_RECEBER = :P_SEQUENCIAL_TITULO_RECEBER)");
     r.addSqlFunction(pkg + "VALOR_ATUALIZADO", {chave, data}, ArgType::Number,
-                     R"(SELECT CASE WHEN A.ABERTO = 0 THEN 0
+                     std::string(R"(SELECT CASE WHEN A.ABERTO = 0 THEN 0
             WHEN A.DIA > A.VENCIMENTO
-            THEN ROUND(A.ABERTO + A.ABERTO * A.MULTA / 100 + A.ABERTO * A.MORA / 100 * FLOOR(A.DIA - A.VENCIMENTO), 2)
+            THEN ROUND(A.ABERTO + A.ABERTO * A.MULTA / 100 + A.MORA * FLOOR(A.DIA - A.VENCIMENTO), 2)
             WHEN A.DESCONTO > 0 AND A.DATA_DESCONTO IS NOT NULL AND A.DIA <= A.DATA_DESCONTO
             THEN ROUND(A.ABERTO - A.ABERTO * A.DESCONTO / 100, 2)
             ELSE A.ABERTO END
   FROM (SELECT GREATEST(0, ROUND(NVL(T.VALOR, 0) - NVL(T.ABATIMENTO, 0) - NVL(T.VALOR_RECEBIDO, 0), 2)) ABERTO,
-               NVL(T.MULTA, 0) MULTA, NVL(T.MORA_DIARIA, 0) MORA, NVL(T.DESCONTO, 0) DESCONTO,
+               NVL(T.MULTA, 0) MULTA, )") +
+                         moraPorDia() +
+                         R"( MORA, NVL(T.DESCONTO, 0) DESCONTO,
                TRUNC(T.DATA_VENCIMENTO) VENCIMENTO, TRUNC(T.DATA_DESCONTO) DATA_DESCONTO,
                TRUNC(NVL(:P_DATA, SYSDATE)) DIA
           FROM NIMBO_FIN.TITULO_RECEBER T

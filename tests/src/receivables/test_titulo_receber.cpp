@@ -981,17 +981,26 @@ INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA,
         {"VALOR_LIQUIDADO(9901, SYSDATE)", 100},
         {"VALOR_ATUALIZADO(9901, TO_DATE('10/12/2026', 'DD/MM/YYYY'))", 850},
         {"VALOR_ATUALIZADO(9901, TO_DATE('05/12/2026', 'DD/MM/YYYY'))", 807.5},
-        // five days late: 2% fine and 0.1% a day
-        {"VALOR_ATUALIZADO(9901, TO_DATE('15/12/2026', 'DD/MM/YYYY'))", 871.25},
+        // five days late: 2% fine and 0,10 a day (the daily interest an amount, as the demo's
+        // CALCULO_MORA "METODO_A" has it)
+        {"VALOR_ATUALIZADO(9901, TO_DATE('15/12/2026', 'DD/MM/YYYY'))", 867.5},
+        {"VALOR_MORA(9901, TO_DATE('15/12/2026', 'DD/MM/YYYY'))", 0.5},
         {"VALOR_CANCELADO(9901)", 0},
     };
-    for (const Caso& c : casos) {
+    auto confere = [&](const Caso& c) {
         SCOPED_TRACE(c.expressao);
         EXPECT_DOUBLE_EQ(
             s->scalar(std::string("SELECT NIMBO_FIN.PKG_TITULO_RECEBER.") + c.expressao + " FROM DUAL")
                 .toDouble(),
             c.esperado);
-    }
+    };
+    for (const Caso& c : casos)
+        confere(c);
+    // under "METODO_C" the title holds a rate: 0.1% of the open value a day
+    s->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_MORA = 'METODO_C'");
+    confere({"VALOR_ATUALIZADO(9901, TO_DATE('15/12/2026', 'DD/MM/YYYY'))", 871.25});
+    confere({"VALOR_MORA(9901, TO_DATE('15/12/2026', 'DD/MM/YYYY'))", 4.25});
+    s->execute("UPDATE NIMBO.CONFIG_NIMBO SET CALCULO_MORA = 'METODO_A'");
     // the account numbers its slips (Bradesco 'C'): the next of its counter, once per title
     const double antes =
         s->scalar("SELECT NUMERO_BOLETO FROM NIMBO_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = 2")
