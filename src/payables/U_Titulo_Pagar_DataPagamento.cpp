@@ -753,7 +753,10 @@ void TF_Titulo_Pagar_DataPagamento::ppDetailBand6BeforePrint()
     preencheB(vias, true);
 }
 
-void TF_Titulo_Pagar_DataPagamento::ppDetailBand1BeforePrint()
+// Layouts C and D: the payee's payments of the day read from the history, at most `descricoes`
+// descriptions and `observacoes` observations (0: every one); the figure and its words are the
+// history's net total.
+TDadosViaRecibo TF_Titulo_Pagar_DataPagamento::DadosDoHistorico(int descricoes, int observacoes)
 {
     db::TQuery& r = *Q_Recibo;
     v_valor_titulo = 0;
@@ -761,7 +764,7 @@ void TF_Titulo_Pagar_DataPagamento::ppDetailBand1BeforePrint()
     Q_HistoricoPagamento->ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(numero(r, "CODIGO_FORNECEDOR"));
     vinculaData(Q_HistoricoPagamento->ParamByName(u"DATA"_s), dataVinculada());
     Q_HistoricoPagamento->Open();
-    const Historico h = LeHistorico(*Q_HistoricoPagamento, 4, 4);
+    const Historico h = LeHistorico(*Q_HistoricoPagamento, descricoes, observacoes);
     v_valor_titulo = h.total;
     TDadosViaRecibo d = DadosEmpresa();
     favorecido(d, r);
@@ -774,28 +777,22 @@ void TF_Titulo_Pagar_DataPagamento::ppDetailBand1BeforePrint()
     d.titulosObservacoes = h.titulos;
     d.localData = texto(*Q_Firma, "CIDADE") + u", "_s + recibo::DataPorExtenso(data_pagamento->Date());
     d.fecho = recibo::kFechoQuitacao;
+    return d;
+}
+
+void TF_Titulo_Pagar_DataPagamento::ppDetailBand1BeforePrint()
+{
+    const TDadosViaRecibo d = DadosDoHistorico(4, 4);
     viaC[0]->Preenche(d);
     viaC[1]->Preenche(d);
 }
 
 void TF_Titulo_Pagar_DataPagamento::ppGroupHeaderBand2BeforePrint()
 {
-    db::TQuery& r = *Q_Recibo;
-    Q_HistoricoPagamento->Close();
-    Q_HistoricoPagamento->ParamByName(u"CODIGO_FORNECEDOR"_s).SetAsFloat(numero(r, "CODIGO_FORNECEDOR"));
-    vinculaData(Q_HistoricoPagamento->ParamByName(u"DATA"_s), dataVinculada());
-    Q_HistoricoPagamento->Open();
-    const Historico h = LeHistorico(*Q_HistoricoPagamento, 0, 0);
-    v_valor_titulo = h.total;
-    TDadosViaRecibo d = DadosEmpresa();
-    favorecido(d, r);
-    d.valor = v_valor_titulo;
-    d.extenso = recibo::Extenso(Extenso1, v_valor_titulo);
-    d.referente = h.referente;
-    d.formas = h.descricoes;
-    d.mostraFormas = true;
-    d.localData = texto(*Q_Firma, "CIDADE") + u", "_s + recibo::DataPorExtenso(data_pagamento->Date());
-    d.fecho = recibo::kFechoQuitacao;
+    TDadosViaRecibo d = DadosDoHistorico(0, 0);
+    // the one copy of layout D lists no observations
+    d.observacoes.clear();
+    d.titulosObservacoes.clear();
     viaD->Preenche(d);
 }
 

@@ -90,6 +90,7 @@ public:
 
     // The company block of the receipts, from Q_Empresa_Report and Q_Firma.
     TDadosViaRecibo DadosEmpresa(bool estiloF = false) const;
+    TDadosViaRecibo DadosDoHistorico(int descricoes, int observacoes);
     // The payment-history texts of a payee (or title) on the payment date: phrase, net total and
     // descriptions, and the observations with the titles beside them.
     struct Historico
