@@ -141,6 +141,21 @@ const QString kTitulosDoFavorecido =
     uR"(T.SEQUENCIAL_TITULO_PAGAR IN (SELECT K.NUMERO FROM NIMBO.CLAUSULA_IN K WHERE K.CHAVE = 0)
            AND NVL(T.CODIGO_CLIENTE, T.CODIGO_FORNECEDOR) = :CODIGO_FORNECEDOR)"_s;
 
+// A title's interest, discount, abatement and daily discount as the receipts read them, over its row T.
+const QString kAcrescimosDescontos =
+    uR"(               GREATEST(TRUNC(SYSDATE) - TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)), 0)
+                 * NVL(T.MORA_DIARIA, 0) JUROS_MORA,
+               NVL(T.VALOR_JUROS, 0) VALOR_JUROS,
+               CASE WHEN T.VALOR <> NIMBO_FIN.VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR)
+                    THEN GREATEST(TRUNC(NVL(T.DATA_BAIXA, SYSDATE)) - TRUNC(T.DATA_VENCIMENTO), 0) * NVL(T.DESCONTO, 0)
+                    ELSE 0 END DESCONTO,
+               NVL(T.ABATIMENTO, 0) ABATIMENTO,
+               CASE WHEN TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)) > TRUNC(SYSDATE)
+                    THEN NVL(T.DESCONTO_DIARIO, 0)
+                         * (TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)) - TRUNC(SYSDATE))
+                    ELSE 0 END DESCONTO_DIARIO,
+)"_s;
+
 QString sqlRecibo()
 {
     return uR"(SELECT /*PRG #4043*/ X.CODIGO_EMPRESA, SUM(X.VALOR_LIQUIDO) VALOR_LIQUIDO, X.TIPO_PESSOA,
@@ -161,18 +176,7 @@ QString sqlRecibo()
                NIMBO_FIN.VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR) VALOR_LIQUIDO,
                CASE WHEN TRUNC(SYSDATE) > TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO))
                     THEN NVL(T.MULTA, 0) ELSE 0 END MULTA,
-               GREATEST(TRUNC(SYSDATE) - TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)), 0)
-                 * NVL(T.MORA_DIARIA, 0) JUROS_MORA,
-               NVL(T.VALOR_JUROS, 0) VALOR_JUROS,
-               CASE WHEN T.VALOR <> NIMBO_FIN.VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR)
-                    THEN GREATEST(TRUNC(NVL(T.DATA_BAIXA, SYSDATE)) - TRUNC(T.DATA_VENCIMENTO), 0) * NVL(T.DESCONTO, 0)
-                    ELSE 0 END DESCONTO,
-               NVL(T.ABATIMENTO, 0) ABATIMENTO,
-               CASE WHEN TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)) > TRUNC(SYSDATE)
-                    THEN NVL(T.DESCONTO_DIARIO, 0)
-                         * (TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)) - TRUNC(SYSDATE))
-                    ELSE 0 END DESCONTO_DIARIO,
-               CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 1 ELSE 0 END BAIXA_LIQUIDADA,
+%4               CASE WHEN T.DATA_BAIXA IS NOT NULL THEN 1 ELSE 0 END BAIXA_LIQUIDADA,
                %1,
                E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, E.CIDADE CIDADE_EMPRESA
           FROM NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIS.EMPRESA E, %2
@@ -189,7 +193,7 @@ QString sqlRecibo()
        X.UF, X.CIDADE_FORNECEDOR, X.CNPJ, X.FONE, X.CODIGO_BANCO, X.CODIGO_AGENCIA, X.CONTA_CORRENTE_FORNECEDOR,
        X.RAZAO_SOCIAL_EMPRESA, X.CIDADE_EMPRESA, X.BAIXA_LIQUIDADA
  ORDER BY X.RAZAO_SOCIAL_FORNECEDOR, X.CODIGO_FORNECEDOR, X.BAIXA_LIQUIDADA)"_s.arg(
-        recibo::SqlFavorecido(), recibo::kTabelasFavorecido, recibo::kJuncaoFavorecido);
+        recibo::SqlFavorecido(), recibo::kTabelasFavorecido, recibo::kJuncaoFavorecido, kAcrescimosDescontos);
 }
 
 QString sqlReciboLayoutA()
@@ -202,25 +206,14 @@ QString sqlReciboLayoutA()
                CASE WHEN T.VALOR <> NIMBO_FIN.VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR)
                     THEN GREATEST(TRUNC(NVL(T.DATA_BAIXA, SYSDATE)) - TRUNC(T.DATA_VENCIMENTO), 0) * NVL(T.MULTA, 0)
                     ELSE 0 END MULTA,
-               GREATEST(TRUNC(SYSDATE) - TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)), 0)
-                 * NVL(T.MORA_DIARIA, 0) JUROS_MORA,
-               NVL(T.VALOR_JUROS, 0) VALOR_JUROS,
-               CASE WHEN T.VALOR <> NIMBO_FIN.VALOR_LIQUIDO_PAGAR(T.SEQUENCIAL_TITULO_PAGAR)
-                    THEN GREATEST(TRUNC(NVL(T.DATA_BAIXA, SYSDATE)) - TRUNC(T.DATA_VENCIMENTO), 0) * NVL(T.DESCONTO, 0)
-                    ELSE 0 END DESCONTO,
-               NVL(T.ABATIMENTO, 0) ABATIMENTO,
-               CASE WHEN TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)) > TRUNC(SYSDATE)
-                    THEN NVL(T.DESCONTO_DIARIO, 0)
-                         * (TRUNC(NVL(T.DATA_VENCIMENTO_ORIGINAL, T.DATA_VENCIMENTO)) - TRUNC(SYSDATE))
-                    ELSE 0 END DESCONTO_DIARIO,
-               %1,
+%4               %1,
                UPPER(E.CIDADE) CIDADE_EMPRESA, 'Recebemos de ' || UPPER(E.RAZAO_SOCIAL) RECEBEMOS_DE
           FROM NIMBO_FIN.TITULO_PAGAR T, NIMBO_FIS.EMPRESA E, %2
          WHERE T.SEQUENCIAL_TITULO_PAGAR IN (SELECT K.NUMERO FROM NIMBO.CLAUSULA_IN K WHERE K.CHAVE = 0)
            AND E.CODIGO_EMPRESA = T.CODIGO_EMPRESA
            AND %3) X
  ORDER BY X.NUMERO_TITULO, X.SEQUENCIAL_TITULO_PAGAR)"_s.arg(
-        recibo::SqlFavorecido(), recibo::kTabelasFavorecido, recibo::kJuncaoFavorecido);
+        recibo::SqlFavorecido(), recibo::kTabelasFavorecido, recibo::kJuncaoFavorecido, kAcrescimosDescontos);
 }
 
 // The payee's payment lines: payments, invoice payments, reversed payments once by the movement
