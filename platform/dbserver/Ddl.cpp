@@ -97,8 +97,11 @@ private:
         std::string n = part(t_[i_++]);
         if (i_ + 1 < end_ && t_[i_].is(".") &&
             (t_[i_ + 1].kind == Tok::Ident || t_[i_ + 1].kind == Tok::QuotedIdent)) {
-            n += "." + part(t_[i_ + 1]);
+            const std::string name = part(t_[i_ + 1]);
             i_ += 2;
+            // the user's object made without its schema
+            if (n == e_.currentSchema() && !e_.hasTable(n + "." + name) && e_.hasTable(name)) return name;
+            n += "." + name;
         }
         return n;
     }
@@ -220,6 +223,17 @@ private:
         st->step();
     }
 
+    // The kinds of a view's columns as its query computes them (a date of TRUNC, a number of NVL),
+    // kept in the view's stored text, since the engine types only the columns it reads as they are.
+    static std::string viewKindsComment(const Translation& tr)
+    {
+        if (tr.hasStar || tr.columnHints.empty()) return {};
+        std::string kinds;
+        for (ColumnKind k : tr.columnHints)
+            kinds += kindLetter(k);
+        return std::string(kViewKindsMarker) + kinds + "*/ ";
+    }
+
     void createView(bool orReplace)
     {
         std::string name = objectName();
@@ -236,7 +250,8 @@ private:
         body.emplace_back();
         Translation tr = e_.translate(body);
         if (orReplace) e_.exec("DROP VIEW IF EXISTS " + quoteName(name));
-        e_.exec("CREATE VIEW " + quoteName(name) + (cols.empty() ? "" : " " + cols) + " AS " + tr.sql);
+        e_.exec("CREATE VIEW " + quoteName(name) + (cols.empty() ? "" : " " + cols) + " AS " +
+                viewKindsComment(tr) + tr.sql);
     }
 
     // The engine's triggers of a trigger, one per event: the first under its name, the others under

@@ -114,6 +114,43 @@ public:
 // How every stored definition of a global temporary table starts.
 inline constexpr std::string_view kTemporaryTablePrefix = "CREATE TEMP TABLE IF NOT EXISTS ";
 
+// A view's stored text holds the kinds of its columns after this marker, a letter per column
+// (kindLetter), so that a date the view computes is read back as a date.
+inline constexpr std::string_view kViewKindsMarker = "/*ORA_KINDS ";
+
+inline char kindLetter(ColumnKind k)
+{
+    switch (k) {
+    case ColumnKind::Number:
+        return 'N';
+    case ColumnKind::Text:
+        return 'T';
+    case ColumnKind::Date:
+        return 'D';
+    case ColumnKind::Blob:
+        return 'B';
+    case ColumnKind::Unknown:
+        break;
+    }
+    return '-';
+}
+
+inline ColumnKind kindOfLetter(char c)
+{
+    switch (c) {
+    case 'N':
+        return ColumnKind::Number;
+    case 'T':
+        return ColumnKind::Text;
+    case 'D':
+        return ColumnKind::Date;
+    case 'B':
+        return ColumnKind::Blob;
+    default:
+        return ColumnKind::Unknown;
+    }
+}
+
 class Session;
 struct SessionOptions;
 std::unique_ptr<Engine> openSqliteEngine(Session& session, const SessionOptions& options);

@@ -389,14 +389,34 @@ private:
     static Seq leftJoins(Seq items, OuterJoins& outer, const Scope& scope);
     static std::vector<std::string> aliasesNamed(const Seq& cond, const std::string& self);
     static void rownumAsValue(Seq& arm, std::size_t selEnd);
+    std::optional<std::vector<std::string>> fromOrder(const Seq& arm, std::size_t from, std::size_t to,
+                                                      const Scope& scope) const;
+    bool columnsOfItem(const std::string& alias, const Scope& scope, DerivedColumns& out) const;
     DerivedColumns resultColumns(const Seq& arm, std::size_t selEnd, const Scope& scope,
-                                 Translation* tr) const;
+                                 const std::vector<std::string>* order, Translation* tr) const;
     void coerceConditions(Seq& cond, const Scope& scope);
     void coerceBetween(Seq& s, std::size_t from, std::size_t to, const Scope& scope);
     void checkGrouping(const Seq& arm, const Clauses& at, const Scope& scope, bool compound) const;
     void checkAsWritten(const Seq& arm, const Clauses& at, const Scope& scope, bool top) const;
     void checkCaseResults(const Seq& s, const Scope& scope) const;
-    void nvlOfDates(Seq& e, const Scope& scope);
+    void nvlByFirstKind(Seq& e, const Scope& scope);
+    // A name without its schema is the user's table, where no other has the name alone.
+    void ownTable(Node& n) const
+    {
+        if (n.tableRef || n.group || n.tok.kind != Tok::Ident) return;
+        const std::string schema = cat_.currentSchema();
+        if (schema.empty() || cat_.hasTable(n.tok.upper) || !cat_.hasTable(schema + "." + n.tok.upper))
+            return;
+        Node t = quoted(schema + "." + n.tok.upper);
+        t.tableRef = true;
+        t.alias = n.tok.upper;
+        n = std::move(t);
+    }
+    // SCHEMA.NAME of the session user's schema where only NAME, made without its schema, exists.
+    bool ownUnqualified(const std::string& schema, const std::string& name) const
+    {
+        return schema == cat_.currentSchema() && !cat_.hasTable(schema + "." + name) && cat_.hasTable(name);
+    }
     void checkGrouped(const Seq& e, const std::set<std::string>& groups, const Scope& scope, int code) const;
     std::string canonical(const Seq& e, const Scope& scope) const;
     std::string ownerOf(const std::string& column, const Scope& scope) const;
@@ -525,7 +545,13 @@ void Rewriter::resolveNames(Seq& s)
             continue;
         }
         if (np >= 2 && cat_.isSchema(c.parts[0])) {
-            if (np == 2) {
+            if (np == 2 && c.link.empty() && ownUnqualified(c.parts[0], c.parts[1])) {
+                // the user's table made without its schema
+                Node t = ident(c.parts[1]);
+                t.tableRef = true;
+                t.alias = c.parts[1];
+                replace({std::move(t)});
+            } else if (np == 2) {
                 Node t = quoted(c.parts[0] + "." + c.parts[1]);
                 t.tableRef = true;
                 t.alias = c.parts[1];
@@ -1199,6 +1225,7 @@ void Rewriter::addImplicitAliases(Seq& s, std::size_t from, std::size_t to, Scop
         bool itemStart = i == from || isOp(s[i - 1], ",") || isWord(s[i - 1], "JOIN") ||
                          (i >= 2 && isOp(s[i - 1], ".") && s[i].tableRef);
         if (!itemStart) continue;
+        if (!(i + 1 < s.size() && isOp(s[i + 1], "."))) ownTable(n);
         std::string table = n.tableRef ? n.tok.text : n.tok.upper;
         if (i >= 2 && isOp(s[i - 1], ".")) table = s[i - 2].tok.upper + "." + table; // link."T"
         std::size_t next = i + 1;
@@ -1420,7 +1447,7 @@ std::vector<std::string> writtenLabels(const Seq& arm)
         }
         std::size_t end = selectItemEnd(item, &label, nullptr);
         // a qualified name (T.COLUMN, SEQ.NEXTVAL) is labelled by its last part, which the engine gives
-        bool qualified = end >= 3 && end % 2 == 1;
+        bool qualified = end % 2 == 1;
         for (std::size_t k = 0; qualified && k < end; ++k)
             qualified = k % 2 ? isOp(item[k], ".") : isName(item[k]);
         if (label.empty() && !qualified && end > 0 && !isOp(item[end - 1], "*"))
@@ -1528,13 +1555,14 @@ void Rewriter::checkCaseResults(const Seq& s, const Scope& scope) const
 // What the server refuses where SQLite would go on: a CASE of mixed results, NVL of a number with a
 // text that is none, a select-list alias in WHERE or GROUP BY, and DISTINCT ordered by a column it
 // does not select.
-// NVL of a date reads a text given beside it (a literal or a bind) as a date, by the session's
-// format, as the server converts NVL's arguments to the first one's type.
-void Rewriter::nvlOfDates(Seq& e, const Scope& scope)
+// NVL of a date or a number reads a text given beside it (a literal or a bind) as the first
+// argument's kind (a date by the session's format), as the server converts NVL's arguments to the
+// first one's type: NVL(CODIGO, :P) = :P with the text '5' bound holds for the NULL rows too.
+void Rewriter::nvlByFirstKind(Seq& e, const Scope& scope)
 {
     for (std::size_t i = 0; i < e.size(); ++i) {
         if (e[i].group) {
-            if (!startsQuery(e[i].kids)) nvlOfDates(e[i].kids, scope);
+            if (!startsQuery(e[i].kids)) nvlByFirstKind(e[i].kids, scope);
             continue;
         }
         if (!(isWord(e[i], "NVL") || isWord(e[i], "COALESCE")) || i + 1 >= e.size() || !e[i + 1].group ||
@@ -1544,12 +1572,12 @@ void Rewriter::nvlOfDates(Seq& e, const Scope& scope)
         std::vector<std::size_t> commas;
         for (std::size_t k = 0; k < g.size(); ++k)
             if (isOp(g[k], ",")) commas.push_back(k);
-        if (commas.empty() ||
-            inferKind(Seq(g.begin(), g.begin() + long(commas[0])), scope) != ColumnKind::Date)
-            continue;
+        if (commas.empty()) continue;
+        const ColumnKind first = inferKindIn(g, 0, commas[0], scope);
+        if (first != ColumnKind::Date && first != ColumnKind::Number) continue;
         for (std::size_t c = commas.size(); c-- > 0;) {
             const std::size_t end = c + 1 < commas.size() ? commas[c + 1] : g.size();
-            if (end == commas[c] + 2) coerceAt(g, commas[c] + 1, ColumnKind::Date);
+            if (end == commas[c] + 2) coerceAt(g, commas[c] + 1, first);
         }
     }
 }
@@ -1671,7 +1699,7 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
     if (at.where != npos) checkCondition(arm, at.where + 1, at.whereEnd);
     if (at.having != npos) checkCondition(arm, at.having + 1, std::min(at.order, at.end));
     checkAsWritten(arm, at, scope, firstOfTop && !compound);
-    nvlOfDates(arm, scope);
+    nvlByFirstKind(arm, scope);
     checkGrouping(arm, at, scope, compound);
 
     std::vector<Seq> conj;
@@ -1713,7 +1741,15 @@ DerivedColumns Rewriter::processArm(Seq& arm, bool compound, bool firstOfTop, Tr
         coerceBetween(arm, having + 1, std::min(findWord(arm, having, arm.size(), "ORDER"), arm.size()),
                       scope);
     rownumAsValue(arm, selEnd);
-    DerivedColumns result = resultColumns(arm, selEnd, scope, firstOfTop ? tr : nullptr);
+    std::optional<std::vector<std::string>> order;
+    if (contains(
+            Seq(arm.begin() + 1, arm.begin() + long(selEnd)), [](const Node& n) { return isOp(n, "*"); },
+            false)) {
+        Clauses now = findClauses(arm);
+        if (now.from != npos) order = fromOrder(arm, now.from + 1, now.fromEnd, scope);
+    }
+    DerivedColumns result =
+        resultColumns(arm, selEnd, scope, order ? &*order : nullptr, firstOfTop ? tr : nullptr);
 
     wrapDateArgs(arm, scope);
     orderNullsInWindows(arm);
@@ -2358,10 +2394,70 @@ void Rewriter::rownumAsValue(Seq& arm, std::size_t selEnd)
     }
 }
 
+// The items of FROM in the order the engine reads them (after the outer joins were placed), each by
+// its alias (a query without one by the empty name); none where an item is not one of the scope's or
+// the engine would merge columns (NATURAL, USING).
+std::optional<std::vector<std::string>> Rewriter::fromOrder(const Seq& arm, std::size_t from, std::size_t to,
+                                                            const Scope& scope) const
+{
+    std::vector<std::string> order;
+    std::size_t start = from;
+    auto close = [&](std::size_t end) {
+        if (end <= start) return false;
+        std::string alias;
+        if (arm[start].group) {
+            if (!arm[start].derived) return false;
+            for (std::size_t k = start + 1; k < end; ++k)
+                if (isName(arm[k]) && !isWord(arm[k], "AS")) alias = arm[k].tok.upper;
+            if (!scope.derived.count(alias)) return false;
+        } else {
+            for (std::size_t k = start; k < end; ++k)
+                if (!arm[k].group && isName(arm[k]) && !isWord(arm[k], "AS")) alias = arm[k].tok.upper;
+            if (!scope.aliases.count(alias)) return false;
+        }
+        order.push_back(alias);
+        return true;
+    };
+    bool inItem = true; // false inside an ON condition
+    for (std::size_t k = from; k < to; ++k) {
+        const Node& n = arm[k];
+        if (isWord(n, "NATURAL") || isWord(n, "USING")) return std::nullopt;
+        const bool joinWord = isWord(n, "LEFT") || isWord(n, "RIGHT") || isWord(n, "INNER") ||
+                              isWord(n, "CROSS") || isWord(n, "FULL") || isWord(n, "OUTER") ||
+                              isWord(n, "JOIN");
+        if (isOp(n, ",") || joinWord || isWord(n, "ON")) {
+            if (inItem && !close(k)) return std::nullopt;
+            inItem = !isWord(n, "ON");
+            start = k + 1;
+            continue;
+        }
+    }
+    if (inItem && !close(to)) return std::nullopt;
+    return order;
+}
+
+// The columns that a star gives of one item of FROM; false where they are not known.
+bool Rewriter::columnsOfItem(const std::string& alias, const Scope& scope, DerivedColumns& out) const
+{
+    if (auto d = scope.derived.find(alias); d != scope.derived.end()) {
+        if (d->second.empty()) return false;
+        out.insert(out.end(), d->second.begin(), d->second.end());
+        return true;
+    }
+    auto t = scope.aliases.find(alias);
+    if (t == scope.aliases.end()) return false;
+    std::vector<std::string> names = cat_.columnNames(t->second);
+    if (names.empty()) return false;
+    for (auto& name : names)
+        out.emplace_back(name, cat_.columnKind(t->second, name));
+    return true;
+}
+
 // Result labels and kinds of the select list; the first arm of the statement also fills the
-// translation's hints.
+// translation's hints. A star stands for the columns of the items it names, in their order, where
+// they are known; else the list's kinds are not known past it.
 DerivedColumns Rewriter::resultColumns(const Seq& arm, std::size_t selEnd, const Scope& scope,
-                                       Translation* tr) const
+                                       const std::vector<std::string>* order, Translation* tr) const
 {
     DerivedColumns result;
     Seq items(arm.begin() + 1, arm.begin() + long(selEnd));
@@ -2375,11 +2471,29 @@ DerivedColumns Rewriter::resultColumns(const Seq& arm, std::size_t selEnd, const
         }
         cols.back().push_back(n);
     }
-    bool star = false;
+    bool star = false; // a star whose columns are not known
     std::set<std::string> quoted;
+    std::vector<std::size_t> widths; // columns given by each item
     for (auto& c : cols) {
         if (c.empty()) continue;
-        if (isOp(c.back(), "*")) star = true;
+        if (isOp(c.back(), "*")) {
+            const std::size_t before = result.size();
+            bool known = order != nullptr;
+            if (known && c.size() == 1) {
+                for (const auto& alias : *order)
+                    known = known && columnsOfItem(alias, scope, result);
+            } else if (known && c.size() == 3 && isName(c[0]) && isOp(c[1], ".")) {
+                known = columnsOfItem(c[0].tok.upper, scope, result);
+            } else {
+                known = false;
+            }
+            if (!known) {
+                result.resize(before);
+                star = true;
+            }
+            widths.push_back(result.size() - before);
+            continue;
+        }
         std::string label;
         bool quotedLabel = false;
         std::size_t exprEnd = selectItemEnd(c, &label, &quotedLabel);
@@ -2389,18 +2503,25 @@ DerivedColumns Rewriter::resultColumns(const Seq& arm, std::size_t selEnd, const
             (expr.size() == 1 || (expr.size() == 3 && isOp(expr[1], "."))))
             label = expr.back().tok.upper; // a column keeps its name
         result.emplace_back(label, inferKind(expr, scope));
-    }
-    // A star over one query in FROM, and nothing else, has that query's columns.
-    if (star && cols.size() == 1 && cols[0].size() == 1 && scope.tables.empty() &&
-        scope.derived.size() == 1) {
-        result = scope.derived.begin()->second;
-        star = false;
+        widths.push_back(1);
     }
     if (tr) {
         tr->hasStar = tr->hasStar || star;
         tr->quotedLabels.insert(quoted.begin(), quoted.end());
         for (const auto& lk : result)
             tr->columnHints.push_back(lk.second);
+        // the labels written per item: a star's columns keep the engine's names
+        if (!star && widths.size() == tr->labels.size()) {
+            std::vector<std::string> labels;
+            for (std::size_t i = 0; i < widths.size(); ++i) {
+                if (widths[i] == 1) {
+                    labels.push_back(std::move(tr->labels[i]));
+                } else {
+                    labels.insert(labels.end(), widths[i], std::string());
+                }
+            }
+            tr->labels = std::move(labels);
+        }
     }
     if (star) result.clear();
     return result;
@@ -2908,6 +3029,7 @@ void Rewriter::processInsert(Seq& s)
     std::size_t into = findWord(s, 0, s.size(), "INTO");
     if (into == npos || into + 1 >= s.size()) throw DatabaseError(925, "missing INTO keyword");
     std::size_t t = into + 1;
+    if (!(t + 1 < s.size() && isOp(s[t + 1], "."))) ownTable(s[t]);
     std::string table = s[t].tableRef ? s[t].tok.text : s[t].tok.upper;
     if (t + 2 < s.size() && isOp(s[t + 1], ".")) {
         table = s[t].tok.upper + "." + (s[t + 2].tableRef ? s[t + 2].tok.text : s[t + 2].tok.upper);
@@ -3032,6 +3154,7 @@ void Rewriter::processUpdate(Seq& s)
     if (!rest.empty()) {
         s.push_back(std::move(rest[0])); // WHERE
         Seq cond(std::make_move_iterator(rest.begin() + 1), std::make_move_iterator(rest.end()));
+        nvlByFirstKind(cond, scope);
         coerceConditions(cond, scope);
         limitRowsOfDml(cond, Seq(s.begin() + 1, s.begin() + long(setAt)));
         for (auto& n : cond)
@@ -3052,6 +3175,7 @@ void Rewriter::processDelete(Seq& s)
     if (whereAt != npos) {
         Seq cond(std::make_move_iterator(s.begin() + long(whereAt) + 1), std::make_move_iterator(s.end()));
         s.erase(s.begin() + long(whereAt) + 1, s.end());
+        nvlByFirstKind(cond, scope);
         coerceConditions(cond, scope);
         limitRowsOfDml(cond, Seq(s.begin() + 2, s.begin() + long(whereAt)));
         for (auto& n : cond)
@@ -3180,6 +3304,60 @@ void easeEngineParser(Seq& s)
     }
 }
 
+// COUNT(DISTINCT x) OVER (PARTITION BY ...), which neither engine counts over a window, as the number
+// of distinct values the partition holds: the dense ranks of the row's value up and down the
+// partition add up to one more than the number of values, a NULL among them counted once and then
+// taken off. The server refuses an ORDER BY in such a window.
+void countDistinctOverWindows(Seq& s)
+{
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i].group) {
+            countDistinctOverWindows(s[i].kids);
+            continue;
+        }
+        if (!isWord(s[i], "COUNT") || i + 3 >= s.size() || !s[i + 1].group || s[i + 1].kids.empty() ||
+            !isWord(s[i + 1].kids[0], "DISTINCT") || !isWord(s[i + 2], "OVER") || !s[i + 3].group ||
+            (i > 0 && isOp(s[i - 1], ".")))
+            continue;
+        countDistinctOverWindows(s[i + 1].kids);
+        const Seq x(s[i + 1].kids.begin() + 1, s[i + 1].kids.end());
+        const Seq& window = s[i + 3].kids;
+        if (findWord(window, 0, window.size(), "ORDER") != npos)
+            throw DatabaseError(30487, "ORDER BY not allowed here");
+        if (x.empty()) throw DatabaseError(936, "missing expression");
+        auto over = [&](Seq order) {
+            Seq w = window;
+            for (auto& n : order)
+                w.push_back(std::move(n));
+            return Seq{ident("OVER"), group(std::move(w))};
+        };
+        auto rank = [&](bool desc) {
+            Seq order{ident("ORDER"), ident("BY")};
+            order.insert(order.end(), x.begin(), x.end());
+            if (desc) order.push_back(ident("DESC"));
+            Seq r{ident("DENSE_RANK"), group({})};
+            for (auto& n : over(std::move(order)))
+                r.push_back(std::move(n));
+            return r;
+        };
+        Seq nullCase{ident("CASE"), ident("WHEN")};
+        nullCase.insert(nullCase.end(), x.begin(), x.end());
+        for (Node n : {ident("IS"), ident("NULL"), ident("THEN"), number("1"), ident("ELSE"), number("0"),
+                       ident("END")})
+            nullCase.push_back(std::move(n));
+        Seq count = rank(false);
+        count.push_back(op("+"));
+        for (auto& n : rank(true))
+            count.push_back(std::move(n));
+        for (Node n : {op("-"), number("1"), op("-"), ident("MAX"), group(std::move(nullCase))})
+            count.push_back(std::move(n));
+        for (auto& n : over({}))
+            count.push_back(std::move(n));
+        s.erase(s.begin() + long(i), s.begin() + long(i) + 4);
+        s.insert(s.begin() + long(i), group(std::move(count)));
+    }
+}
+
 Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& catalog)
 {
     Translation tr;
@@ -3191,12 +3369,19 @@ Translation rewriteStatement(const std::vector<Token>& tokens, const Catalog& ca
         --limit;
     Seq s = buildTree(tokens, i, limit, false);
     if (s.empty()) throw DatabaseError(900, "invalid SQL statement");
+    // LIKE's escape is one character ('' is none: NULL)
+    for (std::size_t k = 0; k + 1 < limit; ++k)
+        if (tokens[k].isWord("ESCAPE") && tokens[k + 1].kind == Tok::String &&
+            std::count_if(tokens[k + 1].text.begin(), tokens[k + 1].text.end(),
+                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) != 1)
+            throw DatabaseError(1425, "escape character must be character string of length 1");
     for (auto& n : s) {
         if (isOp(n, ";")) throw DatabaseError(911, "invalid character ';' (one statement at a time)");
         if (isWord(n, "RETURNING") && tr.kind != StatementKind::Query)
             throw DatabaseError(0, "not supported by this server: RETURNING ... INTO");
     }
     if (tr.kind == StatementKind::Query && isWord(s[0], "SELECT")) tr.labels = writtenLabels(s);
+    countDistinctOverWindows(s);
     Rewriter rw(catalog);
     rw.resolveNames(s);
     ArithmeticRewriter().rewrite(s);

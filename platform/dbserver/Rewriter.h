@@ -56,6 +56,10 @@ public:
     {
         return nullptr;
     }
+    // The schema of the session's user, in capitals, which names without a schema belong to.
+    virtual std::string currentSchema() const { return {}; }
+    // A table or view of this engine name.
+    virtual bool hasTable(std::string_view table) const { return !columnNames(table).empty(); }
     // The overload of a routine taking argc arguments, of any kind, or null.
     virtual const Routine* routine(std::string_view /*upperName*/, std::size_t /*argc*/) const
     {

@@ -1586,6 +1586,7 @@ public:
     {
         return tableColumns(table).order;
     }
+    std::string currentSchema() const override { return asciiUpper(session_.user()); }
 
     const FunctionContext functionContext() const { return FunctionContext{session_.nls(), 0.0}; }
     Session& session() { return session_; }
@@ -1628,6 +1629,26 @@ private:
             std::string upper = asciiUpper(col);
             out.types[upper] = typeOfDeclared(type);
             out.order.push_back(upper);
+        }
+        sqlite3_finalize(st);
+        // a view's computed columns: the kinds its definition recorded
+        std::string master = schema.empty() ? "sqlite_master" : "\"" + schema + "\".sqlite_master";
+        std::string viewSql = "SELECT sql FROM " + master + " WHERE type = 'view' AND name = ?1";
+        if (out.order.empty() || sqlite3_prepare_v2(db_, viewSql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            return out;
+        sqlite3_bind_text(st, 1, name.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            std::string_view def = text ? text : "";
+            std::size_t at = def.find(kViewKindsMarker);
+            if (at != std::string_view::npos) {
+                std::string_view kinds = def.substr(at + kViewKindsMarker.size());
+                kinds = kinds.substr(0, std::min(kinds.find('*'), out.order.size()));
+                for (std::size_t i = 0; i < kinds.size(); ++i) {
+                    ColumnType& t = out.types[out.order[i]];
+                    if (t.kind == ColumnKind::Unknown) t.kind = kindOfLetter(kinds[i]);
+                }
+            }
         }
         sqlite3_finalize(st);
         return out;
