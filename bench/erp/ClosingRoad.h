@@ -8,6 +8,7 @@
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
 
+#include <filesystem>
 #include <unistd.h>
 
 #include <cmath>
@@ -61,7 +62,7 @@ struct Database
     {
         name = "fv_bench_fecha_" + std::to_string(::getpid());
         if (!postgresql) {
-            where = "/tmp/" + name + ".db";
+            where = (std::filesystem::temp_directory_path() / (name + ".db")).string();
             removeFiles();
         } else {
             const char* server = std::getenv("FV_TEST_POSTGRESQL");

@@ -1,6 +1,7 @@
 // The search dialogs' word search over 100,000 suppliers: from the value typed to an interactive
 // screen again, that is the statement rewritten and reopened and the first screen of rows drawn.
 
+#include "bench/BenchFiles.h"
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
@@ -29,7 +30,7 @@ constexpr int kFornecedores = 100000;
 // host hands it over.
 struct Fornecedores
 {
-    std::string path = "/tmp/fv_bench_pesquisa_" + std::to_string(::getpid()) + ".db";
+    std::string path = benchfiles::benchPath("pesquisa");
     std::unique_ptr<dbserver::Session> session;
 
     Fornecedores()

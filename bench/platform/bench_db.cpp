@@ -1,6 +1,7 @@
 // The data-access components over the session: opening a large browse through the grid model, and
 // applying many cached inserts.
 
+#include "bench/BenchFiles.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/dbserver/Engine.h"
@@ -19,14 +20,13 @@ namespace {
 
 std::string benchFile(const char* name)
 {
-    return "/tmp/fv_benchdb_" + std::to_string(::getpid()) + "_" + name + ".db";
+    return benchfiles::benchPath(std::string("db_") + name);
 }
 
 void removeDb(const std::string& p)
 {
-    std::remove(p.c_str());
-    std::remove((p + "-wal").c_str());
-    std::remove((p + "-shm").c_str());
+    for (const char* companion : {"", "-wal", "-shm", "-sequences", "-sequences-wal", "-sequences-shm"})
+        std::remove((p + companion).c_str());
 }
 
 struct Big

@@ -1,6 +1,7 @@
 // What the dialect layer costs over raw SQLite: a browse statement with server functions, and a
 // plain scan of a large table.
 
+#include "bench/BenchFiles.h"
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Lexer.h"
 #include "platform/dbserver/Session.h"
@@ -19,7 +20,7 @@ namespace {
 
 std::string benchFile(const char* name)
 {
-    return "/tmp/fv_bench_" + std::to_string(::getpid()) + "_" + name + ".db";
+    return benchfiles::benchPath(name);
 }
 
 void removeDb(const std::string& p)

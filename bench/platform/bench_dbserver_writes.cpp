@@ -2,6 +2,7 @@
 // transaction through the session, with given keys and with keys drawn from a sequence, beside raw
 // sqlite3 doing the same inserts into the same table in the same run.
 
+#include "bench/BenchFiles.h"
 #include "platform/dbserver/Session.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +22,7 @@ constexpr int kRows = 10000;
 
 std::string benchFile(const char* name)
 {
-    return "/tmp/fv_bench_" + std::to_string(::getpid()) + "_" + name + ".db";
+    return benchfiles::benchPath(name);
 }
 
 void removeDb(const std::string& p)

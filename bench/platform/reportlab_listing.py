@@ -8,6 +8,7 @@
 # (the titles up to HALF are company 1's, as in the benchmark's data)
 
 import datetime
+import functools
 import sys
 import time
 
@@ -35,12 +36,16 @@ def amount(v):
     return "{:,}".format(whole).replace(",", ".") + ",%02d" % cents
 
 
+@functools.lru_cache(maxsize=None)
 def fit(text, width):
-    # the start of the text that fits, as the report engine prints a one-line box
-    n = len(text)
-    while n > 0 and pdfmetrics.stringWidth(text[:n], "DejaVuSans", 9) > width:
-        n -= 1
-    return text[:n]
+    # the start of the text that fits, as the report engine prints a one-line box: the widths of the
+    # characters added up once, and each text's answer kept, as a careful ReportLab user would
+    used = 0.0
+    for n, ch in enumerate(text):
+        used += pdfmetrics.stringWidth(ch, "DejaVuSans", 9)
+        if used > width:
+            return text[:n]
+    return text
 
 
 def build():

@@ -2,6 +2,7 @@
 // the demo's settlement trip with 490 more items of every expense type, cash and term, in a temporary
 // database file adopted by the plug-in as the host hands it.
 
+#include "bench/BenchFiles.h"
 #include "erp/demo/DemoAcertoViagem.h"
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
@@ -29,8 +30,8 @@ constexpr int kItens = 500;
 
 struct Viagem
 {
-    std::string path = "/tmp/fv_bench_relatorio_viagem_" + std::to_string(::getpid()) + ".db";
-    std::string pdf = "/tmp/fv_bench_relatorio_viagem_" + std::to_string(::getpid()) + ".pdf";
+    std::string path = benchfiles::benchPath("relatorio_viagem");
+    std::string pdf = benchfiles::benchPath("relatorio_viagem", ".pdf");
     std::unique_ptr<dbserver::Session> session;
 
     Viagem()
