@@ -11,6 +11,8 @@
 #include "src/trips/ImpressoraMatricial.h"
 #include "src/trips/U_ManifestoCargaDetalhe.h"
 
+#include <QRegularExpression>
+
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
@@ -34,9 +36,8 @@ void ImprimeManifestoCarga(textprint::TRDprint& job, db::TDataSet& r, const QStr
 {
     using namespace textprint;
     const QDate hoje = db::Now().date();
-    const QString dia = hoje.toString(u"dd"_s);
-    const QString mes = NomeMes(hoje.month()).toUpper();
-    const QString ano = hoje.toString(u"yyyy"_s);
+    const QString data = hoje.toString(u"dd"_s) + u" DE "_s + NomeMes(hoje.month()).toUpper() + u" DE "_s +
+                         hoje.toString(u"yyyy"_s);
     auto texto = [&r](const char* c) { return r.FieldByName(QString::fromLatin1(c)).AsString(); };
     auto cabecalho = [&] {
         job.Imp(0, 1, u" "_s);
@@ -46,21 +47,24 @@ void ImprimeManifestoCarga(textprint::TRDprint& job, db::TDataSet& r, const QStr
         job.ImpF(4, 123, texto("CIDADE_EMPRESA"), comp17);
         job.ImpF(4, 151, db::FormatFloat(u"000000"_s, r.FieldByName(u"NUMERO_MANIFESTO"_s).AsFloat()),
                  comp12);
-        job.ImpF(5, 122, dia, comp17);
-        job.ImpF(5, 125, u"DE"_s, comp17);
-        job.ImpF(5, 128, mes, comp17);
-        job.ImpF(5, 141, u"DE"_s, comp17);
-        job.ImpF(5, 144, ano, comp17);
+        // The date as one text, so that its parts keep a blank between them whatever the month.
+        job.ImpF(5, 122, data, comp17);
     };
     auto rodape = [&] {
-        job.ImpF(45, 2, texto("OBSERVACAO"), comp17);
-        job.ImpF(45, 114, cidade, comp17);
+        // The observation's lines, each on a line of its own from the footer's down to the page's
+        // last, cut to the box left of the city.
+        QStringList linhas;
+        for (const QString& l : texto("OBSERVACAO").split(QRegularExpression(u"\\r\\n|\\r|\\n"_s))) {
+            const QString t = l.trimmed();
+            const int cabem = 94; // columns 2 to 112 of 20 cpi in 17 cpi type
+            for (qsizetype i = 0; i < t.size(); i += cabem)
+                linhas << t.mid(i, cabem);
+        }
+        for (int i = 0; i < linhas.size() && 45 + i < job.TamanhoQteLinhas; ++i)
+            job.ImpF(45 + i, 2, linhas[i], comp17, 111);
+        job.ImpF(45, 114, cidade, comp17, 17);
         job.ImpF(45, 131, u" / "_s, comp17);
-        job.ImpF(45, 134, dia, comp17);
-        job.ImpF(45, 137, u"DE"_s, comp17);
-        job.ImpF(45, 140, mes, comp17);
-        job.ImpF(45, 150, u"DE"_s, comp17);
-        job.ImpF(45, 153, ano, comp17);
+        job.ImpF(45, 134, data, comp17);
     };
     int linha = 9;
     bool novaPagina = true;
@@ -74,7 +78,7 @@ void ImprimeManifestoCarga(textprint::TRDprint& job, db::TDataSet& r, const QStr
         job.ImpF(linha, 25, texto("NOTA_SAIDA"), comp17);
         job.ImpF(linha, 39, texto("SERIE_NOTA"), comp17);
         job.ImpD(linha, 58, db::FormatFloat(u"0.00"_s, r.FieldByName(u"VALOR_TOTAL"_s).AsFloat()), comp17);
-        job.ImpF(linha, 65, texto("EMPRESA"), comp17);
+        job.ImpF(linha, 65, texto("EMPRESA"), comp17, 115 - 65 - 1);
         job.ImpF(linha, 115, texto("CLIENTE"), comp17);
         if (++linha > 41) {
             rodape();

@@ -11,6 +11,9 @@
 #include "src/trips/U_ManifestoCarga.h"
 #include "src/trips/U_ManifestoCargaDetalhe.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/textprint/EscP.h"
+
+#include <QFile>
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -198,6 +201,90 @@ TEST_F(Manifestos, ANewManifestOfTheDocumentTakesItsThreeInvoicesAndPrintsThem)
     for (const auto& c : visualizado)
         if (c.coluna == 25) linhas.push_back(c.linha);
     EXPECT_EQ(linhas, (std::vector<int>{9, 10, 11}));
+}
+
+// The manifest's page as the printer gets it: the detail line's boxes, a long company name cut to
+// its box, a memo of three lines (one longer than its box) each on a line of its own below the
+// footer's, the footer's parts apart from each other, nothing past the page's width.
+TEST_F(Manifestos, ThePrinterPutsEveryTextInItsBoxAndTheMemoOnItsOwnLines)
+{
+    const std::int64_t ctrc = documento(1, 6401);
+    const std::int64_t g = manifesto(ctrc, "G", 41);
+    const QString longa = QString(60, u'L') + u" "_s + QString(50, u'M');
+    Binds b{{"ID", Value(g)},
+            {"OBS", Value(("LACRE 4471"
+                           "\r\n"
+                           "ENTREGAR NA DOCA 3"
+                           "\n") +
+                          longa.toStdString())}};
+    session->execute("UPDATE NIMBO_PEC.MANIFESTO_CARGA SET OBSERVACAO = :OBS WHERE ID_MANIFESTO_CARGA = :ID",
+                     b);
+    session->execute("UPDATE NIMBO_FIS.EMPRESA SET RAZAO_SOCIAL = 'FRIGORIFICO SERRA AZUL INDUSTRIA E "
+                     "COMERCIO DE CARNES S.A.' "
+                     "WHERE CODIGO_EMPRESA = 1");
+    TF_ManifestoCarga& m = abreManifestos();
+    ASSERT_TRUE(m.Q_ManifestoCarga->Locate(u"ID_MANIFESTO_CARGA"_s, qlonglong(g)));
+    Click(m.B_Print);
+    QFile f(dir.filePath(u"manifesto.prn"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const escp::Leitura r = escp::le(f.readAll(), 170 / 20.0);
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(u'\n').toStdString();
+    EXPECT_EQ(r.linhasPorPagina, 51);
+    EXPECT_EQ(r.paginas, 1);
+    struct Caixa
+    {
+        int linha, coluna;
+        bool direita;
+        QString texto;
+    };
+    const Caixa caixas[] = {
+        {3, 60, false, u"PLACA:"_s},
+        {3, 68, false, u"RTA4B21"_s},
+        {4, 123, false, u"RIO VERDE"_s},
+        {4, 151, false, u"000041"_s},
+        {5, 122, false, u"15 DE DEZEMBRO DE 2026"_s},
+        {9, 2, false, u"6401"_s},
+        {9, 17, false, u"U"_s},
+        {9, 25, false, u"640101"_s},
+        {9, 39, false, u"7"_s},
+        {9, 58, true, u"1000,10"_s},
+        // 49 columns of 20 cpi hold 41 characters of 17
+        {9, 65, false, u"FRIGORIFICO SERRA AZUL INDUSTRIA E COMERC"_s},
+        {9, 115, false, u"SUPERMERCADOS BOM PRECO DO PLANALTO LTDA"_s},
+        {45, 2, false, u"LACRE 4471"_s},
+        {45, 114, false, u"RIO VERDE"_s},
+        {45, 131, false, u" / "_s},
+        {45, 134, false, u"15 DE DEZEMBRO DE 2026"_s},
+        {46, 2, false, u"ENTREGAR NA DOCA 3"_s},
+        {47, 2, false, longa.left(94)},
+        {48, 2, false, longa.mid(94)},
+    };
+    std::vector<escp::Trecho> sobra = r.daPagina(1);
+    std::erase_if(sobra, [](const escp::Trecho& t) { return t.texto.trimmed().isEmpty(); }); // lines 0 and 1
+    for (const Caixa& c : caixas) {
+        SCOPED_TRACE(u"linha %1 coluna %2"_s.arg(c.linha).arg(c.coluna).toStdString());
+        const escp::Trecho* t =
+            c.direita ? r.terminaEm(1, c.linha, c.coluna, 20) : r.em(1, c.linha, c.coluna, 20);
+        if (!t) {
+            ADD_FAILURE() << "nothing printed in the box";
+            continue;
+        }
+        EXPECT_EQ(t->texto, c.texto);
+        EXPECT_EQ(t->cpi, c.coluna == 151 ? 12 : 17);
+        std::erase_if(sobra, [t](const escp::Trecho& o) { return o.linha == t->linha && o.x == t->x; });
+    }
+    for (const escp::Trecho& t : sobra)
+        ADD_FAILURE() << "outside the boxes: line " << t.linha << " at " << t.x << ": "
+                      << t.texto.toStdString();
+    // each text of a line ends before the next one starts (a trailing blank strikes nothing)
+    std::vector<escp::Trecho> todos = r.daPagina(1);
+    std::sort(todos.begin(), todos.end(), [](const escp::Trecho& a, const escp::Trecho& b2) {
+        return a.linha != b2.linha ? a.linha < b2.linha : a.x < b2.x;
+    });
+    for (std::size_t i = 1; i < todos.size(); ++i) {
+        if (todos[i].linha != todos[i - 1].linha) continue;
+        EXPECT_LE(todos[i - 1].fimImpresso(), todos[i].x + 1e-9) << todos[i - 1].texto.toStdString();
+    }
 }
 
 TEST_F(Manifestos, TheListsStatesButtonsCancellingReleaseAndPageBreaks)

@@ -24,6 +24,14 @@ struct Trecho
     bool negrito = false;
     QString texto;
     double fim() const { return x + texto.size() / double(cpi); }
+    // Where its last character that strikes the paper ends (trailing blanks print nothing).
+    double fimImpresso() const
+    {
+        qsizetype n = texto.size();
+        while (n > 0 && texto[n - 1] == QLatin1Char(' '))
+            --n;
+        return x + n / double(cpi);
+    }
     // The column of a grid of `grade` characters per inch (from 1) where it starts, or 0 when it
     // does not start on one; colunaFinal: the column of its last character.
     int coluna(int grade) const { return naGrade(x * grade) + 1; }
@@ -33,7 +41,9 @@ private:
     static int naGrade(double v)
     {
         const double r = std::round(v);
-        return std::abs(v - r) < 0.05 ? int(r) : -1;
+        // positions are whole sixtieths of an inch: a column of 17 or 20 characters per inch is
+        // reached within a sixth of a column
+        return std::abs(v - r) < 0.2 ? int(r) : -1;
     }
 };
 
