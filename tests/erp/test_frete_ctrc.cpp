@@ -92,7 +92,8 @@ TEST_F(FreteCtrc, InvoicesOnceFromTheDocumentsOwnValues)
 {
     const std::string antes = postings();
     run("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = 1300 WHERE ID_FRETE_CTRC = :ID");
-    expectRefused([this] { geraNota(); }, "diferente da soma dos seus valores (1248,1)");
+    expectRefused([this] { geraNota(); },
+                  "tem valor total 1.300,00 diferente da soma dos seus valores (1.248,10)");
     run("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = 1248.1 WHERE ID_FRETE_CTRC = :ID");
 
     geraNota();
@@ -112,6 +113,11 @@ TEST_F(FreteCtrc, InvoicesOnceFromTheDocumentsOwnValues)
           "NIMBO_PEC.FRETE_CTRC_FATURAMENTO V WHERE V.ID_FRETE_CTRC = :ID AND R.SEQUENCIAL_TITULO_RECEBER = "
           "V.SEQUENCIAL_TITULO_RECEBER"),
         "1248,1 201 1 41101 12/01/2027");
+    // the paying group company is the receivable's client
+    EXPECT_EQ(
+        q("SELECT R.CODIGO_CLIENTE FROM NIMBO_FIN.TITULO_RECEBER R, NIMBO_PEC.FRETE_CTRC_FATURAMENTO V WHERE "
+          "V.ID_FRETE_CTRC = :ID AND R.SEQUENCIAL_TITULO_RECEBER = V.SEQUENCIAL_TITULO_RECEBER"),
+        q("SELECT CODIGO_CLIENTE FROM NIMBO_FIN.CLIENTE WHERE ID_ENTIDADE = 201"));
     EXPECT_EQ(q("SELECT E.CODIGO_EMPRESA || ' ' || E.CODIGO_FORNECEDOR || ' ' || C.CODIGO_EMPENHO || ' ' || "
                 "C.VALOR "
                 "FROM NIMBO_MAT.NOTA_ENTRADA E, NIMBO_MAT.NOTA_ENTRADA_CUSTO C, NIMBO_PEC.FRETE_CTRC F WHERE "
@@ -125,6 +131,79 @@ TEST_F(FreteCtrc, InvoicesOnceFromTheDocumentsOwnValues)
     EXPECT_EQ(postings(), antes);
     geraNota();
     EXPECT_EQ(postings(), depois);
+}
+
+// The total is the parts' sum, plus the ICMS where the company's payer bears it (company 3); what
+// is posted is that total.
+TEST_F(FreteCtrc, TheTotalIsCheckedByTheCompanysIcmsRule)
+{
+    const std::int64_t empresa1 = ctrc;
+    const std::int64_t empresa3 =
+        s->scalar(
+             "SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = 3 AND SITUACAO = "
+             "'P' AND QUEMPAGA = 0")
+            .integer();
+    ASSERT_NE(empresa3, 0);
+    struct Caso
+    {
+        std::int64_t documento;
+        const char* total;
+        const char* recusa; // null: invoiced, for the total
+    };
+    const Caso casos[] = {
+        {empresa1, "4537.7", nullptr},
+        {empresa1, "5081.02",
+         "tem valor total 5.081,02 diferente da soma dos seus valores (4.537,70): recalcule"},
+        {empresa3, "5081.02", nullptr},
+        {empresa3, "4537.7",
+         "tem valor total 4.537,70 diferente da soma dos seus valores (5.081,02): recalcule"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.documento) + " " + c.total);
+        ctrc = c.documento;
+        run("UPDATE NIMBO_PEC.FRETE_CTRC SET SITUACAO = 'P', VALOR_SUBTOTAL = 4000, VALOR_SEC_CAT = 300, "
+            "VALOR_DESPESAS = 137.7, VALOR_PEDAGIO = 50, VALOR_OUTROS = 50, BASE_CALCULO = 4537.7, ALIQUOTA "
+            "= 12, "
+            "VALOR_ICMS = 543.32 WHERE ID_FRETE_CTRC = :ID");
+        run((std::string("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = ") + c.total +
+             " WHERE ID_FRETE_CTRC = :ID")
+                .c_str());
+        if (c.recusa) {
+            expectRefused([this] { geraNota(); }, c.recusa);
+            continue;
+        }
+        geraNota();
+        EXPECT_EQ(q("SELECT V.VALOR || ' ' || N.VALOR_TOTAL || ' ' || R.VALOR FROM "
+                    "NIMBO_PEC.FRETE_CTRC_FATURAMENTO V, "
+                    "NIMBO_MAT.NOTA_SAIDA N, NIMBO_FIN.TITULO_RECEBER R WHERE V.ID_FRETE_CTRC = :ID AND "
+                    "N.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA AND R.SEQUENCIAL_TITULO_RECEBER = "
+                    "V.SEQUENCIAL_TITULO_RECEBER"),
+                  std::string(c.total == std::string("4537.7") ? "4537,7 4537,7 4537,7"
+                                                               : "5081,02 5081,02 5081,02"));
+        chama("desfazer_nota");
+    }
+}
+
+// A receivable names its client: a payer that is no client is refused, naming it.
+TEST_F(FreteCtrc, AReceivableOfAPayerThatIsNoClientIsRefused)
+{
+    s->execute("UPDATE NIMBO_FIN.CLIENTE SET ID_ENTIDADE = NULL WHERE ID_ENTIDADE = 201");
+    expectRefused(
+        [this] { geraNota(); },
+        "não pode gerar o título a receber: o pagador FRIGORÍFICO SERRA AZUL S.A. não está cadastrado "
+        "como cliente!");
+}
+
+// Released for emission, a document is invoiced and stays pending: printing it posts nothing more.
+TEST_F(FreteCtrc, ADocumentReleasedForEmissionStaysPrintable)
+{
+    geraNota();
+    const std::string faturado = postings();
+    run("UPDATE NIMBO_PEC.FRETE_CTRC SET LIBERADO = 1, SITUACAO_CTE = 'D' WHERE ID_FRETE_CTRC = :ID");
+    geraNota();
+    EXPECT_EQ(postings(), faturado);
+    run("UPDATE NIMBO_PEC.FRETE_CTRC SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = :ID");
+    expectRefused([this] { geraNota(); }, "já foi faturado");
 }
 
 TEST_F(FreteCtrc, CancellingAnInvoicedDocumentPutsEverythingBack)

@@ -316,6 +316,62 @@ TEST_F(Impressao, LongAmountsAndControlCharactersKeepEveryTextInItsBox)
     confereFormulario(r, 1, caixas);
 }
 
+// Company 3's payer bears the ICMS: the document edited as the detail computes it (the total is the
+// base plus the tax) is invoiced for that total and printed with it.
+TEST_F(Impressao, ACompanyWhosePayerBearsTheIcmsPrintsAndInvoicesItsTotal)
+{
+    const std::int64_t id = documento(5170, "CODIGO_EMPRESA = 3, VALOR_TOTAL = 1397.87");
+    abre();
+    lista->DBLookupComboBox1->SetKeyValue(3);
+    lista->FiltrarTipo();
+    seleciona({id});
+    imprime();
+    EXPECT_EQ(estado(id), "I 1");
+    Binds k{{"ID", Value(id)}};
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT N.VALOR_TOTAL FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO V, NIMBO_MAT.NOTA_SAIDA N "
+                     "WHERE V.ID_FRETE_CTRC = :ID AND N.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA",
+                     k)
+            .toDouble(),
+        1397.87);
+    const escp::Leitura r = escp::le(impresso(), 10.0);
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(u'\n').toStdString();
+    std::vector<Caixa> caixas = formulario5150();
+    for (Caixa& c : caixas) {
+        if (c.linha == 3 || (c.linha == 23 && c.coluna == 77)) c.texto = "005170";
+        if (c.linha == 35 && c.coluna == 44) c.texto = "1397,87"; // 1248,10 + 149,77
+    }
+    confereFormulario(r, 1, caixas);
+}
+
+// The paying group company, with the configuration generating the titles, gets a receivable that
+// names it as the client.
+TEST_F(Impressao, AGroupPayersReceivableNamesItsClient)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET GERAR_TITULO_FRETE_CTRC = 1");
+    const std::int64_t id = documento(5180);
+    abre();
+    seleciona({id});
+    Script.WhenModal(u"F_Fretes_CTRC_Titulo"_s, [](TForm& f) {
+        auto& t = static_cast<TF_Fretes_CTRC_Titulo&>(f);
+        Click(t.B_OK);
+    });
+    Click(lista->B_Print);
+    EXPECT_EQ(estado(id), "I 1");
+    Binds k{{"ID", Value(id)}};
+    EXPECT_EQ(
+        session
+            ->scalar(
+                "SELECT R.CODIGO_CLIENTE || ' ' || C.ID_ENTIDADE FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO V, "
+                "NIMBO_FIN.TITULO_RECEBER R, NIMBO_FIN.CLIENTE C WHERE V.ID_FRETE_CTRC = :ID AND "
+                "R.SEQUENCIAL_TITULO_RECEBER = V.SEQUENCIAL_TITULO_RECEBER AND C.CODIGO_CLIENTE = "
+                "R.CODIGO_CLIENTE",
+                k)
+            .text(),
+        "201 201");
+}
+
 TEST_F(Impressao, EachKindOfDocumentPlacesItsTexts)
 {
     // 405 characters: the observation of 200 and the insurance's texts
@@ -401,9 +457,10 @@ TEST_F(Impressao, InvoicingTwoDocumentsOneRefusedKeepsTheFirst)
             e.SetModalResult(mrOk);
         });
     });
-    EXPECT_EQ(erro,
-              u"O CTRC 5402 tem valor total 1300 diferente da soma dos seus valores (1248,1): recalcule o "
-              u"frete!"_s);
+    EXPECT_EQ(
+        erro,
+        u"O CTRC 5402 tem valor total 1.300,00 diferente da soma dos seus valores (1.248,10): recalcule "
+        u"o frete!"_s);
     EXPECT_EQ(estado(bom), "I 1");
     EXPECT_EQ(estado(ruim), "P 0");
     EXPECT_TRUE(impresso().isEmpty()); // nothing printed once the invoicing stopped
@@ -539,6 +596,12 @@ TEST_F(Impressao, ReleasingForEmissionAndBackForChange)
     Click(lista->b_liberar_emissao);
     EXPECT_EQ(liberacao(comNotas), "1 D P faturado");
     EXPECT_EQ(liberacao(semNotas), "0 D P -");
+    // released, it still prints: the invoicing it had stays the only one
+    seleciona({comNotas});
+    imprime();
+    EXPECT_EQ(liberacao(comNotas), "1 D I faturado");
+    EXPECT_EQ(estado(comNotas), "I 1");
+    EXPECT_FALSE(impresso().isEmpty());
 
     // back for change, over a released one and one already authorised
     Binds autorizado{{"ID", Value(semNotas)}};
