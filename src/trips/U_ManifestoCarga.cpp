@@ -299,16 +299,26 @@ void TF_ManifestoCarga::Q_ManifestoCargaAfterInsert(db::TDataSet& d)
 
 void TF_ManifestoCarga::Q_ManifestoCargaBeforePost(db::TDataSet& d)
 {
-    if (d.State() != db::dsInsert || d.FieldByName(u"ID_MANIFESTO_CARGA"_s).IsNull()) return;
-    d.FieldByName(u"SITUACAO"_s).SetAsString(u"G"_s);
-    d.FieldByName(u"CODIGO_EMPRESA"_s).SetValue(DBLookupComboBox1->KeyValue());
-    d.FieldByName(u"USUARIO_EMISSAO"_s).SetAsString(UsuarioBanco());
+    if (d.State() == db::dsInsert && !d.FieldByName(u"ID_MANIFESTO_CARGA"_s).IsNull()) {
+        d.FieldByName(u"SITUACAO"_s).SetAsString(u"G"_s);
+        d.FieldByName(u"CODIGO_EMPRESA"_s).SetValue(DBLookupComboBox1->KeyValue());
+        d.FieldByName(u"USUARIO_EMISSAO"_s).SetAsString(UsuarioBanco());
+    }
+    // The document typed is the one saved, also when its box was never left.
+    if (!d.FieldByName(u"NUMERO_CTRC"_s).IsNull())
+        d.FieldByName(u"ID_FRETE_CTRC"_s)
+            .SetAsFloat(LeFreteDoManifesto(d.FieldByName(u"NUMERO_CTRC"_s).Value(),
+                                           d.FieldByName(u"CODIGO_EMPRESA"_s).IsNull()
+                                               ? DBLookupComboBox1->KeyValue()
+                                               : d.FieldByName(u"CODIGO_EMPRESA"_s).Value())
+                            .id);
 }
 
 void TF_ManifestoCarga::B_NovoClick(QObject* Sender)
 {
     auto* detalhe = new TF_ManifestoCargaDetalhe(
-        this, TManifestosCarga{Q_ManifestoCarga, DS_ManifestoCarga, [this] { Atualizar(); }});
+        this, TManifestosCarga{Q_ManifestoCarga, DS_ManifestoCarga, [this] { Atualizar(); },
+                               [this] { return DBLookupComboBox1->KeyValue(); }});
     if (Sender == B_Novo || Sender == Novo1)
         detalhe->NovoRegistro(*Q_ManifestoCarga);
     else if (Sender == B_Exclui || Sender == Exclui1)

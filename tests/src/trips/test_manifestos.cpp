@@ -53,7 +53,7 @@ protected:
     // `quantas` outgoing invoices of company 1 numbered from the document's number times 100 plus 1,
     // worth 1000,10 and 1000,00 more each next one, and a printed document of kDia naming them (and
     // a number that is no invoice).
-    std::int64_t documento(int quantas, int numero = 6001)
+    std::int64_t documento(int quantas, int numero = 6001, int empresa = 1)
     {
         std::string notas;
         for (int i = 0; i < quantas; ++i) {
@@ -61,10 +61,11 @@ protected:
             Binds n{{"SEQ", Value(seq)},
                     {"NUMERO", Value(std::int64_t(numero * 100 + i + 1))},
                     {"VALOR", Value(1000.1 + 1000 * i)},
-                    {"CLIENTE", Value(101 + i % 3)}};
+                    {"CLIENTE", Value(101 + i % 3)},
+                    {"EMPRESA", Value(empresa)}};
             session->execute(
                 "INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
-                "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE) VALUES (:SEQ, 1, :NUMERO, '7', "
+                "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE) VALUES (:SEQ, :EMPRESA, :NUMERO, '7', "
                 "SYSDATE, :VALOR, :CLIENTE)",
                 n);
             notas += (i % 2 ? " " : "") + std::to_string(numero * 100 + i + 1) + " ,";
@@ -72,18 +73,22 @@ protected:
         notas += "999999999";
         const std::int64_t id = session->nextValue("NIMBO_PEC.SQ_FRETE_CTRC");
         const double d = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
-        Binds b{
-            {"ID", Value(id)}, {"NUMERO", Value(numero)}, {"DIA", Value::date(d)}, {"NOTAS", Value(notas)}};
-        session->execute("INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, "
-                         "SERIE, DATA_EMISSAO, "
-                         "TIPO_VIAGEM, ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, ID_NATUREZA_CARGA, "
-                         "ID_CIDADE_COLETA, "
-                         "ID_CIDADE_ENTREGA, QUEMPAGA, PLACA, VALOR_SUBTOTAL, VALOR_TOTAL, SITUACAO, "
-                         "LIBERADO, SITUACAO_CTE, "
-                         "NOTAS_MANIFESTO) VALUES (:ID, 1, :NUMERO, '1', :DIA, 'I', 201, 101, 1, 1, 6, 0, "
-                         "'RTA4B21', 1248.1, "
-                         "1248.1, 'I', 0, 'D', :NOTAS)",
-                         b);
+        Binds b{{"ID", Value(id)},
+                {"NUMERO", Value(numero)},
+                {"DIA", Value::date(d)},
+                {"NOTAS", Value(notas)},
+                {"EMPRESA", Value(empresa)}};
+        session->execute(
+            "INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, "
+            "SERIE, DATA_EMISSAO, "
+            "TIPO_VIAGEM, ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, ID_NATUREZA_CARGA, "
+            "ID_CIDADE_COLETA, "
+            "ID_CIDADE_ENTREGA, QUEMPAGA, PLACA, VALOR_SUBTOTAL, VALOR_TOTAL, SITUACAO, "
+            "LIBERADO, SITUACAO_CTE, "
+            "NOTAS_MANIFESTO) VALUES (:ID, :EMPRESA, :NUMERO, '1', :DIA, 'I', 201, 101, 1, 1, 6, 0, "
+            "'RTA4B21', 1248.1, "
+            "1248.1, 'I', 0, 'D', :NOTAS)",
+            b);
         return id;
     }
 
@@ -285,6 +290,55 @@ TEST_F(Manifestos, ThePrinterPutsEveryTextInItsBoxAndTheMemoOnItsOwnLines)
         if (todos[i].linha != todos[i - 1].linha) continue;
         EXPECT_LE(todos[i - 1].fimImpresso(), todos[i].x + 1e-9) << todos[i - 1].texto.toStdString();
     }
+}
+
+// Two companies with a document of one number and invoices of the same numbers: a manifest of
+// company 3 takes its own document and invoices only, also when it is saved without leaving the
+// document's box.
+TEST_F(Manifestos, AManifestTakesTheDocumentAndInvoicesOfItsOwnCompany)
+{
+    const std::int64_t c1 = documento(2, 6301, 1);
+    const std::int64_t c3 = documento(2, 6301, 3);
+    ASSERT_NE(c1, c3);
+    TF_ManifestoCarga& m = abreManifestos();
+    m.DBLookupComboBox1->SetKeyValue(3);
+    m.Atualizar();
+    std::int64_t incluido = 0, gravado = 0;
+    Script.WhenModal(u"F_ManifestoCargaDetalhe"_s, [&](TForm& form) {
+        auto& d = static_cast<TF_ManifestoCargaDetalhe&>(form);
+        m.Q_ManifestoCarga->FieldByName(u"NUMERO_CTRC"_s).SetAsInteger(6301);
+        d.DBEdit2Exit();
+        Click(d.SpeedButton2);
+        incluido = m.Q_ManifestoCarga->FieldByName(u"ID_MANIFESTO_CARGA"_s).AsInteger();
+        EXPECT_EQ(d.Q_ManifestoCargaItem->RecordCount(), 2);
+        Click(d.B_Grava);
+        form.Close();
+    });
+    Click(m.B_Novo);
+    EXPECT_EQ(
+        q("SELECT ID_FRETE_CTRC || ' ' || CODIGO_EMPRESA || ' ' || (SELECT COUNT(*) || ' ' || "
+          "MIN(N.CODIGO_EMPRESA) || ' ' || MAX(N.CODIGO_EMPRESA) FROM NIMBO_PEC.ITEM_MANIFESTO_CARGA I, "
+          "NIMBO_MAT.NOTA_SAIDA N WHERE I.ID_MANIFESTO_CARGA = M.ID_MANIFESTO_CARGA AND "
+          "N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA) FROM NIMBO_PEC.MANIFESTO_CARGA M WHERE "
+          "M.ID_MANIFESTO_CARGA = :ID",
+          incluido),
+        std::to_string(c3) + " 3 2 3 3");
+
+    // typed and saved at once: the document is the company's
+    Script.WhenModal(QString(), [&](TForm& form) {
+        auto& d = static_cast<TF_ManifestoCargaDetalhe&>(form);
+        m.Q_ManifestoCarga->FieldByName(u"NUMERO_CTRC"_s).SetAsInteger(6301);
+        gravado = m.Q_ManifestoCarga->FieldByName(u"ID_MANIFESTO_CARGA"_s).AsInteger();
+        Click(d.B_Grava);
+        form.Close();
+    });
+    Click(m.B_Novo);
+    EXPECT_EQ(q("SELECT NVL(TO_CHAR(ID_FRETE_CTRC), 'nulo') FROM NIMBO_PEC.MANIFESTO_CARGA WHERE "
+                "ID_MANIFESTO_CARGA = :ID",
+                gravado),
+              std::to_string(c3));
+    ASSERT_TRUE(m.Q_ManifestoCarga->Locate(u"ID_MANIFESTO_CARGA"_s, qlonglong(gravado)));
+    EXPECT_EQ(m.Q_ManifestoCarga->FieldByName(u"NUMERO_CTRC"_s).AsInteger(), 6301); // the list finds it
 }
 
 TEST_F(Manifestos, TheListsStatesButtonsCancellingReleaseAndPageBreaks)
