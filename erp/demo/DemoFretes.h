@@ -14,7 +14,7 @@ namespace erp::demo {
 // Runs after the trips: completes their freight documents and adds the registers.
 void addDemoFreight(dbserver::Session& session);
 // Runs last, over every freight document the demo holds: the group's companies as clients, and the
-// totals of a company whose ICMS the payer bears as the base plus the tax.
+// documents of a company whose ICMS the payer bears with a total that is the base plus the tax.
 void addDemoGroupClientsAndTaxedTotals(dbserver::Session& session);
 
 } // namespace erp::demo

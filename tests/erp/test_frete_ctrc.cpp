@@ -184,6 +184,31 @@ TEST_F(FreteCtrc, TheTotalIsCheckedByTheCompanysIcmsRule)
     }
 }
 
+// The demo's documents hold totals as their company computes them, and its group companies are
+// clients, so that each can be invoiced as it stands.
+TEST_F(FreteCtrc, TheDemosDocumentsCanBeInvoicedAsTheyStand)
+{
+    EXPECT_EQ(text(s->scalar("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC F, NIMBO_VEN.PARAMETROS P WHERE "
+                             "P.CODIGO_EMPRESA = F.CODIGO_EMPRESA AND F.VALOR_TOTAL IS NOT NULL AND "
+                             "ABS(F.VALOR_TOTAL - NVL(F.VALOR_SUBTOTAL, 0) - NVL(F.VALOR_SEC_CAT, 0) - "
+                             "NVL(F.VALOR_DESPESAS, 0) - NVL(F.VALOR_PEDAGIO, 0) - NVL(F.VALOR_OUTROS, 0) - "
+                             "DECODE(NVL(P.ICMS_PAGO_TOMADOR, 0), 0, 0, NVL(F.VALOR_ICMS, 0))) >= 0.005")),
+              "0");
+    EXPECT_EQ(text(s->scalar("SELECT VALOR_TOTAL || ' ' || BASE_CALCULO || ' ' || VALOR_ICMS FROM "
+                             "NIMBO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = 19001")),
+              "6982,5 6234,38 748,12"); // 6234,38 + 12% = 6982,50
+    EXPECT_EQ(
+        text(s->scalar("SELECT COUNT(DISTINCT C.ID_ENTIDADE) FROM NIMBO_FIN.CLIENTE C WHERE C.ID_ENTIDADE "
+                       "BETWEEN 201 AND 204")),
+        "4");
+    ctrc = s->scalar(
+                "SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = 3 AND SITUACAO = "
+                "'P' AND QUEMPAGA = 0")
+               .integer();
+    geraNota();
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO WHERE ID_FRETE_CTRC = :ID"), "1");
+}
+
 // A receivable names its client: a payer that is no client is refused, naming it.
 TEST_F(FreteCtrc, AReceivableOfAPayerThatIsNoClientIsRefused)
 {
