@@ -90,7 +90,7 @@ void TF_ManifestoCargaDetalhe::build()
                                          .OnClick(&TF_ManifestoCargaDetalhe::SpeedButton1Click),
                                  }),
                                  ui::Stretch(),
-                                 UI_MAKE(SpeedButton2, u"Incluir &Notas"_s)
+                                 UI_MAKE(SpeedButton2, u"&Incluir Notas"_s)
                                      .Hint(u"Inclui as notas fiscais do frete (F8)"_s)
                                      .OnClick(&TF_ManifestoCargaDetalhe::SpeedButton2Click),
                              }),

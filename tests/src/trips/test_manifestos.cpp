@@ -17,6 +17,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vcl;
 using namespace vcl::testing;
@@ -308,7 +309,11 @@ TEST_F(Manifestos, AManifestTakesTheDocumentAndInvoicesOfItsOwnCompany)
         auto& d = static_cast<TF_ManifestoCargaDetalhe&>(form);
         m.Q_ManifestoCarga->FieldByName(u"NUMERO_CTRC"_s).SetAsInteger(6301);
         d.DBEdit2Exit();
-        Click(d.SpeedButton2);
+        // the include button's accelerator is the dialog's own: Alt+I includes
+        EXPECT_EQ(d.SpeedButton2->text(), u"&Incluir Notas"_s);
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(form.windowHandle(), Qt::Key_I, Qt::AltModifier);
         incluido = m.Q_ManifestoCarga->FieldByName(u"ID_MANIFESTO_CARGA"_s).AsInteger();
         EXPECT_EQ(d.Q_ManifestoCargaItem->RecordCount(), 2);
         Click(d.B_Grava);
