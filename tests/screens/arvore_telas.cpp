@@ -58,6 +58,7 @@
 #include "src/trips/U_Fretes_CTRC_Titulo.h"
 #include "src/trips/U_ManifestoCarga.h"
 #include "src/trips/U_ManifestoCargaDetalhe.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Session.h"
@@ -285,8 +286,13 @@ constexpr auto aPropria = [](auto& lista) -> auto&
 
 int main(int argc, char** argv)
 {
+    modoAceleradores =
+        telas::RotaPedida(
+            argc, argv, "arvore_telas", "a árvore de objetos de cada tela, como texto",
+            {{"arvore", "as árvores das telas"},
+             {"--aceleradores", "os aceleradores repetidos de cada tela (sai com 1 quando há)"}}) ==
+        "--aceleradores";
     QApplication app(argc, argv);
-    modoAceleradores = argc > 1 && QString::fromLocal8Bit(argv[1]) == u"--aceleradores"_s;
     auto session = testsupport::openErpSession();
     db::TDatabase database(u"Data_Base"_s);
     database.SetHandle(session.get());
