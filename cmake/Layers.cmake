@@ -16,6 +16,7 @@ fv_layer(tests/support/slipengine/boleto "the slips' layouts and pictures in tes
   LINKS tests/support/slipengine src/slipengine/boleto platform/report)
 fv_layer(tests/support/slipengine "titles and models of the slip engine in tests" LINKS src/slipengine)
 fv_layer(tests/support/serial "a pseudo-terminal pair standing for a serial device")
+fv_layer(tests/support/textprint "a reader of the Epson stream of dot-matrix jobs")
 fv_layer(tests/support/erp "sessions over a fresh ERP database, the demo database's copies"
   LINKS tests/support/dbserver platform/dbserver erp/demo erp/packages erp/schema)
 fv_layer(tests/support/http "an HTTP server of the test on the loopback: canned answers, requests recorded")

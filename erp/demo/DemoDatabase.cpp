@@ -190,6 +190,7 @@ void addDemoData(Session& session)
         addDemoTripSlips(session);
         addDemoReturns(session);
         addDemoShippedBoxes(session);
+        addDemoGroupClientsAndTaxedTotals(session);
         session.commit();
     } catch (...) {
         session.rollback();

@@ -135,6 +135,16 @@ UPDATE NIMBO_MAT.NOTA_SAIDA N SET CODIGO_CLIENTE = (SELECT MIN(C.CODIGO_CLIENTE)
 UPDATE NIMBO_PEC.FRETE_CTRC F SET NOTAS_MANIFESTO = (SELECT TO_CHAR(N.NOTA_SAIDA) FROM NIMBO_MAT.NOTA_SAIDA N WHERE N.SEQUENCIAL_NOTA_SAIDA = F.SEQUENCIAL_NOTA_SAIDA) WHERE SEQUENCIAL_NOTA_SAIDA IS NOT NULL;
 )";
 
+// The group's companies are clients of one another, so that a receivable of a freight one of them
+// pays names its client; and a company whose ICMS the payer bears (company 3) holds documents whose
+// total is the base plus the tax: the totals its trips, invoices and titles carry stay, the base is
+// the total without the tax at the document's rate, and the tax what remains.
+const char* const kGroupClientsAndTaxedTotals = R"(
+INSERT INTO NIMBO_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTAZIA, CGC, ID_ENTIDADE, TIPO_PESSOA) SELECT E.ID_ENTIDADE, SUBSTR(E.NOME, 1, 60), SUBSTR(E.FANTASIA, 1, 60), E.CPF_CNPJ, E.ID_ENTIDADE, 'J' FROM NIMBO_VEN.ENTIDADE E WHERE E.ID_ENTIDADE BETWEEN 201 AND 204 AND NOT EXISTS (SELECT 1 FROM NIMBO_FIN.CLIENTE C WHERE C.ID_ENTIDADE = E.ID_ENTIDADE);
+UPDATE NIMBO_PEC.FRETE_CTRC F SET BASE_CALCULO = ROUND(F.VALOR_TOTAL / (1 + NVL(F.ALIQUOTA, 0) / 100), 2) WHERE F.VALOR_TOTAL IS NOT NULL AND F.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM NIMBO_VEN.PARAMETROS P WHERE NVL(P.ICMS_PAGO_TOMADOR, 0) <> 0);
+UPDATE NIMBO_PEC.FRETE_CTRC F SET VALOR_ICMS = F.VALOR_TOTAL - F.BASE_CALCULO, VALOR_SUBTOTAL = F.BASE_CALCULO - NVL(F.VALOR_SEC_CAT, 0) - NVL(F.VALOR_DESPESAS, 0) - NVL(F.VALOR_PEDAGIO, 0) - NVL(F.VALOR_OUTROS, 0) WHERE F.VALOR_TOTAL IS NOT NULL AND F.CODIGO_EMPRESA IN (SELECT P.CODIGO_EMPRESA FROM NIMBO_VEN.PARAMETROS P WHERE NVL(P.ICMS_PAGO_TOMADOR, 0) <> 0);
+)";
+
 // The last printed document of company 1 carries the invoices of the three last printed ones, and
 // its cargo manifest, generated, lists them.
 void addDemoManifest(dbserver::Session& s)
@@ -191,6 +201,11 @@ void addDemoFreight(dbserver::Session& session)
         session.scalar("SELECT NVL(MAX(ID_FRETE_CTRC_NOTA), 0) FROM NIMBO_PEC.FRETE_CTRC_NOTA").toDouble();
     while (double(session.nextValue("NIMBO_PEC.SQ_FRETE_CTRC_NOTA")) < last) {
     }
+}
+
+void addDemoGroupClientsAndTaxedTotals(dbserver::Session& session)
+{
+    session.executeScript(kGroupClientsAndTaxedTotals);
 }
 
 } // namespace erp::demo

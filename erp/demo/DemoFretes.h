@@ -13,5 +13,8 @@ namespace erp::demo {
 
 // Runs after the trips: completes their freight documents and adds the registers.
 void addDemoFreight(dbserver::Session& session);
+// Runs last, over every freight document the demo holds: the group's companies as clients, and the
+// documents of a company whose ICMS the payer bears with a total that is the base plus the tax.
+void addDemoGroupClientsAndTaxedTotals(dbserver::Session& session);
 
 } // namespace erp::demo

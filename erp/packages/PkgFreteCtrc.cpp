@@ -5,11 +5,15 @@
 // title values ask, the paying group company's entry invoice (or its payable, when the configuration
 // generates titles of freight documents) to the company's freight supplier, and the payer's
 // receivable. The freight's value is computed here from the document's parts, never taken from the
-// caller. What was posted is recorded in NIMBO_PEC.FRETE_CTRC_FATURAMENTO, so that cancelling the
+// caller: the total checked against the parts (with the ICMS when the company's payer bears it) is
+// what is posted. What was posted is recorded in NIMBO_PEC.FRETE_CTRC_FATURAMENTO, so that cancelling the
 // document or returning it to pending removes exactly that. Each call is one unit of the caller's
 // block: a refusal raised half-way leaves nothing behind.
 
 #include "erp/packages/PackagesInternal.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace erp::packages {
 
@@ -34,10 +38,11 @@ struct Ctrc
     Value numero;
     std::string situacao;
     Value pagador;   // the entity that pays the freight: the sender when QUEMPAGA is 0
-    Value valor;     // the sum of the freight's parts
+    Value valor;     // the freight's total computed from its parts, as the company's ICMS rule says
     Value declarado; // VALOR_TOTAL as stored
     Value natureza;
     bool faturado = false;
+    bool liberado = false; // released for electronic emission, which invoices it and keeps it pending
 };
 
 std::int64_t exec(Session& s, std::string_view sql, Binds b)
@@ -58,8 +63,11 @@ Ctrc readCtrc(Session& s, const Value& arg)
     auto c = s.query("SELECT F.CODIGO_EMPRESA, F.NUMERO_CTRC, F.SITUACAO, "
                      "DECODE(F.QUEMPAGA, 0, F.ID_ENTIDADE_REMETENTE, F.ID_ENTIDADE_DESTINATARIO), "
                      "NVL(F.VALOR_SUBTOTAL, 0) + NVL(F.VALOR_SEC_CAT, 0) + NVL(F.VALOR_DESPESAS, 0) + "
-                     "NVL(F.VALOR_PEDAGIO, 0) + NVL(F.VALOR_OUTROS, 0), F.VALOR_TOTAL, F.ID_NATUREZA_CARGA, "
-                     "F.SEQUENCIAL_NOTA_SAIDA_FRETE "
+                     "NVL(F.VALOR_PEDAGIO, 0) + NVL(F.VALOR_OUTROS, 0) + "
+                     // a company whose ICMS the payer bears charges it in the total
+                     "DECODE(NVL((SELECT MAX(P.ICMS_PAGO_TOMADOR) FROM NIMBO_VEN.PARAMETROS P WHERE "
+                     "P.CODIGO_EMPRESA = F.CODIGO_EMPRESA), 0), 0, 0, NVL(F.VALOR_ICMS, 0)), "
+                     "F.VALOR_TOTAL, F.ID_NATUREZA_CARGA, F.SEQUENCIAL_NOTA_SAIDA_FRETE, NVL(F.LIBERADO, 0) "
                      "FROM NIMBO_PEC.FRETE_CTRC F WHERE F.ID_FRETE_CTRC = :ID",
                      b);
     if (!c->next()) refuse("CTRC " + std::to_string(*id) + " não cadastrado!");
@@ -73,7 +81,19 @@ Ctrc readCtrc(Session& s, const Value& arg)
     t.declarado = c->value(5);
     t.natureza = c->value(6);
     t.faturado = !c->isNull(7);
+    t.liberado = c->value(8).toDouble() == 1;
     return t;
+}
+
+// An amount as the screens show it: "4.537,70".
+std::string valorTexto(const Value& v)
+{
+    const std::int64_t centavos = std::llround((v.isNull() ? 0.0 : v.toDouble()) * 100);
+    std::string inteiro = std::to_string(std::llabs(centavos) / 100);
+    for (int i = int(inteiro.size()) - 3; i > 0; i -= 3)
+        inteiro.insert(std::size_t(i), ".");
+    const int resto = int(std::llabs(centavos) % 100);
+    return (centavos < 0 ? "-" : "") + inteiro + "," + (resto < 10 ? "0" : "") + std::to_string(resto);
 }
 
 // A code the caller sends as 0 or null when the title does not take it.
@@ -126,12 +146,16 @@ void geraNota(Session& s, Args& a)
     const Ctrc ctrc = readCtrc(s, a[0]);
     const std::string nome = "O CTRC " + texto(s, ctrc.numero);
     if (ctrc.situacao == "C") refuse(nome + " está cancelado e não pode ser faturado!");
+    // Released for emission, it was invoiced then and stays pending until it is printed: printing
+    // posts nothing more.
+    if (ctrc.faturado && ctrc.liberado && ctrc.situacao == "P") return;
     if (ctrc.faturado) refuse(nome + " já foi faturado!");
     if (ctrc.valor.toDouble() <= 0) refuse(nome + " não tem valor de frete para faturar!");
     if (s.scalar("SELECT ABS(:A - NVL(:B, 0)) FROM DUAL", {{"A", ctrc.valor}, {"B", ctrc.declarado}})
             .toDouble() >= 0.005)
-        refuse(nome + " tem valor total " + texto(s, ctrc.declarado) +
-               " diferente da soma dos seus valores (" + texto(s, ctrc.valor) + "): recalcule o frete!");
+        refuse(nome + " tem valor total " + valorTexto(ctrc.declarado) +
+               " diferente da soma dos seus valores (" + valorTexto(ctrc.valor) + "): recalcule o frete!");
+    const Value valor = ctrc.declarado; // what is posted: the document's own total
 
     Value fornecedor, especieNota, serieNota;
     {
@@ -164,7 +188,7 @@ void geraNota(Session& s, Args& a)
           {"E", ctrc.empresa},
           {"N", numeroNota},
           {"S", serieNota},
-          {"VALOR", ctrc.valor},
+          {"VALOR", valor},
           {"ESPECIE", especieNota},
           {"CLIENTE", cliente}});
     if (exec(s,
@@ -191,7 +215,7 @@ void geraNota(Session& s, Args& a)
                 {"FORNECEDOR", fornecedor},
                 {"NUMERO", numeroNota},
                 {"DOCUMENTO", Value(documento)},
-                {"VALOR", ctrc.valor},
+                {"VALOR", valor},
                 {"EMPENHO", empenhoPagar},
                 {"OBJETO", nullIfZero(objetoPagar)},
                 {"OBSERVACAO", a[2]},
@@ -237,6 +261,11 @@ void geraNota(Session& s, Args& a)
     // The payer owes the freight to the issuing company.
     const Value especie = a[5];
     if (informado(especie)) {
+        if (cliente.isNull())
+            refuse(nome + " não pode gerar o título a receber: o pagador " +
+                   texto(s, s.scalar("SELECT NOME FROM NIMBO_VEN.ENTIDADE WHERE ID_ENTIDADE = :P",
+                                     {{"P", ctrc.pagador}})) +
+                   " não está cadastrado como cliente!");
         if (!exists(s, "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_COBRANCA WHERE ID_ESPECIE_COBRANCA = :K",
                     {{"K", especie}}))
             refuse("Espécie de cobrança " + texto(s, especie) + " não cadastrada!");
@@ -258,7 +287,7 @@ void geraNota(Session& s, Args& a)
               {"PAGADOR", ctrc.pagador},
               {"CLIENTE", cliente},
               {"VENCIMENTO", a[6]},
-              {"VALOR", ctrc.valor},
+              {"VALOR", valor},
               {"OBSERVACAO", a[7]},
               {"ESPECIE", especie},
               {"EMPENHO", nullIfZero(a[8])},
@@ -276,7 +305,7 @@ void geraNota(Session& s, Args& a)
           {"ENTRADA", notaEntrada},
           {"PAGAR", tituloPagar},
           {"RECEBER", tituloReceber},
-          {"VALOR", ctrc.valor}});
+          {"VALOR", valor}});
 }
 
 // Removes what the invoicing of the document posted; a title already paid or received stops it. A

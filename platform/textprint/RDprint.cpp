@@ -12,6 +12,10 @@
 
 namespace textprint {
 
+namespace {
+constexpr double kUnidades = 60; // the absolute horizontal position counts sixtieths of an inch
+} // namespace
+
 int charactersPerInch(int fonte)
 {
     switch (fonte & 0x0f) {
@@ -62,7 +66,19 @@ void TRDprint::Novapagina()
     pages_.push_back({});
 }
 
-void TRDprint::add(int linha, int coluna, double x, const QString& texto, int fonte, bool direita)
+QString TRDprint::semControles(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u < 32 || u == 127 || (u >= 128 && u < 160)) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return out;
+}
+
+void TRDprint::add(int linha, int coluna, const QString& texto, int fonte, bool direita, int largura)
 {
     if (!open_) {
         Abrir();
@@ -75,19 +91,32 @@ void TRDprint::add(int linha, int coluna, double x, const QString& texto, int fo
         p.lpp.resize(std::size_t(linha) + 1, 0);
     }
     p.lpp[std::size_t(linha)] = TamanhoQteLPP;
-    p.items.push_back({linha, coluna, x, Acentuacao ? texto : transliterate(texto), fonte, direita});
+
+    const double grade = charactersPerInch(FonteTamanhoPadrao);
+    const double cpi = charactersPerInch(fonte);
+    constexpr double folga = 1e-6; // a text that exactly fills its box still fits
+    QString t = Acentuacao ? semControles(texto) : transliterate(semControles(texto));
+    if (largura > 0) {
+        t = t.left(qsizetype(std::floor(largura * cpi / grade + folga)));
+    }
+    double x = direita ? std::max(0.0, coluna / grade - t.size() / cpi) : std::max(0, coluna - 1) / grade;
+    x = std::round(x * kUnidades) / kUnidades;
+    const double pagina = TamanhoQteColunas / grade;
+    const auto cabe = qsizetype(std::max(0.0, std::floor((pagina - x) * cpi + folga)));
+    if (t.size() > cabe) {
+        t = t.left(cabe);
+    }
+    p.items.push_back({linha, coluna, x, t, fonte, direita});
 }
 
-void TRDprint::ImpF(int linha, int coluna, const QString& texto, int fonte)
+void TRDprint::ImpF(int linha, int coluna, const QString& texto, int fonte, int largura)
 {
-    add(linha, coluna, (coluna - 1) / double(charactersPerInch(FonteTamanhoPadrao)), texto, fonte, false);
+    add(linha, coluna, texto, fonte, false, largura);
 }
 
-void TRDprint::ImpD(int linha, int coluna, const QString& texto, int fonte)
+void TRDprint::ImpD(int linha, int coluna, const QString& texto, int fonte, int largura)
 {
-    const double end = coluna / double(charactersPerInch(FonteTamanhoPadrao));
-    add(linha, coluna, std::max(0.0, end - texto.size() / double(charactersPerInch(fonte))), texto, fonte,
-        true);
+    add(linha, coluna, texto, fonte, true, largura);
 }
 
 std::vector<TRDprint::Celula> TRDprint::celulas() const
@@ -114,6 +143,11 @@ QByteArray TRDprint::rawOutput() const
 {
     QByteArray out;
     out += "\x1b@"; // reset
+    out += "\x1b"
+           "2"; // six lines per inch, the spacing the form's length is counted in
+    out += "\x1b"
+           "C";
+    out += char(std::clamp(TamanhoQteLinhas, 1, 127));
     for (const Pagina& p : pages_) {
         std::vector<Item> items = p.items;
         std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
@@ -122,9 +156,11 @@ QByteArray TRDprint::rawOutput() const
         std::size_t k = 0;
         const int last = items.empty() ? -1 : items.back().line;
         for (int line = 0; line <= last; ++line) {
-            double cur = 0;
             for (; k < items.size() && items[k].line == line; ++k) {
                 const Item& it = items[k];
+                if (it.text.isEmpty()) {
+                    continue;
+                }
                 const int cpi = charactersPerInch(it.fonte);
                 out += cpi == 12 || cpi == 20 ? "\x1bM" : "\x1bP";
                 out += cpi == 17 || cpi == 20 ? "\x0f" : "\x12";
@@ -132,12 +168,11 @@ QByteArray TRDprint::rawOutput() const
                                             "E"
                                           : "\x1b"
                                             "F";
-                const int blanks = int(std::lround((it.x - cur) * cpi));
-                if (blanks > 0) {
-                    out += QByteArray(blanks, ' ');
-                }
+                const int n = int(std::lround(it.x * kUnidades));
+                out += "\x1b$";
+                out += char(n % 256);
+                out += char(n / 256);
                 out += it.text.toLatin1();
-                cur = std::max(cur, it.x) + it.text.size() / double(cpi);
             }
             const int lpp = line < int(p.lpp.size()) && p.lpp[std::size_t(line)] ? p.lpp[std::size_t(line)]
                                                                                  : int(TamanhoQteLPP);

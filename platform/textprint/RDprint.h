@@ -3,6 +3,13 @@
 // placed at a line and column in a pitch (10, 12, 17 or 20 characters per inch), six or eight
 // lines per inch switched mid-page, accents transliterated for printers without them. Closing the
 // job shows a preview or sends Epson (ESC/P) text to a print queue or a file.
+//
+// Every text is placed at its own position (the printer's absolute horizontal position, in sixtieths
+// of an inch), so that a long text never pushes the ones after it; a text is cut to its box when the
+// caller gives the box's width, and always to the page's width. Control characters of the data
+// (line breaks, form feeds, escapes) become blanks: no byte below 32 reaches the printer from a
+// text. Each job starts by setting the form's length (TamanhoQteLinhas at six lines per inch), so
+// that a form feed lands on the next form whatever the printer's own setting.
 
 #include "platform/report/Document.h"
 
@@ -58,9 +65,12 @@ public:
 
     void Abrir();
     void Novapagina();
-    // Text whose first character stands at the column; ImpD: whose last character does.
-    void ImpF(int linha, int coluna, const QString& texto, int fonte);
-    void ImpD(int linha, int coluna, const QString& texto, int fonte);
+    // Text whose first character stands at the column; ImpD: whose last character does. largura,
+    // when above 0, is the width of the text's box in columns (of FonteTamanhoPadrao): the text is
+    // cut to what fits in it, in its own pitch (ImpD keeps its first characters, still ending at the
+    // column).
+    void ImpF(int linha, int coluna, const QString& texto, int fonte, int largura = 0);
+    void ImpD(int linha, int coluna, const QString& texto, int fonte, int largura = 0);
     void Imp(int linha, int coluna, const QString& texto) { ImpF(linha, coluna, texto, FonteTamanhoPadrao); }
     // Ends the job: the preview when asked for, else the printer or the file. Throws
     // std::runtime_error with the cause when the queue or the file refuses it.
@@ -90,12 +100,14 @@ public:
     static std::function<void(TRDprint&)>& Previewer();
 
     static QString transliterate(const QString& s);
+    // The text with every control character (below 32, DEL and 128 to 159) turned into a blank.
+    static QString semControles(const QString& s);
 
 private:
     struct Item
     {
         int line, column; // the column given, in FonteTamanhoPadrao columns (from 1)
-        double x;         // inches from the left edge
+        double x;         // inches from the left edge, in whole sixtieths
         QString text;
         int fonte;
         bool right;
@@ -105,7 +117,7 @@ private:
         std::vector<Item> items;
         std::vector<int> lpp; // per line
     };
-    void add(int linha, int coluna, double x, const QString& texto, int fonte, bool direita);
+    void add(int linha, int coluna, const QString& texto, int fonte, bool direita, int largura);
     double lineTop(const Pagina& p, int linha) const; // inches
     std::vector<Pagina> pages_;
     bool open_ = false;

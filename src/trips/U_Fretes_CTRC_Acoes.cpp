@@ -248,9 +248,9 @@ void TF_Fretes_CTRC::ImprimeFrete()
         return db::FormatFloat(QString::fromLatin1(formato), q.FieldByName(QString::fromLatin1(c)).AsFloat());
     };
     TRDprint& p = RDprint1;
-    // The form's boxes of one row follow each other: a text is cut one column short of the next box
-    // of its row, so that a long value never prints over its neighbour.
-    auto ate = [](const QString& t, int coluna, int proxima) { return t.left(proxima - coluna - 1); };
+    // The form's boxes of one row follow each other: a text's box ends one column short of the next
+    // box of its row, so that a long value never prints over its neighbour.
+    auto ate = [](int coluna, int proxima) { return proxima - coluna - 1; };
 
     p.ImpF(3, 77, numero("NUMERO_CTRC", "000000"), normal);
     p.ImpF(6, 79, texto("CODIGO_FRETE"), normal);
@@ -273,15 +273,15 @@ void TF_Fretes_CTRC::ImprimeFrete()
     if (q.FieldByName(u"PROPRIEDADE_RURAL_REMETENTE"_s).AsInteger() == 1) {
         auto pr = propriedade("ID_PROPRIEDADE_REMETENTE");
         p.ImpF(10, 13, pr("Propriedade"), normal);
-        p.ImpF(11, 13, ate(pr("Cidade"), 13, 65), normal);
+        p.ImpF(11, 13, pr("Cidade"), normal, ate(13, 65));
         p.ImpF(11, 65, pr("UF"), normal);
-        p.ImpF(12, 13, ate(pr("CPF"), 13, 61), normal);
+        p.ImpF(12, 13, pr("CPF"), normal, ate(13, 61));
         p.ImpF(12, 61, pr("Inscricao"), normal);
     } else {
         p.ImpF(10, 13, texto("END_REMETENTE"), normal);
-        p.ImpF(11, 13, ate(texto("CID_REMETENTE"), 13, 65), normal);
+        p.ImpF(11, 13, texto("CID_REMETENTE"), normal, ate(13, 65));
         p.ImpF(11, 65, texto("UF_REMETENTE"), normal);
-        p.ImpF(12, 13, ate(texto("CPF_CNPJ_REMETENTE"), 13, 61), normal);
+        p.ImpF(12, 13, texto("CPF_CNPJ_REMETENTE"), normal, ate(13, 61));
         p.ImpF(12, 61, texto("RG_INSC_REMETENTE"), normal);
     }
 
@@ -294,13 +294,13 @@ void TF_Fretes_CTRC::ImprimeFrete()
     else
         p.ImpF(15, 13, rural ? pr("Propriedade") : texto("END_DESTIN"), normal);
     if (!texto("CIDADE_DESTINATARIO").isEmpty()) {
-        p.ImpF(16, 13, ate(texto("CIDADE_DESTINATARIO"), 13, 65), normal);
+        p.ImpF(16, 13, texto("CIDADE_DESTINATARIO"), normal, ate(13, 65));
         p.ImpF(16, 65, texto("UF_DESTINATARIO"), normal);
     } else {
-        p.ImpF(16, 13, ate(rural ? pr("Cidade") : texto("CID_DESTIN"), 13, 65), normal);
+        p.ImpF(16, 13, rural ? pr("Cidade") : texto("CID_DESTIN"), normal, ate(13, 65));
         p.ImpF(16, 65, rural ? pr("UF") : texto("UF_DESTIN"), normal);
     }
-    p.ImpF(17, 13, ate(rural ? pr("CPF") : texto("CPF_CNPJ_DESTINATARIO"), 13, 61), normal);
+    p.ImpF(17, 13, rural ? pr("CPF") : texto("CPF_CNPJ_DESTINATARIO"), normal, ate(13, 61));
     p.ImpF(17, 61, rural ? pr("Inscricao") : texto("RG_INSC_DESTINATARIO"), normal);
 
     p.ImpF(19, 8, texto("NOME_CONSIGNATARIO").left(48), comp17);
@@ -315,17 +315,18 @@ void TF_Fretes_CTRC::ImprimeFrete()
     p.ImpF(23, 18, consignatario, comp17);
     p.ImpF(23, 77, numero("NUMERO_CTRC", "000000"), normal);
 
-    p.ImpF(27, 5, ate(texto("DESCRICAO_NATUREZA"), 5, 20), normal);
+    p.ImpF(27, 5, texto("DESCRICAO_NATUREZA"), normal, ate(5, 20));
     p.ImpF(27, 20, numero("QTDE_VOLUMES", "0"), normal);
-    p.ImpF(27, 29, ate(texto("ESPECIE"), 29, 47), normal);
+    p.ImpF(27, 29, texto("ESPECIE"), normal, ate(29, 47));
     p.ImpF(27, 47, numero("PESO_FATURA", "0.00"), normal);
-    p.ImpF(27, 57, ate(texto("M3_LITROS"), 57, 62), normal);
+    p.ImpF(27, 57, texto("M3_LITROS"), normal, ate(57, 62));
     p.ImpF(27, 62, numero("NOTA_SAIDA_TRANSPORTADA", "000000"), normal);
     p.ImpD(27, 83, numero("TOTAL_FATURA", "0.00"), normal);
 
-    p.ImpF(31, 5, ate(texto("MARCA_VEICULO"), 5, 25), normal);
+    p.ImpF(31, 5, texto("MARCA_VEICULO"), normal, ate(5, 25));
     p.ImpF(31, 25, texto("PLACA"), normal);
-    p.ImpD(31, 55, texto("CIDADE_PLACA"), normal);
+    // The plate's box holds "AAA-9999" and a blank: the city's box, ending at column 55, starts after.
+    p.ImpD(31, 55, texto("CIDADE_PLACA"), normal, ate(33, 56));
     p.ImpD(31, 79, texto("UF_PLACA"), normal);
 
     p.ImpF(35, 5, numero("PESO_FRETE", "0.00").trimmed(), comp17);
@@ -341,7 +342,7 @@ void TF_Fretes_CTRC::ImprimeFrete()
         p.ImpF(35, 79, numero("VALOR_ICMS", "0.00").trimmed(), normal);
     }
 
-    p.ImpF(38, 6, ate(texto("CIDADE_COLETA"), 6, 46), normal);
+    p.ImpF(38, 6, texto("CIDADE_COLETA"), normal, ate(6, 46));
     p.ImpF(38, 46, texto("CIDADE_ENTREGA"), normal);
 
     QString obs = RemoveChar(texto("OBSERVACAO"));

@@ -11,6 +11,8 @@
 #include "src/trips/ImpressoraMatricial.h"
 #include "src/trips/U_ManifestoCargaDetalhe.h"
 
+#include <QRegularExpression>
+
 using namespace vcl;
 using namespace Qt::StringLiterals;
 
@@ -34,9 +36,8 @@ void ImprimeManifestoCarga(textprint::TRDprint& job, db::TDataSet& r, const QStr
 {
     using namespace textprint;
     const QDate hoje = db::Now().date();
-    const QString dia = hoje.toString(u"dd"_s);
-    const QString mes = NomeMes(hoje.month()).toUpper();
-    const QString ano = hoje.toString(u"yyyy"_s);
+    const QString data = hoje.toString(u"dd"_s) + u" DE "_s + NomeMes(hoje.month()).toUpper() + u" DE "_s +
+                         hoje.toString(u"yyyy"_s);
     auto texto = [&r](const char* c) { return r.FieldByName(QString::fromLatin1(c)).AsString(); };
     auto cabecalho = [&] {
         job.Imp(0, 1, u" "_s);
@@ -46,21 +47,24 @@ void ImprimeManifestoCarga(textprint::TRDprint& job, db::TDataSet& r, const QStr
         job.ImpF(4, 123, texto("CIDADE_EMPRESA"), comp17);
         job.ImpF(4, 151, db::FormatFloat(u"000000"_s, r.FieldByName(u"NUMERO_MANIFESTO"_s).AsFloat()),
                  comp12);
-        job.ImpF(5, 122, dia, comp17);
-        job.ImpF(5, 125, u"DE"_s, comp17);
-        job.ImpF(5, 128, mes, comp17);
-        job.ImpF(5, 141, u"DE"_s, comp17);
-        job.ImpF(5, 144, ano, comp17);
+        // The date as one text, so that its parts keep a blank between them whatever the month.
+        job.ImpF(5, 122, data, comp17);
     };
     auto rodape = [&] {
-        job.ImpF(45, 2, texto("OBSERVACAO"), comp17);
-        job.ImpF(45, 114, cidade, comp17);
+        // The observation's lines, each on a line of its own from the footer's down to the page's
+        // last, cut to the box left of the city.
+        QStringList linhas;
+        for (const QString& l : texto("OBSERVACAO").split(QRegularExpression(u"\\r\\n|\\r|\\n"_s))) {
+            const QString t = l.trimmed();
+            const int cabem = 94; // columns 2 to 112 of 20 cpi in 17 cpi type
+            for (qsizetype i = 0; i < t.size(); i += cabem)
+                linhas << t.mid(i, cabem);
+        }
+        for (int i = 0; i < linhas.size() && 45 + i < job.TamanhoQteLinhas; ++i)
+            job.ImpF(45 + i, 2, linhas[i], comp17, 111);
+        job.ImpF(45, 114, cidade, comp17, 17);
         job.ImpF(45, 131, u" / "_s, comp17);
-        job.ImpF(45, 134, dia, comp17);
-        job.ImpF(45, 137, u"DE"_s, comp17);
-        job.ImpF(45, 140, mes, comp17);
-        job.ImpF(45, 150, u"DE"_s, comp17);
-        job.ImpF(45, 153, ano, comp17);
+        job.ImpF(45, 134, data, comp17);
     };
     int linha = 9;
     bool novaPagina = true;
@@ -74,7 +78,7 @@ void ImprimeManifestoCarga(textprint::TRDprint& job, db::TDataSet& r, const QStr
         job.ImpF(linha, 25, texto("NOTA_SAIDA"), comp17);
         job.ImpF(linha, 39, texto("SERIE_NOTA"), comp17);
         job.ImpD(linha, 58, db::FormatFloat(u"0.00"_s, r.FieldByName(u"VALOR_TOTAL"_s).AsFloat()), comp17);
-        job.ImpF(linha, 65, texto("EMPRESA"), comp17);
+        job.ImpF(linha, 65, texto("EMPRESA"), comp17, 115 - 65 - 1);
         job.ImpF(linha, 115, texto("CLIENTE"), comp17);
         if (++linha > 41) {
             rodape();
@@ -295,16 +299,26 @@ void TF_ManifestoCarga::Q_ManifestoCargaAfterInsert(db::TDataSet& d)
 
 void TF_ManifestoCarga::Q_ManifestoCargaBeforePost(db::TDataSet& d)
 {
-    if (d.State() != db::dsInsert || d.FieldByName(u"ID_MANIFESTO_CARGA"_s).IsNull()) return;
-    d.FieldByName(u"SITUACAO"_s).SetAsString(u"G"_s);
-    d.FieldByName(u"CODIGO_EMPRESA"_s).SetValue(DBLookupComboBox1->KeyValue());
-    d.FieldByName(u"USUARIO_EMISSAO"_s).SetAsString(UsuarioBanco());
+    if (d.State() == db::dsInsert && !d.FieldByName(u"ID_MANIFESTO_CARGA"_s).IsNull()) {
+        d.FieldByName(u"SITUACAO"_s).SetAsString(u"G"_s);
+        d.FieldByName(u"CODIGO_EMPRESA"_s).SetValue(DBLookupComboBox1->KeyValue());
+        d.FieldByName(u"USUARIO_EMISSAO"_s).SetAsString(UsuarioBanco());
+    }
+    // The document typed is the one saved, also when its box was never left.
+    if (!d.FieldByName(u"NUMERO_CTRC"_s).IsNull())
+        d.FieldByName(u"ID_FRETE_CTRC"_s)
+            .SetAsFloat(LeFreteDoManifesto(d.FieldByName(u"NUMERO_CTRC"_s).Value(),
+                                           d.FieldByName(u"CODIGO_EMPRESA"_s).IsNull()
+                                               ? DBLookupComboBox1->KeyValue()
+                                               : d.FieldByName(u"CODIGO_EMPRESA"_s).Value())
+                            .id);
 }
 
 void TF_ManifestoCarga::B_NovoClick(QObject* Sender)
 {
     auto* detalhe = new TF_ManifestoCargaDetalhe(
-        this, TManifestosCarga{Q_ManifestoCarga, DS_ManifestoCarga, [this] { Atualizar(); }});
+        this, TManifestosCarga{Q_ManifestoCarga, DS_ManifestoCarga, [this] { Atualizar(); },
+                               [this] { return DBLookupComboBox1->KeyValue(); }});
     if (Sender == B_Novo || Sender == Novo1)
         detalhe->NovoRegistro(*Q_ManifestoCarga);
     else if (Sender == B_Exclui || Sender == Exclui1)

@@ -19,7 +19,8 @@ namespace {
 
 const QString kNotas = uR"(SELECT N.SEQUENCIAL_NOTA_SAIDA, N.NOTA_SAIDA, N.VALOR_TOTAL, C.RAZAO_SOCIAL CLIENTE
   FROM NIMBO_MAT.NOTA_SAIDA N, NIMBO_FIN.CLIENTE C
- WHERE C.CODIGO_CLIENTE(+) = N.CODIGO_CLIENTE)"_s;
+ WHERE C.CODIGO_CLIENTE(+) = N.CODIGO_CLIENTE
+   AND N.CODIGO_EMPRESA = :CODIGO_EMPRESA)"_s;
 
 // The whole numbers of a list separated by commas; blanks around them and anything else are left out.
 QList<qlonglong> NumerosDaLista(const QString& lista)
@@ -34,6 +35,20 @@ QList<qlonglong> NumerosDaLista(const QString& lista)
 }
 
 } // namespace
+
+FreteDoManifesto LeFreteDoManifesto(const QVariant& numero, const QVariant& empresa)
+{
+    auto q = NovaConsulta({u"SELECT NOTAS_MANIFESTO, ID_FRETE_CTRC FROM NIMBO_PEC.FRETE_CTRC"_s,
+                           u" WHERE NUMERO_CTRC = :NUMERO_CTRC"_s,
+                           u"   AND CODIGO_EMPRESA = :CODIGO_EMPRESA"_s, u" ORDER BY ID_FRETE_CTRC"_s});
+    q->ParamByName(u"NUMERO_CTRC"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"NUMERO_CTRC"_s).SetValue(numero);
+    q->ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+    q->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(empresa);
+    q->Open();
+    if (q->IsEmpty()) return {};
+    return {q->Fields(1).AsFloat(), q->Fields(0).AsString()};
+}
 
 TF_ManifestoCargaDetalhe::TF_ManifestoCargaDetalhe(vcl::TComponent* owner, const TManifestosCarga& lista)
     : TF_DetailGrid2(owner), lista_(lista)
@@ -75,7 +90,7 @@ void TF_ManifestoCargaDetalhe::build()
                                          .OnClick(&TF_ManifestoCargaDetalhe::SpeedButton1Click),
                                  }),
                                  ui::Stretch(),
-                                 UI_MAKE(SpeedButton2, u"Incluir &Notas"_s)
+                                 UI_MAKE(SpeedButton2, u"&Incluir Notas"_s)
                                      .Hint(u"Inclui as notas fiscais do frete (F8)"_s)
                                      .OnClick(&TF_ManifestoCargaDetalhe::SpeedButton2Click),
                              }),
@@ -175,17 +190,20 @@ void TF_ManifestoCargaDetalhe::FormShow(QObject* Sender)
     }
 }
 
+QVariant TF_ManifestoCargaDetalhe::Empresa() const
+{
+    const db::TField& empresa = lista_.Q_ManifestoCarga->FieldByName(u"CODIGO_EMPRESA"_s);
+    if (!empresa.IsNull()) return empresa.Value();
+    return lista_.Empresa ? lista_.Empresa() : QVariant();
+}
+
 void TF_ManifestoCargaDetalhe::LeFrete()
 {
     db::TQuery& m = *lista_.Q_ManifestoCarga;
-    auto q = NovaConsulta({u"SELECT NOTAS_MANIFESTO, ID_FRETE_CTRC FROM NIMBO_PEC.FRETE_CTRC"_s,
-                           u" WHERE NUMERO_CTRC = :NUMERO_CTRC"_s, u" ORDER BY ID_FRETE_CTRC"_s});
-    q->ParamByName(u"NUMERO_CTRC"_s).SetDataType(db::ftFloat);
-    q->ParamByName(u"NUMERO_CTRC"_s).SetValue(m.FieldByName(u"NUMERO_CTRC"_s).Value());
-    q->Open();
-    notas = q->IsEmpty() ? QString() : q->Fields(0).AsString();
+    const FreteDoManifesto frete = LeFreteDoManifesto(m.FieldByName(u"NUMERO_CTRC"_s).Value(), Empresa());
+    notas = frete.notas;
     if (m.State() == db::dsBrowse) m.Edit();
-    m.FieldByName(u"ID_FRETE_CTRC"_s).SetAsFloat(q->IsEmpty() ? 0 : q->Fields(1).AsFloat());
+    m.FieldByName(u"ID_FRETE_CTRC"_s).SetAsFloat(frete.id);
 
     QStringList linhas = kNotas.split(u'\n');
     const QList<qlonglong> numeros = NumerosDaLista(notas);
@@ -197,6 +215,8 @@ void TF_ManifestoCargaDetalhe::LeFrete()
     linhas << u" ORDER BY N.NOTA_SAIDA"_s;
     Q_NotaSaida->Close();
     Q_NotaSaida->SetSQL(linhas);
+    Q_NotaSaida->ParamByName(u"CODIGO_EMPRESA"_s).SetDataType(db::ftFloat);
+    Q_NotaSaida->ParamByName(u"CODIGO_EMPRESA"_s).SetValue(Empresa());
     for (int i = 0; i < numeros.size(); ++i)
         Q_NotaSaida->ParamByName(u"N%1"_s.arg(i)).SetAsInteger(numeros[i]);
 }
@@ -216,7 +236,8 @@ void TF_ManifestoCargaDetalhe::SpeedButton1Click(QObject*)
   FROM NIMBO_PEC.FRETE_CTRC F, NIMBO_VEN.ENTIDADE R, NIMBO_VEN.ENTIDADE D
  WHERE R.ID_ENTIDADE(+) = F.ID_ENTIDADE_REMETENTE
    AND D.ID_ENTIDADE(+) = F.ID_ENTIDADE_DESTINATARIO
- ORDER BY F.DATA_EMISSAO DESC, F.NUMERO_CTRC DESC)"_s,
+   AND F.CODIGO_EMPRESA = %1
+ ORDER BY F.DATA_EMISSAO DESC, F.NUMERO_CTRC DESC)"_s.arg(qlonglong(Empresa().toDouble())),
         2, 2, 3, pgWordSearch);
     if (v.isNull()) return;
     db::TQuery& m = *lista_.Q_ManifestoCarga;

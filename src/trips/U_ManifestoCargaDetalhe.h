@@ -18,7 +18,18 @@ struct TManifestosCarga
     db::TQuery* Q_ManifestoCarga = nullptr;
     db::TDataSource* DS_ManifestoCarga = nullptr;
     std::function<void()> Atualizar;
+    // The company of the list's manifests: the one a new manifest takes.
+    std::function<QVariant()> Empresa;
 };
+
+// The freight document of a manifest, by its number within the manifest's company: its key (0 when
+// there is none) and the invoice numbers it names.
+struct FreteDoManifesto
+{
+    double id = 0;
+    QString notas;
+};
+FreteDoManifesto LeFreteDoManifesto(const QVariant& numero, const QVariant& empresa);
 
 class TF_ManifestoCargaDetalhe : public TF_DetailGrid2
 {
@@ -57,6 +68,8 @@ private:
     void buildConsultas();
     // Reads the CTRC of the number typed: its invoice list and key; the invoice query follows it.
     void LeFrete();
+    // The company of the manifest: its own, or the list's for a new one.
+    QVariant Empresa() const;
     const TManifestosCarga lista_;
 };
 

@@ -92,7 +92,8 @@ TEST_F(FreteCtrc, InvoicesOnceFromTheDocumentsOwnValues)
 {
     const std::string antes = postings();
     run("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = 1300 WHERE ID_FRETE_CTRC = :ID");
-    expectRefused([this] { geraNota(); }, "diferente da soma dos seus valores (1248,1)");
+    expectRefused([this] { geraNota(); },
+                  "tem valor total 1.300,00 diferente da soma dos seus valores (1.248,10)");
     run("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = 1248.1 WHERE ID_FRETE_CTRC = :ID");
 
     geraNota();
@@ -112,6 +113,11 @@ TEST_F(FreteCtrc, InvoicesOnceFromTheDocumentsOwnValues)
           "NIMBO_PEC.FRETE_CTRC_FATURAMENTO V WHERE V.ID_FRETE_CTRC = :ID AND R.SEQUENCIAL_TITULO_RECEBER = "
           "V.SEQUENCIAL_TITULO_RECEBER"),
         "1248,1 201 1 41101 12/01/2027");
+    // the paying group company is the receivable's client
+    EXPECT_EQ(
+        q("SELECT R.CODIGO_CLIENTE FROM NIMBO_FIN.TITULO_RECEBER R, NIMBO_PEC.FRETE_CTRC_FATURAMENTO V WHERE "
+          "V.ID_FRETE_CTRC = :ID AND R.SEQUENCIAL_TITULO_RECEBER = V.SEQUENCIAL_TITULO_RECEBER"),
+        q("SELECT CODIGO_CLIENTE FROM NIMBO_FIN.CLIENTE WHERE ID_ENTIDADE = 201"));
     EXPECT_EQ(q("SELECT E.CODIGO_EMPRESA || ' ' || E.CODIGO_FORNECEDOR || ' ' || C.CODIGO_EMPENHO || ' ' || "
                 "C.VALOR "
                 "FROM NIMBO_MAT.NOTA_ENTRADA E, NIMBO_MAT.NOTA_ENTRADA_CUSTO C, NIMBO_PEC.FRETE_CTRC F WHERE "
@@ -125,6 +131,104 @@ TEST_F(FreteCtrc, InvoicesOnceFromTheDocumentsOwnValues)
     EXPECT_EQ(postings(), antes);
     geraNota();
     EXPECT_EQ(postings(), depois);
+}
+
+// The total is the parts' sum, plus the ICMS where the company's payer bears it (company 3); what
+// is posted is that total.
+TEST_F(FreteCtrc, TheTotalIsCheckedByTheCompanysIcmsRule)
+{
+    const std::int64_t empresa1 = ctrc;
+    const std::int64_t empresa3 =
+        s->scalar(
+             "SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = 3 AND SITUACAO = "
+             "'P' AND QUEMPAGA = 0")
+            .integer();
+    ASSERT_NE(empresa3, 0);
+    struct Caso
+    {
+        std::int64_t documento;
+        const char* total;
+        const char* recusa; // null: invoiced, for the total
+    };
+    const Caso casos[] = {
+        {empresa1, "4537.7", nullptr},
+        {empresa1, "5081.02",
+         "tem valor total 5.081,02 diferente da soma dos seus valores (4.537,70): recalcule"},
+        {empresa3, "5081.02", nullptr},
+        {empresa3, "4537.7",
+         "tem valor total 4.537,70 diferente da soma dos seus valores (5.081,02): recalcule"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.documento) + " " + c.total);
+        ctrc = c.documento;
+        run("UPDATE NIMBO_PEC.FRETE_CTRC SET SITUACAO = 'P', VALOR_SUBTOTAL = 4000, VALOR_SEC_CAT = 300, "
+            "VALOR_DESPESAS = 137.7, VALOR_PEDAGIO = 50, VALOR_OUTROS = 50, BASE_CALCULO = 4537.7, ALIQUOTA "
+            "= 12, "
+            "VALOR_ICMS = 543.32 WHERE ID_FRETE_CTRC = :ID");
+        run((std::string("UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = ") + c.total +
+             " WHERE ID_FRETE_CTRC = :ID")
+                .c_str());
+        if (c.recusa) {
+            expectRefused([this] { geraNota(); }, c.recusa);
+            continue;
+        }
+        geraNota();
+        EXPECT_EQ(q("SELECT V.VALOR || ' ' || N.VALOR_TOTAL || ' ' || R.VALOR FROM "
+                    "NIMBO_PEC.FRETE_CTRC_FATURAMENTO V, "
+                    "NIMBO_MAT.NOTA_SAIDA N, NIMBO_FIN.TITULO_RECEBER R WHERE V.ID_FRETE_CTRC = :ID AND "
+                    "N.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA AND R.SEQUENCIAL_TITULO_RECEBER = "
+                    "V.SEQUENCIAL_TITULO_RECEBER"),
+                  std::string(c.total == std::string("4537.7") ? "4537,7 4537,7 4537,7"
+                                                               : "5081,02 5081,02 5081,02"));
+        chama("desfazer_nota");
+    }
+}
+
+// The demo's documents hold totals as their company computes them, and its group companies are
+// clients, so that each can be invoiced as it stands.
+TEST_F(FreteCtrc, TheDemosDocumentsCanBeInvoicedAsTheyStand)
+{
+    EXPECT_EQ(text(s->scalar("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC F, NIMBO_VEN.PARAMETROS P WHERE "
+                             "P.CODIGO_EMPRESA = F.CODIGO_EMPRESA AND F.VALOR_TOTAL IS NOT NULL AND "
+                             "ABS(F.VALOR_TOTAL - NVL(F.VALOR_SUBTOTAL, 0) - NVL(F.VALOR_SEC_CAT, 0) - "
+                             "NVL(F.VALOR_DESPESAS, 0) - NVL(F.VALOR_PEDAGIO, 0) - NVL(F.VALOR_OUTROS, 0) - "
+                             "DECODE(NVL(P.ICMS_PAGO_TOMADOR, 0), 0, 0, NVL(F.VALOR_ICMS, 0))) >= 0.005")),
+              "0");
+    EXPECT_EQ(text(s->scalar("SELECT VALOR_TOTAL || ' ' || BASE_CALCULO || ' ' || VALOR_ICMS FROM "
+                             "NIMBO_PEC.FRETE_CTRC WHERE NUMERO_CTRC = 19001")),
+              "6982,5 6234,38 748,12"); // 6234,38 + 12% = 6982,50
+    EXPECT_EQ(
+        text(s->scalar("SELECT COUNT(DISTINCT C.ID_ENTIDADE) FROM NIMBO_FIN.CLIENTE C WHERE C.ID_ENTIDADE "
+                       "BETWEEN 201 AND 204")),
+        "4");
+    ctrc = s->scalar(
+                "SELECT MIN(ID_FRETE_CTRC) FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = 3 AND SITUACAO = "
+                "'P' AND QUEMPAGA = 0")
+               .integer();
+    geraNota();
+    EXPECT_EQ(q("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO WHERE ID_FRETE_CTRC = :ID"), "1");
+}
+
+// A receivable names its client: a payer that is no client is refused, naming it.
+TEST_F(FreteCtrc, AReceivableOfAPayerThatIsNoClientIsRefused)
+{
+    s->execute("UPDATE NIMBO_FIN.CLIENTE SET ID_ENTIDADE = NULL WHERE ID_ENTIDADE = 201");
+    expectRefused(
+        [this] { geraNota(); },
+        "não pode gerar o título a receber: o pagador FRIGORÍFICO SERRA AZUL S.A. não está cadastrado "
+        "como cliente!");
+}
+
+// Released for emission, a document is invoiced and stays pending: printing it posts nothing more.
+TEST_F(FreteCtrc, ADocumentReleasedForEmissionStaysPrintable)
+{
+    geraNota();
+    const std::string faturado = postings();
+    run("UPDATE NIMBO_PEC.FRETE_CTRC SET LIBERADO = 1, SITUACAO_CTE = 'D' WHERE ID_FRETE_CTRC = :ID");
+    geraNota();
+    EXPECT_EQ(postings(), faturado);
+    run("UPDATE NIMBO_PEC.FRETE_CTRC SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = :ID");
+    expectRefused([this] { geraNota(); }, "já foi faturado");
 }
 
 TEST_F(FreteCtrc, CancellingAnInvoicedDocumentPutsEverythingBack)

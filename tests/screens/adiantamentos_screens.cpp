@@ -12,6 +12,7 @@
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Session.h"
@@ -23,6 +24,12 @@ using namespace vcl;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "adiantamentos_screens",
+                      "os adiantamentos a fornecedores sobre um banco de demonstração novo",
+                      {{"lista", "a lista dos adiantamentos da empresa"},
+                       {"detalhe", "o adiantamento pendente devolvido em parte"},
+                       {"detalhe-compensado", "o adiantamento compensado pela nota do fornecedor"},
+                       {"detalhe-novo", "um adiantamento novo"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lista");
     auto session = testsupport::openErpSession();

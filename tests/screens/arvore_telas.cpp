@@ -7,6 +7,10 @@
 //
 // The screens are made and laid out at their size, never shown, so that their show handlers run no
 // statement; a page that is not the current one is laid out at the size of its page control.
+//
+// With --aceleradores it writes instead, for every screen, each accelerator that more than one
+// control a user sees at once shows (Alt with that letter then works for none of them), and exits 1
+// when there is any: a caption's accelerator works only when it is the window's own.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -52,11 +56,16 @@
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "src/trips/U_Fretes_CTRC_Titulo.h"
+#include "src/trips/U_ManifestoCarga.h"
+#include "src/trips/U_ManifestoCargaDetalhe.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Session.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
 #include <QStackedWidget>
@@ -172,8 +181,56 @@ void Escreve(QObject* o, const QHash<const QObject*, int>& ordem, int nivel)
             Escreve(filho, ordem, nivel + 1);
 }
 
+bool modoAceleradores = false;
+int aceleradoresRepetidos = 0;
+
+// The letter a caption's "&" marks, upper-cased ("&&" is an ampersand); null when there is none.
+QChar Acelerador(const QString& t)
+{
+    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != u'&') continue;
+        if (t[i + 1] == u'&') {
+            ++i;
+            continue;
+        }
+        return t[i + 1].toUpper();
+    }
+    return {};
+}
+
+// Each accelerator shown by more than one control that can be used at once in the form's window:
+// the buttons and check boxes, the labels that focus a control, the checkable group boxes; a page
+// of a page control counts with the page shown.
+void Aceleradores(TForm* form)
+{
+    Dispoe(form);
+    QMap<QChar, QStringList> porLetra;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (w->window() != form || !w->isVisibleTo(form) || !w->isEnabledTo(form)) continue;
+        QString texto;
+        if (auto* b = qobject_cast<QAbstractButton*>(w))
+            texto = b->text();
+        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
+            texto = l->text();
+        else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable())
+            texto = g->title();
+        const QChar a = Acelerador(texto);
+        if (!a.isNull()) porLetra[a] << (w->objectName().isEmpty() ? u"-"_s : w->objectName());
+    }
+    for (auto it = porLetra.cbegin(); it != porLetra.cend(); ++it) {
+        if (it.value().size() < 2) continue;
+        ++aceleradoresRepetidos;
+        saida << form->ClassName() << ": Alt+" << it.key() << ": " << it.value().join(u", "_s) << '\n';
+    }
+    saida.flush();
+}
+
 void Arvore(TForm* form)
 {
+    if (modoAceleradores) {
+        Aceleradores(form);
+        return;
+    }
     Dispoe(form);
     QHash<const QObject*, int> ordem;
     for (int i = 0; i < form->ComponentCount(); ++i)
@@ -229,6 +286,12 @@ constexpr auto aPropria = [](auto& lista) -> auto&
 
 int main(int argc, char** argv)
 {
+    modoAceleradores =
+        telas::RotaPedida(
+            argc, argv, "arvore_telas", "a árvore de objetos de cada tela, como texto",
+            {{"arvore", "as árvores das telas"},
+             {"--aceleradores", "os aceleradores repetidos de cada tela (sai com 1 quando há)"}}) ==
+        "--aceleradores";
     QApplication app(argc, argv);
     auto session = testsupport::openErpSession();
     db::TDatabase database(u"Data_Base"_s);
@@ -308,5 +371,13 @@ int main(int argc, char** argv)
         Arvore(Create<TF_Fretes_CTRC_Titulo>(lista));
         return lista;
     });
-    return 0;
+    Grupo("TF_ManifestoCarga", [] {
+        auto* lista = Create<TF_ManifestoCarga>(Application);
+        Arvore(lista);
+        Arvore(Create<TF_ManifestoCargaDetalhe>(lista, TManifestosCarga{lista->Q_ManifestoCarga,
+                                                                        lista->DS_ManifestoCarga, [] {},
+                                                                        [] { return QVariant(1); }}));
+        return lista;
+    });
+    return aceleradoresRepetidos ? 1 : 0;
 }

@@ -10,6 +10,7 @@
 #include "src/banking/U_Banco.h"
 #include "src/banking/U_Banco_Detalhe.h"
 #include "src/forms/base/U_Erro.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Session.h"
@@ -21,6 +22,17 @@ using namespace vcl;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "banking_screens",
+                      "o cadastro de bancos sobre um banco de demonstração novo",
+                      {{"lista", "a lista dos bancos"},
+                       {"detalhe", "o detalhe do Bradesco, 237"},
+                       {"novo", "o detalhe de um banco novo"},
+                       {"cheque", "o detalhe na página do cheque"},
+                       {"codbar", "os tipos de leiaute de código de barras"},
+                       {"tipo", "o tipo de leiaute padrão aberto"},
+                       {"extrato", "os históricos de extrato"},
+                       {"historico", "um histórico de extrato novo"},
+                       {"produtos", "os produtos financeiros"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lista");
     auto session = testsupport::openErpSession();

@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "src/banking/U_EdocImpressaoBoleto.h"
 #include "src/data/FuncoesSQL.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -22,6 +23,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(
+        argc, argv, "boleto_demo_screens", "o boleto de um título da demonstração gravado em PDF",
+        {{"BOL-*",
+          "um título: BOL-001, BOL-104, BOL-237, BOL-341 ou BOL-756, e a opção de valor 0, 1 ou 2"}});
     QApplication app(argc, argv);
     const std::string numero = argc > 1 ? argv[1] : "BOL-237";
     const int opcao = argc > 2 ? std::atoi(argv[2]) : 0;

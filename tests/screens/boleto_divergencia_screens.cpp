@@ -11,6 +11,7 @@
 #include "src/banking/U_EdocImpressaoBoleto.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/Implantacao.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -21,6 +22,9 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "boleto_divergencia_screens",
+                      "o relatório de divergência da configuração de um boleto",
+                      {{"relatorio", "a recusa do boleto e o relatório na visualização"}});
     QApplication app(argc, argv);
     if (qEnvironmentVariableIsEmpty("FV_CHAVE_CODIFICACAO"))
         implantacao::definir(QString(47, u'k'), QString());

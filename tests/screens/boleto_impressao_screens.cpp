@@ -11,6 +11,7 @@
 #include "platform/vcl/Application.h"
 #include "src/banking/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "src/forms/base/U_Erro.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -20,6 +21,12 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "boleto_impressao_screens",
+                      "o diálogo \"Impressão Boleto\" do título BOL-341",
+                      {{"tela", "como o detalhe do título o abre"},
+                       {"desconto", "o abatimento impresso como desconto do boleto"},
+                       {"semenvio", "a empresa não envia os boletos por e-mail"},
+                       {"registro", "a conta registra os boletos no serviço de registro"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tela"_s;
     auto session = testsupport::openErpSession();

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Application.h"
 #include "src/reports/Registro.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/slipengine/boleto/ApoioBoleto.h"
 
 #include <QApplication>
@@ -13,6 +14,13 @@
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "boleto_screens",
+                      "a visualização de um boleto com todas as caixas preenchidas",
+                      {{"341", "o banco do boleto (\"pdf\" em seguida: grava o PDF)"},
+                       {"001", "Banco do Brasil"},
+                       {"104", "Caixa"},
+                       {"237", "Bradesco"},
+                       {"756", "Sicoob"}});
     QApplication app(argc, argv);
     RegistraRelatorios();
     const std::string banco = argc > 1 ? argv[1] : "341";

@@ -30,6 +30,7 @@
 #include "src/returns/U_ExportacaoProdutosExpedidos.h"
 #include "src/returns/U_MotivoDevolucao.h"
 #include "src/returns/U_OrigemDevolucao.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/dbserver/TestDatabase.h"
 #include "tests/support/erp/ErpSession.h"
 
@@ -41,6 +42,18 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "devolucoes_screens",
+                      "as telas de devolução de mercadoria sobre um banco de demonstração novo",
+                      {{"origem", "a tela de origem da devolução [pedido] [tipo]"},
+                       {"motivos", "a lista dos motivos"},
+                       {"pedido", "o pedido novo de uma devolução"},
+                       {"itens", "o pedido com o cabeçalho e os itens"},
+                       {"pagina", "o assistente numa página: PEDIDO TIPO N"},
+                       {"aprovacao", "a aprovação dos títulos das devoluções"},
+                       {"detalhe", "o detalhe de uma devolução [TITULO]"},
+                       {"historico", "o pedido como o histórico do cliente o abre [PEDIDO]"},
+                       {"caixas", "a transferência de caixas [ORIGEM DESTINO]"},
+                       {"manual", "a transferência manual de caixas"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"origem"_s;
     const double numero = argc > 2 ? QString::fromLocal8Bit(argv[2]).toDouble() : 41001;

@@ -6,7 +6,8 @@
 // document), "visualiza" (the pre-printed form of the pending documents in the preview), "imprime"
 // (the pending documents printed: the title data first), "manifesto" (the cargo manifest page of
 // the demo's manifest in the preview) or "manifestos" (the cargo manifest list). What is printed goes
-// to the file FV_MATRICIAL_ARQUIVO names, /tmp/fretes_screens.prn unless it is set.
+// to the file FV_MATRICIAL_ARQUIVO names, /tmp/fretes_screens.prn unless it is set. A second
+// argument names the company of the list (1 unless given); --help lists the routes.
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Guard.h"
@@ -17,6 +18,7 @@
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "src/trips/U_Fretes_CTRC_Titulo.h"
 #include "src/trips/U_ManifestoCarga.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -26,10 +28,23 @@ using namespace vcl;
 
 int main(int argc, char** argv)
 {
+    const QString mode = QString::fromStdString(telas::RotaPedida(
+        argc, argv, "fretes_screens", "os conhecimentos de frete sobre um banco de demonstração novo",
+        {{"lista", "a lista dos fretes da empresa, pendentes e impressos do último mês"},
+         {"detalhe", "um frete impresso aberto da lista"},
+         {"pendente", "um frete pendente aberto para alteração"},
+         {"novo", "um frete novo"},
+         {"nota", "o detalhe nas notas transportadas, a primeira aberta"},
+         {"titulo", "os dados dos títulos de um frete impresso"},
+         {"visualiza", "o formulário dos fretes pendentes na visualização"},
+         {"imprime", "os fretes pendentes impressos (os dados dos títulos antes)"},
+         {"manifesto", "a página do manifesto de carga da demonstração na visualização"},
+         {"manifestos", "a lista dos manifestos de carga"}}));
+    const int empresa = argc > 2 ? std::atoi(argv[2]) : 1;
     QApplication app(argc, argv);
-    const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lista");
     auto session = testsupport::openErpSession();
-    session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(1); END;");
+    dbserver::Binds sessao{{"E", dbserver::Value(empresa)}};
+    session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(:E); END;", sessao);
     db::TDatabase database(QStringLiteral("Data_Base"));
     database.SetHandle(session.get());
     Application->CreateForm(F_Erro);
@@ -57,6 +72,7 @@ int main(int argc, char** argv)
     lista->Position = poScreenCenter;
     lista->OnHide = [](QObject*) { QApplication::quit(); };
     lista->Show();
+    lista->DBLookupComboBox1->SetKeyValue(empresa);
     const QDate hoje = QDate::currentDate();
     lista->AdrockDateTimeEdit1->SetDate(hoje.addDays(-30));
     lista->AdrockDateTimeEdit2->SetDate(hoje);

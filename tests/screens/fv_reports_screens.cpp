@@ -10,6 +10,7 @@
 #include "src/reports/C_Print_Form5.h"
 #include "src/reports/RelatorioInconsistencia.h"
 #include "src/reports/U_Listagem5.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -138,6 +139,10 @@ int exportar(dbserver::Session& s)
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "fv_reports_screens",
+                      "os relatórios da base comum sobre um banco de demonstração novo",
+                      {{"exportar", "o diálogo de exportação sobre as linhas da listagem"},
+                       {"paginas", "as listagens gravadas em PDF na pasta dada em seguida"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("exportar");
     auto session = testsupport::openErpSession();

@@ -10,6 +10,7 @@
 #include "platform/vcl/TableView.h"
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/forms/base/U_Erro.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -138,6 +139,10 @@ int grade(dbserver::Session& s)
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "fv_screens", "uma tela da base comum sobre um banco de demonstração novo",
+                      {{"dialogo", "um diálogo de registro (\"dialogo menu\": com o menu de contexto)"},
+                       {"erro", "o formulário de erro com uma mensagem longa"},
+                       {"grade", "uma grade de 1.500 linhas"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("dialogo");
     auto session = testsupport::openErpSession();

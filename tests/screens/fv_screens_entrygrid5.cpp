@@ -9,6 +9,7 @@
 #include "src/forms/base/C_EntryGrid5.h"
 #include "src/forms/base/C_FiltroGlobal2.h"
 #include "src/forms/base/U_Erro.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -64,6 +65,10 @@ void criterio(db::TQuery& q, const char* conector, const char* campo, const char
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "fv_screens_entrygrid5",
+                      "a lista de navegação nova sobre um banco de demonstração novo",
+                      {{"lista", "3.000 linhas ordenadas pelo título do fornecedor"},
+                       {"filtro", "a lista com o diálogo de critérios aberto"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lista");
     auto session = testsupport::openErpSession();

@@ -12,6 +12,7 @@
 #include "src/forms/base/C_EntryGrid2.h"
 #include "src/forms/base/C_FiltroGlobal.h"
 #include "src/forms/base/U_Erro.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Engine.h"
@@ -93,6 +94,13 @@ void criaTitulos(dbserver::Session& s)
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "fv_screens_older",
+                      "uma lista de navegação da família antiga sobre um banco de demonstração novo",
+                      {{"lista", "2.000 títulos"},
+                       {"ordenada", "a lista ordenada por \"Valor\", decrescente"},
+                       {"filtro", "o diálogo de filtro na página de critérios"},
+                       {"ordem", "a página de ordem do diálogo"},
+                       {"injecao", "o diálogo num critério que ele recusa"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("lista");
     auto session = testsupport::openErpSession();

@@ -9,6 +9,7 @@
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/receivables/U_Instrucao_Titulo.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -19,6 +20,10 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(
+        argc, argv, "instrucoes_screens",
+        "a lista de instruções de cobrança sobre um banco de demonstração novo",
+        {{"lista", "como o usuário a abre"}, {"devolucao", "como o assistente de devolução a abre"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"lista"_s;
     auto session = testsupport::openErpSession();

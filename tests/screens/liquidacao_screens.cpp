@@ -20,6 +20,7 @@
 #include "src/receivables/U_Recebimento_Titulo_Cheque.h"
 #include "src/receivables/U_Recebimento_Titulo_Conversao.h"
 #include "src/reports/Registro.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -30,6 +31,18 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "liquidacao_screens",
+                      "a liquidação de títulos a receber sobre um banco de demonstração novo",
+                      {{"tela", "a tela como abre"},
+                       {"cliente", "os títulos abertos do cliente 106"},
+                       {"banco", "o diálogo de movimento bancário"},
+                       {"avista", "a liquidação à vista"},
+                       {"cheque", "liquidação por cheques pré-datados"},
+                       {"conversao", "liquidação por conversão"},
+                       {"chequedetalhe", "com um cheque sendo incluído"},
+                       {"conversaodetalhe", "com um título novo sendo incluído"},
+                       {"liquidados", "a aba dos movimentos liquidados"},
+                       {"nota", "a nota promissória do título 21150/2"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"tela"_s;
     auto session = testsupport::openErpSession();

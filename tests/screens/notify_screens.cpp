@@ -8,6 +8,7 @@
 #include "src/banking/U_Notify.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal2.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -21,6 +22,8 @@ using namespace vcl;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "notify_screens", "o compositor de notificações de três clientes",
+                      {{"com-anexos", "com o boleto anexado"}, {"sem-anexos", "sem anexos"}});
     QApplication app(argc, argv);
     const bool semAnexos = argc > 1 && QString::fromLocal8Bit(argv[1]) == u"sem-anexos"_s;
     auto session = testsupport::openErpSession();

@@ -32,6 +32,7 @@
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include "platform/dbserver/Session.h"
@@ -297,6 +298,22 @@ int titulos(const QString& mode)
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(
+        argc, argv, "payables_screens", "telas de contas a pagar sobre um banco de demonstração novo",
+        {{"custo", "uma linha de custo nova, plano unificado"},
+         {"empenho", "a mesma linha sem o plano unificado"},
+         {"modalidade*", "o diálogo da modalidade de pagamento (modalidade, modalidade-pix, "
+                         "modalidade-tab N [S [K]], modalidade-forma N C, modalidade-nova N C)"},
+         {"lista", "a lista dos títulos a pagar"},
+         {"recibo", "a lista com os títulos de recibo [LAYOUT_B]"},
+         {"detalhe*", "o detalhe de um título (detalhe-N: a aba N; detalhe-novo; detalhe-oculta)"},
+         {"historico", "o histórico de pagamentos"},
+         {"ocorrencias", "as ocorrências do título"},
+         {"anexos", "os arquivos do título"},
+         {"nota", "a primeira nota a pagar na sua página"},
+         {"compensacao", "um adiantamento na sua compensação"},
+         {"conversao", "a conversão da demonstração"},
+         {"parcelas", "o gerador de parcelas"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("custo");
     auto session = testsupport::openErpSession();

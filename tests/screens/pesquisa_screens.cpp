@@ -11,6 +11,7 @@
 #include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/forms/search/C_PesquisaGlobal5Report.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -53,6 +54,12 @@ void mostra(const QVariant& v)
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "pesquisa_screens",
+                      "um diálogo de pesquisa comum sobre um banco de demonstração novo",
+                      {{"global", "a pesquisa por palavras"},
+                       {"global2", "a pesquisa por campo"},
+                       {"global5", "a pesquisa por campo nova"},
+                       {"report", "a pesquisa de múltipla escolha"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("global");
     auto session = testsupport::openErpSession();

@@ -15,6 +15,7 @@
 #include "src/receivables/U_Instrucao_Titulo_Detalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Instrucao.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Observacao_Instrucao.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -38,6 +39,14 @@ std::unique_ptr<db::TQuery> consulta(const QString& sql)
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "receber_screens",
+                      "uma tela de contas a receber sobre um banco de demonstração novo",
+                      {{"parcelas", "o gerador de parcelas do título 20871/1"},
+                       {"contrato", "o mesmo em modo contrato"},
+                       {"instrucao", "uma instrução nova do título"},
+                       {"observacao", "a observação de uma instrução"},
+                       {"lista", "o diálogo de complemento da lista de instruções"},
+                       {"faixa", "o aviso de nosso número a acabar"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"parcelas"_s;
     auto session = testsupport::openErpSession();

@@ -20,6 +20,7 @@
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -30,6 +31,13 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(
+        argc, argv, "receivables_screens",
+        "o detalhe do título a receber sobre um banco de demonstração novo",
+        {{"altera*", "o título 21040/1 aberto para alteração (altera:NUMERO: o título desse número) [aba]"},
+         {"novo", "um título novo [aba]"},
+         {"consulta", "o título só mostrado [aba]"},
+         {"lista", "a lista dos títulos a receber como tela"}});
     QApplication app(argc, argv);
     QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : u"altera"_s;
     QString numero = u"21040/1"_s;

@@ -13,6 +13,7 @@
 #include "src/trips/U_FechamentoViagemDetalhe.h"
 #include "src/trips/U_FechamentoViagemDetalheDespesa.h"
 #include "src/trips/U_FechamentoViagemDetalheReceitas.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -22,6 +23,11 @@ using namespace vcl;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "viagem_dialogos_screens",
+                      "os diálogos do detalhe da viagem sobre um banco de demonstração novo",
+                      {{"receitas", "o diálogo das receitas"},
+                       {"despesa", "um item de despesa novo"},
+                       {"despesa-altera", "o primeiro item de despesa da viagem"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("receitas");
     auto session = testsupport::openErpSession();

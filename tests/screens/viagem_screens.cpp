@@ -10,6 +10,7 @@
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/trips/U_FechamentoViagem.h"
 #include "src/trips/U_FechamentoViagemDetalhe.h"
+#include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
 
 #include <QApplication>
@@ -19,6 +20,12 @@ using namespace vcl;
 
 int main(int argc, char** argv)
 {
+    telas::RotaPedida(argc, argv, "viagem_screens", "o detalhe da viagem sobre um banco de demonstração novo",
+                      {{"receitas", "na aba das receitas"},
+                       {"despesas", "na aba das despesas"},
+                       {"adiantamento", "na aba do adiantamento"},
+                       {"fechamento", "na aba do fechamento"},
+                       {"fechada", "a viagem fechada na aba do fechamento"}});
     QApplication app(argc, argv);
     const QString mode = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("receitas");
     auto session = testsupport::openErpSession();

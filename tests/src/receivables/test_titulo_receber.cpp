@@ -188,16 +188,22 @@ TEST_F(Servico, AKeyAndASearchTextAreComparedTogether)
     }
 }
 
-// The row carries every column of the title, the approval's user and date and the collection
-// portfolio's return among them.
+// The row carries every column of the title, those of the later steps of the schema included, the
+// approval's user and date and the collection portfolio's return among them.
 TEST_F(Servico, TheRowCarriesTheApprovalAndThePortfoliosReturn)
 {
     session->execute(
         "UPDATE NIMBO_FIN.TITULO_RECEBER SET RETORNADO_CARTEIRA_COBRANCA = 1 WHERE NUMERO_TITULO "
         "= 'SUC-0114'");
     abre(chaveDe("SUC-0114"));
-    for (const char* c : {"USUARIO_APROVACAO", "DATA_APROVACAO", "RETORNADO_CARTEIRA_COBRANCA"})
-        ASSERT_NE(lista->Q_Titulo_Receber->FindField(QString::fromLatin1(c)), nullptr) << c;
+    auto colunas = session->query("SELECT * FROM NIMBO_FIN.TITULO_RECEBER WHERE 1 = 0");
+    QStringList faltam;
+    for (int i = 0; i < colunas->columnCount(); ++i) {
+        const QString c = QString::fromStdString(colunas->column(i).name);
+        if (!lista->Q_Titulo_Receber->FindField(c)) faltam << c;
+    }
+    EXPECT_GT(colunas->columnCount(), 70);
+    EXPECT_TRUE(faltam.isEmpty()) << faltam.join(u", "_s).toStdString();
     EXPECT_EQ(campo("USUARIO_APROVACAO").AsString(), u"NIMBO"_s);
     EXPECT_EQ(campo("DATA_APROVACAO").AsDateTime().date(),
               QDate::fromString(QString::fromStdString(

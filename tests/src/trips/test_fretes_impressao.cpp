@@ -1,5 +1,5 @@
 // The freight documents printed on the pre-printed CTRC form as a user prints them from the list:
-// the page of a document against its reference, cell by cell and as the printer's bytes; what each
+// the printer's page of a document, read from its bytes, against the form's boxes; what each
 // kind of document places where; the preview that changes nothing; the invoicing that printing runs,
 // one document refused among two; cancelling and back to pending; the configured print routine.
 
@@ -9,7 +9,7 @@
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_Fretes_CTRC_Titulo.h"
 #include "tests/support/PluginScreen.h"
-#include "tests/support/report/Golden.h"
+#include "tests/support/textprint/EscP.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,11 +26,6 @@ using dbserver::Value;
 namespace {
 
 const QDate kDia(2020, 3, 10);
-
-QString golden(const char* nome)
-{
-    return qEnvironmentVariable("FV_TRIPS_GOLDEN_DIR") + u"/"_s + QString::fromLatin1(nome);
-}
 
 // One cell a line: page, line, column, font ("R" when right aligned), the text between bars.
 QString grade(const textprint::TRDprint& job)
@@ -158,7 +153,94 @@ protected:
     int paginas = 0;
 };
 
-TEST_F(Impressao, APrintedDocumentMatchesTheFormCellByCellAndThePrintersBytes)
+// A box of the form: where a text lands (its first column, or its last for a right-aligned one, in
+// columns of 10 characters per inch), its pitch, and the text.
+struct Caixa
+{
+    int linha, coluna, cpi;
+    bool direita;
+    const char* texto;
+};
+
+// The printer's page against the form, cell by cell: every box holds its text in its pitch, and the
+// page holds nothing else.
+void confereFormulario(const escp::Leitura& r, int pagina, const std::vector<Caixa>& caixas)
+{
+    std::vector<escp::Trecho> sobra = r.daPagina(pagina);
+    for (const Caixa& c : caixas) {
+        SCOPED_TRACE(u"linha %1 coluna %2"_s.arg(c.linha).arg(c.coluna).toStdString());
+        const escp::Trecho* t =
+            c.direita ? r.terminaEm(pagina, c.linha, c.coluna, 10) : r.em(pagina, c.linha, c.coluna, 10);
+        if (!t) {
+            ADD_FAILURE() << "nothing printed in the box";
+            continue;
+        }
+        EXPECT_EQ(t->texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(t->cpi, c.cpi);
+        std::erase_if(sobra, [t](const escp::Trecho& o) { return o.linha == t->linha && o.x == t->x; });
+    }
+    for (const escp::Trecho& t : sobra)
+        ADD_FAILURE() << "outside the form's boxes: line " << t.linha << " at " << t.x
+                      << " in: " << t.texto.toStdString();
+}
+
+// Document 5150 as the form shows it, from the row `documento` writes and the demo's parties.
+std::vector<Caixa> formulario5150()
+{
+    return {
+        {3, 77, 10, false, "005150"},
+        {6, 79, 10, false, "77"},
+        {7, 57, 10, false, "RIO VERDE"},
+        {7, 74, 10, false, "10"},
+        {7, 78, 10, false, "03"},
+        {7, 81, 10, false, "2020"},
+        {9, 13, 10, false, "FRIGORIFICO SERRA AZUL S.A."},
+        {10, 13, 10, false, "RODOVIA GO-174, KM 12 S/N"},
+        {11, 13, 10, false, "RIO VERDE"},
+        {11, 65, 10, false, "GO"},
+        {12, 13, 10, false, "47382516000101"},
+        {12, 61, 10, false, "104567892"},
+        {14, 13, 10, false, "SUPERMERCADOS BOM PRECO DO PLANALTO LTDA"},
+        {15, 13, 10, false, "AVENIDA DAS INDUSTRIAS 707"},
+        {16, 13, 10, false, "BRASILIA"},
+        {16, 65, 10, false, "DF"},
+        {17, 13, 10, false, "66341028000109"},
+        {17, 61, 10, false, "100139279"},
+        {19, 8, 17, false, "REDE MINEIRA DE SUPERMERCADOS LTDA"},
+        {20, 8, 17, false, "RUA DOS INCONFIDENTES 900"},
+        {21, 8, 17, false, "BELO HORIZONTE - MG"},
+        {22, 15, 10, false, "X"},
+        {23, 18, 17, false, "CNPJ:10785462000115 I.E.:100144795"},
+        {23, 77, 10, false, "005150"},
+        {27, 5, 10, false, "CARNE BOVINA R"}, // the box ends before the volumes' at 20
+        {27, 20, 10, false, "400"},
+        {27, 29, 10, false, "CAIXAS"},
+        {27, 47, 10, false, "10000,00"},
+        {27, 62, 10, false, "081234"},
+        {27, 83, 10, true, "214000,00"},
+        {31, 5, 10, false, "SCANIA"},
+        {31, 25, 10, false, "RTA4B21"},
+        {31, 55, 10, true, "RIO VERDE"},
+        {31, 79, 10, true, "GO"},
+        {35, 5, 17, false, "10000,00"},
+        {35, 16, 10, false, "1200,00"},
+        {35, 26, 17, false, "0,00"},
+        {35, 29, 17, false, "0,00"},
+        {35, 32, 17, false, "48,10"},
+        {35, 35, 17, false, "0,00"},
+        {35, 44, 10, false, "1248,10"},
+        {35, 59, 10, false, "1248,10"},
+        {35, 68, 10, false, "12,0"},
+        {35, 79, 10, false, "149,77"},
+        {38, 6, 10, false, "RIO VERDE"},
+        {38, 46, 10, false, "BRASILIA"},
+        {40, 59, 20, false, "CARGA REFRIGERADA A 0 GRAUS  ENTREGAR ATE AS 18H RNTRC"},
+        {41, 57, 20, false, " 05177321 SEGURADORA SEGURADORA RODOVIARIA DO CERRADO S."},
+        {42, 57, 20, false, "A. APOLICE 77.001.2026 RESPONSAVEL SEGURO DESTINATARIO"},
+    };
+}
+
+TEST_F(Impressao, APrintedDocumentLandsInTheFormsBoxesOnThePrinter)
 {
     const std::int64_t id = documento(5150);
     abre();
@@ -166,19 +248,128 @@ TEST_F(Impressao, APrintedDocumentMatchesTheFormCellByCellAndThePrintersBytes)
     imprime();
     EXPECT_EQ(estado(id), "I 1"); // invoiced and printed
     EXPECT_TRUE(visualizado.isEmpty());
-    const QByteArray bytes = impresso();
-    textprint::TRDprint& job = lista->RDprint1;
-    reporttest::expectGoldenFile(grade(job), golden("ctrc_5150.txt"));
-    if (qEnvironmentVariableIsSet("FV_UPDATE_GOLDEN")) {
-        QFile f(golden("ctrc_5150.prn"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-    QFile f(golden("ctrc_5150.prn"));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(bytes, f.readAll());
-    EXPECT_EQ(bytes, job.rawOutput());
+    const escp::Leitura r = escp::le(impresso(), 10.0);
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(u'\n').toStdString();
+    EXPECT_TRUE(r.reiniciada);
+    EXPECT_EQ(r.linhasPorPagina, 48);
+    EXPECT_DOUBLE_EQ(r.polegadasPorPagina, 8.0);
+    EXPECT_EQ(r.paginas, 1);
+    confereFormulario(r, 1, formulario5150());
     EXPECT_EQ(lista->Q_Fretes->FieldByName(u"SITUACAO"_s).AsString(), u"I"_s); // the list reread
+}
+
+// Amounts wider than their boxes, a long plate city and control characters in the parties'
+// texts: every other text still lands in its own box, on the document's one page.
+TEST_F(Impressao, LongAmountsAndControlCharactersKeepEveryTextInItsBox)
+{
+    const std::int64_t id = documento(
+        5160,
+        "VALOR_SUBTOTAL = 150, VALOR_SEC_CAT = 1234.5, VALOR_DESPESAS = 7.75, VALOR_PEDAGIO = "
+        "15.25, VALOR_OUTROS = 100000, VALOR_TOTAL = 101507.5, BASE_CALCULO = 101507.5, VALOR_ICMS = "
+        "12180.9, PESO_FRETE = 15.25, ENDERECO_DESTINATARIO = 'AVENIDA' || CHR(13) || CHR(10) || "
+        "'DAS INDUSTRIAS 707', CIDADE_DESTINATARIO = 'BRA' || CHR(12) || 'SILIA', UF_DESTINATARIO = 'DF', "
+        "ENDERECO_CONSIGNATARIO = 'RUA DOS' || CHR(27) || '@INCONFIDENTES', CIDADE_CONSIGNATARIO = "
+        "'BELO' || CHR(10) || 'HORIZONTE', ID_CIDADE_PLACA = 5, ESPECIE = 'CAI' || CHR(9) || 'XAS'");
+    Binds cidade{{"ID", Value(5)}};
+    session->execute("UPDATE NIMBO_FIN.CIDADE SET DESCRICAO = 'SAO SEBASTIAO DO PARAISO DO SUL' WHERE "
+                     "ID_CIDADE = :ID",
+                     cidade);
+    abre();
+    seleciona({id});
+    Click(lista->B_Visualiza);
+    textprint::TRDprint& job = lista->RDprint1;
+    const escp::Leitura r = escp::le(job.rawOutput(), 10.0);
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(u'\n').toStdString();
+    EXPECT_EQ(r.paginas, 1);
+    std::vector<Caixa> caixas = formulario5150();
+    std::erase_if(caixas, [](const Caixa& c) {
+        const std::pair<int, int> mudou[] = {{3, 77},  {23, 77}, {15, 13}, {16, 13}, {20, 8}, {21, 8},
+                                             {27, 29}, {31, 55}, {40, 59}, {41, 57}, {42, 57}};
+        for (const auto& [linha, coluna] : mudou)
+            if (c.linha == linha && c.coluna == coluna) return true;
+        return c.linha == 35;
+    });
+    const std::vector<Caixa> mudadas = {
+        {3, 77, 10, false, "005160"},
+        {23, 77, 10, false, "005160"},
+        {15, 13, 10, false, "AVENIDA  DAS INDUSTRIAS 707"},
+        {16, 13, 10, false, "BRA SILIA"},
+        {20, 8, 17, false, "RUA DOS @INCONFIDENTES"},
+        {21, 8, 17, false, "BELO HORIZONTE - MG"},
+        {27, 29, 10, false, "CAI XAS"},
+        {31, 55, 10, true, "SAO SEBASTIAO DO PARAI"}, // its box: columns 34 to 55
+        {35, 5, 17, false, "15,25"},
+        {35, 16, 10, false, "150,00"},
+        {35, 26, 17, false, "1234,50"},
+        {35, 29, 17, false, "7,75"},
+        {35, 32, 17, false, "15,25"},
+        {35, 35, 17, false, "100000,00"},
+        {35, 44, 10, false, "101507,50"},
+        {35, 59, 10, false, "101507,50"},
+        {35, 68, 10, false, "12,0"},
+        {35, 79, 10, false, "12180,90"},
+        {40, 59, 20, false, "CARGA REFRIGERADA A 0 GRAUS  ENTREGAR ATE AS 18H RNTRC"},
+        {41, 57, 20, false, " 05177321 SEGURADORA SEGURADORA RODOVIARIA DO CERRADO S."},
+        {42, 57, 20, false, "A. APOLICE 77.001.2026 RESPONSAVEL SEGURO DESTINATARIO"},
+    };
+    caixas.insert(caixas.end(), mudadas.begin(), mudadas.end());
+    confereFormulario(r, 1, caixas);
+}
+
+// Company 3's payer bears the ICMS: the document edited as the detail computes it (the total is the
+// base plus the tax) is invoiced for that total and printed with it.
+TEST_F(Impressao, ACompanyWhosePayerBearsTheIcmsPrintsAndInvoicesItsTotal)
+{
+    const std::int64_t id = documento(5170, "CODIGO_EMPRESA = 3, VALOR_TOTAL = 1397.87");
+    abre();
+    lista->DBLookupComboBox1->SetKeyValue(3);
+    lista->FiltrarTipo();
+    seleciona({id});
+    imprime();
+    EXPECT_EQ(estado(id), "I 1");
+    Binds k{{"ID", Value(id)}};
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT N.VALOR_TOTAL FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO V, NIMBO_MAT.NOTA_SAIDA N "
+                     "WHERE V.ID_FRETE_CTRC = :ID AND N.SEQUENCIAL_NOTA_SAIDA = V.SEQUENCIAL_NOTA_SAIDA",
+                     k)
+            .toDouble(),
+        1397.87);
+    const escp::Leitura r = escp::le(impresso(), 10.0);
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(u'\n').toStdString();
+    std::vector<Caixa> caixas = formulario5150();
+    for (Caixa& c : caixas) {
+        if (c.linha == 3 || (c.linha == 23 && c.coluna == 77)) c.texto = "005170";
+        if (c.linha == 35 && c.coluna == 44) c.texto = "1397,87"; // 1248,10 + 149,77
+    }
+    confereFormulario(r, 1, caixas);
+}
+
+// The paying group company, with the configuration generating the titles, gets a receivable that
+// names it as the client.
+TEST_F(Impressao, AGroupPayersReceivableNamesItsClient)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET GERAR_TITULO_FRETE_CTRC = 1");
+    const std::int64_t id = documento(5180);
+    abre();
+    seleciona({id});
+    Script.WhenModal(u"F_Fretes_CTRC_Titulo"_s, [](TForm& f) {
+        auto& t = static_cast<TF_Fretes_CTRC_Titulo&>(f);
+        Click(t.B_OK);
+    });
+    Click(lista->B_Print);
+    EXPECT_EQ(estado(id), "I 1");
+    Binds k{{"ID", Value(id)}};
+    EXPECT_EQ(
+        session
+            ->scalar(
+                "SELECT R.CODIGO_CLIENTE || ' ' || C.ID_ENTIDADE FROM NIMBO_PEC.FRETE_CTRC_FATURAMENTO V, "
+                "NIMBO_FIN.TITULO_RECEBER R, NIMBO_FIN.CLIENTE C WHERE V.ID_FRETE_CTRC = :ID AND "
+                "R.SEQUENCIAL_TITULO_RECEBER = V.SEQUENCIAL_TITULO_RECEBER AND C.CODIGO_CLIENTE = "
+                "R.CODIGO_CLIENTE",
+                k)
+            .text(),
+        "201 201");
 }
 
 TEST_F(Impressao, EachKindOfDocumentPlacesItsTexts)
@@ -266,9 +457,10 @@ TEST_F(Impressao, InvoicingTwoDocumentsOneRefusedKeepsTheFirst)
             e.SetModalResult(mrOk);
         });
     });
-    EXPECT_EQ(erro,
-              u"O CTRC 5402 tem valor total 1300 diferente da soma dos seus valores (1248,1): recalcule o "
-              u"frete!"_s);
+    EXPECT_EQ(
+        erro,
+        u"O CTRC 5402 tem valor total 1.300,00 diferente da soma dos seus valores (1.248,10): recalcule "
+        u"o frete!"_s);
     EXPECT_EQ(estado(bom), "I 1");
     EXPECT_EQ(estado(ruim), "P 0");
     EXPECT_TRUE(impresso().isEmpty()); // nothing printed once the invoicing stopped
@@ -404,6 +596,12 @@ TEST_F(Impressao, ReleasingForEmissionAndBackForChange)
     Click(lista->b_liberar_emissao);
     EXPECT_EQ(liberacao(comNotas), "1 D P faturado");
     EXPECT_EQ(liberacao(semNotas), "0 D P -");
+    // released, it still prints: the invoicing it had stays the only one
+    seleciona({comNotas});
+    imprime();
+    EXPECT_EQ(liberacao(comNotas), "1 D I faturado");
+    EXPECT_EQ(estado(comNotas), "I 1");
+    EXPECT_FALSE(impresso().isEmpty());
 
     // back for change, over a released one and one already authorised
     Binds autorizado{{"ID", Value(semNotas)}};

@@ -11,9 +11,13 @@
 #include "src/trips/U_ManifestoCarga.h"
 #include "src/trips/U_ManifestoCargaDetalhe.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/textprint/EscP.h"
+
+#include <QFile>
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 using namespace vcl;
 using namespace vcl::testing;
@@ -50,7 +54,7 @@ protected:
     // `quantas` outgoing invoices of company 1 numbered from the document's number times 100 plus 1,
     // worth 1000,10 and 1000,00 more each next one, and a printed document of kDia naming them (and
     // a number that is no invoice).
-    std::int64_t documento(int quantas, int numero = 6001)
+    std::int64_t documento(int quantas, int numero = 6001, int empresa = 1)
     {
         std::string notas;
         for (int i = 0; i < quantas; ++i) {
@@ -58,10 +62,11 @@ protected:
             Binds n{{"SEQ", Value(seq)},
                     {"NUMERO", Value(std::int64_t(numero * 100 + i + 1))},
                     {"VALOR", Value(1000.1 + 1000 * i)},
-                    {"CLIENTE", Value(101 + i % 3)}};
+                    {"CLIENTE", Value(101 + i % 3)},
+                    {"EMPRESA", Value(empresa)}};
             session->execute(
                 "INSERT INTO NIMBO_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, "
-                "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE) VALUES (:SEQ, 1, :NUMERO, '7', "
+                "SERIE, DATA_EMISSAO, VALOR_TOTAL, CODIGO_CLIENTE) VALUES (:SEQ, :EMPRESA, :NUMERO, '7', "
                 "SYSDATE, :VALOR, :CLIENTE)",
                 n);
             notas += (i % 2 ? " " : "") + std::to_string(numero * 100 + i + 1) + " ,";
@@ -69,18 +74,22 @@ protected:
         notas += "999999999";
         const std::int64_t id = session->nextValue("NIMBO_PEC.SQ_FRETE_CTRC");
         const double d = dbserver::daysFromCivil(kDia.year(), kDia.month(), kDia.day(), 0, 0, 0);
-        Binds b{
-            {"ID", Value(id)}, {"NUMERO", Value(numero)}, {"DIA", Value::date(d)}, {"NOTAS", Value(notas)}};
-        session->execute("INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, "
-                         "SERIE, DATA_EMISSAO, "
-                         "TIPO_VIAGEM, ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, ID_NATUREZA_CARGA, "
-                         "ID_CIDADE_COLETA, "
-                         "ID_CIDADE_ENTREGA, QUEMPAGA, PLACA, VALOR_SUBTOTAL, VALOR_TOTAL, SITUACAO, "
-                         "LIBERADO, SITUACAO_CTE, "
-                         "NOTAS_MANIFESTO) VALUES (:ID, 1, :NUMERO, '1', :DIA, 'I', 201, 101, 1, 1, 6, 0, "
-                         "'RTA4B21', 1248.1, "
-                         "1248.1, 'I', 0, 'D', :NOTAS)",
-                         b);
+        Binds b{{"ID", Value(id)},
+                {"NUMERO", Value(numero)},
+                {"DIA", Value::date(d)},
+                {"NOTAS", Value(notas)},
+                {"EMPRESA", Value(empresa)}};
+        session->execute(
+            "INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, "
+            "SERIE, DATA_EMISSAO, "
+            "TIPO_VIAGEM, ID_ENTIDADE_REMETENTE, ID_ENTIDADE_DESTINATARIO, ID_NATUREZA_CARGA, "
+            "ID_CIDADE_COLETA, "
+            "ID_CIDADE_ENTREGA, QUEMPAGA, PLACA, VALOR_SUBTOTAL, VALOR_TOTAL, SITUACAO, "
+            "LIBERADO, SITUACAO_CTE, "
+            "NOTAS_MANIFESTO) VALUES (:ID, :EMPRESA, :NUMERO, '1', :DIA, 'I', 201, 101, 1, 1, 6, 0, "
+            "'RTA4B21', 1248.1, "
+            "1248.1, 'I', 0, 'D', :NOTAS)",
+            b);
         return id;
     }
 
@@ -198,6 +207,143 @@ TEST_F(Manifestos, ANewManifestOfTheDocumentTakesItsThreeInvoicesAndPrintsThem)
     for (const auto& c : visualizado)
         if (c.coluna == 25) linhas.push_back(c.linha);
     EXPECT_EQ(linhas, (std::vector<int>{9, 10, 11}));
+}
+
+// The manifest's page as the printer gets it: the detail line's boxes, a long company name cut to
+// its box, a memo of three lines (one longer than its box) each on a line of its own below the
+// footer's, the footer's parts apart from each other, nothing past the page's width.
+TEST_F(Manifestos, ThePrinterPutsEveryTextInItsBoxAndTheMemoOnItsOwnLines)
+{
+    const std::int64_t ctrc = documento(1, 6401);
+    const std::int64_t g = manifesto(ctrc, "G", 41);
+    const QString longa = QString(60, u'L') + u" "_s + QString(50, u'M');
+    Binds b{{"ID", Value(g)},
+            {"OBS", Value(("LACRE 4471"
+                           "\r\n"
+                           "ENTREGAR NA DOCA 3"
+                           "\n") +
+                          longa.toStdString())}};
+    session->execute("UPDATE NIMBO_PEC.MANIFESTO_CARGA SET OBSERVACAO = :OBS WHERE ID_MANIFESTO_CARGA = :ID",
+                     b);
+    session->execute("UPDATE NIMBO_FIS.EMPRESA SET RAZAO_SOCIAL = 'FRIGORIFICO SERRA AZUL INDUSTRIA E "
+                     "COMERCIO DE CARNES S.A.' "
+                     "WHERE CODIGO_EMPRESA = 1");
+    TF_ManifestoCarga& m = abreManifestos();
+    ASSERT_TRUE(m.Q_ManifestoCarga->Locate(u"ID_MANIFESTO_CARGA"_s, qlonglong(g)));
+    Click(m.B_Print);
+    QFile f(dir.filePath(u"manifesto.prn"_s));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const escp::Leitura r = escp::le(f.readAll(), 170 / 20.0);
+    EXPECT_TRUE(r.erros.isEmpty()) << r.erros.join(u'\n').toStdString();
+    EXPECT_EQ(r.linhasPorPagina, 51);
+    EXPECT_EQ(r.paginas, 1);
+    struct Caixa
+    {
+        int linha, coluna;
+        bool direita;
+        QString texto;
+    };
+    const Caixa caixas[] = {
+        {3, 60, false, u"PLACA:"_s},
+        {3, 68, false, u"RTA4B21"_s},
+        {4, 123, false, u"RIO VERDE"_s},
+        {4, 151, false, u"000041"_s},
+        {5, 122, false, u"15 DE DEZEMBRO DE 2026"_s},
+        {9, 2, false, u"6401"_s},
+        {9, 17, false, u"U"_s},
+        {9, 25, false, u"640101"_s},
+        {9, 39, false, u"7"_s},
+        {9, 58, true, u"1000,10"_s},
+        // 49 columns of 20 cpi hold 41 characters of 17
+        {9, 65, false, u"FRIGORIFICO SERRA AZUL INDUSTRIA E COMERC"_s},
+        {9, 115, false, u"SUPERMERCADOS BOM PRECO DO PLANALTO LTDA"_s},
+        {45, 2, false, u"LACRE 4471"_s},
+        {45, 114, false, u"RIO VERDE"_s},
+        {45, 131, false, u" / "_s},
+        {45, 134, false, u"15 DE DEZEMBRO DE 2026"_s},
+        {46, 2, false, u"ENTREGAR NA DOCA 3"_s},
+        {47, 2, false, longa.left(94)},
+        {48, 2, false, longa.mid(94)},
+    };
+    std::vector<escp::Trecho> sobra = r.daPagina(1);
+    std::erase_if(sobra, [](const escp::Trecho& t) { return t.texto.trimmed().isEmpty(); }); // lines 0 and 1
+    for (const Caixa& c : caixas) {
+        SCOPED_TRACE(u"linha %1 coluna %2"_s.arg(c.linha).arg(c.coluna).toStdString());
+        const escp::Trecho* t =
+            c.direita ? r.terminaEm(1, c.linha, c.coluna, 20) : r.em(1, c.linha, c.coluna, 20);
+        if (!t) {
+            ADD_FAILURE() << "nothing printed in the box";
+            continue;
+        }
+        EXPECT_EQ(t->texto, c.texto);
+        EXPECT_EQ(t->cpi, c.coluna == 151 ? 12 : 17);
+        std::erase_if(sobra, [t](const escp::Trecho& o) { return o.linha == t->linha && o.x == t->x; });
+    }
+    for (const escp::Trecho& t : sobra)
+        ADD_FAILURE() << "outside the boxes: line " << t.linha << " at " << t.x << ": "
+                      << t.texto.toStdString();
+    // each text of a line ends before the next one starts (a trailing blank strikes nothing)
+    std::vector<escp::Trecho> todos = r.daPagina(1);
+    std::sort(todos.begin(), todos.end(), [](const escp::Trecho& a, const escp::Trecho& b2) {
+        return a.linha != b2.linha ? a.linha < b2.linha : a.x < b2.x;
+    });
+    for (std::size_t i = 1; i < todos.size(); ++i) {
+        if (todos[i].linha != todos[i - 1].linha) continue;
+        EXPECT_LE(todos[i - 1].fimImpresso(), todos[i].x + 1e-9) << todos[i - 1].texto.toStdString();
+    }
+}
+
+// Two companies with a document of one number and invoices of the same numbers: a manifest of
+// company 3 takes its own document and invoices only, also when it is saved without leaving the
+// document's box.
+TEST_F(Manifestos, AManifestTakesTheDocumentAndInvoicesOfItsOwnCompany)
+{
+    const std::int64_t c1 = documento(2, 6301, 1);
+    const std::int64_t c3 = documento(2, 6301, 3);
+    ASSERT_NE(c1, c3);
+    TF_ManifestoCarga& m = abreManifestos();
+    m.DBLookupComboBox1->SetKeyValue(3);
+    m.Atualizar();
+    std::int64_t incluido = 0, gravado = 0;
+    Script.WhenModal(u"F_ManifestoCargaDetalhe"_s, [&](TForm& form) {
+        auto& d = static_cast<TF_ManifestoCargaDetalhe&>(form);
+        m.Q_ManifestoCarga->FieldByName(u"NUMERO_CTRC"_s).SetAsInteger(6301);
+        d.DBEdit2Exit();
+        // the include button's accelerator is the dialog's own: Alt+I includes
+        EXPECT_EQ(d.SpeedButton2->text(), u"&Incluir Notas"_s);
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(form.windowHandle(), Qt::Key_I, Qt::AltModifier);
+        incluido = m.Q_ManifestoCarga->FieldByName(u"ID_MANIFESTO_CARGA"_s).AsInteger();
+        EXPECT_EQ(d.Q_ManifestoCargaItem->RecordCount(), 2);
+        Click(d.B_Grava);
+        form.Close();
+    });
+    Click(m.B_Novo);
+    EXPECT_EQ(
+        q("SELECT ID_FRETE_CTRC || ' ' || CODIGO_EMPRESA || ' ' || (SELECT COUNT(*) || ' ' || "
+          "MIN(N.CODIGO_EMPRESA) || ' ' || MAX(N.CODIGO_EMPRESA) FROM NIMBO_PEC.ITEM_MANIFESTO_CARGA I, "
+          "NIMBO_MAT.NOTA_SAIDA N WHERE I.ID_MANIFESTO_CARGA = M.ID_MANIFESTO_CARGA AND "
+          "N.SEQUENCIAL_NOTA_SAIDA = I.SEQUENCIAL_NOTA_SAIDA) FROM NIMBO_PEC.MANIFESTO_CARGA M WHERE "
+          "M.ID_MANIFESTO_CARGA = :ID",
+          incluido),
+        std::to_string(c3) + " 3 2 3 3");
+
+    // typed and saved at once: the document is the company's
+    Script.WhenModal(QString(), [&](TForm& form) {
+        auto& d = static_cast<TF_ManifestoCargaDetalhe&>(form);
+        m.Q_ManifestoCarga->FieldByName(u"NUMERO_CTRC"_s).SetAsInteger(6301);
+        gravado = m.Q_ManifestoCarga->FieldByName(u"ID_MANIFESTO_CARGA"_s).AsInteger();
+        Click(d.B_Grava);
+        form.Close();
+    });
+    Click(m.B_Novo);
+    EXPECT_EQ(q("SELECT NVL(TO_CHAR(ID_FRETE_CTRC), 'nulo') FROM NIMBO_PEC.MANIFESTO_CARGA WHERE "
+                "ID_MANIFESTO_CARGA = :ID",
+                gravado),
+              std::to_string(c3));
+    ASSERT_TRUE(m.Q_ManifestoCarga->Locate(u"ID_MANIFESTO_CARGA"_s, qlonglong(gravado)));
+    EXPECT_EQ(m.Q_ManifestoCarga->FieldByName(u"NUMERO_CTRC"_s).AsInteger(), 6301); // the list finds it
 }
 
 TEST_F(Manifestos, TheListsStatesButtonsCancellingReleaseAndPageBreaks)
