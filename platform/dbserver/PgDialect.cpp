@@ -504,7 +504,7 @@ private:
     }
 
     // The arguments of SUBSTR, INSTR, LPAD and RPAD that are numbers, as bits (1 the first): a bind
-    // there has no type of its own, and PostgreSQL cannot choose among their overloads.
+    // or a NULL there has no type of its own, and PostgreSQL cannot choose among their overloads.
     static unsigned numberPositions(const Token& name)
     {
         if (name.isWord("SUBSTR")) return 0b110;
@@ -519,8 +519,13 @@ private:
         std::string out;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const auto [a, b] = args[i];
-            const bool bind = b == a + 1 && t_[a].kind == Tok::Bind && i < 32 && (positions >> i & 1u);
-            out += (i ? ", " : "") + (bind ? "ORA_AS_NUMBER(" + spell(a, b) + ")" : spell(a, b));
+            const bool number = b == a + 1 && i < 32 && (positions >> i & 1u);
+            const bool bind = number && t_[a].kind == Tok::Bind;
+            const bool null = number && t_[a].isWord("NULL");
+            std::string v = spell(a, b);
+            if (bind) v = "ORA_AS_NUMBER(" + v + ")";
+            if (null) v = "CAST(NULL AS numeric)";
+            out += (i ? ", " : "") + v;
         }
         return out;
     }
