@@ -2831,6 +2831,45 @@ void Rewriter::wrapDateArgsIn(Seq& s, const Scope& scope) const
     }
 }
 
+// Whether `v` is a DECODE or a CASE whose every result is a NULL or a bind: a text, as the server
+// types DECODE's NULL first result (VARCHAR2) and as PostgreSQL types such a CASE.
+bool untypedResults(const Seq& v)
+{
+    auto untyped = [&](const Seq& s, std::size_t from, std::size_t to) {
+        return to == from + 1 && !s[from].group && (s[from].tok.kind == Tok::Bind || isWord(s[from], "NULL"));
+    };
+    if (v.size() == 2 && isWord(v[0], "DECODE") && v[1].group) {
+        const Seq& a = v[1].kids;
+        std::vector<std::size_t> commas;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (isOp(a[k], ",")) commas.push_back(k);
+        const std::size_t n = commas.size() + 1;
+        if (n < 3) return false;
+        auto from = [&](std::size_t i) { return i == 0 ? 0 : commas[i - 1] + 1; };
+        auto to = [&](std::size_t i) { return i + 1 == n ? a.size() : commas[i]; };
+        for (std::size_t i = 2; i < n; i += 2)
+            if (!untyped(a, from(i), to(i))) return false;
+        return n % 2 == 1 || untyped(a, from(n - 1), to(n - 1));
+    }
+    if (v.size() < 4 || !isWord(v[0], "CASE") || !isWord(v.back(), "END")) return false;
+    int depth = 0;
+    std::size_t result = 0; // where the result being read starts, 0 outside one
+    bool any = false;
+    for (std::size_t k = 1; k + 1 < v.size(); ++k) {
+        if (isWord(v[k], "CASE")) ++depth;
+        if (isWord(v[k], "END")) --depth;
+        if (depth != 0) continue;
+        const bool ends = isWord(v[k], "WHEN") || isWord(v[k], "ELSE");
+        if (ends && result && !untyped(v, result, k)) return false;
+        if (ends) result = 0;
+        if (isWord(v[k], "THEN") || isWord(v[k], "ELSE")) {
+            result = k + 1;
+            any = true;
+        }
+    }
+    return any && (!result || untyped(v, result, v.size() - 1));
+}
+
 // A value stored into a column: fitted to its NUMBER(p,s), or a text converted for a number or date.
 void Rewriter::storeInto(Seq& value, const ColumnType& t)
 {
@@ -2846,6 +2885,11 @@ void Rewriter::storeInto(Seq& value, const ColumnType& t)
         flattenCalls(value);
     } else if (value.size() == 1) {
         coerceAt(value, 0, t.kind);
+    } else if ((t.kind == ColumnKind::Number || t.kind == ColumnKind::Date) && untypedResults(value)) {
+        // DECODE(:a, 0, NULL, :c): the text converts as it is stored
+        Node as = call(t.kind == ColumnKind::Number ? "ORA_AS_NUMBER" : "ORA_AS_DATE", {std::move(value)});
+        value = Seq{std::move(as)};
+        flattenCalls(value);
     } else if (t.kind == ColumnKind::Date && value.size() == 2 && value[1].group &&
                (isWord(value[0], "TRUNC") || isWord(value[0], "ROUND")) && !value[1].kids.empty() &&
                (value[1].kids.size() == 1 || isOp(value[1].kids[1], ","))) {
