@@ -84,6 +84,14 @@ const Case kBindAndErrorCases[] = {
      {{"C", Value("7")}},
      {{"8", "NULL"}},
      nullptr},
+    {"DECODE or CASE of a NULL and a bind compared with a number column",
+     nullptr,
+     "SELECT CODIGO_BANCO FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = DECODE(:A, 0, NULL, :C) OR CASE WHEN :A "
+     "= 0 "
+     "THEN NULL ELSE :C END < CODIGO_BANCO ORDER BY 1",
+     {{"A", Value(1)}, {"C", Value("2")}},
+     {{"2"}, {"3"}},
+     nullptr},
     {"DECODE's NULL first result: a text next makes a number a text, by the session's comma",
      nullptr,
      "SELECT DECODE(CODIGO_BANCO, 1, NULL, 2, 'dois', 2.5) FROM NIMBO_FIN.BANCO ORDER BY CODIGO_BANCO",
