@@ -253,10 +253,11 @@ public:
                 k = close;
                 continue;
             }
-            if (call && numberPositions(t)) {
+            if (call && (numberPositions(t) || nullFirst(t, k + 1, closing(t_, k + 1, to)))) {
                 const std::size_t close = closing(t_, k + 1, to);
                 space(t);
-                out += tokenText(t) + "(" + numberBinds(numberPositions(t), k + 1, close) + ")";
+                out += tokenText(t) + "(" +
+                       numberBinds(numberPositions(t), k + 1, close, nullFirst(t, k + 1, close)) + ")";
                 prev = &t_[std::min(close, to - 1)];
                 k = close;
                 continue;
@@ -513,7 +514,22 @@ private:
         return 0;
     }
 
-    std::string numberBinds(unsigned positions, std::size_t open, std::size_t close)
+    // TO_CHAR of a bare NULL and a format, TRUNC and ROUND of one and a date format: PostgreSQL
+    // cannot choose between their overloads of numbers and of dates, and either gives NULL. The
+    // NULL's spelling, or null.
+    const char* nullFirst(const Token& name, std::size_t open, std::size_t close) const
+    {
+        const bool toChar = name.isWord("TO_CHAR");
+        if (!toChar && !name.isWord("TRUNC") && !name.isWord("ROUND")) return nullptr;
+        const auto args = arguments(t_, open, close);
+        if (args.size() != 2 || args[0].second != args[0].first + 1 || !t_[args[0].first].isWord("NULL"))
+            return nullptr;
+        if (toChar) return "CAST(NULL AS numeric)";
+        return t_[args[1].first].kind == Tok::String ? "CAST(NULL AS timestamp)" : nullptr;
+    }
+
+    std::string numberBinds(unsigned positions, std::size_t open, std::size_t close,
+                            const char* first = nullptr)
     {
         const auto args = arguments(t_, open, close);
         std::string out;
@@ -525,6 +541,7 @@ private:
             std::string v = spell(a, b);
             if (bind) v = "ORA_AS_NUMBER(" + v + ")";
             if (null) v = "CAST(NULL AS numeric)";
+            if (i == 0 && first) v = first;
             out += (i ? ", " : "") + v;
         }
         return out;

@@ -81,6 +81,13 @@ const Case kFunctionCases[] = {
      {{"Z", Value()}},
      {{"N", "N", "N", "N", "N", "N", "N", "-1", "-1", "N", "N"}},
      nullptr},
+    {"TO_CHAR, TRUNC and ROUND of a NULL with a format are NULL",
+     nullptr,
+     "SELECT NVL(TO_CHAR(NULL, 'DD/MM/YYYY'), 'N'), NVL(TO_CHAR(NULL, '999'), 'N'), NVL(TO_CHAR(TRUNC(NULL, "
+     "'MM')), 'N'), NVL(TO_CHAR(ROUND(NULL, 'YYYY')), 'N'), NVL(TRUNC(NULL, 1), -1) FROM DUAL",
+     {},
+     {{"N", "N", "N", "N", "-1"}},
+     nullptr},
     {"a text bound to the width of LPAD",
      nullptr,
      "SELECT LPAD(:V, :N, '0'), NVL(RPAD(:V, :Z), 'N') FROM DUAL",
