@@ -253,10 +253,11 @@ public:
                 k = close;
                 continue;
             }
-            if (call && numberPositions(t)) {
+            if (call && (numberPositions(t) || nullFirst(t, k + 1, closing(t_, k + 1, to)))) {
                 const std::size_t close = closing(t_, k + 1, to);
                 space(t);
-                out += tokenText(t) + "(" + numberBinds(numberPositions(t), k + 1, close) + ")";
+                out += tokenText(t) + "(" +
+                       numberBinds(numberPositions(t), k + 1, close, nullFirst(t, k + 1, close)) + ")";
                 prev = &t_[std::min(close, to - 1)];
                 k = close;
                 continue;
@@ -504,7 +505,7 @@ private:
     }
 
     // The arguments of SUBSTR, INSTR, LPAD and RPAD that are numbers, as bits (1 the first): a bind
-    // there has no type of its own, and PostgreSQL cannot choose among their overloads.
+    // or a NULL there has no type of its own, and PostgreSQL cannot choose among their overloads.
     static unsigned numberPositions(const Token& name)
     {
         if (name.isWord("SUBSTR")) return 0b110;
@@ -513,14 +514,35 @@ private:
         return 0;
     }
 
-    std::string numberBinds(unsigned positions, std::size_t open, std::size_t close)
+    // TO_CHAR of a bare NULL and a format, TRUNC and ROUND of one and a date format: PostgreSQL
+    // cannot choose between their overloads of numbers and of dates, and either gives NULL. The
+    // NULL's spelling, or null.
+    const char* nullFirst(const Token& name, std::size_t open, std::size_t close) const
+    {
+        const bool toChar = name.isWord("TO_CHAR");
+        if (!toChar && !name.isWord("TRUNC") && !name.isWord("ROUND")) return nullptr;
+        const auto args = arguments(t_, open, close);
+        if (args.size() != 2 || args[0].second != args[0].first + 1 || !t_[args[0].first].isWord("NULL"))
+            return nullptr;
+        if (toChar) return "CAST(NULL AS numeric)";
+        return t_[args[1].first].kind == Tok::String ? "CAST(NULL AS timestamp)" : nullptr;
+    }
+
+    std::string numberBinds(unsigned positions, std::size_t open, std::size_t close,
+                            const char* first = nullptr)
     {
         const auto args = arguments(t_, open, close);
         std::string out;
         for (std::size_t i = 0; i < args.size(); ++i) {
             const auto [a, b] = args[i];
-            const bool bind = b == a + 1 && t_[a].kind == Tok::Bind && i < 32 && (positions >> i & 1u);
-            out += (i ? ", " : "") + (bind ? "ORA_AS_NUMBER(" + spell(a, b) + ")" : spell(a, b));
+            const bool number = b == a + 1 && i < 32 && (positions >> i & 1u);
+            const bool bind = number && t_[a].kind == Tok::Bind;
+            const bool null = number && t_[a].isWord("NULL");
+            std::string v = spell(a, b);
+            if (bind) v = "ORA_AS_NUMBER(" + v + ")";
+            if (null) v = "CAST(NULL AS numeric)";
+            if (i == 0 && first) v = first;
+            out += (i ? ", " : "") + v;
         }
         return out;
     }

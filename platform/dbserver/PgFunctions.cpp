@@ -540,7 +540,7 @@ CREATE OR REPLACE FUNCTION ora.last_day(v timestamp) RETURNS timestamp LANGUAGE 
 $$SELECT date_trunc('month', v) + interval '1 month' - interval '1 day' + (v - date_trunc('day', v))$$
 --;
 CREATE OR REPLACE FUNCTION ora.substr(s text, p numeric, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(CASE WHEN trunc(n) < 1 THEN NULL
+$$SELECT nullif(CASE WHEN p IS NULL OR n IS NULL OR trunc(n) < 1 THEN NULL
   WHEN trunc(p) < 0 THEN CASE WHEN -trunc(p) > length(s) THEN NULL
     ELSE substring(s FROM length(s) + trunc(p)::integer + 1 FOR least(trunc(n), 2147483647)::integer) END
   ELSE substring(s FROM greatest(least(trunc(p), 2147483647)::integer, 1) FOR least(trunc(n), 2147483647)::integer)
@@ -641,30 +641,30 @@ CREATE OR REPLACE FUNCTION ora.ora_trim(side text, v text) RETURNS text LANGUAGE
 $$SELECT ora.ora_trim(side, ' ', v)$$
 --;
 -- LPAD and RPAD: a width below one is NULL, a fraction is cut, and no text grows beyond 32767
--- characters, the longest text of the server's SQL
+-- characters, the longest text of the server's SQL; a NULL width is NULL (least() would pass over it)
 CREATE OR REPLACE FUNCTION ora.lpad(v text, n numeric, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(pg_catalog.lpad(v, least(trunc(n), 32767)::integer, p), '')$$
+$$SELECT nullif(pg_catalog.lpad(v, CASE WHEN trunc(n) > 32767 THEN 32767 ELSE trunc(n) END::integer, p), '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.lpad(v text, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT ora.lpad(v, n, ' ')$$
 --;
 CREATE OR REPLACE FUNCTION ora.lpad(v text, n integer, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(pg_catalog.lpad(v, least(n, 32767), p), '')$$
+$$SELECT nullif(pg_catalog.lpad(v, CASE WHEN n > 32767 THEN 32767 ELSE n END, p), '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.lpad(v text, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(pg_catalog.lpad(v, least(n, 32767), ' '), '')$$
+$$SELECT nullif(pg_catalog.lpad(v, CASE WHEN n > 32767 THEN 32767 ELSE n END, ' '), '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.rpad(v text, n numeric, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(pg_catalog.rpad(v, least(trunc(n), 32767)::integer, p), '')$$
+$$SELECT nullif(pg_catalog.rpad(v, CASE WHEN trunc(n) > 32767 THEN 32767 ELSE trunc(n) END::integer, p), '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.rpad(v text, n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$SELECT ora.rpad(v, n, ' ')$$
 --;
 CREATE OR REPLACE FUNCTION ora.rpad(v text, n integer, p text) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(pg_catalog.rpad(v, least(n, 32767), p), '')$$
+$$SELECT nullif(pg_catalog.rpad(v, CASE WHEN n > 32767 THEN 32767 ELSE n END, p), '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.rpad(v text, n integer) RETURNS text LANGUAGE sql IMMUTABLE AS
-$$SELECT nullif(pg_catalog.rpad(v, least(n, 32767), ' '), '')$$
+$$SELECT nullif(pg_catalog.rpad(v, CASE WHEN n > 32767 THEN 32767 ELSE n END, ' '), '')$$
 --;
 CREATE OR REPLACE FUNCTION ora.lpad(v numeric, n numeric, p text DEFAULT ' ') RETURNS text LANGUAGE sql
 IMMUTABLE AS $$SELECT ora.lpad(ora.to_char(v), n, p)$$
@@ -909,7 +909,7 @@ SELECT CASE WHEN v IS NULL OR v = '' THEN NULL
     THEN 127 + array_position(ora.ora_cp1252(), pg_catalog.ascii(v))
   ELSE ('x' || lpad(encode(convert_to(left(v, 1), 'UTF8'), 'hex'), 8, '0'))::bit(32)::bigint END$$
 --;
-CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 12'
+CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTABLE AS 'SELECT 13'
 )sql";
 
 } // namespace
@@ -917,7 +917,7 @@ CREATE OR REPLACE FUNCTION ora.ora_version() RETURNS integer LANGUAGE sql IMMUTA
 // The version that ora.ora_version() gives: raise both when the script changes.
 int postgresFunctionsVersion()
 {
-    return 12;
+    return 13;
 }
 
 std::vector<std::string> postgresFunctions()

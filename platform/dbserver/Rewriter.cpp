@@ -707,6 +707,56 @@ std::size_t atomStart(const Seq& s, std::size_t e)
     return k;
 }
 
+// Whether s[from, to) is a DECODE or a CASE whose every result is a NULL or a bind: a text, as the
+// server types DECODE's NULL first result (VARCHAR2) and as PostgreSQL types such a CASE.
+bool untypedResults(const Seq& s, std::size_t from, std::size_t to)
+{
+    auto untyped = [&](const Seq& v, std::size_t a, std::size_t b) {
+        return b == a + 1 && !v[a].group && (v[a].tok.kind == Tok::Bind || isWord(v[a], "NULL"));
+    };
+    if (to == from + 2 && isWord(s[from], "DECODE") && s[from + 1].group) {
+        const Seq& a = s[from + 1].kids;
+        std::vector<std::size_t> commas;
+        for (std::size_t k = 0; k < a.size(); ++k)
+            if (isOp(a[k], ",")) commas.push_back(k);
+        const std::size_t n = commas.size() + 1;
+        if (n < 3) return false;
+        auto start = [&](std::size_t i) { return i == 0 ? 0 : commas[i - 1] + 1; };
+        auto end = [&](std::size_t i) { return i + 1 == n ? a.size() : commas[i]; };
+        for (std::size_t i = 2; i < n; i += 2)
+            if (!untyped(a, start(i), end(i))) return false;
+        return n % 2 == 1 || untyped(a, start(n - 1), end(n - 1));
+    }
+    if (to < from + 4 || !isWord(s[from], "CASE") || !isWord(s[to - 1], "END")) return false;
+    int depth = 0;
+    std::size_t result = 0; // where the result being read starts, 0 outside one
+    bool any = false;
+    for (std::size_t k = from + 1; k + 1 < to; ++k) {
+        if (isWord(s[k], "CASE")) ++depth;
+        if (isWord(s[k], "END")) --depth;
+        if (depth != 0) continue;
+        const bool ends = isWord(s[k], "WHEN") || isWord(s[k], "ELSE");
+        if (ends && result && !untyped(s, result, k)) return false;
+        if (ends) result = 0;
+        if (isWord(s[k], "THEN") || isWord(s[k], "ELSE")) {
+            result = k + 1;
+            any = true;
+        }
+    }
+    return any && (!result || untyped(s, result, to - 1));
+}
+
+// s[from, to), a text, read as a number or a date.
+void readAs(Seq& s, std::size_t from, std::size_t to, ColumnKind k)
+{
+    if (k != ColumnKind::Number && k != ColumnKind::Date) return;
+    Seq v(std::make_move_iterator(s.begin() + long(from)), std::make_move_iterator(s.begin() + long(to)));
+    s.erase(s.begin() + long(from), s.begin() + long(to));
+    s.insert(s.begin() + long(from),
+             call(k == ColumnKind::Number ? "ORA_AS_NUMBER" : "ORA_AS_DATE", {std::move(v)}));
+    flattenCalls(s);
+}
+
 // Splits a call's group into its top-level arguments.
 std::vector<Seq> splitArgs(const Seq& g)
 {
@@ -2672,6 +2722,21 @@ void Rewriter::coerceConditions(Seq& c, const Scope& scope)
         if (c[k].tok.kind == Tok::Op && cmp.count(c[k].tok.upper)) {
             // operand op value
             coerceAt(c, k + 1, kindBefore(c, k, scope));
+            // a DECODE or CASE of NULLs and binds meets the other side's kind as a bind does
+            auto mayBeUntyped = [&](const Node& n) { return isWord(n, "DECODE") || isWord(n, "CASE"); };
+            if (std::size_t e = k + 1 < c.size() && mayBeUntyped(c[k + 1]) ? atomEnd(c, k + 1) : npos;
+                e != npos && untypedResults(c, k + 1, e))
+                readAs(c, k + 1, e, kindBefore(c, k, scope));
+            const bool leftMay =
+                k > 1 && (isWord(c[k - 1], "END") || (c[k - 1].group && isWord(c[k - 2], "DECODE")));
+            if (std::size_t b = leftMay ? atomStart(c, k) : npos; b != npos && untypedResults(c, b, k)) {
+                const std::size_t e = atomEnd(c, k + 1);
+                if (e != npos) {
+                    const std::size_t before = c.size();
+                    readAs(c, b, k, inferKind(Seq(c.begin() + long(k) + 1, c.begin() + long(e)), scope));
+                    k -= before - c.size();
+                }
+            }
             // value op operand
             if (k > 0 && convertible(c[k - 1])) {
                 std::size_t e = atomEnd(c, k + 1);
@@ -2967,6 +3032,9 @@ void Rewriter::storeInto(Seq& value, const ColumnType& t)
         flattenCalls(value);
     } else if (value.size() == 1) {
         coerceAt(value, 0, t.kind);
+    } else if (untypedResults(value, 0, value.size())) {
+        // DECODE(:a, 0, NULL, :c): the text converts as it is stored
+        readAs(value, 0, value.size(), t.kind);
     } else if (t.kind == ColumnKind::Date && value.size() == 2 && value[1].group &&
                (isWord(value[0], "TRUNC") || isWord(value[0], "ROUND")) && !value[1].kids.empty() &&
                (value[1].kids.size() == 1 || isOp(value[1].kids[1], ","))) {

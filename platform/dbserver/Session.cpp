@@ -894,6 +894,7 @@ template <class F> auto Session::onServer(F&& work) -> decltype(work())
         int& calls;
         ~Leave() { --calls; }
     } leave{++serverCalls_};
+    if (serverCalls_ == 1) blockCommits_ = BlockCommits::None;
     return asDatabaseError([&]() -> decltype(work()) {
         beforeStatement();
         try {
@@ -943,10 +944,21 @@ DatabaseError Session::afterFailure(const DatabaseError& e)
     if (serverCalls_ > 1 || lossNoted_ || !engine_->lost()) return e;
     const bool transaction = explicit_;
     noteLoss();
-    if (!transaction || e.code() != 3113) return e;
+    if (e.code() != 3113) return e;
+    // a block that commits: the user is told what stands, to check before running it again
+    if (blockCommits_ == BlockCommits::Lost)
+        return DatabaseError(3113,
+                             "end-of-file on communication channel (the connection was lost as the block "
+                             "committed: whether the server applied it is not known)");
+    if (blockCommits_ == BlockCommits::Committed)
+        return DatabaseError(3113, "end-of-file on communication channel (the connection was lost after the "
+                                   "block committed: the server applied it up to its last commit and undid "
+                                   "the rest)");
+    if (!transaction && blockCommits_ != BlockCommits::Running) return e;
     std::string text = e.what();
     const std::string prefix = DatabaseError::format(3113, "");
     if (text.rfind(prefix, 0) == 0) text.erase(0, prefix.size());
+    if (!transaction) return DatabaseError(3113, text + "; the block is lost: the server undid all of it");
     return DatabaseError(3113, text + "; the transaction that was open is lost: the server undid all of it");
 }
 
@@ -1000,6 +1012,7 @@ std::int64_t Session::executeBlock(const BlockProgram& program, Binds& binds)
 {
     // Without a write before it, the block's transaction starts with its first write.
     const bool own = engine_->autocommit();
+    if (serverCalls_ == 1 && blockDepth_ == 0) blockCommits_ = BlockCommits::Running;
     const std::string sp = "ORA_BLOCK_" + std::to_string(blockDepth_);
     if (!own) engine_->exec("SAVEPOINT " + sp);
     ++blockDepth_;
@@ -1181,7 +1194,14 @@ void Session::commitEngine()
     if (engine_->autocommit()) return;
     endBrowsing(false);
     recordTakenSequences();
-    engine_->exec("COMMIT");
+    if (blockCommits_ == BlockCommits::None) return engine_->exec("COMMIT");
+    try {
+        engine_->exec("COMMIT");
+    } catch (const DatabaseError&) {
+        if (engine_->lost()) blockCommits_ = BlockCommits::Lost;
+        throw;
+    }
+    if (blockCommits_ == BlockCommits::Running) blockCommits_ = BlockCommits::Committed;
 }
 
 void Session::rollbackEngine()

@@ -277,6 +277,16 @@ private:
     bool lossNoted_ = false;       // the engine's connection is lost, and the session knows it
     bool lostTransaction_ = false; // the connection went while the session's transaction was open
     int serverCalls_ = 0;          // onServer calls under way, one inside another (routines, blocks)
+    // Where the caller's statement is a block: whether a commit ran in it, or met the loss of the
+    // connection (whose outcome the server did not say), for the words on what became of it.
+    enum class BlockCommits
+    {
+        None,      // the statement is no block
+        Running,   // no commit yet
+        Committed, // a commit went through
+        Lost       // a commit met the loss of the connection
+    };
+    BlockCommits blockCommits_ = BlockCommits::None;
 
     friend class Cursor;
 };

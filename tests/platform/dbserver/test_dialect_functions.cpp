@@ -72,6 +72,22 @@ const Case kFunctionCases[] = {
      {},
      {{"N", "N", "N", "a", "1,52"}},
      nullptr},
+    {"a NULL width, pad, start or count is NULL",
+     nullptr,
+     "SELECT NVL(RPAD('a', NULL), 'N'), NVL(LPAD('a', NULL), 'N'), NVL(LPAD('a', 3, NULL), 'N'), "
+     "NVL(RPAD(NULL, 3), 'N'), NVL(LPAD(NULL, NULL, NULL), 'N'), NVL(SUBSTR('abc', NULL), 'N'), "
+     "NVL(SUBSTR('abc', 1, NULL), 'N'), NVL(INSTR('abc', 'b', NULL), -1), "
+     "NVL(INSTR('abc', 'b', 1, NULL), -1), NVL(RPAD('a', :Z), 'N'), NVL(SUBSTR('abc', :Z), 'N') FROM DUAL",
+     {{"Z", Value()}},
+     {{"N", "N", "N", "N", "N", "N", "N", "-1", "-1", "N", "N"}},
+     nullptr},
+    {"TO_CHAR, TRUNC and ROUND of a NULL with a format are NULL",
+     nullptr,
+     "SELECT NVL(TO_CHAR(NULL, 'DD/MM/YYYY'), 'N'), NVL(TO_CHAR(NULL, '999'), 'N'), NVL(TO_CHAR(TRUNC(NULL, "
+     "'MM')), 'N'), NVL(TO_CHAR(ROUND(NULL, 'YYYY')), 'N'), NVL(TRUNC(NULL, 1), -1) FROM DUAL",
+     {},
+     {{"N", "N", "N", "N", "-1"}},
+     nullptr},
     {"a text bound to the width of LPAD",
      nullptr,
      "SELECT LPAD(:V, :N, '0'), NVL(RPAD(:V, :Z), 'N') FROM DUAL",

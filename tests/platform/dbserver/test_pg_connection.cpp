@@ -178,6 +178,83 @@ TEST(PgLostConnection, ABlockThatHandlesEveryErrorAndACommitStillReportTheLoss)
     EXPECT_EQ(s->reconnections(), 2u);
 }
 
+// A block that meets the loss of the connection says what became of it: where it was committing,
+// that the server may or may not have applied it, so that the user looks before running it again.
+// The session's server process is ended by a routine of the block, between two of its statements.
+TEST(PgLostConnection, ABlockThatCommitsSaysWhatBecameOfIt)
+{
+    PgTestDatabase db;
+    if (!db.available()) GTEST_SKIP() << "no PostgreSQL test server (FV_TEST_POSTGRESQL)";
+    auto s = openTestSession(db.url);
+    s->executeScript("CREATE TABLE NIMBO_FIN.MARCA (ID NUMBER PRIMARY KEY);\n"
+                     "CREATE GLOBAL TEMPORARY TABLE NIMBO.SESSAO_TESTE (NOME VARCHAR2(20)) ON COMMIT "
+                     "PRESERVE ROWS;\n"
+                     "INSERT INTO NIMBO.SESSAO_TESTE VALUES ('x');");
+    auto admin = db.engine();
+    s->routines().addProcedure("NIMBO.ENCERRA_SESSAO", {}, [&](Session&, Args&) {
+        endServerProcess(*admin, serverProcessOf(*admin, "nimbo.\"sessao_teste$rows\""));
+        return Value();
+    });
+    struct Row
+    {
+        const char* block;
+        const char* said;   // what the error says of the block
+        const char* stands; // the rows that stand after it, read on the connection made again
+    };
+    const char* notKnown = "the connection was lost as the block committed: whether the server applied it is "
+                           "not known";
+    const Row rows[] = {
+        // the loss met at the block's COMMIT
+        {"BEGIN INSERT INTO NIMBO_FIN.MARCA VALUES (1); NIMBO.ENCERRA_SESSAO; COMMIT; END;", notKnown, "0:"},
+        // at the commit of a block run outside a transaction, which the session makes at its end
+        {"BEGIN INSERT INTO NIMBO_FIN.MARCA VALUES (2); NIMBO.ENCERRA_SESSAO; END;", notKnown, "0:"},
+        // where the block's handler took the loss for an error of its own
+        {"BEGIN INSERT INTO NIMBO_FIN.MARCA VALUES (3); NIMBO.ENCERRA_SESSAO; COMMIT; EXCEPTION WHEN OTHERS "
+         "THEN "
+         "NULL; END;",
+         notKnown, "0:"},
+        // before any commit: nothing of it stands
+        {"BEGIN NIMBO.ENCERRA_SESSAO; INSERT INTO NIMBO_FIN.MARCA VALUES (4); COMMIT; END;",
+         "; the block is lost: the server undid all of it", "0:"},
+        // after a commit: what it did before the commit stands
+        {"BEGIN INSERT INTO NIMBO_FIN.MARCA VALUES (5); COMMIT; NIMBO.ENCERRA_SESSAO; INSERT INTO "
+         "NIMBO_FIN.MARCA "
+         "VALUES (6); COMMIT; END;",
+         "the connection was lost after the block committed: the server applied it up to its last commit and "
+         "undid the rest",
+         "1:5"},
+    };
+    std::uint64_t reconnections = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.block);
+        const std::string got = errorOf([&] { s->execute(r.block); });
+        EXPECT_EQ(got.find("ORA-03113: end-of-file on communication channel"), 0u) << got;
+        EXPECT_NE(got.find(r.said), std::string::npos) << got;
+        EXPECT_FALSE(s->inTransaction());
+        EXPECT_EQ(render(s->scalar("SELECT COUNT(*) || ':' || MAX(ID) FROM NIMBO_FIN.MARCA")), r.stands);
+        EXPECT_EQ(s->reconnections(), ++reconnections);
+        s->execute("DELETE FROM NIMBO_FIN.MARCA");
+    }
+
+    // a plain statement and a block that does not commit, which the session's transaction holds, say
+    // what they said before
+    std::string got = errorOf([&] {
+        s->execute("BEGIN NIMBO.ENCERRA_SESSAO; END;");
+        s->execute("INSERT INTO NIMBO_FIN.MARCA VALUES (7)");
+    });
+    EXPECT_EQ(got.find("ORA-03113"), 0u) << got;
+    EXPECT_EQ(got.find("block"), std::string::npos) << got;
+    s->startTransaction();
+    s->execute("INSERT INTO NIMBO_FIN.MARCA VALUES (8)");
+    got = errorOf(
+        [&] { s->execute("BEGIN NIMBO.ENCERRA_SESSAO; INSERT INTO NIMBO_FIN.MARCA VALUES (9); END;"); });
+    EXPECT_NE(got.find("; the transaction that was open is lost: the server undid all of it"),
+              std::string::npos)
+        << got;
+    EXPECT_NO_THROW(s->rollback());
+    EXPECT_EQ(render(s->scalar("SELECT COUNT(*) FROM NIMBO_FIN.MARCA")), "0");
+}
+
 // Runs a program of PostgreSQL's, as the account the tests' server runs under when there is one; its
 // exit status.
 int runProgram(std::vector<std::string> argv)
