@@ -1304,6 +1304,7 @@ public:
             exec("PRAGMA case_sensitive_like = ON");
             if (!o.readOnly && o.path != ":memory:" && !o.path.empty()) exec("PRAGMA journal_mode = WAL");
             wal_ = journalMode() == "WAL";
+            if (wal_ && turn_) sqlite3_wal_hook(db_, &SqliteEngine::committed, this);
         } catch (...) {
             sqlite3_close(db_);
             db_ = nullptr;
@@ -1531,6 +1532,15 @@ public:
         return 0;
     }
     static void transactionRolledBack(void* self) { ++static_cast<SqliteEngine*>(self)->transactionsEnded_; }
+    // A commit to the log, its lock let go: the turn passes on at once, and the log is folded back
+    // into the file every 1000 pages, as SQLite's own hook does, outside the turn.
+    static int committed(void* self, sqlite3* db, const char* name, int pages)
+    {
+        auto* e = static_cast<SqliteEngine*>(self);
+        if (std::strcmp(name, "main") == 0) e->turn_->ended();
+        if (pages >= 1000) sqlite3_wal_checkpoint(db, name);
+        return SQLITE_OK;
+    }
 
     std::int64_t changes() const override { return sqlite3_changes64(db_); }
     // While a trigger fires, its statements belong to the one that fired it, as to a transaction.
