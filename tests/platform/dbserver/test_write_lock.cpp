@@ -128,7 +128,7 @@ double secondsSince(std::chrono::steady_clock::time_point t)
 
 } // namespace
 
-// Six programs ask, one after another, while this one holds the lock: they save in that order.
+// Six programs ask, one after another, while another holds the lock: they save in that order.
 TEST(DialectManyPrograms, TheWriteLockGoesToTheWaitersInTheOrderTheyAsked)
 {
     TempDbFile f("in_line");
@@ -137,6 +137,21 @@ TEST(DialectManyPrograms, TheWriteLockGoesToTheWaitersInTheOrderTheyAsked)
     ASSERT_EQ(::pipe(release), 0);
     const pid_t holder = startHolder(f.path, release);
     const auto pids = startInLine(f.path, 6);
+    {
+        // NOWAIT takes no place in the line: the lock held, it is ORA-00054 at once
+        SessionOptions o;
+        o.path = f.path;
+        o.lockWaitSeconds = kLockWaitSeconds;
+        auto s = Session::open(o);
+        const auto asked = std::chrono::steady_clock::now();
+        try {
+            s->query("SELECT N FROM NIMBO.CONTADOR FOR UPDATE NOWAIT");
+            ADD_FAILURE() << "the row came while another program held the lock";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), 54) << e.what();
+        }
+        EXPECT_LT(secondsSince(asked), kLockWaitSeconds / 2);
+    }
     ASSERT_EQ(::write(release[1], "c", 1), 1);
     EXPECT_TRUE(allSaved(pids));
     EXPECT_TRUE(allSaved({holder}));
