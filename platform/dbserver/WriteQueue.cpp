@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <linux/futex.h>
+#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -82,10 +83,16 @@ bool WriteQueue::open()
     if (words_) return true;
     if (unusable_) return false;
     unusable_ = true;
-    // made as the data's file is, so that whoever may write the one may write the other
-    struct stat data = {};
-    const mode_t mode = ::stat(path_.c_str(), &data) == 0 ? (data.st_mode & 0777) : 0644;
-    fd_ = ::open((path_ + "-queue").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+    // made with the data's file's permissions whatever the umask, as SQLite makes its log, so that
+    // whoever may write the one may write the other
+    const std::string name = path_ + "-queue";
+    fd_ = ::open(name.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENOENT) {
+        struct stat data = {};
+        const mode_t mode = ::stat(path_.c_str(), &data) == 0 ? (data.st_mode & 0777) : 0644;
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode);
+        if (fd_ >= 0) (void)::fchmod(fd_, mode);
+    }
     if (fd_ < 0) return false;
     {
         Guard g(fd_);
