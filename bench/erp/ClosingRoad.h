@@ -90,7 +90,7 @@ struct Database
     void removeFiles() const
     {
         for (const char* suffix :
-             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
+             {"", "-wal", "-shm", "-journal", "-queue", "-sequences", "-sequences-wal", "-sequences-shm"})
             std::remove((where + suffix).c_str());
     }
     std::unique_ptr<Session> open(const std::string& user = "NIMBO") const

@@ -97,7 +97,7 @@ VALUES (:SEQ, :EMPRESA, :EMPRESA, :FORNECEDOR, :NUMERO, 7, 'D', :VENCIMENTO - 30
     void removeFiles() const
     {
         for (const char* suffix :
-             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
+             {"", "-wal", "-shm", "-journal", "-queue", "-sequences", "-sequences-wal", "-sequences-shm"})
             std::remove((path + suffix).c_str());
     }
 };

@@ -28,7 +28,7 @@ void removeDb(const std::string& p)
     std::remove(p.c_str());
     std::remove((p + "-wal").c_str());
     std::remove((p + "-shm").c_str());
-    for (const char* companion : {"-sequences", "-sequences-wal", "-sequences-shm"})
+    for (const char* companion : {"-queue", "-sequences", "-sequences-wal", "-sequences-shm"})
         std::remove((p + companion).c_str());
 }
 

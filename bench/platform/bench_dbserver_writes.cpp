@@ -27,7 +27,8 @@ std::string benchFile(const char* name)
 
 void removeDb(const std::string& p)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-sequences", "-sequences-wal", "-sequences-shm"})
+    for (const char* suffix :
+         {"", "-wal", "-shm", "-queue", "-sequences", "-sequences-wal", "-sequences-shm"})
         std::remove((p + suffix).c_str());
 }
 

@@ -114,7 +114,7 @@ struct Viagem
     void removeFiles() const
     {
         for (const char* suffix :
-             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
+             {"", "-wal", "-shm", "-journal", "-queue", "-sequences", "-sequences-wal", "-sequences-shm"})
             std::remove((path + suffix).c_str());
     }
 };

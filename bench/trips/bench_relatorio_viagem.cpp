@@ -97,7 +97,7 @@ SELECT NIMBO_FRO.SQ_ITEM_LANCAMENTO_DESPESA.NEXTVAL, L.SEQUENCIAL_CONTROLE, :TIP
     void removeFiles() const
     {
         for (const char* suffix :
-             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
+             {"", "-wal", "-shm", "-journal", "-queue", "-sequences", "-sequences-wal", "-sequences-shm"})
             std::remove((path + suffix).c_str());
         std::remove(pdf.c_str());
     }

@@ -249,7 +249,7 @@ bool buildDemoDatabase(const std::string& path, const std::function<double()>& c
     std::error_code ec;
     auto remove = [&](const std::string& file) {
         for (const char* suffix :
-             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
+             {"", "-wal", "-shm", "-journal", "-queue", "-sequences", "-sequences-wal", "-sequences-shm"})
             fs::remove(file + suffix, ec);
     };
     if (fs::exists(path, ec)) {
@@ -282,6 +282,7 @@ bool buildDemoDatabase(const std::string& path, const std::function<double()>& c
         for (const char* suffix : {"-wal", "-shm", "-sequences", "-sequences-wal", "-sequences-shm"})
             if (fs::exists(building + suffix, ec)) fs::rename(building + suffix, path + suffix);
         fs::rename(building, path);
+        fs::remove(building + "-queue", ec); // the line of its writers, none of whom is left
     } catch (...) {
         removeBuilding();
         throw;

@@ -5,6 +5,7 @@
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Session.h"
 #include "platform/dbserver/Trigger.h"
+#include "platform/dbserver/WriteQueue.h"
 
 #include <sqlite3.h>
 
@@ -314,11 +315,12 @@ DatabaseError foreignKeyError(sqlite3* db, const std::string& sql, const std::st
     return named(2291, outgoing);
 }
 
-// The wait for another program's write. It tries again and again, as SQLite's own handler does, and
-// notes between its tries whether the database changed: a waiter kept out by a stream of short
-// saves, one after another, is told so, where one save that held the database all along is another
-// thing to look for. The changes are read through a connection of its own, as a busy handler may
-// not use the connection that waits.
+// The wait for another program's write: first in the line of the file's writers (WriteTurn), then,
+// where the lock is still held, trying again and again, as SQLite's own handler does. It notes
+// meanwhile whether the database changed: a waiter kept out by a stream of saves, one after
+// another, is told so, where one save that held the database all along is another thing to look
+// for. The changes are read through a connection of its own, as a busy handler may not use the
+// connection that waits.
 class LockWait
 {
 public:
@@ -343,6 +345,31 @@ public:
         milliseconds_ = ms;
         sqlite3_busy_handler(db_, ms > 0 ? &LockWait::tryAgain : nullptr, this);
     }
+
+    int milliseconds() const { return milliseconds_; }
+
+    // The wait begins in the line, before the lock is tried; the tries go on with what is left of it.
+    void begin()
+    {
+        started_ = std::chrono::steady_clock::now();
+        changed_ = false;
+        waited_ = -1;
+        seen_ = version();
+        carried_ = true;
+    }
+    std::chrono::steady_clock::time_point deadline() const
+    {
+        return started_ + std::chrono::milliseconds(milliseconds_);
+    }
+    // between two looks at the line
+    void note()
+    {
+        const std::int64_t v = version();
+        if (v != -1 && seen_ != -1 && v != seen_) changed_ = true;
+        if (v != -1) seen_ = v;
+    }
+    // the statement that waited has run
+    void end() { carried_ = false; }
 
     // What the connection waited for before it gave up, as its error names it.
     static std::string noteOf(sqlite3* db)
@@ -394,7 +421,7 @@ private:
         auto& w = *static_cast<LockWait*>(self);
         const auto now = std::chrono::steady_clock::now();
         const std::int64_t v = w.version();
-        if (count == 0) {
+        if (count == 0 && !w.carried_) {
             w.started_ = now;
             w.changed_ = false;
             w.waited_ = -1;
@@ -420,7 +447,52 @@ private:
     std::int64_t seen_ = -1;
     bool changed_ = false;
     int waited_ = -1;
+    bool carried_ = false; // the wait began in the line
     std::chrono::steady_clock::time_point started_;
+};
+
+// The connection's turn at the file's write lock: a statement that is to take the lock waits for its
+// turn in the line of the file's writers first, and the turn ends with the write transaction, so
+// that the lock goes to the waiters in the order they asked for it. A wait of 0 (NOWAIT) takes the
+// turn only where no one is in line, else tries the lock at once, as before.
+class WriteTurn
+{
+public:
+    WriteTurn(sqlite3* db, const std::string& path, LockWait& wait) : db_(db), queue_(path), wait_(&wait) {}
+
+    void before(bool writes)
+    {
+        ended();
+        if (!writes || !db_ || queue_.holds() || sqlite3_txn_state(db_, "main") == SQLITE_TXN_WRITE) return;
+        if (wait_->milliseconds() <= 0) {
+            queue_.tryNow();
+            return;
+        }
+        wait_->begin();
+        queue_.wait(wait_->deadline(), [this] { wait_->note(); });
+    }
+    void after()
+    {
+        if (wait_) wait_->end();
+        ended();
+    }
+    // a turn whose write transaction ended, or never began, is passed on
+    void ended()
+    {
+        if (queue_.holds() && (!db_ || sqlite3_txn_state(db_, "main") != SQLITE_TXN_WRITE)) queue_.leave();
+    }
+    // the connection closes
+    void close()
+    {
+        db_ = nullptr;
+        wait_ = nullptr;
+        queue_.leave();
+    }
+
+private:
+    sqlite3* db_;
+    WriteQueue queue_;
+    LockWait* wait_;
 };
 
 // SQLite's texts become the server's, so that the error translation and the callers recognise them.
@@ -722,6 +794,14 @@ public:
         leaveReading();
         sqlite3_finalize(mainSt_);
         sqlite3_finalize(bare_);
+        if (turn_) turn_->ended();
+    }
+
+    // A statement that takes the file's write lock waits for its turn in the line of its writers.
+    void takeTurns(std::shared_ptr<WriteTurn> turn, bool writes)
+    {
+        turn_ = std::move(turn);
+        writes_ = writes;
     }
 
     // The INSERT's form with bare binds (bareInsert) beside it, and how the statement reads each bind.
@@ -774,7 +854,9 @@ public:
     bool step() override
     {
         sqlite3_stmt* const st = bare_ ? bindHeld() : st_;
+        if (turn_) turn_->before(writes_ && db_ == mainDb_);
         int rc = sqlite3_step(st);
+        if (turn_) turn_->after();
         if (rc == SQLITE_ROW) return true;
         if (rc == SQLITE_DONE) return false;
         const char* text = sqlite3_sql(st);
@@ -795,6 +877,7 @@ public:
         sqlite3_reset(st_);
         if (bare_) sqlite3_reset(bare_);
         leaveReading();
+        if (turn_) turn_->ended();
     }
     // A grid outside the session's transaction reads on a connection of its own: the read that a
     // cursor left partly read keeps open (on what was committed when it began) then holds back
@@ -985,6 +1068,8 @@ private:
     sqlite3* mainDb_;
     sqlite3_stmt* mainSt_;
     Readers* readers_;
+    std::shared_ptr<WriteTurn> turn_;
+    bool writes_ = false;
     sqlite3_stmt* bare_ = nullptr;
     std::vector<BindReading> readings_;
     std::vector<Held> held_;         // the values of the last binding, as the bare form takes them
@@ -1207,8 +1292,11 @@ public:
         }
         sqlite3_commit_hook(db_, &SqliteEngine::transactionEnded, this);
         sqlite3_rollback_hook(db_, &SqliteEngine::transactionRolledBack, this);
+        sqlite3_set_authorizer(db_, &SqliteEngine::authorizeLinked, this);
         lockWait_ = std::make_unique<LockWait>(db_, o.path);
         lockWait_->setMilliseconds(o.lockWaitSeconds * 1000);
+        if (!o.readOnly && o.path != ":memory:" && !o.path.empty())
+            turn_ = std::make_shared<WriteTurn>(db_, o.path, *lockWait_);
         try {
             // Reading the schema tells a database from any other file.
             exec("PRAGMA schema_version");
@@ -1216,6 +1304,7 @@ public:
             exec("PRAGMA case_sensitive_like = ON");
             if (!o.readOnly && o.path != ":memory:" && !o.path.empty()) exec("PRAGMA journal_mode = WAL");
             wal_ = journalMode() == "WAL";
+            if (wal_ && turn_) sqlite3_wal_hook(db_, &SqliteEngine::committed, this);
         } catch (...) {
             sqlite3_close(db_);
             db_ = nullptr;
@@ -1228,6 +1317,7 @@ public:
 
     ~SqliteEngine() override
     {
+        if (turn_) turn_->close();
         lockWait_.reset();
         sqlite3_finalize(shadowing_);
         for (Reader& r : readers_) {
@@ -1347,6 +1437,7 @@ public:
             linked_ = &linked;
             denied_.clear();
         }
+        writesFile_ = writesTemp_ = false;
         int rc = sqlite3_prepare_v3(db_, sql.c_str(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &st, &tail);
         linked_ = nullptr;
         if (rc != SQLITE_OK && !denied_.empty())
@@ -1359,6 +1450,7 @@ public:
             kind += char(std::toupper(static_cast<unsigned char>(c)));
         }
         auto statement = std::make_unique<SqliteStatement>(db_, st, kind, static_cast<Readers*>(this));
+        if (turn_) statement->takeTurns(turn_, takesTheWriteLock(st));
         if (kind == "INSERT" && attached_.empty()) keepBareForm(*statement, sql, st);
         return statement;
     }
@@ -1403,12 +1495,29 @@ public:
             throw DatabaseError(911, "invalid character ';' (one statement at a time)");
         }
         if (!st) return;
+        // the engine's own statements that take the lock are its transactions' starts; a DDL
+        // statement (CREATE TABLE IF NOT EXISTS at every start) tries the lock as SQLite does
+        if (turn_) turn_->before(beginsAWrite(st));
         do
             rc = sqlite3_step(st);
         while (rc == SQLITE_ROW);
         DatabaseError e = translateError(db_, rc);
         sqlite3_finalize(st);
+        if (turn_) turn_->after();
         if (rc != SQLITE_DONE) throw e;
+    }
+
+    static bool beginsAWrite(sqlite3_stmt* st)
+    {
+        const char* sql = sqlite3_sql(st);
+        return sql && (sqlite3_strnicmp(sql, "BEGIN IMMEDIATE", 15) == 0 ||
+                       sqlite3_strnicmp(sql, "BEGIN EXCLUSIVE", 15) == 0);
+    }
+    // The statement just prepared takes the file's write lock: it begins a write transaction or
+    // writes, and not only the connection's temporary tables.
+    bool takesTheWriteLock(sqlite3_stmt* st) const
+    {
+        return beginsAWrite(st) || (!sqlite3_stmt_readonly(st) && (writesFile_ || !writesTemp_));
     }
 
     void setLockWait(int milliseconds) override { lockWait_->setMilliseconds(milliseconds); }
@@ -1423,6 +1532,15 @@ public:
         return 0;
     }
     static void transactionRolledBack(void* self) { ++static_cast<SqliteEngine*>(self)->transactionsEnded_; }
+    // A commit to the log, its lock let go: the turn passes on at once, and the log is folded back
+    // into the file every 1000 pages, as SQLite's own hook does, outside the turn.
+    static int committed(void* self, sqlite3* db, const char* name, int pages)
+    {
+        auto* e = static_cast<SqliteEngine*>(self);
+        if (std::strcmp(name, "main") == 0) e->turn_->ended();
+        if (pages >= 1000) sqlite3_wal_checkpoint(db, name);
+        return SQLITE_OK;
+    }
 
     std::int64_t changes() const override { return sqlite3_changes64(db_); }
     // While a trigger fires, its statements belong to the one that fired it, as to a transaction.
@@ -1452,6 +1570,20 @@ public:
                                const char* inner)
     {
         auto* e = static_cast<SqliteEngine*>(self);
+        switch (action) {
+        case SQLITE_READ:
+        case SQLITE_SELECT:
+        case SQLITE_FUNCTION:
+        case SQLITE_RECURSIVE:
+        case SQLITE_TRANSACTION:
+        case SQLITE_SAVEPOINT:
+        case SQLITE_PRAGMA:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            break;
+        default:
+            (db && std::strcmp(db, "temp") == 0 ? e->writesTemp_ : e->writesFile_) = true;
+        }
         if (!e->linked_ || !table || inner) return SQLITE_OK;
         if (action != SQLITE_READ && action != SQLITE_INSERT && action != SQLITE_UPDATE &&
             action != SQLITE_DELETE)
@@ -2208,6 +2340,10 @@ private:
     std::vector<Reader> readers_; // kept for the session's life: a new one reads the schema again
     sqlite3_stmt* shadowing_ = nullptr;
     std::unique_ptr<LockWait> lockWait_;
+    std::shared_ptr<WriteTurn> turn_; // null on a file opened to read only, or in memory
+    // what the statement being prepared writes: the file, or only the connection's temporary tables
+    bool writesFile_ = false;
+    bool writesTemp_ = false;
     std::uint64_t transactionsEnded_ = 0;
     sqlite3_module module_{};
     std::set<std::string> schemas_;

@@ -1967,8 +1967,9 @@ TEST(DialectTwoPrograms, AWriteWaitsAsLongAsTheSettingThenNamesTheWait)
     EXPECT_EQ(SessionOptions{}.lockWaitSeconds, 60);
 }
 
-// A writer kept out by a stream of short saves of other programs, none of which held the database
-// for long, is told so: each save ends, and the next one starts before the waiter's next try.
+// A writer behind a line of other programs' saves, none of which holds the database for as long
+// as the writer waits, is told so: the database changed while it waited. Five programs save again
+// and again, each holding the lock 400 ms: the writer, waiting 1 s, has at least three ahead of it.
 TEST(DialectTwoPrograms, AWriteKeptOutBySavesOneAfterAnotherSaysSo)
 {
     TempDbFile f("lock_stream");
@@ -1976,37 +1977,34 @@ TEST(DialectTwoPrograms, AWriteKeptOutBySavesOneAfterAnotherSaysSo)
                                            "INSERT INTO NIMBO.CONTADOR VALUES (1);\n");
     std::atomic<bool> stop{false};
     std::atomic<int> saved{0};
-    std::thread saves([&] {
-        auto w = openTestSession(f.path);
-        while (!stop) {
-            w->startTransaction();
-            w->execute("UPDATE NIMBO.CONTADOR SET N = N + 1");
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            w->commit();
-            ++saved;
-        }
-    });
-    while (saved < 2)
-        std::this_thread::yield();
+    std::vector<std::thread> savers;
+    for (int i = 0; i < 5; ++i)
+        savers.emplace_back([&] {
+            auto w = openTestSession(f.path);
+            while (!stop) {
+                w->startTransaction();
+                w->execute("UPDATE NIMBO.CONTADOR SET N = N + 1");
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                w->commit();
+                ++saved;
+            }
+        });
+    while (saved < 5)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     SessionOptions o;
     o.path = f.path;
     o.lockWaitSeconds = 1;
     auto b = Session::open(o);
-    // a try of the waiter may land between two saves and write, the more often the busier the
-    // machine (the saver is put off between its commit and its next save): the stream is tried
-    // again until it keeps the waiter out, for as long as a loaded machine may take to let it
     std::string error;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (error.empty() && std::chrono::steady_clock::now() < limite) {
-        try {
-            b->execute("UPDATE NIMBO.CONTADOR SET N = 0");
-        } catch (const DatabaseError& e) {
-            EXPECT_EQ(e.code(), 54) << e.what();
-            error = e.what();
-        }
+    try {
+        b->execute("UPDATE NIMBO.CONTADOR SET N = 0");
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.code(), 54) << e.what();
+        error = e.what();
     }
     stop = true;
-    saves.join();
+    for (auto& t : savers)
+        t.join();
     EXPECT_TRUE(
         std::regex_search(error, std::regex(": waited [1-9][0-9]* s behind other workstations' saves, "
                                             "one after another")))

@@ -40,9 +40,9 @@ public:
     void cleanup() const
     {
         for (const char* suffix :
-             {"", "-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm", ".criando",
-              ".criando-wal", ".criando-shm", ".criando-journal", ".criando-sequences",
-              ".criando-sequences-wal", ".criando-sequences-shm"})
+             {"", "-wal", "-shm", "-journal", "-queue", "-sequences", "-sequences-wal", "-sequences-shm",
+              ".criando", ".criando-wal", ".criando-shm", ".criando-journal", ".criando-queue",
+              ".criando-sequences", ".criando-sequences-wal", ".criando-sequences-shm"})
             std::remove((path + suffix).c_str());
     }
 
