@@ -8,6 +8,7 @@
 // payables approval and from a client history's order.
 
 #include "platform/db/Database.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/returns/U_AprovacaoTituloPagar.h"
@@ -397,8 +398,148 @@ protected:
         EXPECT_THROW((entrada->*saida)(nullptr), EAbort);
         Script.Verify();
     }
+    // The entry shown again, as after a change of the company's sales settings.
+    void reabre()
+    {
+        entrada->Free();
+        entrada = Create<TF_DevolucaoDigitacaoPedido>(assistente);
+        F_DevolucaoDigitacaoPedido = entrada;
+        vcl::testing::ShowAndActivate(entrada);
+    }
+    // The values of a column of the rows that a search button offers, in its order (with a second
+    // column after a "/"); the search is left without a choice.
+    std::vector<QString> oferece(QWidget* botao, const QString& coluna, const QString& outra = {})
+    {
+        std::vector<QString> r;
+        bool aberta = false;
+        Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm& p) {
+            aberta = true;
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                r.push_back(q.FieldByName(coluna).AsString() +
+                            (outra.isEmpty() ? QString() : u"/"_s + q.FieldByName(outra).AsString()));
+            p.Close();
+        });
+        EXPECT_TRUE(botao->isVisible() && botao->isEnabled()) << botao->objectName().toStdString();
+        Click(botao);
+        Script.Verify();
+        EXPECT_TRUE(aberta) << botao->objectName().toStdString();
+        return r;
+    }
+    static std::vector<QString> emOrdem(std::vector<QString> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
     TF_DevolucaoDigitacaoPedido* entrada = nullptr;
 };
+
+using Lista = std::vector<QString>;
+
+// Each search of the header offers what its field may take on a company that filters by region and
+// takes the agent's categories: the user's regions, the agent's clients in the region, the client's
+// sections, conditions and species, the agent's tables, categories and species.
+TEST_F(Cabecalho, EachSearchOffersWhatTheFieldMayTake)
+{
+    EXPECT_EQ(emOrdem(oferece(entrada->SpeedButton2, u"Código"_s)), (Lista{u"1"_s, u"2"_s, u"3"_s}));
+    campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
+    // agent 141 is region 1's; of its clients 101, 104 and 105 are in region 1 (102 in 2, 106 in 3)
+    EXPECT_EQ(oferece(entrada->b_representante, u"Código"_s), (Lista{u"141"_s}));
+    // by name: BOM PREÇO, CARNES TRIÂNGULO, REDE MINEIRA
+    EXPECT_EQ(oferece(entrada->b_Cliente, u"Código"_s), (Lista{u"101"_s, u"104"_s, u"105"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->B_TabelaPreco, u"Número"_s)), (Lista{u"10"_s, u"20"_s, u"30"_s}));
+    // the categories that company 1 allows: 13 is of company 1 only
+    EXPECT_EQ(oferece(entrada->B_Categoria, u"Código"_s), (Lista{u"11"_s, u"12"_s, u"13"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->B_EspeciePagamento, u"Código"_s)), (Lista{u"1"_s, u"3"_s}));
+
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(105);
+    entrada->DBEdit4Exit(nullptr);
+    EXPECT_EQ(emOrdem(oferece(entrada->b_secao, u"Código"_s)), (Lista{u"1"_s, u"2"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->B_CondicaoPagamento, u"Código"_s)),
+              (Lista{u"0"_s, u"28"_s, u"2835"_s}));
+
+    // a client with species of its own offers those, and takes no other
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(102);
+    entrada->DBEdit4Exit(nullptr);
+    ASSERT_EQ(entrada->especie_pagamento_cliente, 1);
+    EXPECT_EQ(emOrdem(oferece(entrada->B_EspeciePagamento, u"Código"_s)), (Lista{u"2"_s, u"3"_s}));
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit11Exit, mtError,
+           u"Essa Espécie de Pagamento não é autorizada para este Cliente!"_s);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(3);
+    entrada->DBEdit11Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_ESPECIE_COBRANCA"_s).AsString(), u"CARTEIRA"_s);
+}
+
+// A company that filters by sales team: the user's teams, the team's agents, an agent of another
+// team refused; and the categories by client, and by agent and client in either order.
+TEST_F(Cabecalho, ASalesTeamCompanyAndTheCategoryFilters)
+{
+    session->execute(
+        "UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E', FILTRO_CATEGORIA_PEDIDO = 1 "
+        "WHERE CODIGO_EMPRESA = 1");
+    reabre();
+    ASSERT_TRUE(entrada->Panel_EquipeVenda->isVisible());
+    EXPECT_EQ(emOrdem(oferece(entrada->b_EquipeVenda, u"Código"_s)), (Lista{u"10"_s, u"20"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->b_representante, u"Código"_s)), (Lista{u"141"_s, u"142"_s}));
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(99);
+    entrada->dbEquipeVendaExit(nullptr);
+    EXPECT_TRUE(campo(u"ID_EQUIPE_VENDA"_s).IsNull());
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(10);
+    entrada->dbEquipeVendaExit(nullptr);
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 1);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE VAREJO MINAS"_s);
+    EXPECT_EQ(oferece(entrada->b_representante, u"Código"_s), (Lista{u"141"_s}));
+    campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(142);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit1Exit, mtWarning,
+           u"Este representante não existe ou não está relacionado\r\ncom a Equipe de Venda informada !"_s);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(20);
+    entrada->dbEquipeVendaExit(nullptr);
+    entrada->DBEdit1Exit(nullptr);
+    EXPECT_EQ(campo(u"CODIGO_REPRESENTANTE"_s).AsInteger(), 142);
+    EXPECT_EQ(campo(u"NOME_FANTASIA_REPRESENTANTE"_s).AsString(), u"AP RIBEIRO"_s);
+
+    // by client: client 105 has category 11 only. A user who is no agent types the agent of a new
+    // order each time the entry is shown.
+    auto agente141 = [this] {
+        campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(10);
+        entrada->dbEquipeVendaExit(nullptr);
+        campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+        entrada->DBEdit1Exit(nullptr);
+        ASSERT_EQ(campo(u"CODIGO_REPRESENTANTE"_s).AsInteger(), 141);
+    };
+    agente141();
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(105);
+    entrada->DBEdit4Exit(nullptr);
+    EXPECT_EQ(oferece(entrada->B_Categoria, u"Código"_s), (Lista{u"11"_s}));
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(13);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit3Exit, mtWarning,
+           u"Essa Categoria não pertence a este Cliente ou Representante!"_s);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+    entrada->DBEdit3Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_CATEGORIA"_s).AsString(), u"VENDA MERCADO INTERNO"_s);
+
+    // by both: the agent's (R) and the client's (C), the agent's first (2) or the client's (3), the
+    // default category first (2) or last (3), codes downwards
+    struct Caso
+    {
+        int filtro;
+        Lista linhas;
+    };
+    const Caso casos[] = {
+        {2, {u"11/R"_s, u"13/R"_s, u"12/R"_s, u"11/C"_s}},
+        {3, {u"11/C"_s, u"13/R"_s, u"12/R"_s, u"11/R"_s}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.filtro);
+        Binds filtro{{"F", Value(c.filtro)}};
+        session->execute(
+            "UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = :F WHERE CODIGO_EMPRESA = 1", filtro);
+        reabre();
+        agente141();
+        EXPECT_EQ(oferece(entrada->B_Categoria, u"Código"_s, u"TIPO"_s), c.linhas);
+    }
+}
 
 TEST_F(Cabecalho, EachLookupRefusesWhatIsNotTheAgentsOrTheClients)
 {
