@@ -123,6 +123,26 @@ TEST_F(Devolucoes, ReturnReasonsStartActiveAndLeaveTheListWhenInactive)
     lista->Free();
 }
 
+// The reason's search offers every reason, the inactive one too, and its choice names the reason.
+TEST_F(Devolucoes, TheReasonSearchOffersEveryReason)
+{
+    abre(41001, 0);
+    std::vector<int> codigos;
+    Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
+        db::TQuery& q = *F_PesquisaGlobal2->Query;
+        for (q.First(); !q.Eof(); q.Next())
+            codigos.push_back(int(q.FieldByName(u"Código"_s).AsInteger()));
+        ASSERT_TRUE(q.Locate(u"Código"_s, 3));
+        Click(F_PesquisaGlobal2->B_OK);
+    });
+    Click(assistente->SpeedButton17);
+    Script.Verify();
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(assistente->CurrencyEdit1->AsInteger(), 3);
+    EXPECT_EQ(assistente->Label16->Caption(), u"PRODUTO FORA DA TEMPERATURA"_s);
+}
+
 // Each kind of return that registers: the reason page, page 0's registration, the return with its
 // type letter and items read back, the order's items charged with what came back, and the page that
 // page 0's "Avançar" leads to.
@@ -441,6 +461,19 @@ using Lista = std::vector<QString>;
 // sections, conditions and species, the agent's tables, categories and species.
 TEST_F(Cabecalho, EachSearchOffersWhatTheFieldMayTake)
 {
+    // the companies the user may use, each with its code in two digits
+    session->execute("DELETE FROM NIMBO.USUARIO_EMPRESA WHERE USUARIO = 'NIMBO' AND CODIGO_EMPRESA = 2");
+    Lista empresas;
+    for (const auto& [codigo, nome] :
+         {std::pair{1, "( 01) "}, std::pair{3, "( 03) "}, std::pair{4, "( 04) "}})
+        empresas.push_back(
+            QString::number(codigo) + u"/"_s + QString::fromUtf8(nome) +
+            session
+                ->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :C",
+                         Binds{{"C", Value(codigo)}})
+                .text()
+                .c_str());
+    EXPECT_EQ(emOrdem(oferece(entrada->SpeedButton1, u"Código Empresa"_s, u"Razão Social"_s)), empresas);
     EXPECT_EQ(emOrdem(oferece(entrada->SpeedButton2, u"Código"_s)), (Lista{u"1"_s, u"2"_s, u"3"_s}));
     campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
     // agent 141 is region 1's; of its clients 101, 104 and 105 are in region 1 (102 in 2, 106 in 3)
@@ -539,6 +572,121 @@ TEST_F(Cabecalho, ASalesTeamCompanyAndTheCategoryFilters)
         agente141();
         EXPECT_EQ(oferece(entrada->B_Categoria, u"Código"_s, u"TIPO"_s), c.linhas);
     }
+}
+
+// The save of the order refuses a price table that is not the agent's when the client brings none,
+// a species that is not the client's when it has its own, a category that is not the client's when
+// the company takes the client's, and a section that is not the client's.
+TEST_F(Cabecalho, TheSaveRefusesATableSpeciesCategoryOrSectionNotTheirs)
+{
+    db::TQuery& pedido = *assistente->Q_Pedido;
+    auto grava = [&](TMsgDlgType tipo, const QString& texto) {
+        SCOPED_TRACE(texto.toStdString());
+        Script.Expect(tipo, texto);
+        EXPECT_THROW(pedido.Post(), EAbort);
+        Script.Verify();
+    };
+    auto cliente = [&](int codigo) {
+        campo(u"ID_ESPECIE_COBRANCA"_s).Clear();
+        entrada->especie_pagamento_cliente = 0;
+        campo(u"NUMERO_TABELA"_s).Clear();
+        campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(codigo);
+        entrada->DBEdit4Exit(nullptr);
+        campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
+        campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+        campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+    };
+    // client 101 brings no table: table 90 (cancelled) is not agent 141's, table 10 is
+    cliente(101);
+    ASSERT_TRUE(entrada->B_TabelaPreco->isEnabled());
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(90);
+    grava(mtError, u"Essa Tabela de Preço não pertence a este Representante!"_s);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(10);
+    pedido.Post();
+    EXPECT_EQ(campo(u"SEQUENCIAL_TABELA_PRECO"_s).AsInteger(), 1);
+
+    // client 102 has species 2 and 3 of its own: the agent's species 1 is refused
+    pedido.Edit();
+    cliente(102);
+    ASSERT_EQ(entrada->especie_pagamento_cliente, 1);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(10);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    grava(mtError, u"Essa Espécie de Pagamento não é autorizada para este Cliente!"_s);
+
+    // the company takes the client's categories: client 105 has 11, not 13; and sections 1 and 2
+    session->execute("UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 1 WHERE CODIGO_EMPRESA = 1");
+    cliente(105);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(20);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(13);
+    grava(mtInformation,
+          u"Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!"_s);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+    campo(u"ID_SECAO_COMERCIAL"_s).SetAsFloat(3);
+    grava(mtError, u"Seção inválida para o cliente informado !"_s);
+    campo(u"ID_SECAO_COMERCIAL"_s).SetAsFloat(2);
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_SECAO_COMERCIAL"_s).AsInteger(), 2);
+
+    // the order's query deletes the order it saved
+    const Binds chave{{"P", Value(campo(u"SEQUENCIAL_PEDIDO"_s).AsFloat())}};
+    pedido.ApplyUpdates();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_CLIENTE = 105",
+              chave),
+        1);
+    entrada->Free();
+    entrada = nullptr;
+    F_DevolucaoDigitacaoPedido = nullptr;
+    pedido.Close();
+    pedido.ParamByName(u"SEQUENCIAL_PEDIDO"_s).SetAsFloat(chave.entries().front().value.toDouble());
+    pedido.Open();
+    ASSERT_EQ(pedido.RecordCount(), 1);
+    pedido.Delete();
+    pedido.ApplyUpdates();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", chave), 0);
+}
+
+// A company that orders by sales team: the save of an order without a team is stopped for a user of
+// two teams and takes the one team of a user of one; a team code that is not the user's is refused.
+TEST_F(Cabecalho, TheSaveTakesTheUsersOneSalesTeam)
+{
+    session->execute(
+        "UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E' WHERE CODIGO_EMPRESA = 1");
+    reabre();
+    db::TQuery& pedido = *assistente->Q_Pedido;
+    campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+    entrada->DBEdit1Exit(nullptr);
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(105);
+    entrada->DBEdit4Exit(nullptr);
+    campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+    campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    auto grava = [&](const QString& texto) {
+        Script.Expect(mtInformation, texto);
+        EXPECT_THROW(pedido.Post(), EAbort);
+        Script.Verify();
+    };
+    grava(u"O usuário \"NIMBO\" possui permissão de cadastro de pedidos \ren várias Equipes de Vendas. "
+          u"Informe a Equipe de Vendas para continuar."_s);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(99);
+    grava(u"O usuário \"NIMBO\" não possui permissão de cadastro de pedidos\rna Equipe de Venda informada ou "
+          u"a equipe de venda não existe.\r\rInforme uma Equipe de Venda válida!"_s);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(20);
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 2);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE ATACADO SÃO PAULO"_s);
+
+    session->execute(
+        "DELETE FROM NIMBO_VEN.EQUIPE_VENDA_USUARIO WHERE USERNAME = 'NIMBO' AND ID_EQUIPE_VENDA = 2");
+    pedido.Edit();
+    campo(u"CODIGO_EQUIPE_VENDA"_s).Clear();
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 1);
+    EXPECT_EQ(campo(u"CODIGO_EQUIPE_VENDA"_s).AsInteger(), 10);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE VAREJO MINAS"_s);
 }
 
 TEST_F(Cabecalho, EachLookupRefusesWhatIsNotTheAgentsOrTheClients)
