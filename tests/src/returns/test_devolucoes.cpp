@@ -123,6 +123,42 @@ TEST_F(Devolucoes, ReturnReasonsStartActiveAndLeaveTheListWhenInactive)
     lista->Free();
 }
 
+// A reason changed in its dialog is written; an inactive one deleted from the list goes, after the
+// question.
+TEST_F(Devolucoes, AReasonIsChangedAndAnInactiveOneDeleted)
+{
+    TF_MotivoDevolucao* lista = Create<TF_MotivoDevolucao>(Application);
+    F_MotivoDevolucao = lista;
+    vcl::testing::ShowAndActivate(lista);
+    db::TQuery& q = *lista->Q_MotivoDevolucao;
+    ASSERT_TRUE(q.Locate(u"CODIGO_MOTIVO_DEVOLUCAO_VENDA"_s, 4));
+    Script.WhenModal(u"F_MotivoDevolucaoDetalhe"_s, [&](TForm&) {
+        q.FieldByName(u"DESCRICAO"_s).SetAsString(u"PEDIDO DIGITADO EM DUPLICIDADE"_s);
+        q.FieldByName(u"ID_SETOR_OCORRENCIA_DEVOLUCAO"_s).SetAsInteger(1);
+        Click(F_MotivoDevolucaoDetalhe->B_Grava);
+    });
+    Click(lista->B_Altera);
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 4 "
+              "AND DESCRICAO = 'PEDIDO DIGITADO EM DUPLICIDADE' AND ID_SETOR_OCORRENCIA_DEVOLUCAO = 1 "
+              "AND ATIVO = 1 AND QUEBRA_PESO = 0 AND CONFIRMAR_MOTIVO = 0"),
+        1);
+
+    lista->rdgAtivos->SetItemIndex(1);
+    lista->rdgAtivosClick(lista->rdgAtivos);
+    ASSERT_TRUE(q.Locate(u"CODIGO_MOTIVO_DEVOLUCAO_VENDA"_s, 5));
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Click(lista->B_Exclui);
+    Script.Verify();
+    EXPECT_EQ(
+        conta(
+            "SELECT COUNT(*) FROM NIMBO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 5"),
+        0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.MOTIVO_DEVOLUCAO_VENDA"), 4);
+    lista->Free();
+}
+
 // The reason's search offers every reason, the inactive one too, and its choice names the reason.
 TEST_F(Devolucoes, TheReasonSearchOffersEveryReason)
 {
@@ -1001,6 +1037,13 @@ TEST_F(Itens, EachItemIsCheckedAgainstThePriceLevels)
     itens().FieldByName(u"VALOR_UNITARIO"_s).SetAsFloat(10.00);
     recusaPost(mtWarning, u"Valor unitário não pode ser menor que 10,01 !"_s);
     itens().Cancel();
+    // the table value taken from the table: the server's table value of the product (its minimum
+    // in the stand-in)
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET VALOR_UNITARIO_TABELA_PRECO = 'T'");
+    lanca(22, 1, 10.01);
+    vai(22);
+    EXPECT_EQ(itens().FieldByName(u"VALOR_UNITARIO_TABELA"_s).AsFloat(), 10.006);
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET VALOR_UNITARIO_TABELA_PRECO = NULL");
 
     // without the price control nothing is refused and the table value is 0
     session->execute("UPDATE NIMBO.CONFIG_NIMBO SET UTILIZA_TABELA_PRECO = 0");
