@@ -458,7 +458,7 @@ TEST_F(Fretes, ACodeFieldsSearchWritesTheChoiceAndRunsItsLookup)
     Click(f.B_Novo);
 }
 
-TEST_F(Fretes, TheCarrierPlateUfTripAndRuralPropertySearchesWriteTheirChoice)
+TEST_F(Fretes, TheVehicleCargoTaxTripAndRuralPropertySearchesWriteTheirChoice)
 {
     const std::int64_t id = documento("P");
     Binds b{{"ID", Value(id)}};
@@ -485,6 +485,38 @@ TEST_F(Fretes, TheCarrierPlateUfTripAndRuralPropertySearchesWriteTheirChoice)
              "SELECT COUNT(*) FROM NIMBO_VEN.TRANSPORTADORA",
              [&] { EXPECT_FALSE(campo(f, "RAZAO_SOCIAL_TRANSPORTADORA").AsString().isEmpty()); }},
             {d.SpeedButton3, d.DBEdit9, "UF_PLACA_V", 1, "SELECT COUNT(*) FROM NIMBO_MAT.ESTADO", {}},
+            {d.b_Cidade_Veiculo,
+             d.DBEdit8,
+             "ID_CIDADE_PLACA",
+             1,
+             "SELECT COUNT(*) FROM NIMBO_FIN.CIDADE",
+             {}},
+            {d.b_Motorista,
+             d.DBEdit12,
+             "CODIGO_MOTORISTA",
+             1,
+             "SELECT COUNT(*) FROM NIMBO_RH.FUNCIONARIO",
+             {}},
+            {d.b_veiculo, d.DBEdit22, "CODIGO_VEICULO", 2, "SELECT COUNT(*) FROM NIMBO_FRO.EQUIPAMENTO", {}},
+            // the cargo natures in use, the outgoing operations
+            {d.B_NaturezaCarga,
+             d.DBNumEdit9,
+             "ID_NATUREZA_CARGA",
+             1,
+             "SELECT COUNT(*) FROM NIMBO_PEC.NATUREZA_CARGA WHERE SITUACAO <> 'I'",
+             {}},
+            {d.b_buscaCFOP,
+             d.DBEdit10,
+             "CODIGO_NATUREZA_OPERACAO",
+             2,
+             "SELECT COUNT(*) FROM NIMBO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'S'",
+             {}},
+            {d.bPesquisaSituacao,
+             d.DBEdit23,
+             "SITUACAO_TRIBUTACAO_ICMS",
+             2,
+             "SELECT COUNT(*) FROM NIMBO_FIS.SITUACAO_TRIBUTARIA",
+             {}},
             {d.SpeedButton6,
              d.DBEdit13,
              "ID_VIAGEM_TRANSPORTADORA",
@@ -520,10 +552,10 @@ TEST_F(Fretes, TheCarrierPlateUfTripAndRuralPropertySearchesWriteTheirChoice)
         Click(d.cb_PropRuralRemetente);
         EXPECT_FALSE(d.B_PropriedadeRemet->isVisible());
         // leaving a search without a choice changes nothing
-        const QString uf = campo(f, "UF_PLACA_V").AsString();
+        const QString transportadora = campo(f, "TRANSPORTADORA").AsString();
         Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm& p) { p.Close(); });
-        Click(d.SpeedButton3);
-        EXPECT_EQ(campo(f, "UF_PLACA_V").AsString(), uf);
+        Click(d.b_transportadora);
+        EXPECT_EQ(campo(f, "TRANSPORTADORA").AsString(), transportadora);
         f.Q_Fretes->Cancel();
         form.Close();
     });
