@@ -317,6 +317,35 @@ TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
     EXPECT_TRUE(mostrado);
 }
 
+// A new trip typed and kept at the question on leaving is stored with what was typed.
+TEST_F(Detalhe, ANewTripKeptOnLeavingIsStored)
+{
+    TF_FechamentoViagem& f = lista(viagem());
+    const double antes = conta("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE :ID = :ID", 0);
+    Script.WhenModal(u"F_FechamentoViagemDetalhe"_s, [&](TForm&) {
+        TF_FechamentoViagemDetalhe& d = *F_FechamentoViagemDetalhe;
+        db::TQuery& q = *d.MainTable;
+        ASSERT_EQ(q.State(), db::dsInsert);
+        q.FieldByName(u"DATA"_s).SetAsDateTime(QDateTime(kDia, QTime(0, 0)));
+        q.FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).SetAsInteger(1);
+        q.FieldByName(u"CODIGO_MOTORISTA"_s).SetAsInteger(1);
+        q.FieldByName(u"PLACA_VEICULO"_s).SetAsString(u"QWE1J23"_s);
+        q.FieldByName(u"OBSERVACOES"_s).SetAsString(u"VIAGEM NOVA"_s);
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrYes);
+        Click(d.B_Sair);
+    });
+    Click(f.B_Localiza);
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE :ID = :ID", 0), antes + 1);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE OBSERVACOES = 'VIAGEM NOVA' "
+              "AND PLACA_VEICULO = 'QWE1J23' AND SEQUENCIAL_TRANSPORTADORA = 1 AND CODIGO_MOTORISTA = 1 "
+              "AND CODIGO_EMPRESA = 1 AND DATA = DATE '2020-03-10' AND DATA_FECHAMENTO_FRETE IS NULL AND :ID "
+              "= :ID",
+              0),
+        1);
+}
+
 // Leaving the vehicle box looks the code up as a number, an empty box as 0: a code without an active
 // vehicle keeps the box and says why; an active one fills the description and the plate.
 TEST_F(Detalhe, TheVehicleBoxIsLookedUpWhenLeftAndRefusesAnEmptyUnknownOrInactiveCode)
@@ -809,12 +838,21 @@ TEST_F(Detalhe, TheExpenseTabAddsModifiesAndRemovesItemsThroughTheItemDialog)
         EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL_PRAZO"_s).AsFloat(), 300);
         EXPECT_EQ(d.DBText_TotalPrazo->text(), u"300,00"_s);
 
+        // modified: the item's row is written
         Script.WhenModal(u"F_FechamentoViagemDetalheDespesa"_s, [&](TForm& f) {
             EXPECT_EQ(q.State(), db::dsEdit);
+            q.FieldByName(u"VALOR_DESPESA"_s).SetAsFloat(450);
+            q.Post();
+            q.ApplyUpdates();
+            q.CommitUpdates();
             Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
         });
         Click(d.SpeedButton6);
         EXPECT_EQ(q.State(), db::dsBrowse);
+        EXPECT_EQ(conta("SELECT SUM(VALOR_DESPESA) FROM NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA WHERE "
+                        "ID_VIAGEM_TRANSPORTADORA = :ID",
+                        v),
+                  450);
 
         Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
         Click(d.SpeedButton5);
