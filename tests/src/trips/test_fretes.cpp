@@ -221,7 +221,7 @@ TEST_F(Fretes, TheButtonsFollowTheDocumentAndTheCompanysElectronicDocuments)
     EXPECT_TRUE(f.Parametro(QStringLiteral("UTILIZA_CTE")).isNull());
 }
 
-TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithTwoInvoicesReadsBack)
+TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithItsInvoicesReadsBack)
 {
     TF_Fretes_CTRC& f = abre();
     periodo(f, kDia);
@@ -279,6 +279,21 @@ TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithTwoInvoicesReadsBack)
         campo(f, "OBSERVACAO").SetAsString(QStringLiteral("entregar pela manhã"));
         nota("4711", 25400.5);
         nota("4712", 13000);
+        nota("4713", 900);
+        EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 3);
+        // an invoice changed, another removed
+        db::TQuery& notas = *d.Q_FreteCTRCNota;
+        ASSERT_TRUE(notas.Locate(QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("4712")));
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm&) {
+            EXPECT_EQ(notas.State(), db::dsEdit);
+            notas.FieldByName(QStringLiteral("VALOR_TOTAL_NF")).SetAsFloat(14000);
+            Click(F_Frete_CTRC_Nota->B_Grava);
+        });
+        Click(d.B_Altera);
+        ASSERT_TRUE(notas.Locate(QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("4713")));
+        Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
+        Click(d.B_Exclui);
+        Script.Verify();
         EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 2);
         Click(d.B_Grava);
     });
@@ -310,7 +325,7 @@ TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithTwoInvoicesReadsBack)
         session
             ->scalar("SELECT SUM(VALOR_TOTAL_NF) FROM NIMBO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :ID", b)
             .toDouble(),
-        38400.5);
+        39400.5);
 }
 
 TEST_F(Fretes, EachSaveRefusalLeavesTheDocumentUnsavedAndEditableOnItsPage)
