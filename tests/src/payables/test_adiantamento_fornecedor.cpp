@@ -568,10 +568,11 @@ TEST_F(Advances, TheListsSupplierAndTheDetailsCompanySearchesWriteTheirChoice)
     });
     Click(lista->b_Fornecedor);
     Script.Verify();
-    EXPECT_EQ(fornecedores, 1 + session
-                                    ->scalar("SELECT COUNT(*) FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE E "
-                                             "WHERE F.SITUACAO = 'A' AND E.ID_ENTIDADE = F.ID_ENTIDADE")
-                                    .integer());
+    EXPECT_EQ(fornecedores,
+              1 + session
+                      ->scalar("SELECT COUNT(*) FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE E "
+                               "WHERE F.SITUACAO = 'A' AND E.ID_ENTIDADE = F.ID_ENTIDADE")
+                      .integer());
     EXPECT_EQ(lista->E_Fornecedor->Value(), 113);
     EXPECT_EQ(lista->lbFornecedor->Caption(), u"EMBALAGENS CENTRO-OESTE LTDA"_s);
 
@@ -608,7 +609,8 @@ TEST_F(Advances, ThePayableOfAnAdvanceGoesByItsButtonOrWithTheAdvance)
 {
     const double id = adiantamento("Convênio de abastecimento.");
     const double titulo = conta(
-        "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID", id);
+        "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+        id);
     ASSERT_GT(titulo, 0);
     abreComoViagem(id);
     Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
@@ -621,16 +623,19 @@ TEST_F(Advances, ThePayableOfAnAdvanceGoesByItsButtonOrWithTheAdvance)
     });
     detalhe->AlteraRegistro(*lista->MainTable);
     Script.Verify();
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :ID", titulo), 0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID "
-                    "AND SEQUENCIAL_TITULO_PAGAR IS NULL",
-                    id),
-              1);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :ID", titulo), 0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID "
+              "AND SEQUENCIAL_TITULO_PAGAR IS NULL",
+              id),
+        1);
 
     // another advance, its payable pointed at by the advance only
     const double outro = adiantamento("Adiantamento para compra de bobinas.");
     const double seu = conta(
-        "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID", outro);
+        "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+        outro);
     ASSERT_GT(seu, 0);
     dbserver::Binds b{{"ID", dbserver::Value(outro)}, {"T", dbserver::Value(seu)}};
     session->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET ID_ADIANTAMENTO_FORNECEDOR = NULL "
@@ -646,9 +651,11 @@ TEST_F(Advances, ThePayableOfAnAdvanceGoesByItsButtonOrWithTheAdvance)
     Click(lista->B_Exclui);
     Script.Verify();
     EXPECT_EQ(
-        conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID", outro),
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+              outro),
         0);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :ID", seu), 0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :ID", seu),
+              0);
 }
 
 // Where a child process dies while it enters a new advance with its payable.
