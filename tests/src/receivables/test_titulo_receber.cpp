@@ -8,6 +8,7 @@
 #include "src/banking/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/receivables/C_AssistenteDevolucao.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
@@ -443,6 +444,53 @@ TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
     EXPECT_EQ(c->value(8).toDouble(), 0); // an empty fine is written as 0
     EXPECT_FALSE(database().InTransaction());
     EXPECT_EQ(lista->id_adiantamento_fornecedor, 0);
+}
+
+// Each search of a new title's detail offers its rows; the client's search is the same with an
+// agent typed or not.
+TEST_F(Servico, EachSearchOfTheDetailOffersItsRows)
+{
+    novo([&](TForm&) {
+        struct Caso
+        {
+            TSpeedButton* botao;
+            const char* linhas;
+        };
+        const Caso casos[] = {
+            {detalhe->b_Local,
+             "SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"},
+            {detalhe->b_empresa,
+             "SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"},
+            {detalhe->B_Especie, "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_TITULO"},
+            {detalhe->b_cliente, "SELECT COUNT(*) FROM NIMBO_FIN.CLIENTE C, NIMBO_VEN.V_ENTIDADE E "
+                                 "WHERE C.ID_ENTIDADE = E.ID_ENTIDADE"},
+            {detalhe->b_emitente, "SELECT COUNT(*) FROM NIMBO_FIN.CLIENTE C, NIMBO_VEN.V_ENTIDADE E "
+                                  "WHERE C.ID_ENTIDADE = E.ID_ENTIDADE"},
+            {detalhe->b_Especie_Cobranca, "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_COBRANCA"},
+            {detalhe->b_indice, "SELECT COUNT(*) FROM NIMBO_FIN.INDICE"},
+        };
+        auto pesquisa = [&](TSpeedButton* b, const char* sql, bool nova = false) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            int linhas = -1;
+            Script.WhenModal(nova ? u"F_PesquisaGlobal5"_s : u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                linhas = (nova ? F_PesquisaGlobal5->Query : F_PesquisaGlobal->Query)->RecordCount();
+                p.Close();
+            });
+            b->Click();
+            Script.Verify();
+            EXPECT_EQ(linhas, conta(sql));
+            EXPECT_GT(linhas, 0);
+        };
+        for (const Caso& c : casos)
+            pesquisa(c.botao, c.linhas);
+        // the cost objects come in the newer search dialog
+        pesquisa(detalhe->b_objeto_custo, "SELECT COUNT(*) FROM NIMBO_GER.OBJETO_CUSTO WHERE ATIVO = 1",
+                 true);
+        campo("CODIGO_REPRESENTANTE").SetAsInteger(1);
+        ASSERT_FALSE(detalhe->DBEdit16->Text().trimmed().isEmpty());
+        pesquisa(detalhe->b_cliente, casos[3].linhas);
+        saiSemGravar();
+    });
 }
 
 TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
