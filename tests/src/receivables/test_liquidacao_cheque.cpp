@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/LinhaCmc7.h"
 #include "src/receivables/U_Recebimento_Titulo.h"
 #include "src/receivables/U_Recebimento_Titulo_Cheque.h"
@@ -357,6 +358,61 @@ TEST_F(LiquidacaoCheque, TheReaderFillsTheChequeFromItsLine)
     EXPECT_EQ(campos, esperado);
     EXPECT_EQ(digitada, esperado);
     EXPECT_EQ(dump(), antes);
+}
+
+// Each search of the cheque settlement, of its cheque and of the conversion's new title offers its
+// rows; closed without a choice, it leaves the row as it was.
+TEST_F(LiquidacaoCheque, EachSearchOfTheChequeAndTheConversionOffersItsRows)
+{
+    auto linhas = [&](TSpeedButton* b) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        int n = -1;
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            n = F_PesquisaGlobal->Query->RecordCount();
+            p.Close();
+        });
+        b->Click();
+        Script.Verify();
+        EXPECT_GT(n, 0);
+        return n;
+    };
+    liquida({9101, 9102}, 6, u"F_Recebimento_Titulo_Cheque"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Cheque& d = *F_Recebimento_Titulo_Cheque;
+        linhas(d.b_conta);
+        Script.WhenModal(u"F_Recebimento_Titulo_Cheque_Detalhe"_s, [&](TForm&) {
+            TF_Recebimento_Titulo_Cheque_Detalhe& c = *F_Recebimento_Titulo_Cheque_Detalhe;
+            EXPECT_EQ(linhas(c.b_banco), std::stoi(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")));
+            EXPECT_EQ(linhas(c.B_Especie), std::stoi(texto("SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_TITULO")));
+            db::TQuery& q = *tela->Q_Cheque_Pre;
+            q.FieldByName(u"CODIGO_BANCO"_s).SetAsFloat(237);
+            q.FieldByName(u"CODIGO_AGENCIA"_s).SetAsString(u"2290"_s);
+            q.FieldByName(u"NUMERO_CONTA"_s).SetAsString(u"071544"_s);
+            q.FieldByName(u"NUMERO_CHEQUE"_s).SetAsString(u"100"_s);
+            q.FieldByName(u"VENCIMENTO_ORIGINAL"_s).SetAsDateTime(QDateTime(QDate(2027, 1, 15), QTime()));
+            q.FieldByName(u"VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 1, 15), QTime()));
+            c.B_Grava->Click();
+        });
+        d.SpeedButton1->Click();
+        d.B_OK->Click();
+    });
+    Script.Verify();
+    liquida({9103, 9104}, 7, u"F_Recebimento_Titulo_Conversao"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Conversao& d = *F_Recebimento_Titulo_Conversao;
+        Script.WhenModal(u"F_Recebimento_Titulo_Conversao_Detalhe"_s, [&](TForm&) {
+            TF_Recebimento_Titulo_Conversao_Detalhe& c = *F_Recebimento_Titulo_Conversao_Detalhe;
+            for (TSpeedButton* b : {c.b_local, c.b_empresa, c.b_especie, c.b_agente, c.b_empenho,
+                                    c.b_especie_cobranca, c.b_banco, c.b_moeda})
+                linhas(b);
+            db::TQuery& t = *d.Q_Titulo_Destino;
+            t.FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            t.FieldByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            c.B_Grava->Click();
+        });
+        d.SpeedButton1->Click();
+        d.B_OK->Click();
+    });
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER"), "3");
 }
 
 // Origin titles of 300 and 200: the first new title is proposed with 500, after it is changed to
