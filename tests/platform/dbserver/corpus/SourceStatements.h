@@ -160,14 +160,42 @@ inline std::string oneBlank(const std::string& s)
     return out;
 }
 
-// The pieces of a text between its QString::arg places (%1 to %99), blanks as one space.
+// Where the marked block that starts at i ends (just past its end marker), or 0 when none starts
+// there. A block is switched on and off as the screen's criteria ask: "/*NAME(I)*/ ... /*NAME(F)*/"
+// on, "/*NAME(R) ... NAME(R)*/" off (its ':' doubled).
+inline std::size_t markedBlockEnd(const std::string& text, std::size_t i)
+{
+    if (text.compare(i, 2, "/*") != 0) return 0;
+    std::size_t j = i + 2;
+    while (j < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[j])) || text[j] == '_' || text[j] == '-'))
+        ++j;
+    const std::string name = text.substr(i + 2, j - i - 2);
+    if (name.empty()) return 0;
+    std::string end;
+    if (text.compare(j, 5, "(I)*/") == 0)
+        end = "/*" + name + "(F)*/";
+    else if (text.compare(j, 3, "(R)") == 0)
+        end = name + "(R)*/";
+    else
+        return 0;
+    const std::size_t k = text.find(end, j + 3);
+    return k == std::string::npos ? 0 : k + end.size();
+}
+
+// The pieces of a text between its QString::arg places (%1 to %99) and its marked blocks, blanks as
+// one space.
 inline std::vector<std::string> fixedPieces(const std::string& text)
 {
     std::vector<std::string> pieces;
     std::string piece;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])) &&
-            text[i + 1] != '0') {
+        if (const std::size_t end = markedBlockEnd(text, i)) {
+            pieces.push_back(piece);
+            piece.clear();
+            i = end - 1;
+        } else if (text[i] == '%' && i + 1 < text.size() &&
+                   std::isdigit(static_cast<unsigned char>(text[i + 1])) && text[i + 1] != '0') {
             pieces.push_back(piece);
             piece.clear();
             ++i;

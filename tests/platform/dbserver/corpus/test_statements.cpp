@@ -209,6 +209,17 @@ TEST(StatementCorpus, TheStatementTextsOfASourceAreItsLiteralsThatBeginAStatemen
     EXPECT_TRUE(dbtest::holds(sent, dbtest::fixedPieces("SELECT X FROM T@MASTER\nWHERE")));
     EXPECT_FALSE(dbtest::holds(sent, dbtest::fixedPieces("WHERE A = :A %1 SELECT X")));
     EXPECT_FALSE(dbtest::holds(sent, dbtest::fixedPieces("SELECT X FROM T WHERE A = :A")));
+    // a marked block is the screen's to switch on or off: the text around it is what must be there
+    const std::string switched = dbtest::oneBlank(
+        "SELECT X FROM T WHERE 1 = 1 /*C-01(I)*/ AND A = :A /*C-01(F)*/ /*C-U(R) AND U = ::U C-U(R)*/ "
+        "ORDER BY 1");
+    EXPECT_TRUE(dbtest::holds(
+        switched, dbtest::fixedPieces("SELECT X FROM T WHERE 1 = 1 /*C-01(R) AND A == ::A C-01(R)*/\n"
+                                      "/*C-U(I)*/ AND U = :U /*C-U(F)*/ ORDER BY 1")));
+    EXPECT_EQ(dbtest::fixedPieces("A /*C-01(R) B C-01(R)*/ C /*C-02(I)*/ D /*C-02(F)*/ E /*PRG#1*/ F"),
+              (std::vector<std::string>{"A", "C", "E /*PRG#1*/ F"}));
+    // an unclosed block is text like any other
+    EXPECT_EQ(dbtest::fixedPieces("A /*C-01(R) B"), (std::vector<std::string>{"A /*C-01(R) B"}));
 }
 
 // Every statement text written in the program's source reached the corpus: a screen test ran a
