@@ -712,4 +712,64 @@ INSERT INTO NIMBO_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO) VALU
               u"0"_s);
 }
 
+// A layout type's field changed, after the field name search of its dialog, and another deleted; the
+// copy dialog's bank search offers every bank.
+TEST_F(BankRegister, ALayoutTypesFieldsAreChangedAndDeletedAndItsCopySearchesTheBanks)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (9801, 901, 'PADRAO UM', 1);
+INSERT INTO NIMBO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, ORDEM, DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO) VALUES (98011, 9801, 901, 1, 'BANCO', 'CODIGO_BANCO', 1, 3, 0);
+INSERT INTO NIMBO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, ORDEM, DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO) VALUES (98012, 9801, 901, 2, 'MOEDA', 'MOEDA', 4, 1, 0);
+)");
+    vaiPara(901);
+    int colunas = -1, bancos = -1;
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Banco_Detalhe* d = F_Banco_Detalhe;
+        d->PageControl1->SetActivePage(d->TabTipoCodBar);
+        ASSERT_EQ(d->Q_TipoCodBar->RecordCount(), 1);
+        Script.WhenModal(u"F_TipoCodBar"_s, [&](TForm&) {
+            db::TQuery& f = *F_TipoCodBar->Q_Config_Boleto;
+            ASSERT_EQ(f.RecordCount(), 2);
+            ASSERT_TRUE(f.Locate(u"SEQUENCIAL_CONFIG_BOLETO"_s, QVariant(98011), 0));
+            Script.WhenModal(u"F_Config_Boleto"_s, [&](TForm&) {
+                Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                    colunas = F_PesquisaGlobal->Query->RecordCount();
+                    p.Close();
+                });
+                Click(F_Config_Boleto->B_Campo);
+                Script.Verify();
+                f.FieldByName(u"DESCRICAO"_s).SetAsString(u"BANCO EMISSOR"_s);
+                Click(F_Config_Boleto->B_Grava);
+                Click(F_Config_Boleto->B_Sair);
+            });
+            Click(F_TipoCodBar->bt_Modifica);
+            ASSERT_TRUE(f.Locate(u"SEQUENCIAL_CONFIG_BOLETO"_s, QVariant(98012), 0));
+            Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+            Click(F_TipoCodBar->bt_Excluir);
+            Click(F_TipoCodBar->B_Grava);
+            Click(F_TipoCodBar->B_Sair);
+        });
+        Click(d->bt_ModificaTpCodBar);
+        Script.WhenModal(u"F_Copia_Config_Boleto"_s, [&](TForm& c) {
+            Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                bancos = F_PesquisaGlobal->Query->RecordCount();
+                p.Close();
+            });
+            Click(F_Copia_Config_Boleto->b_banco);
+            Script.Verify();
+            c.Close();
+        });
+        Click(d->b_copiaTpCodBar);
+        Click(d->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_GT(colunas, 0);
+    EXPECT_EQ(bancos, texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO").toInt());
+    EXPECT_EQ(texto("SELECT DESCRICAO FROM NIMBO_FIN.CONFIG_BOLETO WHERE SEQUENCIAL_CONFIG_BOLETO = 98011"),
+              u"BANCO EMISSOR"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.CONFIG_BOLETO WHERE SEQUENCIAL_CONFIG_BOLETO = 98012"),
+              u"0"_s);
+}
+
 } // namespace
