@@ -1489,6 +1489,44 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
     });
 }
 
+// A stored title's codes read their registers as they are left: the revenue account of the older
+// chart, the bank's own account where the configuration ties them, the open value at the quotation
+// of the profit and loss currency; the billing method C reads the title's integration.
+TEST_F(Servico, AStoredTitlesCodesReadTheirRegistersAsTheyAreLeft)
+{
+    session->execute(
+        "UPDATE NIMBO.CONFIG_NIMBO SET CONTA_CORRENTE_TITULO_RECEBER = 1, UTILIZA_EMPRESA_LOCAL = 0, "
+        "CALCULO_FATURAMENTO = 'METODO_C'");
+    const double chave = chaveDe("20871/1");
+    dbserver::Binds k{{"K", dbserver::Value(chave)}};
+    const double outro = session
+                             ->scalar("SELECT MIN(CODIGO_EMPENHO) FROM NIMBO_GER.EMPENHO WHERE ATIVO = 1 AND "
+                                      "TIPO_EMPENHO_FINANCEIRO = 1 AND CODIGO_EMPENHO <> NVL((SELECT "
+                                      "CODIGO_EMPENHO FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                                      "SEQUENCIAL_TITULO_RECEBER = :K), -1)",
+                                      k)
+                             .toDouble();
+    ASSERT_GT(outro, 0);
+    altera(chave, [&](TForm&) {
+        detalhe->plano_contas_unificado = 0;
+        lista->Q_Titulo_Receber->Edit();
+        campo("CODIGO_EMPENHO").SetAsFloat(outro);
+        EXPECT_NO_THROW(detalhe->DBEdit3Exit(detalhe->DBEdit3));
+        EXPECT_FALSE(campo("DESCRICAO_EMPENHO").AsString().isEmpty());
+
+        campo("CODIGO_BANCO").SetAsInteger(237);
+        detalhe->DBEdit27Enter(detalhe->DBEdit27);
+        campo("CODIGO_BANCO").SetAsInteger(341);
+        detalhe->DBEdit27Exit(detalhe->DBEdit27);
+        EXPECT_EQ(campo("NOME_BANCO").AsString().isEmpty(), false);
+
+        campo("CODIGO_INDICE_LUCRO_PERDA").SetAsFloat(campo("CODIGO_INDICE").AsFloat());
+        detalhe->DBLookupComboBox3Exit(detalhe->DBLookupComboBox3);
+        EXPECT_FALSE(campo("VALOR_LUCRO_PERDA").IsNull());
+        saiSemGravar();
+    });
+}
+
 // The account lookup reads the account with its agency and bank: an account of the register gives
 // its name to the title; a key of none leaves the title as it was. Each agency carries its code.
 TEST_F(Servico, TheAccountLookupReadsTheAccountWithItsAgencyAndBank)
