@@ -9,6 +9,8 @@
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/LinhaCmc7.h"
 #include "src/receivables/U_Recebimento_Titulo.h"
+#include "src/receivables/U_Recebimento_Titulo_Banco.h"
+#include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "src/receivables/U_Recebimento_Titulo_Cheque.h"
 #include "src/receivables/U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "src/receivables/U_Recebimento_Titulo_Conversao.h"
@@ -413,6 +415,58 @@ TEST_F(LiquidacaoCheque, EachSearchOfTheChequeAndTheConversionOffersItsRows)
     });
     Script.Verify();
     EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER"), "3");
+}
+
+// A cash settlement listed among the settled ones is opened again through its receipt and
+// cancelled: the receipt goes and the title is open as before.
+TEST_F(LiquidacaoCheque, ACashSettlementIsReopenedAndCancelledBack)
+{
+    liquida({9101}, 3, u"F_Recebimento_Titulo_Banco_Detalhe"_s,
+            [&](TForm&) { F_Recebimento_Titulo_Banco_Detalhe->B_Grava->Click(); });
+    Script.Verify();
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+        "1");
+    liquidados("T I T");
+    ASSERT_TRUE(tela->b_modifica->Enabled());
+    bool reaberto = false;
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco_Detalhe"_s, [&](TForm& f) {
+        reaberto = true;
+        f.Close();
+    });
+    tela->b_modifica->Click();
+    Script.Verify();
+    EXPECT_TRUE(reaberto);
+    cancela();
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+        "0");
+    EXPECT_EQ(dump(), antes);
+}
+
+// A bank settlement cancelled from the settled list: its receipt and its movement go.
+TEST_F(LiquidacaoCheque, ABankSettlementIsCancelledWithItsMovement)
+{
+    liquida({9101}, 1, u"F_Recebimento_Titulo_Banco"_s,
+            [&](TForm&) { F_Recebimento_Titulo_Banco->B_OK->Click(); });
+    Script.Verify();
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+        "1");
+    tela->AdrockDateTimeEdit1->SetDate(QDate(2026, 12, 15));
+    tela->AdrockDateTimeEdit2->SetDate(QDate(2026, 12, 15));
+    tela->PageControl1->SetActivePage(tela->TabSheet2);
+    tela->PageControl1Change(tela->PageControl1);
+    tela->SpeedButton1Click(tela->SpeedButton1);
+    ASSERT_TRUE(tela->Q_Baixa->Locate(u"MOVIMENTO_BANCARIO"_s,
+                                      QVariant(session
+                                                   ->scalar("SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM "
+                                                            "NIMBO_FIN.RECEBIMENTO_TITULO WHERE "
+                                                            "SEQUENCIAL_TITULO_RECEBER = 9101")
+                                                   .toDouble()),
+                                      0));
+    cancela();
+    EXPECT_EQ(dump(), antes);
 }
 
 // Origin titles of 300 and 200: the first new title is proposed with 500, after it is changed to
