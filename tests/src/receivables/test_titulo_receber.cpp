@@ -1527,6 +1527,25 @@ TEST_F(Servico, AStoredTitlesCodesReadTheirRegistersAsTheyAreLeft)
     });
 }
 
+// The reopening, which the list keeps hidden, proposes a copy of the current title under its number
+// with "-1", issued today by the session's user and pointing back at the title.
+TEST_F(Servico, AReopeningProposesACopyOfTheTitle)
+{
+    const double chave = chaveDe("20871/1");
+    abre(chave);
+    EXPECT_FALSE(lista->b_reabertura->isVisible());
+    quando([&](TForm&) {
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsInsert);
+        EXPECT_EQ(campo("NUMERO_TITULO").AsString(), u"20871/1-1"_s);
+        EXPECT_DOUBLE_EQ(campo("SEQUENCIAL_TITULO_ANTERIOR").AsFloat(), chave);
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"D"_s);
+        EXPECT_FALSE(campo("USUARIO_REABERTURA").IsNull());
+        saiSemGravar();
+    });
+    lista->b_reaberturaClick(lista->b_reabertura);
+    Script.Verify();
+}
+
 // The account lookup reads the account with its agency and bank: an account of the register gives
 // its name to the title; a key of none leaves the title as it was. Each agency carries its code.
 TEST_F(Servico, TheAccountLookupReadsTheAccountWithItsAgencyAndBank)
