@@ -1546,6 +1546,29 @@ TEST_F(Servico, AReopeningProposesACopyOfTheTitle)
     Script.Verify();
 }
 
+// A manual title without receipts is deleted from the list once the user confirms.
+TEST_F(Servico, AManualTitleIsDeletedFromTheList)
+{
+    const double chave = session->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").toDouble();
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    session->execute(
+        "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_EMPRESA_LOCAL, NUMERO_TITULO, CODIGO_CLIENTE, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, ORIGEM, MANUAL, CODIGO_EMPENHO) VALUES (:K, 1, 1, 'EXC-1', 101, 1, "
+        "TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('10/01/2027', 'DD/MM/YYYY'), 100, 'D', 1, 41201)",
+        b);
+    abre(chave);
+    ASSERT_EQ(lista->Q_Titulo_Receber->RecordCount(), 1);
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Click(lista->B_Exclui);
+    Script.Verify();
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", b)
+            .toDouble(),
+        0);
+}
+
 // The account lookup reads the account with its agency and bank: an account of the register gives
 // its name to the title; a key of none leaves the title as it was. Each agency carries its code.
 TEST_F(Servico, TheAccountLookupReadsTheAccountWithItsAgencyAndBank)
