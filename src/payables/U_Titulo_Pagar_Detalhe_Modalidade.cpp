@@ -401,14 +401,7 @@ TF_Titulo_Pagar_Detalhe_Modalidade::TF_Titulo_Pagar_Detalhe_Modalidade(TComponen
     : TF_DetailGrid2(owner)
 {
     build();
-    FormCreate(this);
     ui::Form(this).OnShow(&TF_Titulo_Pagar_Detalhe_Modalidade::FormShow);
-}
-
-void TF_Titulo_Pagar_Detalhe_Modalidade::FormCreate(QObject*)
-{
-    SQL_Boleto = u" SELECT /*PRG #6018 */ '/*DESCRICAO_CAMPO*/' DESCRICAO_CAMPO, '/*VALOR_CAMPO*/' "
-                 "VALOR_CAMPO, '/*NOME_CAMPO*/' NOME_CAMPO    FROM DUAL "_s;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::build()

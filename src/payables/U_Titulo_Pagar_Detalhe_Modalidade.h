@@ -213,7 +213,6 @@ private:
     };
 
     void build();
-    void FormCreate(QObject* Sender);
     db::TField& Campo(const QString& nome) const;
     void PoeEmEdicao();
     vcl::TTabSheet* AbaDoBanco(int banco) const;
@@ -288,8 +287,6 @@ private:
     void SaiCodBarraConta(const PaginaContas& p);
     void SaiBlocoConta(const PaginaContas& p, vcl::TDBEdit* bloco);
 
-    // The template of one row of the slip field list.
-    QString SQL_Boleto;
     // The GPS payment codes and the Citibank branches, as query texts.
     QString SQL_TipoDocUnb;
     QString SQL_FilialCitiBank;

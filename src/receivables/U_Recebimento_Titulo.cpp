@@ -726,7 +726,9 @@ void TF_Recebimento_Titulo::b_clienteClick(QObject*)
     const QString sql =
         ComboBox1->ItemIndex() == cCliente
             ? uR"(SELECT razao_social "Razão Social", codigo_cliente "Código", nome_fantazia "Fantasia" FROM NIMBO_FIN.Cliente)"_s
-            : uR"(SELECT razao_social "Razão Social", codigo_representante "Código", nome_fantasia "Fantasia" FROM NIMBO_FIN.Representante)"_s;
+            : uR"(SELECT R.razao_social "Razão Social", R.codigo_representante "Código", E.fantasia "Fantasia"
+  FROM NIMBO_FIN.Representante R, NIMBO_VEN.Entidade E
+ WHERE E.id_entidade(+) = R.id_entidade)"_s;
     const QVariant v = F_PesquisaGlobal2->Open(sql, 2, 1, 1, pgWordSearch);
     if (v.isNull()) return;
     Edit2->SetValue(v.toDouble());

@@ -601,10 +601,12 @@ void TF_DevolucaoDigitacaoPedido::build()
                        {mbOK});
             Abort();
         }
-        Pesquisa(DBEdit3, u"SEQUENCIAL_CATEGORIA_PEDIDO"_s, sql, 1, 1, 3,
-                 {{u"REPRESENTANTE"_s, Campo(u"CODIGO_REPRESENTANTE"_s).AsFloat()},
-                  {u"CLIENTE"_s, Campo(u"CODIGO_CLIENTE"_s).AsFloat()},
-                  {u"EMPRESA"_s, Campo(u"CODIGO_EMPRESA"_s).AsFloat()}},
+        // the agent's statement has no client and the client's no agent: each binds what it names
+        QVariantMap valores{{u"EMPRESA"_s, Campo(u"CODIGO_EMPRESA"_s).AsFloat()}};
+        if (vFiltroCategoriaVenda != 1)
+            valores.insert(u"REPRESENTANTE"_s, Campo(u"CODIGO_REPRESENTANTE"_s).AsFloat());
+        if (vFiltroCategoriaVenda != 0) valores.insert(u"CLIENTE"_s, Campo(u"CODIGO_CLIENTE"_s).AsFloat());
+        Pesquisa(DBEdit3, u"SEQUENCIAL_CATEGORIA_PEDIDO"_s, sql, 1, 1, 3, valores,
                  &TF_DevolucaoDigitacaoPedido::DBEdit3Exit);
     };
     B_TabelaPreco->OnClick = [this](QObject*) {

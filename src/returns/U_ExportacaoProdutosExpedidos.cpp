@@ -138,8 +138,6 @@ void TF_ExportacaoProdutosExpedidos::build()
     const auto lista = [this](db::TQuery*& q, db::TDataSource*& ds, const QString& nome) {
         q = new db::TQuery(this);
         q->setObjectName(nome);
-        // a placeholder until an item is chosen
-        q->SetSQLText(u"SELECT 1 FROM DUAL WHERE 1 = 0"_s);
         ds = new db::TDataSource(this);
         ds->setObjectName(u"DS_"_s + nome.mid(2));
         ds->SetDataSet(q);

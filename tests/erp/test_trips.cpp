@@ -2,15 +2,8 @@
 // the functions the trip statements call.
 
 #include "TripFixture.h"
-#include "erp/demo/DemoDatabase.h"
 
 #include <gtest/gtest.h>
-
-#include <cctype>
-#include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <map>
 
 using namespace erptest;
 
@@ -250,85 +243,6 @@ TEST_F(TripSchema, ANewTripFindsTheCarrierOfItsCompanysCnpj)
     EXPECT_FALSE(c->next());
     s->execute("UPDATE NIMBO_FIS.EMPRESA SET RAMO_ATIVIDADE = 'FRIG' WHERE CODIGO_EMPRESA = 7");
     EXPECT_FALSE(s->query(sql, b)->next());
-}
-
-} // namespace
-
-namespace {
-
-// The trip screens' queries, as the statement corpus holds them, run on the demo database with the
-// values a user would give: every table, column and function they name is there, and the trip list
-// finds every trip of its company.
-TEST(TripStatements, RunOnTheDemoDatabase)
-{
-    ErpTestDatabase db(ErpTestDatabase::Kind::Memory);
-    FV_NEEDS_DATABASE(db);
-    auto s = db.open();
-    erp::demo::addDemoData(*s);
-    const Value closed =
-        s->scalar("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE "
-                  "CODIGO_EMPRESA = 3 AND DATA_FECHAMENTO_FRETE IS NOT NULL");
-    const std::map<std::string, Value> values = {
-        {"ID_VIAGEM_TRANSPORTADORA", closed},
-        {"EMPRESA", Value(3)},
-        {"CODIGO_EMPRESA", Value(3)},
-        {"DATA_INICIAL", Value::date(std::floor(fixedNow()) - 90)},
-        {"DATA_FINAL", Value::date(std::floor(fixedNow()))},
-        {"SITUACAO", Value("A")},
-        {"CODIGO", Value(101)},
-        {"CODIGO_EMPENHO", Value(31101)},
-        {"CONTA", Value("51877-6")},
-    };
-    const char* corpus = std::getenv("FV_TRIPS_CORPUS");
-    ASSERT_TRUE(corpus) << "FV_TRIPS_CORPUS is not set";
-    std::ifstream in(corpus);
-    ASSERT_TRUE(in) << corpus;
-    std::string line, name, sql;
-    int ran = 0;
-    while (std::getline(in, line)) {
-        if (line.rfind("-- ", 0) == 0 && sql.empty()) {
-            name = line.substr(3, line.find(':') - 3);
-            continue;
-        }
-        if (line != "/") {
-            sql += line + "\n";
-            continue;
-        }
-        const bool tripQuery =
-            name.rfind("TF_FechamentoViagem", 0) == 0 && sql.find_first_not_of(" \n") == sql.find("SELECT");
-        if (tripQuery) {
-            SCOPED_TRACE(name);
-            Binds b;
-            for (std::size_t at = sql.find(':'); at != std::string::npos; at = sql.find(':', at + 1)) {
-                std::size_t end = at + 1;
-                while (end < sql.size() &&
-                       (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_'))
-                    ++end;
-                std::string bind = sql.substr(at + 1, end - at - 1);
-                for (char& ch : bind)
-                    ch = char(std::toupper(static_cast<unsigned char>(ch)));
-                auto v = values.find(bind);
-                b.set(bind, v == values.end() ? Value() : v->second);
-            }
-            try {
-                auto c = s->query(sql, b);
-                int rows = 0;
-                while (c->next())
-                    ++rows;
-                if (name == "TF_FechamentoViagem.Q_ViagemTransportadora") {
-                    EXPECT_EQ(std::to_string(rows), text(s->scalar("SELECT COUNT(*) FROM "
-                                                                   "NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE "
-                                                                   "CODIGO_EMPRESA = 3")));
-                }
-                ++ran;
-            } catch (const DatabaseError& e) {
-                ADD_FAILURE() << e.what();
-            }
-        }
-        sql.clear();
-        name.clear();
-    }
-    EXPECT_GE(ran, 15);
 }
 
 } // namespace

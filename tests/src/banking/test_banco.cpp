@@ -12,6 +12,7 @@
 #include "src/banking/U_Copia_Config_Boleto.h"
 #include "src/banking/U_Detalhe_Banco_Cheque.h"
 #include "src/banking/U_TipoCodBar.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/TabOrder.h"
@@ -639,6 +640,135 @@ INSERT INTO NIMBO_FIN.BANCO_PRODUTO_FINANCEIRO (ID_BANCO_PRODUTO_FINANCEIRO, ID_
                     "CODIGO_BANCO = 902"),
               u"TARIFA/9001/9002"_s);
     EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 902"),
+              u"0"_s);
+}
+
+// A statement history of the bank changed in its dialog, whose history searches offer the credit
+// and the debit histories, then deleted; a product the bank lacks added from its search.
+TEST_F(BankRegister, AStatementHistoryIsChangedThenDeletedAndAProductAdded)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) VALUES (9001, 'CREDITO TESTE', 'C');
+INSERT INTO NIMBO_FIN.HISTORICO_BANCARIO (CODIGO_HISTORICO_BANCARIO, DESCRICAO, CODIGO_ESPECIE_MOVIMENTO) VALUES (9002, 'DEBITO TESTE', 'D');
+INSERT INTO NIMBO_FIN.HISTORICO_CONCILIACAO_EXTRATO (ID_HISTOR_CONCILIACAO_EXTRATO, CODIGO_BANCO, HISTORICO_CORRESPONDENTE, CODIGO_HISTORICO_BANCARIO, CODIGO_HISTORICO_BANCARIO_DEB, ATUALIZA_EXTRATO, FORMA_BUSCA_HIST_BANCARIO) VALUES (9301, 902, 'TARIFA', 9001, 9002, 1, 0);
+INSERT INTO NIMBO_FIN.PRODUTO_FINANCEIRO (ID_PRODUTO_FINANCEIRO, DESCRICAO) VALUES (9101, 'APLICACAO TESTE');
+)");
+    vaiPara(902);
+    std::vector<int> historicos;
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Banco_Detalhe* d = F_Banco_Detalhe;
+        Script.WhenModal(u"F_Banco_Detalhe_Extrato_Bancario"_s, [&](TForm&) {
+            TF_Banco_Detalhe_Extrato_Bancario* h = F_Banco_Detalhe_Extrato_Bancario;
+            for (TSpeedButton* b : {h->b_banco, h->b_bancoDeb}) {
+                Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                    historicos.push_back(F_PesquisaGlobal->Query->RecordCount());
+                    p.Close();
+                });
+                Click(b);
+                Script.Verify();
+            }
+            d->Q_HistConcBanco->FieldByName(u"HISTORICO_CORRESPONDENTE"_s).SetAsString(u"TARIFA DOC"_s);
+            Click(h->B_Grava);
+            Click(h->B_Sair);
+        });
+        Click(d->b_modifica);
+        Script.WhenModal(u"F_PesquisaGlobal5"_s, [&](TForm&) {
+            ASSERT_TRUE(F_PesquisaGlobal5->Query->Locate(u"Código"_s, QVariant(9101), 0));
+            Click(F_PesquisaGlobal5->B_OK);
+        });
+        Click(d->SpeedButton2);
+        Click(d->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(
+        historicos,
+        (std::vector<int>{int(session
+                                  ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.HISTORICO_BANCARIO H, "
+                                           "NIMBO_FIN.ESPECIE_MOVIMENTO E WHERE E.CODIGO_ESPECIE_MOVIMENTO "
+                                           "= H.CODIGO_ESPECIE_MOVIMENTO AND E.TIPO = 'C'")
+                                  .toDouble()),
+                          int(session
+                                  ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.HISTORICO_BANCARIO H, "
+                                           "NIMBO_FIN.ESPECIE_MOVIMENTO E WHERE E.CODIGO_ESPECIE_MOVIMENTO "
+                                           "= H.CODIGO_ESPECIE_MOVIMENTO AND E.TIPO = 'D'")
+                                  .toDouble())}));
+    EXPECT_EQ(texto("SELECT HISTORICO_CORRESPONDENTE FROM NIMBO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE "
+                    "ID_HISTOR_CONCILIACAO_EXTRATO = 9301"),
+              u"TARIFA DOC"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO_PRODUTO_FINANCEIRO WHERE CODIGO_BANCO = 902"),
+              u"1"_s);
+
+    vaiPara(902);
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Banco_Detalhe* d = F_Banco_Detalhe;
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        Click(d->b_exclui);
+        Click(d->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.HISTORICO_CONCILIACAO_EXTRATO WHERE CODIGO_BANCO = 902"),
+              u"0"_s);
+}
+
+// A layout type's field changed, after the field name search of its dialog, and another deleted; the
+// copy dialog's bank search offers every bank.
+TEST_F(BankRegister, ALayoutTypesFieldsAreChangedAndDeletedAndItsCopySearchesTheBanks)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODIGO_BARRA_PADRAO) VALUES (9801, 901, 'PADRAO UM', 1);
+INSERT INTO NIMBO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, ORDEM, DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO) VALUES (98011, 9801, 901, 1, 'BANCO', 'CODIGO_BANCO', 1, 3, 0);
+INSERT INTO NIMBO_FIN.CONFIG_BOLETO (SEQUENCIAL_CONFIG_BOLETO, ID_TIPO_CODBAR, CODIGO_BANCO, ORDEM, DESCRICAO, NOME_CAMPO, POSICAO, TAMANHO, TIPO) VALUES (98012, 9801, 901, 2, 'MOEDA', 'MOEDA', 4, 1, 0);
+)");
+    vaiPara(901);
+    int colunas = -1, bancos = -1;
+    Script.WhenModal(u"F_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Banco_Detalhe* d = F_Banco_Detalhe;
+        d->PageControl1->SetActivePage(d->TabTipoCodBar);
+        ASSERT_EQ(d->Q_TipoCodBar->RecordCount(), 1);
+        Script.WhenModal(u"F_TipoCodBar"_s, [&](TForm&) {
+            db::TQuery& f = *F_TipoCodBar->Q_Config_Boleto;
+            ASSERT_EQ(f.RecordCount(), 2);
+            ASSERT_TRUE(f.Locate(u"SEQUENCIAL_CONFIG_BOLETO"_s, QVariant(98011), 0));
+            Script.WhenModal(u"F_Config_Boleto"_s, [&](TForm&) {
+                Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                    colunas = F_PesquisaGlobal->Query->RecordCount();
+                    p.Close();
+                });
+                Click(F_Config_Boleto->B_Campo);
+                Script.Verify();
+                f.FieldByName(u"DESCRICAO"_s).SetAsString(u"BANCO EMISSOR"_s);
+                Click(F_Config_Boleto->B_Grava);
+                Click(F_Config_Boleto->B_Sair);
+            });
+            Click(F_TipoCodBar->bt_Modifica);
+            ASSERT_TRUE(f.Locate(u"SEQUENCIAL_CONFIG_BOLETO"_s, QVariant(98012), 0));
+            Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+            Click(F_TipoCodBar->bt_Excluir);
+            Click(F_TipoCodBar->B_Grava);
+            Click(F_TipoCodBar->B_Sair);
+        });
+        Click(d->bt_ModificaTpCodBar);
+        Script.WhenModal(u"F_Copia_Config_Boleto"_s, [&](TForm& c) {
+            Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                bancos = F_PesquisaGlobal->Query->RecordCount();
+                p.Close();
+            });
+            Click(F_Copia_Config_Boleto->b_banco);
+            Script.Verify();
+            c.Close();
+        });
+        Click(d->b_copiaTpCodBar);
+        Click(d->B_Sair);
+    });
+    lista->B_Altera->Click();
+    Script.Verify();
+    EXPECT_GT(colunas, 0);
+    EXPECT_EQ(bancos, texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO").toInt());
+    EXPECT_EQ(texto("SELECT DESCRICAO FROM NIMBO_FIN.CONFIG_BOLETO WHERE SEQUENCIAL_CONFIG_BOLETO = 98011"),
+              u"BANCO EMISSOR"_s);
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.CONFIG_BOLETO WHERE SEQUENCIAL_CONFIG_BOLETO = 98012"),
               u"0"_s);
 }
 

@@ -4,6 +4,7 @@
 #include "src/data/FuncoesBanco.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/Implantacao.h"
+#include "src/data/U_DataModule_Library.h"
 
 #include "platform/vcl/Dialogs.h"
 #include "tests/support/PluginScreen.h"
@@ -69,6 +70,26 @@ TEST_F(Rotinas, SessionCompanyUserAndServerTime)
     EXPECT_FALSE(logo->isNull());
     session->execute("BEGIN NIMBO.PKG_NIMBO.SET_EMPRESA(2); END;");
     EXPECT_FALSE(LogotipoEmpresa()); // company 2 has no logo
+}
+
+// On connecting (its handler run as the connection runs it), the data module sets the session's
+// parameters and its company (the connection's DEFAULT COMPANY, else 1); a company chosen later is
+// set the same way.
+TEST_F(Rotinas, TheConnectionTakesItsDefaultCompanyAndAChosenOne)
+{
+    db::TDatabase& d = DataModule_Library->Database1;
+    d.Params = QStringList{QStringLiteral("DEFAULT COMPANY=2")};
+    d.AfterConnect(d);
+    EXPECT_EQ(EmpresaAtual().toInt(), 2);
+    d.Params = QStringList{};
+    d.AfterConnect(d);
+    EXPECT_EQ(EmpresaAtual().toInt(), 1);
+    DataModule_Library->SetEmpresa(3);
+    EXPECT_EQ(EmpresaAtual().toInt(), 3);
+    EXPECT_EQ(
+        BuscaRazaoSocial(EmpresaAtual().toDouble()),
+        QString::fromStdString(
+            session->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3").text()));
 }
 
 TEST_F(Rotinas, FieldAndRowByKeyWithNamesChecked)

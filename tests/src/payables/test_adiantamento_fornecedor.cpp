@@ -9,6 +9,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/RelatorioAdiantamento.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
@@ -549,6 +550,112 @@ TEST_F(Advances, TheSupplierSearchAndTheNewPayableShowTheAdvancesOwnData)
     Script.Verify();
     EXPECT_TRUE(pesquisou);
     EXPECT_TRUE(abriuTitulo);
+}
+
+// The list's supplier search offers "< Todos >" before each active supplier, and the detail's
+// company search each company the user may work for; a choice writes its name beside the code.
+TEST_F(Advances, TheListsSupplierAndTheDetailsCompanySearchesWriteTheirChoice)
+{
+    int fornecedores = -1;
+    Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
+        db::TQuery& q = *F_PesquisaGlobal2->Query;
+        fornecedores = q.RecordCount();
+        q.First();
+        EXPECT_EQ(q.FieldByName(u"Código"_s).AsInteger(), 0);
+        EXPECT_EQ(q.FieldByName(u"Razão Social"_s).AsString(), u"< Todos >"_s);
+        ASSERT_TRUE(q.Locate(u"Código"_s, QVariant(113), 0));
+        Click(F_PesquisaGlobal2->B_OK);
+    });
+    Click(lista->b_Fornecedor);
+    Script.Verify();
+    EXPECT_EQ(fornecedores,
+              1 + session
+                      ->scalar("SELECT COUNT(*) FROM NIMBO_MAT.FORNECEDOR F, NIMBO_VEN.V_ENTIDADE E "
+                               "WHERE F.SITUACAO = 'A' AND E.ID_ENTIDADE = F.ID_ENTIDADE")
+                      .integer());
+    EXPECT_EQ(lista->E_Fornecedor->Value(), 113);
+    EXPECT_EQ(lista->lbFornecedor->Caption(), u"EMBALAGENS CENTRO-OESTE LTDA"_s);
+
+    abreComoViagem(0);
+    const QString empresa3 = QString::fromStdString(
+        session->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = 3").text());
+    int empresas = -1;
+    Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm& f) {
+        Click(detalhe->b_empresa);
+        EXPECT_EQ(campo("CODIGO_EMPRESA").AsInteger(), 3);
+        EXPECT_EQ(campo("DESCRICAO_EMPRESA").AsString(), empresa3);
+        lista->MainTable->Cancel();
+        f.Close();
+    });
+    Script.WhenModal(u"F_PesquisaGlobal5"_s, [&](TForm&) {
+        db::TQuery& q = *F_PesquisaGlobal5->Query;
+        empresas = q.RecordCount();
+        ASSERT_TRUE(q.Locate(u"Código"_s, QVariant(3), 0));
+        Click(F_PesquisaGlobal5->B_OK);
+    });
+    detalhe->NovoRegistro(*lista->MainTable);
+    Script.Verify();
+    EXPECT_EQ(empresas, session
+                            ->scalar("SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN "
+                                     "(SELECT CODIGO_EMPRESA FROM NIMBO.EMPRESAS_PERMITIDAS)")
+                            .integer());
+    EXPECT_GT(empresas, 0);
+}
+
+// The detail's Exclui takes the advance's payable away and leaves the advance without one; and an
+// advance whose payable is linked by the advance's key alone (the payable carries no advance)
+// takes that payable with it when it is deleted.
+TEST_F(Advances, ThePayableOfAnAdvanceGoesByItsButtonOrWithTheAdvance)
+{
+    const double id = adiantamento("Convênio de abastecimento.");
+    const double titulo = conta(
+        "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+        id);
+    ASSERT_GT(titulo, 0);
+    abreComoViagem(id);
+    Script.WhenModal(u"F_AdiantamentoFornecedorDetalhe"_s, [&](TForm&) {
+        ASSERT_EQ(detalhe->Q_TituloPagar->RecordCount(), 1);
+        ASSERT_TRUE(detalhe->b_del_TituloPagar->Enabled());
+        detalhe->b_del_TituloPagar->Click();
+        EXPECT_TRUE(detalhe->Q_TituloPagar->IsEmpty());
+        EXPECT_TRUE(campo("SEQUENCIAL_TITULO_PAGAR").IsNull());
+        detalhe->B_Grava->Click();
+    });
+    detalhe->AlteraRegistro(*lista->MainTable);
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :ID", titulo), 0);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID "
+              "AND SEQUENCIAL_TITULO_PAGAR IS NULL",
+              id),
+        1);
+
+    // another advance, its payable pointed at by the advance only
+    const double outro = adiantamento("Adiantamento para compra de bobinas.");
+    const double seu = conta(
+        "SELECT SEQUENCIAL_TITULO_PAGAR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+        outro);
+    ASSERT_GT(seu, 0);
+    dbserver::Binds b{{"ID", dbserver::Value(outro)}, {"T", dbserver::Value(seu)}};
+    session->execute("UPDATE NIMBO_FIN.TITULO_PAGAR SET ID_ADIANTAMENTO_FORNECEDOR = NULL "
+                     "WHERE SEQUENCIAL_TITULO_PAGAR = :T AND :ID = :ID",
+                     b);
+    session->execute("UPDATE NIMBO_FIN.ADIANTAMENTO_FORNECEDOR SET SEQUENCIAL_TITULO_PAGAR = :T "
+                     "WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+                     b);
+    novaLista();
+    busca(true, true, true);
+    ASSERT_TRUE(lista->MainTable->Locate(u"ID_ADIANTAMENTO_FORNECEDOR"_s, outro));
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Click(lista->B_Exclui);
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_FIN.ADIANTAMENTO_FORNECEDOR WHERE ID_ADIANTAMENTO_FORNECEDOR = :ID",
+              outro),
+        0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :ID", seu),
+              0);
 }
 
 // Where a child process dies while it enters a new advance with its payable.

@@ -4,6 +4,7 @@
 
 #include "platform/db/Clock.h"
 #include "platform/vcl/Application.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -217,6 +218,48 @@ TEST_F(PayableFields, TheEnrolmentSearchNamesTheDocumentWhichTheSaveChecks)
             }
         });
     }
+}
+
+// Each search of the detail offers its rows: the companies the user may use (for the payable's and
+// the local company), the species the user may use, the active suppliers, the banks, the indexes and
+// the split tables.
+TEST_F(PayableFields, EachSearchOffersItsRows)
+{
+    session->execute("DELETE FROM NIMBO.USUARIO_EMPRESA WHERE USUARIO = 'NIMBO' AND CODIGO_EMPRESA = 2");
+    struct Caso
+    {
+        TSpeedButton* TF_Titulo_Pagar_Detalhe::*botao;
+        bool antiga; // the older search dialog, F_PesquisaGlobal
+        const char* linhas;
+    };
+    const Caso casos[] = {
+        {&TF_Titulo_Pagar_Detalhe::b_Empresa, false,
+         "SELECT COUNT(*) FROM NIMBO.USUARIO_EMPRESA WHERE USUARIO = 'NIMBO'"},
+        {&TF_Titulo_Pagar_Detalhe::B_Local, false,
+         "SELECT COUNT(*) FROM NIMBO.USUARIO_EMPRESA WHERE USUARIO = 'NIMBO'"},
+        {&TF_Titulo_Pagar_Detalhe::B_Especie, true,
+         "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_TITULO_USUARIO WHERE USUARIO = 'NIMBO'"},
+        {&TF_Titulo_Pagar_Detalhe::b_Fornecedor, false,
+         "SELECT COUNT(*) FROM NIMBO_MAT.FORNECEDOR WHERE SITUACAO = 'A'"},
+        {&TF_Titulo_Pagar_Detalhe::b_Banco, true, "SELECT COUNT(*) FROM NIMBO_FIN.BANCO"},
+        {&TF_Titulo_Pagar_Detalhe::b_indice, true, "SELECT COUNT(*) FROM NIMBO_FIN.INDICE"},
+        {&TF_Titulo_Pagar_Detalhe::SpeedButton4, false, "SELECT COUNT(*) FROM NIMBO_GER.TABELA_RATEIO"},
+    };
+    novo([&] {
+        for (const Caso& c : casos) {
+            TSpeedButton* b = detalhe->*c.botao;
+            SCOPED_TRACE(b->objectName().toStdString());
+            int linhas = -1;
+            Script.WhenModal(c.antiga ? u"F_PesquisaGlobal"_s : u"F_PesquisaGlobal5"_s, [&](TForm& p) {
+                linhas = (c.antiga ? F_PesquisaGlobal->Query : F_PesquisaGlobal5->Query)->RecordCount();
+                p.Close();
+            });
+            b->Click();
+            Script.Verify();
+            EXPECT_EQ(linhas, session->scalar(c.linhas).integer());
+            EXPECT_GT(linhas, 0);
+        }
+    });
 }
 
 TEST_F(PayableFields, ADiscountDateAfterTheDueDateIsCleared)

@@ -4,6 +4,7 @@
 
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Custo.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/vcl/VclTesting.h"
@@ -251,8 +252,16 @@ TEST_F(CostLine, TheHistoryCodeStoresTheHistoryAndTheLineIsSaved)
         campo("CODIGO_HISTORICO").SetAsInteger(502);
         d.DBEdit4Exit(d.DBEdit4);
         EXPECT_TRUE(campo("ID_HISTORICO").IsNull());
-        campo("CODIGO_HISTORICO").SetAsInteger(501);
-        d.DBEdit4Exit(d.DBEdit4);
+        // chosen in its search, which lists every history
+        Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            EXPECT_EQ(q.RecordCount(), session->scalar("SELECT COUNT(*) FROM NIMBO_FIS.HISTORICO").integer());
+            ASSERT_TRUE(q.Locate(u"Código"_s, QVariant(501), 0));
+            Click(F_PesquisaGlobal2->B_OK);
+        });
+        Click(d.btn_historico);
+        Script.Verify();
+        EXPECT_EQ(campo("ID_HISTORICO").AsInteger(), 77);
         campo("CODIGO_EMPENHO").SetAsInteger(91001);
         d.DBEdit3->setText(u"91001"_s);
         campo("VALOR").SetAsFloat(123.45);

@@ -4,6 +4,7 @@
 
 #include "platform/shell/Shell.h"
 #include "platform/vcl/Application.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/payables/ArquivoAnexo.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -404,6 +405,21 @@ TEST_F(PayableDetailPages, AnOccurrenceIsRecordedWithWhatItsKindAsksAndLocksTheH
             EXPECT_FALSE(o->AdrockDBDateTimeEdit1->Enabled());
             EXPECT_EQ(h.FieldByName(u"DATA"_s).AsDateTime().date(), QDate(2026, 12, 15));
             EXPECT_EQ(h.FieldByName(u"USUARIO"_s).AsString(), u"NIMBO"_s);
+            // its search offers the kinds the user may record
+            int kinds = -1;
+            Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                kinds = F_PesquisaGlobal->Query->RecordCount();
+                p.Close();
+            });
+            o->b_ocorrencia->Click();
+            Script.Verify();
+            EXPECT_EQ(
+                kinds,
+                session
+                    ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.OCORRENCIA_PAGAR WHERE "
+                             "NIMBO_FIN.PKG_OCORRENCIA_PAGAR.PERMISSAO_USUARIO(ID_OCORRENCIA_PAGAR) = 1")
+                    .integer());
+            EXPECT_GT(kinds, 0);
             auto tipo = [&](int k) {
                 h.FieldByName(u"ID_OCORRENCIA_PAGAR"_s).SetAsInteger(k);
                 o->DBEdit1Exit(o->DBEdit1);
@@ -619,6 +635,9 @@ TEST_F(PayableDetailPages, TheInvoicePageListsTheDemoInvoiceItsDueDatesAndFiles)
             // the invoice's own file opens from its link
             a.First();
             F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada->cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(&d);
+            // and the payable's from its own table
+            a.Next();
+            F_Titulo_Pagar_Detalhe_Anexos_Nota_Entrada->cxGridAnexosDBTVNOME_ARQUIVOPropertiesStartClick(&d);
             d.Close();
         });
         detalhe->B_AnexosNotaEntradaClick(detalhe);
@@ -626,8 +645,9 @@ TEST_F(PayableDetailPages, TheInvoicePageListsTheDemoInvoiceItsDueDatesAndFiles)
         ASSERT_EQ(origens.size(), 2);
         EXPECT_EQ(origens[0], u"Nota Entrada"_s);
         EXPECT_TRUE(origens[1].startsWith(u"Título - "_s));
-        ASSERT_EQ(abertos.abertos.size(), 1);
+        ASSERT_EQ(abertos.abertos.size(), 2);
         EXPECT_TRUE(bytesDe(abertos.abertos[0]).startsWith("DANFE"));
+        EXPECT_FALSE(bytesDe(abertos.abertos[1]).startsWith("DANFE"));
         f.Close();
     });
     altera(semAnexos, [&](TForm& f) {

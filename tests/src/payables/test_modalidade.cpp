@@ -607,6 +607,46 @@ TEST_F(PaymentModality, F3SearchesACreditPagesFavouredBank)
     });
 }
 
+// The slip page's buttons search the favoured bank and then the bar code types of that bank.
+TEST_F(PaymentModality, TheSlipPagesSearchTheFavouredBankAndItsBarCodeTypes)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 341);
+        campo("MODALIDADE_PAGAMENTO").SetAsString(u"13"_s);
+        // the Itaú tab's slip page in front, as the user goes to it
+        auto* banco = d.findChild<TSpeedButton*>(u"psqBancoItau"_s);
+        ASSERT_TRUE(banco);
+        std::vector<TTabSheet*> paginas;
+        for (QWidget* w = banco; w; w = w->parentWidget())
+            if (auto* t = qobject_cast<TTabSheet*>(w)) paginas.insert(paginas.begin(), t);
+        for (TTabSheet* t : paginas)
+            t->PageControl()->SetActivePage(t);
+        Application->ProcessMessages();
+        int bancos = -1, tipos = -1;
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            auto& pesquisa = static_cast<TF_PesquisaGlobal&>(p);
+            db::TQuery& q = *pesquisa.Query;
+            bancos = q.RecordCount();
+            ASSERT_TRUE(q.Locate(q.Fields(1).FieldName(), 341));
+            Click(pesquisa.B_OK);
+        });
+        banco->Click();
+        Script.Verify();
+        EXPECT_EQ(bancos, session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.BANCO").integer());
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            tipos = static_cast<TF_PesquisaGlobal&>(p).Query->RecordCount();
+            p.Close();
+        });
+        d.findChild<TSpeedButton*>(u"psqTipoCodBarItau"_s)->Click();
+        Script.Verify();
+        EXPECT_EQ(
+            tipos,
+            session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TIPO_CODBAR WHERE CODIGO_BANCO = 341").integer());
+        EXPECT_GT(tipos, 0);
+    });
+}
+
 TEST_F(PaymentModality, LeavingTheDocPagesFieldsWritesTheirDefaults)
 {
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Format.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/payables/U_GerarParcelasContasPagar.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
@@ -303,7 +304,7 @@ TEST_F(ParcelasPagar, AForecastTakesTheDialogsCompanyAndIssueDate)
     criaTitulo("PV-1", 410.5);
     esperaConfirmacao();
     esperaSucesso();
-    gera(fonte, [](TF_GerarParcelasContasPagar& g) {
+    gera(fonte, [this](TF_GerarParcelasContasPagar& g) {
         g.Edit1->SetText(u"2"_s);
         EXPECT_FALSE(g.Panel2->isVisible());
         g.cxRadioGroup1->SetItemIndex(1);
@@ -317,6 +318,22 @@ TEST_F(ParcelasPagar, AForecastTakesTheDialogsCompanyAndIssueDate)
             EXPECT_EQ(vcl::testing::RepeatedAccelerators(&g), QStringList()) << prazo;
         }
         EXPECT_EQ(g.cxDateEdit2->Date(), QDate(2027, 1, 5));
+        // the local company chosen in its search, among those the user may work for
+        Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            EXPECT_EQ(q.RecordCount(),
+                      session
+                          ->scalar("SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA IN "
+                                   "(SELECT CODIGO_EMPRESA FROM NIMBO.EMPRESAS_PERMITIDAS)")
+                          .integer());
+            ASSERT_TRUE(q.Locate(u"Código Empresa"_s, QVariant(3), 0));
+            Click(F_PesquisaGlobal2->B_OK);
+        });
+        Click(g.B_Local);
+        EXPECT_EQ(g.Label10->Caption(), u"SERRA AZUL TRANSPORTES LTDA"_s);
+        g.EditEmpresaLocal->SetText(u"1"_s);
+        g.EditEmpresaLocalExit(g.EditEmpresaLocal);
+        EXPECT_EQ(g.Label10->Caption(), u"FRIGORÍFICO SERRA AZUL S.A."_s);
         g.EditEmpresaLocal->SetText(u"3"_s);
         g.EditEmpresaLocalExit(g.EditEmpresaLocal);
         EXPECT_EQ(g.Label10->Caption(), u"SERRA AZUL TRANSPORTES LTDA"_s);

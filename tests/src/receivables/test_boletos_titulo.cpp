@@ -7,6 +7,7 @@
 #include "src/banking/U_Notify.h"
 #include "src/banking/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "src/data/Implantacao.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe_Boleto_Complementar.h"
@@ -531,6 +532,55 @@ TEST_F(BoletosTitulo, ASubstituteTitleIsMadeReadBackUndoneAndKeptOnceItHasASlip)
         });
         Click(detalhe->btnSubstituirBoleto);
         EXPECT_EQ(lista->Q_Titulo_Receber->FieldByName(u"VALOR_ABERTO"_s).AsFloat(), 0);
+    });
+}
+
+// Each search of the substitute slip's dialog offers its rows, the revenue account's as the chart
+// of the company asks; a typed account, species and bank are read from their registers.
+TEST_F(BoletosTitulo, EachSearchAndCodeOfTheSubstituteSlipIsReadFromItsRegister)
+{
+    guarda(bol237);
+    instrucao(bol237, 902);
+    exec("UPDATE NIMBO.CONFIG_NIMBO SET CONTA_CORRENTE_TITULO_RECEBER = 1", {});
+    auto linhas = [&](TSpeedButton* b) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        int n = -1;
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            n = F_PesquisaGlobal->Query->RecordCount();
+            p.Close();
+        });
+        b->Click();
+        Script.Verify();
+        return n;
+    };
+    naAba(bol237, [&] {
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe_Boleto_Complementar"_s, [&](TForm& f) {
+            auto& c = static_cast<TF_Titulo_Receber_Novo_Detalhe_Boleto_Complementar&>(f);
+            for (int unificado : {0, 1}) {
+                SCOPED_TRACE(unificado);
+                detalhe->plano_contas_unificado = unificado;
+                EXPECT_GE(linhas(c.btnContaContabil), 0);
+                c.edtContaContabil->SetText(u"41201"_s);
+                // the demo's revenue account is active and open to the finance either way
+                EXPECT_NO_THROW(c.edtContaContabilExit(c.edtContaContabil));
+                Script.Verify();
+            }
+            detalhe->plano_contas_unificado = 0;
+            EXPECT_EQ(linhas(c.btnEspecieCobranca),
+                      conta("SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_COBRANCA", {}));
+            EXPECT_EQ(linhas(c.btnBanco), conta("SELECT COUNT(*) FROM NIMBO_FIN.BANCO", {}));
+            EXPECT_GT(linhas(c.btnContaCorrente), 0);
+            c.edtEspecieCobranca->SetText(u"9001"_s);
+            c.edtEspecieCobrancaExit(c.edtEspecieCobranca);
+            EXPECT_EQ(c.txtDescricaoEspecieCobranca->Caption(), u"COBRANÇA BANCO DO BRASIL"_s);
+            c.edtBanco->SetText(u"237"_s);
+            c.edtBancoEnter(c.edtBanco);
+            c.edtBanco->SetText(u"341"_s);
+            c.edtBancoExit(c.edtBanco);
+            EXPECT_FALSE(c.txtDescricaoBanco->Caption().isEmpty());
+            c.B_Sair->Click();
+        });
+        Click(detalhe->btnSubstituirBoleto);
     });
 }
 

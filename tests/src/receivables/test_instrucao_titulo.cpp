@@ -6,6 +6,8 @@
 
 #include "platform/db/Database.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/receivables/U_Instrucao_Titulo.h"
 #include "src/receivables/U_Instrucao_Titulo_Detalhe.h"
 #include "tests/support/PluginScreen.h"
@@ -268,6 +270,41 @@ TEST_F(Instrucoes, ASpeciesChangeWithItsAccount)
 }
 
 // A confirmation whose second row fails writes nothing and keeps the list for another try.
+// Each search of the instruction screen offers its rows: the instructions the user may give, the
+// collection species of a species change, the local companies and the title species of the folders.
+TEST_F(Instrucoes, EachSearchOffersItsRows)
+{
+    mostra();
+    auto linhas = [&](TSpeedButton* b, bool campo = true) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_TRUE(b->isEnabled());
+        int n = -1;
+        Script.WhenModal(campo ? u"F_PesquisaGlobal2"_s : u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            n = (campo ? F_PesquisaGlobal2->Query : F_PesquisaGlobal->Query)->RecordCount();
+            p.Close();
+        });
+        b->Click();
+        Script.Verify();
+        EXPECT_GT(n, 0);
+        return n;
+    };
+    EXPECT_EQ(linhas(lista->b_instrucao),
+              conta("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_COBRANCA WHERE "
+                    "NIMBO_FIN.PKG_INSTRUCAO_COBRANCA.PERMISSAO_USUARIO(CODIGO_INSTRUCAO_COBRANCA) = 1"));
+    instrucao(u"7"_s);
+    EXPECT_EQ(linhas(lista->b_especie), conta("SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_COBRANCA"));
+    lista->Edit_Especie->SetFocus();
+    vcl::testing::Type(u"9001"_s);
+    lista->Word_Search->SetFocus();
+    ASSERT_TRUE(lista->pnlContaCorrente->Visible());
+    EXPECT_EQ(linhas(lista->b_pesquisaEmpresaLocal), conta("SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA"));
+    lista->CheckBox2->SetChecked(true);
+    lista->CheckBox2Click(lista->CheckBox2);
+    lista->cbEspecie->SetChecked(true);
+    lista->cbEspecieClick(lista->cbEspecie);
+    EXPECT_EQ(linhas(lista->SpeedButton1, false), conta("SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_TITULO"));
+}
+
 TEST_F(Instrucoes, AFailedConfirmationWritesNothing)
 {
     const double t1 = titulo("FAL-1", 10);

@@ -7,6 +7,8 @@
 #include "platform/db/Database.h"
 #include "platform/dbserver/Functions.h"
 #include "src/forms/base/U_Erro.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/receivables/U_Recebimento_Titulo.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco.h"
 #include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
@@ -380,6 +382,52 @@ TEST_F(Liquidacao, ABankSettlementPostsOneMovementForTheChosenTitles)
     EXPECT_EQ(estado(9002), "500 15/12/2026 B");
     // the titles not chosen stay open and listed
     EXPECT_EQ(pendentes(tela), (std::set<int>{9004, 9005}));
+}
+
+// Each search of the settlement screen, of its bank dialog and of the cash detail offers its rows;
+// closed without a choice, it leaves the screen as it was.
+TEST_F(Liquidacao, EachSearchOfTheSettlementOffersItsRows)
+{
+    auto linhas = [&](TSpeedButton* b, bool campo = false) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        int n = -1;
+        Script.WhenModal(campo ? u"F_PesquisaGlobal2"_s : u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            n = (campo ? F_PesquisaGlobal2->Query : F_PesquisaGlobal->Query)->RecordCount();
+            p.Close();
+        });
+        b->Click();
+        Script.Verify();
+        EXPECT_GT(n, 0);
+        return n;
+    };
+    criterio(tela, Cliente);
+    EXPECT_EQ(linhas(tela->b_cliente, true), numero("SELECT COUNT(*) FROM NIMBO_FIN.CLIENTE"));
+    criterio(tela, Representante);
+    EXPECT_EQ(linhas(tela->b_cliente, true), numero("SELECT COUNT(*) FROM NIMBO_FIN.REPRESENTANTE"));
+    linhas(tela->b_tipobaixa);
+
+    porChave(tela, {9001});
+    tipo(tela, 1);
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Banco& b = *F_Recebimento_Titulo_Banco;
+        for (TSpeedButton* s : {b.b_conta, b.b_historico, b.b_especie})
+            linhas(s);
+        b.B_Cancela->Click();
+    });
+    tela->b_baixar->Click();
+    Script.Verify();
+    EXPECT_EQ(movimentos(), 0);
+
+    porChave(tela, {9003});
+    tipo(tela, 3);
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Banco_Detalhe& d = *F_Recebimento_Titulo_Banco_Detalhe;
+        linhas(d.b_conta1);
+        d.B_Grava->Click();
+    });
+    tela->b_baixar->Click();
+    Script.Verify();
+    EXPECT_EQ(estado(9003), "250 15/12/2026 D");
 }
 
 // Two settlement screens of one user at once: each settles its own work rows.

@@ -6,8 +6,11 @@
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
 #include "src/data/FuncoesBanco.h"
+#include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/receivables/LinhaCmc7.h"
 #include "src/receivables/U_Recebimento_Titulo.h"
+#include "src/receivables/U_Recebimento_Titulo_Banco.h"
+#include "src/receivables/U_Recebimento_Titulo_Banco_Detalhe.h"
 #include "src/receivables/U_Recebimento_Titulo_Cheque.h"
 #include "src/receivables/U_Recebimento_Titulo_Cheque_Detalhe.h"
 #include "src/receivables/U_Recebimento_Titulo_Conversao.h"
@@ -356,6 +359,113 @@ TEST_F(LiquidacaoCheque, TheReaderFillsTheChequeFromItsLine)
     const QString esperado = u"237/2290/000123/071544/"_s + kLinha + u"/BANCO BRADESCO S.A."_s;
     EXPECT_EQ(campos, esperado);
     EXPECT_EQ(digitada, esperado);
+    EXPECT_EQ(dump(), antes);
+}
+
+// Each search of the cheque settlement, of its cheque and of the conversion's new title offers its
+// rows; closed without a choice, it leaves the row as it was.
+TEST_F(LiquidacaoCheque, EachSearchOfTheChequeAndTheConversionOffersItsRows)
+{
+    auto linhas = [&](TSpeedButton* b) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        int n = -1;
+        Script.WhenModal(u"F_PesquisaGlobal"_s, [&](TForm& p) {
+            n = F_PesquisaGlobal->Query->RecordCount();
+            p.Close();
+        });
+        b->Click();
+        Script.Verify();
+        EXPECT_GT(n, 0);
+        return n;
+    };
+    liquida({9101, 9102}, 6, u"F_Recebimento_Titulo_Cheque"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Cheque& d = *F_Recebimento_Titulo_Cheque;
+        linhas(d.b_conta);
+        Script.WhenModal(u"F_Recebimento_Titulo_Cheque_Detalhe"_s, [&](TForm&) {
+            TF_Recebimento_Titulo_Cheque_Detalhe& c = *F_Recebimento_Titulo_Cheque_Detalhe;
+            EXPECT_EQ(linhas(c.b_banco), std::stoi(texto("SELECT COUNT(*) FROM NIMBO_FIN.BANCO")));
+            EXPECT_EQ(linhas(c.B_Especie), std::stoi(texto("SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_TITULO")));
+            db::TQuery& q = *tela->Q_Cheque_Pre;
+            q.FieldByName(u"CODIGO_BANCO"_s).SetAsFloat(237);
+            q.FieldByName(u"CODIGO_AGENCIA"_s).SetAsString(u"2290"_s);
+            q.FieldByName(u"NUMERO_CONTA"_s).SetAsString(u"071544"_s);
+            q.FieldByName(u"NUMERO_CHEQUE"_s).SetAsString(u"100"_s);
+            q.FieldByName(u"VENCIMENTO_ORIGINAL"_s).SetAsDateTime(QDateTime(QDate(2027, 1, 15), QTime()));
+            q.FieldByName(u"VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 1, 15), QTime()));
+            c.B_Grava->Click();
+        });
+        d.SpeedButton1->Click();
+        d.B_OK->Click();
+    });
+    Script.Verify();
+    liquida({9103, 9104}, 7, u"F_Recebimento_Titulo_Conversao"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Conversao& d = *F_Recebimento_Titulo_Conversao;
+        Script.WhenModal(u"F_Recebimento_Titulo_Conversao_Detalhe"_s, [&](TForm&) {
+            TF_Recebimento_Titulo_Conversao_Detalhe& c = *F_Recebimento_Titulo_Conversao_Detalhe;
+            for (TSpeedButton* b : {c.b_local, c.b_empresa, c.b_especie, c.b_agente, c.b_empenho,
+                                    c.b_especie_cobranca, c.b_banco, c.b_moeda})
+                linhas(b);
+            db::TQuery& t = *d.Q_Titulo_Destino;
+            t.FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            t.FieldByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            c.B_Grava->Click();
+        });
+        d.SpeedButton1->Click();
+        d.B_OK->Click();
+    });
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.ITEM_CONVERSAO_RECEBER"), "3");
+}
+
+// A cash settlement listed among the settled ones is opened again through its receipt and
+// cancelled: the receipt goes and the title is open as before.
+TEST_F(LiquidacaoCheque, ACashSettlementIsReopenedAndCancelledBack)
+{
+    liquida({9101}, 3, u"F_Recebimento_Titulo_Banco_Detalhe"_s,
+            [&](TForm&) { F_Recebimento_Titulo_Banco_Detalhe->B_Grava->Click(); });
+    Script.Verify();
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+        "1");
+    liquidados("T I T");
+    ASSERT_TRUE(tela->b_modifica->Enabled());
+    bool reaberto = false;
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco_Detalhe"_s, [&](TForm& f) {
+        reaberto = true;
+        f.Close();
+    });
+    tela->b_modifica->Click();
+    Script.Verify();
+    EXPECT_TRUE(reaberto);
+    cancela();
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+        "0");
+    EXPECT_EQ(dump(), antes);
+}
+
+// A bank settlement cancelled from the settled list: its receipt and its movement go.
+TEST_F(LiquidacaoCheque, ABankSettlementIsCancelledWithItsMovement)
+{
+    liquida({9101}, 1, u"F_Recebimento_Titulo_Banco"_s,
+            [&](TForm&) { F_Recebimento_Titulo_Banco->B_OK->Click(); });
+    Script.Verify();
+    EXPECT_EQ(
+        texto("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+        "1");
+    tela->AdrockDateTimeEdit1->SetDate(QDate(2026, 12, 15));
+    tela->AdrockDateTimeEdit2->SetDate(QDate(2026, 12, 15));
+    tela->PageControl1->SetActivePage(tela->TabSheet2);
+    tela->PageControl1Change(tela->PageControl1);
+    tela->SpeedButton1Click(tela->SpeedButton1);
+    ASSERT_TRUE(tela->Q_Baixa->Locate(u"MOVIMENTO_BANCARIO"_s,
+                                      QVariant(session
+                                                   ->scalar("SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM "
+                                                            "NIMBO_FIN.RECEBIMENTO_TITULO WHERE "
+                                                            "SEQUENCIAL_TITULO_RECEBER = 9101")
+                                                   .toDouble()),
+                                      0));
+    cancela();
     EXPECT_EQ(dump(), antes);
 }
 

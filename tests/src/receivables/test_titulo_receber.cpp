@@ -8,6 +8,7 @@
 #include "src/banking/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "src/forms/base/U_Erro.h"
 #include "src/forms/search/C_PesquisaGlobal.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/receivables/C_AssistenteDevolucao.h"
 #include "src/receivables/U_GerarParcelasContasReceber.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
@@ -449,6 +450,53 @@ TEST_F(Servico, ANewTitleEnteredInTheDetailGivesItsKeyBack)
     EXPECT_EQ(c->value(8).toDouble(), 0); // an empty fine is written as 0
     EXPECT_FALSE(database().InTransaction());
     EXPECT_EQ(lista->id_adiantamento_fornecedor, 0);
+}
+
+// Each search of a new title's detail offers its rows; the client's search is the same with an
+// agent typed or not.
+TEST_F(Servico, EachSearchOfTheDetailOffersItsRows)
+{
+    novo([&](TForm&) {
+        struct Caso
+        {
+            TSpeedButton* botao;
+            const char* linhas;
+        };
+        const Caso casos[] = {
+            {detalhe->b_Local,
+             "SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"},
+            {detalhe->b_empresa,
+             "SELECT COUNT(*) FROM NIMBO_FIS.EMPRESA WHERE NIMBO.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"},
+            {detalhe->B_Especie, "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_TITULO"},
+            {detalhe->b_cliente, "SELECT COUNT(*) FROM NIMBO_FIN.CLIENTE C, NIMBO_VEN.V_ENTIDADE E "
+                                 "WHERE C.ID_ENTIDADE = E.ID_ENTIDADE"},
+            {detalhe->b_emitente, "SELECT COUNT(*) FROM NIMBO_FIN.CLIENTE C, NIMBO_VEN.V_ENTIDADE E "
+                                  "WHERE C.ID_ENTIDADE = E.ID_ENTIDADE"},
+            {detalhe->b_Especie_Cobranca, "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_COBRANCA"},
+            {detalhe->b_indice, "SELECT COUNT(*) FROM NIMBO_FIN.INDICE"},
+        };
+        auto pesquisa = [&](TSpeedButton* b, const char* sql, bool nova = false) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            int linhas = -1;
+            Script.WhenModal(nova ? u"F_PesquisaGlobal5"_s : u"F_PesquisaGlobal"_s, [&](TForm& p) {
+                linhas = (nova ? F_PesquisaGlobal5->Query : F_PesquisaGlobal->Query)->RecordCount();
+                p.Close();
+            });
+            b->Click();
+            Script.Verify();
+            EXPECT_EQ(linhas, conta(sql));
+            EXPECT_GT(linhas, 0);
+        };
+        for (const Caso& c : casos)
+            pesquisa(c.botao, c.linhas);
+        // the cost objects come in the newer search dialog
+        pesquisa(detalhe->b_objeto_custo, "SELECT COUNT(*) FROM NIMBO_GER.OBJETO_CUSTO WHERE ATIVO = 1",
+                 true);
+        campo("CODIGO_REPRESENTANTE").SetAsInteger(1);
+        ASSERT_FALSE(detalhe->DBEdit16->Text().trimmed().isEmpty());
+        pesquisa(detalhe->b_cliente, casos[3].linhas);
+        saiSemGravar();
+    });
 }
 
 TEST_F(Servico, AnExistingTitleIsAlteredThroughTheDetail)
@@ -1445,6 +1493,86 @@ TEST_F(Servico, ATypedAccountNumberIsResolvedToTheBanksAccount)
         }
         saiSemGravar();
     });
+}
+
+// A stored title's codes read their registers as they are left: the revenue account of the older
+// chart, the bank's own account where the configuration ties them, the open value at the quotation
+// of the profit and loss currency; the billing method C reads the title's integration.
+TEST_F(Servico, AStoredTitlesCodesReadTheirRegistersAsTheyAreLeft)
+{
+    session->execute(
+        "UPDATE NIMBO.CONFIG_NIMBO SET CONTA_CORRENTE_TITULO_RECEBER = 1, UTILIZA_EMPRESA_LOCAL = 0, "
+        "CALCULO_FATURAMENTO = 'METODO_C'");
+    const double chave = chaveDe("20871/1");
+    dbserver::Binds k{{"K", dbserver::Value(chave)}};
+    const double outro = session
+                             ->scalar("SELECT MIN(CODIGO_EMPENHO) FROM NIMBO_GER.EMPENHO WHERE ATIVO = 1 AND "
+                                      "TIPO_EMPENHO_FINANCEIRO = 1 AND CODIGO_EMPENHO <> NVL((SELECT "
+                                      "CODIGO_EMPENHO FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                                      "SEQUENCIAL_TITULO_RECEBER = :K), -1)",
+                                      k)
+                             .toDouble();
+    ASSERT_GT(outro, 0);
+    altera(chave, [&](TForm&) {
+        detalhe->plano_contas_unificado = 0;
+        lista->Q_Titulo_Receber->Edit();
+        campo("CODIGO_EMPENHO").SetAsFloat(outro);
+        EXPECT_NO_THROW(detalhe->DBEdit3Exit(detalhe->DBEdit3));
+        EXPECT_FALSE(campo("DESCRICAO_EMPENHO").AsString().isEmpty());
+
+        campo("CODIGO_BANCO").SetAsInteger(237);
+        detalhe->DBEdit27Enter(detalhe->DBEdit27);
+        campo("CODIGO_BANCO").SetAsInteger(341);
+        detalhe->DBEdit27Exit(detalhe->DBEdit27);
+        EXPECT_EQ(campo("NOME_BANCO").AsString().isEmpty(), false);
+
+        campo("CODIGO_INDICE_LUCRO_PERDA").SetAsFloat(campo("CODIGO_INDICE").AsFloat());
+        detalhe->DBLookupComboBox3Exit(detalhe->DBLookupComboBox3);
+        EXPECT_FALSE(campo("VALOR_LUCRO_PERDA").IsNull());
+        saiSemGravar();
+    });
+}
+
+// The reopening, which the list keeps hidden, proposes a copy of the current title under its number
+// with "-1", issued today by the session's user and pointing back at the title.
+TEST_F(Servico, AReopeningProposesACopyOfTheTitle)
+{
+    const double chave = chaveDe("20871/1");
+    abre(chave);
+    EXPECT_FALSE(lista->b_reabertura->isVisible());
+    quando([&](TForm&) {
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsInsert);
+        EXPECT_EQ(campo("NUMERO_TITULO").AsString(), u"20871/1-1"_s);
+        EXPECT_DOUBLE_EQ(campo("SEQUENCIAL_TITULO_ANTERIOR").AsFloat(), chave);
+        EXPECT_EQ(campo("ORIGEM").AsString(), u"D"_s);
+        EXPECT_FALSE(campo("USUARIO_REABERTURA").IsNull());
+        saiSemGravar();
+    });
+    lista->b_reaberturaClick(lista->b_reabertura);
+    Script.Verify();
+}
+
+// A manual title without receipts is deleted from the list once the user confirms.
+TEST_F(Servico, AManualTitleIsDeletedFromTheList)
+{
+    const double chave = session->scalar("SELECT NIMBO_FIN.SQ_TITULO_RECEBER.NEXTVAL FROM DUAL").toDouble();
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    session->execute(
+        "INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, "
+        "CODIGO_EMPRESA_LOCAL, NUMERO_TITULO, CODIGO_CLIENTE, SEQUENCIAL_ESPECIE_TITULO, DATA_EMISSAO, "
+        "DATA_VENCIMENTO, VALOR, ORIGEM, MANUAL, CODIGO_EMPENHO) VALUES (:K, 1, 1, 'EXC-1', 101, 1, "
+        "TO_DATE('01/12/2026', 'DD/MM/YYYY'), TO_DATE('10/01/2027', 'DD/MM/YYYY'), 100, 'D', 1, 41201)",
+        b);
+    abre(chave);
+    ASSERT_EQ(lista->Q_Titulo_Receber->RecordCount(), 1);
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Click(lista->B_Exclui);
+    Script.Verify();
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", b)
+            .toDouble(),
+        0);
 }
 
 // The account lookup reads the account with its agency and bank: an account of the register gives

@@ -581,8 +581,19 @@ TEST_F(Abas, ObservationsGoWithTheTitleAndARowWithoutDayOrValueIsDropped)
         EXPECT_EQ(numero(observacoes, chave), 0);
         Click(detalhe->B_Grava);
         EXPECT_EQ(numero(observacoes, chave), 1);
+        // a row changed is written with the title's next save
+        if (q.State() == db::dsBrowse) q.Edit();
+        Click(detalhe->b_modifica_pagar);
+        ASSERT_EQ(o.State(), db::dsEdit);
+        o.FieldByName(u"N_NOTA"_s).SetAsString(u"20883"_s);
+        o.Post();
+        Click(detalhe->B_Grava);
+        EXPECT_EQ(numero("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_OBSERVACAO WHERE "
+                         "SEQUENCIAL_TITULO_RECEBER = :K AND OBSERVACAO2 = '20883'",
+                         chave),
+                  1);
         // a deleted row is gone from the database at once
-        ASSERT_TRUE(o.Locate(u"N_NOTA"_s, u"20881"_s));
+        ASSERT_TRUE(o.Locate(u"N_NOTA"_s, u"20883"_s));
         Click(detalhe->b_exclui_pagar);
         EXPECT_EQ(numero(observacoes, chave), 0);
         Click(detalhe->B_Sair);

@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 #include "src/data/FuncoesSQL.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/receivables/U_Instrucao_Titulo.h"
@@ -274,6 +275,24 @@ TEST_F(Passos, TheManualExportWritesTheShippedQuantityAndTheQuantityToInvoice)
     tela->EditPedido->SetValue(99999);
     tela->EditPedidoExit(tela->EditPedido);
     EXPECT_EQ(itens.RecordCount(), 2);
+    // the search offers the orders of the return only
+    GravaClausulaIn(0, 41101);
+    std::vector<int> pedidos;
+    Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
+        db::TQuery& q = *F_PesquisaGlobal2->Query;
+        for (q.First(); !q.Eof(); q.Next())
+            pedidos.push_back(int(q.FieldByName(u"Pedido"_s).AsInteger()));
+        ASSERT_TRUE(q.Locate(u"Pedido"_s, 41101));
+        Click(F_PesquisaGlobal2->B_OK);
+    });
+    Click(tela->b_pedido);
+    Script.Verify();
+    std::sort(pedidos.begin(), pedidos.end());
+    EXPECT_EQ(pedidos, (std::vector<int>{41101, 41102}));
+    EXPECT_EQ(tela->EditPedido->AsInteger(), 41101);
+    EXPECT_EQ(
+        tela->Label4->Caption().toStdString(),
+        session->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 101").text());
     tela->Free();
 }
 

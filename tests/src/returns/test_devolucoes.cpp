@@ -8,6 +8,7 @@
 // payables approval and from a client history's order.
 
 #include "platform/db/Database.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
 #include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
 #include "src/returns/U_AprovacaoTituloPagar.h"
@@ -120,6 +121,62 @@ TEST_F(Devolucoes, ReturnReasonsStartActiveAndLeaveTheListWhenInactive)
     lista->rdgAtivosClick(lista->rdgAtivos);
     EXPECT_EQ(lista->Q_MotivoDevolucao->RecordCount(), 2);
     lista->Free();
+}
+
+// A reason changed in its dialog is written; an inactive one deleted from the list goes, after the
+// question.
+TEST_F(Devolucoes, AReasonIsChangedAndAnInactiveOneDeleted)
+{
+    TF_MotivoDevolucao* lista = Create<TF_MotivoDevolucao>(Application);
+    F_MotivoDevolucao = lista;
+    vcl::testing::ShowAndActivate(lista);
+    db::TQuery& q = *lista->Q_MotivoDevolucao;
+    ASSERT_TRUE(q.Locate(u"CODIGO_MOTIVO_DEVOLUCAO_VENDA"_s, 4));
+    Script.WhenModal(u"F_MotivoDevolucaoDetalhe"_s, [&](TForm&) {
+        q.FieldByName(u"DESCRICAO"_s).SetAsString(u"PEDIDO DIGITADO EM DUPLICIDADE"_s);
+        q.FieldByName(u"ID_SETOR_OCORRENCIA_DEVOLUCAO"_s).SetAsInteger(1);
+        Click(F_MotivoDevolucaoDetalhe->B_Grava);
+    });
+    Click(lista->B_Altera);
+    Script.Verify();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 4 "
+              "AND DESCRICAO = 'PEDIDO DIGITADO EM DUPLICIDADE' AND ID_SETOR_OCORRENCIA_DEVOLUCAO = 1 "
+              "AND ATIVO = 1 AND QUEBRA_PESO = 0 AND CONFIRMAR_MOTIVO = 0"),
+        1);
+
+    lista->rdgAtivos->SetItemIndex(1);
+    lista->rdgAtivosClick(lista->rdgAtivos);
+    ASSERT_TRUE(q.Locate(u"CODIGO_MOTIVO_DEVOLUCAO_VENDA"_s, 5));
+    Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+    Click(lista->B_Exclui);
+    Script.Verify();
+    EXPECT_EQ(
+        conta(
+            "SELECT COUNT(*) FROM NIMBO_VEN.MOTIVO_DEVOLUCAO_VENDA WHERE CODIGO_MOTIVO_DEVOLUCAO_VENDA = 5"),
+        0);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.MOTIVO_DEVOLUCAO_VENDA"), 4);
+    lista->Free();
+}
+
+// The reason's search offers every reason, the inactive one too, and its choice names the reason.
+TEST_F(Devolucoes, TheReasonSearchOffersEveryReason)
+{
+    abre(41001, 0);
+    std::vector<int> codigos;
+    Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
+        db::TQuery& q = *F_PesquisaGlobal2->Query;
+        for (q.First(); !q.Eof(); q.Next())
+            codigos.push_back(int(q.FieldByName(u"Código"_s).AsInteger()));
+        ASSERT_TRUE(q.Locate(u"Código"_s, 3));
+        Click(F_PesquisaGlobal2->B_OK);
+    });
+    Click(assistente->SpeedButton17);
+    Script.Verify();
+    std::sort(codigos.begin(), codigos.end());
+    EXPECT_EQ(codigos, (std::vector<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(assistente->CurrencyEdit1->AsInteger(), 3);
+    EXPECT_EQ(assistente->Label16->Caption(), u"PRODUTO FORA DA TEMPERATURA"_s);
 }
 
 // Each kind of return that registers: the reason page, page 0's registration, the return with its
@@ -397,8 +454,276 @@ protected:
         EXPECT_THROW((entrada->*saida)(nullptr), EAbort);
         Script.Verify();
     }
+    // The entry shown again, as after a change of the company's sales settings.
+    void reabre()
+    {
+        entrada->Free();
+        entrada = Create<TF_DevolucaoDigitacaoPedido>(assistente);
+        F_DevolucaoDigitacaoPedido = entrada;
+        vcl::testing::ShowAndActivate(entrada);
+    }
+    // The values of a column of the rows that a search button offers, in its order (with a second
+    // column after a "/"); the search is left without a choice.
+    std::vector<QString> oferece(QWidget* botao, const QString& coluna, const QString& outra = {})
+    {
+        std::vector<QString> r;
+        bool aberta = false;
+        Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm& p) {
+            aberta = true;
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                r.push_back(q.FieldByName(coluna).AsString() +
+                            (outra.isEmpty() ? QString() : u"/"_s + q.FieldByName(outra).AsString()));
+            p.Close();
+        });
+        EXPECT_TRUE(botao->isVisible() && botao->isEnabled()) << botao->objectName().toStdString();
+        Click(botao);
+        Script.Verify();
+        EXPECT_TRUE(aberta) << botao->objectName().toStdString();
+        return r;
+    }
+    static std::vector<QString> emOrdem(std::vector<QString> v)
+    {
+        std::sort(v.begin(), v.end());
+        return v;
+    }
     TF_DevolucaoDigitacaoPedido* entrada = nullptr;
 };
+
+using Lista = std::vector<QString>;
+
+// Each search of the header offers what its field may take on a company that filters by region and
+// takes the agent's categories: the user's regions, the agent's clients in the region, the client's
+// sections, conditions and species, the agent's tables, categories and species.
+TEST_F(Cabecalho, EachSearchOffersWhatTheFieldMayTake)
+{
+    // the companies the user may use, each with its code in two digits
+    session->execute("DELETE FROM NIMBO.USUARIO_EMPRESA WHERE USUARIO = 'NIMBO' AND CODIGO_EMPRESA = 2");
+    Lista empresas;
+    for (const auto& [codigo, nome] :
+         {std::pair{1, "( 01) "}, std::pair{3, "( 03) "}, std::pair{4, "( 04) "}})
+        empresas.push_back(
+            QString::number(codigo) + u"/"_s + QString::fromUtf8(nome) +
+            session
+                ->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :C",
+                         Binds{{"C", Value(codigo)}})
+                .text()
+                .c_str());
+    EXPECT_EQ(emOrdem(oferece(entrada->SpeedButton1, u"Código Empresa"_s, u"Razão Social"_s)), empresas);
+    EXPECT_EQ(emOrdem(oferece(entrada->SpeedButton2, u"Código"_s)), (Lista{u"1"_s, u"2"_s, u"3"_s}));
+    campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
+    // agent 141 is region 1's; of its clients 101, 104 and 105 are in region 1 (102 in 2, 106 in 3)
+    EXPECT_EQ(oferece(entrada->b_representante, u"Código"_s), (Lista{u"141"_s}));
+    // by name: BOM PREÇO, CARNES TRIÂNGULO, REDE MINEIRA
+    EXPECT_EQ(oferece(entrada->b_Cliente, u"Código"_s), (Lista{u"101"_s, u"104"_s, u"105"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->B_TabelaPreco, u"Número"_s)), (Lista{u"10"_s, u"20"_s, u"30"_s}));
+    // the categories that company 1 allows: 13 is of company 1 only
+    EXPECT_EQ(oferece(entrada->B_Categoria, u"Código"_s), (Lista{u"11"_s, u"12"_s, u"13"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->B_EspeciePagamento, u"Código"_s)), (Lista{u"1"_s, u"3"_s}));
+
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(105);
+    entrada->DBEdit4Exit(nullptr);
+    EXPECT_EQ(emOrdem(oferece(entrada->b_secao, u"Código"_s)), (Lista{u"1"_s, u"2"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->B_CondicaoPagamento, u"Código"_s)),
+              (Lista{u"0"_s, u"28"_s, u"2835"_s}));
+
+    // a client with species of its own offers those, and takes no other
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(102);
+    entrada->DBEdit4Exit(nullptr);
+    ASSERT_EQ(entrada->especie_pagamento_cliente, 1);
+    EXPECT_EQ(emOrdem(oferece(entrada->B_EspeciePagamento, u"Código"_s)), (Lista{u"2"_s, u"3"_s}));
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit11Exit, mtError,
+           u"Essa Espécie de Pagamento não é autorizada para este Cliente!"_s);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(3);
+    entrada->DBEdit11Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_ESPECIE_COBRANCA"_s).AsString(), u"CARTEIRA"_s);
+}
+
+// A company that filters by sales team: the user's teams, the team's agents, an agent of another
+// team refused; and the categories by client, and by agent and client in either order.
+TEST_F(Cabecalho, ASalesTeamCompanyAndTheCategoryFilters)
+{
+    session->execute(
+        "UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E', FILTRO_CATEGORIA_PEDIDO = 1 "
+        "WHERE CODIGO_EMPRESA = 1");
+    reabre();
+    ASSERT_TRUE(entrada->Panel_EquipeVenda->isVisible());
+    EXPECT_EQ(emOrdem(oferece(entrada->b_EquipeVenda, u"Código"_s)), (Lista{u"10"_s, u"20"_s}));
+    EXPECT_EQ(emOrdem(oferece(entrada->b_representante, u"Código"_s)), (Lista{u"141"_s, u"142"_s}));
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(99);
+    entrada->dbEquipeVendaExit(nullptr);
+    EXPECT_TRUE(campo(u"ID_EQUIPE_VENDA"_s).IsNull());
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(10);
+    entrada->dbEquipeVendaExit(nullptr);
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 1);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE VAREJO MINAS"_s);
+    EXPECT_EQ(oferece(entrada->b_representante, u"Código"_s), (Lista{u"141"_s}));
+    campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(142);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit1Exit, mtWarning,
+           u"Este representante não existe ou não está relacionado\r\ncom a Equipe de Venda informada !"_s);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(20);
+    entrada->dbEquipeVendaExit(nullptr);
+    entrada->DBEdit1Exit(nullptr);
+    EXPECT_EQ(campo(u"CODIGO_REPRESENTANTE"_s).AsInteger(), 142);
+    EXPECT_EQ(campo(u"NOME_FANTASIA_REPRESENTANTE"_s).AsString(), u"AP RIBEIRO"_s);
+
+    // by client: client 105 has category 11 only. A user who is no agent types the agent of a new
+    // order each time the entry is shown.
+    auto agente141 = [this] {
+        campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(10);
+        entrada->dbEquipeVendaExit(nullptr);
+        campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+        entrada->DBEdit1Exit(nullptr);
+        ASSERT_EQ(campo(u"CODIGO_REPRESENTANTE"_s).AsInteger(), 141);
+    };
+    agente141();
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(105);
+    entrada->DBEdit4Exit(nullptr);
+    EXPECT_EQ(oferece(entrada->B_Categoria, u"Código"_s), (Lista{u"11"_s}));
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(13);
+    recusa(&TF_DevolucaoDigitacaoPedido::DBEdit3Exit, mtWarning,
+           u"Essa Categoria não pertence a este Cliente ou Representante!"_s);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+    entrada->DBEdit3Exit(nullptr);
+    EXPECT_EQ(campo(u"DESCRICAO_CATEGORIA"_s).AsString(), u"VENDA MERCADO INTERNO"_s);
+
+    // by both: the agent's (R) and the client's (C), the agent's first (2) or the client's (3), the
+    // default category first (2) or last (3), codes downwards
+    struct Caso
+    {
+        int filtro;
+        Lista linhas;
+    };
+    const Caso casos[] = {
+        {2, {u"11/R"_s, u"13/R"_s, u"12/R"_s, u"11/C"_s}},
+        {3, {u"11/C"_s, u"13/R"_s, u"12/R"_s, u"11/R"_s}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.filtro);
+        Binds filtro{{"F", Value(c.filtro)}};
+        session->execute(
+            "UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = :F WHERE CODIGO_EMPRESA = 1", filtro);
+        reabre();
+        agente141();
+        EXPECT_EQ(oferece(entrada->B_Categoria, u"Código"_s, u"TIPO"_s), c.linhas);
+    }
+}
+
+// The save of the order refuses a price table that is not the agent's when the client brings none,
+// a species that is not the client's when it has its own, a category that is not the client's when
+// the company takes the client's, and a section that is not the client's.
+TEST_F(Cabecalho, TheSaveRefusesATableSpeciesCategoryOrSectionNotTheirs)
+{
+    db::TQuery& pedido = *assistente->Q_Pedido;
+    auto grava = [&](TMsgDlgType tipo, const QString& texto) {
+        SCOPED_TRACE(texto.toStdString());
+        Script.Expect(tipo, texto);
+        EXPECT_THROW(pedido.Post(), EAbort);
+        Script.Verify();
+    };
+    auto cliente = [&](int codigo) {
+        campo(u"ID_ESPECIE_COBRANCA"_s).Clear();
+        entrada->especie_pagamento_cliente = 0;
+        campo(u"NUMERO_TABELA"_s).Clear();
+        campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(codigo);
+        entrada->DBEdit4Exit(nullptr);
+        campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
+        campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+        campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+    };
+    // client 101 brings no table: table 90 (cancelled) is not agent 141's, table 10 is
+    cliente(101);
+    ASSERT_TRUE(entrada->B_TabelaPreco->isEnabled());
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(90);
+    grava(mtError, u"Essa Tabela de Preço não pertence a este Representante!"_s);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(10);
+    pedido.Post();
+    EXPECT_EQ(campo(u"SEQUENCIAL_TABELA_PRECO"_s).AsInteger(), 1);
+
+    // client 102 has species 2 and 3 of its own: the agent's species 1 is refused
+    pedido.Edit();
+    cliente(102);
+    ASSERT_EQ(entrada->especie_pagamento_cliente, 1);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(10);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    grava(mtError, u"Essa Espécie de Pagamento não é autorizada para este Cliente!"_s);
+
+    // the company takes the client's categories: client 105 has 11, not 13; and sections 1 and 2
+    session->execute("UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_CATEGORIA_PEDIDO = 1 WHERE CODIGO_EMPRESA = 1");
+    cliente(105);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    campo(u"NUMERO_TABELA"_s).SetAsFloat(20);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(13);
+    grava(mtInformation,
+          u"Esta não é uma Categoria válida para o Cliente, ou não permitida para a Empresa do Pedido!!"_s);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+    campo(u"ID_SECAO_COMERCIAL"_s).SetAsFloat(3);
+    grava(mtError, u"Seção inválida para o cliente informado !"_s);
+    campo(u"ID_SECAO_COMERCIAL"_s).SetAsFloat(2);
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_SECAO_COMERCIAL"_s).AsInteger(), 2);
+
+    // the order's query deletes the order it saved
+    const Binds chave{{"P", Value(campo(u"SEQUENCIAL_PEDIDO"_s).AsFloat())}};
+    pedido.ApplyUpdates();
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_CLIENTE = 105",
+              chave),
+        1);
+    entrada->Free();
+    entrada = nullptr;
+    F_DevolucaoDigitacaoPedido = nullptr;
+    pedido.Close();
+    pedido.ParamByName(u"SEQUENCIAL_PEDIDO"_s).SetAsFloat(chave.entries().front().value.toDouble());
+    pedido.Open();
+    ASSERT_EQ(pedido.RecordCount(), 1);
+    pedido.Delete();
+    pedido.ApplyUpdates();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P", chave), 0);
+}
+
+// A company that orders by sales team: the save of an order without a team is stopped for a user of
+// two teams and takes the one team of a user of one; a team code that is not the user's is refused.
+TEST_F(Cabecalho, TheSaveTakesTheUsersOneSalesTeam)
+{
+    session->execute(
+        "UPDATE NIMBO_VEN.PARAMETROS SET FILTRO_DIGITACAO_PEDIDO = 'E' WHERE CODIGO_EMPRESA = 1");
+    reabre();
+    db::TQuery& pedido = *assistente->Q_Pedido;
+    campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+    entrada->DBEdit1Exit(nullptr);
+    campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(105);
+    entrada->DBEdit4Exit(nullptr);
+    campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(1);
+    campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+    campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+    campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    auto grava = [&](const QString& texto) {
+        Script.Expect(mtInformation, texto);
+        EXPECT_THROW(pedido.Post(), EAbort);
+        Script.Verify();
+    };
+    grava(u"O usuário \"NIMBO\" possui permissão de cadastro de pedidos \ren várias Equipes de Vendas. "
+          u"Informe a Equipe de Vendas para continuar."_s);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(99);
+    grava(u"O usuário \"NIMBO\" não possui permissão de cadastro de pedidos\rna Equipe de Venda informada ou "
+          u"a equipe de venda não existe.\r\rInforme uma Equipe de Venda válida!"_s);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(20);
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 2);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE ATACADO SÃO PAULO"_s);
+
+    session->execute(
+        "DELETE FROM NIMBO_VEN.EQUIPE_VENDA_USUARIO WHERE USERNAME = 'NIMBO' AND ID_EQUIPE_VENDA = 2");
+    pedido.Edit();
+    campo(u"CODIGO_EQUIPE_VENDA"_s).Clear();
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 1);
+    EXPECT_EQ(campo(u"CODIGO_EQUIPE_VENDA"_s).AsInteger(), 10);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE VAREJO MINAS"_s);
+}
 
 TEST_F(Cabecalho, EachLookupRefusesWhatIsNotTheAgentsOrTheClients)
 {
@@ -712,6 +1037,13 @@ TEST_F(Itens, EachItemIsCheckedAgainstThePriceLevels)
     itens().FieldByName(u"VALOR_UNITARIO"_s).SetAsFloat(10.00);
     recusaPost(mtWarning, u"Valor unitário não pode ser menor que 10,01 !"_s);
     itens().Cancel();
+    // the table value taken from the table: the server's table value of the product (its minimum
+    // in the stand-in)
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET VALOR_UNITARIO_TABELA_PRECO = 'T'");
+    lanca(22, 1, 10.01);
+    vai(22);
+    EXPECT_EQ(itens().FieldByName(u"VALOR_UNITARIO_TABELA"_s).AsFloat(), 10.006);
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET VALOR_UNITARIO_TABELA_PRECO = NULL");
 
     // without the price control nothing is refused and the table value is 0
     session->execute("UPDATE NIMBO.CONFIG_NIMBO SET UTILIZA_TABELA_PRECO = 0");

@@ -7,6 +7,7 @@
 
 #include "erp/demo/DemoReplicacao.h"
 #include "platform/db/Database.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/returns/U_ExportacaoProdutosExpedidos.h"
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
@@ -326,6 +327,97 @@ TEST_F(Transferencia, RefusalsAndTheResolutionOfAnOrder)
     EXPECT_EQ(caixas(*session, kPedidoDestinoLocal), "");
     // undoing with an order missing touches nothing
     EXPECT_TRUE(tela->DesfazerTransferenciaPedidoOrigemDestino(0, kPedidoDestinoLocal));
+}
+
+// The searches: the orders not invoiced (the destination's neither), each order's products; a choice
+// names the order's client.
+TEST_F(Transferencia, TheSearchesOfferTheOpenOrdersAndEachOrdersProducts)
+{
+    using namespace erp::demo;
+    session->execute("UPDATE NIMBO_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 41001");
+    auto pesquisa = [this](QWidget* botao, const QString& coluna, const QVariant& escolha) {
+        std::vector<double> r;
+        Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm& p) {
+            db::TQuery& q = *F_PesquisaGlobal2->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                r.push_back(q.FieldByName(coluna).AsFloat());
+            if (escolha.isValid() && q.Locate(coluna, escolha))
+                Click(F_PesquisaGlobal2->B_OK);
+            else
+                p.Close();
+        });
+        Click(botao);
+        Script.Verify();
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const auto tem = [](const std::vector<double>& v, double x) {
+        return std::find(v.begin(), v.end(), x) != v.end();
+    };
+    const std::vector<double> origens = pesquisa(tela->btnPsqPedOrigem, u"Pedido"_s, kPedidoCaixasLocal);
+    EXPECT_TRUE(tem(origens, kPedidoCaixasLocal));
+    EXPECT_TRUE(tem(origens, kPedidoDestinoLocal));
+    EXPECT_FALSE(tem(origens, 41001)); // invoiced
+    EXPECT_EQ(tela->nedtPedOrigem->Value(), kPedidoCaixasLocal);
+    EXPECT_EQ(
+        tela->lblPedidoOrigem->Caption().toStdString(),
+        session->scalar("SELECT RAZAO_SOCIAL FROM NIMBO_FIN.CLIENTE WHERE CODIGO_CLIENTE = 101").text());
+    const std::vector<double> destinos = pesquisa(tela->btnPsqPedDestino, u"Pedido"_s, kPedidoDestinoLocal);
+    EXPECT_EQ(destinos, origens);
+    EXPECT_EQ(tela->nedtPedDestino->Value(), kPedidoDestinoLocal);
+    // 41101 holds picanha (21) and Toscana sausage (26), 41102 picanha and the sausage kit (25)
+    EXPECT_EQ(pesquisa(tela->b_item_origem, u"Produto"_s, 21), (std::vector<double>{21, 26}));
+    EXPECT_EQ(tela->Edt_ItemOrigem->Value(), 21);
+    EXPECT_EQ(tela->Q_Origem->RecordCount(), 2);
+    EXPECT_EQ(pesquisa(tela->b_item_destino, u"Produto"_s, 21), (std::vector<double>{21, 25}));
+    EXPECT_EQ(tela->Edt_ItemDestino->Value(), 21);
+}
+
+// From an order whose category checks what comes in, a box that leaves takes its reception checks
+// with it; another box's stay.
+TEST_F(Transferencia, ABoxThatLeavesTakesItsReceptionChecks)
+{
+    using namespace erp::demo;
+    session->execute(
+        "UPDATE NIMBO_VEN.CATEGORIA_PEDIDO SET GERA_CONSISTENCIA_ENTRADA = 1 WHERE "
+        "SEQUENCIAL_CATEGORIA_PEDIDO = (SELECT SEQUENCIAL_CATEGORIA_PEDIDO FROM NIMBO_VEN.PEDIDO "
+        "WHERE SEQUENCIAL_PEDIDO = 41101)");
+    session->execute("INSERT INTO NIMBO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, "
+                     "SEQUENCIAL_PEDIDO, NUMERO_CAIXA) VALUES (1, 41101, '0000811011')");
+    session->execute("INSERT INTO NIMBO_VEN.CONSISTENCIA_ITEM_RECEPCAO (ID_CONSISTENCIA_ITEM_RECEPCAO, "
+                     "SEQUENCIAL_PEDIDO, NUMERO_CAIXA) VALUES (2, 41101, '0000811099')");
+    escolhe(kPedidoCaixasLocal, 21, kPedidoDestinoLocal, 21);
+    todasParaODestino();
+    EXPECT_EQ(lado(*session, "SELECT NUMERO_CAIXA FROM NIMBO_VEN.CONSISTENCIA_ITEM_RECEPCAO ORDER BY 1"),
+              "0000811099;");
+}
+
+// Undoing an invoice cancellation's transfer of a composed order: refused while boxes stay on the
+// destination; the screen's close then reads the source's products, the transfer done when none
+// keeps a box.
+TEST_F(Transferencia, UndoingAComposedOrdersTransferWaitsForTheDestinationsBoxes)
+{
+    using namespace erp::demo;
+    escolhe(kPedidoCaixasLocal, 21, kPedidoDestinoLocal, 21);
+    todasParaODestino();
+    session->execute("UPDATE NIMBO_VEN.PRODUTO SET ROMANEIO_COMPOSICAO = 1 WHERE SEQUENCIAL_PRODUTO = 21");
+    Script.Expect(mtError,
+                  u"Não é possível prosseguir com o Cancelamento porque restaram itens da expedição pra "
+                  u"serem transferidos para o Pedido de Destino! Por favor, clique novamente em "
+                  u"\"Transferência Expedição\" de todos os Pedidos de Destino"_s);
+    EXPECT_FALSE(tela->DesfazerTransferenciaPedidoOrigemDestino(kPedidoCaixasLocal, kPedidoDestinoLocal));
+    Script.Verify();
+    ASSERT_TRUE(tela->SimilarComposicao());
+    // the close reads the source's products: the sausage's box is still there, then it is not
+    TCloseAction fecha = caFree;
+    tela->FormClose(tela, fecha);
+    EXPECT_FALSE(tela->vFinalizadaTransferencia);
+    session->execute("DELETE FROM NIMBO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = 411012");
+    tela->FormClose(tela, fecha);
+    EXPECT_TRUE(tela->vFinalizadaTransferencia);
+
+    session->execute("DELETE FROM NIMBO_VEN.ITEM_PEDIDO_LOTE WHERE SEQUENCIAL_ITEM_PEDIDO = 411021");
+    EXPECT_TRUE(tela->DesfazerTransferenciaPedidoOrigemDestino(kPedidoCaixasLocal, kPedidoDestinoLocal));
 }
 
 } // namespace

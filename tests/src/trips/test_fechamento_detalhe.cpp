@@ -8,6 +8,7 @@
 #include "platform/dbserver/Functions.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Buttons.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
 #include "src/payables/U_AdiantamentoFornecedorDetalhe.h"
 #include "src/receivables/U_Titulo_Receber_Novo.h"
@@ -316,6 +317,35 @@ TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
     EXPECT_TRUE(mostrado);
 }
 
+// A new trip typed and kept at the question on leaving is stored with what was typed.
+TEST_F(Detalhe, ANewTripKeptOnLeavingIsStored)
+{
+    TF_FechamentoViagem& f = lista(viagem());
+    const double antes = conta("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE :ID = :ID", 0);
+    Script.WhenModal(u"F_FechamentoViagemDetalhe"_s, [&](TForm&) {
+        TF_FechamentoViagemDetalhe& d = *F_FechamentoViagemDetalhe;
+        db::TQuery& q = *d.MainTable;
+        ASSERT_EQ(q.State(), db::dsInsert);
+        q.FieldByName(u"DATA"_s).SetAsDateTime(QDateTime(kDia, QTime(0, 0)));
+        q.FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).SetAsInteger(1);
+        q.FieldByName(u"CODIGO_MOTORISTA"_s).SetAsInteger(1);
+        q.FieldByName(u"PLACA_VEICULO"_s).SetAsString(u"QWE1J23"_s);
+        q.FieldByName(u"OBSERVACOES"_s).SetAsString(u"VIAGEM NOVA"_s);
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrYes);
+        Click(d.B_Sair);
+    });
+    Click(f.B_Localiza);
+    Script.Verify();
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE :ID = :ID", 0), antes + 1);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE OBSERVACOES = 'VIAGEM NOVA' "
+              "AND PLACA_VEICULO = 'QWE1J23' AND SEQUENCIAL_TRANSPORTADORA = 1 AND CODIGO_MOTORISTA = 1 "
+              "AND CODIGO_EMPRESA = 1 AND DATA = DATE '2020-03-10' AND DATA_FECHAMENTO_FRETE IS NULL AND :ID "
+              "= :ID",
+              0),
+        1);
+}
+
 // Leaving the vehicle box looks the code up as a number, an empty box as 0: a code without an active
 // vehicle keeps the box and says why; an active one fills the description and the plate.
 TEST_F(Detalhe, TheVehicleBoxIsLookedUpWhenLeftAndRefusesAnEmptyUnknownOrInactiveCode)
@@ -375,6 +405,81 @@ TEST_F(Detalhe, TheVehicleBoxIsLookedUpWhenLeftAndRefusesAnEmptyUnknownOrInactiv
             EXPECT_EQ(q.FieldByName(u"PLACA_VEICULO"_s).AsString(), c.aviso.isEmpty() ? placa : u"ANT0000"_s);
         }
         q.Cancel();
+    });
+}
+
+// Each search of the header and of the closing parameters offers its rows: the active vehicles, the
+// employees, the carriers, the categories other than the company's own trip category; the company's
+// active accounts and the histories that are no transfer for a trip that pays back; the commitments
+// of the user's cost objects (the ledger not unified), the active cost objects and the species for
+// one that is paid.
+TEST_F(Detalhe, EachSearchOffersItsRows)
+{
+    struct Caso
+    {
+        TSpeedButton* TF_FechamentoViagemDetalhe::*botao;
+        const char* linhas;
+    };
+    const auto oferece = [&](TF_FechamentoViagemDetalhe& d, const Caso& c) {
+        TSpeedButton* b = d.*c.botao;
+        SCOPED_TRACE(b->objectName().toStdString());
+        ASSERT_TRUE(b->isEnabled());
+        int linhas = -1;
+        Script.WhenModal(u"F_PesquisaGlobal5"_s, [&](TForm& p) {
+            linhas = F_PesquisaGlobal5->Query->RecordCount();
+            p.Close();
+        });
+        Click(b);
+        Script.Verify();
+        EXPECT_EQ(linhas, session->scalar(c.linhas).integer());
+        EXPECT_GT(linhas, 0);
+    };
+    // the vehicle's last: its box, left empty, names no vehicle
+    const Caso cabecalho[] = {
+        {&TF_FechamentoViagemDetalhe::b_motorista, "SELECT COUNT(*) FROM NIMBO_RH.FUNCIONARIO"},
+        {&TF_FechamentoViagemDetalhe::b_Transportadora, "SELECT COUNT(*) FROM NIMBO_VEN.TRANSPORTADORA"},
+        {&TF_FechamentoViagemDetalhe::b_Categoria,
+         "SELECT COUNT(*) FROM NIMBO_FRO.CATEGORIA_VIAGEM WHERE ID_CATEGORIA_VIAGEM NOT IN (SELECT "
+         "NVL(ID_CATEGORIA_VIAGEM, 0) FROM NIMBO_VEN.PARAMETROS WHERE CODIGO_EMPRESA = 1)"},
+        {&TF_FechamentoViagemDetalhe::b_veiculo,
+         "SELECT COUNT(*) FROM NIMBO_FRO.EQUIPAMENTO WHERE ATIVO_INATIVO = 'A'"},
+    };
+    const Caso caixa[] = {
+        {&TF_FechamentoViagemDetalhe::SpeedButton10,
+         "SELECT COUNT(*) FROM NIMBO_FIN.CONTA_CORRENTE WHERE CODIGO_EMPRESA = 1 AND ATIVA = 'S'"},
+        {&TF_FechamentoViagemDetalhe::SpeedButton11,
+         "SELECT COUNT(*) FROM NIMBO_FIN.HISTORICO_BANCARIO WHERE TRANSFERENCIA = 0"},
+    };
+    const Caso reembolso[] = {
+        {&TF_FechamentoViagemDetalhe::SpeedButton12,
+         "SELECT COUNT(DISTINCT EC.CODIGO_EMPENHO) FROM NIMBO_GER.EMPENHO_CONTA EC, NIMBO_GER.EMPENHO P "
+         "WHERE EC.CODIGO_EMPENHO = P.CODIGO_EMPENHO AND EC.CODIGO_EMPRESA = 1 AND P.ATIVO = 1 AND "
+         "P.TIPO_EMPENHO_FINANCEIRO = 1 AND P.CODIGO_GRUPO_EMPENHO IN (SELECT CODIGO_GRUPO_EMPENHO FROM "
+         "NIMBO_GER.GRUPO_EMPENHO WHERE TIPO IN ('D', 'I')) AND EC.CODIGO_OBJETO_CUSTO IN (SELECT "
+         "CODIGO_OBJETO_CUSTO FROM NIMBO_GER.OBJETO_CUSTO_FUNCIONARIO WHERE CODIGO_FUNCIONARIO IN (SELECT "
+         "CODIGO_FUNCIONARIO FROM NIMBO_RH.FUNCIONARIO WHERE USERNAME = USER))"},
+        {&TF_FechamentoViagemDetalhe::SpeedButton13,
+         "SELECT COUNT(*) FROM NIMBO_GER.OBJETO_CUSTO WHERE ATIVO = 1"},
+        {&TF_FechamentoViagemDetalhe::SpeedButton1, "SELECT COUNT(*) FROM NIMBO_FIN.ESPECIE_TITULO"},
+    };
+    const std::int64_t paga = viagem();
+    adiantamento(paga, 800);
+    item(paga, 1, 500);
+    detalhe(paga, [&](TF_FechamentoViagemDetalhe& d) {
+        for (const Caso& c : cabecalho)
+            oferece(d, c);
+        d.MainTable->Cancel();
+        fechamento(d);
+        for (const Caso& c : caixa)
+            oferece(d, c);
+    });
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET PLANO_CONTAS_UNIFICADO = 0");
+    const std::int64_t reembolsa = viagem();
+    item(reembolsa, 1, 250);
+    detalhe(reembolsa, [&](TF_FechamentoViagemDetalhe& d) {
+        fechamento(d);
+        for (const Caso& c : reembolso)
+            oferece(d, c);
     });
 }
 
@@ -733,12 +838,21 @@ TEST_F(Detalhe, TheExpenseTabAddsModifiesAndRemovesItemsThroughTheItemDialog)
         EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL_PRAZO"_s).AsFloat(), 300);
         EXPECT_EQ(d.DBText_TotalPrazo->text(), u"300,00"_s);
 
+        // modified: the item's row is written
         Script.WhenModal(u"F_FechamentoViagemDetalheDespesa"_s, [&](TForm& f) {
             EXPECT_EQ(q.State(), db::dsEdit);
+            q.FieldByName(u"VALOR_DESPESA"_s).SetAsFloat(450);
+            q.Post();
+            q.ApplyUpdates();
+            q.CommitUpdates();
             Click(Find<TSpeedButton>(&f, u"B_Sair"_s));
         });
         Click(d.SpeedButton6);
         EXPECT_EQ(q.State(), db::dsBrowse);
+        EXPECT_EQ(conta("SELECT SUM(VALOR_DESPESA) FROM NIMBO_FRO.V_ITEM_LANCAMENTO_DESPESA WHERE "
+                        "ID_VIAGEM_TRANSPORTADORA = :ID",
+                        v),
+                  450);
 
         Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
         Click(d.SpeedButton5);

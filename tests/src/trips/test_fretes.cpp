@@ -221,7 +221,7 @@ TEST_F(Fretes, TheButtonsFollowTheDocumentAndTheCompanysElectronicDocuments)
     EXPECT_TRUE(f.Parametro(QStringLiteral("UTILIZA_CTE")).isNull());
 }
 
-TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithTwoInvoicesReadsBack)
+TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithItsInvoicesReadsBack)
 {
     TF_Fretes_CTRC& f = abre();
     periodo(f, kDia);
@@ -279,6 +279,21 @@ TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithTwoInvoicesReadsBack)
         campo(f, "OBSERVACAO").SetAsString(QStringLiteral("entregar pela manhã"));
         nota("4711", 25400.5);
         nota("4712", 13000);
+        nota("4713", 900);
+        EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 3);
+        // an invoice changed, another removed
+        db::TQuery& notas = *d.Q_FreteCTRCNota;
+        ASSERT_TRUE(notas.Locate(QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("4712")));
+        Script.WhenModal(QStringLiteral("F_Frete_CTRC_Nota"), [&](TForm&) {
+            EXPECT_EQ(notas.State(), db::dsEdit);
+            notas.FieldByName(QStringLiteral("VALOR_TOTAL_NF")).SetAsFloat(14000);
+            Click(F_Frete_CTRC_Nota->B_Grava);
+        });
+        Click(d.B_Altera);
+        ASSERT_TRUE(notas.Locate(QStringLiteral("NUMERO_DOCUMENTO"), QStringLiteral("4713")));
+        Script.Expect(mtConfirmation, QStringLiteral("Deseja excluir registro?")).Answer(mrYes);
+        Click(d.B_Exclui);
+        Script.Verify();
         EXPECT_EQ(d.Q_FreteCTRCNota->RecordCount(), 2);
         Click(d.B_Grava);
     });
@@ -310,7 +325,7 @@ TEST_F(Fretes, ADocumentEnteredCalculatedAndSavedWithTwoInvoicesReadsBack)
         session
             ->scalar("SELECT SUM(VALOR_TOTAL_NF) FROM NIMBO_PEC.FRETE_CTRC_NOTA WHERE ID_FRETE_CTRC = :ID", b)
             .toDouble(),
-        38400.5);
+        39400.5);
 }
 
 TEST_F(Fretes, EachSaveRefusalLeavesTheDocumentUnsavedAndEditableOnItsPage)
@@ -458,7 +473,7 @@ TEST_F(Fretes, ACodeFieldsSearchWritesTheChoiceAndRunsItsLookup)
     Click(f.B_Novo);
 }
 
-TEST_F(Fretes, TheCarrierPlateUfTripAndRuralPropertySearchesWriteTheirChoice)
+TEST_F(Fretes, TheVehicleCargoTaxTripAndRuralPropertySearchesWriteTheirChoice)
 {
     const std::int64_t id = documento("P");
     Binds b{{"ID", Value(id)}};
@@ -485,6 +500,38 @@ TEST_F(Fretes, TheCarrierPlateUfTripAndRuralPropertySearchesWriteTheirChoice)
              "SELECT COUNT(*) FROM NIMBO_VEN.TRANSPORTADORA",
              [&] { EXPECT_FALSE(campo(f, "RAZAO_SOCIAL_TRANSPORTADORA").AsString().isEmpty()); }},
             {d.SpeedButton3, d.DBEdit9, "UF_PLACA_V", 1, "SELECT COUNT(*) FROM NIMBO_MAT.ESTADO", {}},
+            {d.b_Cidade_Veiculo,
+             d.DBEdit8,
+             "ID_CIDADE_PLACA",
+             1,
+             "SELECT COUNT(*) FROM NIMBO_FIN.CIDADE",
+             {}},
+            {d.b_Motorista,
+             d.DBEdit12,
+             "CODIGO_MOTORISTA",
+             1,
+             "SELECT COUNT(*) FROM NIMBO_RH.FUNCIONARIO",
+             {}},
+            {d.b_veiculo, d.DBEdit22, "CODIGO_VEICULO", 2, "SELECT COUNT(*) FROM NIMBO_FRO.EQUIPAMENTO", {}},
+            // the cargo natures in use, the outgoing operations
+            {d.B_NaturezaCarga,
+             d.DBNumEdit9,
+             "ID_NATUREZA_CARGA",
+             1,
+             "SELECT COUNT(*) FROM NIMBO_PEC.NATUREZA_CARGA WHERE SITUACAO <> 'I'",
+             {}},
+            {d.b_buscaCFOP,
+             d.DBEdit10,
+             "CODIGO_NATUREZA_OPERACAO",
+             2,
+             "SELECT COUNT(*) FROM NIMBO_MAT.NATUREZA_OPERACAO WHERE OPERACAO = 'S'",
+             {}},
+            {d.bPesquisaSituacao,
+             d.DBEdit23,
+             "SITUACAO_TRIBUTACAO_ICMS",
+             2,
+             "SELECT COUNT(*) FROM NIMBO_FIS.SITUACAO_TRIBUTARIA",
+             {}},
             {d.SpeedButton6,
              d.DBEdit13,
              "ID_VIAGEM_TRANSPORTADORA",
@@ -520,10 +567,10 @@ TEST_F(Fretes, TheCarrierPlateUfTripAndRuralPropertySearchesWriteTheirChoice)
         Click(d.cb_PropRuralRemetente);
         EXPECT_FALSE(d.B_PropriedadeRemet->isVisible());
         // leaving a search without a choice changes nothing
-        const QString uf = campo(f, "UF_PLACA_V").AsString();
+        const QString transportadora = campo(f, "TRANSPORTADORA").AsString();
         Script.WhenModal(QStringLiteral("F_PesquisaGlobal2"), [](TForm& p) { p.Close(); });
-        Click(d.SpeedButton3);
-        EXPECT_EQ(campo(f, "UF_PLACA_V").AsString(), uf);
+        Click(d.b_transportadora);
+        EXPECT_EQ(campo(f, "TRANSPORTADORA").AsString(), transportadora);
         f.Q_Fretes->Cancel();
         form.Close();
     });

@@ -7,6 +7,7 @@
 #include "platform/report/Render.h"
 #include "platform/textprint/RDprint.h"
 #include "platform/vcl/Application.h"
+#include "src/forms/search/C_PesquisaGlobal2.h"
 #include "src/trips/U_Fretes_CTRC.h"
 #include "src/trips/U_ManifestoCarga.h"
 #include "src/trips/U_ManifestoCargaDetalhe.h"
@@ -172,11 +173,39 @@ TEST_F(Manifestos, ANewManifestOfTheDocumentTakesItsThreeInvoicesAndPrintsThem)
         EXPECT_EQ(m.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date(), QDate(2026, 12, 15));
         id = m.FieldByName(u"ID_MANIFESTO_CARGA"_s).AsInteger();
         m.FieldByName(u"OBSERVACAO"_s).SetAsString(u"conferir lacres"_s);
-        d.DBEdit2Exit();
+        // the document's search offers every freight document and writes the chosen one's number
+        Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
+            db::TQuery& p = *F_PesquisaGlobal2->Query;
+            EXPECT_EQ(p.RecordCount(),
+                      session->scalar("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC").integer());
+            ASSERT_TRUE(p.Locate(u"Chave"_s, qlonglong(ctrc)));
+            Click(F_PesquisaGlobal2->B_OK);
+        });
+        Click(d.SpeedButton1);
+        Script.Verify();
+        EXPECT_EQ(d.DBEdit2->Text(), u"6001"_s);
         Click(d.SpeedButton2);
         EXPECT_EQ(d.Q_ManifestoCargaItem->RecordCount(), 3);
         EXPECT_EQ(d.DBGrid1->RowValue(2, u"RAZAO_SOCIAL"_s).toString(),
                   u"ATACADÃO CENTRO-OESTE ALIMENTOS S.A."_s);
+        // the items' update object writes an item by its old key (the grid itself is read-only)
+        db::TQuery& itens = *d.Q_ManifestoCargaItem;
+        itens.First();
+        const double valor = itens.FieldByName(u"VALOR_NOTA"_s).AsFloat();
+        const Binds chave{{"I", Value(itens.FieldByName(u"ID_ITEM_MANIFESTO_CARGA"_s).AsFloat())}};
+        for (const double v : {999.0, valor}) {
+            itens.Edit();
+            itens.FieldByName(u"VALOR_NOTA"_s).SetAsFloat(v);
+            itens.Post();
+            itens.ApplyUpdates();
+            itens.CommitUpdates();
+            EXPECT_EQ(session
+                          ->scalar("SELECT VALOR_NOTA FROM NIMBO_PEC.ITEM_MANIFESTO_CARGA WHERE "
+                                   "ID_ITEM_MANIFESTO_CARGA = :I",
+                                   chave)
+                          .toDouble(),
+                      v);
+        }
         Click(d.B_Grava);
         form.Close();
     });

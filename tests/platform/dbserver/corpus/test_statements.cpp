@@ -4,8 +4,11 @@
 // Each ran on the file in its screen's test (the fixture notes only what ran), so the shared server
 // must take it too. An error that a NULL bind explains (a NULL into a key, no row, a package's own
 // refusal) counts as run, and a statement over a table that its test made for itself is left out.
+// And every statement text written in src/ (FV_SOURCE_DIR) is among them: a statement that no screen
+// test runs is named, with its file and line.
 
 #include "erp/schema/SchemaFiles.h"
+#include "tests/platform/dbserver/corpus/SourceStatements.h"
 #include "tests/support/dbserver/StatementWords.h"
 #include "tests/support/erp/ErpSession.h"
 
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,11 +110,13 @@ bool ofTheTestItself(const DatabaseError& e)
     return true;
 }
 
-TEST(StatementCorpus, EveryStatementOfTheScreensIsPreparedAndRunsOnThisEngine)
+// What the screen tests wrote down, by text.
+std::multimap<std::string, Entry> recordedStatements()
 {
-    const char* dir = std::getenv("FV_STATEMENTS_DIR");
-    ASSERT_TRUE(dir) << "FV_STATEMENTS_DIR is not set";
     std::multimap<std::string, Entry> entries;
+    const char* dir = std::getenv("FV_STATEMENTS_DIR");
+    EXPECT_TRUE(dir) << "FV_STATEMENTS_DIR is not set";
+    if (!dir) return entries;
     std::vector<std::filesystem::path> files;
     if (std::filesystem::is_directory(dir))
         for (const auto& f : std::filesystem::directory_iterator(dir))
@@ -118,7 +124,14 @@ TEST(StatementCorpus, EveryStatementOfTheScreensIsPreparedAndRunsOnThisEngine)
     std::sort(files.begin(), files.end());
     for (const auto& f : files)
         readStatements(f, entries);
-    ASSERT_FALSE(entries.empty()) << "no statements in " << dir << ": run the screen tests first";
+    EXPECT_FALSE(entries.empty()) << "no statements in " << dir << ": run the screen tests first";
+    return entries;
+}
+
+TEST(StatementCorpus, EveryStatementOfTheScreensIsPreparedAndRunsOnThisEngine)
+{
+    const std::multimap<std::string, Entry> entries = recordedStatements();
+    if (entries.empty()) return;
 
     // the screens that move boxes between this database and the master one write through @MASTER:
     // a second copy of the demo database stands behind the link
@@ -159,6 +172,94 @@ TEST(StatementCorpus, EveryStatementOfTheScreensIsPreparedAndRunsOnThisEngine)
         }
         if (s->inTransaction()) s->rollback();
     }
+}
+
+// The statement texts of a source as the test reads them: literals joined as the compiler joins them,
+// whatever their prefix and suffix; what is no statement's start left out.
+TEST(StatementCorpus, TheStatementTextsOfASourceAreItsLiteralsThatBeginAStatement)
+{
+    struct Case
+    {
+        const char* source;
+        std::vector<std::pair<int, std::string>> texts; // line, text
+    };
+    const Case cases[] = {
+        {"q->SetSQLText(u\"SELECT A \"\n  \"FROM T\"_s);", {{1, "SELECT A FROM T"}}},
+        {"q->SetSQLText(QStringLiteral(R\"(select /* PRG */ *\nfrom \"T\" where a = ')')\"));",
+         {{1, "select /* PRG */ *\nfrom \"T\" where a = ')'"}}},
+        {"x = R\"x(BEGIN\n  P(\")\");\nEND;)x\";", {{1, "BEGIN\n  P(\")\");\nEND;"}}},
+        {"// \"SELECT in a comment\"\n/* \"DELETE T\" */ f(\"  /* c */ DELETE FROM T\");",
+         {{2, "  /* c */ DELETE FROM T"}}},
+        {"a(\"UPDATE T SET A = 1\" /* joined */ \" WHERE B = 2\");\nb(\"INSERT INTO T VALUES (%1)\");",
+         {{1, "UPDATE T SET A = 1 WHERE B = 2"}, {2, "INSERT INTO T VALUES (%1)"}}},
+        {"s = \"SELECT * FROM (\" + x + \") ORDER BY 1\"_s; c = '\"'; d = \"\\\"WITH\\\" x\";",
+         {{1, "SELECT * FROM ("}}},
+        {"f(u\"Merge.pdf\"_s, \"Selecione o título\", \"Update\", \"MERGE INTO T\");", {{1, "MERGE INTO T"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        std::vector<std::pair<int, std::string>> got;
+        for (const dbtest::SourceText& t : dbtest::stringLiterals(c.source))
+            if (dbtest::isStatementText(t.text)) got.emplace_back(t.line, t.text);
+        EXPECT_EQ(got, c.texts);
+    }
+    // a text is held by a statement that holds its pieces between the arg places in order, blanks as one
+    const std::string sent = dbtest::oneBlank("SELECT X FROM T@MASTER\n  WHERE A = :A\tORDER BY 1");
+    EXPECT_TRUE(dbtest::holds(sent, dbtest::fixedPieces("SELECT X FROM T%1 WHERE  A = :A")));
+    EXPECT_TRUE(dbtest::holds(sent, dbtest::fixedPieces("SELECT X FROM T@MASTER\nWHERE")));
+    EXPECT_FALSE(dbtest::holds(sent, dbtest::fixedPieces("WHERE A = :A %1 SELECT X")));
+    EXPECT_FALSE(dbtest::holds(sent, dbtest::fixedPieces("SELECT X FROM T WHERE A = :A")));
+    // a marked block is the screen's to switch on or off: the text around it is what must be there
+    const std::string switched = dbtest::oneBlank(
+        "SELECT X FROM T WHERE 1 = 1 /*C-01(I)*/ AND A = :A /*C-01(F)*/ /*C-U(R) AND U = ::U C-U(R)*/ "
+        "ORDER BY 1");
+    EXPECT_TRUE(dbtest::holds(
+        switched, dbtest::fixedPieces("SELECT X FROM T WHERE 1 = 1 /*C-01(R) AND A == ::A C-01(R)*/\n"
+                                      "/*C-U(I)*/ AND U = :U /*C-U(F)*/ ORDER BY 1")));
+    EXPECT_EQ(dbtest::fixedPieces("A /*C-01(R) B C-01(R)*/ C /*C-02(I)*/ D /*C-02(F)*/ E /*PRG#1*/ F"),
+              (std::vector<std::string>{"A", "C", "E /*PRG#1*/ F"}));
+    // an unclosed block is text like any other
+    EXPECT_EQ(dbtest::fixedPieces("A /*C-01(R) B"), (std::vector<std::string>{"A /*C-01(R) B"}));
+}
+
+// Every statement text written in the program's source reached the corpus: a screen test ran a
+// statement that holds it. Those that none ran are named with their place.
+TEST(StatementCorpus, EveryStatementTextOfTheSourceIsInTheCorpus)
+{
+    const char* src = std::getenv("FV_SOURCE_DIR");
+    ASSERT_TRUE(src) << "FV_SOURCE_DIR is not set";
+    const std::multimap<std::string, Entry> entries = recordedStatements();
+    if (entries.empty()) return;
+    std::set<std::string> sent;
+    for (const auto& e : entries)
+        sent.insert(dbtest::oneBlank(e.first));
+    std::string all; // every statement sent, for a first look
+    for (const std::string& s : sent)
+        all += s + '\n';
+
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(src))
+        if (f.path().extension() == ".cpp" || f.path().extension() == ".h") files.push_back(f.path());
+    std::sort(files.begin(), files.end());
+    int texts = 0;
+    for (const auto& f : files) {
+        std::ifstream in(f, std::ios::binary);
+        const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const dbtest::SourceText& t : dbtest::stringLiterals(source)) {
+            if (!dbtest::isStatementText(t.text)) continue;
+            ++texts;
+            const std::vector<std::string> pieces = dbtest::fixedPieces(t.text);
+            const bool reached =
+                std::all_of(pieces.begin(), pieces.end(),
+                            [&](const std::string& p) { return all.find(p) != std::string::npos; }) &&
+                std::any_of(sent.begin(), sent.end(),
+                            [&](const std::string& s) { return dbtest::holds(s, pieces); });
+            if (!reached)
+                ADD_FAILURE() << "no screen test runs " << std::filesystem::relative(f, src).string() << ":"
+                              << t.line << ": " << dbtest::oneBlank(t.text);
+        }
+    }
+    EXPECT_GT(texts, 0) << "no statement texts under " << src;
 }
 
 } // namespace
