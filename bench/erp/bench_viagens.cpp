@@ -1,13 +1,13 @@
 // The trip list's search over 100,000 trips of one company: the list reopens its statement with a
 // range of settlement dates and a state, and shows its first screen of rows.
 
-#include "bench/BenchFiles.h"
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Format.h"
 #include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,7 +49,7 @@ constexpr int kScreen = 30; // rows the grid shows at once
 // file: the last 1,000 days, the older ones closed.
 struct Trips
 {
-    std::string path = benchfiles::benchPath("viagens");
+    std::string path = testsupport::tempPath("bench_viagens");
     std::unique_ptr<Session> session;
     double today = 0;
 

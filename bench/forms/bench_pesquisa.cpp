@@ -1,7 +1,6 @@
 // The search dialogs' word search over 100,000 suppliers: from the value typed to an interactive
 // screen again, that is the statement rewritten and reopened and the first screen of rows drawn.
 
-#include "bench/BenchFiles.h"
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
@@ -11,6 +10,7 @@
 #include "src/forms/search/C_PesquisaGlobal.h"
 #include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/host/Library.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,7 @@ constexpr int kFornecedores = 100000;
 // host hands it over.
 struct Fornecedores
 {
-    std::string path = benchfiles::benchPath("pesquisa");
+    std::string path = testsupport::tempPath("bench_pesquisa");
     std::unique_ptr<dbserver::Session> session;
 
     Fornecedores()

@@ -2,7 +2,6 @@
 // yet due of every permitted company) from the click to its first screen of rows drawn; and the
 // payable detail opening on a payable of the list, from the alter button to the dialog on screen.
 
-#include "bench/BenchFiles.h"
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
@@ -12,6 +11,7 @@
 #include "src/host/Library.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,7 @@ constexpr int kTitulos = 200000;
 // today, a third of them settled, in a temporary file adopted by the plug-in as the host hands it.
 struct Titulos
 {
-    std::string path = benchfiles::benchPath("titulo_pagar");
+    std::string path = testsupport::tempPath("bench_titulo_pagar");
     std::unique_ptr<dbserver::Session> session;
 
     Titulos()

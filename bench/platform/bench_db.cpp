@@ -1,10 +1,10 @@
 // The data-access components over the session: opening a large browse through the grid model, and
 // applying many cached inserts.
 
-#include "bench/BenchFiles.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DataSetModel.h"
 #include "platform/dbserver/Engine.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
@@ -20,7 +20,7 @@ namespace {
 
 std::string benchFile(const char* name)
 {
-    return benchfiles::benchPath(std::string("db_") + name);
+    return testsupport::tempPath(std::string("benchdb_") + name);
 }
 
 void removeDb(const std::string& p)

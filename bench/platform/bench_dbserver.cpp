@@ -1,10 +1,10 @@
 // What the dialect layer costs over raw SQLite: a browse statement with server functions, and a
 // plain scan of a large table.
 
-#include "bench/BenchFiles.h"
 #include "platform/dbserver/Engine.h"
 #include "platform/dbserver/Lexer.h"
 #include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,7 +20,7 @@ namespace {
 
 std::string benchFile(const char* name)
 {
-    return benchfiles::benchPath(name);
+    return testsupport::tempPath(std::string("bench_") + name);
 }
 
 void removeDb(const std::string& p)

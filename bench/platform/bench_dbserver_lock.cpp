@@ -4,8 +4,8 @@
 // many saves waited more than a second, how many failed (ORA-00054 after the lock wait) and how
 // many went through in all.
 
-#include "bench/BenchFiles.h"
 #include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +28,7 @@ constexpr auto kLoad = std::chrono::seconds(10);
 
 std::string benchFile(const char* name)
 {
-    return benchfiles::benchPath(name);
+    return testsupport::tempPath(std::string("bench_") + name);
 }
 
 void removeDb(const std::string& p)

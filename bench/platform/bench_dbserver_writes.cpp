@@ -2,8 +2,8 @@
 // transaction through the session, with given keys and with keys drawn from a sequence, beside raw
 // sqlite3 doing the same inserts into the same table in the same run.
 
-#include "bench/BenchFiles.h"
 #include "platform/dbserver/Session.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -22,7 +22,7 @@ constexpr int kRows = 10000;
 
 std::string benchFile(const char* name)
 {
-    return benchfiles::benchPath(name);
+    return testsupport::tempPath(std::string("bench_") + name);
 }
 
 void removeDb(const std::string& p)

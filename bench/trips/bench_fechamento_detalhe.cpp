@@ -2,7 +2,6 @@
 // the detail button of the trip list to the dialog on screen with each of its four tabs drawn (the
 // closing tab computing its totals), then closed with nothing changed.
 
-#include "bench/BenchFiles.h"
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
 #include "erp/schema/Schema.h"
@@ -13,6 +12,7 @@
 #include "src/host/Library.h"
 #include "src/trips/U_FechamentoViagem.h"
 #include "src/trips/U_FechamentoViagemDetalhe.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +35,7 @@ const QDate kDia(2020, 3, 10);
 // the plug-in as the host hands it.
 struct Viagem
 {
-    std::string path = benchfiles::benchPath("fechamento_detalhe");
+    std::string path = testsupport::tempPath("bench_fechamento_detalhe");
     std::unique_ptr<dbserver::Session> session;
     std::int64_t id = 0;
 

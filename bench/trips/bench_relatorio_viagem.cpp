@@ -2,7 +2,6 @@
 // the demo's settlement trip with 490 more items of every expense type, cash and term, in a temporary
 // database file adopted by the plug-in as the host hands it.
 
-#include "bench/BenchFiles.h"
 #include "erp/demo/DemoAcertoViagem.h"
 #include "erp/demo/DemoDatabase.h"
 #include "erp/packages/Packages.h"
@@ -12,6 +11,7 @@
 #include "platform/vcl/Component.h"
 #include "src/host/Library.h"
 #include "src/trips/U_FechamentoViagem.h"
+#include "tests/support/dbserver/TestDatabase.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +30,8 @@ constexpr int kItens = 500;
 
 struct Viagem
 {
-    std::string path = benchfiles::benchPath("relatorio_viagem");
-    std::string pdf = benchfiles::benchPath("relatorio_viagem", ".pdf");
+    std::string path = testsupport::tempPath("bench_relatorio_viagem");
+    std::string pdf = testsupport::tempPath("bench_relatorio_viagem", ".pdf");
     std::unique_ptr<dbserver::Session> session;
 
     Viagem()

@@ -19,6 +19,15 @@ inline double fixedNow()
     return dbserver::daysFromCivil(2026, 12, 15, 10, 30, 0);
 }
 
+// <temporary folder>/fv_<pid>_<stem><extension>: the run's temporary folder (TMPDIR, else /tmp), under
+// a name of this process, so that runs side by side keep apart.
+inline std::string tempPath(const std::string& stem, const std::string& extension = ".db")
+{
+    const char* dir = std::getenv("TMPDIR");
+    return std::string(dir && *dir ? dir : "/tmp") + "/fv_" + std::to_string(::getpid()) + "_" + stem +
+           extension;
+}
+
 // A database file in the temporary folder, removed with its companions (the write-ahead log, the
 // journal, a demo database still being built) at the end of the scope. The name is one of this
 // process; without one, each file gets a number of its own.
@@ -28,9 +37,7 @@ public:
     explicit TempDbFile(const std::string& name = {})
     {
         static std::atomic<int> files{0};
-        const char* dir = std::getenv("TMPDIR");
-        path = std::string(dir && *dir ? dir : "/tmp") + "/fv_" + std::to_string(::getpid()) + "_" +
-               (name.empty() ? std::to_string(++files) : name) + ".db";
+        path = tempPath(name.empty() ? std::to_string(++files) : name);
         cleanup();
     }
     ~TempDbFile() { cleanup(); }
