@@ -705,7 +705,7 @@ TEST_F(Cabecalho, TheSaveTakesTheUsersOneSalesTeam)
         EXPECT_THROW(pedido.Post(), EAbort);
         Script.Verify();
     };
-    grava(u"O usuário \"NIMBO\" possui permissão de cadastro de pedidos \ren várias Equipes de Vendas. "
+    grava(u"O usuário \"NIMBO\" possui permissão de cadastro de pedidos \rem várias Equipes de Vendas. "
           u"Informe a Equipe de Vendas para continuar."_s);
     campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(99);
     grava(u"O usuário \"NIMBO\" não possui permissão de cadastro de pedidos\rna Equipe de Venda informada ou "

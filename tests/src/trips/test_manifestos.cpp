@@ -173,11 +173,18 @@ TEST_F(Manifestos, ANewManifestOfTheDocumentTakesItsThreeInvoicesAndPrintsThem)
         EXPECT_EQ(m.FieldByName(u"DATA_EMISSAO"_s).AsDateTime().date(), QDate(2026, 12, 15));
         id = m.FieldByName(u"ID_MANIFESTO_CARGA"_s).AsInteger();
         m.FieldByName(u"OBSERVACAO"_s).SetAsString(u"conferir lacres"_s);
-        // the document's search offers every freight document and writes the chosen one's number
+        // the document's search offers the freight documents of the manifest's company and writes the
+        // chosen one's number
         Script.WhenModal(u"F_PesquisaGlobal2"_s, [&](TForm&) {
             db::TQuery& p = *F_PesquisaGlobal2->Query;
+            dbserver::Binds b{{"C", dbserver::Value(ctrc)}};
             EXPECT_EQ(p.RecordCount(),
-                      session->scalar("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC").integer());
+                      session
+                          ->scalar("SELECT COUNT(*) FROM NIMBO_PEC.FRETE_CTRC WHERE CODIGO_EMPRESA = "
+                                   "(SELECT CODIGO_EMPRESA FROM NIMBO_PEC.FRETE_CTRC WHERE "
+                                   "ID_FRETE_CTRC = :C)",
+                                   b)
+                          .integer());
             ASSERT_TRUE(p.Locate(u"Chave"_s, qlonglong(ctrc)));
             Click(F_PesquisaGlobal2->B_OK);
         });
