@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <map>
+
 #include <functional>
 
 using namespace vcl;
@@ -1209,3 +1211,93 @@ TEST_F(PaymentModality, AStoredLineOpenedAndLeftIsNotChanged)
         });
     }
 }
+
+namespace {
+
+// Every edit of every bank's pages, with the form of launching or tax that shows its page: the
+// longest value it accepts is saved and read back as typed, and no edit accepts more than its column
+// holds. The widths the column must take are the edits' own, as the pages set them.
+TEST_F(PaymentModality, EveryEditsLongestValueIsSavedAndReadBack)
+{
+    std::map<QString, int> largura; // the stored columns of text and their widths, read from the table
+    {
+        db::TQuery t(nullptr);
+        t.SetSQLText(u"SELECT * FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE 1 = 0"_s);
+        t.Open();
+        for (int i = 0; i < t.FieldCount(); ++i)
+            largura[t.Fields(i).FieldName()] =
+                t.Fields(i).DataType() == db::ftString ? t.Fields(i).Size() : 0;
+    }
+    ASSERT_EQ(largura.at(u"RAZAO_SOCIAL_FAVORECIDO"_s), 60);
+    // the pages' own widths, each shown by the code that uses it
+    const std::map<QString, int> esperado = {{u"EXERCICIO"_s, 8},
+                                             {u"RENAVAM"_s, 11},
+                                             {u"CODIGO_RASTREAMENTO"_s, 44},
+                                             {u"RECONHECIMENTO_DIVIDA"_s, 2},
+                                             {u"CODIGO_MOTIVO_ALEGACAO"_s, 4}};
+    for (const auto& [coluna, n] : esperado)
+        EXPECT_EQ(largura.at(coluna), n) << coluna.toStdString();
+
+    QStringList codigos;
+    // the PIX lines (45, 47) want a key checked by rules of their own
+    for (int i = 1; i <= 50; ++i)
+        if (i != 45 && i != 47) codigos << QString::number(i).rightJustified(2, u'0');
+    for (int i = 71; i <= 83; ++i)
+        codigos << QString::number(i).rightJustified(3, u'0');
+    const struct
+    {
+        int banco;
+        const char* leiaute;
+    } bancos[] = {{1, "CNAB 240"},   {33, "CNAB 240"},  {41, "CNAB 240"},  {237, "CNAB 500"},
+                  {237, "CNAB 240"}, {341, "CNAB 240"}, {356, "CNAB 240"}, {399, "CNAB 240"},
+                  {409, "CNAB 240"}, {422, "CNAB 240"}, {637, "CNAB 240"}, {745, "CNAB 240"},
+                  {756, "CNAB 240"}};
+    QSet<QString> colunasVistas;
+    for (const auto& b : bancos) {
+        dbserver::Binds lb{{"L", dbserver::Value(std::string(b.leiaute))},
+                           {"B", dbserver::Value(double(b.banco))}};
+        session->execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = :L WHERE CODIGO_BANCO = :B", lb);
+        for (const QString& codigo : codigos) {
+            const std::string caso = std::to_string(b.banco) + " " + b.leiaute + " " + codigo.toStdString();
+            SCOPED_TRACE(caso);
+            std::map<QString, QString> digitado;
+            session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE");
+            novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+                campo("MODALIDADE_PAGAMENTO").SetAsString(codigo);
+                pagador(d, b.banco);
+                campo("VALOR").SetAsFloat(10);
+                QWidget* aba = d.PageControl1->ActivePage();
+                for (TDBEdit* e : d.findChildren<TDBEdit*>()) {
+                    db::TField* f = e->Field();
+                    if (!f || e->DataLink()->DataSource() != d.DS_Titulo_Modalidade) continue;
+                    const auto w = largura.find(e->DataField());
+                    if (w == largura.end() || w->second == 0) continue; // a number, or the dataset's own
+                    EXPECT_LE(e->MaxLength(), w->second) << e->objectName().toStdString();
+                    if (!aba->isAncestorOf(e) || !e->isVisibleTo(&d) || !e->isEnabledTo(&d) ||
+                        e->ReadOnly() || !f->EditMask().isEmpty())
+                        continue;
+                    // digits, as the codes and numbers of these pages are
+                    QString v;
+                    for (int i = 0; i < e->MaxLength(); ++i)
+                        v += QChar(u'1' + i % 9);
+                    f->SetText(v);
+                    digitado[e->DataField()] = f->AsString();
+                }
+                Click(d.B_Grava);
+            });
+            ASSERT_EQ(guardado("COUNT(*)"), u"1"_s) << "not saved";
+            for (const auto& [coluna, v] : digitado) {
+                colunasVistas.insert(coluna);
+                // a tax pays no favoured party: the page's rules empty the name its panel hides
+                const QString lido = campo(coluna.toLatin1().constData()).AsString();
+                EXPECT_EQ(guardado(("NVL(MAX(" + coluna + ") || '', '(nulo)')").toLatin1().constData()),
+                          lido.isEmpty() && coluna == u"RAZAO_SOCIAL_FAVORECIDO"_s ? u"(nulo)"_s : v)
+                    << coluna.toStdString();
+            }
+        }
+    }
+    for (const auto& [coluna, n] : esperado)
+        EXPECT_TRUE(colunasVistas.contains(coluna)) << coluna.toStdString();
+}
+
+} // namespace
