@@ -4,6 +4,7 @@
 // short closing sentence of an unsettled title, the refusals and the date dialog.
 
 #include "platform/db/Clock.h"
+#include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
@@ -304,6 +305,45 @@ TEST_F(Receipts, LayoutFEndsWithTheShortSentenceForAnUnsettledTitle)
     // the figure is what was paid, the words the title's value
     contem(paginas[0], {u"300,00"_s, u"(oitocentos reais)"_s});
     Script.Verify();
+}
+
+// Layout F lists every payment line in each copy, however many there are: the copies keep to one
+// page while the lines fit there, and the receipt goes on to the next page when they do not.
+TEST_F(Receipts, LayoutFListsEveryPaymentInEachCopy)
+{
+    const struct
+    {
+        int pagamentos;
+        int paginas;
+    } casos[] = {{7, 1}, {40, 2}};
+    int chave = 99400;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagamentos);
+        ++chave;
+        const QString numero = u"RC-%1"_s.arg(chave);
+        titulo(chave, 115, numero.toLatin1().constData(), 100.0 * c.pagamentos, "2026-01-10", "2026-03-20",
+               true);
+        for (int i = 0; i < c.pagamentos; ++i)
+            paga(chave, 100, QDate(2026, 1, 11).addDays(i).toString(u"dd/MM/yyyy"_s).toLatin1().constData());
+        layout("LAYOUT_F");
+        const QStringList paginas = imprime({double(chave)}, numero);
+        EXPECT_EQ(paginas.size(), c.paginas);
+        const QString tudo = paginas.join(u' ');
+        const QString total = db::FormatFloat(u"#,0.00"_s, 100.0 * c.pagamentos);
+        EXPECT_EQ(tudo.count(u"Valor Recebido R$ "_s + total), 2) << tudo.toStdString();
+        for (int i = 0; i < c.pagamentos; ++i) {
+            const QString dia = u"Data: "_s + QDate(2026, 1, 11).addDays(i).toString(u"dd/MM/yyyy"_s);
+            EXPECT_EQ(tudo.count(dia), 2) << dia.toStdString();
+        }
+        EXPECT_EQ(tudo.count(u"Valor : 100,00"_s), 2 * c.pagamentos);
+        // the closing of both copies follows their lines, and the second copy the first one's
+        EXPECT_EQ(tudo.count(u"Assinatura"_s), 2);
+        const QString ultimo =
+            u"Data: "_s + QDate(2026, 1, 11).addDays(c.pagamentos - 1).toString(u"dd/MM/yyyy"_s);
+        EXPECT_LT(tudo.indexOf(ultimo), tudo.indexOf(u"Assinatura"_s));
+        EXPECT_LT(tudo.indexOf(u"Assinatura"_s), tudo.indexOf(u"2ª Via"_s));
+        Script.Verify();
+    }
 }
 
 TEST_F(Receipts, RefusalsStopThePrinting)
