@@ -428,6 +428,34 @@ TEST_F(PayableDetailPages, AnOccurrenceIsRecordedWithWhatItsKindAsksAndLocksTheH
             tipo(99);
             EXPECT_TRUE(h.FieldByName(u"DESCRICAO_OCORRENCIA"_s).AsString().isEmpty());
             EXPECT_EQ(o->AdrockMaskEdit1->Text(), numero);
+            // a kind of value takes an amount as the money edits do: the point groups thousands
+            // and is dropped, the comma is the decimal separator, letters are refused
+            session->execute(
+                "INSERT INTO NIMBO_FIN.OCORRENCIA_PAGAR (CODIGO_OCORRENCIA, ID_OCORRENCIA_PAGAR, DESCRICAO, "
+                "TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO, ATUALIZA_TITULO, COMPLEMENTO) VALUES "
+                "(61, 61, 'ABATIMENTO NEGOCIADO', 'N', 'A', 'A', 1, 1)");
+            tipo(61);
+            EXPECT_TRUE(o->AdrockMaskEdit1->Enabled());
+            vcl::testing::ShowAndActivate(o);
+            const struct
+            {
+                const char* digitado;
+                const char* guardado;
+            } valores[] = {{"150.00", "15000"},
+                           {"1.234,56", "1234,56"},
+                           {"12,5x0", "12,50"},
+                           {"-3,25", "-3,25"},
+                           {"R$ 7,1,2", "7,12"}};
+            for (const auto& v : valores) {
+                o->AdrockMaskEdit1->SetText(QString());
+                o->AdrockMaskEdit1->SetFocus();
+                vcl::testing::Type(QString::fromUtf8(v.digitado));
+                EXPECT_EQ(h.FieldByName(u"COMPLEMENTO"_s).AsString(), QString::fromLatin1(v.guardado))
+                    << v.digitado;
+            }
+            // a pasted text keeps only its amount
+            o->AdrockMaskEdit1->SetText(u"150.00"_s);
+            EXPECT_EQ(h.FieldByName(u"COMPLEMENTO"_s).AsString(), u"15000"_s);
             // a complement is required
             tipo(4);
             o->AdrockMaskEdit1->SetText(QString());

@@ -346,6 +346,25 @@ TEST_F(Receipts, LayoutFListsEveryPaymentInEachCopy)
     }
 }
 
+// A value occurrence lists its amount among the payment lines; one of a kind that takes no
+// complement (its complement is ".") is no payment line and stops nothing.
+TEST_F(Receipts, LayoutFListsTheValueOccurrencesOfKindsWithAComplement)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.OCORRENCIA_PAGAR (CODIGO_OCORRENCIA, ID_OCORRENCIA_PAGAR, DESCRICAO, TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO, ATUALIZA_TITULO, COMPLEMENTO) VALUES (61, 61, 'ABATIMENTO NEGOCIADO', 'N', 'A', 'A', 1, 1);
+INSERT INTO NIMBO_FIN.OCORRENCIA_PAGAR (CODIGO_OCORRENCIA, ID_OCORRENCIA_PAGAR, DESCRICAO, TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO, ATUALIZA_TITULO, COMPLEMENTO) VALUES (62, 62, 'ABATIMENTO SEM VALOR', 'N', 'A', 'A', 1, 0);
+INSERT INTO NIMBO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR, CODIGO_OCORRENCIA, DATA, COMPLEMENTO, USUARIO) VALUES (96101, 99101, 61, TO_DATE('09/03/2026', 'DD/MM/YYYY'), '150,25', 'NIMBO');
+INSERT INTO NIMBO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR, CODIGO_OCORRENCIA, DATA, COMPLEMENTO, USUARIO) VALUES (96102, 99101, 62, TO_DATE('08/03/2026', 'DD/MM/YYYY'), '.', 'NIMBO');
+)");
+    layout("LAYOUT_F");
+    const QStringList paginas = imprime({99101}, u"RC-101"_s);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(paginas[0].count(u"ABATIMENTO NEGOCIADO"_s), 2) << paginas[0].toStdString();
+    EXPECT_EQ(paginas[0].count(u"Valor : 150,25"_s), 2);
+    EXPECT_FALSE(paginas[0].contains(u"ABATIMENTO SEM VALOR"_s));
+    Script.Verify();
+}
+
 TEST_F(Receipts, RefusalsStopThePrinting)
 {
     titulo(99401, 113, "RC-401", 100.00, "2026-02-10", "2026-03-20", false);
