@@ -425,3 +425,27 @@ TEST_F(Dispatcher, TheSupplierTakesTheRecordsAccountOrPixKey)
 }
 
 } // namespace
+
+namespace {
+
+// Santander's credits other than to a Santander account bring back the favoured bank: for a new
+// line of a supplier without a bank of its own, the bank of its first active account (the lowest
+// key of the active ones: here 341, while bank 1 is the lowest bank code among them).
+TEST_F(Dispatcher, SantanderTakesTheFirstActiveAccountsBankBack)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 33);
+        Script.Expect(mtInformation,
+                      u"Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco "
+                      u"Santander para efetuar o pagamento!!"_s);
+        escolhe(d, "dbFormaLancamentoSantander", u"Crédito em Conta Corrente"_s);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+        escolhe(d, "dbFormaLancamentoSantander", u"Crédito em Conta Poupança"_s);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString(),
+                  QString::fromStdString(
+                      session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 341").text()));
+    });
+}
+
+} // namespace
