@@ -428,6 +428,58 @@ TEST_F(Dispatcher, TheSupplierTakesTheRecordsAccountOrPixKey)
 
 namespace {
 
+// The update joins the transaction the caller has open and commits nothing of it: undoing that
+// transaction undoes the update with the rest, on the account's road and on the PIX key's.
+TEST_F(Dispatcher, TheSupplierUpdateJoinsTheOpenTransactionAndCommitsNothing)
+{
+    dbserver::Binds b{{"F", dbserver::Value(fornecedor)}};
+    auto fornecedorTem = [&](const char* colunas) {
+        return QString::fromStdString(
+            session
+                ->scalar(
+                    QStringLiteral("SELECT %1 || '' FROM NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F")
+                        .arg(QString::fromLatin1(colunas))
+                        .toStdString(),
+                    b)
+                .text());
+    };
+    session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET CODIGO_BANCO = 104, TIPO_CHAVE = '02', CHAVE_PIX = "
+                     "'A@B.COM' WHERE CODIGO_FORNECEDOR = :F",
+                     b);
+    const QString pergunta = u"Confirma a atualização dos dados referente \r a banco, agência e "
+                             "conta-corrente no cadastro do fornecedor?"_s;
+    const struct
+    {
+        int banco;
+        const char* forma;
+        const char* coluna;
+    } casos[] = {{1, "01", "CODIGO_BANCO"}, {41, "47", "CHAVE_PIX"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.banco);
+        const QString antes = fornecedorTem(c.coluna);
+        novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            campo("MODALIDADE_PAGAMENTO").SetAsString(QString::fromLatin1(c.forma));
+            pagador(d, c.banco);
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237);
+            campo("TIPO_CHAVE").SetAsString(u"01"_s);
+            campo("CHAVE_PIX").SetAsString(u"11999998888"_s);
+            database().StartTransaction();
+            session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET RAZAO_SOCIAL = RAZAO_SOCIAL || ' *' WHERE "
+                             "CODIGO_FORNECEDOR = :F",
+                             b);
+            Script.Expect(mtInformation, pergunta).Answer(mrYes);
+            if (c.banco == 1) Script.Expect(mtWarning, u"Dados atualizados!"_s);
+            d.B_AtualizaCadForn->Click();
+            Script.Verify();
+            EXPECT_TRUE(database().InTransaction());
+            EXPECT_NE(fornecedorTem(c.coluna), antes);
+            database().Rollback();
+        });
+        EXPECT_EQ(fornecedorTem(c.coluna), antes);
+        EXPECT_FALSE(fornecedorTem("RAZAO_SOCIAL").endsWith(u" *"_s));
+    }
+}
+
 // Santander's credits other than to a Santander account bring back the favoured bank: for a new
 // line of a supplier without a bank of its own, the bank of its first active account (the lowest
 // key of the active ones: here 341, while bank 1 is the lowest bank code among them).
