@@ -657,6 +657,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     AbreLeitorCodBar();
 
     if (Titulo.v_nota_entrada_fechado) {
+        somenteLeitura_ = true;
         HabilitaControles(PageControl1, false);
         for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, SpeedButton6, SpeedButton7, B_Novo,
                                                           B_Grava, B_AtualizaCadForn, B_Leitor})

@@ -205,6 +205,9 @@ public:
     void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
 
 private:
+    // Switched on by the show for a payable of a closed entry invoice, as its locks are, and never
+    // off: the dialog then only shows, and the bar-code reader writes nothing.
+    bool somenteLeitura_ = false;
     struct PaginaPix
     {
         vcl::TDBRadioGroup* tipo;

@@ -190,7 +190,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(QObject*, const QString& Packet)
 {
-    if (!MainTable || !MainTable->Active()) return;
+    if (!MainTable || !MainTable->Active() || somenteLeitura_) return;
     const QString s = Packet.trimmed();
     const bool contas = Campo(u"MODALIDADE_PAGAMENTO"_s).AsString() == u"11"_s;
     const char16_t* nome = nullptr;

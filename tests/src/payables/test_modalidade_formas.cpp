@@ -346,6 +346,43 @@ TEST_F(Reader, ReadsLandInTheBarCodeEditOfTheRecordsPage)
     });
 }
 
+// The dialog of a payable of a closed entry invoice only shows: what the reader reads writes
+// nothing, neither into the edit nor into the record, so there is nothing of it to store.
+TEST_F(Reader, AReadOnlyDialogIgnoresTheReader)
+{
+    testsupport::PseudoTerminal leitor;
+    configura(QString::fromStdString(leitor.SlavePath()));
+    session->execute(
+        QStringLiteral("INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+                       "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR) "
+                       "VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, %1, 33, '11', 10)")
+            .arg(titulo, 0, 'f', 0)
+            .toStdString());
+    reabre();
+    dialogo->Titulo.v_nota_entrada_fechado = true;
+    auto mudados = [&] {
+        QStringList m;
+        for (int i = 0; i < modalidade->FieldCount(); ++i) {
+            db::TField& f = modalidade->Fields(i);
+            if (db::valueToString(f.raw()) != db::valueToString(modalidade->oldValue(f.Index())))
+                m << f.FieldName();
+        }
+        return m;
+    };
+    altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        auto* contas = d.findChild<QLineEdit*>(u"edtCodBarraSantanderCtaTriComCodigoBarra"_s);
+        const QStringList antes = mudados();
+        leitor.Envia("83620000000566780048100018097565731300158963\r\n");
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500)
+            Application->ProcessMessages();
+        EXPECT_TRUE(contas->text().isEmpty()) << contas->text().toStdString();
+        EXPECT_TRUE(campo("CODIGO_BARRA_BOLETO").IsNull());
+        EXPECT_EQ(mudados(), antes);
+    });
+}
+
 TEST_F(Reader, APortThatCannotOpenIsToldAndTheDialogWorksOn)
 {
     configura(u"/dev/nao-existe-leitor"_s);
