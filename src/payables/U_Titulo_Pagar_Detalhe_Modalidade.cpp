@@ -596,6 +596,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
 {
     FirstTabField = DBEdit2;
+    codigoContaLido_ = false;
     if (Titulo.Q_Titulo_Modalidade) MainTable = Titulo.Q_Titulo_Modalidade;
     DS_Titulo_Modalidade->SetDataSet(MainTable);
     edtObservacaoPagFor->SetDataSource(Titulo.DS_TituloPagar);

@@ -284,6 +284,9 @@ private:
     QDate EmissaoTitulo() const;
     void SaiCodigoBarra(const PaginaBoleto& p);
     void EnterCodigoBarra(const PaginaBoleto& p);
+    // The checks of leaving the edit (the favoured bank first, then length and check digits for the
+    // forms of launching that settle slips); gives the text as read, or refuses it.
+    QString ConfereCodigoBarra(const PaginaBoleto& p);
     void SaiTipoCodBar(const PaginaBoleto& p);
     void PesquisaTipoCodBar(const PaginaBoleto& p);
     void SaiBancoBoleto(const PaginaBoleto& p);
@@ -345,6 +348,9 @@ private:
     bool reiniciandoLeiautes_ = false;
     // The bill's bar code before the user typed it: a code refused puts it back.
     QString codigoContaAntes_;
+    // the reader wrote a bill's code that leaving its edit has not checked yet
+    bool codigoContaLido_ = false;
+    void GuardaCodigoContaAntes();
     std::vector<vcl::TTabSheet*> abas_;
     std::vector<PaginaPix> paginasPix_;
     std::vector<vcl::TEdit*> codigosBarra_;

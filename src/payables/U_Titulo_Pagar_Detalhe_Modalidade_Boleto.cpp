@@ -440,9 +440,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaBoletos()
     }
     for (std::size_t i = 0; i < contas_.size(); ++i) {
         const PaginaContas* p = &contas_[i];
-        p->codigo->OnEnter = [this](QObject*) {
-            codigoContaAntes_ = Campo(u"CODIGO_BARRA_BOLETO"_s).AsString();
-        };
+        p->codigo->OnEnter = [this](QObject*) { GuardaCodigoContaAntes(); };
         p->codigo->OnExit = [this, p](QObject*) { SaiCodBarraConta(*p); };
         for (TDBEdit* b : p->blocos)
             b->OnExit = [this, p, b](QObject*) { SaiBlocoConta(*p, b); };
@@ -674,6 +672,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodigoBarra(const PaginaBoleto& p)
 {
+    ConfereCodigoBarra(p);
+    if (p.leiaute->ItemIndex() == 1) EnterCodigoBarra(p);
+}
+
+QString TF_Titulo_Pagar_Detalhe_Modalidade::ConfereCodigoBarra(const PaginaBoleto& p)
+{
     // a line typed as the slip prints it, with its dots and blanks, is read by its digits
     const QString digitos = SemSeparadores(p.codigo->Text());
     if (digitos != p.codigo->Text()) p.codigo->SetText(digitos);
@@ -687,7 +691,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodigoBarra(const PaginaBoleto& p)
     if (p.modalidades.contains(Campo(u"MODALIDADE_PAGAMENTO"_s).AsString()) && !texto.isEmpty()) {
         QString erro;
         if (linha) {
-            if (texto.size() > 47)
+            // a line of another length has no field check digits where they are looked for
+            if (texto.size() != 47)
                 erro = u"Atenção! Quantidade de dígitos da Linha Digitável Incorreta!"_s;
             else if (!ValidaLinhaDigitavel(texto))
                 erro = u"Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!"_s;
@@ -708,14 +713,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodigoBarra(const PaginaBoleto& p)
             Campo(u"CODIGO_BARRA_BOLETO"_s).SetAsString(linha ? LinhaDigitavelParaCodBarra(texto) : texto);
         }
     }
-    if (linha) EnterCodigoBarra(p);
+    return texto;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::EnterCodigoBarra(const PaginaBoleto& p)
 {
-    const QString digitos = SemSeparadores(p.codigo->Text());
-    if (digitos != p.codigo->Text()) p.codigo->SetText(digitos);
-    const QString texto = p.banco == 745 ? digitos.trimmed() : digitos;
+    // Enter cuts only what leaving the edit would accept: a refused code leaves the record as it was
+    const QString texto = ConfereCodigoBarra(p);
     if (!texto.isEmpty() && texto != u"!"_s) SetarCodBarraBoleto();
 }
 
@@ -882,9 +886,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodBarraConta(const PaginaContas& p)
             campo.Clear();
         else
             campo.SetAsString(codigoContaAntes_);
+        codigoContaLido_ = false;
         throw;
     }
     codigoContaAntes_ = digitos;
+    codigoContaLido_ = false;
     if (r.DataVencimento.isValid())
         Campo(u"DATA_VENCIMENTO_BOLETO"_s).SetAsDateTime(QDateTime(r.DataVencimento, QTime()));
     const QString blocos[] = {r.linhaDigitavelBloco1, r.linhaDigitavelBloco2, r.linhaDigitavelBloco3,
@@ -895,6 +901,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodBarraConta(const PaginaContas& p)
     Campo(u"VALOR"_s).SetAsFloat(r.Valor);
     if (p.banco == 33) Campo(u"VALOR_DOCUMENTO"_s).SetAsFloat(r.Valor);
     somenteLeituraConta(p.vencimento, r.DataVencimento.isValid());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::GuardaCodigoContaAntes()
+{
+    // a read not yet checked is not what a refusal brings back: the code before the read is
+    if (!codigoContaLido_) codigoContaAntes_ = Campo(u"CODIGO_BARRA_BOLETO"_s).AsString();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SaiBlocoConta(const PaginaContas& p, TDBEdit* bloco)
@@ -936,7 +948,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiBlocoConta(const PaginaContas& p, TD
         codigo += b.left(11);
     }
     if (linha.size() != 48) return;
-    codigoContaAntes_ = Campo(u"CODIGO_BARRA_BOLETO"_s).AsString();
+    GuardaCodigoContaAntes();
     Campo(u"CODIGO_BARRA_BOLETO"_s).SetAsString(codigo);
     SaiCodBarraConta(p);
 }

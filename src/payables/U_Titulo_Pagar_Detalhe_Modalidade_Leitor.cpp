@@ -245,6 +245,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(QObject*, con
     // a bills edit is bound to the bar-code column: the read becomes its value
     if (auto* dados = qobject_cast<TDBEdit*>(edicao); dados && !dados->DataField().isEmpty()) {
         if (!Editando()) PoeEmEdicao();
+        // the code the record held before the first read that is not checked yet
+        GuardaCodigoContaAntes();
+        codigoContaLido_ = true;
         Campo(dados->DataField()).SetAsString(s);
     } else {
         edicao->setText(s);

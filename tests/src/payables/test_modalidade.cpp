@@ -903,6 +903,20 @@ TEST_F(SlipEntry, ASlipIsCheckedAndCutOnEveryBankTab)
             codigo->SetText(outroDigito(b.codigo, 4));
             EXPECT_THROW(codigo->OnExit(codigo), EAbort);
             Script.Verify();
+            // and Enter on it refuses it too, the record as it was: a refused code is cut by no road
+            Script.Expect(mtError, CodigoIncorreto);
+            EXPECT_THROW(enter(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("DIGITO_CODIGO_BARRA").AsString(), b.codigo.mid(4, 1));
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), LivreItau);
+            // a line one digit short is refused for its length
+            grupo->SetItemIndex(1);
+            Script.Expect(mtError, u"Atenção! Quantidade de dígitos da Linha Digitável Incorreta!"_s);
+            codigo->SetText(payables::SemSeparadores(b.linha).left(46));
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), LivreItau);
+            grupo->SetItemIndex(0);
             // the refused code is not left for the next bank's slip field list
             codigo->SetText(QString());
         }
@@ -1103,6 +1117,24 @@ TEST_F(SlipEntry, UtilityBillsAreReadFromTheirBarCodeOrTheirFourBlocks)
             Script.Verify();
             EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData);
             EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
+
+            // read by the reader: a good bill, left, then a wrong one, refused when the edit is left
+            // again: the good one's code stays beside its line and amount
+            campo("MODALIDADE_PAGAMENTO").SetAsString(u"11"_s);
+            campo("CODIGO_BARRA_BOLETO").Clear();
+            d.ComDataPacketLeitorPacket(nullptr, comData + u"\r\n"_s);
+            codigo->OnEnter(codigo);
+            codigo->OnExit(codigo);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
+            d.ComDataPacketLeitorPacket(nullptr, outroDigito(semData, 20) + u"\r\n"_s);
+            codigo->OnEnter(codigo);
+            Script.Expect(mtError, u"Atenção! Dígito Verificador não confere!"_s);
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
+            EXPECT_DOUBLE_EQ(campo("VALOR").AsFloat(), 123.45);
+            campo("MODALIDADE_PAGAMENTO").Clear();
 
             // the four blocks as the bill prints them, the first one first and the others in any order
             grupo->SetItemIndex(1);
