@@ -1135,6 +1135,14 @@ TEST_F(SlipEntry, UtilityBillsAreReadFromTheirBarCodeOrTheirFourBlocks)
             EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
             EXPECT_DOUBLE_EQ(campo("VALOR").AsFloat(), 123.45);
             campo("MODALIDADE_PAGAMENTO").Clear();
+            // a text without digits is no code
+            codigo->OnEnter(codigo);
+            campo("CODIGO_BARRA_BOLETO").SetAsString(u"ABC"_s);
+            Script.Expect(mtError, u"Atenção! Quantidade de dígitos do Código de Barra Incorreta!"_s);
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
 
             // the four blocks as the bill prints them, the first one first and the others in any order
             grupo->SetItemIndex(1);
