@@ -176,6 +176,46 @@ public:
     serial::TComDataPacket* ComDataPacketLeitor = nullptr;
     void AbreLeitorCodBar();
     void ComDataPacketLeitorPacket(QObject* Sender, const QString& Packet);
+
+    // The slip pages' bar-code edits: leaving checks the code (and cuts a line), Enter cuts it.
+    void edtCodBarBBExit(QObject* Sender);
+    void edtCodBarBBKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarSantanderExit(QObject* Sender);
+    void edtCodBarSantanderKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtBanrisulCodBarraTTExit(QObject* Sender);
+    void edtBanrisulCodBarraTTKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void ed_Codigo_BarraExit(QObject* Sender);
+    void ed_Codigo_BarraKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarBradescoExit(QObject* Sender);
+    void edtCodBarBradescoKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarItauExit(QObject* Sender);
+    void edtCodBarItauKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarRealExit(QObject* Sender);
+    void edtCodBarRealKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarHSBCExit(QObject* Sender);
+    void edtCodBarHSBCKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarUnbExit(QObject* Sender);
+    void edtCodBarUnbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSafraCodBarraTTExit(QObject* Sender);
+    void edtSafraCodBarraTTKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSofisaCodBarraTTExit(QObject* Sender);
+    void edtSofisaCodBarraTTKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarCtbExit(QObject* Sender);
+    void edtCodBarCtbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void EdtCodBarraSicoobExit(QObject* Sender);
+    void EdtCodBarraSicoobKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    // The bills pages: leaving the bar code checks it and fills the line, amount and due date;
+    // the four blocks of a page share one handler.
+    void edtCodBarraBradescoCtaTriComCodigoBarraExit(QObject* Sender);
+    void edtLinDig1BradescoCtaTriComCodigoBarraExit(QObject* Sender);
+    void edtCodBarraSantanderCtaTriComCodigoBarraExit(QObject* Sender);
+    void edtLinDig1SantanderCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtCodBarraBanrisulCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtLinDig1BanrisulCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtCodBarraSofisaCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtLinDig1SofisaCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtCodBarraSicoobCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtLinDig1SicoobCtaTriComCodigoBarraExit(QObject* Sender);
     void B_LeitorClick(QObject* Sender);
     // The reader lights' captions follow the port.
     void ComLedChange();
@@ -287,6 +327,9 @@ private:
     // The checks of leaving the edit (the favoured bank first, then length and check digits for the
     // forms of launching that settle slips); gives the text as read, or refuses it.
     QString ConfereCodigoBarra(const PaginaBoleto& p);
+    const PaginaBoleto& BoletoDoCodigo(const char16_t* codigo) const;
+    const PaginaContas& ContasDoCodigo(const char16_t* codigo) const;
+    void TeclaCodigoBarra(const PaginaBoleto& p, int& key);
     void SaiTipoCodBar(const PaginaBoleto& p);
     void PesquisaTipoCodBar(const PaginaBoleto& p);
     void SaiBancoBoleto(const PaginaBoleto& p);

@@ -1341,3 +1341,83 @@ TEST_F(PaymentModality, EveryEditsLongestValueIsSavedAndReadBack)
 }
 
 } // namespace
+
+namespace {
+
+// Each slip page's handlers are the dialog's members of their names: leaving by its exit handler
+// refuses a wrong code, its key handler refuses it on Enter, and each bills page's exit handler
+// refuses a text without digits.
+TEST_F(SlipEntry, EachPagesNamedHandlersCheckItsCode)
+{
+    using C = TF_Titulo_Pagar_Detalhe_Modalidade;
+    const Boleto b = boletoItau();
+    const struct
+    {
+        int banco;
+        const char* leiaute;
+        const char* modalidade;
+        const char* codigo;
+        void (C::*sai)(QObject*);
+        void (C::*tecla)(QObject*, int&, Qt::KeyboardModifiers);
+    } casos[] = {
+        {1, "CNAB 240", "30", "edtCodBarBB", &C::edtCodBarBBExit, &C::edtCodBarBBKeyDown},
+        {33, "CNAB 240", "30", "edtCodBarSantander", &C::edtCodBarSantanderExit,
+         &C::edtCodBarSantanderKeyDown},
+        {41, "CNAB 240", "31", "edtBanrisulCodBarraTT", &C::edtBanrisulCodBarraTTExit,
+         &C::edtBanrisulCodBarraTTKeyDown},
+        {237, "CNAB 500", "31", "ed_Codigo_Barra", &C::ed_Codigo_BarraExit, &C::ed_Codigo_BarraKeyDown},
+        {237, "CNAB 240", "19", "edtCodBarBradesco", &C::edtCodBarBradescoExit, &C::edtCodBarBradescoKeyDown},
+        {341, "CNAB 240", "13", "edtCodBarItau", &C::edtCodBarItauExit, &C::edtCodBarItauKeyDown},
+        {356, "CNAB 240", "30", "edtCodBarReal", &C::edtCodBarRealExit, &C::edtCodBarRealKeyDown},
+        {399, "CNAB 500", "31", "edtCodBarHSBC", &C::edtCodBarHSBCExit, &C::edtCodBarHSBCKeyDown},
+        {409, "CNAB 240", "30", "edtCodBarUnb", &C::edtCodBarUnbExit, &C::edtCodBarUnbKeyDown},
+        {422, "CNAB 240", "COB", "edtSafraCodBarraTT", &C::edtSafraCodBarraTTExit,
+         &C::edtSafraCodBarraTTKeyDown},
+        {637, "CNAB 240", "30", "edtSofisaCodBarraTT", &C::edtSofisaCodBarraTTExit,
+         &C::edtSofisaCodBarraTTKeyDown},
+        {745, "CNAB 240", "081", "edtCodBarCtb", &C::edtCodBarCtbExit, &C::edtCodBarCtbKeyDown},
+        {756, "CNAB 240", "31", "EdtCodBarraSicoob", &C::EdtCodBarraSicoobExit, &C::EdtCodBarraSicoobKeyDown},
+    };
+    const struct
+    {
+        int banco;
+        void (C::*sai)(QObject*);
+    } contas[] = {{237, &C::edtCodBarraBradescoCtaTriComCodigoBarraExit},
+                  {33, &C::edtCodBarraSantanderCtaTriComCodigoBarraExit},
+                  {41, &C::EdtCodBarraBanrisulCtaTriComCodigoBarraExit},
+                  {637, &C::EdtCodBarraSofisaCtaTriComCodigoBarraExit},
+                  {756, &C::EdtCodBarraSicoobCtaTriComCodigoBarraExit}};
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.codigo));
+            session->execute(
+                QStringLiteral("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = '%1' WHERE CODIGO_BANCO = %2")
+                    .arg(QString::fromLatin1(c.leiaute))
+                    .arg(c.banco)
+                    .toStdString());
+            pagador(d, c.banco);
+            campo("MODALIDADE_PAGAMENTO").SetAsString(QString::fromLatin1(c.modalidade));
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+            auto* codigo = achar<TEdit>(d, c.codigo);
+            ASSERT_TRUE(codigo);
+            codigo->SetText(outroDigito(b.codigo, 4));
+            Script.Expect(mtError, CodigoIncorreto);
+            EXPECT_THROW((d.*c.sai)(codigo), EAbort);
+            Script.Expect(mtError, CodigoIncorreto);
+            int key = Qt::Key_Return;
+            EXPECT_THROW((d.*c.tecla)(codigo, key, Qt::NoModifier), EAbort);
+            Script.Verify();
+            codigo->SetText(QString());
+        }
+        for (const auto& c : contas) {
+            SCOPED_TRACE(c.banco);
+            pagador(d, c.banco);
+            campo("CODIGO_BARRA_BOLETO").SetAsString(u"ABC"_s);
+            Script.Expect(mtError, u"Atenção! Quantidade de dígitos do Código de Barra Incorreta!"_s);
+            EXPECT_THROW((d.*c.sai)(nullptr), EAbort);
+            Script.Verify();
+        }
+    });
+}
+
+} // namespace
