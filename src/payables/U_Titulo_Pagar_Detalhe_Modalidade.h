@@ -13,6 +13,7 @@
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/payables/CodigoBarraModalidade.h"
 
+#include <span>
 #include <vector>
 
 namespace serial {
@@ -127,6 +128,43 @@ public:
     void DBEdit115Exit(QObject* Sender);
     void DBEdit6Exit(QObject* Sender);
     void DBEdit156Exit(QObject* Sender);
+    // The credit pages' favoured bank: leaving its edit looks it up, its button searches it, F3 in
+    // the edit presses the button.
+    void dbeCodBancoFornExit(QObject* Sender);
+    void psqBancoBB1Click(QObject* Sender);
+    void dbeCodBancoFornKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornRealExit(QObject* Sender);
+    void psqBancoReal1Click(QObject* Sender);
+    void dbeCodBancoFornRealKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornUnbExit(QObject* Sender);
+    void psqBancoUnb1Click(QObject* Sender);
+    void dbeCodBancoFornUnbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornCtbExit(QObject* Sender);
+    void psqBancoCtb1Click(QObject* Sender);
+    void dbeCodBancoFornCtbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornItauExit(QObject* Sender);
+    void psqBancoItau1Click(QObject* Sender);
+    void dbeCodBancoFornItauKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornSantanderExit(QObject* Sender);
+    void psqBancoSantander1Click(QObject* Sender);
+    void dbeCodBancoFornSantanderKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornBradescoExit(QObject* Sender);
+    void psqBancoBradescoClick(QObject* Sender);
+    void dbeCodBancoFornBradescoKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtBanrisulBancoFornecedorExit(QObject* Sender);
+    void btnBanrisulBancoFornecedorClick(QObject* Sender);
+    void edtBanrisulBancoFornecedorKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSafraBancoFornecedorExit(QObject* Sender);
+    void btnSafraBancoFornecedorClick(QObject* Sender);
+    void edtSafraBancoFornecedorKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSofisaBancoFornecedorExit(QObject* Sender);
+    void btnSofisaBancoFornecedorClick(QObject* Sender);
+    void edtSofisaBancoFornecedorKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit19KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit26KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit115KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit6KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit156KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void SpeedButton9Click(QObject* Sender);
     void DBEdit11Exit(QObject* Sender);
     void AdrockRadioGroup2Click(QObject* Sender);
@@ -280,6 +318,22 @@ private:
     };
     void PesquisaBancoFavorecido(vcl::TDBEdit* edicao, SaidaBanco saida);
     void SaiBancoFavorecido(vcl::TDBEdit* edicao, SaidaBanco saida);
+    // The favoured bank of a credit page: its edit, its search button, how leaving it looks the bank
+    // up, and the handlers the three are bound to.
+    struct BancoCredito
+    {
+        const char16_t* edicao;
+        const char16_t* botao;
+        SaidaBanco saida;
+        void (TF_Titulo_Pagar_Detalhe_Modalidade::*sai)(QObject*);
+        void (TF_Titulo_Pagar_Detalhe_Modalidade::*pesquisa)(QObject*);
+        void (TF_Titulo_Pagar_Detalhe_Modalidade::*tecla)(QObject*, int&, Qt::KeyboardModifiers);
+    };
+    static std::span<const BancoCredito> BancosCredito();
+    static const BancoCredito& BancoCreditoDe(const char16_t* edicao);
+    void SaiBancoCredito(const char16_t* edicao);
+    void PesquisaBancoCredito(const char16_t* edicao);
+    void TeclaBancoCredito(const char16_t* edicao, int& key);
     void EscreveBancoCredito(const QVariant& nome);
     bool Editando() const;
     void LigaCampos();

@@ -609,6 +609,69 @@ TEST_F(PaymentModality, F3SearchesACreditPagesFavouredBank)
     });
 }
 
+// Each credit page's favoured-bank handlers are members of their names: the exit looks the bank
+// up, F3 in the edit presses the search button.
+TEST_F(PaymentModality, ACreditPagesNamedHandlersLookUpAndSearchItsBank)
+{
+    using C = TF_Titulo_Pagar_Detalhe_Modalidade;
+    const struct
+    {
+        const char* edicao;
+        const char* botao;
+        void (C::*sai)(QObject*);
+        void (C::*pesquisa)(QObject*);
+        void (C::*tecla)(QObject*, int&, Qt::KeyboardModifiers);
+    } casos[] = {
+        {"dbeCodBancoForn", "psqBancoBB1", &C::dbeCodBancoFornExit, &C::psqBancoBB1Click,
+         &C::dbeCodBancoFornKeyDown},
+        {"dbeCodBancoFornReal", "psqBancoReal1", &C::dbeCodBancoFornRealExit, &C::psqBancoReal1Click,
+         &C::dbeCodBancoFornRealKeyDown},
+        {"dbeCodBancoFornUnb", "psqBancoUnb1", &C::dbeCodBancoFornUnbExit, &C::psqBancoUnb1Click,
+         &C::dbeCodBancoFornUnbKeyDown},
+        {"dbeCodBancoFornCtb", "psqBancoCtb1", &C::dbeCodBancoFornCtbExit, &C::psqBancoCtb1Click,
+         &C::dbeCodBancoFornCtbKeyDown},
+        {"dbeCodBancoFornItau", "psqBancoItau1", &C::dbeCodBancoFornItauExit, &C::psqBancoItau1Click,
+         &C::dbeCodBancoFornItauKeyDown},
+        {"dbeCodBancoFornSantander", "psqBancoSantander1", &C::dbeCodBancoFornSantanderExit,
+         &C::psqBancoSantander1Click, &C::dbeCodBancoFornSantanderKeyDown},
+        {"dbeCodBancoFornBradesco", "psqBancoBradesco", &C::dbeCodBancoFornBradescoExit,
+         &C::psqBancoBradescoClick, &C::dbeCodBancoFornBradescoKeyDown},
+        {"edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor", &C::edtBanrisulBancoFornecedorExit,
+         &C::btnBanrisulBancoFornecedorClick, &C::edtBanrisulBancoFornecedorKeyDown},
+        {"edtSafraBancoFornecedor", "btnSafraBancoFornecedor", &C::edtSafraBancoFornecedorExit,
+         &C::btnSafraBancoFornecedorClick, &C::edtSafraBancoFornecedorKeyDown},
+        {"edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", &C::edtSofisaBancoFornecedorExit,
+         &C::btnSofisaBancoFornecedorClick, &C::edtSofisaBancoFornecedorKeyDown},
+    };
+    const QString itau = QString::fromStdString(
+        session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 341").text());
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.edicao);
+            auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(c.edicao));
+            ASSERT_TRUE(e);
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+            campo("BANCO_CREDITO").Clear();
+            if (modalidade->State() != db::dsInsert) modalidade->Edit();
+            (d.*c.sai)(e);
+            EXPECT_EQ(campo("BANCO_CREDITO").AsString(), itau);
+            // F3 in the edit presses the search button, whose handler is the one of its name
+            auto* botao = d.findChild<TSpeedButton*>(QString::fromLatin1(c.botao));
+            ASSERT_TRUE(botao);
+            int cliques = 0;
+            const auto pesquisa = botao->OnClick;
+            botao->OnClick = [&](QObject*) { ++cliques; };
+            int f3 = Qt::Key_F3;
+            (d.*c.tecla)(e, f3, Qt::NoModifier);
+            int outra = Qt::Key_A;
+            (d.*c.tecla)(e, outra, Qt::NoModifier);
+            botao->OnClick = pesquisa;
+            EXPECT_EQ(cliques, 1);
+            EXPECT_NE(c.pesquisa, nullptr);
+        }
+    });
+}
+
 TEST_F(PaymentModality, LeavingTheDocPagesFieldsWritesTheirDefaults)
 {
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
