@@ -428,8 +428,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
     DS_Grid->setObjectName(u"DS_Grid"_s);
     DS_Grid->SetDataSet(Q_Grid);
 
-    ui::Add(ToolBar1,
-            {UI_MAKE(B_AtualizaCadForn, u"&Atualizar Fornecedor"_s), UI_MAKE(B_Leitor, u"&Leitor"_s)});
+    ui::Add(ToolBar1, {UI_MAKE(B_AtualizaCadForn, u"&Atualizar Fornecedor"_s)
+                           .Hint(u"Atualizar dados de conta corrente no cadastro do fornecedor"_s),
+                       UI_MAKE(B_Leitor, u"&Leitor"_s)
+                           .Hint(u"Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"_s)});
 
     db::TDataSource* ds = DS_Titulo_Modalidade;
     ui::Lay(ClientArea,

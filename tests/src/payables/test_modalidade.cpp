@@ -264,6 +264,15 @@ TEST_F(PaymentModality, AFavouredPartyOfItsOwnRegisterIsLocked)
     });
 }
 
+TEST_F(PaymentModality, TheToolbarsOwnButtonsSayWhatTheyDo)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_EQ(d.B_Leitor->Hint(), u"Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"_s);
+        EXPECT_EQ(d.B_AtualizaCadForn->Hint(),
+                  u"Atualizar dados de conta corrente no cadastro do fornecedor"_s);
+    });
+}
+
 TEST_F(PaymentModality, APayableOfAClosedInvoiceOnlyCloses)
 {
     dialogo->Titulo.v_nota_entrada_fechado = true;
