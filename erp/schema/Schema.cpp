@@ -91,6 +91,8 @@ const std::vector<Step>& steps()
         {23, {"nimbo_fin_23.sql", "nimbo_ven_23.sql"}},
         // the school's people, and who an enrolment enrols in which year, for the enrolment search
         {24, {"nimbo_acad_24.sql"}},
+        // a payment line's tax and DDA columns as wide as the dialog's edits
+        {25, {"nimbo_fin_25.sql"}},
     };
     return s;
 }

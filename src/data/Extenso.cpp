@@ -51,17 +51,25 @@ QString NumeroPorExtenso(long long n)
         const char* singular;
         const char* plural;
     };
-    const Grupo grupos[] = {{int(n / 1000000000 % 1000), "bilhão", "bilhões"},
+    const Grupo grupos[] = {{int(n / 1000000000000 % 1000), "trilhão", "trilhões"},
+                            {int(n / 1000000000 % 1000), "bilhão", "bilhões"},
                             {int(n / 1000000 % 1000), "milhão", "milhões"},
                             {int(n / 1000 % 1000), "mil", "mil"},
                             {int(n % 1000), "", ""}};
-    std::vector<std::pair<int, QString>> ditos; // each group that is not zero, with its words
+    struct Dito
+    {
+        int valor;
+        bool milhar; // the thousands' group
+        QString palavras;
+    };
+    std::vector<Dito> ditos; // each group that is not zero, with its words
     for (const Grupo& g : grupos) {
         if (g.valor == 0) {
             continue;
         }
+        const bool milhar = QLatin1String(g.singular) == QLatin1String("mil");
         QString w;
-        if (*g.singular && QLatin1String(g.singular) == QLatin1String("mil") && g.valor == 1) {
+        if (milhar && g.valor == 1) {
             w = QStringLiteral("mil"); // "mil", not "um mil"
         } else {
             w = ateMil(g.valor);
@@ -69,15 +77,23 @@ QString NumeroPorExtenso(long long n)
                 w += QLatin1Char(' ') + QString::fromUtf8(g.valor == 1 ? g.singular : g.plural);
             }
         }
-        ditos.emplace_back(g.valor, w);
+        ditos.push_back({g.valor, milhar, w});
     }
-    QString out = ditos.front().second;
+    // "e" before a last group below a hundred or of round hundreds ("mil e cem", "um milhão e
+    // duzentos mil"); else a comma between the groups ("um milhão, trezentos e vinte mil"), but
+    // nothing between the thousands and the hundreds after them ("mil duzentos e trinta e quatro").
+    QString out = ditos.front().palavras;
     for (std::size_t i = 1; i < ditos.size(); ++i) {
-        // "e" before the last group when it is below a hundred or a round hundred.
-        const bool last = i + 1 == ditos.size();
-        const int v = ditos[i].first;
-        out += last && (v < 100 || v % 100 == 0) ? QStringLiteral(" e ") : QStringLiteral(" ");
-        out += ditos[i].second;
+        const bool ultimo = i + 1 == ditos.size();
+        const int v = ditos[i].valor;
+        if (ultimo && (v < 100 || v % 100 == 0)) {
+            out += QStringLiteral(" e ");
+        } else if (ditos[i - 1].milhar) {
+            out += QLatin1Char(' ');
+        } else {
+            out += QStringLiteral(", ");
+        }
+        out += ditos[i].palavras;
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Amounts in Portuguese words, as the amount-in-words component of the payment receipts and the
-// promissory note gives them ("mil e um reais e dez centavos"), up to the hundreds of billions.
+// promissory note gives them ("mil e um reais e dez centavos"), up to the trillions that the amount
+// columns hold.
 // With blank currency names it writes a bare number (the day and the year of a due date).
 
 #include <QString>
@@ -16,5 +17,5 @@ public:
     QString Extenso(double value) const;
 };
 
-// The words of a whole number from 0 to 999.999.999.999.
+// The words of a whole number from 0 to 999.999.999.999.999.
 QString NumeroPorExtenso(long long n);

@@ -20,18 +20,15 @@ namespace {
 constexpr qsizetype kMaximoBytes = 200;
 constexpr qsizetype kMaximoExtensao = 16;
 
-// What xdg-open and the file managers start as programs rather than open as documents, and the
-// Windows kinds a compatibility layer would run.
-const QSet<QString>& extensoesExecutaveis()
+// The kinds known to be documents and images, which the desktop opens in a viewer or an editor;
+// every other kind (scripts, executables, launchers, shortcuts, help files, macro-enabled
+// documents, pages and drawings that run scripts) may be run, and is not handed to it.
+const QSet<QString>& extensoesDocumentos()
 {
     static const QSet<QString> s = {
-        u"sh"_s,       u"bash"_s,       u"zsh"_s,     u"csh"_s,  u"ksh"_s, u"fish"_s, u"run"_s,
-        u"appimage"_s, u"desktop"_s,    u"command"_s, u"py"_s,   u"pyc"_s, u"pyw"_s,  u"pl"_s,
-        u"rb"_s,       u"php"_s,        u"lua"_s,     u"tcl"_s,  u"jar"_s, u"deb"_s,  u"rpm"_s,
-        u"snap"_s,     u"flatpakref"_s, u"exe"_s,     u"com"_s,  u"bat"_s, u"cmd"_s,  u"msi"_s,
-        u"scr"_s,      u"pif"_s,        u"cpl"_s,     u"vbs"_s,  u"vbe"_s, u"js"_s,   u"jse"_s,
-        u"wsf"_s,      u"wsh"_s,        u"ps1"_s,     u"psm1"_s, u"hta"_s, u"lnk"_s,  u"reg"_s,
-        u"x86_64"_s,
+        u"pdf"_s, u"txt"_s,  u"csv"_s, u"rtf"_s, u"doc"_s,  u"docx"_s, u"xls"_s, u"xlsx"_s,
+        u"ppt"_s, u"pptx"_s, u"odt"_s, u"ods"_s, u"odp"_s,  u"xml"_s,  u"jpg"_s, u"jpeg"_s,
+        u"png"_s, u"gif"_s,  u"bmp"_s, u"tif"_s, u"tiff"_s, u"webp"_s,
     };
     return s;
 }
@@ -71,10 +68,10 @@ QString NomeSeguro(const QString& nome)
     return base + ext;
 }
 
-bool Executavel(const QString& nome)
+bool DocumentoConhecido(const QString& nome)
 {
     const QString ext = extensao(NomeSeguro(nome)).mid(1).toLower();
-    return !ext.isEmpty() && extensoesExecutaveis().contains(ext);
+    return extensoesDocumentos().contains(ext);
 }
 
 QString GravaTemporario(const QString& nome, const db::TField& conteudo)
@@ -105,9 +102,10 @@ QString GravaTemporario(const QString& nome, const db::TField& conteudo)
 
 QString Abre(const QString& nome, const db::TField& conteudo)
 {
-    if (Executavel(nome)) {
+    if (!DocumentoConhecido(nome)) {
         vcl::MessageDlg(u"O arquivo \""_s + NomeSeguro(nome) +
-                            u"\" não foi aberto: arquivos deste tipo são executados como programa."_s,
+                            u"\" não foi aberto: só são abertos documentos e imagens (PDF, texto, "_s
+                            u"planilhas, apresentações e imagens)."_s,
                         vcl::mtWarning, {vcl::mbOK});
         vcl::Abort();
     }

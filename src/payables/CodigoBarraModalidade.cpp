@@ -41,6 +41,10 @@ int digitoDe(QChar c)
 ErroContaTributo LeCodBarraContaTributo(const QString& codigo, const QDate& emissao, TCodBarFEBRABAN& r)
 {
     if (codigo.size() > 44) return ErroContaTributo::Tamanho;
+    // the check digit skips what is not a digit, so a text without enough digits for one block
+    // would pass it: it is no code
+    if (std::count_if(codigo.begin(), codigo.end(), [](QChar c) { return c.isDigit(); }) < 11)
+        return ErroContaTributo::Tamanho;
     r = TCodBarFEBRABAN{};
     r.codigoBarra = codigo;
     bool numero = false;

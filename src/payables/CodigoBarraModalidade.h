@@ -24,7 +24,7 @@ struct TCodBarFEBRABAN
 enum class ErroContaTributo
 {
     Nenhum,
-    Tamanho, // more than 44 characters
+    Tamanho, // more than 44 characters, or fewer than the 11 digits of one block
     Digito,  // the general check digit does not match
 };
 

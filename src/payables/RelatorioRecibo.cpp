@@ -153,12 +153,13 @@ TViaRecibo::TViaRecibo(TppBand& b, double topo, double largura, const TFormatoVi
         y += linha;
         const double altura = std::max(formato.linhasFormas, 1) * 3.6;
         Formas = &b.Add<TppMemo>(4, topo + y, formato.estiloF ? 66 : largura - 4, altura, normal);
-        Formas->Stretch = formato.linhasFormas <= 0;
+        Formas->Stretch = formato.linhasFormas <= 0 || formato.formasCrescem;
         if (formato.estiloF) {
             const double colunas[3][2] = {{71, 70}, {142, 26}, {169, largura - 169}};
             for (int i = 0; i < 3; ++i) {
                 FormasColunas[i] = &b.Add<TppMemo>(colunas[i][0], topo + y, colunas[i][1], altura, normal);
                 FormasColunas[i]->WordWrap = false;
+                FormasColunas[i]->Stretch = Formas->Stretch;
             }
             Formas->WordWrap = false;
         }
@@ -198,6 +199,7 @@ TViaRecibo::TViaRecibo(TppBand& b, double topo, double largura, const TFormatoVi
         y += linha;
     }
     Altura = y;
+    Ultimo = cpfCnpj_;
     if (cresce)
         for (std::size_t i = primeiroAbaixo; i < b.Components().size(); ++i)
             b.Components()[i]->ShiftRelativeTo = cresce;

@@ -15,13 +15,14 @@
 // The parts a copy shows besides the ones every copy has.
 struct TFormatoViaRecibo
 {
-    QString declaracao;       // "DECLARO, ... ter recebido da firma"
-    QString via;              // "1ª Via"; empty: none
-    bool vencimentos = false; // "Vencimento(s):"
-    bool formas = false;      // "Através das formas de pagamento:" with the descriptions
-    int linhasFormas = 4;     // lines the descriptions' box holds (all: the box stretches)
-    bool observacoes = false; // "Observações:" with the title beside each title's first one
-    bool estiloF = false;     // the company block with two address lines and the "Observação:" line
+    QString declaracao;         // "DECLARO, ... ter recebido da firma"
+    QString via;                // "1ª Via"; empty: none
+    bool vencimentos = false;   // "Vencimento(s):"
+    bool formas = false;        // "Através das formas de pagamento:" with the descriptions
+    int linhasFormas = 4;       // lines the descriptions' box holds (0: all, the box stretches)
+    bool formasCrescem = false; // the box shows linhasFormas lines at least and stretches to all
+    bool observacoes = false;   // "Observações:" with the title beside each title's first one
+    bool estiloF = false;       // the company block with two address lines and the "Observação:" line
 };
 
 // What one copy prints.
@@ -63,6 +64,8 @@ public:
     rpt::TppLabel* Fecho = nullptr;
     // Height the copy takes.
     double Altura = 0;
+    // The copy's lowest component, which moves down with the descriptions' box as it grows.
+    rpt::TppComponent* Ultimo = nullptr;
 
 private:
     TFormatoViaRecibo formato_;

@@ -251,7 +251,7 @@ QString sqlLinhasPagamento()
           FROM NIMBO_FIN.HISTORICO_OCORRENCIA H, NIMBO_FIN.OCORRENCIA_PAGAR O, NIMBO_FIN.TITULO_PAGAR T
          WHERE O.CODIGO_OCORRENCIA = H.CODIGO_OCORRENCIA
            AND T.SEQUENCIAL_TITULO_PAGAR = H.SEQUENCIAL_TITULO_PAGAR
-           AND O.TIPO_COMPLEMENTO = 'N' AND O.ATUALIZA_TITULO = 1 AND O.CAMPO_MODIFICACAO = 'A'
+           AND O.COMPLEMENTO = 1 AND O.TIPO_COMPLEMENTO = 'N' AND O.ATUALIZA_TITULO = 1 AND O.CAMPO_MODIFICACAO = 'A'
            AND %1)"_s.arg(kTitulosDoFavorecido);
 }
 
@@ -373,12 +373,38 @@ void TF_Titulo_Pagar_DataPagamento::buildRelatorios()
     TFormatoViaRecibo e;
     e.vencimentos = true;
     duasVias(ppReport5, u"ppReport5"_s, viaE, e, [this] { ppDetailBand5BeforePrint(); });
-    TFormatoViaRecibo f;
-    f.formas = true;
-    f.linhasFormas = 5;
-    f.estiloF = true;
-    f.declaracao = u"DECLARO, para os devidos fins de direito, ter recebido da empresa "_s;
-    duasVias(ppRLayout_F, u"ppRLayout_F"_s, viaF, f, [this] { ppDetailBand6BeforePrint(); });
+    // F: the second copy is a sub-report under the first; each lists every payment line, so both
+    // share the page while their lines fit in it, and the second goes on to the next page otherwise
+    prepara(ppRLayout_F, u"ppRLayout_F"_s, ppRecibo);
+    {
+        TppReport& r = ppRLayout_F;
+        TFormatoViaRecibo f;
+        f.formas = true;
+        f.linhasFormas = 5;
+        f.formasCrescem = true;
+        f.estiloF = true;
+        f.declaracao = u"DECLARO, para os devidos fins de direito, ter recebido da empresa "_s;
+        const double largura = LarguraBanda(r);
+        const double meia = (r.pageHeight() - r.PrinterSetup.MarginTop - r.PrinterSetup.MarginBottom) / 2;
+        TppBand& det = r.DetailBand();
+        f.via = u"1ª Via"_s;
+        viaF[0] = std::make_unique<TViaRecibo>(det, 0, largura, f);
+        auto& separa = det.Add<TppLine>(0, meia - 2, largura, 1, FonteRelatorio(6));
+        separa.Weight = 0.25;
+        separa.ShiftRelativeTo = viaF[0]->Ultimo;
+        auto& segunda = det.Add<TppSubReport>(u"ppSubReport1"_s);
+        segunda.Top = meia;
+        segunda.ShiftRelativeTo = viaF[0]->Ultimo;
+        TppBand& det2 = segunda.Report().DetailBand();
+        f.via = u"2ª Via"_s;
+        viaF[1] = std::make_unique<TViaRecibo>(det2, 0, largura, f);
+        det2.Height = viaF[1]->Altura;
+        det.Height = meia;
+        // one payee a page
+        r.AddGroup(u"CODIGO_FORNECEDOR"_s).NewPage = true;
+        det.BeforePrint = [this] { ppDetailBand6BeforePrint(); };
+        r.BeforePrint = [this] { recibo::CarregaLogo({viaF[0]->Logo, viaF[1]->Logo}, logoCarregado_); };
+    }
 
     // D: one copy, every description
     prepara(ppReport3, u"ppReport3"_s, ppRecibo);

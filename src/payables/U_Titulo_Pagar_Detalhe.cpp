@@ -668,8 +668,8 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                  doPagamento(1, u"P.MOEDA_PAGAMENTO"_s) + u" MOEDA_INTERNACIONAL1,\n  "_s +
                  doPagamento(2, u"P.MOEDA_PAGAMENTO"_s) +
                  u" MOEDA_INTERNACIONAL2\n  FROM NIMBO.CONFIG_NIMBO C"_s);
-    // payments and invoice payments (and a row of nothing, for a payable without any); one without a
-    // currency of its own was made in the payable's
+    // the net of the payments and invoice payments (and a row of nothing, for a payable without any);
+    // one without a currency of its own was made in the payable's
     consulta(Q_Resumo, u"Q_Resumo"_s, QStringLiteral(R"(SELECT /*PRG #4044*/ S.N VALOR_LIQUIDADO_N,
        CASE WHEN S.CONTA = 0 AND S.E1 <> 0 THEN S.E1 ELSE S.I1 END VALOR_LIQUIDADO1_E,
        CASE WHEN S.CONTA = 0 AND S.E2 <> 0 THEN S.E2 ELSE S.I2 END VALOR_LIQUIDADO2_E
@@ -680,10 +680,13 @@ void TF_Titulo_Pagar_Detalhe::buildPagamentos()
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL1 THEN P.VALOR END), 0) I1,
                NVL(SUM(CASE WHEN NVL(P.MOEDA_PAGAMENTO, T.CODIGO_INDICE) = :MOEDA_INTERNACIONAL2 THEN P.VALOR END), 0) I2
           FROM NIMBO.CONFIG_NIMBO C, NIMBO_FIN.TITULO_PAGAR T,
-               (SELECT SEQUENCIAL_TITULO_PAGAR, MOEDA_PAGAMENTO, VALOR FROM NIMBO_FIN.PAGAMENTO_TITULO
+               (SELECT SEQUENCIAL_TITULO_PAGAR, MOEDA_PAGAMENTO,
+                       VALOR + NVL(ACRESCIMO1, 0) + NVL(ACRESCIMO2, 0) - NVL(DESCONTO1, 0) - NVL(DESCONTO2, 0) VALOR
+                  FROM NIMBO_FIN.PAGAMENTO_TITULO
                  WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
                 UNION ALL
-                SELECT SEQUENCIAL_TITULO_PAGAR, NULL, VALOR FROM NIMBO_FIN.PAGAMENTO_FATURA
+                SELECT SEQUENCIAL_TITULO_PAGAR, NULL, VALOR + NVL(ACRESCIMOS, 0) - NVL(DESCONTOS, 0)
+                  FROM NIMBO_FIN.PAGAMENTO_FATURA
                  WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL
                 UNION ALL
                 SELECT :SEQUENCIAL, NULL, 0 FROM DUAL) P

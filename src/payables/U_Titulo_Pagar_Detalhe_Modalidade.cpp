@@ -20,7 +20,9 @@
 #include <QTextCursor>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
 using namespace vcl;
 using namespace payables;
@@ -419,8 +421,10 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::build()
     DS_Grid->setObjectName(u"DS_Grid"_s);
     DS_Grid->SetDataSet(Q_Grid);
 
-    ui::Add(ToolBar1,
-            {UI_MAKE(B_AtualizaCadForn, u"&Atualizar Fornecedor"_s), UI_MAKE(B_Leitor, u"&Leitor"_s)});
+    ui::Add(ToolBar1, {UI_MAKE(B_AtualizaCadForn, u"&Atualizar Fornecedor"_s)
+                           .Hint(u"Atualizar dados de conta corrente no cadastro do fornecedor"_s),
+                       UI_MAKE(B_Leitor, u"&Leitor"_s)
+                           .Hint(u"Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"_s)});
 
     db::TDataSource* ds = DS_Titulo_Modalidade;
     ui::Lay(ClientArea,
@@ -589,6 +593,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::MostraTabBanco()
 void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
 {
     FirstTabField = DBEdit2;
+    codigoContaLido_ = false;
     if (Titulo.Q_Titulo_Modalidade) MainTable = Titulo.Q_Titulo_Modalidade;
     DS_Titulo_Modalidade->SetDataSet(MainTable);
     edtObservacaoPagFor->SetDataSource(Titulo.DS_TituloPagar);
@@ -650,6 +655,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::FormShow(QObject* Sender)
     AbreLeitorCodBar();
 
     if (Titulo.v_nota_entrada_fechado) {
+        somenteLeitura_ = true;
         HabilitaControles(PageControl1, false);
         for (QWidget* w : std::initializer_list<QWidget*>{DBEdit2, SpeedButton6, SpeedButton7, B_Novo,
                                                           B_Grava, B_AtualizaCadForn, B_Leitor})
@@ -1021,41 +1027,18 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AdrockRadioGroup2Click(QObject*)
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::LigaCampos()
 {
-    // the favoured bank of each credit page: its edit, its search button and how leaving it looks
-    // the bank up
-    const struct
-    {
-        const char16_t* edicao;
-        const char16_t* botao;
-        SaidaBanco saida;
-    } bancos[] = {
-        {u"dbeCodBancoForn", u"psqBancoBB1", SaidaBanco::Brasil},
-        {u"dbeCodBancoFornReal", u"psqBancoReal1", SaidaBanco::Simples},
-        {u"dbeCodBancoFornUnb", u"psqBancoUnb1", SaidaBanco::Simples},
-        {u"dbeCodBancoFornCtb", u"psqBancoCtb1", SaidaBanco::Simples},
-        {u"dbeCodBancoFornItau", u"psqBancoItau1", SaidaBanco::Simples},
-        {u"dbeCodBancoFornSantander", u"psqBancoSantander1", SaidaBanco::Simples},
-        {u"dbeCodBancoFornBradesco", u"psqBancoBradesco", SaidaBanco::Bradesco},
-        {u"edtBanrisulBancoFornecedor", u"btnBanrisulBancoFornecedor", SaidaBanco::Recusa},
-        {u"edtSafraBancoFornecedor", u"btnSafraBancoFornecedor", SaidaBanco::Recusa},
-        {u"edtSofisaBancoFornecedor", u"btnSofisaBancoFornecedor", SaidaBanco::Recusa},
-        {u"DBEdit19", u"SpeedButton2", SaidaBanco::PagFor},
-        {u"DBEdit26", u"SpeedButton3", SaidaBanco::PagForDoc},
-        {u"DBEdit115", u"SpeedButton4", SaidaBanco::Rastreamento},
-        {u"DBEdit6", u"SpeedButton8", SaidaBanco::HSBC},
-        {u"DBEdit156", u"SpeedButton29", SaidaBanco::Sicoob},
-    };
-    for (const auto& b : bancos) {
+    for (const BancoCredito& b : BancosCredito()) {
         auto* edicao = findChild<TDBEdit*>(QString::fromUtf16(b.edicao));
         auto* botao = findChild<TSpeedButton*>(QString::fromUtf16(b.botao));
-        const SaidaBanco saida = b.saida;
-        botao->OnClick = [this, edicao, saida](QObject*) { PesquisaBancoFavorecido(edicao, saida); };
-        edicao->OnKeyDown = [botao](QObject*, int& tecla, Qt::KeyboardModifiers) {
-            if (tecla == Qt::Key_F3) botao->Click();
-        };
+        botao->OnClick = b.pesquisa
+                             ? TNotifyEvent(std::bind_front(b.pesquisa, this))
+                             : TNotifyEvent([this, e = b.edicao](QObject*) { PesquisaBancoCredito(e); });
+        edicao->OnKeyDown = std::bind_front(b.tecla, this);
         // the DOC page's edit has no exit of its own: its search runs the credit page's
-        if (saida != SaidaBanco::PagForDoc)
-            edicao->OnExit = [this, edicao, saida](QObject*) { SaiBancoFavorecido(edicao, saida); };
+        if (b.sai)
+            edicao->OnExit = std::bind_front(b.sai, this);
+        else if (b.saida != SaidaBanco::PagForDoc)
+            edicao->OnExit = [this, e = b.edicao](QObject*) { SaiBancoCredito(e); };
     }
 
     auto* inss = findChild<TDBEdit*>(u"DBEdit11"_s);
@@ -1141,4 +1124,247 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaCampos()
             Foca(edicao);
         };
     }
+}
+
+// ---------------------------------------------------------------- the credit pages' favoured bank
+
+std::span<const TF_Titulo_Pagar_Detalhe_Modalidade::BancoCredito>
+TF_Titulo_Pagar_Detalhe_Modalidade::BancosCredito()
+{
+    using C = TF_Titulo_Pagar_Detalhe_Modalidade;
+    static const BancoCredito bancos[] = {
+        {u"dbeCodBancoForn", u"psqBancoBB1", SaidaBanco::Brasil, &C::dbeCodBancoFornExit,
+         &C::psqBancoBB1Click, &C::dbeCodBancoFornKeyDown},
+        {u"dbeCodBancoFornReal", u"psqBancoReal1", SaidaBanco::Simples, &C::dbeCodBancoFornRealExit,
+         &C::psqBancoReal1Click, &C::dbeCodBancoFornRealKeyDown},
+        {u"dbeCodBancoFornUnb", u"psqBancoUnb1", SaidaBanco::Simples, &C::dbeCodBancoFornUnbExit,
+         &C::psqBancoUnb1Click, &C::dbeCodBancoFornUnbKeyDown},
+        {u"dbeCodBancoFornCtb", u"psqBancoCtb1", SaidaBanco::Simples, &C::dbeCodBancoFornCtbExit,
+         &C::psqBancoCtb1Click, &C::dbeCodBancoFornCtbKeyDown},
+        {u"dbeCodBancoFornItau", u"psqBancoItau1", SaidaBanco::Simples, &C::dbeCodBancoFornItauExit,
+         &C::psqBancoItau1Click, &C::dbeCodBancoFornItauKeyDown},
+        {u"dbeCodBancoFornSantander", u"psqBancoSantander1", SaidaBanco::Simples,
+         &C::dbeCodBancoFornSantanderExit, &C::psqBancoSantander1Click, &C::dbeCodBancoFornSantanderKeyDown},
+        {u"dbeCodBancoFornBradesco", u"psqBancoBradesco", SaidaBanco::Bradesco,
+         &C::dbeCodBancoFornBradescoExit, &C::psqBancoBradescoClick, &C::dbeCodBancoFornBradescoKeyDown},
+        {u"edtBanrisulBancoFornecedor", u"btnBanrisulBancoFornecedor", SaidaBanco::Recusa,
+         &C::edtBanrisulBancoFornecedorExit, &C::btnBanrisulBancoFornecedorClick,
+         &C::edtBanrisulBancoFornecedorKeyDown},
+        {u"edtSafraBancoFornecedor", u"btnSafraBancoFornecedor", SaidaBanco::Recusa,
+         &C::edtSafraBancoFornecedorExit, &C::btnSafraBancoFornecedorClick,
+         &C::edtSafraBancoFornecedorKeyDown},
+        {u"edtSofisaBancoFornecedor", u"btnSofisaBancoFornecedor", SaidaBanco::Recusa,
+         &C::edtSofisaBancoFornecedorExit, &C::btnSofisaBancoFornecedorClick,
+         &C::edtSofisaBancoFornecedorKeyDown},
+        {u"DBEdit19", u"SpeedButton2", SaidaBanco::PagFor, nullptr, nullptr, &C::DBEdit19KeyDown},
+        {u"DBEdit26", u"SpeedButton3", SaidaBanco::PagForDoc, nullptr, nullptr, &C::DBEdit26KeyDown},
+        {u"DBEdit115", u"SpeedButton4", SaidaBanco::Rastreamento, nullptr, nullptr, &C::DBEdit115KeyDown},
+        {u"DBEdit6", u"SpeedButton8", SaidaBanco::HSBC, nullptr, nullptr, &C::DBEdit6KeyDown},
+        {u"DBEdit156", u"SpeedButton29", SaidaBanco::Sicoob, nullptr, nullptr, &C::DBEdit156KeyDown},
+    };
+    return bancos;
+}
+
+const TF_Titulo_Pagar_Detalhe_Modalidade::BancoCredito&
+TF_Titulo_Pagar_Detalhe_Modalidade::BancoCreditoDe(const char16_t* edicao)
+{
+    for (const BancoCredito& b : BancosCredito())
+        if (QStringView(b.edicao) == QStringView(edicao)) return b;
+    throw std::logic_error("no credit page's bank edit " + QString::fromUtf16(edicao).toStdString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::SaiBancoCredito(const char16_t* edicao)
+{
+    SaiBancoFavorecido(findChild<TDBEdit*>(QString::fromUtf16(edicao)), BancoCreditoDe(edicao).saida);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::PesquisaBancoCredito(const char16_t* edicao)
+{
+    PesquisaBancoFavorecido(findChild<TDBEdit*>(QString::fromUtf16(edicao)), BancoCreditoDe(edicao).saida);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TeclaBancoCredito(const char16_t* edicao, int& key)
+{
+    if (key == Qt::Key_F3)
+        findChild<TSpeedButton*>(QString::fromUtf16(BancoCreditoDe(edicao).botao))->Click();
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornExit(QObject*)
+{
+    SaiBancoCredito(u"dbeCodBancoForn");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqBancoBB1Click(QObject*)
+{
+    PesquisaBancoCredito(u"dbeCodBancoForn");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"dbeCodBancoForn", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornRealExit(QObject*)
+{
+    SaiBancoCredito(u"dbeCodBancoFornReal");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqBancoReal1Click(QObject*)
+{
+    PesquisaBancoCredito(u"dbeCodBancoFornReal");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornRealKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"dbeCodBancoFornReal", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornUnbExit(QObject*)
+{
+    SaiBancoCredito(u"dbeCodBancoFornUnb");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqBancoUnb1Click(QObject*)
+{
+    PesquisaBancoCredito(u"dbeCodBancoFornUnb");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornUnbKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"dbeCodBancoFornUnb", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornCtbExit(QObject*)
+{
+    SaiBancoCredito(u"dbeCodBancoFornCtb");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqBancoCtb1Click(QObject*)
+{
+    PesquisaBancoCredito(u"dbeCodBancoFornCtb");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornCtbKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"dbeCodBancoFornCtb", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornItauExit(QObject*)
+{
+    SaiBancoCredito(u"dbeCodBancoFornItau");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqBancoItau1Click(QObject*)
+{
+    PesquisaBancoCredito(u"dbeCodBancoFornItau");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornItauKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"dbeCodBancoFornItau", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornSantanderExit(QObject*)
+{
+    SaiBancoCredito(u"dbeCodBancoFornSantander");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqBancoSantander1Click(QObject*)
+{
+    PesquisaBancoCredito(u"dbeCodBancoFornSantander");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornSantanderKeyDown(QObject*, int& Key,
+                                                                         Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"dbeCodBancoFornSantander", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornBradescoExit(QObject*)
+{
+    SaiBancoCredito(u"dbeCodBancoFornBradesco");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::psqBancoBradescoClick(QObject*)
+{
+    PesquisaBancoCredito(u"dbeCodBancoFornBradesco");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::dbeCodBancoFornBradescoKeyDown(QObject*, int& Key,
+                                                                        Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"dbeCodBancoFornBradesco", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorExit(QObject*)
+{
+    SaiBancoCredito(u"edtBanrisulBancoFornecedor");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::btnBanrisulBancoFornecedorClick(QObject*)
+{
+    PesquisaBancoCredito(u"edtBanrisulBancoFornecedor");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulBancoFornecedorKeyDown(QObject*, int& Key,
+                                                                           Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"edtBanrisulBancoFornecedor", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorExit(QObject*)
+{
+    SaiBancoCredito(u"edtSafraBancoFornecedor");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::btnSafraBancoFornecedorClick(QObject*)
+{
+    PesquisaBancoCredito(u"edtSafraBancoFornecedor");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraBancoFornecedorKeyDown(QObject*, int& Key,
+                                                                        Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"edtSafraBancoFornecedor", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorExit(QObject*)
+{
+    SaiBancoCredito(u"edtSofisaBancoFornecedor");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::btnSofisaBancoFornecedorClick(QObject*)
+{
+    PesquisaBancoCredito(u"edtSofisaBancoFornecedor");
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaBancoFornecedorKeyDown(QObject*, int& Key,
+                                                                         Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"edtSofisaBancoFornecedor", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit19KeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"DBEdit19", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit26KeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"DBEdit26", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit115KeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"DBEdit115", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit6KeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"DBEdit6", Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::DBEdit156KeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaBancoCredito(u"DBEdit156", Key);
 }

@@ -13,6 +13,7 @@
 #include "src/forms/base/C_DetailGrid2.h"
 #include "src/payables/CodigoBarraModalidade.h"
 
+#include <span>
 #include <vector>
 
 namespace serial {
@@ -127,6 +128,43 @@ public:
     void DBEdit115Exit(QObject* Sender);
     void DBEdit6Exit(QObject* Sender);
     void DBEdit156Exit(QObject* Sender);
+    // The credit pages' favoured bank: leaving its edit looks it up, its button searches it, F3 in
+    // the edit presses the button.
+    void dbeCodBancoFornExit(QObject* Sender);
+    void psqBancoBB1Click(QObject* Sender);
+    void dbeCodBancoFornKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornRealExit(QObject* Sender);
+    void psqBancoReal1Click(QObject* Sender);
+    void dbeCodBancoFornRealKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornUnbExit(QObject* Sender);
+    void psqBancoUnb1Click(QObject* Sender);
+    void dbeCodBancoFornUnbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornCtbExit(QObject* Sender);
+    void psqBancoCtb1Click(QObject* Sender);
+    void dbeCodBancoFornCtbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornItauExit(QObject* Sender);
+    void psqBancoItau1Click(QObject* Sender);
+    void dbeCodBancoFornItauKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornSantanderExit(QObject* Sender);
+    void psqBancoSantander1Click(QObject* Sender);
+    void dbeCodBancoFornSantanderKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void dbeCodBancoFornBradescoExit(QObject* Sender);
+    void psqBancoBradescoClick(QObject* Sender);
+    void dbeCodBancoFornBradescoKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtBanrisulBancoFornecedorExit(QObject* Sender);
+    void btnBanrisulBancoFornecedorClick(QObject* Sender);
+    void edtBanrisulBancoFornecedorKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSafraBancoFornecedorExit(QObject* Sender);
+    void btnSafraBancoFornecedorClick(QObject* Sender);
+    void edtSafraBancoFornecedorKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSofisaBancoFornecedorExit(QObject* Sender);
+    void btnSofisaBancoFornecedorClick(QObject* Sender);
+    void edtSofisaBancoFornecedorKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit19KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit26KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit115KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit6KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void DBEdit156KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void SpeedButton9Click(QObject* Sender);
     void DBEdit11Exit(QObject* Sender);
     void AdrockRadioGroup2Click(QObject* Sender);
@@ -176,6 +214,46 @@ public:
     serial::TComDataPacket* ComDataPacketLeitor = nullptr;
     void AbreLeitorCodBar();
     void ComDataPacketLeitorPacket(QObject* Sender, const QString& Packet);
+
+    // The slip pages' bar-code edits: leaving checks the code (and cuts a line), Enter cuts it.
+    void edtCodBarBBExit(QObject* Sender);
+    void edtCodBarBBKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarSantanderExit(QObject* Sender);
+    void edtCodBarSantanderKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtBanrisulCodBarraTTExit(QObject* Sender);
+    void edtBanrisulCodBarraTTKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void ed_Codigo_BarraExit(QObject* Sender);
+    void ed_Codigo_BarraKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarBradescoExit(QObject* Sender);
+    void edtCodBarBradescoKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarItauExit(QObject* Sender);
+    void edtCodBarItauKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarRealExit(QObject* Sender);
+    void edtCodBarRealKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarHSBCExit(QObject* Sender);
+    void edtCodBarHSBCKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarUnbExit(QObject* Sender);
+    void edtCodBarUnbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSafraCodBarraTTExit(QObject* Sender);
+    void edtSafraCodBarraTTKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtSofisaCodBarraTTExit(QObject* Sender);
+    void edtSofisaCodBarraTTKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void edtCodBarCtbExit(QObject* Sender);
+    void edtCodBarCtbKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void EdtCodBarraSicoobExit(QObject* Sender);
+    void EdtCodBarraSicoobKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    // The bills pages: leaving the bar code checks it and fills the line, amount and due date;
+    // the four blocks of a page share one handler.
+    void edtCodBarraBradescoCtaTriComCodigoBarraExit(QObject* Sender);
+    void edtLinDig1BradescoCtaTriComCodigoBarraExit(QObject* Sender);
+    void edtCodBarraSantanderCtaTriComCodigoBarraExit(QObject* Sender);
+    void edtLinDig1SantanderCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtCodBarraBanrisulCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtLinDig1BanrisulCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtCodBarraSofisaCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtLinDig1SofisaCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtCodBarraSicoobCtaTriComCodigoBarraExit(QObject* Sender);
+    void EdtLinDig1SicoobCtaTriComCodigoBarraExit(QObject* Sender);
     void B_LeitorClick(QObject* Sender);
     // The reader lights' captions follow the port.
     void ComLedChange();
@@ -205,6 +283,9 @@ public:
     void rgpBanrisulCamaraCompensacaoClick(QObject* Sender);
 
 private:
+    // Switched on by the show for a payable of a closed entry invoice, as its locks are, and never
+    // off: the dialog then only shows, and the bar-code reader writes nothing.
+    bool somenteLeitura_ = false;
     struct PaginaPix
     {
         vcl::TDBRadioGroup* tipo;
@@ -236,6 +317,22 @@ private:
     };
     void PesquisaBancoFavorecido(vcl::TDBEdit* edicao, SaidaBanco saida);
     void SaiBancoFavorecido(vcl::TDBEdit* edicao, SaidaBanco saida);
+    // The favoured bank of a credit page: its edit, its search button, how leaving it looks the bank
+    // up, and the handlers the three are bound to.
+    struct BancoCredito
+    {
+        const char16_t* edicao;
+        const char16_t* botao;
+        SaidaBanco saida;
+        void (TF_Titulo_Pagar_Detalhe_Modalidade::*sai)(QObject*);
+        void (TF_Titulo_Pagar_Detalhe_Modalidade::*pesquisa)(QObject*);
+        void (TF_Titulo_Pagar_Detalhe_Modalidade::*tecla)(QObject*, int&, Qt::KeyboardModifiers);
+    };
+    static std::span<const BancoCredito> BancosCredito();
+    static const BancoCredito& BancoCreditoDe(const char16_t* edicao);
+    void SaiBancoCredito(const char16_t* edicao);
+    void PesquisaBancoCredito(const char16_t* edicao);
+    void TeclaBancoCredito(const char16_t* edicao, int& key);
     void EscreveBancoCredito(const QVariant& nome);
     bool Editando() const;
     void LigaCampos();
@@ -280,6 +377,12 @@ private:
     QDate EmissaoTitulo() const;
     void SaiCodigoBarra(const PaginaBoleto& p);
     void EnterCodigoBarra(const PaginaBoleto& p);
+    // The checks of leaving the edit (the favoured bank first, then length and check digits for the
+    // forms of launching that settle slips); gives the text as read, or refuses it.
+    QString ConfereCodigoBarra(const PaginaBoleto& p);
+    const PaginaBoleto& BoletoDoCodigo(const char16_t* codigo) const;
+    const PaginaContas& ContasDoCodigo(const char16_t* codigo) const;
+    void TeclaCodigoBarra(const PaginaBoleto& p, int& key);
     void SaiTipoCodBar(const PaginaBoleto& p);
     void PesquisaTipoCodBar(const PaginaBoleto& p);
     void SaiBancoBoleto(const PaginaBoleto& p);
@@ -339,6 +442,9 @@ private:
     bool reiniciandoLeiautes_ = false;
     // The bill's bar code before the user typed it: a code refused puts it back.
     QString codigoContaAntes_;
+    // the reader wrote a bill's code that leaving its edit has not checked yet
+    bool codigoContaLido_ = false;
+    void GuardaCodigoContaAntes();
     std::vector<vcl::TTabSheet*> abas_;
     std::vector<PaginaPix> paginasPix_;
     std::vector<vcl::TEdit*> codigosBarra_;

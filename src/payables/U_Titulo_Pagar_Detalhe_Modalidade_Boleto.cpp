@@ -15,7 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <stdexcept>
 
 using namespace vcl;
 using namespace payables;
@@ -339,6 +341,52 @@ const ControlesContas Contas[] = {
      false},
 };
 
+using Modalidade = TF_Titulo_Pagar_Detalhe_Modalidade;
+
+// Each slip page's bar-code edit with its handlers.
+struct ManipuladoresBoleto
+{
+    const char16_t* codigo;
+    void (Modalidade::*sai)(QObject*);
+    void (Modalidade::*tecla)(QObject*, int&, Qt::KeyboardModifiers);
+};
+const ManipuladoresBoleto ManipuladoresBoletos[] = {
+    {u"edtCodBarBB", &Modalidade::edtCodBarBBExit, &Modalidade::edtCodBarBBKeyDown},
+    {u"edtCodBarSantander", &Modalidade::edtCodBarSantanderExit, &Modalidade::edtCodBarSantanderKeyDown},
+    {u"edtBanrisulCodBarraTT", &Modalidade::edtBanrisulCodBarraTTExit,
+     &Modalidade::edtBanrisulCodBarraTTKeyDown},
+    {u"ed_Codigo_Barra", &Modalidade::ed_Codigo_BarraExit, &Modalidade::ed_Codigo_BarraKeyDown},
+    {u"edtCodBarBradesco", &Modalidade::edtCodBarBradescoExit, &Modalidade::edtCodBarBradescoKeyDown},
+    {u"edtCodBarItau", &Modalidade::edtCodBarItauExit, &Modalidade::edtCodBarItauKeyDown},
+    {u"edtCodBarReal", &Modalidade::edtCodBarRealExit, &Modalidade::edtCodBarRealKeyDown},
+    {u"edtCodBarHSBC", &Modalidade::edtCodBarHSBCExit, &Modalidade::edtCodBarHSBCKeyDown},
+    {u"edtCodBarUnb", &Modalidade::edtCodBarUnbExit, &Modalidade::edtCodBarUnbKeyDown},
+    {u"edtSafraCodBarraTT", &Modalidade::edtSafraCodBarraTTExit, &Modalidade::edtSafraCodBarraTTKeyDown},
+    {u"edtSofisaCodBarraTT", &Modalidade::edtSofisaCodBarraTTExit, &Modalidade::edtSofisaCodBarraTTKeyDown},
+    {u"edtCodBarCtb", &Modalidade::edtCodBarCtbExit, &Modalidade::edtCodBarCtbKeyDown},
+    {u"EdtCodBarraSicoob", &Modalidade::EdtCodBarraSicoobExit, &Modalidade::EdtCodBarraSicoobKeyDown},
+};
+
+// Each bills page's bar-code edit with its handler and its blocks' one.
+struct ManipuladoresContas
+{
+    const char16_t* codigo;
+    void (Modalidade::*sai)(QObject*);
+    void (Modalidade::*saiBloco)(QObject*);
+};
+const ManipuladoresContas ManipuladoresContasTributos[] = {
+    {u"edtCodBarraBradescoCtaTriComCodigoBarra", &Modalidade::edtCodBarraBradescoCtaTriComCodigoBarraExit,
+     &Modalidade::edtLinDig1BradescoCtaTriComCodigoBarraExit},
+    {u"edtCodBarraSantanderCtaTriComCodigoBarra", &Modalidade::edtCodBarraSantanderCtaTriComCodigoBarraExit,
+     &Modalidade::edtLinDig1SantanderCtaTriComCodigoBarraExit},
+    {u"EdtCodBarraBanrisulCtaTriComCodigoBarra", &Modalidade::EdtCodBarraBanrisulCtaTriComCodigoBarraExit,
+     &Modalidade::EdtLinDig1BanrisulCtaTriComCodigoBarraExit},
+    {u"EdtCodBarraSofisaCtaTriComCodigoBarra", &Modalidade::EdtCodBarraSofisaCtaTriComCodigoBarraExit,
+     &Modalidade::EdtLinDig1SofisaCtaTriComCodigoBarraExit},
+    {u"EdtCodBarraSicoobCtaTriComCodigoBarra", &Modalidade::EdtCodBarraSicoobCtaTriComCodigoBarraExit,
+     &Modalidade::EdtLinDig1SicoobCtaTriComCodigoBarraExit},
+};
+
 TTabSheet* paginaDoControle(QWidget* w)
 {
     for (QWidget* p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
@@ -387,10 +435,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaBoletos()
     }
     for (std::size_t i = 0; i < boletos_.size(); ++i) {
         const PaginaBoleto* p = &boletos_[i];
-        p->codigo->OnExit = [this, p](QObject*) { SaiCodigoBarra(*p); };
-        p->codigo->OnKeyDown = [this, p](QObject*, int& key, Qt::KeyboardModifiers) {
-            if (teclaBoleto(key, Qt::Key_Return)) EnterCodigoBarra(*p);
-        };
+        for (const ManipuladoresBoleto& m : ManipuladoresBoletos)
+            if (p->codigo->objectName() == QStringView(m.codigo)) {
+                p->codigo->OnExit = std::bind_front(m.sai, this);
+                p->codigo->OnKeyDown = std::bind_front(m.tecla, this);
+            }
         p->leiaute->OnClick = [this, p](QObject*) {
             const int item = p->leiaute->ItemIndex();
             if (item >= 0 && item < p->leiaute->Items().size())
@@ -440,12 +489,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::LigaBoletos()
     }
     for (std::size_t i = 0; i < contas_.size(); ++i) {
         const PaginaContas* p = &contas_[i];
-        p->codigo->OnEnter = [this](QObject*) {
-            codigoContaAntes_ = Campo(u"CODIGO_BARRA_BOLETO"_s).AsString();
-        };
-        p->codigo->OnExit = [this, p](QObject*) { SaiCodBarraConta(*p); };
-        for (TDBEdit* b : p->blocos)
-            b->OnExit = [this, p, b](QObject*) { SaiBlocoConta(*p, b); };
+        p->codigo->OnEnter = [this](QObject*) { GuardaCodigoContaAntes(); };
+        for (const ManipuladoresContas& m : ManipuladoresContasTributos)
+            if (p->codigo->objectName() == QStringView(m.codigo)) {
+                p->codigo->OnExit = std::bind_front(m.sai, this);
+                for (TDBEdit* b : p->blocos)
+                    b->OnExit = std::bind_front(m.saiBloco, this);
+            }
         // the dots, blanks and dashes a bill prints between digits are not typed into its columns,
         // whose lengths count digits only
         for (TDBEdit* e : {p->codigo, p->blocos[0], p->blocos[1], p->blocos[2], p->blocos[3]})
@@ -674,6 +724,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SetarCodBarraBoleto()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodigoBarra(const PaginaBoleto& p)
 {
+    ConfereCodigoBarra(p);
+    if (p.leiaute->ItemIndex() == 1) EnterCodigoBarra(p);
+}
+
+QString TF_Titulo_Pagar_Detalhe_Modalidade::ConfereCodigoBarra(const PaginaBoleto& p)
+{
     // a line typed as the slip prints it, with its dots and blanks, is read by its digits
     const QString digitos = SemSeparadores(p.codigo->Text());
     if (digitos != p.codigo->Text()) p.codigo->SetText(digitos);
@@ -687,7 +743,8 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodigoBarra(const PaginaBoleto& p)
     if (p.modalidades.contains(Campo(u"MODALIDADE_PAGAMENTO"_s).AsString()) && !texto.isEmpty()) {
         QString erro;
         if (linha) {
-            if (texto.size() > 47)
+            // a line of another length has no field check digits where they are looked for
+            if (texto.size() != 47)
                 erro = u"Atenção! Quantidade de dígitos da Linha Digitável Incorreta!"_s;
             else if (!ValidaLinhaDigitavel(texto))
                 erro = u"Atenção! Linha Digitável Incorreta!\rDac´s da Linha Digitável não conferem!"_s;
@@ -708,14 +765,13 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodigoBarra(const PaginaBoleto& p)
             Campo(u"CODIGO_BARRA_BOLETO"_s).SetAsString(linha ? LinhaDigitavelParaCodBarra(texto) : texto);
         }
     }
-    if (linha) EnterCodigoBarra(p);
+    return texto;
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::EnterCodigoBarra(const PaginaBoleto& p)
 {
-    const QString digitos = SemSeparadores(p.codigo->Text());
-    if (digitos != p.codigo->Text()) p.codigo->SetText(digitos);
-    const QString texto = p.banco == 745 ? digitos.trimmed() : digitos;
+    // Enter cuts only what leaving the edit would accept: a refused code leaves the record as it was
+    const QString texto = ConfereCodigoBarra(p);
     if (!texto.isEmpty() && texto != u"!"_s) SetarCodBarraBoleto();
 }
 
@@ -882,9 +938,11 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodBarraConta(const PaginaContas& p)
             campo.Clear();
         else
             campo.SetAsString(codigoContaAntes_);
+        codigoContaLido_ = false;
         throw;
     }
     codigoContaAntes_ = digitos;
+    codigoContaLido_ = false;
     if (r.DataVencimento.isValid())
         Campo(u"DATA_VENCIMENTO_BOLETO"_s).SetAsDateTime(QDateTime(r.DataVencimento, QTime()));
     const QString blocos[] = {r.linhaDigitavelBloco1, r.linhaDigitavelBloco2, r.linhaDigitavelBloco3,
@@ -895,6 +953,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiCodBarraConta(const PaginaContas& p)
     Campo(u"VALOR"_s).SetAsFloat(r.Valor);
     if (p.banco == 33) Campo(u"VALOR_DOCUMENTO"_s).SetAsFloat(r.Valor);
     somenteLeituraConta(p.vencimento, r.DataVencimento.isValid());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::GuardaCodigoContaAntes()
+{
+    // a read not yet checked is not what a refusal brings back: the code before the read is
+    if (!codigoContaLido_) codigoContaAntes_ = Campo(u"CODIGO_BARRA_BOLETO"_s).AsString();
 }
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::SaiBlocoConta(const PaginaContas& p, TDBEdit* bloco)
@@ -936,7 +1000,221 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::SaiBlocoConta(const PaginaContas& p, TD
         codigo += b.left(11);
     }
     if (linha.size() != 48) return;
-    codigoContaAntes_ = Campo(u"CODIGO_BARRA_BOLETO"_s).AsString();
+    GuardaCodigoContaAntes();
     Campo(u"CODIGO_BARRA_BOLETO"_s).SetAsString(codigo);
     SaiCodBarraConta(p);
+}
+
+// ---------------------------------------------------------------- the pages' named handlers
+
+const TF_Titulo_Pagar_Detalhe_Modalidade::PaginaBoleto&
+TF_Titulo_Pagar_Detalhe_Modalidade::BoletoDoCodigo(const char16_t* codigo) const
+{
+    for (const PaginaBoleto& p : boletos_)
+        if (p.codigo->objectName() == QStringView(codigo)) return p;
+    throw std::logic_error("no slip page of bar-code edit " + QString::fromUtf16(codigo).toStdString());
+}
+
+const TF_Titulo_Pagar_Detalhe_Modalidade::PaginaContas&
+TF_Titulo_Pagar_Detalhe_Modalidade::ContasDoCodigo(const char16_t* codigo) const
+{
+    for (const PaginaContas& p : contas_)
+        if (p.codigo->objectName() == QStringView(codigo)) return p;
+    throw std::logic_error("no bills page of bar-code edit " + QString::fromUtf16(codigo).toStdString());
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::TeclaCodigoBarra(const PaginaBoleto& p, int& key)
+{
+    if (teclaBoleto(key, Qt::Key_Return)) EnterCodigoBarra(p);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarBBExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarBB"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarBBKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarBB"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarSantanderExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarSantander"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarSantanderKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarSantander"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulCodBarraTTExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtBanrisulCodBarraTT"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtBanrisulCodBarraTTKeyDown(QObject*, int& Key,
+                                                                      Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtBanrisulCodBarraTT"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ed_Codigo_BarraExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"ed_Codigo_Barra"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::ed_Codigo_BarraKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"ed_Codigo_Barra"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarBradescoExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarBradesco"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarBradescoKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarBradesco"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarItau"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarItauKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarItau"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarRealExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarReal"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarRealKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarReal"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarHSBCExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarHSBC"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarHSBCKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarHSBC"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarUnbExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarUnb"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarUnbKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarUnb"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraCodBarraTTExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtSafraCodBarraTT"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSafraCodBarraTTKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtSafraCodBarraTT"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaCodBarraTTExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtSofisaCodBarraTT"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtSofisaCodBarraTTKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtSofisaCodBarraTT"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarCtbExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"edtCodBarCtb"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarCtbKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"edtCodBarCtb"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtCodBarraSicoobExit(QObject*)
+{
+    SaiCodigoBarra(BoletoDoCodigo(u"EdtCodBarraSicoob"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtCodBarraSicoobKeyDown(QObject*, int& Key, Qt::KeyboardModifiers)
+{
+    TeclaCodigoBarra(BoletoDoCodigo(u"EdtCodBarraSicoob"), Key);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarraBradescoCtaTriComCodigoBarraExit(QObject*)
+{
+    SaiCodBarraConta(ContasDoCodigo(u"edtCodBarraBradescoCtaTriComCodigoBarra"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtLinDig1BradescoCtaTriComCodigoBarraExit(QObject* Sender)
+{
+    const PaginaContas& p = ContasDoCodigo(u"edtCodBarraBradescoCtaTriComCodigoBarra");
+    for (TDBEdit* bloco : p.blocos)
+        if (bloco == Sender) SaiBlocoConta(p, bloco);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtCodBarraSantanderCtaTriComCodigoBarraExit(QObject*)
+{
+    SaiCodBarraConta(ContasDoCodigo(u"edtCodBarraSantanderCtaTriComCodigoBarra"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::edtLinDig1SantanderCtaTriComCodigoBarraExit(QObject* Sender)
+{
+    const PaginaContas& p = ContasDoCodigo(u"edtCodBarraSantanderCtaTriComCodigoBarra");
+    for (TDBEdit* bloco : p.blocos)
+        if (bloco == Sender) SaiBlocoConta(p, bloco);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtCodBarraBanrisulCtaTriComCodigoBarraExit(QObject*)
+{
+    SaiCodBarraConta(ContasDoCodigo(u"EdtCodBarraBanrisulCtaTriComCodigoBarra"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtLinDig1BanrisulCtaTriComCodigoBarraExit(QObject* Sender)
+{
+    const PaginaContas& p = ContasDoCodigo(u"EdtCodBarraBanrisulCtaTriComCodigoBarra");
+    for (TDBEdit* bloco : p.blocos)
+        if (bloco == Sender) SaiBlocoConta(p, bloco);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtCodBarraSofisaCtaTriComCodigoBarraExit(QObject*)
+{
+    SaiCodBarraConta(ContasDoCodigo(u"EdtCodBarraSofisaCtaTriComCodigoBarra"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtLinDig1SofisaCtaTriComCodigoBarraExit(QObject* Sender)
+{
+    const PaginaContas& p = ContasDoCodigo(u"EdtCodBarraSofisaCtaTriComCodigoBarra");
+    for (TDBEdit* bloco : p.blocos)
+        if (bloco == Sender) SaiBlocoConta(p, bloco);
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtCodBarraSicoobCtaTriComCodigoBarraExit(QObject*)
+{
+    SaiCodBarraConta(ContasDoCodigo(u"EdtCodBarraSicoobCtaTriComCodigoBarra"));
+}
+
+void TF_Titulo_Pagar_Detalhe_Modalidade::EdtLinDig1SicoobCtaTriComCodigoBarraExit(QObject* Sender)
+{
+    const PaginaContas& p = ContasDoCodigo(u"EdtCodBarraSicoobCtaTriComCodigoBarra");
+    for (TDBEdit* bloco : p.blocos)
+        if (bloco == Sender) SaiBlocoConta(p, bloco);
 }

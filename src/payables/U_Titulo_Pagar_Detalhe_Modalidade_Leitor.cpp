@@ -190,7 +190,7 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::AbreLeitorCodBar()
 
 void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(QObject*, const QString& Packet)
 {
-    if (!MainTable || !MainTable->Active()) return;
+    if (!MainTable || !MainTable->Active() || somenteLeitura_) return;
     const QString s = Packet.trimmed();
     const bool contas = Campo(u"MODALIDADE_PAGAMENTO"_s).AsString() == u"11"_s;
     const char16_t* nome = nullptr;
@@ -245,6 +245,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::ComDataPacketLeitorPacket(QObject*, con
     // a bills edit is bound to the bar-code column: the read becomes its value
     if (auto* dados = qobject_cast<TDBEdit*>(edicao); dados && !dados->DataField().isEmpty()) {
         if (!Editando()) PoeEmEdicao();
+        // the code the record held before the first read that is not checked yet
+        GuardaCodigoContaAntes();
+        codigoContaLido_ = true;
         Campo(dados->DataField()).SetAsString(s);
     } else {
         edicao->setText(s);
@@ -282,9 +285,9 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject* Sender)
         // the key is checked before it reaches the supplier
         DBM_chave_pixExit(Sender);
         db::TQuery q(this);
-        q.SetSQL({u"begin"_s, u"UPDATE /*PRG #6018 */ nimbo_mat.fornecedor "_s,
-                  u"   SET tipo_chave = :tipo_chave, "_s, u"       chave_pix  = :chave_pix "_s,
-                  u" WHERE codigo_fornecedor = :fornecedor ;"_s, u"commit;"_s, u"end;"_s});
+        // no transaction of its own: the update joins the one open, or commits by itself
+        q.SetSQL({u"UPDATE /*PRG #6018 */ nimbo_mat.fornecedor "_s, u"   SET tipo_chave = :tipo_chave, "_s,
+                  u"       chave_pix  = :chave_pix "_s, u" WHERE codigo_fornecedor = :fornecedor "_s});
         q.ParamByName(u"fornecedor"_s).SetAsFloat(Titulo.codigo_fornecedor);
         q.ParamByName(u"tipo_chave"_s).SetAsString(Campo(u"TIPO_CHAVE"_s).AsString());
         q.ParamByName(u"chave_pix"_s).SetAsString(Campo(u"CHAVE_PIX"_s).AsString());
@@ -298,11 +301,12 @@ void TF_Titulo_Pagar_Detalhe_Modalidade::B_AtualizaCadFornClick(QObject* Sender)
 void TF_Titulo_Pagar_Detalhe_Modalidade::AtualizaCadastroFornecedor()
 {
     db::TQuery q(this);
-    q.SetSQL(
-        {u"begin"_s, u"UPDATE /*PRG #6018 */ nimbo_mat.fornecedor "_s, u"   SET codigo_banco = :banco, "_s,
-         u"       codigo_agencia = :agencia, "_s, u"       digito_agencia = :digito_agencia, "_s,
-         u"       conta_corrente_fornecedor = :conta, "_s, u"       digito_conta_corrente = :digito_conta "_s,
-         u" WHERE codigo_fornecedor = :fornecedor ;"_s, u"commit;"_s, u"end;"_s});
+    // no transaction of its own: the update joins the one open, or commits by itself
+    q.SetSQL({u"UPDATE /*PRG #6018 */ nimbo_mat.fornecedor "_s, u"   SET codigo_banco = :banco, "_s,
+              u"       codigo_agencia = :agencia, "_s, u"       digito_agencia = :digito_agencia, "_s,
+              u"       conta_corrente_fornecedor = :conta, "_s,
+              u"       digito_conta_corrente = :digito_conta "_s,
+              u" WHERE codigo_fornecedor = :fornecedor "_s});
     q.ParamByName(u"fornecedor"_s).SetAsFloat(Titulo.codigo_fornecedor);
     q.ParamByName(u"banco"_s).SetAsFloat(Campo(u"CODIGO_BANCO_FORNECEDOR"_s).AsFloat());
     q.ParamByName(u"agencia"_s).SetAsFloat(Campo(u"CODIGO_AGENCIA_FORNECEDOR"_s).AsFloat());

@@ -36,6 +36,20 @@ TTipoOcorrencia LeTipoOcorrencia(const QVariant& codigo)
     return t;
 }
 
+QString ComplementoValor(const QString& texto)
+{
+    QString v;
+    for (QChar c : texto) {
+        if (c.isDigit() && c.unicode() < 128)
+            v += c;
+        else if (c == u',' && !v.contains(u','))
+            v += c;
+        else if (c == u'-' && v.isEmpty())
+            v += c;
+    }
+    return v;
+}
+
 QString SemPermissaoOcorrencia(const QString& descricao)
 {
     return u"Operação não permitida! Usuário: \""_s + UsuarioBanco() +
@@ -90,7 +104,8 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::build()
                         ui::At(2, 1, 1, 3,
                                UI_MAKE(AdrockMaskEdit1)
                                    .LabelledBy(Label3)
-                                   .OnChange(&C::AdrockMaskEdit1Change)),
+                                   .OnChange(&C::AdrockMaskEdit1Change)
+                                   .OnKeyPress(&C::AdrockMaskEdit1KeyPress)),
                         ui::At(3, 0, UI_MAKE(Label4, u"O&bservação"_s).Align(Qt::AlignTop)),
                         ui::At(3, 1, 1, 3,
                                UI_MAKE(DBMemo1)
@@ -122,6 +137,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::FormShow(QObject* Sender)
     TF_DetailGrid2::FormShow(Sender);
     if (MainTable && (MainTable->State() == db::dsEdit || MainTable->State() == db::dsInsert))
         Campo(u"DATA"_s).SetAsDateTime(QDateTime(DataHoraServidor().date(), QTime()));
+    complementoValor_ = false;
     AdrockMaskEdit1->SetEditMask(QString());
     AdrockMaskEdit1->Clear();
     AdrockDBDateTimeEdit1->SetEnabled(false);
@@ -158,6 +174,7 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::DBEdit1Exit(QObject*)
     if (!MainTable || !MainTable->Active()) return;
     const TTipoOcorrencia t = LeTipoOcorrencia(Campo(u"ID_OCORRENCIA_PAGAR"_s).Value());
     PoeEmEdicao();
+    if (t.existe) complementoValor_ = t.tem_complemento == 1 && t.tipo_complemento == u"N"_s;
     if (t.existe) {
         Campo(u"COMPLEMENTO"_s).SetEditMask(QString());
         if (t.permissao_usuario == 0) {
@@ -198,7 +215,25 @@ void TF_Titulo_Pagar_Detalhe_Ocorrencia::AdrockMaskEdit1Change(QObject*)
 {
     if (!MainTable || !MainTable->Active()) return;
     PoeEmEdicao();
+    if (complementoValor_) {
+        const QString valor = ComplementoValor(AdrockMaskEdit1->Text());
+        if (valor != AdrockMaskEdit1->Text()) {
+            AdrockMaskEdit1->SetText(valor); // runs this handler again
+            return;
+        }
+    }
     Campo(u"COMPLEMENTO"_s).SetAsString(AdrockMaskEdit1->Text());
+}
+
+void TF_Titulo_Pagar_Detalhe_Ocorrencia::AdrockMaskEdit1KeyPress(QObject*, QChar& Key)
+{
+    if (!complementoValor_ || Key.unicode() < 32) return;
+    // a key that adds nothing to the amount is refused
+    QString antes = AdrockMaskEdit1->Text();
+    antes.remove(AdrockMaskEdit1->SelStart(), AdrockMaskEdit1->SelLength());
+    QString depois = antes;
+    depois.insert(AdrockMaskEdit1->SelStart(), Key);
+    if (ComplementoValor(depois).size() <= ComplementoValor(antes).size()) Key = QChar();
 }
 
 void TF_Titulo_Pagar_Detalhe_Ocorrencia::B_NovoClick(QObject* Sender)

@@ -35,6 +35,7 @@ public:
     void DBEdit1Exit(QObject* Sender);
     void DBEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
     void AdrockMaskEdit1Change(QObject* Sender);
+    void AdrockMaskEdit1KeyPress(QObject* Sender, QChar& Key);
     void B_NovoClick(QObject* Sender);
 
 private:
@@ -42,9 +43,16 @@ private:
     db::TField& Campo(const QString& nome) const;
     void PoeEmEdicao();
 
+    // the kind's complement is an amount (type 'N'): the edit takes it as the money edits do
+    bool complementoValor_ = false;
     db::TDataSource& historico_;
     db::TQuery& titulo_;
 };
+
+// The amount in a complement typed or pasted as text: its digits, the first comma as the decimal
+// separator and a leading minus; the point, which groups thousands, and every other character are
+// dropped, as the money edits drop them.
+QString ComplementoValor(const QString& texto);
 
 // The occurrence's kind, what its complement is and whether the user may record it; empty when
 // the kind does not exist.

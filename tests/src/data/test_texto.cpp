@@ -135,7 +135,7 @@ TEST(Extenso, AmountsInWords)
         {1000000.00, "um milhão de reais"},
         {1001.10, "mil e um reais e dez centavos"},
         {999999999.99,
-         "novecentos e noventa e nove milhões novecentos e noventa e nove mil novecentos e noventa e "
+         "novecentos e noventa e nove milhões, novecentos e noventa e nove mil novecentos e noventa e "
          "nove reais e noventa e nove centavos"},
         {0.00, "zero reais"},
         {0.99, "noventa e nove centavos"},
@@ -146,6 +146,27 @@ TEST(Extenso, AmountsInWords)
         {2500000.00, "dois milhões e quinhentos mil reais"},
         {3000000000.00, "três bilhões de reais"},
         {21.015, "vinte e um reais e dois centavos"}, // rounded to cents
+        // Groups as cheques write them: "e" before a last group below a hundred or a round
+        // hundred, a comma between the greater groups, the thousands joined to the hundreds after
+        // them by nothing; up to the amount columns' range, trillions.
+        {1001234.56, "um milhão, mil duzentos e trinta e quatro reais e cinquenta e seis centavos"},
+        {12345.00, "doze mil trezentos e quarenta e cinco reais"},
+        {1000001.00, "um milhão e um reais"},
+        {1001000.00, "um milhão e mil reais"},
+        {1200000.00, "um milhão e duzentos mil reais"},
+        {1320000.00, "um milhão, trezentos e vinte mil reais"},
+        {1100100.00, "um milhão, cem mil e cem reais"},
+        {2000050.00, "dois milhões e cinquenta reais"},
+        {3000000100.00, "três bilhões e cem reais"},
+        {2001000000.00, "dois bilhões e um milhão de reais"},
+        {1000000000000.00, "um trilhão de reais"},
+        {5000000000000.00, "cinco trilhões de reais"},
+        {1000000000000.50, "um trilhão de reais e cinquenta centavos"},
+        {1000000000001.00, "um trilhão e um reais"},
+        {4000000000000.00 + 7000000.00, "quatro trilhões e sete milhões de reais"},
+        {9999999999999.99,
+         "nove trilhões, novecentos e noventa e nove bilhões, novecentos e noventa e nove milhões, "
+         "novecentos e noventa e nove mil novecentos e noventa e nove reais e noventa e nove centavos"},
     };
     TExtenso e;
     for (const auto& c : cases) {

@@ -105,6 +105,14 @@ TEST(UtilityBarCode, ItsDigitsAmountAndDueDateAreRead)
     // a shorter code is not refused for its length: its digit decides
     EXPECT_EQ(LeCodBarraContaTributo(comDigito(u"8360000001234"_s), emissao, r), ErroContaTributo::Nenhum);
     EXPECT_FALSE(VencimentoContaTributo(comDigito(u"8360000001234"_s), emissao).isValid());
+    // but a text without a digit, or with fewer than one block holds, is no code: its length is
+    // wrong, whatever its check digit says
+    for (const QString& curto : {u"ABC"_s, u"A"_s, comDigito(u"836000000"_s), u"8A6B0C0D0E0F0G0H0I0J"_s}) {
+        TCodBarFEBRABAN c;
+        EXPECT_EQ(LeCodBarraContaTributo(curto, emissao, c), ErroContaTributo::Tamanho)
+            << curto.toStdString();
+    }
+    EXPECT_EQ(LeCodBarraContaTributo(comDigito(u"8360000001"_s), emissao, r), ErroContaTributo::Nenhum);
 }
 
 TEST(SlipLine, ItsBarCodeIsTheEnginesAndItsDigitsAreNotChecked)

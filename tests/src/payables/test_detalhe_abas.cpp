@@ -197,23 +197,44 @@ TEST_F(PayableDetailPages, HostileAttachmentNamesStayInThePrivateFolderOrAreRefu
     QByteArray conteudo("%PDF-1.4\n", 9);
     conteudo.append('\0').append(char(0xFF)).append("\r\n\x1a fim", 7);
     const QString longo = QString(300, u'a') + u".pdf"_s;
+    // the name written keeps no folder, whatever is then opened
+    for (auto [nome, seguro] : {std::pair{u"/etc/passwd"_s, u"passwd"_s},
+                                {u".."_s, u"arquivo"_s},
+                                {u"..\\..\\Windows\\win.ini"_s, u"win.ini"_s}})
+        EXPECT_EQ(anexos::NomeSeguro(nome), seguro);
     struct Caso
     {
         QString nome;
         QString esperado; // empty: refused
     };
+    // only documents and images are opened: a kind the desktop would run, or one not known to be a
+    // document, is refused
     const Caso casos[] = {
-        {u"../../x"_s, u"x"_s},
-        {u"/etc/passwd"_s, u"passwd"_s},
+        {u"../../x.pdf"_s, u"x.pdf"_s},
+        {u"/etc/passwd"_s, {}},
         {u"C:\\x.exe"_s, {}},
         {longo, QString(196, u'a') + u".pdf"_s},
         {u"instalar.sh"_s, {}},
         {u"atalho.desktop"_s, {}},
         {u"Relatorio.PDF.EXE"_s, {}},
         {u"fatura"_s + QChar(0x202E) + u"fdp.exe"_s, {}},
-        {u"..\\..\\Windows\\win.ini"_s, u"win.ini"_s},
-        {u".."_s, u"arquivo"_s},
+        {u"..\\..\\Windows\\win.ini"_s, {}},
+        {u"..\\..\\Windows\\nota.TXT"_s, u"nota.TXT"_s},
+        {u".."_s, {}},
         {u"nota fiscal.pdf"_s, u"nota fiscal.pdf"_s},
+        {u"inicia.jnlp"_s, {}},
+        {u"ajuda.chm"_s, {}},
+        {u"site.url"_s, {}},
+        {u"console.msc"_s, {}},
+        {u"pacote.pyz"_s, {}},
+        {u"programa.appref-ms"_s, {}},
+        {u"planilha.xlsm"_s, {}},
+        {u"pagina.html"_s, {}},
+        {u"desenho.svg"_s, {}},
+        {u"boleto.JPG"_s, u"boleto.JPG"_s},
+        {u"digitalizada.tiff"_s, u"digitalizada.tiff"_s},
+        {u"planilha.xlsx"_s, u"planilha.xlsx"_s},
+        {u"contrato.odt"_s, u"contrato.odt"_s},
     };
     std::vector<Caso> todos(std::begin(casos), std::end(casos));
     // a name holding CHR(0), as another workstation may have stored it on the file (a shared
@@ -229,7 +250,7 @@ TEST_F(PayableDetailPages, HostileAttachmentNamesStayInThePrivateFolderOrAreRefu
             SCOPED_TRACE(c.nome.toStdString());
             abertos.abertos.clear();
             if (c.esperado.isEmpty()) {
-                Script.ExpectContaining(mtWarning, u"arquivos deste tipo são executados como programa"_s);
+                Script.ExpectContaining(mtWarning, u"só são abertos documentos e imagens"_s);
                 EXPECT_THROW(abre(ids[i]), EAbort);
                 EXPECT_TRUE(abertos.abertos.isEmpty());
                 continue;
@@ -274,7 +295,7 @@ TEST_F(PayableDetailPages, AnAttachmentIsStoredWholeItsDescriptionChangedAloneAn
     const double titulo = chaveOnde("ORIGEM = 'D' AND DATA_BAIXA IS NULL AND SITUACAO_APROVACAO = 'N' AND "
                                     "CODIGO_EMPRESA = 2 AND SEQUENCIAL_TRIBUTACAO_ENTRADA IS NULL");
     QTemporaryDir pasta;
-    const QString arquivo = pasta.filePath(u"orçamento 2026.bin"_s);
+    const QString arquivo = pasta.filePath(u"orçamento 2026.xlsx"_s);
     QByteArray conteudo(3 * 1024 * 1024 + 17, Qt::Uninitialized);
     for (char& c : conteudo)
         c = char(QRandomGenerator::global()->bounded(256));
@@ -311,7 +332,7 @@ TEST_F(PayableDetailPages, AnAttachmentIsStoredWholeItsDescriptionChangedAloneAn
             EXPECT_THROW(F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click(), EAbort);
             Script.ExpectFile(FileRequest::Open).Answer(arquivo);
             F_Titulo_Pagar_Detalhe_Anexos->B_Anexo->Click();
-            EXPECT_EQ(F_Titulo_Pagar_Detalhe_Anexos->edtArquivo->Text(), u"orçamento 2026.bin"_s);
+            EXPECT_EQ(F_Titulo_Pagar_Detalhe_Anexos->edtArquivo->Text(), u"orçamento 2026.xlsx"_s);
             Script.Expect(
                 mtError,
                 u"OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique."_s);
@@ -322,7 +343,7 @@ TEST_F(PayableDetailPages, AnAttachmentIsStoredWholeItsDescriptionChangedAloneAn
         });
         detalhe->B_AdicionaAnexosClick(detalhe);
         ASSERT_EQ(guardado().size(), 1u);
-        EXPECT_EQ(std::get<0>(guardado()[0]), "orçamento 2026.bin");
+        EXPECT_EQ(std::get<0>(guardado()[0]), "orçamento 2026.xlsx");
         EXPECT_TRUE(std::get<2>(guardado()[0]) == conteudo);
         EXPECT_TRUE(detalhe->B_ModificaAnexos->Enabled());
         // the description alone changes: the content stays
@@ -444,6 +465,34 @@ TEST_F(PayableDetailPages, AnOccurrenceIsRecordedWithWhatItsKindAsksAndLocksTheH
             tipo(99);
             EXPECT_TRUE(h.FieldByName(u"DESCRICAO_OCORRENCIA"_s).AsString().isEmpty());
             EXPECT_EQ(o->AdrockMaskEdit1->Text(), numero);
+            // a kind of value takes an amount as the money edits do: the point groups thousands
+            // and is dropped, the comma is the decimal separator, letters are refused
+            session->execute(
+                "INSERT INTO NIMBO_FIN.OCORRENCIA_PAGAR (CODIGO_OCORRENCIA, ID_OCORRENCIA_PAGAR, DESCRICAO, "
+                "TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO, ATUALIZA_TITULO, COMPLEMENTO) VALUES "
+                "(61, 61, 'ABATIMENTO NEGOCIADO', 'N', 'A', 'A', 1, 1)");
+            tipo(61);
+            EXPECT_TRUE(o->AdrockMaskEdit1->Enabled());
+            vcl::testing::ShowAndActivate(o);
+            const struct
+            {
+                const char* digitado;
+                const char* guardado;
+            } valores[] = {{"150.00", "15000"},
+                           {"1.234,56", "1234,56"},
+                           {"12,5x0", "12,50"},
+                           {"-3,25", "-3,25"},
+                           {"R$ 7,1,2", "7,12"}};
+            for (const auto& v : valores) {
+                o->AdrockMaskEdit1->SetText(QString());
+                o->AdrockMaskEdit1->SetFocus();
+                vcl::testing::Type(QString::fromUtf8(v.digitado));
+                EXPECT_EQ(h.FieldByName(u"COMPLEMENTO"_s).AsString(), QString::fromLatin1(v.guardado))
+                    << v.digitado;
+            }
+            // a pasted text keeps only its amount
+            o->AdrockMaskEdit1->SetText(u"150.00"_s);
+            EXPECT_EQ(h.FieldByName(u"COMPLEMENTO"_s).AsString(), u"15000"_s);
             // a complement is required
             tipo(4);
             o->AdrockMaskEdit1->SetText(QString());

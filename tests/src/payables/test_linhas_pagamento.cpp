@@ -672,27 +672,28 @@ TEST_F(PaymentLines, ANewPayablesCurrencyAmountsToTheCentAndAnOldOneKeepsThem)
 
 TEST_F(PaymentLines, ADollarPayablesHistoryTotalsItsCurrenciesAndPrintsThem)
 {
-    // a payable of 1.000,00 dollars paid 300,00 in dollars and 500,00 in reais
+    // a payable of 1.000,00 dollars paid 300,00 in dollars less 1,50 of discount and 500,00 in reais
+    // with 4,25 of interest: what was settled is the net of each
     session->executeScript(
         "UPDATE NIMBO_FIN.TITULO_PAGAR SET CODIGO_INDICE = 2, VALOR = 1000 WHERE SEQUENCIAL_TITULO_PAGAR = " +
         k + ";\n" +
         "DELETE FROM NIMBO_FIN.VALOR_INDICE_DIA WHERE CODIGO_INDICE = 2 AND DATA >= TRUNC(SYSDATE);\n"
         "INSERT INTO NIMBO_FIN.VALOR_INDICE_DIA (CODIGO_INDICE, DATA, VALOR) VALUES (2, TRUNC(SYSDATE), 5);\n"
         "INSERT INTO NIMBO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, DATA, VALOR, "
-        "CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO, USUARIO) VALUES (97501, " +
+        "CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO, DESCONTO2, USUARIO) VALUES (97501, " +
         k +
-        ", TRUNC(SYSDATE) - 2, 300, 'B', 2, 'NIMBO');\n"
+        ", TRUNC(SYSDATE) - 2, 300, 'B', 2, 1.5, 'NIMBO');\n"
         "INSERT INTO NIMBO_FIN.PAGAMENTO_TITULO (SEQUENCIAL_PAGAMENTO, SEQUENCIAL_TITULO_PAGAR, DATA, VALOR, "
-        "CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO, USUARIO) VALUES (97502, " +
-        k + ", TRUNC(SYSDATE) - 1, 500, 'B', 1, 'NIMBO');\n");
+        "CODIGO_TIPO_BAIXA, MOEDA_PAGAMENTO, ACRESCIMO1, USUARIO) VALUES (97502, " +
+        k + ", TRUNC(SYSDATE) - 1, 500, 'B', 1, 4.25, 'NIMBO');\n");
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"historico.pdf"_s);
     altera(chave, [&](TForm& f) {
         detalhe->PageControl1->SetActivePage(detalhe->TabSheet8);
         EXPECT_TRUE(detalhe->pMoedaEstrangeira->isVisibleTo(detalhe));
         EXPECT_EQ(detalhe->pMoedaNacional->width(), 409);
-        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO_N"_s).AsFloat(), 500);
-        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO1_E"_s).AsFloat(), 300);
+        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO_N"_s).AsFloat(), 504.25);
+        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO1_E"_s).AsFloat(), 298.5);
         Script.WhenModal(u"F_Preview"_s, [&](TForm& p) {
             auto* r = static_cast<rpt::TppReport*>(static_cast<TF_Preview&>(p).ppViewer1->Report());
             r->DeviceType = u"PDFFile"_s;
@@ -708,7 +709,7 @@ TEST_F(PaymentLines, ADollarPayablesHistoryTotalsItsCurrenciesAndPrintsThem)
     p.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString lido = QString::fromUtf8(p.readAllStandardOutput());
-    for (const QString& t : {u"Histórico Pagamento"_s, u"300,00"_s, u"500,00"_s, u"Em Aberto"_s,
+    for (const QString& t : {u"Histórico Pagamento"_s, u"504,25"_s, u"298,50"_s, u"Em Aberto"_s,
                              u"Liquidado"_s, u"NIMBO - Sistemas Corporativos (RB)"_s})
         EXPECT_TRUE(lido.contains(t)) << t.toStdString() << "\n" << lido.toStdString();
 }

@@ -21,6 +21,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <map>
+
 #include <functional>
 
 using namespace vcl;
@@ -259,6 +261,15 @@ TEST_F(PaymentModality, AFavouredPartyOfItsOwnRegisterIsLocked)
         EXPECT_TRUE(d.findChild<TDBRadioGroup*>(u"rgTipoPessoaItau"_s)->ReadOnly());
         for (const char* n : {"psqBancoItau1", "SpeedButton29", "psqBancoBradesco", "SpeedButton8"})
             EXPECT_FALSE(d.findChild<TSpeedButton*>(QString::fromLatin1(n))->Enabled()) << n;
+    });
+}
+
+TEST_F(PaymentModality, TheToolbarsOwnButtonsSayWhatTheyDo)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        EXPECT_EQ(d.B_Leitor->Hint(), u"Possibilita configurar o Dispositivo Óptico (Leitor CodBar)"_s);
+        EXPECT_EQ(d.B_AtualizaCadForn->Hint(),
+                  u"Atualizar dados de conta corrente no cadastro do fornecedor"_s);
     });
 }
 
@@ -647,6 +658,69 @@ TEST_F(PaymentModality, TheSlipPagesSearchTheFavouredBankAndItsBarCodeTypes)
     });
 }
 
+// Each credit page's favoured-bank handlers are members of their names: the exit looks the bank
+// up, F3 in the edit presses the search button.
+TEST_F(PaymentModality, ACreditPagesNamedHandlersLookUpAndSearchItsBank)
+{
+    using C = TF_Titulo_Pagar_Detalhe_Modalidade;
+    const struct
+    {
+        const char* edicao;
+        const char* botao;
+        void (C::*sai)(QObject*);
+        void (C::*pesquisa)(QObject*);
+        void (C::*tecla)(QObject*, int&, Qt::KeyboardModifiers);
+    } casos[] = {
+        {"dbeCodBancoForn", "psqBancoBB1", &C::dbeCodBancoFornExit, &C::psqBancoBB1Click,
+         &C::dbeCodBancoFornKeyDown},
+        {"dbeCodBancoFornReal", "psqBancoReal1", &C::dbeCodBancoFornRealExit, &C::psqBancoReal1Click,
+         &C::dbeCodBancoFornRealKeyDown},
+        {"dbeCodBancoFornUnb", "psqBancoUnb1", &C::dbeCodBancoFornUnbExit, &C::psqBancoUnb1Click,
+         &C::dbeCodBancoFornUnbKeyDown},
+        {"dbeCodBancoFornCtb", "psqBancoCtb1", &C::dbeCodBancoFornCtbExit, &C::psqBancoCtb1Click,
+         &C::dbeCodBancoFornCtbKeyDown},
+        {"dbeCodBancoFornItau", "psqBancoItau1", &C::dbeCodBancoFornItauExit, &C::psqBancoItau1Click,
+         &C::dbeCodBancoFornItauKeyDown},
+        {"dbeCodBancoFornSantander", "psqBancoSantander1", &C::dbeCodBancoFornSantanderExit,
+         &C::psqBancoSantander1Click, &C::dbeCodBancoFornSantanderKeyDown},
+        {"dbeCodBancoFornBradesco", "psqBancoBradesco", &C::dbeCodBancoFornBradescoExit,
+         &C::psqBancoBradescoClick, &C::dbeCodBancoFornBradescoKeyDown},
+        {"edtBanrisulBancoFornecedor", "btnBanrisulBancoFornecedor", &C::edtBanrisulBancoFornecedorExit,
+         &C::btnBanrisulBancoFornecedorClick, &C::edtBanrisulBancoFornecedorKeyDown},
+        {"edtSafraBancoFornecedor", "btnSafraBancoFornecedor", &C::edtSafraBancoFornecedorExit,
+         &C::btnSafraBancoFornecedorClick, &C::edtSafraBancoFornecedorKeyDown},
+        {"edtSofisaBancoFornecedor", "btnSofisaBancoFornecedor", &C::edtSofisaBancoFornecedorExit,
+         &C::btnSofisaBancoFornecedorClick, &C::edtSofisaBancoFornecedorKeyDown},
+    };
+    const QString itau = QString::fromStdString(
+        session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 341").text());
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(c.edicao);
+            auto* e = d.findChild<TDBEdit*>(QString::fromLatin1(c.edicao));
+            ASSERT_TRUE(e);
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+            campo("BANCO_CREDITO").Clear();
+            if (modalidade->State() != db::dsInsert) modalidade->Edit();
+            (d.*c.sai)(e);
+            EXPECT_EQ(campo("BANCO_CREDITO").AsString(), itau);
+            // F3 in the edit presses the search button, whose handler is the one of its name
+            auto* botao = d.findChild<TSpeedButton*>(QString::fromLatin1(c.botao));
+            ASSERT_TRUE(botao);
+            int cliques = 0;
+            const auto pesquisa = botao->OnClick;
+            botao->OnClick = [&](QObject*) { ++cliques; };
+            int f3 = Qt::Key_F3;
+            (d.*c.tecla)(e, f3, Qt::NoModifier);
+            int outra = Qt::Key_A;
+            (d.*c.tecla)(e, outra, Qt::NoModifier);
+            botao->OnClick = pesquisa;
+            EXPECT_EQ(cliques, 1);
+            EXPECT_NE(c.pesquisa, nullptr);
+        }
+    });
+}
+
 TEST_F(PaymentModality, LeavingTheDocPagesFieldsWritesTheirDefaults)
 {
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
@@ -941,6 +1015,20 @@ TEST_F(SlipEntry, ASlipIsCheckedAndCutOnEveryBankTab)
             codigo->SetText(outroDigito(b.codigo, 4));
             EXPECT_THROW(codigo->OnExit(codigo), EAbort);
             Script.Verify();
+            // and Enter on it refuses it too, the record as it was: a refused code is cut by no road
+            Script.Expect(mtError, CodigoIncorreto);
+            EXPECT_THROW(enter(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("DIGITO_CODIGO_BARRA").AsString(), b.codigo.mid(4, 1));
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), LivreItau);
+            // a line one digit short is refused for its length
+            grupo->SetItemIndex(1);
+            Script.Expect(mtError, u"Atenção! Quantidade de dígitos da Linha Digitável Incorreta!"_s);
+            codigo->SetText(payables::SemSeparadores(b.linha).left(46));
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CAMPO_LIVRE").AsString(), LivreItau);
+            grupo->SetItemIndex(0);
             // the refused code is not left for the next bank's slip field list
             codigo->SetText(QString());
         }
@@ -1142,6 +1230,32 @@ TEST_F(SlipEntry, UtilityBillsAreReadFromTheirBarCodeOrTheirFourBlocks)
             EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData);
             EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
 
+            // read by the reader: a good bill, left, then a wrong one, refused when the edit is left
+            // again: the good one's code stays beside its line and amount
+            campo("MODALIDADE_PAGAMENTO").SetAsString(u"11"_s);
+            campo("CODIGO_BARRA_BOLETO").Clear();
+            d.ComDataPacketLeitorPacket(nullptr, comData + u"\r\n"_s);
+            codigo->OnEnter(codigo);
+            codigo->OnExit(codigo);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
+            d.ComDataPacketLeitorPacket(nullptr, outroDigito(semData, 20) + u"\r\n"_s);
+            codigo->OnEnter(codigo);
+            Script.Expect(mtError, u"Atenção! Dígito Verificador não confere!"_s);
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
+            EXPECT_DOUBLE_EQ(campo("VALOR").AsFloat(), 123.45);
+            campo("MODALIDADE_PAGAMENTO").Clear();
+            // a text without digits is no code
+            codigo->OnEnter(codigo);
+            campo("CODIGO_BARRA_BOLETO").SetAsString(u"ABC"_s);
+            Script.Expect(mtError, u"Atenção! Quantidade de dígitos do Código de Barra Incorreta!"_s);
+            EXPECT_THROW(codigo->OnExit(codigo), EAbort);
+            Script.Verify();
+            EXPECT_EQ(campo("CODIGO_BARRA_BOLETO").AsString(), comData);
+            EXPECT_EQ(campo("LINHA_DIGITAVEL_BOLETO").AsString(), linhaComData);
+
             // the four blocks as the bill prints them, the first one first and the others in any order
             grupo->SetItemIndex(1);
             EXPECT_TRUE(codigo->ReadOnly());
@@ -1249,3 +1363,173 @@ TEST_F(PaymentModality, AStoredLineOpenedAndLeftIsNotChanged)
         });
     }
 }
+
+namespace {
+
+// Every edit of every bank's pages, with the form of launching or tax that shows its page: the
+// longest value it accepts is saved and read back as typed, and no edit accepts more than its column
+// holds. The widths the column must take are the edits' own, as the pages set them.
+TEST_F(PaymentModality, EveryEditsLongestValueIsSavedAndReadBack)
+{
+    std::map<QString, int> largura; // the stored columns of text and their widths, read from the table
+    {
+        db::TQuery t(nullptr);
+        t.SetSQLText(u"SELECT * FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE WHERE 1 = 0"_s);
+        t.Open();
+        for (int i = 0; i < t.FieldCount(); ++i)
+            largura[t.Fields(i).FieldName()] =
+                t.Fields(i).DataType() == db::ftString ? t.Fields(i).Size() : 0;
+    }
+    ASSERT_EQ(largura.at(u"RAZAO_SOCIAL_FAVORECIDO"_s), 60);
+    // the pages' own widths, each shown by the code that uses it
+    const std::map<QString, int> esperado = {{u"EXERCICIO"_s, 8},
+                                             {u"RENAVAM"_s, 11},
+                                             {u"CODIGO_RASTREAMENTO"_s, 44},
+                                             {u"RECONHECIMENTO_DIVIDA"_s, 2},
+                                             {u"CODIGO_MOTIVO_ALEGACAO"_s, 4}};
+    for (const auto& [coluna, n] : esperado)
+        EXPECT_EQ(largura.at(coluna), n) << coluna.toStdString();
+
+    QStringList codigos;
+    // the PIX lines (45, 47) want a key checked by rules of their own
+    for (int i = 1; i <= 50; ++i)
+        if (i != 45 && i != 47) codigos << QString::number(i).rightJustified(2, u'0');
+    for (int i = 71; i <= 83; ++i)
+        codigos << QString::number(i).rightJustified(3, u'0');
+    const struct
+    {
+        int banco;
+        const char* leiaute;
+    } bancos[] = {{1, "CNAB 240"},   {33, "CNAB 240"},  {41, "CNAB 240"},  {237, "CNAB 500"},
+                  {237, "CNAB 240"}, {341, "CNAB 240"}, {356, "CNAB 240"}, {399, "CNAB 240"},
+                  {409, "CNAB 240"}, {422, "CNAB 240"}, {637, "CNAB 240"}, {745, "CNAB 240"},
+                  {756, "CNAB 240"}};
+    QSet<QString> colunasVistas;
+    for (const auto& b : bancos) {
+        dbserver::Binds lb{{"L", dbserver::Value(std::string(b.leiaute))},
+                           {"B", dbserver::Value(double(b.banco))}};
+        session->execute("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = :L WHERE CODIGO_BANCO = :B", lb);
+        for (const QString& codigo : codigos) {
+            const std::string caso = std::to_string(b.banco) + " " + b.leiaute + " " + codigo.toStdString();
+            SCOPED_TRACE(caso);
+            std::map<QString, QString> digitado;
+            session->execute("DELETE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE");
+            novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+                campo("MODALIDADE_PAGAMENTO").SetAsString(codigo);
+                pagador(d, b.banco);
+                campo("VALOR").SetAsFloat(10);
+                QWidget* aba = d.PageControl1->ActivePage();
+                for (TDBEdit* e : d.findChildren<TDBEdit*>()) {
+                    db::TField* f = e->Field();
+                    if (!f || e->DataLink()->DataSource() != d.DS_Titulo_Modalidade) continue;
+                    const auto w = largura.find(e->DataField());
+                    if (w == largura.end() || w->second == 0) continue; // a number, or the dataset's own
+                    EXPECT_LE(e->MaxLength(), w->second) << e->objectName().toStdString();
+                    if (!aba->isAncestorOf(e) || !e->isVisibleTo(&d) || !e->isEnabledTo(&d) ||
+                        e->ReadOnly() || !f->EditMask().isEmpty())
+                        continue;
+                    // digits, as the codes and numbers of these pages are
+                    QString v;
+                    for (int i = 0; i < e->MaxLength(); ++i)
+                        v += QChar(u'1' + i % 9);
+                    f->SetText(v);
+                    digitado[e->DataField()] = f->AsString();
+                }
+                Click(d.B_Grava);
+            });
+            ASSERT_EQ(guardado("COUNT(*)"), u"1"_s) << "not saved";
+            for (const auto& [coluna, v] : digitado) {
+                colunasVistas.insert(coluna);
+                // a tax pays no favoured party: the page's rules empty the name its panel hides
+                const QString lido = campo(coluna.toLatin1().constData()).AsString();
+                EXPECT_EQ(guardado(("NVL(MAX(" + coluna + ") || '', '(nulo)')").toLatin1().constData()),
+                          lido.isEmpty() && coluna == u"RAZAO_SOCIAL_FAVORECIDO"_s ? u"(nulo)"_s : v)
+                    << coluna.toStdString();
+            }
+        }
+    }
+    for (const auto& [coluna, n] : esperado)
+        EXPECT_TRUE(colunasVistas.contains(coluna)) << coluna.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Each slip page's handlers are the dialog's members of their names: leaving by its exit handler
+// refuses a wrong code, its key handler refuses it on Enter, and each bills page's exit handler
+// refuses a text without digits.
+TEST_F(SlipEntry, EachPagesNamedHandlersCheckItsCode)
+{
+    using C = TF_Titulo_Pagar_Detalhe_Modalidade;
+    const Boleto b = boletoItau();
+    const struct
+    {
+        int banco;
+        const char* leiaute;
+        const char* modalidade;
+        const char* codigo;
+        void (C::*sai)(QObject*);
+        void (C::*tecla)(QObject*, int&, Qt::KeyboardModifiers);
+    } casos[] = {
+        {1, "CNAB 240", "30", "edtCodBarBB", &C::edtCodBarBBExit, &C::edtCodBarBBKeyDown},
+        {33, "CNAB 240", "30", "edtCodBarSantander", &C::edtCodBarSantanderExit,
+         &C::edtCodBarSantanderKeyDown},
+        {41, "CNAB 240", "31", "edtBanrisulCodBarraTT", &C::edtBanrisulCodBarraTTExit,
+         &C::edtBanrisulCodBarraTTKeyDown},
+        {237, "CNAB 500", "31", "ed_Codigo_Barra", &C::ed_Codigo_BarraExit, &C::ed_Codigo_BarraKeyDown},
+        {237, "CNAB 240", "19", "edtCodBarBradesco", &C::edtCodBarBradescoExit, &C::edtCodBarBradescoKeyDown},
+        {341, "CNAB 240", "13", "edtCodBarItau", &C::edtCodBarItauExit, &C::edtCodBarItauKeyDown},
+        {356, "CNAB 240", "30", "edtCodBarReal", &C::edtCodBarRealExit, &C::edtCodBarRealKeyDown},
+        {399, "CNAB 500", "31", "edtCodBarHSBC", &C::edtCodBarHSBCExit, &C::edtCodBarHSBCKeyDown},
+        {409, "CNAB 240", "30", "edtCodBarUnb", &C::edtCodBarUnbExit, &C::edtCodBarUnbKeyDown},
+        {422, "CNAB 240", "COB", "edtSafraCodBarraTT", &C::edtSafraCodBarraTTExit,
+         &C::edtSafraCodBarraTTKeyDown},
+        {637, "CNAB 240", "30", "edtSofisaCodBarraTT", &C::edtSofisaCodBarraTTExit,
+         &C::edtSofisaCodBarraTTKeyDown},
+        {745, "CNAB 240", "081", "edtCodBarCtb", &C::edtCodBarCtbExit, &C::edtCodBarCtbKeyDown},
+        {756, "CNAB 240", "31", "EdtCodBarraSicoob", &C::EdtCodBarraSicoobExit, &C::EdtCodBarraSicoobKeyDown},
+    };
+    const struct
+    {
+        int banco;
+        void (C::*sai)(QObject*);
+    } contas[] = {{237, &C::edtCodBarraBradescoCtaTriComCodigoBarraExit},
+                  {33, &C::edtCodBarraSantanderCtaTriComCodigoBarraExit},
+                  {41, &C::EdtCodBarraBanrisulCtaTriComCodigoBarraExit},
+                  {637, &C::EdtCodBarraSofisaCtaTriComCodigoBarraExit},
+                  {756, &C::EdtCodBarraSicoobCtaTriComCodigoBarraExit}};
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.codigo));
+            session->execute(
+                QStringLiteral("UPDATE NIMBO_FIN.BANCO SET LEIAUTE_PAGFOR = '%1' WHERE CODIGO_BANCO = %2")
+                    .arg(QString::fromLatin1(c.leiaute))
+                    .arg(c.banco)
+                    .toStdString());
+            pagador(d, c.banco);
+            campo("MODALIDADE_PAGAMENTO").SetAsString(QString::fromLatin1(c.modalidade));
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+            auto* codigo = achar<TEdit>(d, c.codigo);
+            ASSERT_TRUE(codigo);
+            codigo->SetText(outroDigito(b.codigo, 4));
+            Script.Expect(mtError, CodigoIncorreto);
+            EXPECT_THROW((d.*c.sai)(codigo), EAbort);
+            Script.Expect(mtError, CodigoIncorreto);
+            int key = Qt::Key_Return;
+            EXPECT_THROW((d.*c.tecla)(codigo, key, Qt::NoModifier), EAbort);
+            Script.Verify();
+            codigo->SetText(QString());
+        }
+        for (const auto& c : contas) {
+            SCOPED_TRACE(c.banco);
+            pagador(d, c.banco);
+            campo("CODIGO_BARRA_BOLETO").SetAsString(u"ABC"_s);
+            Script.Expect(mtError, u"Atenção! Quantidade de dígitos do Código de Barra Incorreta!"_s);
+            EXPECT_THROW((d.*c.sai)(nullptr), EAbort);
+            Script.Verify();
+        }
+    });
+}
+
+} // namespace

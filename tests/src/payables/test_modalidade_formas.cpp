@@ -346,6 +346,43 @@ TEST_F(Reader, ReadsLandInTheBarCodeEditOfTheRecordsPage)
     });
 }
 
+// The dialog of a payable of a closed entry invoice only shows: what the reader reads writes
+// nothing, neither into the edit nor into the record, so there is nothing of it to store.
+TEST_F(Reader, AReadOnlyDialogIgnoresTheReader)
+{
+    testsupport::PseudoTerminal leitor;
+    configura(QString::fromStdString(leitor.SlavePath()));
+    session->execute(
+        QStringLiteral("INSERT INTO NIMBO_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, "
+                       "SEQUENCIAL_TITULO_PAGAR, CODIGO_BANCO_MODALIDADE, MODALIDADE_PAGAMENTO, VALOR) "
+                       "VALUES (NIMBO_FIN.SQ_TITULO_PAGAR_MODALIDADE.NEXTVAL, %1, 33, '11', 10)")
+            .arg(titulo, 0, 'f', 0)
+            .toStdString());
+    reabre();
+    dialogo->Titulo.v_nota_entrada_fechado = true;
+    auto mudados = [&] {
+        QStringList m;
+        for (int i = 0; i < modalidade->FieldCount(); ++i) {
+            db::TField& f = modalidade->Fields(i);
+            if (db::valueToString(f.raw()) != db::valueToString(modalidade->oldValue(f.Index())))
+                m << f.FieldName();
+        }
+        return m;
+    };
+    altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        auto* contas = d.findChild<QLineEdit*>(u"edtCodBarraSantanderCtaTriComCodigoBarra"_s);
+        const QStringList antes = mudados();
+        leitor.Envia("83620000000566780048100018097565731300158963\r\n");
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 1500)
+            Application->ProcessMessages();
+        EXPECT_TRUE(contas->text().isEmpty()) << contas->text().toStdString();
+        EXPECT_TRUE(campo("CODIGO_BARRA_BOLETO").IsNull());
+        EXPECT_EQ(mudados(), antes);
+    });
+}
+
 TEST_F(Reader, APortThatCannotOpenIsToldAndTheDialogWorksOn)
 {
     configura(u"/dev/nao-existe-leitor"_s);
@@ -422,6 +459,82 @@ TEST_F(Dispatcher, TheSupplierTakesTheRecordsAccountOrPixKey)
     });
     EXPECT_EQ(fornecedorTem("TIPO_CHAVE || '/' || CHAVE_PIX || '/' || CODIGO_BANCO"),
               u"01/11999998888/237"_s);
+}
+
+} // namespace
+
+namespace {
+
+// The update joins the transaction the caller has open and commits nothing of it: undoing that
+// transaction undoes the update with the rest, on the account's road and on the PIX key's.
+TEST_F(Dispatcher, TheSupplierUpdateJoinsTheOpenTransactionAndCommitsNothing)
+{
+    dbserver::Binds b{{"F", dbserver::Value(fornecedor)}};
+    auto fornecedorTem = [&](const char* colunas) {
+        return QString::fromStdString(
+            session
+                ->scalar(
+                    QStringLiteral("SELECT %1 || '' FROM NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :F")
+                        .arg(QString::fromLatin1(colunas))
+                        .toStdString(),
+                    b)
+                .text());
+    };
+    session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET CODIGO_BANCO = 104, TIPO_CHAVE = '02', CHAVE_PIX = "
+                     "'A@B.COM' WHERE CODIGO_FORNECEDOR = :F",
+                     b);
+    const QString pergunta = u"Confirma a atualização dos dados referente \r a banco, agência e "
+                             "conta-corrente no cadastro do fornecedor?"_s;
+    const struct
+    {
+        int banco;
+        const char* forma;
+        const char* coluna;
+    } casos[] = {{1, "01", "CODIGO_BANCO"}, {41, "47", "CHAVE_PIX"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.banco);
+        const QString antes = fornecedorTem(c.coluna);
+        novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+            campo("MODALIDADE_PAGAMENTO").SetAsString(QString::fromLatin1(c.forma));
+            pagador(d, c.banco);
+            campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(237);
+            campo("TIPO_CHAVE").SetAsString(u"01"_s);
+            campo("CHAVE_PIX").SetAsString(u"11999998888"_s);
+            database().StartTransaction();
+            session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET RAZAO_SOCIAL = RAZAO_SOCIAL || ' *' WHERE "
+                             "CODIGO_FORNECEDOR = :F",
+                             b);
+            Script.Expect(mtInformation, pergunta).Answer(mrYes);
+            if (c.banco == 1) Script.Expect(mtWarning, u"Dados atualizados!"_s);
+            d.B_AtualizaCadForn->Click();
+            Script.Verify();
+            EXPECT_TRUE(database().InTransaction());
+            EXPECT_NE(fornecedorTem(c.coluna), antes);
+            database().Rollback();
+        });
+        EXPECT_EQ(fornecedorTem(c.coluna), antes);
+        EXPECT_FALSE(fornecedorTem("RAZAO_SOCIAL").endsWith(u" *"_s));
+    }
+}
+
+// Santander's credits other than to a Santander account bring back the favoured bank: for a new
+// line of a supplier without a bank of its own, the bank of its first active account (the lowest
+// key of the active ones: here 341, while bank 1 is the lowest bank code among them).
+TEST_F(Dispatcher, SantanderTakesTheFirstActiveAccountsBankBack)
+{
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 33);
+        Script.Expect(mtInformation,
+                      u"Atenção !\r\n\r\nÉ necessário que o fornecedor, possua uma conta no Banco "
+                      u"Santander para efetuar o pagamento!!"_s);
+        escolhe(d, "dbFormaLancamentoSantander", u"Crédito em Conta Corrente"_s);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 33);
+        escolhe(d, "dbFormaLancamentoSantander", u"Crédito em Conta Poupança"_s);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString(),
+                  QString::fromStdString(
+                      session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = 341").text()));
+    });
 }
 
 } // namespace

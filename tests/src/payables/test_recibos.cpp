@@ -4,6 +4,7 @@
 // short closing sentence of an unsettled title, the refusals and the date dialog.
 
 #include "platform/db/Clock.h"
+#include "platform/db/Format.h"
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/payables/U_AdiantamentoFornecedor.h"
@@ -303,6 +304,64 @@ TEST_F(Receipts, LayoutFEndsWithTheShortSentenceForAnUnsettledTitle)
     EXPECT_FALSE(paginas[0].contains(u"quitação"_s));
     // the figure is what was paid, the words the title's value
     contem(paginas[0], {u"300,00"_s, u"(oitocentos reais)"_s});
+    Script.Verify();
+}
+
+// Layout F lists every payment line in each copy, however many there are: the copies keep to one
+// page while the lines fit there, and the receipt goes on to the next page when they do not.
+TEST_F(Receipts, LayoutFListsEveryPaymentInEachCopy)
+{
+    const struct
+    {
+        int pagamentos;
+        int paginas;
+    } casos[] = {{7, 1}, {40, 2}};
+    int chave = 99400;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pagamentos);
+        ++chave;
+        const QString numero = u"RC-%1"_s.arg(chave);
+        titulo(chave, 115, numero.toLatin1().constData(), 100.0 * c.pagamentos, "2026-01-10", "2026-03-20",
+               true);
+        for (int i = 0; i < c.pagamentos; ++i)
+            paga(chave, 100, QDate(2026, 1, 11).addDays(i).toString(u"dd/MM/yyyy"_s).toLatin1().constData());
+        layout("LAYOUT_F");
+        const QStringList paginas = imprime({double(chave)}, numero);
+        EXPECT_EQ(paginas.size(), c.paginas);
+        const QString tudo = paginas.join(u' ');
+        const QString total = db::FormatFloat(u"#,0.00"_s, 100.0 * c.pagamentos);
+        EXPECT_EQ(tudo.count(u"Valor Recebido R$ "_s + total), 2) << tudo.toStdString();
+        for (int i = 0; i < c.pagamentos; ++i) {
+            const QString dia = u"Data: "_s + QDate(2026, 1, 11).addDays(i).toString(u"dd/MM/yyyy"_s);
+            EXPECT_EQ(tudo.count(dia), 2) << dia.toStdString();
+        }
+        EXPECT_EQ(tudo.count(u"Valor : 100,00"_s), 2 * c.pagamentos);
+        // the closing of both copies follows their lines, and the second copy the first one's
+        EXPECT_EQ(tudo.count(u"Assinatura"_s), 2);
+        const QString ultimo =
+            u"Data: "_s + QDate(2026, 1, 11).addDays(c.pagamentos - 1).toString(u"dd/MM/yyyy"_s);
+        EXPECT_LT(tudo.indexOf(ultimo), tudo.indexOf(u"Assinatura"_s));
+        EXPECT_LT(tudo.indexOf(u"Assinatura"_s), tudo.indexOf(u"2ª Via"_s));
+        Script.Verify();
+    }
+}
+
+// A value occurrence lists its amount among the payment lines; one of a kind that takes no
+// complement (its complement is ".") is no payment line and stops nothing.
+TEST_F(Receipts, LayoutFListsTheValueOccurrencesOfKindsWithAComplement)
+{
+    session->executeScript(R"(
+INSERT INTO NIMBO_FIN.OCORRENCIA_PAGAR (CODIGO_OCORRENCIA, ID_OCORRENCIA_PAGAR, DESCRICAO, TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO, ATUALIZA_TITULO, COMPLEMENTO) VALUES (61, 61, 'ABATIMENTO NEGOCIADO', 'N', 'A', 'A', 1, 1);
+INSERT INTO NIMBO_FIN.OCORRENCIA_PAGAR (CODIGO_OCORRENCIA, ID_OCORRENCIA_PAGAR, DESCRICAO, TIPO_COMPLEMENTO, CAMPO_MODIFICACAO, TIPO_MODIFICACAO, ATUALIZA_TITULO, COMPLEMENTO) VALUES (62, 62, 'ABATIMENTO SEM VALOR', 'N', 'A', 'A', 1, 0);
+INSERT INTO NIMBO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR, CODIGO_OCORRENCIA, DATA, COMPLEMENTO, USUARIO) VALUES (96101, 99101, 61, TO_DATE('09/03/2026', 'DD/MM/YYYY'), '150,25', 'NIMBO');
+INSERT INTO NIMBO_FIN.HISTORICO_OCORRENCIA (ID_HISTORICO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR, CODIGO_OCORRENCIA, DATA, COMPLEMENTO, USUARIO) VALUES (96102, 99101, 62, TO_DATE('08/03/2026', 'DD/MM/YYYY'), '.', 'NIMBO');
+)");
+    layout("LAYOUT_F");
+    const QStringList paginas = imprime({99101}, u"RC-101"_s);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(paginas[0].count(u"ABATIMENTO NEGOCIADO"_s), 2) << paginas[0].toStdString();
+    EXPECT_EQ(paginas[0].count(u"Valor : 150,25"_s), 2);
+    EXPECT_FALSE(paginas[0].contains(u"ABATIMENTO SEM VALOR"_s));
     Script.Verify();
 }
 

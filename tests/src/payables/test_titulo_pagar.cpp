@@ -910,7 +910,8 @@ END;)",
         EXPECT_DOUBLE_EQ(h.FieldByName(u"VALOR_LIQUIDADO"_s).AsFloat(), 403);
         EXPECT_NEAR(h.FieldByName(u"VALOR_ABERTO"_s).AsFloat(), valor - 400, 0.005);
         EXPECT_EQ(detalhe->DBText11->DataField(), u"VALOR_ABERTO"_s);
-        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO_N"_s).AsFloat(), 400);
+        // what the summary settles is the net: 300 + 5 - 2 and the credit of 100
+        EXPECT_DOUBLE_EQ(detalhe->Q_Resumo->FieldByName(u"VALOR_LIQUIDADO_N"_s).AsFloat(), 403);
         // the payments outside payment lines: a reversed payment counts nothing
         EXPECT_NEAR(detalhe->SomaBaixas(), 450, 0.005);
         // and the settlement cancelled earlier
@@ -928,7 +929,7 @@ END;)",
     Script.Verify();
     for (const QString& t :
          {u"Histórico Pagamento"_s, u"(DEV-NF: 7788)"_s, u"(C) EST 9"_s, u"Em Aberto"_s,
-          u"NIMBO - Sistemas Corporativos (RB)"_s, db::FormatFloat(u"#,0.00"_s, valor - 400)})
+          u"NIMBO - Sistemas Corporativos (RB)"_s, db::FormatFloat(u"#,0.00"_s, valor - 400), u"403,00"_s})
         EXPECT_TRUE(texto.contains(t)) << t.toStdString();
 }
 
