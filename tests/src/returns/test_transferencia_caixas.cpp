@@ -38,8 +38,11 @@ protected:
         FV_NEEDS_DATABASE(*master_);
         master = master_->open("NIMBO", false);
         erp::demo::addDemoMasterOrders(*master);
+        // the workstation connects first, while the master is free to keep a rollback journal
+        master.reset();
         CloseSession();
         OpenSession({}, master_->where());
+        master = master_->open("NIMBO", false);
         tela = Create<TF_ExportacaoProdutosExpedidos>(Application);
         vcl::testing::ShowAndActivate(tela);
     }
