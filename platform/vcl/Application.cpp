@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -29,9 +30,19 @@ bool Guard(QObject* sender, const std::function<void()>& fn) noexcept
     return GuardAlways(sender, fn);
 }
 
+namespace {
+thread_local int guarded = 0; // guarded handlers running on this thread
+} // namespace
+
 bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept
 {
+    struct Depth
+    {
+        Depth() { ++guarded; }
+        ~Depth() { --guarded; }
+    };
     try {
+        Depth depth;
         fn();
         return true;
     } catch (const EAbort&) {
@@ -41,6 +52,15 @@ bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept
         Application->HandleException(sender, Exception(QStringLiteral("Exceção desconhecida")));
     }
     return false;
+}
+
+void Act(QObject* sender, const std::function<void()>& fn)
+{
+    if (guarded > 0 || !QThread::currentThread() || QThread::currentThread()->loopLevel() == 0) {
+        fn();
+        return;
+    }
+    Guard(sender, fn);
 }
 
 TApplication::TApplication() = default;

@@ -11,6 +11,10 @@
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
 
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
 #include <cstdio>
 
 using namespace vcl;
@@ -332,3 +336,27 @@ TEST_F(Transferencia, RefusalsAndTheResolutionOfAnOrder)
 }
 
 } // namespace
+
+// The screen's shortcuts start the transfer as its buttons do: a refusal is shown and the screen
+// stays, with every box where it was.
+TEST_F(Transferencia, ARefusalReachedThroughAShortcutLeavesTheScreenRunning)
+{
+    using namespace erp::demo;
+    escolhe(kPedidoCaixasLocal, 21, kPedidoDestinoMaster, 21);
+    const std::string antes = caixas(*session, kPedidoCaixasLocal);
+    ASSERT_FALSE(tela->Q_Origem->IsEmpty());
+    tela->cxGridOrigem->SelectedRows.Clear();
+    const QString nenhuma =
+        u"Selecione a(s) etiqueta(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !"_s;
+    Script.Expect(mtConfirmation, kSelecionadas).Answer(mrYes);
+    Script.Expect(mtError, nenhuma);
+    QEventLoop laco;
+    QTimer::singleShot(0, &laco, [&] {
+        QTest::keyClick(tela, Qt::Key_Right, Qt::ControlModifier);
+        laco.quit();
+    });
+    laco.exec();
+    Script.Verify();
+    EXPECT_EQ(caixas(*session, kPedidoCaixasLocal), antes);
+    EXPECT_TRUE(tela->isVisible());
+}
