@@ -263,6 +263,11 @@ TEST_F(Transferencia, AMoveThatFailsOnTheMasterLeavesBothSidesAsTheyWere)
 TEST_F(Transferencia, ABoxWithoutAMatchingItemStaysAndAKitsPartFindsTheKit)
 {
     using namespace erp::demo;
+    // two boxes of the Tuscan sausage, which the master's order lacks: the product is named once
+    session->execute(
+        "INSERT INTO NIMBO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO,"
+        " NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM)"
+        " VALUES (14, 411012, 7102, 10.500, '0000811022', TRUNC(SYSDATE) - 3, 26, 1, TRUNC(SYSDATE) - 2, 0.200)");
     escolhe(kPedidoCaixasLocal, 0, kPedidoDestinoMaster, 0);
     Script.Expect(mtConfirmation, kTodas).Answer(mrYes);
     Script.Expect(mtInformation,
@@ -270,7 +275,7 @@ TEST_F(Transferencia, ABoxWithoutAMatchingItemStaysAndAKitsPartFindsTheKit)
                   "ser transferidos.\r 00000026 - LINGUIÇA TOSCANA"_s);
     Click(tela->btnOrigemDestinoTodos);
     Script.Verify();
-    EXPECT_EQ(caixas(*session, kPedidoCaixasLocal), "0000811021|411012;");
+    EXPECT_EQ(caixas(*session, kPedidoCaixasLocal), "0000811021|411012;0000811022|411012;");
     EXPECT_EQ(log(), "");
     // locally the destination's kit of sausages takes the Tuscan sausage
     tela->Free();
@@ -278,7 +283,7 @@ TEST_F(Transferencia, ABoxWithoutAMatchingItemStaysAndAKitsPartFindsTheKit)
     vcl::testing::ShowAndActivate(tela);
     escolhe(kPedidoCaixasLocal, 26, kPedidoDestinoLocal, 25);
     todasParaODestino();
-    EXPECT_EQ(caixas(*session, kPedidoDestinoLocal), "0000811021|411022;");
+    EXPECT_EQ(caixas(*session, kPedidoDestinoLocal), "0000811021|411022;0000811022|411022;");
 }
 
 // The screen's refusals, and an order that both databases hold resolving to the workstation's.
