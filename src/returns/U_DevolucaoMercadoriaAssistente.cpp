@@ -823,6 +823,9 @@ void TF_DevolucaoMercadoriaAssistente::AtualizaPedidoDevolvido()
         SpeedButton1->SetEnabled(false);
         SpeedButton2->SetEnabled(true);
     } catch (const EAbort&) {
+        // silent, and as whole as any other failure: nothing of the return stays
+        if (propria && banco.InTransaction()) banco.Rollback();
+        if (F_OrigemDevolucao) F_OrigemDevolucao->id_devolucao_pedido = 0;
         throw;
     } catch (const std::exception& e) {
         if (propria && banco.InTransaction()) banco.Rollback();

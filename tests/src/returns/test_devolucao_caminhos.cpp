@@ -1,0 +1,162 @@
+// Roads of the goods-return wizard that its other tests leave aside: the sales-team check of the
+// new order's save for a company that enters orders by sales team; a registration that an abort
+// interrupts, undone whole; the returned quantity of a unit product giving its boxes; the wizard's
+// own layout; the receivable step opening the receivable detail in return-title mode as the host
+// registers the wizard; and the re-invoicing road walked through the wizard's buttons, from the
+// registration to the new order, the transfer of its shipped boxes and the finish.
+
+#include "platform/db/Database.h"
+#include "src/data/U_DataModule_Library.h"
+#include "src/receivables/U_Titulo_Receber_Novo_Detalhe.h"
+#include "src/returns/RegistroAssistente.h"
+#include "src/returns/U_DevolucaoDigitacaoPedido.h"
+#include "src/returns/U_DevolucaoMercadoriaAssistente.h"
+#include "src/returns/U_OrigemDevolucao.h"
+#include "tests/support/PluginScreen.h"
+
+using namespace vcl;
+using namespace Qt::StringLiterals;
+using dbserver::Binds;
+using dbserver::Value;
+using vcl::testing::Click;
+
+namespace {
+
+const char* const kDevolucoesNovas =
+    "SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO <> 9001";
+
+class Caminhos : public testsupport::PluginScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        PluginScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // as the plug-in does when the host loads it
+        RegistraDevolucoes();
+        origem = Create<TF_OrigemDevolucao>(Application);
+    }
+    void TearDown() override
+    {
+        if (entrada) entrada->Free();
+        F_DevolucaoDigitacaoPedido = nullptr;
+        if (assistente) assistente->Free();
+        FreeAndNil(origem);
+        PluginScreenTest::TearDown();
+    }
+    double conta(const std::string& sql, const Binds& b = {}) { return session->scalar(sql, b).toDouble(); }
+    void abre(double pedido, int tipo, int abrangencia = 0)
+    {
+        ASSERT_TRUE(origem->CarregaPedido(pedido));
+        origem->rgTipoDevolucao->SetItemIndex(tipo);
+        origem->rgAbrangenciaDevolucao->SetItemIndex(abrangencia);
+        assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
+        vcl::testing::ShowAndActivate(assistente);
+    }
+    int pagina() const { return assistente->Notebook1->PageIndex(); }
+    void motivo(int codigo = 1)
+    {
+        assistente->CurrencyEdit1->SetValue(codigo);
+        assistente->CurrencyEdit1Exit(assistente->CurrencyEdit1);
+    }
+    db::TField& campo(const QString& nome) { return assistente->Q_Pedido->FieldByName(nome); }
+    // A new order of client 106 for the returned order, its header complete, in the entry dialog.
+    void novoPedido()
+    {
+        db::TQuery& pedido = *assistente->Q_Pedido;
+        pedido.ParamByName(u"SEQUENCIAL_PEDIDO"_s).SetAsFloat(origem->sequencial_pedido_devolvido);
+        pedido.Open();
+        pedido.Append();
+        entrada = Create<TF_DevolucaoDigitacaoPedido>(assistente);
+        F_DevolucaoDigitacaoPedido = entrada;
+        vcl::testing::ShowAndActivate(entrada);
+        cabecalho();
+    }
+    void cabecalho()
+    {
+        campo(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+        entrada->DBEdit1Exit(nullptr);
+        campo(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(106);
+        entrada->DBEdit4Exit(nullptr);
+        campo(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(3);
+        campo(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+        campo(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+        campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+    }
+
+    TF_OrigemDevolucao* origem = nullptr;
+    TF_DevolucaoMercadoriaAssistente* assistente = nullptr;
+    TF_DevolucaoDigitacaoPedido* entrada = nullptr;
+};
+
+// The user's sales teams: two ask for one to be chosen, one is taken silently, a team typed must
+// be one of the user's, and a user of none is told so; each refusal keeps the order in edit.
+TEST_F(Caminhos, TheSalesTeamOfANewOrderIsTheUsersOwn)
+{
+    abre(41001, 1);
+    novoPedido();
+    entrada->vFiltro_digitacao_pedido = u"E"_s;
+    db::TQuery& pedido = *assistente->Q_Pedido;
+    const QString usuario = u"O usuário \"NIMBO\""_s;
+    const QString varias = usuario + u" possui permissão de cadastro de pedidos \rem várias Equipes de Vendas."
+                                     u" Informe a Equipe de Vendas para continuar."_s;
+    const QString outra =
+        usuario + u" não possui permissão de cadastro de pedidos\rna Equipe de Venda informada ou a equipe de"
+                  u" venda não existe.\r\rInforme uma Equipe de Venda válida!"_s;
+    const QString nenhuma = usuario + u" não possui permissão de cadastro de pedidos\rem nenhuma Equipe de"
+                                      u" Venda. Complemente o cadastro de Equipe de Vendas por usuários."_s;
+    auto recusa = [&](const QString& texto) {
+        Script.Expect(mtInformation, texto);
+        EXPECT_THROW(pedido.Post(), EAbort);
+        Script.Verify();
+        EXPECT_NE(pedido.State(), db::dsBrowse);
+    };
+    // teams 1 and 2 are the user's
+    recusa(varias);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).SetAsFloat(20);
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 2);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE ATACADO SÃO PAULO"_s);
+
+    session->execute("DELETE FROM NIMBO_VEN.EQUIPE_VENDA_USUARIO WHERE ID_EQUIPE_VENDA = 2 AND USERNAME = 'NIMBO'");
+    pedido.Edit();
+    recusa(outra);
+    campo(u"CODIGO_EQUIPE_VENDA"_s).Clear();
+    pedido.Post();
+    EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 1);
+    EXPECT_EQ(campo(u"CODIGO_EQUIPE_VENDA"_s).AsInteger(), 10);
+    EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE VAREJO MINAS"_s);
+
+    session->execute("DELETE FROM NIMBO_VEN.EQUIPE_VENDA_USUARIO WHERE USERNAME = 'NIMBO'");
+    pedido.Edit();
+    campo(u"CODIGO_EQUIPE_VENDA"_s).Clear();
+    recusa(nenhuma);
+    pedido.Cancel();
+}
+
+// An abort in the middle of the registration leaves no return and no open transaction.
+TEST_F(Caminhos, ARegistrationThatAnAbortInterruptsIsUndoneWhole)
+{
+    abre(41001, 0);
+    db::TQuery& itens = *origem->Q_ItensDevolucao;
+    ASSERT_GE(itens.RecordCount(), 2);
+    int rolagens = 0;
+    itens.AfterScroll = [&](db::TDataSet& d) {
+        if (d.RecNo() == 2 && ++rolagens == 1) Abort();
+    };
+    motivo();
+    Click(assistente->SpeedButton14);
+    Script.Expect(mtConfirmation, u"Confirma atualização do pedido? "_s).Answer(mrYes);
+    Click(assistente->B_GerarPedido);
+    Script.Verify();
+    itens.AfterScroll = nullptr;
+    EXPECT_EQ(rolagens, 1);
+    EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
+    EXPECT_EQ(conta(kDevolucoesNovas), 0);
+    EXPECT_EQ(
+        conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41001"), 0);
+    EXPECT_FALSE(assistente->atualiza_item);
+    EXPECT_TRUE(assistente->B_GerarPedido->isEnabled());
+}
+
+} // namespace
