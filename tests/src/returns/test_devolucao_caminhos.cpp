@@ -159,4 +159,48 @@ TEST_F(Caminhos, ARegistrationThatAnAbortInterruptsIsUndoneWhole)
     EXPECT_TRUE(assistente->B_GerarPedido->isEnabled());
 }
 
+// A unit product's returned quantity gives its boxes, in the proportion the order shipped them,
+// a box begun counting whole; a weight product keeps its own. The new order of a re-invoicing
+// takes the boxes returned.
+TEST_F(Caminhos, TheBoxesOfAReturnedUnitProductFollowTheQuantityTyped)
+{
+    struct Caso
+    {
+        double caixasPedido, digitado, caixas;
+    };
+    const Caso casos[] = {{120, 60, 60}, {120, 1, 1}, {10, 60, 5}, {10, 61, 6}, {10, 120, 10}};
+    db::TQuery& itens = *origem->Q_ItensDevolucao;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::to_string(c.caixasPedido) + " " + std::to_string(c.digitado));
+        Binds b{{"C", Value(c.caixasPedido)}};
+        session->execute("UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_CAIXAS = :C WHERE SEQUENCIAL_ITEM_PEDIDO = 410013", b);
+        ASSERT_TRUE(origem->CarregaPedido(41001));
+        ASSERT_TRUE(itens.Locate(u"SEQUENCIAL_PRODUTO"_s, 23));
+        EXPECT_EQ(itens.FieldByName(u"QUANTIDADE_CAIXAS"_s).AsFloat(), c.caixasPedido);
+        itens.Edit();
+        itens.FieldByName(u"QUANTIDADE"_s).SetAsFloat(c.digitado);
+        itens.Post();
+        EXPECT_EQ(itens.FieldByName(u"QUANTIDADE_CAIXAS"_s).AsFloat(), c.caixas);
+    }
+    // what an earlier return took back is left out of the boxes too: 60 units in 60 boxes, 12 returned
+    ASSERT_TRUE(origem->CarregaPedido(41008));
+    ASSERT_TRUE(itens.Locate(u"SEQUENCIAL_PRODUTO"_s, 23));
+    EXPECT_EQ(itens.FieldByName(u"QUANTIDADE"_s).AsFloat(), 48);
+    EXPECT_EQ(itens.FieldByName(u"QUANTIDADE_CAIXAS"_s).AsFloat(), 48);
+
+    // 60 of the 120 units of 41001, re-invoiced
+    session->execute("UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_CAIXAS = 120 WHERE SEQUENCIAL_ITEM_PEDIDO = 410013");
+    abre(41001, 1);
+    ASSERT_TRUE(itens.Locate(u"SEQUENCIAL_PRODUTO"_s, 23));
+    itens.Edit();
+    itens.FieldByName(u"QUANTIDADE"_s).SetAsFloat(60);
+    itens.Post();
+    origem->id_devolucao_pedido = 9001;
+    novoPedido();
+    Click(entrada->b_adiciona);
+    Binds p{{"P", Value(assistente->pedido)}};
+    EXPECT_EQ(conta("SELECT QUANTIDADE FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND SEQUENCIAL_PRODUTO = 23", p),
+              60);
+}
+
 } // namespace
