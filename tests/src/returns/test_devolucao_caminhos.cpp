@@ -203,4 +203,20 @@ TEST_F(Caminhos, TheBoxesOfAReturnedUnitProductFollowTheQuantityTyped)
               60);
 }
 
+// The wizard as it is laid out: its client area, and the abatement order's field by its name.
+TEST_F(Caminhos, TheWizardsClientAreaAndTheAbatementOrdersField)
+{
+    abre(41001, 8);
+    EXPECT_EQ(assistente->width(), 498);
+    EXPECT_EQ(assistente->height(), 307);
+    auto* campo = assistente->findChild<TCurrencyEdit*>(u"CurrencyEdit2"_s);
+    ASSERT_NE(campo, nullptr);
+    EXPECT_EQ(campo, assistente->CurrencyEdit2);
+    EXPECT_TRUE(campo->ReadOnly());
+    EXPECT_EQ(campo->DecimalPlaces(), 0);
+    campo->SetValue(41005);
+    EXPECT_EQ(campo->Text(), u"41005"_s);
+    EXPECT_EQ(assistente->findChild<QObject*>(u"nedtPedidoAbatimento"_s), nullptr);
+}
+
 } // namespace

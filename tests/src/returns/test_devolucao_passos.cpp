@@ -151,13 +151,13 @@ TEST_F(Passos, AnAbatementReturnInstructsTheAbatementOrdersTitles)
     EXPECT_FALSE(assistente->SpeedButton40->isEnabled());
     // 41003 is another client's, 41101 has no title
     for (int outro : {41003, 41101}) {
-        assistente->nedtPedidoAbatimento->SetValue(outro);
-        assistente->CurrencyEdit2Exit(assistente->nedtPedidoAbatimento);
+        assistente->CurrencyEdit2->SetValue(outro);
+        assistente->CurrencyEdit2Exit(assistente->CurrencyEdit2);
         EXPECT_FALSE(assistente->SpeedButton40->isEnabled()) << outro;
         EXPECT_EQ(assistente->sequencial_pedido_abatimento, 0);
     }
-    assistente->nedtPedidoAbatimento->SetValue(41005);
-    assistente->CurrencyEdit2Exit(assistente->nedtPedidoAbatimento);
+    assistente->CurrencyEdit2->SetValue(41005);
+    assistente->CurrencyEdit2Exit(assistente->CurrencyEdit2);
     EXPECT_TRUE(assistente->SpeedButton40->isEnabled());
     EXPECT_EQ(assistente->sequencial_pedido_abatimento, 41005);
     Click(assistente->SpeedButton40);
