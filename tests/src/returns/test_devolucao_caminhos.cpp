@@ -219,4 +219,26 @@ TEST_F(Caminhos, TheWizardsClientAreaAndTheAbatementOrdersField)
     EXPECT_EQ(assistente->findChild<QObject*>(u"nedtPedidoAbatimento"_s), nullptr);
 }
 
+// Page 7's receivable, with the wizard registered as the plug-in registers it: the receivable detail
+// that the list's new action opens works in return-title mode, found through the registration,
+// and closes without the question of the ordinary detail.
+TEST_F(Caminhos, TheReceivableDetailOpensInReturnTitleMode)
+{
+    abre(41001, 4);
+    motivo();
+    assistente->Notebook1->SetPageIndex(7);
+    assistente->SpeedButton18->SetEnabled(false);
+    bool modo = false, visto = false;
+    Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& f) {
+        visto = true;
+        modo = TF_Titulo_Receber_Novo_Detalhe::ModoDevolucao();
+        f.Close();
+    });
+    Click(assistente->B_TituloReceber);
+    Script.Verify();
+    EXPECT_TRUE(visto);
+    EXPECT_TRUE(modo);
+    EXPECT_TRUE(assistente->SpeedButton18->isEnabled());
+}
+
 } // namespace

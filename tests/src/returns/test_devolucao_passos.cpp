@@ -226,8 +226,9 @@ TEST_F(Passos, APayableOfTheReturnIsLinkedToItOnceSaved)
     EXPECT_TRUE(origem->devolucao_concluida);
 }
 
-// Page 7's receivable: the receivable list's new title dialog sees the wizard's flag; "&Concluir"
-// is enabled whether or not the title was saved.
+// Page 7's receivable: the wizard's flag is up while the receivable list's new title dialog runs
+// (what that dialog makes of it, through the plug-in's registration of the wizard, is
+// test_devolucao_caminhos's); "&Concluir" is enabled whether or not the title was saved.
 TEST_F(Passos, TheReceivableStepFlagsTheReturnAndEnablesFinishing)
 {
     abre(41001, 4);
