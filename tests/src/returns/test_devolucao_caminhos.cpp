@@ -241,4 +241,113 @@ TEST_F(Caminhos, TheReceivableDetailOpensInReturnTitleMode)
     EXPECT_TRUE(assistente->SpeedButton18->isEnabled());
 }
 
+// A full re-invoicing return of the shipped order 41101 walked through the wizard's buttons: the
+// reason, the registration, the new order typed and saved on page 4, every shipped box moved to it
+// from page 8, the instruction chosen on page 11, and the finish; then the return, its items, the
+// new order with its items and link, the boxes and the label-transfer log are read back.
+TEST_F(Caminhos, TheReinvoicingRoadThroughTheWizardsButtons)
+{
+    abre(41101, 1, 1);
+    motivo();
+    Click(assistente->SpeedButton14);
+    ASSERT_EQ(pagina(), 0);
+    Script.Expect(mtConfirmation, u"Confirma atualização do pedido? "_s).Answer(mrYes);
+    Script.Expect(mtInformation, u"Processamento Concluído!"_s);
+    Click(assistente->B_GerarPedido);
+    Script.Verify();
+    const double devolucao = origem->id_devolucao_pedido;
+    ASSERT_GT(devolucao, 0);
+    Click(assistente->SpeedButton2);
+    ASSERT_EQ(pagina(), 4);
+    EXPECT_FALSE(assistente->SpeedButton16->isEnabled());
+
+    // page 4: the new order of client 106, its returned items added, saved
+    Script.WhenModal(u"F_DevolucaoDigitacaoPedido"_s, [&](TForm&) {
+        entrada = F_DevolucaoDigitacaoPedido;
+        cabecalho();
+        Click(entrada->b_adiciona);
+        entrada = nullptr;
+        Click(F_DevolucaoDigitacaoPedido->B_Grava);
+    });
+    Click(assistente->b_Pedido);
+    Script.Verify();
+    const double novo = assistente->pedido;
+    ASSERT_GT(novo, 0);
+    EXPECT_TRUE(assistente->SpeedButton16->isEnabled());
+    Click(assistente->SpeedButton16);
+    ASSERT_EQ(pagina(), 8);
+
+    // page 8: every box of the returned order to the new one
+    const QString n = QString::number(novo, 'f', 0);
+    Script.Expect(mtConfirmation, u"Deseja exportar todas as caixas do pedido origem (41101) para o pedido destino ("_s + n +
+                                      u") gerado?"_s)
+        .Answer(mrYes);
+    Script.Expect(mtConfirmation,
+                  u"Deseja transferir todas caixas e atualizar as quantidades dos itens de pedido origem/destino ?"_s)
+        .Answer(mrYes);
+    Click(assistente->b_ExpExpedidos);
+    Script.Verify();
+    Click(assistente->SpeedButton23);
+    ASSERT_EQ(pagina(), 11);
+
+    // page 11: the instruction, on page 1, then the finish
+    assistente->cxRadioGroup1->SetItemIndex(0);
+    Click(assistente->SpeedButton42);
+    ASSERT_EQ(pagina(), 1);
+    EXPECT_FALSE(assistente->SpeedButton3->isEnabled());
+    Script.WhenModal(u"F_Instrucao_Titulo"_s, [&](TForm& f) {
+        // 50 kg at 54,90 and 10 kg at 19,90 returned, no instruction given
+        Script.Expect(mtInformation, u"Valor da Instrução (R$ 0,00) não confere com o Valor Total da Devolução"
+                                     u" (R$ 2.944,00). Deseja Continuar!"_s)
+            .Answer(mrYes);
+        f.Close();
+    });
+    Click(assistente->B_Instrucao);
+    Script.Verify();
+    EXPECT_TRUE(assistente->SpeedButton3->isEnabled());
+    Click(assistente->SpeedButton3);
+    EXPECT_TRUE(origem->devolucao_concluida);
+
+    Binds d{{"D", Value(devolucao)}}, p{{"P", Value(novo)}};
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO = :D AND"
+                    " SEQUENCIAL_PEDIDO = 41101 AND TIPO_DEVOLUCAO = 'R'",
+                    d),
+              1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO = :D", d), 2);
+    EXPECT_EQ(conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41101"), 60);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_CLIENTE = 106"
+                    " AND CODIGO_REPRESENTANTE = 141",
+                    p),
+              1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE ID_DEVOLUCAO_PEDIDO = :D", d), 1);
+    auto linhas = [&](const std::string& sql, const Binds& b) {
+        std::string r;
+        auto c = session->query(sql, b);
+        while (c->next()) {
+            for (int i = 0; i < c->columnCount(); ++i) {
+                const Value v = c->value(i);
+                r += (i ? "|" : "") + (v.isText() ? v.text() : QString::number(v.toDouble(), 'g', 12).toStdString());
+            }
+            r += ";";
+        }
+        return r;
+    };
+    EXPECT_EQ(linhas("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P"
+                     " ORDER BY 1",
+                     p),
+              "21|50;26|10;");
+    EXPECT_EQ(linhas("SELECT L.NUMERO_CAIXA, I.SEQUENCIAL_PRODUTO FROM NIMBO_VEN.ITEM_PEDIDO_LOTE L,"
+                     " NIMBO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO"
+                     " AND I.SEQUENCIAL_PEDIDO = :P ORDER BY 1",
+                     p),
+              "0000811011|21;0000811012|21;0000811021|26;");
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_PEDIDO_LOTE L, NIMBO_VEN.ITEM_PEDIDO I WHERE"
+                    " I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO AND I.SEQUENCIAL_PEDIDO = 41101"),
+              0);
+    EXPECT_EQ(linhas("SELECT NUMERO_CAIXA, SEQUENCIAL_PEDIDO_ORIGEM, SEQUENCIAL_PEDIDO_DESTINO - :P"
+                     " FROM NIMBO_VEN.CONTROLE_ETIQUETA ORDER BY 1",
+                     p),
+              "0000811011|41101|0;0000811012|41101|0;0000811021|41101|0;");
+}
+
 } // namespace
