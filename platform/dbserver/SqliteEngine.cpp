@@ -461,9 +461,10 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
         return DatabaseError(2291, "integrity constraint violated - parent key not found");
     }
     if (ext == SQLITE_CONSTRAINT_COMMITHOOK)
-        return DatabaseError(2050, "transaction rolled back: the database link cannot commit both databases as "
-                                   "one while another program keeps one of them in write-ahead logging (close "
-                                   "the other programs on it and connect again)");
+        return DatabaseError(2050,
+                             "transaction rolled back: the database link cannot commit both databases as "
+                             "one while another program keeps one of them in write-ahead logging (close "
+                             "the other programs on it and connect again)");
     if (ext == SQLITE_CONSTRAINT_CHECK) {
         // a declared text length: "ORA-12899 SCHEMA.TABLE.COLUMN n"
         static const std::regex length(R"(ORA-12899 (?:([^ .]+)\.)?([^ .]+)\.([^ ]+) (\d+))");
@@ -1478,7 +1479,8 @@ public:
         const std::string mode = journalMode(database);
         if (mode != "DELETE" && mode != "TRUNCATE" && mode != "PERSIST") return false;
         try {
-            if (!marked(database)) exec("CREATE TABLE IF NOT EXISTS " + q + ".\"SYS.ROLLBACK_JOURNAL\"(REASON TEXT)");
+            if (!marked(database))
+                exec("CREATE TABLE IF NOT EXISTS " + q + ".\"SYS.ROLLBACK_JOURNAL\"(REASON TEXT)");
         } catch (const DatabaseError&) {
             // a file this session cannot change keeps its journal as it is
         }
@@ -1490,7 +1492,8 @@ public:
         const std::string sql =
             "SELECT 1 FROM \"" + database + "\".sqlite_schema WHERE name = 'SYS.ROLLBACK_JOURNAL'";
         bool found = false;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK) found = sqlite3_step(st) == SQLITE_ROW;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            found = sqlite3_step(st) == SQLITE_ROW;
         sqlite3_finalize(st);
         return found;
     }
@@ -1499,8 +1502,9 @@ public:
     {
         if (linkCommitsAsOne_ || attached_.empty() || sqlite3_txn_state(db_, "main") != SQLITE_TXN_WRITE)
             return false;
-        return std::any_of(attached_.begin(), attached_.end(),
-                           [&](const std::string& a) { return sqlite3_txn_state(db_, a.c_str()) == SQLITE_TXN_WRITE; });
+        return std::any_of(attached_.begin(), attached_.end(), [&](const std::string& a) {
+            return sqlite3_txn_state(db_, a.c_str()) == SQLITE_TXN_WRITE;
+        });
     }
 
     // SQLite finds a table that the data's file lacks in an attached database, where the server
@@ -2266,7 +2270,7 @@ private:
     bool wal_ = false;
     bool readOnly_ = false;
     bool linkCommitsAsOne_ = false; // both files of the link keep rollback journals
-    std::vector<Reader> readers_; // kept for the session's life: a new one reads the schema again
+    std::vector<Reader> readers_;   // kept for the session's life: a new one reads the schema again
     sqlite3_stmt* shadowing_ = nullptr;
     std::unique_ptr<LockWait> lockWait_;
     std::uint64_t transactionsEnded_ = 0;

@@ -51,8 +51,8 @@ void TF_OrigemDevolucao::build()
             const double pedido = d.FieldByName(u"QUANTIDADE_PEDIDO"_s).AsFloat();
             if (pedido <= 0) return;
             d.FieldByName(u"QUANTIDADE_CAIXAS"_s)
-                .SetAsFloat(std::ceil(quantidade.AsFloat() * d.FieldByName(u"CAIXAS_PEDIDO"_s).AsFloat() / pedido -
-                                      1e-9));
+                .SetAsFloat(std::ceil(
+                    quantidade.AsFloat() * d.FieldByName(u"CAIXAS_PEDIDO"_s).AsFloat() / pedido - 1e-9));
         };
         d.FieldByName(u"DESCONTO"_s).SetDisplayFormat(u",0.00"_s);
         d.FieldByName(u"VALOR_UNITARIO"_s).SetDisplayFormat(u",0.00"_s);

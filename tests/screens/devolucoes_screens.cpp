@@ -200,7 +200,8 @@ int main(int argc, char** argv)
             passo.start();
             assistente->ShowModal();
             passo.stop();
-            std::printf("return %s: %s\n", QString::number(origem->id_devolucao_pedido, 'f', 0).toUtf8().constData(),
+            std::printf("return %s: %s\n",
+                        QString::number(origem->id_devolucao_pedido, 'f', 0).toUtf8().constData(),
                         origem->devolucao_concluida ? "concluded" : "not concluded");
         } else if (mode == u"pagina"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);

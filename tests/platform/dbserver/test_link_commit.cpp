@@ -276,7 +276,8 @@ void prepare(const TempDbFile& local, const TempDbFile& master)
 {
     for (const std::string& p : {local.path, master.path}) {
         std::remove(p.c_str());
-        for (const char* tail : {"-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
+        for (const char* tail :
+             {"-wal", "-shm", "-journal", "-sequences", "-sequences-wal", "-sequences-shm"})
             std::remove((p + tail).c_str());
         // a journal that binds the two files' journals, left by a program killed as it committed
         const std::filesystem::path file(p);

@@ -82,7 +82,8 @@ TEST_F(ActionTest, EveryWayAnActionStartsDropsTheAbortAndReportsTheError)
         std::function<void()> start;
     };
     const Way ways[] = {
-        {"a shortcut that clicks the button", [f] { QTest::keyClick(f, Qt::Key_Right, Qt::ControlModifier); }},
+        {"a shortcut that clicks the button",
+         [f] { QTest::keyClick(f, Qt::Key_Right, Qt::ControlModifier); }},
         {"Click() called by code", [f] { f->B_Transfere->Click(); }},
         {"a menu item's Click() called by code", [f] { f->M_Transfere->Click(); }},
         {"a menu item triggered", [f] { f->M_Transfere->trigger(); }},

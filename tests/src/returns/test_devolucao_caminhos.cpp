@@ -98,8 +98,9 @@ TEST_F(Caminhos, TheSalesTeamOfANewOrderIsTheUsersOwn)
     entrada->vFiltro_digitacao_pedido = u"E"_s;
     db::TQuery& pedido = *assistente->Q_Pedido;
     const QString usuario = u"O usuário \"NIMBO\""_s;
-    const QString varias = usuario + u" possui permissão de cadastro de pedidos \rem várias Equipes de Vendas."
-                                     u" Informe a Equipe de Vendas para continuar."_s;
+    const QString varias = usuario +
+                           u" possui permissão de cadastro de pedidos \rem várias Equipes de Vendas."
+                           u" Informe a Equipe de Vendas para continuar."_s;
     const QString outra =
         usuario + u" não possui permissão de cadastro de pedidos\rna Equipe de Venda informada ou a equipe de"
                   u" venda não existe.\r\rInforme uma Equipe de Venda válida!"_s;
@@ -118,7 +119,8 @@ TEST_F(Caminhos, TheSalesTeamOfANewOrderIsTheUsersOwn)
     EXPECT_EQ(campo(u"ID_EQUIPE_VENDA"_s).AsInteger(), 2);
     EXPECT_EQ(campo(u"DESCRICAO_EQUIPE_VENDA"_s).AsString(), u"EQUIPE ATACADO SÃO PAULO"_s);
 
-    session->execute("DELETE FROM NIMBO_VEN.EQUIPE_VENDA_USUARIO WHERE ID_EQUIPE_VENDA = 2 AND USERNAME = 'NIMBO'");
+    session->execute(
+        "DELETE FROM NIMBO_VEN.EQUIPE_VENDA_USUARIO WHERE ID_EQUIPE_VENDA = 2 AND USERNAME = 'NIMBO'");
     pedido.Edit();
     recusa(outra);
     campo(u"CODIGO_EQUIPE_VENDA"_s).Clear();
@@ -154,7 +156,8 @@ TEST_F(Caminhos, ARegistrationThatAnAbortInterruptsIsUndoneWhole)
     EXPECT_FALSE(DataModule_Library->Database1.InTransaction());
     EXPECT_EQ(conta(kDevolucoesNovas), 0);
     EXPECT_EQ(
-        conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41001"), 0);
+        conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41001"),
+        0);
     EXPECT_FALSE(assistente->atualiza_item);
     EXPECT_TRUE(assistente->B_GerarPedido->isEnabled());
 }
@@ -173,7 +176,9 @@ TEST_F(Caminhos, TheBoxesOfAReturnedUnitProductFollowTheQuantityTyped)
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::to_string(c.caixasPedido) + " " + std::to_string(c.digitado));
         Binds b{{"C", Value(c.caixasPedido)}};
-        session->execute("UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_CAIXAS = :C WHERE SEQUENCIAL_ITEM_PEDIDO = 410013", b);
+        session->execute(
+            "UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_CAIXAS = :C WHERE SEQUENCIAL_ITEM_PEDIDO = 410013",
+            b);
         ASSERT_TRUE(origem->CarregaPedido(41001));
         ASSERT_TRUE(itens.Locate(u"SEQUENCIAL_PRODUTO"_s, 23));
         EXPECT_EQ(itens.FieldByName(u"QUANTIDADE_CAIXAS"_s).AsFloat(), c.caixasPedido);
@@ -189,7 +194,8 @@ TEST_F(Caminhos, TheBoxesOfAReturnedUnitProductFollowTheQuantityTyped)
     EXPECT_EQ(itens.FieldByName(u"QUANTIDADE_CAIXAS"_s).AsFloat(), 48);
 
     // 60 of the 120 units of 41001, re-invoiced
-    session->execute("UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_CAIXAS = 120 WHERE SEQUENCIAL_ITEM_PEDIDO = 410013");
+    session->execute(
+        "UPDATE NIMBO_VEN.ITEM_PEDIDO SET QUANTIDADE_CAIXAS = 120 WHERE SEQUENCIAL_ITEM_PEDIDO = 410013");
     abre(41001, 1);
     ASSERT_TRUE(itens.Locate(u"SEQUENCIAL_PRODUTO"_s, 23));
     itens.Edit();
@@ -199,7 +205,9 @@ TEST_F(Caminhos, TheBoxesOfAReturnedUnitProductFollowTheQuantityTyped)
     novoPedido();
     Click(entrada->b_adiciona);
     Binds p{{"P", Value(assistente->pedido)}};
-    EXPECT_EQ(conta("SELECT QUANTIDADE FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND SEQUENCIAL_PRODUTO = 23", p),
+    EXPECT_EQ(conta("SELECT QUANTIDADE FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND "
+                    "SEQUENCIAL_PRODUTO = 23",
+                    p),
               60);
 }
 
@@ -279,11 +287,15 @@ TEST_F(Caminhos, TheReinvoicingRoadThroughTheWizardsButtons)
 
     // page 8: every box of the returned order to the new one
     const QString n = QString::number(novo, 'f', 0);
-    Script.Expect(mtConfirmation, u"Deseja exportar todas as caixas do pedido origem (41101) para o pedido destino ("_s + n +
-                                      u") gerado?"_s)
+    Script
+        .Expect(mtConfirmation,
+                u"Deseja exportar todas as caixas do pedido origem (41101) para o pedido destino ("_s + n +
+                    u") gerado?"_s)
         .Answer(mrYes);
-    Script.Expect(mtConfirmation,
-                  u"Deseja transferir todas caixas e atualizar as quantidades dos itens de pedido origem/destino ?"_s)
+    Script
+        .Expect(
+            mtConfirmation,
+            u"Deseja transferir todas caixas e atualizar as quantidades dos itens de pedido origem/destino ?"_s)
         .Answer(mrYes);
     Click(assistente->b_ExpExpedidos);
     Script.Verify();
@@ -297,8 +309,9 @@ TEST_F(Caminhos, TheReinvoicingRoadThroughTheWizardsButtons)
     EXPECT_FALSE(assistente->SpeedButton3->isEnabled());
     Script.WhenModal(u"F_Instrucao_Titulo"_s, [&](TForm& f) {
         // 50 kg at 54,90 and 10 kg at 19,90 returned, no instruction given
-        Script.Expect(mtInformation, u"Valor da Instrução (R$ 0,00) não confere com o Valor Total da Devolução"
-                                     u" (R$ 2.944,00). Deseja Continuar!"_s)
+        Script
+            .Expect(mtInformation, u"Valor da Instrução (R$ 0,00) não confere com o Valor Total da Devolução"
+                                   u" (R$ 2.944,00). Deseja Continuar!"_s)
             .Answer(mrYes);
         f.Close();
     });
@@ -313,29 +326,37 @@ TEST_F(Caminhos, TheReinvoicingRoadThroughTheWizardsButtons)
                     " SEQUENCIAL_PEDIDO = 41101 AND TIPO_DEVOLUCAO = 'R'",
                     d),
               1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO = :D", d), 2);
-    EXPECT_EQ(conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41101"), 60);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_CLIENTE = 106"
-                    " AND CODIGO_REPRESENTANTE = 141",
-                    p),
-              1);
-    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE ID_DEVOLUCAO_PEDIDO = :D", d), 1);
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO = :D", d),
+              2);
+    EXPECT_EQ(
+        conta("SELECT SUM(QUANTIDADE_DEVOLVIDA) FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = 41101"),
+        60);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :P AND CODIGO_CLIENTE = 106"
+              " AND CODIGO_REPRESENTANTE = 141",
+              p),
+        1);
+    EXPECT_EQ(
+        conta("SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_REFATURADO WHERE ID_DEVOLUCAO_PEDIDO = :D", d),
+        1);
     auto linhas = [&](const std::string& sql, const Binds& b) {
         std::string r;
         auto c = session->query(sql, b);
         while (c->next()) {
             for (int i = 0; i < c->columnCount(); ++i) {
                 const Value v = c->value(i);
-                r += (i ? "|" : "") + (v.isText() ? v.text() : QString::number(v.toDouble(), 'g', 12).toStdString());
+                r += (i ? "|" : "") +
+                     (v.isText() ? v.text() : QString::number(v.toDouble(), 'g', 12).toStdString());
             }
             r += ";";
         }
         return r;
     };
-    EXPECT_EQ(linhas("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P"
-                     " ORDER BY 1",
-                     p),
-              "21|50;26|10;");
+    EXPECT_EQ(
+        linhas("SELECT SEQUENCIAL_PRODUTO, QUANTIDADE FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_PEDIDO = :P"
+               " ORDER BY 1",
+               p),
+        "21|50;26|10;");
     EXPECT_EQ(linhas("SELECT L.NUMERO_CAIXA, I.SEQUENCIAL_PRODUTO FROM NIMBO_VEN.ITEM_PEDIDO_LOTE L,"
                      " NIMBO_VEN.ITEM_PEDIDO I WHERE I.SEQUENCIAL_ITEM_PEDIDO = L.SEQUENCIAL_ITEM_PEDIDO"
                      " AND I.SEQUENCIAL_PEDIDO = :P ORDER BY 1",

@@ -267,7 +267,8 @@ TEST_F(Transferencia, ABoxWithoutAMatchingItemStaysAndAKitsPartFindsTheKit)
     session->execute(
         "INSERT INTO NIMBO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO,"
         " NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM)"
-        " VALUES (14, 411012, 7102, 10.500, '0000811022', TRUNC(SYSDATE) - 3, 26, 1, TRUNC(SYSDATE) - 2, 0.200)");
+        " VALUES (14, 411012, 7102, 10.500, '0000811022', TRUNC(SYSDATE) - 3, 26, 1, TRUNC(SYSDATE) - 2, "
+        "0.200)");
     escolhe(kPedidoCaixasLocal, 0, kPedidoDestinoMaster, 0);
     Script.Expect(mtConfirmation, kTodas).Answer(mrYes);
     Script.Expect(mtInformation,

@@ -161,7 +161,7 @@ TEST_F(Receitas, ADocumentOfAnotherPlateIsQuestionedOnce)
                 r.SpeedButton1->Click();
                 EXPECT_NE(r.ModalResult(), mrNone); // closed
             } else {
-                r.SpeedButton1->Click(); // refused: the abort ends the click
+                r.SpeedButton1->Click();            // refused: the abort ends the click
                 EXPECT_EQ(r.ModalResult(), mrNone); // still open
             }
         });
@@ -232,7 +232,7 @@ TEST_F(Receitas, EveryDocumentWithoutATripIsOfferedAndNoneTickedIsRefused)
                   2);
         EXPECT_EQ(c.FieldByName(u"VALOR_TOTAL"_s).DisplayFormat(), u"##,###,##0.00"_s);
         Script.Expect(mtError, u"É necessário selecionar o(s) CTRC(s)! "_s);
-        r.SpeedButton1->Click(); // refused: the abort ends the click
+        r.SpeedButton1->Click();            // refused: the abort ends the click
         EXPECT_EQ(r.ModalResult(), mrNone); // still open
         // the check box takes a Space from the keyboard
         ASSERT_TRUE(c.Locate(u"ID_FRETE_CTRC"_s, double(outra)));
@@ -299,7 +299,7 @@ TEST_F(Receitas, ATitleNeedsConsigneeWeightAndDirection)
             r.NumEdit1->SetValue(c.peso);
             r.cxRadioGroup1->SetEditValue(c.tipo);
             Script.Expect(mtError, QString::fromUtf8(c.mensagem));
-            r.SpeedButton1->Click(); // refused: the abort ends the click
+            r.SpeedButton1->Click();            // refused: the abort ends the click
             EXPECT_EQ(r.ModalResult(), mrNone); // still open
         }
         // a consignee that is no entity key is refused as the box is left, naming the box, and
