@@ -31,18 +31,27 @@ bool Guard(QObject* sender, const std::function<void()>& fn) noexcept
 }
 
 namespace {
-thread_local int guarded = 0; // guarded handlers running on this thread
+// The event-loop level of the innermost guarded handler running on this thread, -1 for none: a
+// dialog's loop that such a handler runs is a level further in, where nothing guards yet.
+thread_local int guardedLevel = -1;
+
+int loopLevel()
+{
+    QThread* t = QThread::currentThread();
+    return t ? t->loopLevel() : 0;
+}
 } // namespace
 
 bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept
 {
-    struct Depth
+    struct Level
     {
-        Depth() { ++guarded; }
-        ~Depth() { --guarded; }
+        int outer = guardedLevel;
+        Level() { guardedLevel = loopLevel(); }
+        ~Level() { guardedLevel = outer; }
     };
     try {
-        Depth depth;
+        Level level;
         fn();
         return true;
     } catch (const EAbort&) {
@@ -56,7 +65,8 @@ bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept
 
 void Act(QObject* sender, const std::function<void()>& fn)
 {
-    if (guarded > 0 || !QThread::currentThread() || QThread::currentThread()->loopLevel() == 0) {
+    const int level = loopLevel();
+    if (level == 0 || guardedLevel == level) {
         fn();
         return;
     }

@@ -118,6 +118,28 @@ TEST_F(ActionTest, EveryWayAnActionStartsDropsTheAbortAndReportsTheError)
     });
     EXPECT_TRUE(stopped);
     EXPECT_EQ(reported, 0);
+
+    // a guarded handler that runs a dialog's event loop: what starts inside that loop is the
+    // loop's, not the handler's
+    failure = QStringLiteral("dentro do diálogo");
+    clicks = reported = 0;
+    seen.clear();
+    bool continued = false;
+    fromTheEventLoop([&] {
+        Guard(f, [&] {
+            QEventLoop dialog;
+            QTimer::singleShot(0, &dialog, [&] {
+                f->B_Transfere->Click();
+                dialog.quit();
+            });
+            dialog.exec();
+            continued = true;
+        });
+    });
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(seen, failure);
+    EXPECT_TRUE(continued);
     f->Free();
 }
 
