@@ -532,6 +532,11 @@ DatabaseError translateError(sqlite3* db, int rc, std::string_view context = {},
         if (ctx == "DELETE") return DatabaseError(2292, "integrity constraint violated - child record found");
         return DatabaseError(2291, "integrity constraint violated - parent key not found");
     }
+    if (ext == SQLITE_CONSTRAINT_COMMITHOOK)
+        return DatabaseError(2050,
+                             "transaction rolled back: the database link cannot commit both databases as "
+                             "one while another program keeps one of them in write-ahead logging (close "
+                             "the other programs on it and connect again)");
     if (ext == SQLITE_CONSTRAINT_CHECK) {
         // a declared text length: "ORA-12899 SCHEMA.TABLE.COLUMN n"
         static const std::regex length(R"(ORA-12899 (?:([^ .]+)\.)?([^ .]+)\.([^ ]+) (\d+))");
@@ -1269,7 +1274,7 @@ struct RoutineAux
 class SqliteEngine final : public Engine, private Readers
 {
 public:
-    SqliteEngine(Session& s, const SessionOptions& o) : session_(s), path_(o.path)
+    SqliteEngine(Session& s, const SessionOptions& o) : session_(s), path_(o.path), readOnly_(o.readOnly)
     {
         int flags = o.readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         flags |= SQLITE_OPEN_NOMUTEX;
@@ -1302,7 +1307,9 @@ public:
             exec("PRAGMA schema_version");
             exec("PRAGMA foreign_keys = ON");
             exec("PRAGMA case_sensitive_like = ON");
-            if (!o.readOnly && o.path != ":memory:" && !o.path.empty()) exec("PRAGMA journal_mode = WAL");
+            // a file of a linked pair keeps its rollback journal (attach)
+            if (!o.readOnly && o.path != ":memory:" && !o.path.empty() && !marked("main"))
+                exec("PRAGMA journal_mode = WAL");
             wal_ = journalMode() == "WAL";
             if (wal_ && turn_) sqlite3_wal_hook(db_, &SqliteEngine::committed, this);
         } catch (...) {
@@ -1327,11 +1334,12 @@ public:
         if (db_) sqlite3_close_v2(db_);
     }
 
-    std::string journalMode()
+    std::string journalMode(const std::string& database = "main")
     {
         sqlite3_stmt* st = nullptr;
         std::string mode;
-        if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+        const std::string sql = "PRAGMA \"" + database + "\".journal_mode";
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW)
             if (const auto* t = sqlite3_column_text(st, 0)) mode = reinterpret_cast<const char*>(t);
         sqlite3_finalize(st);
@@ -1528,7 +1536,9 @@ public:
     }
     static int transactionEnded(void* self)
     {
-        ++static_cast<SqliteEngine*>(self)->transactionsEnded_;
+        auto* e = static_cast<SqliteEngine*>(self);
+        if (e->tornByTheLink()) return 1; // rolled back instead
+        ++e->transactionsEnded_;
         return 0;
     }
     static void transactionRolledBack(void* self) { ++static_cast<SqliteEngine*>(self)->transactionsEnded_; }
@@ -1559,7 +1569,60 @@ public:
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE) throw e;
         attached_.insert(asciiUpper(name));
+        if (!readOnly_) {
+            const bool here = keepRollbackJournal("main");
+            linkCommitsAsOne_ = keepRollbackJournal(name) && here;
+            wal_ = journalMode() == "WAL";
+        }
         sqlite3_set_authorizer(db_, &SqliteEngine::authorizeLinked, this);
+    }
+
+    // In write-ahead logging SQLite commits each attached file on its own: a program that dies
+    // between the two commits leaves a box moved through the link on neither side or on both. With
+    // rollback journals on both files, a commit that writes both binds their journals in one more
+    // journal beside the data's file, whose deletion is the moment both commit; the next program
+    // that opens either file plays back a journal left behind, so each file holds all of the
+    // transaction or none of it. A file once so switched is marked, and no session returns it to
+    // write-ahead logging. The switch needs the file to itself: while another program has it open in
+    // write-ahead logging it stays so, and a commit that writes both files is refused
+    // (tornByTheLink) until a later connection finds the file free.
+    bool keepRollbackJournal(const std::string& database)
+    {
+        const std::string q = "\"" + database + "\"";
+        try {
+            if (journalMode(database) == "WAL") exec("PRAGMA " + q + ".journal_mode = DELETE");
+        } catch (const DatabaseError&) {
+            return false; // another program has it open
+        }
+        const std::string mode = journalMode(database);
+        if (mode != "DELETE" && mode != "TRUNCATE" && mode != "PERSIST") return false;
+        try {
+            if (!marked(database))
+                exec("CREATE TABLE IF NOT EXISTS " + q + ".\"SYS.ROLLBACK_JOURNAL\"(REASON TEXT)");
+        } catch (const DatabaseError&) {
+            // a file this session cannot change keeps its journal as it is
+        }
+        return true;
+    }
+    bool marked(const std::string& database)
+    {
+        sqlite3_stmt* st = nullptr;
+        const std::string sql =
+            "SELECT 1 FROM \"" + database + "\".sqlite_schema WHERE name = 'SYS.ROLLBACK_JOURNAL'";
+        bool found = false;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK)
+            found = sqlite3_step(st) == SQLITE_ROW;
+        sqlite3_finalize(st);
+        return found;
+    }
+    // A commit that writes the data's file and a linked one that could not leave write-ahead logging.
+    bool tornByTheLink() const
+    {
+        if (linkCommitsAsOne_ || attached_.empty() || sqlite3_txn_state(db_, "main") != SQLITE_TXN_WRITE)
+            return false;
+        return std::any_of(attached_.begin(), attached_.end(), [&](const std::string& a) {
+            return sqlite3_txn_state(db_, a.c_str()) == SQLITE_TXN_WRITE;
+        });
     }
 
     // SQLite finds a table that the data's file lacks in an attached database, where the server
@@ -2337,7 +2400,9 @@ private:
     sqlite3* target_ = nullptr; // where the engine's functions are registered: db_ or a reader's
     std::string path_;
     bool wal_ = false;
-    std::vector<Reader> readers_; // kept for the session's life: a new one reads the schema again
+    bool readOnly_ = false;
+    bool linkCommitsAsOne_ = false; // both files of the link keep rollback journals
+    std::vector<Reader> readers_;   // kept for the session's life: a new one reads the schema again
     sqlite3_stmt* shadowing_ = nullptr;
     std::unique_ptr<LockWait> lockWait_;
     std::shared_ptr<WriteTurn> turn_; // null on a file opened to read only, or in memory

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTranslator>
 #include <QtDebug>
 
@@ -29,9 +30,28 @@ bool Guard(QObject* sender, const std::function<void()>& fn) noexcept
     return GuardAlways(sender, fn);
 }
 
+namespace {
+// The event-loop level of the innermost guarded handler running on this thread, -1 for none: a
+// dialog's loop that such a handler runs is a level further in, where nothing guards yet.
+thread_local int guardedLevel = -1;
+
+int loopLevel()
+{
+    QThread* t = QThread::currentThread();
+    return t ? t->loopLevel() : 0;
+}
+} // namespace
+
 bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept
 {
+    struct Level
+    {
+        int outer = guardedLevel;
+        Level() { guardedLevel = loopLevel(); }
+        ~Level() { guardedLevel = outer; }
+    };
     try {
+        Level level;
         fn();
         return true;
     } catch (const EAbort&) {
@@ -41,6 +61,16 @@ bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept
         Application->HandleException(sender, Exception(QStringLiteral("Exceção desconhecida")));
     }
     return false;
+}
+
+void Act(QObject* sender, const std::function<void()>& fn)
+{
+    const int level = loopLevel();
+    if (level == 0 || guardedLevel == level) {
+        fn();
+        return;
+    }
+    Guard(sender, fn);
 }
 
 TApplication::TApplication() = default;

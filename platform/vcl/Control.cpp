@@ -1,6 +1,7 @@
 #include "platform/vcl/Control.h"
 
 #include "platform/vcl/Form.h"
+#include "platform/vcl/Guard.h"
 #include "platform/vcl/Menus.h"
 
 #include <QAbstractScrollArea>
@@ -17,7 +18,7 @@ void TControl::InitControl(QWidget* self, const QString& name)
 
 void TControl::Click()
 {
-    if (OnClick) OnClick(Self());
+    if (OnClick) Act(Self(), [this] { OnClick(Self()); });
 }
 
 bool TControl::Enabled() const

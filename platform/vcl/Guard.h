@@ -17,6 +17,14 @@ bool Guard(QObject* sender, const std::function<void()>& fn) noexcept;
 // The same for the handlers that belong to freeing itself (a form's destruction handler).
 bool GuardAlways(QObject* sender, const std::function<void()>& fn) noexcept;
 
+// An action that code starts (a control's or a menu item's Click()). Inside a guarded handler of
+// the same event loop, and from code that runs outside any event loop, its exception reaches the
+// caller, as the classic controls' Click() raises into the code that called it; started from the
+// running event loop by anything else (a shortcut's or a timer's own handler, or anything inside a
+// dialog's loop that a handler runs), it goes through the guard, so that an abort ends it silently
+// and an error reaches the application's handler.
+void Act(QObject* sender, const std::function<void()>& fn);
+
 // Connects a Qt signal to a handler through the guard; the handler takes the signal's arguments,
 // or none.
 template <class Sender, class Signal, class Fn>

@@ -60,7 +60,7 @@ QMenu* TMenuItem::SubMenu()
 
 void TMenuItem::Click()
 {
-    if (isEnabled() && OnClick) OnClick(this);
+    if (isEnabled() && OnClick) Act(this, [this] { OnClick(this); });
 }
 
 void TMenuItem::SetCaption(const QString& c)

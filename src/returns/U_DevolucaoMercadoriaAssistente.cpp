@@ -40,7 +40,7 @@ Pagina NovaPagina(TNotebook* notebook, int indice)
     fora->setContentsMargins(0, 0, 0, 0);
     auto* meio = new QHBoxLayout();
     auto* figura = new TPanel(page, u"PanelFigura%1"_s.arg(indice));
-    figura->setFixedWidth(150);
+    figura->setFixedWidth(140);
     figura->setStyleSheet(u"background-color: #1b3a6b;"_s);
     auto* fl = new QVBoxLayout(figura);
     auto* titulo = new TLabel(figura, u"LabelFigura%1"_s.arg(indice), u"Devolução\nde\nMercadoria"_s);
@@ -121,7 +121,7 @@ void TF_DevolucaoMercadoriaAssistente::build()
     SetCaption(u"Assistente - Devolução Mercadoria"_s);
     BorderIcons = biMinimize;
     Position = poScreenCenter;
-    resize(560, 330);
+    resize(498, 307);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -244,16 +244,17 @@ void TF_DevolucaoMercadoriaAssistente::build()
         Texto(p, u"Label24"_s, u"Informe o Pedido de Venda para Abatimento:"_s, true);
         p.corpo->addSpacing(8);
         Label40 = Texto(p, u"Label40"_s, u"&Pedido"_s);
-        nedtPedidoAbatimento = new TNumEdit(p.page, u"nedtPedidoAbatimento"_s);
-        nedtPedidoAbatimento->SetDecimals(0);
-        nedtPedidoAbatimento->setFixedWidth(110);
-        nedtPedidoAbatimento->SetReadOnly(true);
-        Label40->SetFocusControl(nedtPedidoAbatimento);
+        CurrencyEdit2 = new TCurrencyEdit(p.page, u"CurrencyEdit2"_s);
+        CurrencyEdit2->SetDecimalPlaces(0);
+        CurrencyEdit2->SetDisplayFormat(u"0"_s);
+        CurrencyEdit2->setFixedWidth(110);
+        CurrencyEdit2->SetReadOnly(true);
+        Label40->SetFocusControl(CurrencyEdit2);
         SpeedButton38 = new TSpeedButton(p.page, u"SpeedButton38"_s, u"..."_s);
         SpeedButton38->setFocusPolicy(Qt::NoFocus);
         SpeedButton38->setToolTip(u"Pesquisa (F3)"_s);
         auto* linha = new QHBoxLayout();
-        linha->addWidget(nedtPedidoAbatimento);
+        linha->addWidget(CurrencyEdit2);
         linha->addWidget(SpeedButton38);
         linha->addStretch(1);
         p.corpo->addLayout(linha);
@@ -823,6 +824,9 @@ void TF_DevolucaoMercadoriaAssistente::AtualizaPedidoDevolvido()
         SpeedButton1->SetEnabled(false);
         SpeedButton2->SetEnabled(true);
     } catch (const EAbort&) {
+        // silent, and as whole as any other failure: nothing of the return stays
+        if (propria && banco.InTransaction()) banco.Rollback();
+        if (F_OrigemDevolucao) F_OrigemDevolucao->id_devolucao_pedido = 0;
         throw;
     } catch (const std::exception& e) {
         if (propria && banco.InTransaction()) banco.Rollback();

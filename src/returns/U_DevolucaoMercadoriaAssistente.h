@@ -82,7 +82,7 @@ public:
     vcl::TSpeedButton* SpeedButton34;
     // page 10: abatement order
     vcl::TLabel* Label40;
-    vcl::TNumEdit* nedtPedidoAbatimento;
+    vcl::TCurrencyEdit* CurrencyEdit2;
     vcl::TSpeedButton* SpeedButton38;
     vcl::TSpeedButton* SpeedButton41;
     vcl::TSpeedButton* SpeedButton39;

@@ -73,8 +73,8 @@ void TF_DevolucaoMercadoriaAssistente::LigaPassos()
     B_InstrucaoIntegral->OnClick = [this](QObject* s) { SpeedButton6Click(s); };
     B_BaixaTitulo->OnClick = [this](QObject* s) { B_BaixaTituloClick(s); };
     SpeedButton38->OnClick = [this](QObject* s) { SpeedButton38Click(s); };
-    nedtPedidoAbatimento->OnExit = [this](QObject* s) { CurrencyEdit2Exit(s); };
-    nedtPedidoAbatimento->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
+    CurrencyEdit2->OnExit = [this](QObject* s) { CurrencyEdit2Exit(s); };
+    CurrencyEdit2->OnKeyDown = [this](QObject*, int& Key, Qt::KeyboardModifiers) {
         if (Key == Qt::Key_F3) SpeedButton38Click(SpeedButton38);
     };
     B_TituloReceber->OnClick = [this](QObject* s) { SpeedButton20Click(s); };
@@ -248,7 +248,7 @@ QString TF_DevolucaoMercadoriaAssistente::RepresentanteDevolvido() const
 
 void TF_DevolucaoMercadoriaAssistente::SpeedButton38Click(QObject*)
 {
-    nedtPedidoAbatimento->setFocus();
+    CurrencyEdit2->setFocus();
     // the client and agent are bound by the search as literals of numbers, never as typed text
     const qint64 cliente = qint64(F_OrigemDevolucao->codigo_cliente_baixa);
     const qint64 representante = RepresentanteDevolvido().toLongLong();
@@ -257,13 +257,13 @@ void TF_DevolucaoMercadoriaAssistente::SpeedButton38Click(QObject*)
     sql.replaceInStrings(u":codigo_representante"_s, QString::number(representante));
     const QVariant v = F_PesquisaGlobal2->Open(sql.join(u'\n'), 1, 1, 1, pgWordSearch);
     if (v.isNull() || !v.isValid()) return;
-    nedtPedidoAbatimento->SetValue(v.toInt());
-    CurrencyEdit2Exit(nedtPedidoAbatimento);
+    CurrencyEdit2->SetValue(v.toInt());
+    CurrencyEdit2Exit(CurrencyEdit2);
 }
 
 void TF_DevolucaoMercadoriaAssistente::CurrencyEdit2Exit(QObject*)
 {
-    const double valor = nedtPedidoAbatimento->Value();
+    const double valor = CurrencyEdit2->Value();
     if (valor <= 0) return;
     bool numero = false;
     const double representante = RepresentanteDevolvido().toDouble(&numero);

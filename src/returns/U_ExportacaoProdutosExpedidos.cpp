@@ -839,6 +839,7 @@ void TF_ExportacaoProdutosExpedidos::TransfereCaixas(TDBGrid& de, TDBGrid&, doub
                       [pedidoDe](db::TQuery& c) { c.ParamByName(u"pedido"_s).SetAsFloat(pedidoDe); })
                  ->IsEmpty();
         QStringList naoTransferidos;
+        QString ultimoNaoTransferido;
         QList<double> itensDe, itensPara;
         QStringList movidas;
         for (const db::TBookmark& b : escolhidas) {
@@ -854,12 +855,14 @@ void TF_ExportacaoProdutosExpedidos::TransfereCaixas(TDBGrid& de, TDBGrid&, doub
             itens.ParamByName(u"sequencial_item_pedido"_s).SetAsFloat(itemAlvo);
             itens.Open();
             if (itens.IsEmpty()) {
+                // the first entry carries the heading: the last product is compared on its own
                 if (naoTransferidos.isEmpty())
                     naoTransferidos << u"Os seguintes produtos não estão cadastrados no pedido destino e não "
                                        "puderam ser transferidos.\r"_s +
                                            produto;
-                else if (naoTransferidos.last() != produto)
+                else if (ultimoNaoTransferido != produto)
                     naoTransferidos << produto;
+                ultimoNaoTransferido = produto;
                 continue;
             }
             std::unique_ptr<db::TQuery> move = NovaConsulta({movimento});

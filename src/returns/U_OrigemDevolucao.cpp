@@ -7,6 +7,8 @@
 #include "src/returns/TelaApoio.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 
+#include <cmath>
+
 using namespace vcl;
 using namespace Qt::Literals::StringLiterals;
 
@@ -27,7 +29,11 @@ void TF_OrigemDevolucao::build()
     Q_ItensDevolucao->setObjectName(u"Q_ItensDevolucao"_s);
     Q_ItensDevolucao->SetSQLText(QStringLiteral(R"(SELECT I.SEQUENCIAL_PRODUTO, P.DESCRICAO,
        NVL(I.QUANTIDADE, 0) - NVL(I.QUANTIDADE_DEVOLVIDA, 0) QUANTIDADE, 0 DESCONTO,
-       I.QUANTIDADE_CAIXAS, I.TIPO_UNIDADE_MEDIDA, I.TIPO_UNIDADE_MEDIDA UNIDADE_MEDIDA_FATURAMENTO,
+       DECODE(I.TIPO_UNIDADE_MEDIDA, 'U',
+              CEIL((NVL(I.QUANTIDADE, 0) - NVL(I.QUANTIDADE_DEVOLVIDA, 0)) * I.QUANTIDADE_CAIXAS / I.QUANTIDADE),
+              I.QUANTIDADE_CAIXAS) QUANTIDADE_CAIXAS,
+       I.QUANTIDADE QUANTIDADE_PEDIDO, I.QUANTIDADE_CAIXAS CAIXAS_PEDIDO,
+       I.TIPO_UNIDADE_MEDIDA, I.TIPO_UNIDADE_MEDIDA UNIDADE_MEDIDA_FATURAMENTO,
        NVL(I.QUANTIDADE, 0) - NVL(I.QUANTIDADE_DEVOLVIDA, 0) QUANTIDADE_FATURAMENTO,
        I.VALOR_UNITARIO VALOR_UNITARIO_FATURAMENTO, I.VALOR_UNITARIO, I.VALOR_UNITARIO_TABELA
   FROM NIMBO_VEN.ITEM_PEDIDO I, NIMBO_VEN.PRODUTO P
@@ -38,6 +44,16 @@ void TF_OrigemDevolucao::build()
     Q_ItensDevolucao->CachedUpdates = true;
     Q_ItensDevolucao->AfterOpen = [](db::TDataSet& d) {
         d.FieldByName(u"QUANTIDADE"_s).SetDisplayFormat(u",0.000"_s);
+        // a unit product's boxes follow the quantity returned, in the proportion the order shipped
+        // them; a box begun counts whole
+        d.FieldByName(u"QUANTIDADE"_s).OnChange = [&d](db::TField& quantidade) {
+            if (d.FieldByName(u"TIPO_UNIDADE_MEDIDA"_s).AsString() != u"U"_s) return;
+            const double pedido = d.FieldByName(u"QUANTIDADE_PEDIDO"_s).AsFloat();
+            if (pedido <= 0) return;
+            d.FieldByName(u"QUANTIDADE_CAIXAS"_s)
+                .SetAsFloat(std::ceil(
+                    quantidade.AsFloat() * d.FieldByName(u"CAIXAS_PEDIDO"_s).AsFloat() / pedido - 1e-9));
+        };
         d.FieldByName(u"DESCONTO"_s).SetDisplayFormat(u",0.00"_s);
         d.FieldByName(u"VALOR_UNITARIO"_s).SetDisplayFormat(u",0.00"_s);
     };

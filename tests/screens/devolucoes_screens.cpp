@@ -11,7 +11,11 @@
 // "caixas [ORIGEM DESTINO]" the box transfer screen over a replicated pair (the demo
 // database and a master demo database, both in temporary files, the master behind the link MASTER),
 // its orders typed when given (41101 and 41102 are local, 52001 and 52002 only the master's);
-// "manual" the manual export of the shipped quantities on order 41102 as the wizard's new order.
+// "manual" the manual export of the shipped quantities on order 41102 as the wizard's new order;
+// "refaturamento" a full re-invoicing return of the shipped order 41101 that walks itself through the
+// wizard's buttons, a step a second: the reason, the registration, the new order of client 106 typed
+// and saved on page 4, every box moved to it from page 8, the instruction from page 11, the finish
+// (each question answered Yes as it shows, each dialog closed), the program ending with the wizard.
 
 #include "erp/demo/DemoDatabase.h"
 #include "erp/demo/DemoReplicacao.h"
@@ -34,8 +38,12 @@
 #include "tests/support/dbserver/TestDatabase.h"
 #include "tests/support/erp/ErpSession.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -107,8 +115,108 @@ int main(int argc, char** argv)
                           QString(), titulo)
             .toDouble();
     };
+    QTimer passo;
     QTimer::singleShot(200, [&] {
-        if (mode == u"pagina"_s) {
+        if (mode == u"refaturamento"_s) {
+            origem->CarregaPedido(41101);
+            origem->rgTipoDevolucao->SetItemIndex(1);
+            origem->rgAbrangenciaDevolucao->SetItemIndex(1);
+            assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
+            bool cabecalho = false, exportado = false, instruido = false;
+            passo.setInterval(1000);
+            // each step runs from a timer of its own, so that the next one comes while a step's dialog
+            // is open
+            bool andando = false;
+            const auto acao = [&] {
+                QWidget* ativo = QApplication::activeModalWidget();
+                if (auto* caixa = qobject_cast<QMessageBox*>(ativo)) {
+                    for (QAbstractButton* b : caixa->buttons())
+                        if (caixa->buttonRole(b) == QMessageBox::YesRole ||
+                            caixa->buttonRole(b) == QMessageBox::AcceptRole) {
+                            b->click();
+                            return;
+                        }
+                    return;
+                }
+                if (TF_DevolucaoDigitacaoPedido* e = F_DevolucaoDigitacaoPedido; e && ativo == e) {
+                    db::TQuery& p = *assistente->Q_Pedido;
+                    if (!cabecalho) {
+                        cabecalho = true;
+                        p.FieldByName(u"CODIGO_ENTIDADE_REPRESENTANTE"_s).SetAsFloat(141);
+                        e->DBEdit1Exit(nullptr);
+                        p.FieldByName(u"CODIGO_ENTIDADE_CLIENTE"_s).SetAsFloat(106);
+                        e->DBEdit4Exit(nullptr);
+                        p.FieldByName(u"SEQUENCIAL_REGIAO_VENDA"_s).SetAsFloat(3);
+                        e->DBEdit7Exit(nullptr);
+                        p.FieldByName(u"SEQUENCIAL_CATEGORIA_PEDIDO"_s).SetAsFloat(11);
+                        e->DBEdit3Exit(nullptr);
+                        p.FieldByName(u"CODIGO_CONDICAO_PAGAMENTO"_s).SetAsString(u"28"_s);
+                        e->DBEdit6Exit(nullptr);
+                        p.FieldByName(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
+                        e->DBEdit11Exit(nullptr);
+                        e->b_adiciona->click();
+                    } else {
+                        e->B_Grava->click();
+                    }
+                    return;
+                }
+                if (ativo && ativo->objectName() == u"F_Instrucao_Titulo"_s) {
+                    static_cast<TForm*>(ativo)->Close();
+                    return;
+                }
+                if (ativo != assistente) return;
+                TF_DevolucaoMercadoriaAssistente& a = *assistente;
+                switch (a.Notebook1->PageIndex()) {
+                case 6:
+                    a.CurrencyEdit1->SetValue(1);
+                    a.CurrencyEdit1Exit(a.CurrencyEdit1);
+                    a.SpeedButton14->click();
+                    break;
+                case 0:
+                    (a.atualiza_item ? a.SpeedButton2 : a.B_GerarPedido)->click();
+                    break;
+                case 4:
+                    (a.SpeedButton16->isEnabled() ? a.SpeedButton16 : a.b_Pedido)->click();
+                    break;
+                case 8:
+                    if (!exportado) {
+                        exportado = true;
+                        a.b_ExpExpedidos->click();
+                    } else {
+                        a.SpeedButton23->click();
+                    }
+                    break;
+                case 11:
+                    a.cxRadioGroup1->SetItemIndex(0);
+                    a.SpeedButton42->click();
+                    break;
+                case 1:
+                    if (!instruido) {
+                        instruido = true;
+                        a.B_Instrucao->click();
+                    } else {
+                        a.SpeedButton3->click();
+                    }
+                    break;
+                default:
+                    break;
+                }
+            };
+            QObject::connect(&passo, &QTimer::timeout, [&] {
+                if (andando) return;
+                andando = true;
+                QTimer::singleShot(0, [&] {
+                    andando = false;
+                    acao();
+                });
+            });
+            passo.start();
+            assistente->ShowModal();
+            passo.stop();
+            std::printf("return %s: %s\n",
+                        QString::number(origem->id_devolucao_pedido, 'f', 0).toUtf8().constData(),
+                        origem->devolucao_concluida ? "concluded" : "not concluded");
+        } else if (mode == u"pagina"_s) {
             assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
             const int pagina = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 0;
             // the reason page holds the focus, and leaving it asks for a reason: demo reason 1

@@ -784,7 +784,7 @@ TEST_F(Advances, TheCompensatedValueMayNotExceedTheAdvance)
         EXPECT_TRUE(detalhe->B_Grava->Enabled());
         campo("VALOR_ADIANTAMENTO").SetAsFloat(1000);
         Script.Expect(mtWarning, u"O Valor Compensado não pode ser maior que o Valor do Adiantamento!"_s);
-        EXPECT_THROW(detalhe->B_Grava->Click(), EAbort);
+        detalhe->B_Grava->Click(); // refused: the abort ends the click
         EXPECT_TRUE(detalhe->isVisible());
         campo("VALOR_ADIANTAMENTO").SetAsFloat(5000);
         detalhe->B_Grava->Click();
@@ -971,7 +971,7 @@ TEST_F(Advances, TheTitlesOfAnAdvanceAreChangedOnlyWithTheEmployeesRights)
         }
         ASSERT_TRUE(detalhe->b_add_TituloReceber->Enabled());
         Script.Expect(mtWarning, u"O Fornecedor não é um Cliente!"_s);
-        EXPECT_THROW(detalhe->b_add_TituloReceber->Click(), EAbort);
+        detalhe->b_add_TituloReceber->Click(); // refused: the abort ends the click
         EXPECT_EQ(detalhe->Q_TituloPagar->RecordCount(), 1);
         detalhe->B_Sair->Click();
     });

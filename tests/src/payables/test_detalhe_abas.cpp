@@ -329,14 +329,14 @@ TEST_F(PayableDetailPages, AnAttachmentIsStoredWholeItsDescriptionChangedAloneAn
             // neither without a file nor without a description
             Script.Expect(mtError,
                           u"OPERAÇÃO NÃO PERMITIDA! É Obrigatório anexar um arquivo. Por favor verifique."_s);
-            EXPECT_THROW(F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click(), EAbort);
+            F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click(); // refused: the abort ends the click
             Script.ExpectFile(FileRequest::Open).Answer(arquivo);
             F_Titulo_Pagar_Detalhe_Anexos->B_Anexo->Click();
             EXPECT_EQ(F_Titulo_Pagar_Detalhe_Anexos->edtArquivo->Text(), u"orçamento 2026.xlsx"_s);
             Script.Expect(
                 mtError,
                 u"OPERAÇÃO NÃO PERMITIDA! É Obrigatório informar a Descrição do Arquivo. Por favor verifique."_s);
-            EXPECT_THROW(F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click(), EAbort);
+            F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click(); // refused: the abort ends the click
             detalhe->Q_TituloPagarAnexos->FieldByName(u"DESCRICAO"_s).SetAsString(u"Orçamento aprovado"_s);
             F_Titulo_Pagar_Detalhe_Anexos->B_Grava->Click();
             d.Close();
@@ -497,7 +497,7 @@ TEST_F(PayableDetailPages, AnOccurrenceIsRecordedWithWhatItsKindAsksAndLocksTheH
             tipo(4);
             o->AdrockMaskEdit1->SetText(QString());
             Script.Expect(mtWarning, u"Por Favor informe o Complemento!"_s);
-            EXPECT_THROW(o->B_Grava->Click(), EAbort);
+            o->B_Grava->Click(); // refused: the abort ends the click
             EXPECT_EQ(h.State(), db::dsInsert);
             o->AdrockMaskEdit1->SetText(u"Fornecedor confirmou a entrega"_s);
             h.FieldByName(u"OBSERVACAO"_s).SetAsString(u"Ligação às 10h"_s);

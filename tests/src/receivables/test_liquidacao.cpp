@@ -308,7 +308,7 @@ TEST_F(Liquidacao, TheDetailWorksOneValueOutOfTheOther)
             // an amount without its account is refused, and the dialog stays open
             w.FieldByName(u"CONTA_CA1"_s).SetValue(QVariant());
             Script.Expect(mtError, u"Falta Conta Acréscimo 1 !"_s);
-            EXPECT_THROW(d.B_Grava->Click(), EAbort);
+            d.B_Grava->Click(); // refused: the abort ends the click
             EXPECT_TRUE(d.isVisible());
             w.FieldByName(u"CONTA_CA1"_s).SetAsFloat(43102);
             // the work row keeps no account of an amount that was 0
@@ -476,7 +476,7 @@ TEST_F(Liquidacao, ATitleSettledByAnotherWorkstationIsRefused)
         Script.Expect(mtError,
                       u"O(s) título(s) 900/2 já foi(ram) liquidado(s) por outra estação enquanto esta "
                       u"liquidação era preparada. Nada foi gravado: consulte os títulos de novo."_s);
-        EXPECT_THROW(F_Recebimento_Titulo_Banco->B_OK->Click(), EAbort);
+        F_Recebimento_Titulo_Banco->B_OK->Click(); // refused: the abort ends the click
     });
     tela->b_baixar->Click();
     Script.Verify();
@@ -508,11 +508,12 @@ END;
     seleciona(tela, {9001, 9002});
     bool falhou = false;
     Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s, [&](TForm&) {
-        try {
-            F_Recebimento_Titulo_Banco->B_OK->Click();
-        } catch (const db::EDatabaseError&) {
-            falhou = true;
-        }
+        // the database's refusal reaches the error form
+        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+            falhou = e.Find<TMemo>(u"Memo1"_s)->Text().contains(u"NIMBO_FIN.BANCO.CODIGO_BANCO"_s);
+            e.SetModalResult(mrOk);
+        });
+        F_Recebimento_Titulo_Banco->B_OK->Click();
     });
     tela->b_baixar->Click();
     Script.Verify();

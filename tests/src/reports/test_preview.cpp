@@ -105,11 +105,12 @@ TEST_F(Preview, PagingKeysPageFieldAndZoom)
         choose(5); // "50%"
         EXPECT_DOUBLE_EQ(v.scale(), normal / 2);
         // Printing asks for the printer; cancelling prints nothing, a printer that is not there
-        // is an error that reaches the caller.
+        // is an error that the user reads.
         script.ExpectPrinter().Cancel();
         f.B_Imprime->Click();
         script.ExpectPrinter().Answer(QStringLiteral("nao-existe"));
-        EXPECT_THROW(f.B_Imprime->Click(), rpt::EReportError);
+        script.Expect(vcl::mtError, QStringLiteral("Impressora não encontrada: nao-existe."));
+        f.B_Imprime->Click();
         EXPECT_EQ(r.PrinterSetup.PrinterName, QStringLiteral("nao-existe"));
         ran = true;
         if (qEnvironmentVariableIsSet("FV_PREVIEW_PICTURE")) {

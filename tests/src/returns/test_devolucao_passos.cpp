@@ -152,13 +152,13 @@ TEST_F(Passos, AnAbatementReturnInstructsTheAbatementOrdersTitles)
     EXPECT_FALSE(assistente->SpeedButton40->isEnabled());
     // 41003 is another client's, 41101 has no title
     for (int outro : {41003, 41101}) {
-        assistente->nedtPedidoAbatimento->SetValue(outro);
-        assistente->CurrencyEdit2Exit(assistente->nedtPedidoAbatimento);
+        assistente->CurrencyEdit2->SetValue(outro);
+        assistente->CurrencyEdit2Exit(assistente->CurrencyEdit2);
         EXPECT_FALSE(assistente->SpeedButton40->isEnabled()) << outro;
         EXPECT_EQ(assistente->sequencial_pedido_abatimento, 0);
     }
-    assistente->nedtPedidoAbatimento->SetValue(41005);
-    assistente->CurrencyEdit2Exit(assistente->nedtPedidoAbatimento);
+    assistente->CurrencyEdit2->SetValue(41005);
+    assistente->CurrencyEdit2Exit(assistente->CurrencyEdit2);
     EXPECT_TRUE(assistente->SpeedButton40->isEnabled());
     EXPECT_EQ(assistente->sequencial_pedido_abatimento, 41005);
     Click(assistente->SpeedButton40);
@@ -227,8 +227,9 @@ TEST_F(Passos, APayableOfTheReturnIsLinkedToItOnceSaved)
     EXPECT_TRUE(origem->devolucao_concluida);
 }
 
-// Page 7's receivable: the receivable list's new title dialog sees the wizard's flag; "&Concluir"
-// is enabled whether or not the title was saved.
+// Page 7's receivable: the wizard's flag is up while the receivable list's new title dialog runs
+// (what that dialog makes of it, through the plug-in's registration of the wizard, is
+// test_devolucao_caminhos's); "&Concluir" is enabled whether or not the title was saved.
 TEST_F(Passos, TheReceivableStepFlagsTheReturnAndEnablesFinishing)
 {
     abre(41001, 4);

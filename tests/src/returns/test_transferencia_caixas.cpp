@@ -12,6 +12,10 @@
 #include "tests/support/PluginScreen.h"
 #include "tests/support/erp/ErpSession.h"
 
+#include <QEventLoop>
+#include <QTest>
+#include <QTimer>
+
 #include <cstdio>
 
 using namespace vcl;
@@ -39,8 +43,11 @@ protected:
         FV_NEEDS_DATABASE(*master_);
         master = master_->open("NIMBO", false);
         erp::demo::addDemoMasterOrders(*master);
+        // the workstation connects first, while the master is free to keep a rollback journal
+        master.reset();
         CloseSession();
         OpenSession({}, master_->where());
+        master = master_->open("NIMBO", false);
         tela = Create<TF_ExportacaoProdutosExpedidos>(Application);
         vcl::testing::ShowAndActivate(tela);
     }
@@ -257,6 +264,12 @@ TEST_F(Transferencia, AMoveThatFailsOnTheMasterLeavesBothSidesAsTheyWere)
 TEST_F(Transferencia, ABoxWithoutAMatchingItemStaysAndAKitsPartFindsTheKit)
 {
     using namespace erp::demo;
+    // two boxes of the Tuscan sausage, which the master's order lacks: the product is named once
+    session->execute(
+        "INSERT INTO NIMBO_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, ID_LOTE, PESO,"
+        " NUMERO_CAIXA, DATA_PRODUCAO, SEQUENCIAL_PRODUTO, QUANTIDADE, DATA_MOVIMENTACAO, PESO_EMBALAGEM)"
+        " VALUES (14, 411012, 7102, 10.500, '0000811022', TRUNC(SYSDATE) - 3, 26, 1, TRUNC(SYSDATE) - 2, "
+        "0.200)");
     escolhe(kPedidoCaixasLocal, 0, kPedidoDestinoMaster, 0);
     Script.Expect(mtConfirmation, kTodas).Answer(mrYes);
     Script.Expect(mtInformation,
@@ -264,7 +277,7 @@ TEST_F(Transferencia, ABoxWithoutAMatchingItemStaysAndAKitsPartFindsTheKit)
                   "ser transferidos.\r 00000026 - LINGUIÇA TOSCANA"_s);
     Click(tela->btnOrigemDestinoTodos);
     Script.Verify();
-    EXPECT_EQ(caixas(*session, kPedidoCaixasLocal), "0000811021|411012;");
+    EXPECT_EQ(caixas(*session, kPedidoCaixasLocal), "0000811021|411012;0000811022|411012;");
     EXPECT_EQ(log(), "");
     // locally the destination's kit of sausages takes the Tuscan sausage
     tela->Free();
@@ -272,7 +285,7 @@ TEST_F(Transferencia, ABoxWithoutAMatchingItemStaysAndAKitsPartFindsTheKit)
     vcl::testing::ShowAndActivate(tela);
     escolhe(kPedidoCaixasLocal, 26, kPedidoDestinoLocal, 25);
     todasParaODestino();
-    EXPECT_EQ(caixas(*session, kPedidoDestinoLocal), "0000811021|411022;");
+    EXPECT_EQ(caixas(*session, kPedidoDestinoLocal), "0000811021|411022;0000811022|411022;");
 }
 
 // The screen's refusals, and an order that both databases hold resolving to the workstation's.
@@ -421,3 +434,27 @@ TEST_F(Transferencia, UndoingAComposedOrdersTransferWaitsForTheDestinationsBoxes
 }
 
 } // namespace
+
+// The screen's shortcuts start the transfer as its buttons do: a refusal is shown and the screen
+// stays, with every box where it was.
+TEST_F(Transferencia, ARefusalReachedThroughAShortcutLeavesTheScreenRunning)
+{
+    using namespace erp::demo;
+    escolhe(kPedidoCaixasLocal, 21, kPedidoDestinoMaster, 21);
+    const std::string antes = caixas(*session, kPedidoCaixasLocal);
+    ASSERT_FALSE(tela->Q_Origem->IsEmpty());
+    tela->cxGridOrigem->SelectedRows.Clear();
+    const QString nenhuma =
+        u"Selecione a(s) etiqueta(s) mantendo a tecla CTRL pressionada e clicando na linha desejada !"_s;
+    Script.Expect(mtConfirmation, kSelecionadas).Answer(mrYes);
+    Script.Expect(mtError, nenhuma);
+    QEventLoop laco;
+    QTimer::singleShot(0, &laco, [&] {
+        QTest::keyClick(tela, Qt::Key_Right, Qt::ControlModifier);
+        laco.quit();
+    });
+    laco.exec();
+    Script.Verify();
+    EXPECT_EQ(caixas(*session, kPedidoCaixasLocal), antes);
+    EXPECT_TRUE(tela->isVisible());
+}

@@ -161,7 +161,7 @@ TEST_F(Receitas, ADocumentOfAnotherPlateIsQuestionedOnce)
                 r.SpeedButton1->Click();
                 EXPECT_NE(r.ModalResult(), mrNone); // closed
             } else {
-                EXPECT_THROW(r.SpeedButton1->Click(), EAbort);
+                r.SpeedButton1->Click();            // refused: the abort ends the click
                 EXPECT_EQ(r.ModalResult(), mrNone); // still open
             }
         });
@@ -202,7 +202,7 @@ TEST_F(Receitas, TheTripsPlateIsThePatternAndItsDriverMustMatch)
             marca(r, d);
             if (c.pergunta) Script.Expect(mtConfirmation, QString::fromUtf8(kPergunta)).Answer(mrNo);
             if (c.pergunta)
-                EXPECT_THROW(r.SpeedButton1->Click(), EAbort);
+                r.SpeedButton1->Click(); // refused: the abort ends the click
             else
                 r.SpeedButton1->Click();
         });
@@ -232,7 +232,7 @@ TEST_F(Receitas, EveryDocumentWithoutATripIsOfferedAndNoneTickedIsRefused)
                   2);
         EXPECT_EQ(c.FieldByName(u"VALOR_TOTAL"_s).DisplayFormat(), u"##,###,##0.00"_s);
         Script.Expect(mtError, u"É necessário selecionar o(s) CTRC(s)! "_s);
-        EXPECT_THROW(r.SpeedButton1->Click(), EAbort);
+        r.SpeedButton1->Click();            // refused: the abort ends the click
         EXPECT_EQ(r.ModalResult(), mrNone); // still open
         // the check box takes a Space from the keyboard
         ASSERT_TRUE(c.Locate(u"ID_FRETE_CTRC"_s, double(outra)));
@@ -299,7 +299,7 @@ TEST_F(Receitas, ATitleNeedsConsigneeWeightAndDirection)
             r.NumEdit1->SetValue(c.peso);
             r.cxRadioGroup1->SetEditValue(c.tipo);
             Script.Expect(mtError, QString::fromUtf8(c.mensagem));
-            EXPECT_THROW(r.SpeedButton1->Click(), EAbort);
+            r.SpeedButton1->Click();            // refused: the abort ends the click
             EXPECT_EQ(r.ModalResult(), mrNone); // still open
         }
         // a consignee that is no entity key is refused as the box is left, naming the box, and
@@ -319,7 +319,13 @@ TEST_F(Receitas, ATitleNeedsConsigneeWeightAndDirection)
             EXPECT_EQ(r.Label3->Caption(), QString());
             r.NumEdit1->SetValue(1);
             r.cxRadioGroup1->SetEditValue(u"I"_s);
-            EXPECT_THROW(r.SpeedButton1->Click(), EConvertError);
+            QString mostrado;
+            Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+                mostrado = e.Find<TMemo>(u"Memo1"_s)->Text();
+                e.SetModalResult(mrOk);
+            });
+            r.SpeedButton1->Click();
+            EXPECT_EQ(mostrado, recusa.arg(digitado, pede));
         }
         // a whole number is looked up and names its entity
         r.Edit1->SetText(u" 201 "_s);
