@@ -91,6 +91,8 @@ const std::vector<Step>& steps()
         {23, {"nimbo_fin_23.sql", "nimbo_ven_23.sql"}},
         // the school's people, and who an enrolment enrols in which year, for the enrolment search
         {24, {"nimbo_acad_24.sql"}},
+        // a receipt removed leaves its title the type and day of the receipts it has left
+        {25, {"nimbo_fin_25.sql"}},
     };
     return s;
 }
