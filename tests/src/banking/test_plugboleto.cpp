@@ -428,6 +428,41 @@ TEST_F(PlugBoleto, TheDialogRegistersRendersDownloadsAndStoresTheSlip)
         << aberturas.abertos[0].toStdString();
 }
 
+// The updated value of an overdue title goes to the service and the stored slip holds what was
+// sent: BOL-237, 12.380,00 due ten days ago, with a fine of 2% and 6,19 a day, at the base date
+// 18/12/2026 thirteen days later: 12.380,00 + 247,60 + 80,47 = 12.708,07.
+TEST_F(PlugBoleto, TheStoredSlipHoldsTheUpdatedValueSent)
+{
+    session->execute("UPDATE NIMBO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE NOME = 'BRADESCO COBRANÇA "
+                     "REGISTRADA'");
+    servidor.responde("POST", "/api/v1/boletos/lote", {200, sucesso("v2")});
+    servidor.responde("GET", "/api/v1/boletos", {200, consultado("v2")});
+    servidor.responde("POST", "/api/v1/boletos/impressao/lote", {200, R"({"_dados":{"protocolo":"P-2"}})"});
+    servidor.responde("GET", "/api/v1/boletos/impressao/lote/P-2", {200, kPdf, "application/pdf"});
+    auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+    d->setSequencialTitulo(chave("BOL-237"));
+    d->habilitaOpcaoValorDocumento(false);
+    d->mmJustificativa->SetText(u"valor atualizado"_s);
+    d->rdgValorDocumento->SetItemIndex(2);
+    d->edtDataBase->SetDate(QDate(2026, 12, 18));
+    d->B_Visualiza->Click();
+    d->Free();
+    ASSERT_FALSE(servidor.pedidos().isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(servidor.pedidos()[0].corpo)
+                  .array()
+                  .at(0)
+                  .toObject()
+                  .value(u"TituloValor"_s)
+                  .toString(),
+              u"12.708,07"_s);
+    EXPECT_EQ(guardados("BOL-237"), 1);
+    EXPECT_EQ(dbserver::toText(session->scalar("SELECT VALOR_BOLETO FROM NIMBO_FIN.TITULO_RECEBER_BOLETO "
+                                               "WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+                                               {{"C", Value(chave("BOL-237"))}}),
+                               session->nls()),
+              "12708,07");
+}
+
 // An unconfigured service refuses the registration road before anything is drawn or sent.
 TEST_F(PlugBoleto, AnUnconfiguredServiceIsRefusedBeforeTheNossoNumeroIsDrawn)
 {
