@@ -373,9 +373,11 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::B_EnviaClick(QObject*)
             mtWarning, {mbOK});
         Abort();
     }
+    // the slip is made without its e-mail: the sending below queues the one e-mail of this click,
+    // with the slip just stored
     NovoBoletoGerado = produtor.GerarBoleto(u"M"_s, u"N"_s, rdgValorDocumento->ItemIndex(),
                                             QDateTime(edtDataBase->Date(), QTime(0, 0)),
-                                            mmJustificativa->Text(), true, true, false);
+                                            mmJustificativa->Text(), true, false, false);
     if (!NovoBoletoGerado) return;
     if (produtor.GerarNotificacaoEnvioBoleto(SequencialTitulo, true))
         MessageDlg(u"Notificação de Envio de E-mail gerado com sucesso!"_s, mtInformation, {mbOK});

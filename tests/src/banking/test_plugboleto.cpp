@@ -701,7 +701,14 @@ TEST_F(PlugBoleto, SendingMakesTheSlipAndQueuesItsEmail)
     Script.Verify();
     d->Free();
     EXPECT_EQ(guardados("BOL-237"), 1);
-    EXPECT_GE(notificacoes(), antes + 2);
+    EXPECT_EQ(notificacoes(), antes + 2); // one for each sending
+    // each with the slip made by the first as its attachment
+    EXPECT_EQ(dbserver::toText(
+                  session->scalar("SELECT COUNT(*) || '/' || COUNT(DISTINCT A.NOME_ARQUIVO) FROM NIMBO.NOTIFICACAO_ANEXO A, "
+                                  "NIMBO.NOTIFICACAO N WHERE N.ID_NOTIFICACAO = A.ID_NOTIFICACAO "
+                                  "AND N.TABELA = 'NIMBO_FIN.TITULO_RECEBER'"),
+                  session->nls()),
+              std::to_string(2) + "/1");
     EXPECT_TRUE(servidor.pedidos().isEmpty());
 }
 
