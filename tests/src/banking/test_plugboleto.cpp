@@ -463,6 +463,56 @@ TEST_F(PlugBoleto, TheStoredSlipHoldsTheUpdatedValueSent)
               "12708,07");
 }
 
+// A registration refused (400, 403) or a slip the service does not know ends with its message:
+// nothing more is asked of the service, nothing stored nor opened.
+TEST_F(PlugBoleto, ARefusedOrUnknownSlipEndsTheDialogsActionWithItsMessage)
+{
+    const struct
+    {
+        RespostaHttp inclusao;
+        bool consulta; // the service answers the query with no slip
+        QStringList caixas;
+        int pedidos;
+    } casos[] = {
+        {{400, R"({"_mensagem":"CedenteContaNumero obrigatório"})"},
+         false,
+         {uR"({"_mensagem":"CedenteContaNumero obrigatório"})"_s,
+          u" Boleto 00001234 não Gerado, Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou "
+          u"Cedente Convenio Número. Campos Obrigatórios."_s},
+         1},
+        {{403, "{}"},
+         false,
+         {u" Boleto 00001234 não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. "_s},
+         1},
+        {{200, sucesso("q1")}, true, {u"Não foi possível solicitar os Boletos"_s}, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inclusao.status);
+        testsupport::ServidorHttp s;
+        TConfiguracaoPlugBoleto cfg = ConfiguracaoPlugBoleto();
+        cfg.EnderecoApi = s.base();
+        cfg.EnderecoDownload = s.base() + u"/"_s;
+        DefineConfiguracaoPlugBoleto(cfg);
+        session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = NULL WHERE "
+                         "NUMERO_TITULO = 'BOL-341'");
+        numeroBanco("BOL-341", "00001234");
+        s.responde("POST", "/api/v1/boletos/lote", c.inclusao);
+        if (c.consulta) s.responde("GET", "/api/v1/boletos", {200, R"({"_dados":[]})"});
+        auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+        d->setSequencialTitulo(chave("BOL-341"));
+        d->habilitaOpcaoValorDocumento(false);
+        d->mmJustificativa->SetText(u"segunda via"_s);
+        for (int i = 0; i < c.caixas.size(); ++i)
+            Script.Expect(c.inclusao.status == 400 && i == 0 ? mtError : mtWarning, c.caixas[i]);
+        EXPECT_THROW(d->B_Visualiza->Click(), EAbort);
+        Script.Verify();
+        d->Free();
+        EXPECT_EQ(s.pedidos().size(), c.pedidos);
+        EXPECT_EQ(guardados("BOL-341"), 0);
+        EXPECT_TRUE(aberturas.abertos.isEmpty());
+    }
+}
+
 // An unconfigured service refuses the registration road before anything is drawn or sent.
 TEST_F(PlugBoleto, AnUnconfiguredServiceIsRefusedBeforeTheNossoNumeroIsDrawn)
 {
@@ -517,7 +567,8 @@ TEST_F(PlugBoleto, RefusedAndBrokenInclusionAnswersRegisterNothing)
         if (c.resposta.status == 400) Script.Expect(mtError, QString::fromUtf8(c.resposta.corpo));
         if (!c.caixa.isEmpty()) Script.Expect(mtWarning, c.caixa);
         if (c.erro.isEmpty()) {
-            incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao);
+            // the refusal shown ends the operation
+            EXPECT_THROW(incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao), EAbort);
         } else {
             try {
                 incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao);
@@ -621,7 +672,11 @@ TEST_F(PlugBoleto, AFailedSlipShowsItsReasonAndAnEmptyQueryStoresNothing)
     DefineConfiguracaoPlugBoleto(cfg);
     vazio.responde("GET", "/api/v1/boletos", {200, R"({"_dados":[]})"});
     c.solicita->First();
-    consultarImprimirBoletosPlugBoleto(*c.solicita, u"FINANCEIRO"_s, u"TITULOS_RECEBER"_s, u"x"_s);
+    Script.Expect(mtWarning, u"Não foi possível solicitar os Boletos"_s);
+    EXPECT_THROW(
+        consultarImprimirBoletosPlugBoleto(*c.solicita, u"FINANCEIRO"_s, u"TITULOS_RECEBER"_s, u"x"_s),
+        EAbort);
+    Script.Verify();
     EXPECT_EQ(vazio.pedidos().size(), 1);
     EXPECT_EQ(guardados("BOL-341"), 0);
 }
