@@ -282,6 +282,28 @@ TEST_F(ListaTitulos, ABatchOfStoredSlipsAsksTheDialogOnceForTheFirstTitle)
     }
 }
 
+// A tick marks the title for the batch and changes nothing else of it: a due date on Sunday
+// 20/12/2026, which saving the title would move to Monday, stays as it is.
+TEST_F(ListaTitulos, ATickChangesNothingOfTheTitle)
+{
+    const double bol341 = chave("BOL-341");
+    exec("UPDATE NIMBO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('20/12/2026', 'DD/MM/YYYY') WHERE "
+         "SEQUENCIAL_TITULO_RECEBER = :C",
+         {{"C", Value(bol341)}});
+    pesquisaBoletos();
+    ASSERT_TRUE(marca("BOL-341"));
+    db::TQuery& q = *lista->Q_Titulo_Receber;
+    ASSERT_TRUE(q.Locate(u"CHAVE"_s, bol341));
+    EXPECT_EQ(q.FieldByName(u"CHECK"_s).AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date(), QDate(2026, 12, 20));
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_EQ(dbserver::toText(session->scalar("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                                               "NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+                                               {{"C", Value(bol341)}}),
+                               session->nls()),
+              "20/12/2026");
+}
+
 // The export: a header and one line per title, values with a point and two decimals, nothing quoted;
 // a file that cannot be written leaves what the folder held.
 TEST_F(ListaTitulos, ExportReadBackAndAFailedWriteLeavesNothing)
