@@ -747,6 +747,31 @@ TEST_F(Homologacao, TheKeyIsWrittenWhileInApprovalAndComparedOnceApproved)
     EXPECT_EQ(F_Rel_DivergenciaHomologacao, nullptr);
 }
 
+// An account whose settings hold characters of the single-byte text beyond Latin-1 (an en dash, a
+// euro sign) is checked like any other: its key is stored and read back whole.
+TEST_F(Homologacao, SettingsWithAnEnDashOrAEuroSignAreChecked)
+{
+    aprovacao("BOL-001", nullptr);
+    exec("UPDATE NIMBO_FIN.CONTA_CORRENTE SET NOME = 'BB – COBRANÇA €' WHERE NOME = 'BB COBRANÇA "
+         "ESCRITURAL'");
+    auto p = produtor();
+    prepara(*p, "BOL-001");
+    Script.Expect(mtWarning, u"ATENÇÃO! Conta Corrente em Homologação!"_s).Caption(u".:: Advertência ::."_s);
+    verificarHomologacaoBoleto(*p);
+    Script.Verify();
+    const QString chave = CodificaTexto(
+        u"D"_s, QString::fromStdString(q("SELECT CHAVE_BOLETO FROM NIMBO_FIN.HOMOLOGACAO_BOLETO").toString()),
+        QString());
+    EXPECT_EQ(chave.split(u'|').size(), 58) << s(chave);
+    EXPECT_EQ(chave.split(u'|')[11], u"BB – COBRANÇA €"_s);
+    // approved, the same settings have no divergence
+    exec("UPDATE NIMBO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = 1");
+    prepara(*p, "BOL-001");
+    verificarHomologacaoBoleto(*p);
+    EXPECT_TRUE(divergencias(p->IdVerificacaoHomologacao).empty());
+    EXPECT_FALSE(existeDivergenciaHomologacao());
+}
+
 // In the slip dialog a slip the check refuses is not made: each click checks again and refuses
 // again, and the title's older slip is never opened in its place.
 TEST_F(Homologacao, ARefusedSlipIsNotMadeAndNoOlderSlipOpensInItsPlace)
