@@ -174,22 +174,64 @@ using Campos = std::map<QString, QString>;
 Campos camposBoleto(const Campos& proprios)
 {
     Campos c;
-    for (const char* nome :
-         {"TituloLocalPagamento", "CedenteContaNumero", "CedenteContaNumeroDV", "CedenteConvenioNumero",
-          "CedenteContaCodigoBanco", "SacadoCPFCNPJ", "SacadoEmail", "SacadoEnderecoNumero",
-          "SacadoEnderecoBairro", "SacadoEnderecoCep", "SacadoEnderecoCidade", "SacadoEnderecoComplemento",
-          "SacadoEnderecoLogradouro", "SacadoEnderecoPais", "SacadoEnderecoUf", "SacadoNome", "SacadoTelefone",
-          "SacadoCelular", "TituloDataEmissao", "TituloDataVencimento", "TituloNossoNumero",
-          "TituloNumeroDocumento", "TituloValor", "TituloAceite", "TituloDocEspecie", "TituloCodDesconto",
-          "TituloDataDesconto", "TituloValorDescontoTaxa", "TituloCodDesconto2", "TituloDataDesconto2",
-          "TituloValorDescontoTaxa2", "TituloCodigoJuros", "TituloDataJuros", "TituloValorJuros",
-          "TituloCodigoMulta", "TituloDataMulta", "TituloValorMultaTaxa", "TituloCodProtesto",
-          "TituloPrazoProtesto", "TituloCodBaixaDevolucao", "TituloPrazoBaixa", "TituloSacadorAvalista",
-          "TituloSacadorAvalistaEndereco", "TituloSacadorAvalistaCidade", "TituloSacadorAvalistaCEP",
-          "TituloSacadorAvalistaUF", "TituloInscricaoSacadorAvalista", "TituloEmissaoBoleto", "TituloCategoria",
-          "TituloPostagemBoleto", "TituloCodEmissaoBloqueto", "TituloOutrosAcrescimos",
-          "TituloInformacoesAdicionais", "TituloInstrucoes", "TituloParcela", "TituloVariacaoCarteira",
-          "TituloCodigoReferencia", "TituloTipoCobranca"})
+    for (const char* nome : {"TituloLocalPagamento",
+                             "CedenteContaNumero",
+                             "CedenteContaNumeroDV",
+                             "CedenteConvenioNumero",
+                             "CedenteContaCodigoBanco",
+                             "SacadoCPFCNPJ",
+                             "SacadoEmail",
+                             "SacadoEnderecoNumero",
+                             "SacadoEnderecoBairro",
+                             "SacadoEnderecoCep",
+                             "SacadoEnderecoCidade",
+                             "SacadoEnderecoComplemento",
+                             "SacadoEnderecoLogradouro",
+                             "SacadoEnderecoPais",
+                             "SacadoEnderecoUf",
+                             "SacadoNome",
+                             "SacadoTelefone",
+                             "SacadoCelular",
+                             "TituloDataEmissao",
+                             "TituloDataVencimento",
+                             "TituloNossoNumero",
+                             "TituloNumeroDocumento",
+                             "TituloValor",
+                             "TituloAceite",
+                             "TituloDocEspecie",
+                             "TituloCodDesconto",
+                             "TituloDataDesconto",
+                             "TituloValorDescontoTaxa",
+                             "TituloCodDesconto2",
+                             "TituloDataDesconto2",
+                             "TituloValorDescontoTaxa2",
+                             "TituloCodigoJuros",
+                             "TituloDataJuros",
+                             "TituloValorJuros",
+                             "TituloCodigoMulta",
+                             "TituloDataMulta",
+                             "TituloValorMultaTaxa",
+                             "TituloCodProtesto",
+                             "TituloPrazoProtesto",
+                             "TituloCodBaixaDevolucao",
+                             "TituloPrazoBaixa",
+                             "TituloSacadorAvalista",
+                             "TituloSacadorAvalistaEndereco",
+                             "TituloSacadorAvalistaCidade",
+                             "TituloSacadorAvalistaCEP",
+                             "TituloSacadorAvalistaUF",
+                             "TituloInscricaoSacadorAvalista",
+                             "TituloEmissaoBoleto",
+                             "TituloCategoria",
+                             "TituloPostagemBoleto",
+                             "TituloCodEmissaoBloqueto",
+                             "TituloOutrosAcrescimos",
+                             "TituloInformacoesAdicionais",
+                             "TituloInstrucoes",
+                             "TituloParcela",
+                             "TituloVariacaoCarteira",
+                             "TituloCodigoReferencia",
+                             "TituloTipoCobranca"})
         c[QString::fromLatin1(nome)] = QString();
     EXPECT_EQ(c.size(), 58u);
     for (const auto& [nome, valor] : proprios)
@@ -323,7 +365,8 @@ TEST_F(PlugBoleto, TheBodyIsWellFormedJsonWhateverTheNameHolds)
         EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << corpo.toStdString();
     QJsonParseError erro;
     const QJsonDocument d = QJsonDocument::fromJson(corpo, &erro);
-    ASSERT_EQ(erro.error, QJsonParseError::NoError) << erro.errorString().toStdString() << corpo.toStdString();
+    ASSERT_EQ(erro.error, QJsonParseError::NoError)
+        << erro.errorString().toStdString() << corpo.toStdString();
     EXPECT_EQ(d.array().at(0).toObject().value(u"SacadoNome"_s).toString(), nome);
     EXPECT_EQ(campo("ID_INTEGRACAO_PLUGBOLETO", "BOL-341"), "n1");
 }
@@ -383,31 +426,31 @@ TEST_F(PlugBoleto, TheDialogRegistersRendersDownloadsAndStoresTheSlip)
     EXPECT_EQ(p[0].cabecalhos.value("content-type"), "application/json");
     // BOL-341 of José Carlos Pereira, Cuiabá, issued on 10/12/2026, its species printing the
     // original due date, 09/01/2027; the account of company 1, in Rio Verde; a fine of 2% of 845,90
-    confereCorpo(p[0].corpo,
-                 camposBoleto({
-                     {u"CedenteContaNumero"_s, u"88213"_s},
-                     {u"CedenteContaNumeroDV"_s, u"0"_s},
-                     {u"CedenteConvenioNumero"_s, u"9004"_s},
-                     {u"CedenteContaCodigoBanco"_s, u"341"_s},
-                     {u"SacadoCPFCNPJ"_s, u"12345678909"_s},
-                     {u"SacadoEnderecoBairro"_s, u"CENTRO NORTE"_s},
-                     {u"SacadoEnderecoCep"_s, u"78005100"_s},
-                     {u"SacadoEnderecoCidade"_s, u"CUIABA"_s},
-                     {u"SacadoEnderecoComplemento"_s, u"75905000 RIO VERDE GO"_s},
-                     {u"SacadoEnderecoLogradouro"_s, u"RUA BARÃO DE MELGAÇO, 88"_s},
-                     {u"SacadoEnderecoPais"_s, u"Brasil"_s},
-                     {u"SacadoEnderecoUf"_s, u"MT"_s},
-                     {u"SacadoNome"_s, u"JOSÉ CARLOS PEREIRA"_s},
-                     {u"TituloDataEmissao"_s, u"10/12/2026"_s},
-                     {u"TituloDataVencimento"_s, u"09/01/2027"_s},
-                     {u"TituloNossoNumero"_s, QString::fromStdString(campo("NUMERO_TITULO_BANCO", "BOL-341"))},
-                     {u"TituloNumeroDocumento"_s, u"BOL-341"_s},
-                     {u"TituloValor"_s, u"845,90"_s},
-                     {u"TituloAceite"_s, u"N"_s},
-                     {u"TituloValorMultaTaxa"_s, u"2"_s},
-                     {u"TituloMensagem01"_s, u"Nao receber apos o vencimento."_s},
-                     {u"TituloMensagem02"_s, u"Multa de R$ 16,92."_s},
-                 }));
+    confereCorpo(p[0].corpo, camposBoleto({
+                                 {u"CedenteContaNumero"_s, u"88213"_s},
+                                 {u"CedenteContaNumeroDV"_s, u"0"_s},
+                                 {u"CedenteConvenioNumero"_s, u"9004"_s},
+                                 {u"CedenteContaCodigoBanco"_s, u"341"_s},
+                                 {u"SacadoCPFCNPJ"_s, u"12345678909"_s},
+                                 {u"SacadoEnderecoBairro"_s, u"CENTRO NORTE"_s},
+                                 {u"SacadoEnderecoCep"_s, u"78005100"_s},
+                                 {u"SacadoEnderecoCidade"_s, u"CUIABA"_s},
+                                 {u"SacadoEnderecoComplemento"_s, u"75905000 RIO VERDE GO"_s},
+                                 {u"SacadoEnderecoLogradouro"_s, u"RUA BARÃO DE MELGAÇO, 88"_s},
+                                 {u"SacadoEnderecoPais"_s, u"Brasil"_s},
+                                 {u"SacadoEnderecoUf"_s, u"MT"_s},
+                                 {u"SacadoNome"_s, u"JOSÉ CARLOS PEREIRA"_s},
+                                 {u"TituloDataEmissao"_s, u"10/12/2026"_s},
+                                 {u"TituloDataVencimento"_s, u"09/01/2027"_s},
+                                 {u"TituloNossoNumero"_s,
+                                  QString::fromStdString(campo("NUMERO_TITULO_BANCO", "BOL-341"))},
+                                 {u"TituloNumeroDocumento"_s, u"BOL-341"_s},
+                                 {u"TituloValor"_s, u"845,90"_s},
+                                 {u"TituloAceite"_s, u"N"_s},
+                                 {u"TituloValorMultaTaxa"_s, u"2"_s},
+                                 {u"TituloMensagem01"_s, u"Nao receber apos o vencimento."_s},
+                                 {u"TituloMensagem02"_s, u"Multa de R$ 16,92."_s},
+                             }));
     EXPECT_EQ(QString::fromUtf8(p[2].corpo), uR"({"TipoImpressao":0,"Boletos":["abc123"]})"_s);
 
     const Value linha =
@@ -433,8 +476,9 @@ TEST_F(PlugBoleto, TheDialogRegistersRendersDownloadsAndStoresTheSlip)
 // 18/12/2026 thirteen days later: 12.380,00 + 247,60 + 80,47 = 12.708,07.
 TEST_F(PlugBoleto, TheStoredSlipHoldsTheUpdatedValueSent)
 {
-    session->execute("UPDATE NIMBO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE NOME = 'BRADESCO COBRANÇA "
-                     "REGISTRADA'");
+    session->execute(
+        "UPDATE NIMBO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE NOME = 'BRADESCO COBRANÇA "
+        "REGISTRADA'");
     servidor.responde("POST", "/api/v1/boletos/lote", {200, sucesso("v2")});
     servidor.responde("GET", "/api/v1/boletos", {200, consultado("v2")});
     servidor.responde("POST", "/api/v1/boletos/impressao/lote", {200, R"({"_dados":{"protocolo":"P-2"}})"});
@@ -758,12 +802,14 @@ TEST_F(PlugBoleto, SendingMakesTheSlipAndQueuesItsEmail)
     EXPECT_EQ(guardados("BOL-237"), 1);
     EXPECT_EQ(notificacoes(), antes + 2); // one for each sending
     // each with the slip made by the first as its attachment
-    EXPECT_EQ(dbserver::toText(
-                  session->scalar("SELECT COUNT(*) || '/' || COUNT(DISTINCT A.NOME_ARQUIVO) FROM NIMBO.NOTIFICACAO_ANEXO A, "
-                                  "NIMBO.NOTIFICACAO N WHERE N.ID_NOTIFICACAO = A.ID_NOTIFICACAO "
-                                  "AND N.TABELA = 'NIMBO_FIN.TITULO_RECEBER'"),
-                  session->nls()),
-              std::to_string(2) + "/1");
+    EXPECT_EQ(
+        dbserver::toText(
+            session->scalar(
+                "SELECT COUNT(*) || '/' || COUNT(DISTINCT A.NOME_ARQUIVO) FROM NIMBO.NOTIFICACAO_ANEXO A, "
+                "NIMBO.NOTIFICACAO N WHERE N.ID_NOTIFICACAO = A.ID_NOTIFICACAO "
+                "AND N.TABELA = 'NIMBO_FIN.TITULO_RECEBER'"),
+            session->nls()),
+        std::to_string(2) + "/1");
     EXPECT_TRUE(servidor.pedidos().isEmpty());
 }
 

@@ -477,7 +477,8 @@ TEST_F(LiquidacaoCheque, CancellingTitlesOfABankMovement)
 // cancelling the cash part leaves the cheque's type and day with the title settled by it alone.
 TEST_F(LiquidacaoCheque, ACancelledReceiptLeavesTheTypeAndDayOfTheReceiptsLeft)
 {
-    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 400 WHERE SEQUENCIAL_TITULO_RECEBER = 9103");
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 400 WHERE SEQUENCIAL_TITULO_RECEBER = 9103");
     const auto recebe = [this](int chave, int tipo, int valor, const char* dia) {
         session->execute("INSERT INTO NIMBO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
                          "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, DATA) "
@@ -502,10 +503,12 @@ TEST_F(LiquidacaoCheque, ACancelledReceiptLeavesTheTypeAndDayOfTheReceiptsLeft)
                      "VALUES (97003, 9103, 6, 100, 100, TO_DATE('05/12/2026', 'DD/MM/YYYY'))");
     EXPECT_EQ(titulo(), "400 - C - 05/12/2026");
     // the title is given 100 off: what the cheque holds settles it alone
-    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 100 WHERE SEQUENCIAL_TITULO_RECEBER = 9103");
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 100 WHERE SEQUENCIAL_TITULO_RECEBER = 9103");
     session->execute("DELETE FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_RECEBIMENTO_FATURA = 97001");
     EXPECT_EQ(titulo(), "100 - C - 05/12/2026");
-    session->execute("DELETE FROM NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE WHERE ID_RECEBIMENTO_TITULO_CHEQUE = 97003");
+    session->execute(
+        "DELETE FROM NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE WHERE ID_RECEBIMENTO_TITULO_CHEQUE = 97003");
     EXPECT_EQ(titulo(), "0 - - - aberto");
 }
 

@@ -297,11 +297,12 @@ TEST_F(ListaTitulos, ATickChangesNothingOfTheTitle)
     EXPECT_EQ(q.FieldByName(u"CHECK"_s).AsInteger(), 1);
     EXPECT_EQ(q.FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date(), QDate(2026, 12, 20));
     EXPECT_EQ(q.State(), db::dsBrowse);
-    EXPECT_EQ(dbserver::toText(session->scalar("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
-                                               "NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :C",
-                                               {{"C", Value(bol341)}}),
-                               session->nls()),
-              "20/12/2026");
+    EXPECT_EQ(
+        dbserver::toText(session->scalar("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                                         "NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+                                         {{"C", Value(bol341)}}),
+                         session->nls()),
+        "20/12/2026");
 }
 
 // The export: a header and one line per title, values with a point and two decimals, nothing quoted;

@@ -456,13 +456,14 @@ TEST(RetornoItau, OnlyDetailsBecomeTitles)
 {
     EXPECT_EQ(ler(arquivo(retornoItau(3))).Titulos.Count(), 3);
     const std::string p = "Arquivo retorno CB2005.RET, linha ";
-    for (const auto& [nome, base] : {std::pair{"341", retornoItau(3)}, std::pair{"653", retornoItau(3, "653")},
-                                     std::pair{"104", retornoCaixa400(3)}})
+    for (const auto& [nome, base] :
+         {std::pair{"341", retornoItau(3)}, std::pair{"653", retornoItau(3, "653")},
+          std::pair{"104", retornoCaixa400(3)}})
         for (char tipo = '2'; tipo <= '8'; ++tipo) {
             auto l = base;
             l[2][0] = tipo;
-            EXPECT_EQ(erroLeitura(arquivo(l)),
-                      p + "3: registro do tipo \"" + tipo + "\" onde se esperava um registro de detalhe (tipo 1)")
+            EXPECT_EQ(erroLeitura(arquivo(l)), p + "3: registro do tipo \"" + tipo +
+                                                   "\" onde se esperava um registro de detalhe (tipo 1)")
                 << nome << " " << tipo;
         }
 }
@@ -479,8 +480,9 @@ TEST(RetornoItau, TheTrailersCountAndTotalAreChecked)
     EXPECT_EQ(erroLeitura(arquivo(l)), p + "o trailer conta 4 títulos, mas o arquivo tem 3");
     l = retornoItau(3);
     l[2].replace(152, 13, "0000000123457");
-    EXPECT_EQ(erroLeitura(arquivo(l)),
-              p + "o trailer soma 3.703,68 nos valores dos títulos, mas os títulos do arquivo somam 3.703,69");
+    EXPECT_EQ(
+        erroLeitura(arquivo(l)),
+        p + "o trailer soma 3.703,68 nos valores dos títulos, mas os títulos do arquivo somam 3.703,69");
     l = retornoItau(3);
     l[4].replace(212, 8, "        ");
     EXPECT_EQ(erroLeitura(arquivo(l)), p + "o campo quantidade de títulos do trailer (posições 213 a 220) "
