@@ -93,6 +93,8 @@ const std::vector<Step>& steps()
         {24, {"nimbo_acad_24.sql"}},
         // a payment line's tax and DDA columns as wide as the dialog's edits
         {25, {"nimbo_fin_25.sql"}},
+        // a receipt removed leaves its title the type and day of the receipts it has left
+        {26, {"nimbo_fin_26.sql"}},
     };
     return s;
 }

@@ -294,6 +294,16 @@ void TDataSet::notifyData()
     Q_EMIT dataSetChanged();
 }
 
+void TDataSet::fieldDisplayChanged(TField& f)
+{
+    if (!Active()) return;
+    if (disabled_) {
+        pendingNotify_ = true;
+        return;
+    }
+    Q_EMIT recordChanged(&f);
+}
+
 void TDataSet::notifyState()
 {
     if (disabled_) {

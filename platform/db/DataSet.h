@@ -226,6 +226,10 @@ protected:
     void notifyData();
     void notifyState();
 
+public:
+    // The way a field shows changed (its display format): the controls that show it show it again.
+    void fieldDisplayChanged(TField& f);
+
 private:
     void requireActive() const;
     void requireEditing() const;

@@ -179,6 +179,13 @@ QDateTime parseDateTime(const QString& text, const QString& fieldName)
 
 } // namespace
 
+void TField::SetDisplayFormat(const QString& f)
+{
+    if (f == displayFormat_) return;
+    displayFormat_ = f;
+    if (owner_) owner_->fieldDisplayChanged(*this);
+}
+
 TField::TField(TDataSet* owner, const QString& name, TFieldType type, bool calculated)
     : owner_(owner), name_(name), type_(type), calculated_(calculated)
 {

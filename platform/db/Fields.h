@@ -99,7 +99,8 @@ public:
     QString DisplayLabel() const { return label_.isEmpty() ? name_ : label_; }
     void SetDisplayLabel(const QString& l) { label_ = l; }
     QString DisplayFormat() const { return displayFormat_; }
-    void SetDisplayFormat(const QString& f) { displayFormat_ = f; }
+    // A new format shows at once in the controls that show the field.
+    void SetDisplayFormat(const QString& f);
     QString EditMask() const { return editMask_; }
     void SetEditMask(const QString& m) { editMask_ = m; }
     int Size() const { return size_; }

@@ -13,3 +13,6 @@ QString SqlParametrosPlugBoleto(bool somenteCobranca = false);
 QString SqlObsBanco();
 // Parameter TITULO_RECEBER.
 QString SqlSolicitaPlugBoleto();
+// The same, its VALOR the slip's value by the value option at the base date (:OPCAO_VALOR,
+// :DATA_BASE), as the registration data set computes it: what the stored slip holds is what was sent.
+QString SqlSolicitaPlugBoletoValorBoleto();

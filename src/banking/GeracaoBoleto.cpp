@@ -63,6 +63,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
     bool marcaEnvio = false;
     bool marcaLista = false;
     bool marcaImpressao = false;
+    bool recusados = false; // a slip refused by the approval check
     QStringList boletos;
     std::vector<std::string> mensagem;
     // the call's files are stored in the database; none is left behind once the call is over
@@ -167,6 +168,7 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
             verificarHomologacaoBoleto(*this);
             if (existeDivergenciaHomologacao(IdVerificacaoHomologacao)) {
                 VDivergenciaHomologacao = true;
+                recusados = true;
                 if (!ImpressaoBoletoPelaTelaTituloReceber) {
                     MessageDlg(u"Chave inválida! Não é possível gerar o boleto porque a parametrização "
                                u"homologada foi alterada!"_s,
@@ -209,6 +211,9 @@ bool TF_eDocImpressaoBoleto::GerarBoleto(const QString& Origem, const QString& O
         if (marcaLista) boletos << caminho;
     }
 
+    // a slip the check refused is not made: when no other slip was, there is nothing to show, and
+    // the call made none
+    if (recusados && boletos.isEmpty()) return false;
     if (marcaImpressao && Faturamento == 0) resultado = ImprimeBoletosGerados(boletos);
     return resultado;
 }

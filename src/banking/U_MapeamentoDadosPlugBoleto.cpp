@@ -166,6 +166,11 @@ bool ehInteiro(const db::TField& f)
     return f.DataType() == db::ftInteger;
 }
 
+bool ehData(const db::TField& f)
+{
+    return f.DataType() == db::ftDateTime || f.DataType() == db::ftDate;
+}
+
 QString data(const db::TField& f, const QString& formato)
 {
     return db::FormatDateTime(formato, f.AsDateTime());
@@ -195,6 +200,8 @@ TZAbstractObject* valorBoleto(const db::TDataSet& ds, const TListaMapeamento& li
     }
     switch (e->TipoDoCampoJSON()) {
     case tpString:
+        // the service reads its dates as days, dd/mm/yyyy, of a column that holds a time of day too
+        if (ehData(*f)) return new _String(f->IsNull() ? QString() : data(*f, u"dd/mm/yyyy"_s));
         return new _String(f->AsString().replace(u"Á"_s, u"A"_s));
     case tpNumeric:
         if (ehPontoFlutuante(*f)) return new _String(f->AsString());

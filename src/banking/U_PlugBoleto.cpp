@@ -38,6 +38,8 @@ QString semBarraFinal(QString s)
     return s;
 }
 
+const QString kBoletoNaoEncontrado = u"Não foi possível solicitar os Boletos"_s;
+
 // A box, or in batch mode the same text raised.
 void avisa(const QString& textoAviso, TMsgDlgType tipo, bool lote)
 {
@@ -206,6 +208,7 @@ void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao,
     TJSONArray boletos(TFMXUtils::ReplaceHexToString(json));
 
     QStringList erros;
+    bool recusado = false; // a slip refused by the service's status, its box shown
     qryBoletos.First();
     for (int i = 0; i < boletos.length() && !qryBoletos.Eof(); ++i, qryBoletos.Next()) {
         const QString nossoNumero = qryBoletos.FieldByName(u"NUMERO_TITULO_BANCO"_s).AsString();
@@ -224,12 +227,14 @@ void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao,
                           u" não Gerado, Verifique os campos Cedente Conta Número, "_s +
                           u"Cedente Código Banco e/ou Cedente Convenio Número. Campos Obrigatórios."_s,
                       mtWarning, lote);
+                recusado = true;
                 continue;
             }
             if (e.ErrorCode() == 403) {
                 avisa(u" Boleto "_s + nossoNumero +
                           u" não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. "_s,
                       mtWarning, lote);
+                recusado = true;
                 continue;
             }
             // any other refusal is the service's failure, and the slip is not registered
@@ -272,10 +277,12 @@ void incluirBoletosPlugBoleto(db::TQuery& qryBoletos, db::TQuery& qryObservacao,
     }
     // without a log to read them in, the service's refusals are shown (in batch mode, the title's
     // inconsistency) and the operation ends: no slip of this call is rendered as if all went well
-    if (erros.isEmpty()) return;
-    if (lote) throw Exception(erros.join(u"\r\n"_s));
-    MessageDlg(erros.join(u"\r\n"_s), mtError, {mbOK});
-    Abort();
+    if (!erros.isEmpty()) {
+        if (lote) throw Exception(erros.join(u"\r\n"_s));
+        MessageDlg(erros.join(u"\r\n"_s), mtError, {mbOK});
+    }
+    // a refusal, shown, ends the operation: nothing is asked of the service for a slip it refused
+    if (recusado || !erros.isEmpty()) Abort();
 }
 
 void gravarBoletoPlugBoleto(const TDadosBoleto& dados, const QString& modulo, const QString& justificativa,
@@ -333,7 +340,11 @@ void consultarImprimirBoletosPlugBoleto(db::TQuery& qrySolicita, const QString& 
         if (campoId.IsNull()) continue;
         const QString id = campoId.AsString();
         auto dados = consultaBoletos(*cliente, c, id);
-        if (dados->length() == 0) continue;
+        if (dados->length() == 0) {
+            // the service does not know the slip: there is nothing to render, print or open
+            avisa(kBoletoNaoEncontrado, mtWarning, lote);
+            Abort();
+        }
         const QString operacao = u"consultar o boleto %1"_s.arg(id);
         TJSONObject* primeiro = le(operacao, [&] { return dados->getJSONObject(0); });
         const QString situacao = le(operacao, [&] { return primeiro->getString(u"situacao"_s); });

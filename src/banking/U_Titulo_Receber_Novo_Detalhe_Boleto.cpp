@@ -91,7 +91,7 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::build()
         uR"(SELECT p.enviar_email_boleto FROM nimbo_fin.parametros p, nimbo_fin.titulo_receber tr WHERE tr.codigo_empresa = p.codigo_empresa AND tr.sequencial_titulo_receber = :sequencial_titulo_receber)"_s);
     Q_ParametrosPlugBoleto = consulta(this, u"Q_ParametrosPlugBoleto"_s, SqlParametrosPlugBoleto());
     Q_Obs_Banco = consulta(this, u"Q_Obs_Banco"_s, SqlObsBanco());
-    Q_SolicitaPlugBoleto = consulta(this, u"Q_SolicitaPlugBoleto"_s, SqlSolicitaPlugBoleto());
+    Q_SolicitaPlugBoleto = consulta(this, u"Q_SolicitaPlugBoleto"_s, SqlSolicitaPlugBoletoValorBoleto());
     Q_ParametrosPlugBoleto->BeforeOpen = [this](db::TDataSet& d) { Q_ParametrosPlugBoletoBeforeOpen(d); };
     Q_Obs_Banco->BeforeOpen = [this](db::TDataSet& d) { Q_Obs_BancoBeforeOpen(d); };
     Q_SolicitaPlugBoleto->BeforeOpen = [this](db::TDataSet& d) { Q_SolicitaPlugBoletoBeforeOpen(d); };
@@ -217,6 +217,10 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::Q_Obs_BancoBeforeOpen(db::TDataSet&)
 
 void TF_Titulo_Receber_Novo_Detalhe_Boleto::Q_SolicitaPlugBoletoBeforeOpen(db::TDataSet&)
 {
+    db::TQuery& q = *Q_SolicitaPlugBoleto;
+    q.ParamByName(u"DATA_BASE"_s).SetDataType(db::ftDateTime);
+    q.ParamByName(u"DATA_BASE"_s).SetAsDateTime(DataOuZero(edtDataBase->Date()));
+    numero(q, u"OPCAO_VALOR"_s, rdgValorDocumento->ItemIndex());
     numero(*Q_SolicitaPlugBoleto, u"TITULO_RECEBER"_s, SequencialTitulo);
 }
 
@@ -369,9 +373,11 @@ void TF_Titulo_Receber_Novo_Detalhe_Boleto::B_EnviaClick(QObject*)
             mtWarning, {mbOK});
         Abort();
     }
+    // the slip is made without its e-mail: the sending below queues the one e-mail of this click,
+    // with the slip just stored
     NovoBoletoGerado = produtor.GerarBoleto(u"M"_s, u"N"_s, rdgValorDocumento->ItemIndex(),
                                             QDateTime(edtDataBase->Date(), QTime(0, 0)),
-                                            mmJustificativa->Text(), true, true, false);
+                                            mmJustificativa->Text(), true, false, false);
     if (!NovoBoletoGerado) return;
     if (produtor.GerarNotificacaoEnvioBoleto(SequencialTitulo, true))
         MessageDlg(u"Notificação de Envio de E-mail gerado com sucesso!"_s, mtInformation, {mbOK});

@@ -39,6 +39,8 @@ public:
 
     void setSequencialTitulo(double vSequencialTitulo);
     bool getNovoBoletoGerado() const { return NovoBoletoGerado; }
+    // The title's stored slip is the one viewed or printed on the local road: nothing new is made.
+    void usaBoletoGuardado() { NovoBoletoGerado = true; }
     void habilitaOpcaoValorDocumento(bool habilitar);
     void HabilitaDesabilitaComponentes(bool habilitar);
 

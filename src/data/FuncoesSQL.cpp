@@ -166,6 +166,30 @@ QVariant EscolheValor(const QVariant& condicao, const QVariant& seVerdadeiro, co
     return b ? seVerdadeiro : seFalso;
 }
 
+namespace {
+
+// Windows-1252 codes 0x80 to 0x9F and the characters they hold; the five codes the table leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) hold the characters of the same number.
+constexpr char16_t windows1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// the Windows-1252 code of a character, 0 when it has none
+int codigoWindows1252(char16_t c)
+{
+    if (c >= 0x80 && c <= 0x9F) {
+        const bool indefinido = c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+        return indefinido ? int(c) : 0;
+    }
+    if (c >= 1 && c <= 0xFF) return int(c);
+    for (int i = 0; i < 32; ++i)
+        if (windows1252[i] == c) return 0x80 + i;
+    return 0;
+}
+
+} // namespace
+
 QString CodificaTexto(const QString& modo, const QString& texto, const QString& chave)
 {
     if (modo != QLatin1String("E") && modo != QLatin1String("D")) return {};
@@ -178,11 +202,17 @@ QString CodificaTexto(const QString& modo, const QString& texto, const QString& 
     if (modo == QLatin1String("E")) {
         int s = int(QRandomGenerator::global()->bounded(256));
         QString out = QStringLiteral("%1").arg(s, 2, 16, QLatin1Char('0')).toUpper();
-        for (QChar ch : texto) {
-            int c = int(ch.unicode());
-            if (c < 1 || c > 255)
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            const int c = codigoWindows1252(texto[i].unicode());
+            if (c == 0) {
+                // a character beyond U+FFFF is named whole, both of its halves
+                const bool par =
+                    texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate();
                 throw EDatabaseError(
-                    QStringLiteral("O caractere '%1' não pode ser codificado (códigos de 1 a 255).").arg(ch));
+                    QStringLiteral(
+                        "O caractere '%1' não pode ser codificado (não tem código em Windows-1252).")
+                        .arg(texto.mid(i, par ? 2 : 1)));
+            }
             s = ((s + c) % 255) ^ nextKey();
             out += QStringLiteral("%1").arg(s, 2, 16, QLatin1Char('0')).toUpper();
         }
@@ -212,7 +242,7 @@ QString CodificaTexto(const QString& modo, const QString& texto, const QString& 
         int c = prev < d ? d - prev : d - prev + 255;
         // after a scrambled 255, a character of code 255 comes back as 0: no character has code 0
         if (c == 0) c = 255;
-        out += QChar(c);
+        out += c >= 0x80 && c <= 0x9F ? QChar(windows1252[c - 0x80]) : QChar(c);
         prev = v;
     }
     return out;

@@ -28,8 +28,9 @@ QString RemoveCaracteres(const QString& texto);
 QString NomeArquivoValido(const QString& texto);
 QVariant EscolheValor(const QVariant& condicao, const QVariant& seVerdadeiro, const QVariant& seFalso);
 
-// Keyed reversible scrambler of short texts (characters 1 to 255) stored by the slip-approval
-// screens: mode "E" scrambles, "D" unscrambles, any other mode gives an empty text. The fixed part of
-// the key is a setting of the deployment.
+// Keyed reversible scrambler of short texts stored by the slip-approval screens, character by
+// character from its Windows-1252 code (a character without one is refused): mode "E" scrambles, "D"
+// unscrambles, any other mode gives an empty text. The fixed part of the key is a setting of the
+// deployment.
 QString CodificaTexto(const QString& modo, const QString& texto, const QString& chave);
 QStringList SeparaTexto(const QString& texto, const QString& delimitadores);

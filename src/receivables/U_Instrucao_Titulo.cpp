@@ -1192,7 +1192,9 @@ void TF_Instrucao_Titulo::b_removeClick(QObject*)
 void TF_Instrucao_Titulo::b_confirmarClick(QObject*)
 {
     db::TDatabase& banco = db::TDatabase::byName(u"Data_Base"_s);
-    const bool propria = !devolucao && !banco.InTransaction();
+    // a transaction of its own when none is open; inside the returns wizard's, what a failing run
+    // wrote is taken back by hand, so that a confirmation writes all or nothing
+    const bool propria = !banco.InTransaction();
     auto insere = NovaConsulta({});
     insere->SetSQLText(uR"(INSERT INTO NIMBO_FIN.INSTRUCAO_TITULO
   (SEQUENCIAL_INSTRUCAO_RECEBER, CODIGO_INSTRUCAO_COBRANCA, SEQUENCIAL_TITULO_RECEBER, DATA, USUARIO,
@@ -1222,8 +1224,11 @@ VALUES
         }
     };
     const qint64 usuario = CodigoUsuarioBanco();
+    // this run's instructions, and the titles whose mark it wrote
     std::vector<double> gravadas;
     std::vector<double> titulos;
+    std::size_t marcados = 0;
+    const std::size_t antes = instrucoesGravadas_.size();
 
     if (propria) banco.StartTransaction();
     try {
@@ -1250,12 +1255,13 @@ VALUES
                 conta.setRaw(dbserver::Value(), db::ftFloat);
             insere->ExecSQL();
             gravadas.push_back(sequencial);
+            // recorded as written: the closing question's "No" removes it whatever happens after
+            instrucoesGravadas_.push_back(sequencial);
 
             if (devolucao) {
                 relaciona->ParamByName(u"id_devolucao_pedido"_s).SetAsFloat(dev_.ID_DEVOLUCAO_PEDIDO);
                 relaciona->ParamByName(u"sequencial_instrucao_receber"_s).SetAsFloat(sequencial);
                 relaciona->ExecSQL();
-                GravaClausulaIn(kChaveDevolucao, chave);
                 titulos.push_back(chave);
                 continue;
             }
@@ -1278,14 +1284,29 @@ VALUES
             encargos->ParamByName(u"sequencial_titulo_receber"_s).SetAsFloat(chave);
             encargos->ExecSQL();
         }
+        // the instructed titles are marked once every instruction is written
+        for (double chave : titulos) {
+            GravaClausulaIn(kChaveDevolucao, chave);
+            ++marcados;
+        }
         Q_Instrucao->EnableControls();
         if (propria) banco.Commit();
     } catch (...) {
         Q_Instrucao->EnableControls();
-        if (propria && banco.InTransaction()) banco.Rollback();
+        try {
+            if (propria) {
+                if (banco.InTransaction()) banco.Rollback();
+                instrucoesGravadas_.resize(antes);
+            } else if (devolucao) {
+                desfazConfirmacao(gravadas, titulos, marcados);
+                instrucoesGravadas_.resize(antes);
+            }
+            // taken back, nothing of this run is left for "No" to remove
+        } catch (...) {
+            // what could not be taken back stays recorded
+        }
         throw;
     }
-    instrucoesGravadas_.insert(instrucoesGravadas_.end(), gravadas.begin(), gravadas.end());
 
     Atualiza_Dados();
     b_confirmar->SetEnabled(false);
@@ -1308,6 +1329,30 @@ VALUES
         Edit_Instrucao->SetFocus();
     }
     MessageDlg(u"Operação confirmada !"_s, mtInformation, {mbOK});
+}
+
+void TF_Instrucao_Titulo::desfazConfirmacao(const std::vector<double>& gravadas,
+                                            const std::vector<double>& titulos, std::size_t marcados)
+{
+    auto solta = NovaConsulta({});
+    solta->SetSQLText(
+        u"DELETE FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :SEQUENCIAL"_s);
+    auto apaga = NovaConsulta({});
+    apaga->SetSQLText(
+        u"DELETE FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_INSTRUCAO_RECEBER = :SEQUENCIAL"_s);
+    for (double s : gravadas) {
+        solta->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(s);
+        solta->ExecSQL();
+        apaga->ParamByName(u"SEQUENCIAL"_s).SetAsFloat(s);
+        apaga->ExecSQL();
+    }
+    auto desmarca = NovaConsulta({});
+    desmarca->SetSQLText(u"DELETE NIMBO.CLAUSULA_IN WHERE CHAVE = :CHAVE AND NUMERO = :NUMERO"_s);
+    for (std::size_t i = 0; i < marcados && i < titulos.size(); ++i) {
+        desmarca->ParamByName(u"CHAVE"_s).SetAsInteger(kChaveDevolucao);
+        desmarca->ParamByName(u"NUMERO"_s).SetAsFloat(titulos[i]);
+        desmarca->ExecSQL();
+    }
 }
 
 void TF_Instrucao_Titulo::Atualiza_Dados()

@@ -244,6 +244,10 @@ private:
     bool temPesquisa_ = false;
     TDevolucaoInstrucao dev_;
     std::vector<double> instrucoesGravadas_;
+    // Takes back, inside the returns wizard's transaction, what a failing confirmation wrote: its
+    // instructions with their links to the return order, and the marks of its first titles.
+    void desfazConfirmacao(const std::vector<double>& gravadas, const std::vector<double>& titulos,
+                           std::size_t marcados);
     QPointer<TF_Instrucao_Titulo_Detalhe> detalhe_;
 };
 

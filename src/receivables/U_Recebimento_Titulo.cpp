@@ -956,6 +956,7 @@ void TF_Recebimento_Titulo::InsereLinhaTrabalho(bool zerada)
     w.Append();
     campo("ID_TELA").SetAsFloat(id_tela);
     campo("SEQUENCIAL_TITULO_RECEBER").SetAsFloat(valor("SEQUENCIAL_TITULO_RECEBER"));
+    abertoLido[qint64(valor("SEQUENCIAL_TITULO_RECEBER"))] = valor("VALOR_ABERTO");
     campo("CODIGO_EMPRESA").SetAsFloat(valor("CODIGO_EMPRESA"));
     campo("CODIGO_REPRESENTANTE").SetValue(t.FieldByName(u"CODIGO_REPRESENTANTE"_s).Value());
     campo("NUMERO_TITULO").SetAsString(t.FieldByName(u"NUMERO_TITULO"_s).AsString());
@@ -1018,19 +1019,27 @@ void TF_Recebimento_Titulo::ConfereTitulosAbertos()
     trava->ParamByName(u"ID_TELA"_s).SetAsFloat(id_tela);
     trava->Open();
     trava->Close();
+    // a title settled since, or whose open value is no longer what this screen read, was received
+    // by another workstation meanwhile; what the user gives here, above the open value included,
+    // is the user's
     auto q = NovaConsulta(
-        {u"SELECT T.NUMERO_TITULO FROM NIMBO_FIN.WORK_RECEBIMENTO W, NIMBO_FIN.TITULO_RECEBER T"_s,
+        {u"SELECT DISTINCT T.NUMERO_TITULO, T.SEQUENCIAL_TITULO_RECEBER, T.DATA_BAIXA,"_s,
+         u"       NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) VALOR_ABERTO"_s,
+         u"  FROM NIMBO_FIN.WORK_RECEBIMENTO W, NIMBO_FIN.TITULO_RECEBER T"_s,
          u" WHERE W.ID_TELA = :ID_TELA"_s,
          u"   AND T.SEQUENCIAL_TITULO_RECEBER = W.SEQUENCIAL_TITULO_RECEBER"_s,
-         u"   AND (T.DATA_BAIXA IS NOT NULL"_s,
-         u"        OR NIMBO_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(T.SEQUENCIAL_TITULO_RECEBER) < NVL(W.VALOR_BRUTO, 0))"_s,
          u" ORDER BY T.NUMERO_TITULO"_s});
     q->ParamByName(u"ID_TELA"_s).SetAsFloat(id_tela);
     q->Open();
-    if (q->IsEmpty()) return;
     QStringList numeros;
-    for (; !q->Eof(); q->Next())
-        numeros << q->Fields(0).AsString();
+    for (; !q->Eof(); q->Next()) {
+        const auto lido = abertoLido.find(q->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsInteger());
+        const double agora = q->FieldByName(u"VALOR_ABERTO"_s).AsFloat();
+        if (!q->FieldByName(u"DATA_BAIXA"_s).IsNull() ||
+            (lido != abertoLido.end() && std::abs(lido->second - agora) >= 0.005))
+            numeros << q->FieldByName(u"NUMERO_TITULO"_s).AsString();
+    }
+    if (numeros.isEmpty()) return;
     MessageDlg(u"O(s) título(s) "_s + numeros.join(u", "_s) +
                    u" já foi(ram) liquidado(s) por outra estação enquanto esta liquidação era preparada. "
                    u"Nada foi gravado: consulte os títulos de novo."_s,

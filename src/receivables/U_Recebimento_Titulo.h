@@ -19,6 +19,8 @@
 
 #include <QDate>
 
+#include <map>
+
 class TF_Recebimento_Titulo : public TF_Single_Form, public TRecebimentoTituloTela
 {
     Q_OBJECT
@@ -121,6 +123,9 @@ public:
     int permite_cancelar = 0;
     // The key of this screen's work rows.
     double id_tela = 0;
+    // What this screen read left open of each title it took into its work rows, by title key: the
+    // check against another workstation compares it with what the database holds when writing.
+    std::map<qint64, double> abertoLido;
 
     void FormCreate(QObject* Sender);
     void FormShow(QObject* Sender);

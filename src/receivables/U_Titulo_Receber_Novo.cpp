@@ -1070,11 +1070,13 @@ void TF_Titulo_Receber_Novo::ValidaEntidades(db::TDataSet& d)
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(db::TDataSet& d)
 {
+    postMarcacao = true;
     if (vSelecao) return;
     db::TField& check = d.FieldByName(u"CHECK"_s);
     if (!check.IsNull() && check.OldValue().isValid() && !check.OldValue().isNull() &&
         check.AsString() != check.OldValue().toString())
         return;
+    postMarcacao = false;
     TF_Titulo_Receber_Novo_Detalhe* det = detalhe_;
     const bool inserindo = d.State() == db::dsInsert;
     const QString origem = d.FieldByName(u"ORIGEM"_s).AsString();
@@ -1152,6 +1154,8 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberBeforePost(db::TDataSet& d)
 
 void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost(db::TDataSet& d)
 {
+    const bool marcacao = postMarcacao;
+    postMarcacao = false;
     vSelecao = false;
     id_adiantamento_fornecedor = 0;
     TF_Titulo_Receber_Novo_Detalhe* det = detalhe_;
@@ -1165,6 +1169,8 @@ void TF_Titulo_Receber_Novo::Q_Titulo_ReceberAfterPost(db::TDataSet& d)
         det->old_banco = d.FieldByName(u"codigo_banco"_s).AsFloat();
         det->old_conta = d.FieldByName(u"sequencial_conta_corrente"_s).AsFloat();
     }
+    // a tick marks the title for the batch and changes nothing else of it
+    if (marcacao) return;
     auto q = NovaConsulta({});
     q->SetSQLText(
         u"SELECT nimbo_fin.pkg_financeiro.vencimento_prorrogado(:codigo_empresa_local, :data_vencimento) "

@@ -184,6 +184,7 @@ private:
 
     QString sql_anterior;
     bool vSelecao = false;
+    bool postMarcacao = false; // the post under way only changes a tick
     // The detail this list created, which its rules read.
     QPointer<TF_Titulo_Receber_Novo_Detalhe> detalhe_;
 };

@@ -310,7 +310,8 @@ void TF_Titulo_Receber_Novo::b_BoletoClick(QObject*)
             } else if (!q.FieldByName(u"DATA_BAIXA"_s).IsNull()) {
                 InsereInconsistencia(chave, u"Não é permitido gerar boleto de títulos liquidados!"_s);
             } else if (!det.vMostrouTelaImpressaoBoleto) {
-                F_Titulo_Receber_Novo_Detalhe_Boleto = new TF_Titulo_Receber_Novo_Detalhe_Boleto(this);
+                // created whole first: its creation handler resets the batch state set below
+                F_Titulo_Receber_Novo_Detalhe_Boleto = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(this);
                 struct Libera
                 {
                     ~Libera()
@@ -319,8 +320,11 @@ void TF_Titulo_Receber_Novo::b_BoletoClick(QObject*)
                             FreeAndNil(F_Titulo_Receber_Novo_Detalhe_Boleto);
                     }
                 } libera;
+                F_Titulo_Receber_Novo_Detalhe_Boleto->Lista = this;
                 F_Titulo_Receber_Novo_Detalhe_Boleto->ImpressaoBoletoPelaTelaTituloReceber = true;
                 F_Titulo_Receber_Novo_Detalhe_Boleto->setSequencialTitulo(chave);
+                // the title has its slip: it is viewed or printed as chosen, not made again
+                F_Titulo_Receber_Novo_Detalhe_Boleto->usaBoletoGuardado();
                 F_Titulo_Receber_Novo_Detalhe_Boleto->HabilitaDesabilitaComponentes(BoletosNovos > 0);
                 F_Titulo_Receber_Novo_Detalhe_Boleto->ShowModal();
                 det.vMostrouTelaImpressaoBoleto = true;

@@ -71,9 +71,10 @@ void detalhes400(const TslCobranca& c, const TslLinhas& retorno, TslTituloList& 
             if (tipo != '9') tipoInesperado(l, "o registro trailer (tipo 9), que fecha o arquivo");
         } else if (tipo == '1') {
             ler(l);
-        } else if (tipo < '1' || tipo > '8') {
-            // Other record types are the bank's own and carry no title; a header or trailer here means
-            // two files joined or lines lost.
+        } else {
+            // The layouts define no other record between header and trailer: a header or trailer
+            // here means two files joined or lines lost, and any other type a damaged detail whose
+            // title would go missing.
             tipoInesperado(l, "um registro de detalhe (tipo 1)");
         }
     }

@@ -175,7 +175,9 @@ bool remessaCnab240Caixa(const TslBancoClasse& banco, TslCobranca& c, TslLinhas&
                 .ddmmaaaa(110, t.DataDocumento, "data do documento", true)
                 .lit(118, juros ? "1" : "4")
                 .ddmmaaaa(119, juros ? t.DataMoraJuros : 0, "data de mora e juros")
-                .valor(127, 15, juros ? t.ValorMoraJuros : Currency(), "valor de mora e juros")
+                // a negative interest is refused, as every amount of the file is, and not sent as none
+                .valor(127, 15, t.ValorMoraJuros < Currency() || juros ? t.ValorMoraJuros : Currency(),
+                       "valor de mora e juros")
                 .lit(142, desconto ? "1" : "0")
                 .ddmmaaaa(143, desconto ? t.DataDesconto : 0, "data do desconto")
                 .valor(151, 15, desconto ? t.ValorDesconto : Currency(), "valor do desconto")

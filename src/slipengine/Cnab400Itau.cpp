@@ -84,6 +84,26 @@ bool remessaCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, TslLinhas& 
     return true;
 }
 
+namespace {
+
+// The trailer counts the file's titles (positions 213-220) and sums their values (221-234): a
+// detail lost or damaged on the way shows there.
+void verificarTrailerItau(const TslCobranca& c, const TslLinhas& r, const TslTituloList& titulos)
+{
+    const int n = r.Count();
+    const Leitor l(c, r[n - 1], n, r.Ascii());
+    const long long contados = l.inteiro(213, 8, "quantidade de títulos do trailer");
+    if (contados != titulos.Count())
+        l.erro(Mensagem(msg::TrailerTitulos, {std::to_string(contados), std::to_string(titulos.Count())}));
+    Currency soma;
+    for (int i = 0; i < titulos.Count(); ++i)
+        soma += titulos[i].ValorDocumento;
+    const Currency total = l.valor(221, 14, "valor total do trailer");
+    if (total != soma) l.erro(Mensagem(msg::TrailerValor, {total.Formatado(), soma.Formatado()}));
+}
+
+} // namespace
+
 bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLinhas& r)
 {
     c.Titulos.Clear();
@@ -118,6 +138,7 @@ bool retornoCnab400Itau(const TslBancoClasse& banco, TslCobranca& c, const TslLi
         t.Sacado.TipoInscricao = tiOutro;
         partilharCedente(titulos);
     });
+    verificarTrailerItau(c, r, titulos);
     c.Titulos = std::move(titulos);
     return true;
 }

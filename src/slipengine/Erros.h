@@ -213,6 +213,9 @@ inline constexpr std::string_view RegistroSegmentoDesconhecido =
 inline constexpr std::string_view RegistroSegmento =
     "o código de segmento \"%s\" (posição 14) não é uma letra";
 inline constexpr std::string_view RegistroContagem = "o %s conta %s registros, mas %s";
+inline constexpr std::string_view TrailerTitulos = "o trailer conta %s títulos, mas o arquivo tem %s";
+inline constexpr std::string_view TrailerValor =
+    "o trailer soma %s nos valores dos títulos, mas os títulos do arquivo somam %s";
 inline constexpr std::string_view ArquivoTruncado = "o arquivo termina aqui, sem %s";
 } // namespace msg
 

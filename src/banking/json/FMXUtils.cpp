@@ -40,11 +40,42 @@ QString TFMXUtils::HexToString(const QString& H)
 
 QString TFMXUtils::ReplaceHexToString(const QString& H)
 {
-    // each pass removes at least two characters, so the loop ends whatever the text holds
-    QString r = H;
-    for (qsizetype i = r.indexOf(u"\\u"_s); i >= 0; i = r.indexOf(u"\\u"_s)) {
-        const QString seis = r.mid(i, 6);
-        r.replace(seis, HexToString(r.mid(i + 2, 4)));
+    // The text is JSON: an escape turned back must leave it JSON. Only characters of the Latin-1
+    // range that may stand bare in a string come back; a control character, a quote, a backslash
+    // and any character beyond U+00FF keep their escape, which every reader takes as the character
+    // itself (their low byte would be another character, or a control character no reader takes).
+    QString r;
+    r.reserve(H.size());
+    for (qsizetype i = 0; i < H.size(); ++i) {
+        const QChar c = H[i];
+        if (c != u'\\' || i + 1 >= H.size()) {
+            r += c;
+            continue;
+        }
+        if (H[i + 1] != u'u') {
+            // another escape, a backslash's own among them, stays as it is
+            r += c;
+            r += H[++i];
+            continue;
+        }
+        const QString digitos = H.mid(i + 2, 4);
+        int codigo = 0;
+        for (QChar d : digitos) {
+            const int v = digito(d);
+            if (v < 0)
+                throw vcl::EConvertError(u"'$"_s + digitos.left(2) + u"' is not a valid integer value"_s);
+            codigo = codigo * 16 + v;
+        }
+        if (digitos.size() < 4) {
+            // an escape cut short at the end of the text is dropped
+            i = H.size();
+            break;
+        }
+        if (codigo >= 0x20 && codigo <= 0xFF && codigo != '"' && codigo != '\\' && codigo != 0x7F)
+            r += QChar(char16_t(codigo));
+        else
+            r += H.mid(i, 6);
+        i += 5;
     }
     return r;
 }

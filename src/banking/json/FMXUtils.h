@@ -12,7 +12,8 @@ public:
     // Each pair of digits as the character of that code; the first character is dropped and the rest
     // cut to 100, so the four digits of an escape give the character of their low byte.
     static QString HexToString(const QString& H);
-    // Every "\u" escape replaced by the character of its low byte.
+    // The "\u" escapes of a JSON text turned back into their characters where the text stays JSON:
+    // those of Latin-1 that may stand bare in a string; the others keep their escape.
     static QString ReplaceHexToString(const QString& H);
     // The text without double quotes.
     static QString ReplaceCommaText(const QString& ALista);

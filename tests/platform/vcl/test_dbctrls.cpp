@@ -274,6 +274,41 @@ TEST_F(DBControlTest, MemoTextAndComboFollowTheirFields)
     EXPECT_EQ(Q_Titulo->FieldByName("SITUACAO").AsString(), "F");
 }
 
+// A format given to the field once the dataset is open shows at once in the controls that show
+// it, and so does a new value; the label of another field keeps its text.
+TEST_F(DBControlTest, LabelAndBoxShowTheFieldsFormatSetAfterOpening)
+{
+    auto* text = add(new TDBText(f, "DBText1"));
+    text->SetDataSource(DS_Titulo);
+    text->SetDataField("VALOR");
+    auto* edit = add(new TDBEdit(f, "DBEdit1"));
+    edit->SetDataSource(DS_Titulo);
+    edit->SetDataField("VALOR");
+    auto* obs = add(new TDBText(f, "DBText2"));
+    obs->SetDataSource(DS_Titulo);
+    obs->SetDataField("OBS");
+    Q_Titulo->Open();
+    show();
+    EXPECT_EQ(text->text(), "1234,5");
+    EXPECT_EQ(edit->Text(), "1234,5");
+    Q_Titulo->FieldByName("VALOR").SetDisplayFormat(",0.00");
+    EXPECT_EQ(text->text(), "1.234,50");
+    EXPECT_EQ(edit->Text(), "1.234,50");
+    EXPECT_EQ(obs->text(), "primeiro");
+    EXPECT_EQ(Q_Titulo->State(), db::dsBrowse);
+    Q_Titulo->Edit();
+    Q_Titulo->FieldByName("VALOR").SetAsFloat(10320.4);
+    EXPECT_EQ(text->text(), "10.320,40");
+    EXPECT_EQ(edit->Text(), "10.320,40");
+    Q_Titulo->Cancel();
+    // while the controls are held back nothing is shown, and enabling them shows the new format
+    Q_Titulo->DisableControls();
+    Q_Titulo->FieldByName("VALOR").SetDisplayFormat("0.000");
+    EXPECT_EQ(text->text(), "1.234,50");
+    Q_Titulo->EnableControls();
+    EXPECT_EQ(text->text(), "1234,500");
+}
+
 TEST_F(DBControlTest, DeleteInMemoDateAndNumberBoxesPutsTheDatasetIntoEditFirst)
 {
     auto* memo = add(new TDBMemo(f, "DBMemo1"));

@@ -13,6 +13,7 @@
 #include "src/banking/HomologacaoBoleto.h"
 #include "src/banking/U_EdocImpressaoBoleto.h"
 #include "src/banking/U_Rel_DivergenciaHomologacao.h"
+#include "src/banking/U_Titulo_Receber_Novo_Detalhe_Boleto.h"
 #include "src/data/FuncoesSQL.h"
 #include "src/data/Implantacao.h"
 #include "tests/support/PluginScreen.h"
@@ -738,11 +739,73 @@ TEST_F(Homologacao, TheKeyIsWrittenWhileInApprovalAndComparedOnceApproved)
                   u"Chave inválida! Não é possível gerar o boleto porque a parametrização homologada foi "
                   u"alterada!"_s);
     Script.WhenModal(QString(), [](TForm& f) { f.Close(); });
-    Script.Expect(mtInformation, u"Nenhum Boleto a Ser Impresso!"_s);
-    EXPECT_TRUE(gera(*p, u"V"_s, true));
+    // the refused slip is not made: no box of an empty merge, and the call made nothing
+    EXPECT_FALSE(gera(*p, u"V"_s, true));
+    Script.Verify();
     EXPECT_TRUE(p->VDivergenciaHomologacao);
     EXPECT_EQ(guardados("BOL-001"), 0);
     EXPECT_EQ(F_Rel_DivergenciaHomologacao, nullptr);
+}
+
+// An account whose settings hold characters of the single-byte text beyond Latin-1 (an en dash, a
+// euro sign) is checked like any other: its key is stored and read back whole.
+TEST_F(Homologacao, SettingsWithAnEnDashOrAEuroSignAreChecked)
+{
+    aprovacao("BOL-001", nullptr);
+    exec("UPDATE NIMBO_FIN.CONTA_CORRENTE SET NOME = 'BB – COBRANÇA €' WHERE NOME = 'BB COBRANÇA "
+         "ESCRITURAL'");
+    auto p = produtor();
+    prepara(*p, "BOL-001");
+    Script.Expect(mtWarning, u"ATENÇÃO! Conta Corrente em Homologação!"_s).Caption(u".:: Advertência ::."_s);
+    verificarHomologacaoBoleto(*p);
+    Script.Verify();
+    const QString chave = CodificaTexto(
+        u"D"_s, QString::fromStdString(q("SELECT CHAVE_BOLETO FROM NIMBO_FIN.HOMOLOGACAO_BOLETO").toString()),
+        QString());
+    EXPECT_EQ(chave.split(u'|').size(), 58) << s(chave);
+    EXPECT_EQ(chave.split(u'|')[11], u"BB – COBRANÇA €"_s);
+    // approved, the same settings have no divergence
+    exec("UPDATE NIMBO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = 1");
+    prepara(*p, "BOL-001");
+    verificarHomologacaoBoleto(*p);
+    EXPECT_TRUE(divergencias(p->IdVerificacaoHomologacao).empty());
+    EXPECT_FALSE(existeDivergenciaHomologacao());
+}
+
+// In the slip dialog a slip the check refuses is not made: each click checks again and refuses
+// again, and the title's older slip is never opened in its place.
+TEST_F(Homologacao, ARefusedSlipIsNotMadeAndNoOlderSlipOpensInItsPlace)
+{
+    aprovacao("BOL-001", nullptr);
+    {
+        auto p = produtor();
+        prepara(*p, "BOL-001");
+        Script.Expect(mtWarning, u"ATENÇÃO! Conta Corrente em Homologação!"_s);
+        verificarHomologacaoBoleto(*p);
+        Script.Verify();
+    }
+    exec("UPDATE NIMBO_FIN.HOMOLOGACAO_BOLETO SET HOMOLOGADO = 1");
+    exec("INSERT INTO NIMBO_FIN.TITULO_RECEBER_BOLETO (ID_TITULO_RECEBER_BOLETO, SEQUENCIAL_TITULO_RECEBER, "
+         "NOME_ARQUIVO, ORIGEM) VALUES (NIMBO_FIN.SQ_TITULO_RECEBER_BOLETO.NEXTVAL, :C, 'antigo.pdf', 'M')",
+         {{"C", Value(chave("BOL-001"))}});
+    exec("UPDATE NIMBO_FIN.CONTA_CORRENTE SET NOME = 'BB COBRANÇA NOVA' WHERE NOME = 'BB COBRANÇA "
+         "ESCRITURAL'");
+    auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+    d->setSequencialTitulo(chave("BOL-001"));
+    d->habilitaOpcaoValorDocumento(false);
+    d->mmJustificativa->SetText(u"segunda via"_s);
+    for (int clique = 0; clique < 2; ++clique) {
+        SCOPED_TRACE(clique);
+        Script.Expect(mtError, u"Chave inválida! Não é possível gerar o boleto porque a parametrização "
+                               u"homologada foi alterada!"_s);
+        Script.WhenModal(QString(), [](TForm& f) { f.Close(); });
+        d->B_Visualiza->Click();
+        Script.Verify();
+        EXPECT_FALSE(d->getNovoBoletoGerado());
+    }
+    d->Free();
+    EXPECT_EQ(guardados("BOL-001"), 1);
+    EXPECT_TRUE(abertos_.abertos.isEmpty());
 }
 
 TEST_F(Homologacao, KeysThatCannotBeComparedPiecePerPiece)

@@ -18,6 +18,9 @@
 #include "tests/support/http/ServidorHttp.h"
 
 #include <QDesktopServices>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUrl>
 
 using namespace vcl;
@@ -164,6 +167,100 @@ UPDATE NIMBO_FIN.BANCO SET OBSERVACAO_BOLETO = 'Não receber após <dias protest
     AberturaCapturada aberturas;
 };
 
+// The fields of a slip the service receives, as the mapping sends them; every other field of the
+// mapping travels as an empty string.
+using Campos = std::map<QString, QString>;
+
+Campos camposBoleto(const Campos& proprios)
+{
+    Campos c;
+    for (const char* nome : {"TituloLocalPagamento",
+                             "CedenteContaNumero",
+                             "CedenteContaNumeroDV",
+                             "CedenteConvenioNumero",
+                             "CedenteContaCodigoBanco",
+                             "SacadoCPFCNPJ",
+                             "SacadoEmail",
+                             "SacadoEnderecoNumero",
+                             "SacadoEnderecoBairro",
+                             "SacadoEnderecoCep",
+                             "SacadoEnderecoCidade",
+                             "SacadoEnderecoComplemento",
+                             "SacadoEnderecoLogradouro",
+                             "SacadoEnderecoPais",
+                             "SacadoEnderecoUf",
+                             "SacadoNome",
+                             "SacadoTelefone",
+                             "SacadoCelular",
+                             "TituloDataEmissao",
+                             "TituloDataVencimento",
+                             "TituloNossoNumero",
+                             "TituloNumeroDocumento",
+                             "TituloValor",
+                             "TituloAceite",
+                             "TituloDocEspecie",
+                             "TituloCodDesconto",
+                             "TituloDataDesconto",
+                             "TituloValorDescontoTaxa",
+                             "TituloCodDesconto2",
+                             "TituloDataDesconto2",
+                             "TituloValorDescontoTaxa2",
+                             "TituloCodigoJuros",
+                             "TituloDataJuros",
+                             "TituloValorJuros",
+                             "TituloCodigoMulta",
+                             "TituloDataMulta",
+                             "TituloValorMultaTaxa",
+                             "TituloCodProtesto",
+                             "TituloPrazoProtesto",
+                             "TituloCodBaixaDevolucao",
+                             "TituloPrazoBaixa",
+                             "TituloSacadorAvalista",
+                             "TituloSacadorAvalistaEndereco",
+                             "TituloSacadorAvalistaCidade",
+                             "TituloSacadorAvalistaCEP",
+                             "TituloSacadorAvalistaUF",
+                             "TituloInscricaoSacadorAvalista",
+                             "TituloEmissaoBoleto",
+                             "TituloCategoria",
+                             "TituloPostagemBoleto",
+                             "TituloCodEmissaoBloqueto",
+                             "TituloOutrosAcrescimos",
+                             "TituloInformacoesAdicionais",
+                             "TituloInstrucoes",
+                             "TituloParcela",
+                             "TituloVariacaoCarteira",
+                             "TituloCodigoReferencia",
+                             "TituloTipoCobranca"})
+        c[QString::fromLatin1(nome)] = QString();
+    EXPECT_EQ(c.size(), 58u);
+    for (const auto& [nome, valor] : proprios)
+        c[nome] = valor;
+    return c;
+}
+
+// The body read by a strict JSON reader: one slip object, each field a string, compared field by
+// field with what the mapping sends.
+void confereCorpo(const QByteArray& corpo, const Campos& esperado)
+{
+    QJsonParseError erro;
+    const QJsonDocument d = QJsonDocument::fromJson(corpo, &erro);
+    ASSERT_EQ(erro.error, QJsonParseError::NoError) << erro.errorString().toStdString() << "\n"
+                                                    << corpo.toStdString();
+    ASSERT_TRUE(d.isArray());
+    ASSERT_EQ(d.array().size(), 1);
+    const QJsonObject o = d.array().at(0).toObject();
+    Campos lidos;
+    for (auto i = o.begin(); i != o.end(); ++i) {
+        EXPECT_TRUE(i.value().isString()) << i.key().toStdString();
+        lidos[i.key()] = i.value().toString();
+    }
+    for (const auto& [nome, valor] : esperado)
+        EXPECT_EQ(lidos.count(nome) ? lidos.at(nome) : u"<ausente>"_s, valor) << nome.toStdString();
+    for (const auto& [nome, valor] : lidos)
+        EXPECT_TRUE(esperado.count(nome)) << "a mais: " << nome.toStdString() << " = " << valor.toStdString();
+}
+
 // The slip's object: every field of the mapping, in its kind, and the messages of the observation.
 TEST_F(PlugBoleto, TheSlipObjectCarriesTheMappedColumnsAndTheObservationsSentences)
 {
@@ -228,6 +325,52 @@ TEST_F(PlugBoleto, TheObservationBecomesAtMostEightSentencesOfSeventyCharacters)
         EXPECT_EQ(MensagensBoletoPlugBoleto(c.observacao, *linha), c.linhas) << c.observacao.toStdString();
 }
 
+// The dates go as the service reads them, dd/mm/yyyy, whatever kind of date the column is: a day
+// with a time of day, a day alone, none.
+TEST_F(PlugBoleto, TheSlipsDatesGoAsDaysWhateverTheColumnsKind)
+{
+    auto linha = NovaConsulta({});
+    linha->SetSQLText(uR"(SELECT 0 SEQUENCIAL_TITULO_RECEBER,
+       TO_DATE('14/01/2027 16:45:10', 'DD/MM/YYYY HH24:MI:SS') DATA_VENCIMENTO,
+       TRUNC(TO_DATE('10/12/2026 08:00', 'DD/MM/YYYY HH24:MI')) DATA_EMISSAO,
+       CAST(NULL AS DATE) DATA_DESCONTO FROM DUAL)"_s);
+    linha->Open();
+    ASSERT_EQ(linha->FieldByName(u"DATA_VENCIMENTO"_s).DataType(), db::ftDateTime);
+    auto observacao = NovaConsulta({});
+    observacao->SetSQLText(u"SELECT CAST(NULL AS VARCHAR2(10)) OBSERVACAO_BOLETO FROM DUAL"_s);
+    QString json;
+    ASSERT_TRUE(montarJsonBoletos(*linha, ListaMapeamentoBoleto(), json, *observacao));
+    const QJsonObject o = QJsonDocument::fromJson(json.toUtf8()).array().at(0).toObject();
+    EXPECT_EQ(o.value(u"TituloDataVencimento"_s).toString(), u"14/01/2027"_s) << json.toStdString();
+    EXPECT_EQ(o.value(u"TituloDataEmissao"_s).toString(), u"10/12/2026"_s);
+    EXPECT_EQ(o.value(u"TituloDataDesconto"_s).toString(), u""_s);
+    EXPECT_TRUE(o.value(u"TituloDataDesconto"_s).isString());
+}
+
+// A payer's name with characters beyond Latin-1 (a typographic apostrophe, an en dash, a euro
+// sign), quotes, a backslash and a tab: the body stays JSON that a strict reader reads back to the
+// very name, with no control character in it.
+TEST_F(PlugBoleto, TheBodyIsWellFormedJsonWhateverTheNameHolds)
+{
+    const QString nome = u"D\u2019AVILA \u2013 CARNES \u20AC \"BOI\" \\ 1\tZÉ"_s;
+    dbserver::Binds b{{"N", Value(nome.toStdString())}};
+    session->execute("UPDATE NIMBO_FIN.CLIENTE SET RAZAO_SOCIAL = :N WHERE CODIGO_CLIENTE = 9104", b);
+    numeroBanco("BOL-341", "00001234");
+    servidor.responde("POST", "/api/v1/boletos/lote", {200, sucesso("n1")});
+    Conjunto c = conjunto({"BOL-341"});
+    incluirBoletosPlugBoleto(*c.boletos, *c.observacao);
+    ASSERT_EQ(servidor.pedidos().size(), 1);
+    const QByteArray corpo = servidor.pedidos()[0].corpo;
+    for (char ch : corpo)
+        EXPECT_GE(static_cast<unsigned char>(ch), 0x20) << corpo.toStdString();
+    QJsonParseError erro;
+    const QJsonDocument d = QJsonDocument::fromJson(corpo, &erro);
+    ASSERT_EQ(erro.error, QJsonParseError::NoError)
+        << erro.errorString().toStdString() << corpo.toStdString();
+    EXPECT_EQ(d.array().at(0).toObject().value(u"SacadoNome"_s).toString(), nome);
+    EXPECT_EQ(campo("ID_INTEGRACAO_PLUGBOLETO", "BOL-341"), "n1");
+}
+
 TEST_F(PlugBoleto, ThePrintRequestCarriesThePrintTypeAndTheIds)
 {
     auto linha = NovaConsulta({});
@@ -281,11 +424,33 @@ TEST_F(PlugBoleto, TheDialogRegistersRendersDownloadsAndStoresTheSlip)
         EXPECT_EQ(p[i].cabecalhos.value("cnpj-cedente"), "44555666000177") << i;
     }
     EXPECT_EQ(p[0].cabecalhos.value("content-type"), "application/json");
-    const auto boleto = objetoDe(p[0].corpo);
-    EXPECT_EQ(boleto->getString(u"TituloNossoNumero"_s),
-              QString::fromStdString(campo("NUMERO_TITULO_BANCO", "BOL-341")));
-    EXPECT_EQ(boleto->getString(u"SacadoNome"_s), u"JOSÉ CARLOS PEREIRA"_s);
-    EXPECT_EQ(boleto->getString(u"TituloValor"_s), u"845,90"_s);
+    // BOL-341 of José Carlos Pereira, Cuiabá, issued on 10/12/2026, its species printing the
+    // original due date, 09/01/2027; the account of company 1, in Rio Verde; a fine of 2% of 845,90
+    confereCorpo(p[0].corpo, camposBoleto({
+                                 {u"CedenteContaNumero"_s, u"88213"_s},
+                                 {u"CedenteContaNumeroDV"_s, u"0"_s},
+                                 {u"CedenteConvenioNumero"_s, u"9004"_s},
+                                 {u"CedenteContaCodigoBanco"_s, u"341"_s},
+                                 {u"SacadoCPFCNPJ"_s, u"12345678909"_s},
+                                 {u"SacadoEnderecoBairro"_s, u"CENTRO NORTE"_s},
+                                 {u"SacadoEnderecoCep"_s, u"78005100"_s},
+                                 {u"SacadoEnderecoCidade"_s, u"CUIABA"_s},
+                                 {u"SacadoEnderecoComplemento"_s, u"75905000 RIO VERDE GO"_s},
+                                 {u"SacadoEnderecoLogradouro"_s, u"RUA BARÃO DE MELGAÇO, 88"_s},
+                                 {u"SacadoEnderecoPais"_s, u"Brasil"_s},
+                                 {u"SacadoEnderecoUf"_s, u"MT"_s},
+                                 {u"SacadoNome"_s, u"JOSÉ CARLOS PEREIRA"_s},
+                                 {u"TituloDataEmissao"_s, u"10/12/2026"_s},
+                                 {u"TituloDataVencimento"_s, u"09/01/2027"_s},
+                                 {u"TituloNossoNumero"_s,
+                                  QString::fromStdString(campo("NUMERO_TITULO_BANCO", "BOL-341"))},
+                                 {u"TituloNumeroDocumento"_s, u"BOL-341"_s},
+                                 {u"TituloValor"_s, u"845,90"_s},
+                                 {u"TituloAceite"_s, u"N"_s},
+                                 {u"TituloValorMultaTaxa"_s, u"2"_s},
+                                 {u"TituloMensagem01"_s, u"Nao receber apos o vencimento."_s},
+                                 {u"TituloMensagem02"_s, u"Multa de R$ 16,92."_s},
+                             }));
     EXPECT_EQ(QString::fromUtf8(p[2].corpo), uR"({"TipoImpressao":0,"Boletos":["abc123"]})"_s);
 
     const Value linha =
@@ -304,6 +469,92 @@ TEST_F(PlugBoleto, TheDialogRegistersRendersDownloadsAndStoresTheSlip)
     ASSERT_EQ(aberturas.abertos.size(), 1);
     EXPECT_TRUE(aberturas.abertos[0].endsWith(u"/BRENTOVAPlugBoleto.pdf"_s))
         << aberturas.abertos[0].toStdString();
+}
+
+// The updated value of an overdue title goes to the service and the stored slip holds what was
+// sent: BOL-237, 12.380,00 due ten days ago, with a fine of 2% and 6,19 a day, at the base date
+// 18/12/2026 thirteen days later: 12.380,00 + 247,60 + 80,47 = 12.708,07.
+TEST_F(PlugBoleto, TheStoredSlipHoldsTheUpdatedValueSent)
+{
+    session->execute(
+        "UPDATE NIMBO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE NOME = 'BRADESCO COBRANÇA "
+        "REGISTRADA'");
+    servidor.responde("POST", "/api/v1/boletos/lote", {200, sucesso("v2")});
+    servidor.responde("GET", "/api/v1/boletos", {200, consultado("v2")});
+    servidor.responde("POST", "/api/v1/boletos/impressao/lote", {200, R"({"_dados":{"protocolo":"P-2"}})"});
+    servidor.responde("GET", "/api/v1/boletos/impressao/lote/P-2", {200, kPdf, "application/pdf"});
+    auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+    d->setSequencialTitulo(chave("BOL-237"));
+    d->habilitaOpcaoValorDocumento(false);
+    d->mmJustificativa->SetText(u"valor atualizado"_s);
+    d->rdgValorDocumento->SetItemIndex(2);
+    d->edtDataBase->SetDate(QDate(2026, 12, 18));
+    d->B_Visualiza->Click();
+    d->Free();
+    ASSERT_FALSE(servidor.pedidos().isEmpty());
+    EXPECT_EQ(QJsonDocument::fromJson(servidor.pedidos()[0].corpo)
+                  .array()
+                  .at(0)
+                  .toObject()
+                  .value(u"TituloValor"_s)
+                  .toString(),
+              u"12.708,07"_s);
+    EXPECT_EQ(guardados("BOL-237"), 1);
+    EXPECT_EQ(dbserver::toText(session->scalar("SELECT VALOR_BOLETO FROM NIMBO_FIN.TITULO_RECEBER_BOLETO "
+                                               "WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+                                               {{"C", Value(chave("BOL-237"))}}),
+                               session->nls()),
+              "12708,07");
+}
+
+// A registration refused (400, 403) or a slip the service does not know ends with its message:
+// nothing more is asked of the service, nothing stored nor opened.
+TEST_F(PlugBoleto, ARefusedOrUnknownSlipEndsTheDialogsActionWithItsMessage)
+{
+    const struct
+    {
+        RespostaHttp inclusao;
+        bool consulta; // the service answers the query with no slip
+        QStringList caixas;
+        int pedidos;
+    } casos[] = {
+        {{400, R"({"_mensagem":"CedenteContaNumero obrigatório"})"},
+         false,
+         {uR"({"_mensagem":"CedenteContaNumero obrigatório"})"_s,
+          u" Boleto 00001234 não Gerado, Verifique os campos Cedente Conta Número, Cedente Código Banco e/ou "
+          u"Cedente Convenio Número. Campos Obrigatórios."_s},
+         1},
+        {{403, "{}"},
+         false,
+         {u" Boleto 00001234 não Gerado, Número do Banco, Conta e/ou Dígito Verificador Inválidos. "_s},
+         1},
+        {{200, sucesso("q1")}, true, {u"Não foi possível solicitar os Boletos"_s}, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.inclusao.status);
+        testsupport::ServidorHttp s;
+        TConfiguracaoPlugBoleto cfg = ConfiguracaoPlugBoleto();
+        cfg.EnderecoApi = s.base();
+        cfg.EnderecoDownload = s.base() + u"/"_s;
+        DefineConfiguracaoPlugBoleto(cfg);
+        session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ID_INTEGRACAO_PLUGBOLETO = NULL WHERE "
+                         "NUMERO_TITULO = 'BOL-341'");
+        numeroBanco("BOL-341", "00001234");
+        s.responde("POST", "/api/v1/boletos/lote", c.inclusao);
+        if (c.consulta) s.responde("GET", "/api/v1/boletos", {200, R"({"_dados":[]})"});
+        auto* d = Create<TF_Titulo_Receber_Novo_Detalhe_Boleto>(Application);
+        d->setSequencialTitulo(chave("BOL-341"));
+        d->habilitaOpcaoValorDocumento(false);
+        d->mmJustificativa->SetText(u"segunda via"_s);
+        for (int i = 0; i < c.caixas.size(); ++i)
+            Script.Expect(c.inclusao.status == 400 && i == 0 ? mtError : mtWarning, c.caixas[i]);
+        EXPECT_THROW(d->B_Visualiza->Click(), EAbort);
+        Script.Verify();
+        d->Free();
+        EXPECT_EQ(s.pedidos().size(), c.pedidos);
+        EXPECT_EQ(guardados("BOL-341"), 0);
+        EXPECT_TRUE(aberturas.abertos.isEmpty());
+    }
 }
 
 // An unconfigured service refuses the registration road before anything is drawn or sent.
@@ -360,7 +611,8 @@ TEST_F(PlugBoleto, RefusedAndBrokenInclusionAnswersRegisterNothing)
         if (c.resposta.status == 400) Script.Expect(mtError, QString::fromUtf8(c.resposta.corpo));
         if (!c.caixa.isEmpty()) Script.Expect(mtWarning, c.caixa);
         if (c.erro.isEmpty()) {
-            incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao);
+            // the refusal shown ends the operation
+            EXPECT_THROW(incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao), EAbort);
         } else {
             try {
                 incluirBoletosPlugBoleto(*cj.boletos, *cj.observacao);
@@ -464,7 +716,11 @@ TEST_F(PlugBoleto, AFailedSlipShowsItsReasonAndAnEmptyQueryStoresNothing)
     DefineConfiguracaoPlugBoleto(cfg);
     vazio.responde("GET", "/api/v1/boletos", {200, R"({"_dados":[]})"});
     c.solicita->First();
-    consultarImprimirBoletosPlugBoleto(*c.solicita, u"FINANCEIRO"_s, u"TITULOS_RECEBER"_s, u"x"_s);
+    Script.Expect(mtWarning, u"Não foi possível solicitar os Boletos"_s);
+    EXPECT_THROW(
+        consultarImprimirBoletosPlugBoleto(*c.solicita, u"FINANCEIRO"_s, u"TITULOS_RECEBER"_s, u"x"_s),
+        EAbort);
+    Script.Verify();
     EXPECT_EQ(vazio.pedidos().size(), 1);
     EXPECT_EQ(guardados("BOL-341"), 0);
 }
@@ -544,7 +800,16 @@ TEST_F(PlugBoleto, SendingMakesTheSlipAndQueuesItsEmail)
     Script.Verify();
     d->Free();
     EXPECT_EQ(guardados("BOL-237"), 1);
-    EXPECT_GE(notificacoes(), antes + 2);
+    EXPECT_EQ(notificacoes(), antes + 2); // one for each sending
+    // each with the slip made by the first as its attachment
+    EXPECT_EQ(
+        dbserver::toText(
+            session->scalar(
+                "SELECT COUNT(*) || '/' || COUNT(DISTINCT A.NOME_ARQUIVO) FROM NIMBO.NOTIFICACAO_ANEXO A, "
+                "NIMBO.NOTIFICACAO N WHERE N.ID_NOTIFICACAO = A.ID_NOTIFICACAO "
+                "AND N.TABELA = 'NIMBO_FIN.TITULO_RECEBER'"),
+            session->nls()),
+        std::to_string(2) + "/1");
     EXPECT_TRUE(servidor.pedidos().isEmpty());
 }
 
@@ -627,6 +892,45 @@ INSERT INTO NIMBO_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, 
     EXPECT_EQ(a.boletos->FieldByName(u"PARCELA"_s).AsString(), u"001"_s);
     Conjunto z = conjunto({"BOL-756"}, 0);
     EXPECT_EQ(z.boletos->FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date(), QDate(2027, 1, 14));
+
+    // what the service receives of them: BOL-756 of Mercearia Rio Verde, issued today 15/12/2026,
+    // due on 14/01/2027 (the base date 20/01/2027 under option 2), 5% off until 04/01/2027; the
+    // bank's payment place and observation with their accents as the mapping sends them
+    const Campos proprios = {
+        {u"TituloLocalPagamento"_s, u"PAGAVEL EM QUALQUER BANCO ATÉ O VENCIMENTO"_s},
+        {u"CedenteContaNumero"_s, u"130012"_s},
+        {u"CedenteContaNumeroDV"_s, u"4"_s},
+        {u"CedenteConvenioNumero"_s, u"9005"_s},
+        {u"CedenteContaCodigoBanco"_s, u"756"_s},
+        {u"SacadoCPFCNPJ"_s, u"44555666000173"_s},
+        {u"SacadoEnderecoBairro"_s, u"CENTRO"_s},
+        {u"SacadoEnderecoCep"_s, u"75905000"_s},
+        {u"SacadoEnderecoCidade"_s, u"RIO VERDE"_s},
+        {u"SacadoEnderecoComplemento"_s, u"75905000 RIO VERDE GO"_s},
+        {u"SacadoEnderecoLogradouro"_s, u"RUA AUGUSTA, 310"_s},
+        {u"SacadoEnderecoPais"_s, u"Brasil"_s},
+        {u"SacadoEnderecoUf"_s, u"GO"_s},
+        {u"SacadoNome"_s, u"MERCEARIA RIO VERDE LTDA"_s},
+        {u"TituloDataEmissao"_s, u"15/12/2026"_s},
+        {u"TituloDataVencimento"_s, u"14/01/2027"_s},
+        {u"TituloNumeroDocumento"_s, u"BOL-756"_s},
+        {u"TituloValor"_s, u"1.999,99"_s},
+        {u"TituloAceite"_s, u"N"_s},
+        {u"TituloDataDesconto"_s, u"04/01/2027"_s},
+        {u"TituloValorDescontoTaxa"_s, u"5"_s},
+        {u"TituloValorMultaTaxa"_s, u"2"_s},
+        {u"TituloMensagem01"_s, u"Apos o vencimento cobrar multa e juros de mora."_s},
+    };
+    z.boletos->First();
+    QString json;
+    ASSERT_TRUE(montarJsonBoletos(*z.boletos, ListaMapeamentoBoleto(), json, *z.observacao));
+    confereCorpo(json.toUtf8(), camposBoleto(proprios));
+    a.boletos->First();
+    ASSERT_TRUE(montarJsonBoletos(*a.boletos, ListaMapeamentoBoleto(), json, *a.observacao));
+    const QJsonObject opcao2 = QJsonDocument::fromJson(json.toUtf8()).array().at(0).toObject();
+    EXPECT_EQ(opcao2.value(u"TituloDataVencimento"_s).toString(), u"20/01/2027"_s);
+    EXPECT_EQ(opcao2.value(u"TituloDataEmissao"_s).toString(), u"15/12/2026"_s);
+    EXPECT_EQ(opcao2.value(u"TituloDataDesconto"_s).toString(), u"04/01/2027"_s);
 }
 
 // In batch mode a refusal of the registration road is the title's inconsistency, not a box.

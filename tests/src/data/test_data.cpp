@@ -388,9 +388,12 @@ TEST(TextoSQL, SmallTextRoutines)
 TEST(TextoSQL, ScramblerRoundTripsEveryCharacter)
 {
     implantacao::definir(QStringLiteral("AbCdEfGhIjKlMnOpQrStUvWxYz0123456789+-*/=!@#$%&"), QString());
+    // every character that has a Windows-1252 code: codes 1 to 255, 0x80 to 0x9F by the table
     QString all;
     for (int c = 1; c <= 255; ++c)
-        all += QChar(c);
+        if (c < 0x80 || c > 0x9F) all += QChar(c);
+    all += QString::fromUtf8("€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ");
+    ASSERT_EQ(all.size(), 255);
     for (const QString& chave : {QString(), QStringLiteral("conta"), QStringLiteral("ÿÿ")})
         for (const QString& t : {QString(), QStringLiteral("Boleto 341"), all, QString(40, QChar(255))})
             for (int i = 0; i < 20; ++i)
@@ -404,9 +407,50 @@ TEST(TextoSQL, ScramblerRoundTripsEveryCharacter)
     for (const char* t : {"0G1", "00 1", "00+1", "00-1", "+1", "0x"})
         EXPECT_THROW(CodificaTexto(QStringLiteral("D"), QString::fromLatin1(t), QString()), EDatabaseError)
             << t;
-    EXPECT_THROW(CodificaTexto(QStringLiteral("E"), QStringLiteral("€"), QString()), EDatabaseError);
     implantacao::definir(QStringLiteral("curta"), QString());
     EXPECT_THROW(CodificaTexto(QStringLiteral("E"), QStringLiteral("x"), QString()), EDatabaseError);
+}
+
+TEST(TextoSQL, TheScramblerTakesTheWindows1252CodesOfTheText)
+{
+    // key of 47 'k' (0x6B), empty key argument: a pair is ((previous + code) mod 255) xor 0x6B
+    implantacao::definir(QString(47, QLatin1Char('k')), QString());
+    const QString D = QStringLiteral("D"), E = QStringLiteral("E");
+    // seed 0x10; en dash is 0x96: 0xA6 xor 0x6B = 0xCD; euro sign is 0x80: 0x90 xor 0x6B = 0xFB;
+    // 'A' is 0x41: 0x51 xor 0x6B = 0x3A
+    EXPECT_EQ(CodificaTexto(D, QStringLiteral("10CD"), QString()), QString::fromUtf8("–"));
+    EXPECT_EQ(CodificaTexto(D, QStringLiteral("10FB"), QString()), QString::fromUtf8("€"));
+    EXPECT_EQ(CodificaTexto(D, QStringLiteral("103A"), QString()), QStringLiteral("A"));
+    // a second en dash: (0xCD + 0x96) mod 255 = 0x64, xor 0x6B = 0x0F
+    EXPECT_EQ(CodificaTexto(D, QStringLiteral("10CD0F"), QString()), QString::fromUtf8("––"));
+    const QString tabela = QString::fromUtf8("€\u0081‚ƒ„…†‡ˆ‰Š‹Œ\u008DŽ\u008F\u0090‘’“”•–—˜™š›œ\u009DžŸ");
+    for (const char* t : {"Agência 0341–7", "€ 10,00", "“Banco” — Š", "Œuvre ‰ ™"}) {
+        const QString texto = QString::fromUtf8(t);
+        const QString c = CodificaTexto(E, texto, QString());
+        ASSERT_EQ(c.size(), 2 * (texto.size() + 1)) << t;
+        // each pair by the rule from the code of the character in Windows-1252
+        int anterior = c.left(2).toInt(nullptr, 16);
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            int codigo = int(texto[i].unicode());
+            if (codigo > 0xFF) codigo = 0x80 + int(tabela.indexOf(texto[i]));
+            const int par = ((anterior + codigo) % 255) ^ 0x6B;
+            EXPECT_EQ(c.mid(2 + 2 * i, 2).toInt(nullptr, 16), par) << t << " " << i;
+            anterior = par;
+        }
+        EXPECT_EQ(CodificaTexto(D, c, QString()), texto) << t;
+    }
+    // a character with no Windows-1252 code is refused and the message says so
+    for (const char* t : {"中", "Ā", "\u0080", "\u009F", "😀"}) {
+        try {
+            CodificaTexto(E, QStringLiteral("a") + QString::fromUtf8(t), QString());
+            ADD_FAILURE() << t;
+        } catch (const EDatabaseError& e) {
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("O caractere '%1' não pode ser codificado (não tem código em "
+                                     "Windows-1252).")
+                          .arg(QString::fromUtf8(t)));
+        }
+    }
 }
 
 TEST(TextoSQL, ComputerName)

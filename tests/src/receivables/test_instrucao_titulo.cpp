@@ -571,6 +571,103 @@ TEST_F(Devolucao, NoToTheClosingQuestionRemovesOnlyThisListsInstructions)
     EXPECT_FALSE(lista->isVisible());
 }
 
+// A confirmation that fails at its second title writes nothing, the retry writes once, and the
+// closing question's "No" removes what every run of this showing wrote; inside the wizard's
+// transaction as outside any.
+class DevolucaoFalha : public Devolucao, public ::testing::WithParamInterface<bool>
+{
+};
+
+TEST_P(DevolucaoFalha, AFailedConfirmationWritesNothingAndNoRemovesEveryRun)
+{
+    const bool transacao = GetParam();
+    dados.TOTAL_DESCONTO = 95;
+    abre();
+    if (transacao) database().StartTransaction();
+    const auto ligadas = [&] {
+        return conta(
+            "SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO_INSTRUCAO WHERE ID_DEVOLUCAO_PEDIDO = 501");
+    };
+    const auto marcados = [&] { return conta("SELECT COUNT(*) FROM NIMBO.CLAUSULA_IN WHERE CHAVE = 5"); };
+    // first run: DEV-1 alone
+    lista->Q_Titulo->First();
+    complemento(QString());
+    Click(lista->b_adiciona);
+    confirma();
+    ASSERT_EQ(instrucoesDaLista(), 2);
+    ASSERT_EQ(lista->Q_Titulo->RecordCount(), 1);
+    // second run: DEV-1 again (a row of DEV-2 turned to it by hand), then DEV-2 with an instruction
+    // that does not exist
+    lista->Q_Titulo->First();
+    complemento(QString());
+    Click(lista->b_adiciona);
+    complemento(QString());
+    Click(lista->b_adiciona);
+    ASSERT_EQ(lista->Q_Instrucao->RecordCount(), 2);
+    lista->Q_Instrucao->Last();
+    db::TField& codigo = lista->Q_Instrucao->FieldByName(u"CODIGO_INSTRUCAO_COBRANCA"_s);
+    const bool soLeitura = codigo.ReadOnly();
+    codigo.SetReadOnly(false);
+    lista->Q_Instrucao->Edit();
+    codigo.SetAsFloat(99999);
+    lista->Q_Instrucao->Post();
+    lista->Q_Instrucao->First();
+    db::TField& titulo = lista->Q_Instrucao->FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s);
+    const bool tituloSoLeitura = titulo.ReadOnly();
+    titulo.SetReadOnly(false);
+    lista->Q_Instrucao->Edit();
+    titulo.SetAsFloat(t1);
+    lista->Q_Instrucao->Post();
+    titulo.SetReadOnly(tituloSoLeitura);
+    bool erro = false;
+    Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+        erro = true;
+        e.SetModalResult(mrOk);
+    });
+    Click(lista->b_confirmar);
+    Script.Verify();
+    EXPECT_TRUE(erro);
+    EXPECT_EQ(database().InTransaction(), transacao);
+    EXPECT_EQ(instrucoesDaLista(), 2);
+    EXPECT_EQ(ligadas(), 1);
+    EXPECT_EQ(marcados(), 1);
+    EXPECT_EQ(lista->InstrucoesGravadas().size(), 1u);
+    EXPECT_EQ(lista->Q_Instrucao->RecordCount(), 2);
+    EXPECT_TRUE(lista->b_confirmar->isEnabled());
+
+    // the retry, with the instruction mended, writes both once
+    lista->Q_Instrucao->Last();
+    lista->Q_Instrucao->Edit();
+    codigo.SetAsFloat(2);
+    lista->Q_Instrucao->Post();
+    codigo.SetReadOnly(soLeitura);
+    confirma();
+    EXPECT_EQ(database().InTransaction(), transacao);
+    EXPECT_EQ(instrucoesDaLista(), 4);
+    EXPECT_EQ(ligadas(), 3);
+    EXPECT_EQ(marcados(), 3);
+    EXPECT_EQ(lista->InstrucoesGravadas().size(), 3u);
+
+    // 10 + 30 + 30 + 30 = 100, not 95: "No" takes back the three of both runs
+    Script
+        .Expect(mtInformation,
+                u"Valor da Instrução (R$ 100,00) não confere com o Valor Total da Devolução (R$ "
+                u"95,00). Deseja Continuar!"_s)
+        .Answer(mrNo);
+    EXPECT_THROW(lista->Close(), EAbort);
+    Script.Verify();
+    EXPECT_EQ(instrucoesDaLista(), 1);
+    EXPECT_EQ(ligadas(), 0);
+    EXPECT_EQ(lista->Q_Titulo->RecordCount(), 2);
+    if (transacao) database().Commit();
+}
+
+INSTANTIATE_TEST_SUITE_P(Transacao, DevolucaoFalha, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) {
+                             return i.param ? std::string("InsideTheWizardsTransaction")
+                                            : std::string("OutsideAnyTransaction");
+                         });
+
 // The complement the return proposes for the grid's title, by the return's rules.
 TEST_F(Devolucao, TheComplementFollowsTheReturnsRules)
 {

@@ -324,6 +324,30 @@ TEST_F(Liquidacao, TheDetailWorksOneValueOutOfTheOther)
     }
 }
 
+// A gross above what is left open is the user's to give (the receipt of a title paid with more than
+// it owed): it is written as typed, and no other workstation is blamed for it.
+TEST_F(Liquidacao, AGrossAboveTheOpenValueIsWritten)
+{
+    porChave(tela, {9005});
+    tipo(tela, 3);
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco_Detalhe"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Banco_Detalhe& d = *F_Recebimento_Titulo_Banco_Detalhe;
+        db::TQuery& w = *tela->Q_Recebimento_Titulo;
+        d.RadioButton1->SetChecked(true);
+        d.RadioButton1Click(d.RadioButton1);
+        if (w.State() == db::dsBrowse) w.Edit();
+        w.FieldByName(u"VALOR_BRUTO"_s).SetAsFloat(1200);
+        w.FieldByName(u"ACRESCIMO1"_s).SetAsFloat(20);
+        w.FieldByName(u"CONTA_CA1"_s).SetAsFloat(43102);
+        d.B_Grava->Click();
+    });
+    tela->b_baixar->Click();
+    Script.Verify();
+    // 1.000,00 due on 05/12/2026, ten days late at 0,333 a day: 3,33 of interest
+    EXPECT_EQ(recebimentos("RECEBIMENTO_FATURA", 9005), "1200/1223,33/20/3,33/0/0/182/181/0/0");
+    EXPECT_EQ(estado(9005), "1200 15/12/2026 D");
+}
+
 // "&Detalhes" shows the current pending title in the receivable title detail, read-only.
 TEST_F(Liquidacao, TheDetailsShowTheCurrentTitle)
 {

@@ -554,8 +554,11 @@ TEST_F(LiquidacaoCheque, AConversionIsRecordedPrintedAndCancelledBack)
 // cancelling the last one removes the movement; a title received in part before keeps that part.
 TEST_F(LiquidacaoCheque, CancellingTitlesOfABankMovement)
 {
-    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR_RECEBIDO = 10, CODIGO_TIPO_BAIXA = 'B' "
-                     "WHERE SEQUENCIAL_TITULO_RECEBER = 9101");
+    // received 10 in cash before: the title is a cash title again once the bank's part is cancelled
+    session->execute("INSERT INTO NIMBO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+                     "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, DATA) "
+                     "VALUES (NIMBO_FIN.SQ_RECEBIMENTO_FATURA.NEXTVAL, 9101, 3, 10, 10, "
+                     "TO_DATE('01/12/2026', 'DD/MM/YYYY'))");
     antes = dump();
     liquida({9101, 9102}, 1, u"F_Recebimento_Titulo_Banco"_s,
             [&](TForm& f) { static_cast<TFilter&>(f).B_OK->Click(); });
@@ -566,15 +569,57 @@ TEST_F(LiquidacaoCheque, CancellingTitlesOfABankMovement)
     ASSERT_TRUE(tela->Q_Recebimento->Locate(u"SEQUENCIAL_TITULO_RECEBER"_s, 9101));
     tela->SpeedButton2->Click();
     EXPECT_EQ(texto("SELECT VALOR FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R'"), "40");
-    EXPECT_EQ(
-        texto("SELECT VALOR_RECEBIDO || '/' || NVL(TO_CHAR(DATA_BAIXA), '-') FROM NIMBO_FIN.TITULO_RECEBER "
-              "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
-        "10/-");
+    EXPECT_EQ(texto("SELECT VALOR_RECEBIDO || '/' || NVL(TO_CHAR(DATA_BAIXA), '-') || '/' || "
+                    "NVL(CODIGO_TIPO_BAIXA, '-') FROM NIMBO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+              "10/-/D");
     ASSERT_TRUE(tela->Q_Baixa->Locate(u"ESPECIE"_s, u"C"_s));
     ASSERT_EQ(tela->Q_Recebimento->RecordCount(), 1);
     tela->SpeedButton2->Click();
     EXPECT_FALSE(tela->Q_Baixa->Locate(u"ESPECIE"_s, u"C"_s));
     EXPECT_EQ(dump(), antes);
+}
+
+// A receipt removed leaves its title the type and day of the receipts it has left, whatever kind
+// each is: 300 received in cash (type 3, "D") on 01/12, then the other 100 of 400 by payroll (type
+// 4, "F") on 10/12 settles the title that day as a payroll title; cancelling the payroll leaves
+// "300 - D" and the title open; a cheque of 100 on 05/12 settles it again, by cheque, and
+// cancelling the cash part leaves the cheque's type and day with the title settled by it alone.
+TEST_F(LiquidacaoCheque, ACancelledReceiptLeavesTheTypeAndDayOfTheReceiptsLeft)
+{
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 400 WHERE SEQUENCIAL_TITULO_RECEBER = 9103");
+    const auto recebe = [this](int chave, int tipo, int valor, const char* dia) {
+        session->execute("INSERT INTO NIMBO_FIN.RECEBIMENTO_FATURA (SEQUENCIAL_RECEBIMENTO_FATURA, "
+                         "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, DATA) "
+                         "VALUES (" +
+                         std::to_string(chave) + ", 9103, " + std::to_string(tipo) + ", " +
+                         std::to_string(valor) + ", " + std::to_string(valor) + ", TO_DATE('" + dia +
+                         "', 'DD/MM/YYYY'))");
+    };
+    const auto titulo = [this] {
+        return texto("SELECT VALOR_RECEBIDO || ' - ' || NVL(CODIGO_TIPO_BAIXA, '-') || ' - ' || "
+                     "NVL(TO_CHAR(DATA_BAIXA, 'DD/MM/YYYY'), 'aberto') FROM NIMBO_FIN.TITULO_RECEBER "
+                     "WHERE SEQUENCIAL_TITULO_RECEBER = 9103");
+    };
+    recebe(97001, 3, 300, "01/12/2026");
+    EXPECT_EQ(titulo(), "300 - D - aberto");
+    recebe(97002, 4, 100, "10/12/2026");
+    EXPECT_EQ(titulo(), "400 - F - 10/12/2026");
+    session->execute("DELETE FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_RECEBIMENTO_FATURA = 97002");
+    EXPECT_EQ(titulo(), "300 - D - aberto");
+    session->execute("INSERT INTO NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE (ID_RECEBIMENTO_TITULO_CHEQUE, "
+                     "SEQUENCIAL_TITULO_RECEBER, CODIGO_TIPO_BAIXA, VALOR_BRUTO, VALOR_LIQUIDO, DATA) "
+                     "VALUES (97003, 9103, 6, 100, 100, TO_DATE('05/12/2026', 'DD/MM/YYYY'))");
+    EXPECT_EQ(titulo(), "400 - C - 05/12/2026");
+    // the title is given 100 off: what the cheque holds settles it alone
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 100 WHERE SEQUENCIAL_TITULO_RECEBER = 9103");
+    session->execute("DELETE FROM NIMBO_FIN.RECEBIMENTO_FATURA WHERE SEQUENCIAL_RECEBIMENTO_FATURA = 97001");
+    EXPECT_EQ(titulo(), "100 - C - 05/12/2026");
+    session->execute(
+        "DELETE FROM NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE WHERE ID_RECEBIMENTO_TITULO_CHEQUE = 97003");
+    EXPECT_EQ(titulo(), "0 - - - aberto");
 }
 
 } // namespace

@@ -209,6 +209,102 @@ TEST_F(ListaTitulos, BatchOfTickedTitlesMakesTheirSlips)
     EXPECT_FALSE(gerado.ShowButton(gerado));
 }
 
+// Every ticked title has a stored slip: the slip dialog is shown once, in batch mode, for the first
+// of them, and closes after "Visualiza"; a title failing there is the title's inconsistency, with no
+// box; a stored slip is viewed, never made again; the later titles are viewed as chosen.
+TEST_F(ListaTitulos, ABatchOfStoredSlipsAsksTheDialogOnceForTheFirstTitle)
+{
+    const double bol104 = chave("BOL-104"), bol237 = chave("BOL-237"), bol756 = chave("BOL-756");
+    for (double c : {bol104, bol237, bol756})
+        guarda(c);
+    const struct
+    {
+        const char* caso;
+        bool falha; // the first title's account registers with a service not configured
+        std::vector<double> marcados;
+    } casos[] = {
+        {"a primeira falha", true, {bol104, bol237, bol756}},
+        {"todas guardadas", false, {bol237, bol756}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        aberturas.abertos.clear();
+        exec("UPDATE NIMBO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = NULL");
+        exec("DELETE FROM NIMBO_FIN.TITULO_RECEB_INCONSISTENCIA");
+        pesquisaBoletos();
+        db::TQuery& q = *lista->Q_Titulo_Receber;
+        for (double m : c.marcados) {
+            ASSERT_TRUE(q.Locate(u"CHAVE"_s, m));
+            ASSERT_TRUE(marca(q.FieldByName(u"NUMERO_TITULO"_s).AsString().toLatin1().constData()));
+        }
+        // the first ticked title in the grid's order is the one the dialog is shown for
+        double primeiro = 0;
+        for (q.First(); !q.Eof() && primeiro == 0; q.Next())
+            if (q.FieldByName(u"CHECK"_s).AsInteger() == 1) primeiro = q.FieldByName(u"CHAVE"_s).AsFloat();
+        if (c.falha)
+            exec("UPDATE NIMBO_FIN.CONTA_CORRENTE SET TIPO_REMESSA = 'PM' WHERE SEQUENCIAL_CONTA_CORRENTE = "
+                 "(SELECT SEQUENCIAL_CONTA_CORRENTE FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                 "SEQUENCIAL_TITULO_RECEBER = :C)",
+                 {{"C", Value(primeiro)}});
+        Script.Expect(mtConfirmation, u"Confirma a geração dos boletos dos Títulos selecionados?"_s)
+            .Answer(mrYes);
+        int mostrados = 0;
+        bool lote = false, fechou = false;
+        Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe_Boleto"_s, [&](TForm& f) {
+            ++mostrados;
+            TF_Titulo_Receber_Novo_Detalhe_Boleto& d = *F_Titulo_Receber_Novo_Detalhe_Boleto;
+            lote = d.ImpressaoBoletoPelaTelaTituloReceber;
+            EXPECT_TRUE(d.edtDataBase->ReadOnly()) << "no new slip in this batch: nothing to ask";
+            d.B_Visualiza->Click();
+            fechou = f.ModalResult() != mrNone;
+            if (!fechou) f.Close();
+        });
+        lista->b_BoletoClick(lista->b_Boleto);
+        Script.Verify();
+        EXPECT_EQ(mostrados, 1);
+        EXPECT_TRUE(lote) << "the dialog runs in batch mode";
+        EXPECT_TRUE(fechou) << "and closes after its action";
+        EXPECT_EQ(lista->ImprimeVisualiza, u"V"_s);
+        for (double m : c.marcados)
+            EXPECT_EQ(boletos(m), 1) << "a stored slip is viewed, not made again: " << m;
+        // every stored slip viewed but the failing one's
+        EXPECT_EQ(aberturas.abertos.size(), c.marcados.size() - (c.falha ? 1 : 0))
+            << aberturas.abertos.join(u' ').toStdString();
+        for (double m : c.marcados) {
+            const QStringList i = inconsistencias(m);
+            if (c.falha && m == primeiro) {
+                ASSERT_EQ(i.size(), 1);
+                EXPECT_TRUE(i[0].contains(u"não está configurado"_s)) << i[0].toStdString();
+            } else {
+                EXPECT_TRUE(i.isEmpty()) << m;
+            }
+        }
+    }
+}
+
+// A tick marks the title for the batch and changes nothing else of it: a due date on Sunday
+// 20/12/2026, which saving the title would move to Monday, stays as it is.
+TEST_F(ListaTitulos, ATickChangesNothingOfTheTitle)
+{
+    const double bol341 = chave("BOL-341");
+    exec("UPDATE NIMBO_FIN.TITULO_RECEBER SET DATA_VENCIMENTO = TO_DATE('20/12/2026', 'DD/MM/YYYY') WHERE "
+         "SEQUENCIAL_TITULO_RECEBER = :C",
+         {{"C", Value(bol341)}});
+    pesquisaBoletos();
+    ASSERT_TRUE(marca("BOL-341"));
+    db::TQuery& q = *lista->Q_Titulo_Receber;
+    ASSERT_TRUE(q.Locate(u"CHAVE"_s, bol341));
+    EXPECT_EQ(q.FieldByName(u"CHECK"_s).AsInteger(), 1);
+    EXPECT_EQ(q.FieldByName(u"DATA_VENCIMENTO"_s).AsDateTime().date(), QDate(2026, 12, 20));
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_EQ(
+        dbserver::toText(session->scalar("SELECT TO_CHAR(DATA_VENCIMENTO, 'DD/MM/YYYY') FROM "
+                                         "NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :C",
+                                         {{"C", Value(bol341)}}),
+                         session->nls()),
+        "20/12/2026");
+}
+
 // The export: a header and one line per title, values with a point and two decimals, nothing quoted;
 // a file that cannot be written leaves what the folder held.
 TEST_F(ListaTitulos, ExportReadBackAndAFailedWriteLeavesNothing)

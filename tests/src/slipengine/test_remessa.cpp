@@ -766,6 +766,23 @@ TEST(RemessaCaixa240, InterestAndDiscountCodesFollowTheirAmounts)
     conferir(remessa(c)[2], {{118, 1, "1"}, {119, 8, z(8)}, {127, 15, "000000000000001"}}, "juros sem data");
 }
 
+// A negative interest is refused as 341 and 653 refuse it, and never goes out as "no interest".
+TEST(RemessaCaixa240, ANegativeInterestIsRefused)
+{
+    TslCobranca c = cobranca("104", 1, laCNAB240);
+    c.Titulos[0].ValorMoraJuros = Currency::DeCentavos(-150);
+    TslLinhas l;
+    EXPECT_EQ(apoio::erro([&] { c.GerarRemessa(l); }),
+              "O valor de mora e juros do título (Nosso número: " + c.Titulos[0].NossoNumero.str() +
+                  " / Seu número: " + c.Titulos[0].SeuNumero.str() +
+                  ") é negativo (-1,50): o arquivo remessa do banco 104 não tem lugar para o sinal");
+    for (const char* banco : {"341", "653"}) {
+        TslCobranca o = cobranca(banco);
+        o.Titulos[0].ValorMoraJuros = Currency::DeCentavos(-150);
+        EXPECT_NE(apoio::erro([&] { o.GerarRemessa(l); }).find("mora e juros"), std::string::npos) << banco;
+    }
+}
+
 // The protest term has two digits and the write-off term three: a term that does not fit is refused
 // rather than cut (120 days once went out as 20).
 TEST(RemessaCaixa240, ProtestAndWriteOffTerms)

@@ -70,9 +70,16 @@ Registro detalheItau(int numero, const std::string& ocorrencia = "06")
     return r;
 }
 
+// The trailer of a file of details as detalheItau writes them (1.234,56 each): Itaú's counts the
+// titles at 213-220 and sums their values at 221-234; Caixa's reader reads neither.
 std::string trailer400(int numero)
 {
-    return Registro(400).em(1, "9201341").em(395, seq(numero, 6));
+    const int detalhes = numero - 2;
+    return Registro(400)
+        .em(1, "9201341")
+        .em(213, seq(detalhes, 8))
+        .em(221, seq(detalhes * 123456, 14))
+        .em(395, seq(numero, 6));
 }
 
 std::vector<std::string> retornoItau(int detalhes, const std::string& banco = "341")
@@ -442,12 +449,48 @@ TEST(RetornoItau, SpeciesAndCreditDates)
         EXPECT_EQ(c.Titulos[i++].DataCredito, d) << texto;
 }
 
-// Lines other than details carry no title; the last line is the trailer and is not read as one.
+// Between header and trailer the layouts have details only: a detail whose type was damaged into
+// another digit refuses the file at its line instead of losing its title; the trailer is not read
+// as a title.
 TEST(RetornoItau, OnlyDetailsBecomeTitles)
 {
-    std::vector<std::string> r{headerItau(), detalheItau(2), Registro(400).em(1, "4").em(395, "000003"),
-                               detalheItau(4), trailer400(5)};
-    EXPECT_EQ(ler(arquivo(r)).Titulos.Count(), 2);
+    EXPECT_EQ(ler(arquivo(retornoItau(3))).Titulos.Count(), 3);
+    const std::string p = "Arquivo retorno CB2005.RET, linha ";
+    for (const auto& [nome, base] :
+         {std::pair{"341", retornoItau(3)}, std::pair{"653", retornoItau(3, "653")},
+          std::pair{"104", retornoCaixa400(3)}})
+        for (char tipo = '2'; tipo <= '8'; ++tipo) {
+            auto l = base;
+            l[2][0] = tipo;
+            EXPECT_EQ(erroLeitura(arquivo(l)), p + "3: registro do tipo \"" + tipo +
+                                                   "\" onde se esperava um registro de detalhe (tipo 1)")
+                << nome << " " << tipo;
+        }
+}
+
+// Itaú's trailer counts the titles of the file and sums their values; a file that disagrees with
+// it is refused at the trailer's line. Three details of 1.234,56 sum 3.703,68.
+TEST(RetornoItau, TheTrailersCountAndTotalAreChecked)
+{
+    const std::string p = "Arquivo retorno CB2005.RET, linha 5: ";
+    auto l = retornoItau(3);
+    EXPECT_EQ(campo(l[4], 213, 8), "00000003");
+    EXPECT_EQ(campo(l[4], 221, 14), "00000000370368");
+    l[4].replace(212, 8, "00000004");
+    EXPECT_EQ(erroLeitura(arquivo(l)), p + "o trailer conta 4 títulos, mas o arquivo tem 3");
+    l = retornoItau(3);
+    l[2].replace(152, 13, "0000000123457");
+    EXPECT_EQ(
+        erroLeitura(arquivo(l)),
+        p + "o trailer soma 3.703,68 nos valores dos títulos, mas os títulos do arquivo somam 3.703,69");
+    l = retornoItau(3);
+    l[4].replace(212, 8, "        ");
+    EXPECT_EQ(erroLeitura(arquivo(l)), p + "o campo quantidade de títulos do trailer (posições 213 a 220) "
+                                           "contém \"        \", que não é um número");
+    // Caixa's trailer carries no totals: blanks there are read as they are
+    auto caixa = retornoCaixa400(2);
+    caixa.back() = Registro(400).em(1, "9201104").em(395, "000004");
+    EXPECT_EQ(ler(arquivo(caixa)).Titulos.Count(), 2);
 }
 
 // The titles of a file hold one beneficiary while their lines name the same one; a line that names
@@ -859,6 +902,7 @@ TEST(RetornoInvalido, AmountsAreReadWholeAndRefuseAnyOtherCharacter)
              {"9999999999999", Currency::DeCentavos(9999999999999)}}) {
         auto l = retornoItau(1);
         l[1].replace(152, 13, campo);
+        l[2].replace(220, 14, "0" + campo); // the trailer's total, of 14 digits
         EXPECT_EQ(ler(arquivo(l)).Titulos[0].ValorDocumento, valor) << campo;
     }
     for (int i = 0; i < 13; ++i)
