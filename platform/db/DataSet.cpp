@@ -980,6 +980,32 @@ void TDataSet::CancelUpdates()
     notifyScroll();
 }
 
+void TDataSet::RefreshRecord(const TDataSet& source)
+{
+    requireActive();
+    if (state_ == dsInsert || cur_ < 0 || cur_ >= int(rows_.size()))
+        throw EDatabaseError(QStringLiteral("%1: Cannot refresh a record not read").arg(Name()));
+    if (!source.Active() || source.IsEmpty())
+        throw EDatabaseError(QStringLiteral("%1: The record is no longer there").arg(Name()));
+    Record& row = rows_[std::size_t(cur_)];
+    for (TField* f : active_) {
+        if (f->Calculated()) continue;
+        const TField* from = source.FindField(f->FieldName());
+        if (!from || from->Index() < 0) continue;
+        const std::size_t i = std::size_t(f->Index());
+        const dbserver::Value v = source.currentValue(from->Index());
+        row.values[i] = v;
+        if (!row.old.empty()) row.old[i] = v;
+        if (state_ == dsEdit) {
+            buffer_.values[i] = v;
+            if (!buffer_.old.empty()) buffer_.old[i] = v;
+        }
+    }
+    computeCalc(row);
+    if (state_ == dsEdit) computeCalc(buffer_);
+    notifyData();
+}
+
 TField& TDataSet::Fields(int i) const
 {
     if (i < 0 || i >= int(active_.size()))

@@ -157,6 +157,10 @@ public:
     void ApplyUpdates();
     void CommitUpdates();
     void CancelUpdates();
+    // The current row takes the values that the current row of source holds for the fields of the
+    // same names, as read from the database now: no change of its own, nothing for a save to write.
+    // A row in edit takes them too, in place of what was set for those fields.
+    void RefreshRecord(const TDataSet& source);
 
     // ---- events ----
     using Event = std::function<void(TDataSet&)>;

@@ -547,6 +547,41 @@ TEST_F(DbTest, CancelUpdatesRestoresTheRowsAsRead)
                                   QStringLiteral("CAIXA")}));
 }
 
+// A row read again after a server routine changed it takes the stored values as read: nothing for a
+// save to write or a close question to ask, in browse and in edit; other fields stay as they were.
+TEST_F(DbTest, ARecordRefreshedTakesTheStoredValuesAsRead)
+{
+    auto q = query(QStringLiteral("SELECT ID, VALOR, OBS, VALOR * 2 DOBRO FROM NIMBO_FIN.TITULO ORDER BY 1"));
+    q->CachedUpdates = true;
+    q->Open();
+    for (bool editando : {false, true}) {
+        SCOPED_TRACE(editando);
+        session->execute(editando ? "UPDATE NIMBO_FIN.TITULO SET VALOR = 10, OBS = 'outro' WHERE ID = 1"
+                                  : "UPDATE NIMBO_FIN.TITULO SET VALOR = 58.3, OBS = NULL WHERE ID = 1");
+        if (editando) q->Edit();
+        auto lido = query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO WHERE ID = 1"));
+        lido->Open();
+        q->RefreshRecord(*lido);
+        EXPECT_EQ(q->State(), editando ? dsEdit : dsBrowse);
+        EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), editando ? 10 : 58.3);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("OBS")).AsString(),
+                  editando ? QStringLiteral("outro") : QString());
+        EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).OldValue(),
+                  q->FieldByName(QStringLiteral("VALOR")).Value());
+        // a column of the query that the table has not keeps what was read
+        EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("DOBRO")).AsFloat(), 2469);
+        if (editando) q->Post();
+        EXPECT_EQ(q->UpdatesPending(), editando);
+    }
+    q->CancelUpdates();
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), 10);
+    // a row being inserted was never read
+    q->Insert();
+    auto lido = query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO WHERE ID = 1"));
+    lido->Open();
+    EXPECT_THROW(q->RefreshRecord(*lido), EDatabaseError);
+}
+
 TEST_F(DbTest, InMemoryDatasetAndLocalAcceptance)
 {
     auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO WHERE 1 = 0"));

@@ -1111,3 +1111,61 @@ TEST_F(Detalhe, TheDemoTripsFreightDocumentsOpenWithTheirPartiesAndCargo)
 }
 
 } // namespace
+
+// Closing a trip and undoing it, as a user walks it: the trip's state is what the
+// database holds after each, so leaving asks nothing, the list shows the trip closed (no delete),
+// and opened again it is read-only; after the undo it is pending again.
+TEST_F(Detalhe, AClosingAndItsUndoLeaveTheTripAsTheDatabaseHoldsItWithNoQuestion)
+{
+    const std::int64_t v = viagem();
+    adiantamento(v, 100);
+    item(v, 1, 158.3);
+    TF_FechamentoViagem& f = lista(v);
+    db::TQuery& q = *f.Q_ViagemTransportadora;
+    const auto abre = [&](const std::function<void(TF_FechamentoViagemDetalhe&)>& driver) {
+        bool mostrado = false;
+        Script.WhenModal(u"F_FechamentoViagemDetalhe"_s, [&](TForm& t) {
+            mostrado = true;
+            driver(*F_FechamentoViagemDetalhe);
+            // leaving asks nothing, since nothing was typed
+            Click(F_FechamentoViagemDetalhe->B_Sair);
+            EXPECT_NE(t.ModalResult(), mrNone);
+        });
+        Click(f.b_detalhe);
+        EXPECT_TRUE(mostrado);
+    };
+    abre([&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_FALSE(d.p_fechado);
+        fechamento(d);
+        EXPECT_DOUBLE_EQ(d.Total(), -58.3);
+        digita(d.Edit3, u"31101"_s, [&] { d.Edit3Exit(d.Edit3); });
+        digita(d.cxDateEdit2, QDate(2026, 12, 30));
+        Click(d.b_FecharFrete);
+
+        ASSERT_TRUE(fechada(v));
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Desfaz Fechamento"_s);
+        EXPECT_FALSE(d.MainTable->FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+    });
+    EXPECT_TRUE(fechada(v));
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_FALSE(q.FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+    EXPECT_FALSE(f.b_Exclui->isEnabled());
+    EXPECT_DOUBLE_EQ(
+        conta("SELECT VALOR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_VIAGEM_TRANSPORTADORA = :ID", v), 58.3);
+
+    // opened again: closed, read-only; the undo makes it pending in the list too
+    abre([&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_TRUE(d.p_fechado);
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Desfaz Fechamento"_s);
+        EXPECT_FALSE(d.SpeedButton5->isEnabled());
+        Click(d.b_FecharFrete);
+        ASSERT_FALSE(fechada(v));
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Fechar Frete"_s);
+    });
+    EXPECT_FALSE(fechada(v));
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_TRUE(q.FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+    EXPECT_TRUE(f.b_Exclui->isEnabled());
+    EXPECT_EQ(postado(v), std::make_pair(0.0, 0.0));
+}
