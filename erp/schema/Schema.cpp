@@ -91,6 +91,9 @@ const std::vector<Step>& steps()
         {23, {"nimbo_fin_23.sql", "nimbo_ven_23.sql"}},
         // the school's people, and who an enrolment enrols in which year, for the enrolment search
         {24, {"nimbo_acad_24.sql"}},
+        // a closed trip stands as it was closed: its header, expenses, revenues and advances refuse
+        // a change until the closing is undone
+        {25, {"nimbo_ven_25.sql", "nimbo_fro_25.sql", "nimbo_pec_25.sql", "nimbo_fin_25.sql"}},
     };
     return s;
 }

@@ -148,6 +148,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {22, "30149893215891152225c7d087873f0a91b7bd46ca82f8ef9b7f02f7bb9a604f"},
         {23, "379d660f543f437b2c5b7ab2befe5a61cf0fad2462b96e1efff82252008851df"},
         {24, "5ece50934829fb1d5449d3e5215aa984f74372509823b79b01a614b79242ff7d"},
+        {25, "adee6aa8e3a9832c9b362ac88828ab4749d290d210eaf778e96fd1ef1db41523"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

@@ -398,9 +398,9 @@ TEST_F(Fretes, ElectronicDocumentsAreCheckedFirstAndAStrangeTripIsAsked)
         Click(f.B_Novo);
     }
 
-    // a trip of another driver and plate is asked about; Yes saves
-    const std::int64_t viagem =
-        conta("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA");
+    // a pending trip of another driver and plate is asked about; Yes saves
+    const std::int64_t viagem = conta("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM "
+                                      "NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE DATA_FECHAMENTO_FRETE IS NULL");
     std::int64_t id = 0;
     for (TModalResult resposta : {mrNo, mrYes}) {
         Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
