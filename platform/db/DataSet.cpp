@@ -108,6 +108,37 @@ bool startsWithWord(const QString& sql, const QString& word)
 
 } // namespace
 
+// ---- the user's input ----------------------------------------------------------------------------
+
+namespace {
+thread_local int userInputDepth = 0;
+}
+
+TUserInput::TUserInput()
+{
+    ++userInputDepth;
+}
+
+TUserInput::~TUserInput()
+{
+    --userInputDepth;
+}
+
+bool TUserInput::Active()
+{
+    return userInputDepth > 0;
+}
+
+TUserInput::Pause::Pause() : depth_(userInputDepth)
+{
+    userInputDepth = 0;
+}
+
+TUserInput::Pause::~Pause()
+{
+    userInputDepth = depth_;
+}
+
 // ---- update statements ---------------------------------------------------------------------------
 
 void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
@@ -516,6 +547,8 @@ void TDataSet::setCurrentValue(TField& f, dbserver::Value v)
         return;
     }
     requireEditing();
+    const bool byUser = TUserInput::Active();
+    TUserInput::Pause screens;
     dbserver::Value previous = buffer_.values[idx];
     buffer_.values[idx] = std::move(v);
     if (f.OnValidate) {
@@ -526,10 +559,45 @@ void TDataSet::setCurrentValue(TField& f, dbserver::Value v)
             throw;
         }
     }
+    if (byUser) {
+        if (buffer_.userSet.size() != buffer_.values.size()) {
+            buffer_.userSet.assign(buffer_.values.size(), 0);
+            buffer_.userBefore.assign(buffer_.values.size(), dbserver::Value());
+        }
+        if (!buffer_.userSet[idx]) {
+            buffer_.userSet[idx] = 1;
+            buffer_.userBefore[idx] = std::move(previous);
+        }
+    }
     if (f.DataType() == ftBlob || f.DataType() == ftMemo) f.setModified(true);
     modified_ = true;
     if (f.OnChange) f.OnChange(f);
     if (!disabled_) Q_EMIT recordChanged(&f);
+}
+
+bool TDataSet::bufferChangedByUser() const
+{
+    // a picture or file is loaded by a button the user pressed, whatever code writes it
+    for (const TField* f : active_)
+        if (f->DataType() == ftBlob && f->Modified()) return true;
+    for (std::size_t i = 0; i < buffer_.userSet.size() && i < active_.size(); ++i) {
+        if (!buffer_.userSet[i]) continue;
+        if (active_[i]->DataType() == ftBlob) continue;
+        if (valueToString(buffer_.values[i]) != valueToString(buffer_.userBefore[i])) return true;
+    }
+    return false;
+}
+
+bool TDataSet::UserModified() const
+{
+    return (state_ == dsEdit || state_ == dsInsert) && bufferChangedByUser();
+}
+
+bool TDataSet::UserUpdatesPending() const
+{
+    if (!deleted_.empty()) return true;
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const Record& r) { return r.status != usUnmodified && r.userChanged; });
 }
 
 void TDataSet::CheckBrowseMode()
@@ -785,6 +853,8 @@ void TDataSet::Edit()
     if (readOnly_) throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
     if (BeforeEdit) BeforeEdit(*this);
     buffer_ = rows_[std::size_t(cur_)];
+    buffer_.userSet.clear();
+    buffer_.userBefore.clear();
     state_ = dsEdit;
     modified_ = false;
     clearFieldsModified();
@@ -823,8 +893,12 @@ void TDataSet::Post()
     requireEditing();
     if (BeforePost) BeforePost(*this);
     checkRequired();
+    const bool byUser = bufferChangedByUser();
+    buffer_.userSet.clear();
+    buffer_.userBefore.clear();
     if (state_ == dsInsert) {
         Record r = buffer_;
+        r.userChanged = byUser;
         if (!CachedUpdates) {
             writeRow(ukInsert, r);
             r.status = usUnmodified;
@@ -847,6 +921,7 @@ void TDataSet::Post()
             writeRow(ukModify, w);
         }
         row.values = buffer_.values;
+        if (CachedUpdates) row.userChanged = row.userChanged || byUser;
         computeCalc(row);
     }
     state_ = dsBrowse;
@@ -945,6 +1020,7 @@ void TDataSet::CommitUpdates()
     for (Record& r : rows_) {
         r.status = usUnmodified;
         r.old.clear();
+        r.userChanged = false;
     }
     clearFieldsModified();
 }
@@ -962,6 +1038,7 @@ void TDataSet::CancelUpdates()
             r.values = r.old;
             r.old.clear();
             r.status = usUnmodified;
+            r.userChanged = false;
             computeCalc(r);
         }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
@@ -969,6 +1046,7 @@ void TDataSet::CancelUpdates()
         r.values = r.old;
         r.old.clear();
         r.status = usUnmodified;
+        r.userChanged = false;
         std::size_t at = std::size_t(std::clamp(r.originalIndex, 0, int(rows_.size())));
         rows_.insert(rows_.begin() + long(at), std::move(r));
     }

@@ -45,6 +45,32 @@ using TBookmark = std::int64_t; // 0 is no bookmark
 
 class TDataSet;
 
+// While one lives, the values written into fields are the user's: a control writing what was
+// typed or chosen into it. What the screen's handlers set meanwhile (a field's validation or change
+// handler, a data source's listeners) is the screen's own, as is every value set without one.
+class TUserInput
+{
+public:
+    TUserInput();
+    ~TUserInput();
+    TUserInput(const TUserInput&) = delete;
+    TUserInput& operator=(const TUserInput&) = delete;
+    static bool Active();
+
+    // The screen's own code runs inside a user's write: what it sets is not the user's.
+    class Pause
+    {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        int depth_;
+    };
+};
+
 // Statements that write one cached row: :NAME is the field's new value, :OLD_NAME its value as read.
 class TUpdateSQL
 {
@@ -132,6 +158,9 @@ public:
     // A value of the row in edit or insert was set since it went into that state (the new row's
     // own defaults do not count).
     bool Modified() const { return (state_ == dsEdit || state_ == dsInsert) && modified_; }
+    // The row in edit or insert holds a value that the user changed (TUserInput): a value set by the
+    // screen's code does not count, nor one the user changed back to what it was.
+    bool UserModified() const;
 
     // ---- fields ----
     int FieldCount() const { return int(active_.size()); }
@@ -153,6 +182,9 @@ public:
     bool CachedUpdates = false;
     TUpdateSQL* UpdateObject = nullptr;
     bool UpdatesPending() const;
+    // Cached rows that hold a change of the user's: rows posted with one (UserModified) and deleted
+    // rows.
+    bool UserUpdatesPending() const;
     TUpdateStatus UpdateStatus() const;
     void ApplyUpdates();
     void CommitUpdates();
@@ -214,7 +246,11 @@ protected:
         std::vector<dbserver::Value> old;
         TUpdateStatus status = usUnmodified;
         TBookmark id = 0;
-        int originalIndex = -1; // where a deleted row stood
+        int originalIndex = -1;   // where a deleted row stood
+        bool userChanged = false; // posted with a change of the user's, not yet applied
+        // the row in edit or insert: which fields the user wrote, and what each held before
+        std::vector<char> userSet;
+        std::vector<dbserver::Value> userBefore;
     };
 
     // What a subclass provides: the rows and their columns.
@@ -240,6 +276,8 @@ private:
     void checkRequired() const;
     // The fields' modified flags, which hold for the row in edit or insert only.
     void clearFieldsModified();
+    // The user's writes into the row in edit or insert left a value other than it found.
+    bool bufferChangedByUser() const;
     const Record* currentRecord() const;
     int findRow(TBookmark id) const;
     void writeRow(TUpdateKind kind, const Record& r);

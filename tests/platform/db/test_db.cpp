@@ -582,6 +582,62 @@ TEST_F(DbTest, ARecordRefreshedTakesTheStoredValuesAsRead)
     EXPECT_THROW(q->RefreshRecord(*lido), EDatabaseError);
 }
 
+// A change of the user's is a value written under TUserInput that differs from what the field held
+// before the user first wrote it: values the code sets, the handlers a user's write runs, and a
+// value changed back prove nothing; a row posted with a user's change stays one until applied.
+TEST_F(DbTest, TheUsersChangesAreToldFromTheCodes)
+{
+    auto q = query(QStringLiteral("SELECT ID, VALOR, OBS FROM NIMBO_FIN.TITULO ORDER BY 1"));
+    q->CachedUpdates = true;
+    q->Open();
+    TField& valor = q->FieldByName(QStringLiteral("VALOR"));
+    TField& obs = q->FieldByName(QStringLiteral("OBS"));
+    valor.OnChange = [&](TField&) { obs.SetAsString(QStringLiteral("recalculado")); };
+    q->Edit();
+    obs.SetAsString(QStringLiteral("marca do código"));
+    EXPECT_TRUE(q->Modified());
+    EXPECT_FALSE(q->UserModified());
+    {
+        TUserInput usuario;
+        valor.SetAsFloat(10);
+    }
+    EXPECT_TRUE(q->UserModified());
+    {
+        TUserInput usuario;
+        valor.SetText(QStringLiteral("1.234,50"));
+    }
+    // back to what it held; the handler's OBS is the code's
+    EXPECT_EQ(obs.AsString(), QStringLiteral("recalculado"));
+    EXPECT_FALSE(q->UserModified());
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_FALSE(q->UserUpdatesPending());
+    q->Next();
+    q->Edit();
+    {
+        TUserInput usuario;
+        obs.SetAsString(QStringLiteral("digitada"));
+    }
+    q->Post();
+    EXPECT_FALSE(q->UserModified());
+    EXPECT_TRUE(q->UserUpdatesPending());
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UserUpdatesPending());
+    // a new row: its defaults are the code's
+    q->OnNewRecord = [](TDataSet& d) { d.FieldByName(QStringLiteral("ID")).SetAsInteger(3); };
+    q->Append();
+    EXPECT_FALSE(q->UserModified());
+    {
+        TUserInput usuario;
+        q->FieldByName(QStringLiteral("ID")).SetAsInteger(4);
+    }
+    EXPECT_TRUE(q->UserModified());
+    q->Cancel();
+    q->First();
+    q->Delete();
+    EXPECT_TRUE(q->UserUpdatesPending());
+}
+
 TEST_F(DbTest, InMemoryDatasetAndLocalAcceptance)
 {
     auto q = query(QStringLiteral("SELECT CODIGO_BANCO, NOME FROM NIMBO_FIN.BANCO WHERE 1 = 0"));

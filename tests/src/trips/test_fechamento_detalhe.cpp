@@ -309,7 +309,7 @@ TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
             EXPECT_TRUE(t->IsEmpty()) << t->objectName().toStdString();
         EXPECT_FALSE(d.b_exclui->isEnabled());
         EXPECT_FALSE(d.SpeedButton3->isEnabled());
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        // a new trip's defaults are no change of the user's
         Click(d.B_Sair);
     });
     Click(f.B_Localiza);
@@ -770,8 +770,12 @@ TEST_F(Detalhe, AnAdvanceAddedIsLinkedToTheTripAndOneLeftUnsavedLinksNothing)
             // the trip's company, a new advance only
             EXPECT_EQ(m.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(), 1);
             EXPECT_FALSE(a->B_Novo->isEnabled());
-            m.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsInteger(113);
+            {
+                db::TUserInput digitado; // as the boxes write what was typed
+                m.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsInteger(113);
+            }
             a->DBEdit1Exit(a->DBEdit1);
+            db::TUserInput digitado;
             m.FieldByName(u"VALOR_ADIANTAMENTO"_s).SetAsFloat(valor);
         };
 
