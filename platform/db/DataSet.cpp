@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 
 namespace db {
 
@@ -139,6 +140,65 @@ TUserInput::Pause::~Pause()
     userInputDepth = depth_;
 }
 
+namespace {
+
+// Where the text after a statement's own WHERE starts (not one of a subquery, a string or a quoted
+// name), npos without one.
+std::size_t ownWhereEnd(const std::string& sql)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t close = sql.find(c, i + 1);
+            if (close == std::string::npos) return std::string::npos;
+            i = close;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && (c == 'W' || c == 'w') && i + 5 <= sql.size() &&
+                   QString::fromLatin1(sql.substr(i, 5))
+                           .compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0) {
+            auto word = [](char x) {
+                return std::isalnum(static_cast<unsigned char>(x)) || x == '_' || x == '$' || x == '#';
+            };
+            if ((i == 0 || !word(sql[i - 1])) && (i + 5 == sql.size() || !word(sql[i + 5]))) return i + 5;
+        }
+    }
+    return std::string::npos;
+}
+
+// The columns of a modify statement's SET list that take a parameter as it is (COL = :NAME).
+std::vector<std::pair<std::string, QString>> plainAssignments(const QString& text)
+{
+    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/|--[^\n]*)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression set(QStringLiteral(R"(\bSET\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral(R"(\bWHERE\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assignment(
+        QStringLiteral(
+            R"((?:^|,)\s*([A-Z0-9_$#]+(?:\.[A-Z0-9_$#]+)?|"[^"]+")\s*=\s*:([A-Z0-9_$#]+)\s*(?=,|$))"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<std::string, QString>> out;
+    QString t = text;
+    t.remove(comments);
+    const auto sm = set.match(t);
+    if (!sm.hasMatch()) return out;
+    const auto wm = where.match(t, sm.capturedEnd());
+    const QString list =
+        t.mid(sm.capturedEnd(), wm.hasMatch() ? wm.capturedStart() - sm.capturedEnd() : -1).trimmed();
+    for (auto it = assignment.globalMatch(list); it.hasNext();) {
+        auto a = it.next();
+        out.emplace_back(a.captured(1).toStdString(), a.captured(2));
+    }
+    return out;
+}
+
+} // namespace
+
 // ---- update statements ---------------------------------------------------------------------------
 
 void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
@@ -174,6 +234,16 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
             fresh.fieldIndex.push_back(f->Index());
             fresh.old.push_back(old);
         }
+        if (kind == ukModify && fresh.plainUpdate) {
+            fresh.whereEnd = ownWhereEnd(fresh.sql);
+            for (const auto& [column, parameter] : plainAssignments(text)) {
+                const TField* f = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)
+                                      ? nullptr
+                                      : ds.FindField(parameter);
+                if (f && f->Index() >= 0 && f->DataType() != ftBlob)
+                    fresh.assigned.emplace_back(column, f->Index());
+            }
+        }
         c = std::move(fresh);
     }
     if (c.empty) return;
@@ -183,8 +253,29 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         std::size_t idx = std::size_t(c.fieldIndex[i]);
         b.set(c.names[i], idx < source.size() ? source[idx] : dbserver::Value());
     }
-    const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
-    NoteStatement(c.sql, b);
+    // A change applies only to the row as this workstation read it: each column it writes anew must
+    // still hold the value read, so that a save never goes over what another workstation saved
+    // meanwhile (found no row: refused below, as for a row deleted).
+    std::string sql = c.sql;
+    if (kind == ukModify && c.whereEnd != std::string::npos && !r->old.empty()) {
+        std::string guard;
+        int n = 0;
+        for (const auto& [column, idx] : c.assigned) {
+            const std::size_t i = std::size_t(idx);
+            if (i >= r->values.size() || i >= r->old.size()) continue;
+            if (valueToString(r->values[i]) == valueToString(r->old[i])) continue;
+            if (r->old[i].isNull()) {
+                guard += " AND " + column + " IS NULL";
+            } else {
+                const std::string bind = "FV_LIDO_" + std::to_string(++n);
+                guard += " AND " + column + " = :" + bind;
+                b.set(bind, r->old[i]);
+            }
+        }
+        if (!guard.empty()) sql = c.sql.substr(0, c.whereEnd) + " (" + c.sql.substr(c.whereEnd) + ")" + guard;
+    }
+    const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(sql, b); });
+    NoteStatement(sql, b);
     // A change written by key that finds no row: another workstation deleted the record (or
     // changed its key) since it was read. Saying nothing would report a save that never happened.
     if (kind == ukModify && rows == 0 && c.plainUpdate)

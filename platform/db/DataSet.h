@@ -98,7 +98,12 @@ private:
         std::vector<std::string> names;
         std::vector<int> fieldIndex;
         std::vector<bool> old;
+        // a modify: the columns its SET list gives a field's plain new value, and where the text
+        // after its own WHERE starts (npos without one), for the values as read to be checked
+        std::vector<std::pair<std::string, int>> assigned;
+        std::size_t whereEnd = std::string::npos;
     };
+
     Compiled compiled_[3];
 };
 

@@ -489,6 +489,62 @@ TEST_F(DbTest, AModifyThatFindsNoRowFailsAndKeepsTheChange)
 
 // A value refused as typed names the field's caption in Portuguese, or its name when the screen gave
 // it none; text set by code keeps either decimal separator.
+// A modify applies only where the row still holds what this workstation read for each column the
+// change writes anew: another workstation's change of that column (also from or to NULL) refuses the
+// save with the layer's message, the change kept in the cache; a change of another column, or of a
+// column this change leaves as read, goes through. The key's own condition stays as written.
+TEST_F(DbTest, AModifyOverAnotherWorkstationsChangeOfTheSameColumnIsRefused)
+{
+    struct Caso
+    {
+        const char* outra; // the other workstation's change of title 2, read as VALOR 99.99, OBS NULL
+        const char* campo; // what this one changes
+        const char* valor;
+        bool recusa;
+    };
+    const Caso casos[] = {
+        {"VALOR = 150", "VALOR", "200", true},    {"OBS = 'da outra'", "OBS", "desta", true},
+        {"VALOR = 150", "OBS", "desta", false},   {"OBS = 'da outra'", "VALOR", "200", false},
+        {"VALOR = 99.99", "VALOR", "200", false},
+    };
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral("UPDATE NIMBO_FIN.TITULO SET VALOR = :VALOR, OBS = :OBS")
+                  << QStringLiteral(" WHERE ID = :OLD_ID OR ID = -1");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.outra) + " / " + c.campo);
+        session->execute("UPDATE NIMBO_FIN.TITULO SET VALOR = 99.99, OBS = NULL WHERE ID = 2");
+        auto q = query(QStringLiteral("SELECT ID, VALOR, OBS FROM NIMBO_FIN.TITULO WHERE ID = 2"));
+        q->CachedUpdates = true;
+        q->UpdateObject = &upd;
+        q->Open();
+        session->execute(std::string("UPDATE NIMBO_FIN.TITULO SET ") + c.outra + " WHERE ID = 2");
+        q->Edit();
+        q->FieldByName(QString::fromLatin1(c.campo)).SetAsString(QString::fromUtf8(c.valor));
+        q->Post();
+        if (c.recusa) {
+            try {
+                q->ApplyUpdates();
+                ADD_FAILURE() << "a save over another workstation's change";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("O registro não existe mais: foi excluído ou alterado por "
+                                         "outro usuário. Os dados informados continuam na tela."));
+            }
+            EXPECT_TRUE(q->UpdatesPending());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT VALOR || '/' || OBS FROM NIMBO_FIN.TITULO WHERE ID = 2")),
+                      QString::fromLatin1(c.outra).contains(QLatin1String("VALOR"))
+                          ? QStringLiteral("150/")
+                          : QStringLiteral("99,99/da outra"));
+        } else {
+            q->ApplyUpdates();
+            q->CommitUpdates();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT ") + QString::fromLatin1(c.campo) +
+                             QStringLiteral(" FROM NIMBO_FIN.TITULO WHERE ID = 2")),
+                      QString::fromUtf8(c.valor));
+        }
+    }
+}
+
 TEST_F(DbTest, ConversionErrorsNameTheFieldsCaption)
 {
     auto q = query(QStringLiteral("SELECT ID, VALOR, VENCIMENTO FROM NIMBO_FIN.TITULO ORDER BY ID"));

@@ -16,6 +16,7 @@
 #include "src/trips/U_FechamentoViagemDetalhe.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/erp/ErpSession.h"
 #include "tests/support/trips/ViagemTeste.h"
 #include "tests/support/vcl/Accelerators.h"
 
@@ -1172,4 +1173,74 @@ TEST_F(Detalhe, AClosingAndItsUndoLeaveTheTripAsTheDatabaseHoldsItWithNoQuestion
     EXPECT_TRUE(q.FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
     EXPECT_TRUE(f.b_Exclui->isEnabled());
     EXPECT_EQ(postado(v), std::make_pair(0.0, 0.0));
+}
+
+// Two workstations on one trip: the other saves its KM Final while this one has the trip open.
+// Leaving it untouched asks nothing and writes nothing; a KM Final typed over the other's is
+// refused with the layer's message, the typed value kept on screen; a column the other did not
+// change is saved as ever.
+TEST_F(Detalhe, ASaveOverAnotherWorkstationsChangeIsRefusedAndNothingIsLost)
+{
+    const std::int64_t v = viagem();
+    session->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET KM_INICIAL = 120000, KM_FINAL = 120300 "
+                     "WHERE ID_VIAGEM_TRANSPORTADORA = " +
+                     std::to_string(v));
+    // what the database holds, read by a third session (this one's lists keep reading as they opened)
+    const auto km = [&] {
+        auto leitura = testsupport::openErp(databaseWhere(), "MSANTOS", false);
+        return leitura
+            ->scalar(
+                "SELECT KM_FINAL FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                dbserver::Binds{{"ID", dbserver::Value(v)}})
+            .toDouble();
+    };
+    const auto outraEstacao = [&](int kmFinal) {
+        auto estacao = testsupport::openErp(databaseWhere(), "MSANTOS", false);
+        estacao->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET KM_FINAL = " + std::to_string(kmFinal) +
+                         " WHERE ID_VIAGEM_TRANSPORTADORA = " + std::to_string(v));
+    };
+    // only looked at
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        outraEstacao(120500);
+        Click(d.B_Sair);
+        EXPECT_NE(d.ModalResult(), mrNone);
+    });
+    EXPECT_DOUBLE_EQ(km(), 120500);
+
+    // the trip as read before the other's save: a KM Final typed over it is refused
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        outraEstacao(120800);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.DBEdit4->SetFocus();
+        d.DBEdit4->SelectAll();
+        vcl::testing::Type(u"120600"_s);
+        QString erro;
+        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+            erro = e.findChild<TMemo*>(u"Memo1"_s)->Text();
+            e.SetModalResult(mrOk);
+        });
+        Click(d.B_Grava);
+        EXPECT_EQ(erro, u"O registro não existe mais: foi excluído ou alterado por outro usuário. Os dados "
+                        u"informados continuam na tela."_s);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(u"KM_FINAL"_s).AsFloat(), 120600);
+        EXPECT_DOUBLE_EQ(km(), 120800);
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(d.B_Sair);
+    });
+    EXPECT_DOUBLE_EQ(km(), 120800);
+
+    // another column than the other's: saved
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.DBEdit3->SetFocus();
+        d.DBEdit3->SelectAll();
+        vcl::testing::Type(u"120100"_s);
+        Click(d.B_Grava);
+    });
+    EXPECT_DOUBLE_EQ(conta("SELECT KM_INICIAL FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE "
+                           "ID_VIAGEM_TRANSPORTADORA = :ID",
+                           v),
+                     120100);
 }
