@@ -328,6 +328,23 @@ TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDataAwareEdit(parent, 
 {
 }
 
+bool TDBEdit::ReadsNumbers() const
+{
+    const db::TField* f = Field();
+    return f && Mask().isEmpty() &&
+           (f->DataType() == db::ftInteger || f->DataType() == db::ftFloat ||
+            f->DataType() == db::ftCurrency);
+}
+
+bool TDBEdit::KeyPress(QChar& key)
+{
+    if (key.isLetter() && ReadsNumbers()) {
+        key = QChar();
+        return true;
+    }
+    return TDataAwareEdit::KeyPress(key);
+}
+
 void TDBEdit::ShowField(db::TField* f)
 {
     if (!f) {
