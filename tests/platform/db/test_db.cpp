@@ -944,10 +944,27 @@ TEST(Format, FloatPictures)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.picture), c.value), QString::fromUtf8(c.expected))
             << c.picture << " " << c.value;
     EXPECT_EQ(FloatToStr(0.1 + 0.2), QStringLiteral("0,3"));
-    EXPECT_EQ(FormatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), QStringLiteral("12345678000199")),
-              QStringLiteral("12.345.678/0001-99"));
-    EXPECT_EQ(FormatMaskText(QStringLiteral("!99/99/9999;1;_"), QStringLiteral("10/12/2026")),
-              QStringLiteral("10/12/2026"));
+    // a mask that keeps no literals places the value's characters at its positions; "!" fills them
+    // from the right (what is short leaves leading blanks, what is long loses its leading characters),
+    // else from the left (trailing blanks, the excess dropped): never a character past the mask
+    const struct
+    {
+        const char *mask, *value, *expected;
+    } masks[] = {
+        {"99.999.999/9999-99;0;_", "12345678000199", "12.345.678/0001-99"},
+        {"!99/99/9999;1;_", "10/12/2026", "10/12/2026"},
+        {"!00\\.000\\.000\\/0000\\-00;0; ", "88563240000145", "88.563.240/0001-45"},
+        {"!00\\.000\\.000\\/0000\\-00;0; ", "088563240000145", "88.563.240/0001-45"},
+        {"!000\\.000\\.000\\-00;0; ", "12345678909", "123.456.789-09"},
+        {"!000\\.000\\.000\\-00;0; ", "345678909", "  3.456.789-09"},
+        {"00000-000;0; ", "78005370", "78005-370"},
+        {"00000-000;0; ", "780053701", "78005-370"},
+        {"00000-000;0; ", "7800", "7800 -   "},
+    };
+    for (const auto& m : masks)
+        EXPECT_EQ(FormatMaskText(QString::fromLatin1(m.mask), QString::fromLatin1(m.value)),
+                  QString::fromLatin1(m.expected))
+            << m.mask << " " << m.value;
     QDateTime dt(QDate(2026, 12, 15), QTime(10, 30, 5));
     EXPECT_EQ(FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), dt),
               QStringLiteral("15/12/2026 10:30:05"));
