@@ -257,12 +257,16 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
     // still hold the value read, so that a save never goes over what another workstation saved
     // meanwhile (found no row: refused below, as for a row deleted).
     std::string sql = c.sql;
-    if (kind == ukModify && c.whereEnd != std::string::npos && !r->old.empty()) {
+    // A row this workstation inserted holds what it sent, not what the server made of it (a column's
+    // default, its rounding): only a row read from the server has values to check.
+    if (kind == ukModify && c.whereEnd != std::string::npos && !r->old.empty() && r->read) {
         std::string guard;
         int n = 0;
         for (const auto& [column, idx] : c.assigned) {
             const std::size_t i = std::size_t(idx);
             if (i >= r->values.size() || i >= r->old.size()) continue;
+            // only what the user wrote: a value the screen works out may be read in another form
+            if (i >= r->userWrote.size() || !r->userWrote[i]) continue;
             if (valueToString(r->values[i]) == valueToString(r->old[i])) continue;
             if (r->old[i].isNull()) {
                 guard += " AND " + column + " IS NULL";
@@ -548,6 +552,7 @@ bool TDataSet::fetchOne()
     for (std::size_t i = 0; i < active_.size(); ++i)
         if (columnOf_[i] >= 0) r.values[i] = cursor_->value(columnOf_[i]);
     r.id = nextId_++;
+    r.read = true;
     if (untyped_) {
         // computed columns are typed by the first value they give, in whichever row it comes
         untyped_ = false;
@@ -985,6 +990,10 @@ void TDataSet::Post()
     if (BeforePost) BeforePost(*this);
     checkRequired();
     const bool byUser = bufferChangedByUser();
+    std::vector<char>& wrote = buffer_.userWrote;
+    if (wrote.size() < buffer_.userSet.size()) wrote.resize(buffer_.userSet.size(), 0);
+    for (std::size_t i = 0; i < buffer_.userSet.size(); ++i)
+        if (buffer_.userSet[i]) wrote[i] = 1;
     buffer_.userSet.clear();
     buffer_.userBefore.clear();
     if (state_ == dsInsert) {
@@ -993,6 +1002,7 @@ void TDataSet::Post()
         if (!CachedUpdates) {
             writeRow(ukInsert, r);
             r.status = usUnmodified;
+            r.userWrote.clear();
         }
         computeCalc(r);
         std::size_t at = std::size_t(std::clamp(cur_, 0, int(rows_.size())));
@@ -1010,8 +1020,10 @@ void TDataSet::Post()
             Record w = buffer_;
             w.old = row.values;
             writeRow(ukModify, w);
+            buffer_.userWrote.clear();
         }
         row.values = buffer_.values;
+        row.userWrote = buffer_.userWrote;
         if (CachedUpdates) row.userChanged = row.userChanged || byUser;
         computeCalc(row);
     }
@@ -1112,6 +1124,7 @@ void TDataSet::CommitUpdates()
         r.status = usUnmodified;
         r.old.clear();
         r.userChanged = false;
+        r.userWrote.clear();
     }
     clearFieldsModified();
 }
@@ -1130,6 +1143,7 @@ void TDataSet::CancelUpdates()
             r.old.clear();
             r.status = usUnmodified;
             r.userChanged = false;
+            r.userWrote.clear();
             computeCalc(r);
         }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
@@ -1138,6 +1152,7 @@ void TDataSet::CancelUpdates()
         r.old.clear();
         r.status = usUnmodified;
         r.userChanged = false;
+        r.userWrote.clear();
         std::size_t at = std::size_t(std::clamp(r.originalIndex, 0, int(rows_.size())));
         rows_.insert(rows_.begin() + long(at), std::move(r));
     }
@@ -1157,6 +1172,8 @@ void TDataSet::RefreshRecord(const TDataSet& source)
     if (!source.Active() || source.IsEmpty())
         throw EDatabaseError(QStringLiteral("%1: The record is no longer there").arg(Name()));
     Record& row = rows_[std::size_t(cur_)];
+    row.read = true;
+    if (state_ == dsEdit) buffer_.read = true;
     for (TField* f : active_) {
         if (f->Calculated()) continue;
         const TField* from = source.FindField(f->FieldName());

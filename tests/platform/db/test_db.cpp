@@ -519,7 +519,10 @@ TEST_F(DbTest, AModifyOverAnotherWorkstationsChangeOfTheSameColumnIsRefused)
         q->Open();
         session->execute(std::string("UPDATE NIMBO_FIN.TITULO SET ") + c.outra + " WHERE ID = 2");
         q->Edit();
-        q->FieldByName(QString::fromLatin1(c.campo)).SetAsString(QString::fromUtf8(c.valor));
+        {
+            db::TUserInput digitado;
+            q->FieldByName(QString::fromLatin1(c.campo)).SetAsString(QString::fromUtf8(c.valor));
+        }
         q->Post();
         if (c.recusa) {
             try {
