@@ -251,9 +251,9 @@ protected:
         std::vector<dbserver::Value> old;
         TUpdateStatus status = usUnmodified;
         TBookmark id = 0;
-        int originalIndex = -1;   // where a deleted row stood
-        bool userChanged = false; // posted with a change of the user's, not yet applied
-        bool read = false;        // its values came from the server (not inserted here)
+        int originalIndex = -1;      // where a deleted row stood
+        bool userChanged = false;    // posted with a change of the user's, not yet applied
+        bool read = false;           // its values came from the server (not inserted here)
         std::vector<char> userWrote; // the fields the user wrote since it was last written
         // the row in edit or insert: which fields the user wrote, and what each held before
         std::vector<char> userSet;
