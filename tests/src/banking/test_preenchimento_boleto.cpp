@@ -212,9 +212,9 @@ TEST(PreenchimentoBoleto, PayerTypeAndGuarantorDocument)
     const Caso casos[] = {
         {"natural person keeps the document as typed", u"F"_s, "123.456.789-09", tiPessoaFisica,
          "123.456.789-09"},
-        {"legal person: its digits in fifteen places", u"J"_s, "12.345.678/0001-95", tiPessoaJuridica,
-         "012345678000195"},
-        {"no type is a legal person", QVariant(), "12.345.678/0001-95", tiPessoaJuridica, "012345678000195"},
+        {"legal person: its fourteen digits", u"J"_s, "12.345.678/0001-95", tiPessoaJuridica,
+         "12345678000195"},
+        {"no type is a legal person", QVariant(), "12.345.678/0001-95", tiPessoaJuridica, "12345678000195"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
