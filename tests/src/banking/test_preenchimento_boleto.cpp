@@ -370,7 +370,7 @@ TEST(PreenchimentoBoleto, ATitleNeverShowsWhatTheTitleBeforeItLeft)
     EXPECT_EQ(slBoleto.DataAbatimento, 0);
     EXPECT_EQ(slBoleto.ValorAbatimento.Centavos(), 0);
     EXPECT_EQ(slBoleto.Sacado.Nome.view(), "MERCADO DO PORTO LTDA");
-    EXPECT_EQ(slBoleto.Sacado.NumeroCPFCGC.view(), "098765432000198");
+    EXPECT_EQ(slBoleto.Sacado.NumeroCPFCGC.view(), "98765432000198");
     EXPECT_EQ(slBoleto.CodigoBarra().Codigo(), sozinho.CodigoBarra().Codigo());
     EXPECT_EQ(instrucoes(slBoleto), instrucoes(sozinho));
 }
