@@ -95,6 +95,9 @@ const std::vector<Step>& steps()
         {25, {"nimbo_fin_25.sql"}},
         // a receipt removed leaves its title the type and day of the receipts it has left
         {26, {"nimbo_fin_26.sql"}},
+        // a closed trip stands as it was closed: its header, expenses, revenues and advances refuse
+        // a change until the closing is undone
+        {27, {"nimbo_ven_27.sql", "nimbo_fro_27.sql", "nimbo_pec_27.sql", "nimbo_fin_27.sql"}},
     };
     return s;
 }

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cctype>
 
 namespace db {
 
@@ -108,6 +109,96 @@ bool startsWithWord(const QString& sql, const QString& word)
 
 } // namespace
 
+// ---- the user's input ----------------------------------------------------------------------------
+
+namespace {
+thread_local int userInputDepth = 0;
+}
+
+TUserInput::TUserInput()
+{
+    ++userInputDepth;
+}
+
+TUserInput::~TUserInput()
+{
+    --userInputDepth;
+}
+
+bool TUserInput::Active()
+{
+    return userInputDepth > 0;
+}
+
+TUserInput::Pause::Pause() : depth_(userInputDepth)
+{
+    userInputDepth = 0;
+}
+
+TUserInput::Pause::~Pause()
+{
+    userInputDepth = depth_;
+}
+
+namespace {
+
+// Where the text after a statement's own WHERE starts (not one of a subquery, a string or a quoted
+// name), npos without one.
+std::size_t ownWhereEnd(const std::string& sql)
+{
+    int depth = 0;
+    for (std::size_t i = 0; i < sql.size(); ++i) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t close = sql.find(c, i + 1);
+            if (close == std::string::npos) return std::string::npos;
+            i = close;
+        } else if (c == '(') {
+            ++depth;
+        } else if (c == ')') {
+            --depth;
+        } else if (depth == 0 && (c == 'W' || c == 'w') && i + 5 <= sql.size() &&
+                   QString::fromLatin1(sql.substr(i, 5))
+                           .compare(QLatin1String("WHERE"), Qt::CaseInsensitive) == 0) {
+            auto word = [](char x) {
+                return std::isalnum(static_cast<unsigned char>(x)) || x == '_' || x == '$' || x == '#';
+            };
+            if ((i == 0 || !word(sql[i - 1])) && (i + 5 == sql.size() || !word(sql[i + 5]))) return i + 5;
+        }
+    }
+    return std::string::npos;
+}
+
+// The columns of a modify statement's SET list that take a parameter as it is (COL = :NAME).
+std::vector<std::pair<std::string, QString>> plainAssignments(const QString& text)
+{
+    static const QRegularExpression comments(QStringLiteral(R"(/\*.*?\*/|--[^\n]*)"),
+                                             QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression set(QStringLiteral(R"(\bSET\b)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression where(QStringLiteral(R"(\bWHERE\b)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression assignment(
+        QStringLiteral(
+            R"((?:^|,)\s*([A-Z0-9_$#]+(?:\.[A-Z0-9_$#]+)?|"[^"]+")\s*=\s*:([A-Z0-9_$#]+)\s*(?=,|$))"),
+        QRegularExpression::CaseInsensitiveOption);
+    std::vector<std::pair<std::string, QString>> out;
+    QString t = text;
+    t.remove(comments);
+    const auto sm = set.match(t);
+    if (!sm.hasMatch()) return out;
+    const auto wm = where.match(t, sm.capturedEnd());
+    const QString list =
+        t.mid(sm.capturedEnd(), wm.hasMatch() ? wm.capturedStart() - sm.capturedEnd() : -1).trimmed();
+    for (auto it = assignment.globalMatch(list); it.hasNext();) {
+        auto a = it.next();
+        out.emplace_back(a.captured(1).toStdString(), a.captured(2));
+    }
+    return out;
+}
+
+} // namespace
+
 // ---- update statements ---------------------------------------------------------------------------
 
 void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
@@ -143,6 +234,16 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
             fresh.fieldIndex.push_back(f->Index());
             fresh.old.push_back(old);
         }
+        if (kind == ukModify && fresh.plainUpdate) {
+            fresh.whereEnd = ownWhereEnd(fresh.sql);
+            for (const auto& [column, parameter] : plainAssignments(text)) {
+                const TField* f = parameter.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive)
+                                      ? nullptr
+                                      : ds.FindField(parameter);
+                if (f && f->Index() >= 0 && f->DataType() != ftBlob)
+                    fresh.assigned.emplace_back(column, f->Index());
+            }
+        }
         c = std::move(fresh);
     }
     if (c.empty) return;
@@ -152,8 +253,33 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
         std::size_t idx = std::size_t(c.fieldIndex[i]);
         b.set(c.names[i], idx < source.size() ? source[idx] : dbserver::Value());
     }
-    const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(c.sql, b); });
-    NoteStatement(c.sql, b);
+    // A change applies only to the row as this workstation read it: each column it writes anew must
+    // still hold the value read, so that a save never goes over what another workstation saved
+    // meanwhile (found no row: refused below, as for a row deleted).
+    std::string sql = c.sql;
+    // A row this workstation inserted holds what it sent, not what the server made of it (a column's
+    // default, its rounding): only a row read from the server has values to check.
+    if (kind == ukModify && c.whereEnd != std::string::npos && !r->old.empty() && r->read) {
+        std::string guard;
+        int n = 0;
+        for (const auto& [column, idx] : c.assigned) {
+            const std::size_t i = std::size_t(idx);
+            if (i >= r->values.size() || i >= r->old.size()) continue;
+            // only what the user wrote: a value the screen works out may be read in another form
+            if (i >= r->userWrote.size() || !r->userWrote[i]) continue;
+            if (valueToString(r->values[i]) == valueToString(r->old[i])) continue;
+            if (r->old[i].isNull()) {
+                guard += " AND " + column + " IS NULL";
+            } else {
+                const std::string bind = "FV_LIDO_" + std::to_string(++n);
+                guard += " AND " + column + " = :" + bind;
+                b.set(bind, r->old[i]);
+            }
+        }
+        if (!guard.empty()) sql = c.sql.substr(0, c.whereEnd) + " (" + c.sql.substr(c.whereEnd) + ")" + guard;
+    }
+    const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(sql, b); });
+    NoteStatement(sql, b);
     // A change written by key that finds no row: another workstation deleted the record (or
     // changed its key) since it was read. Saying nothing would report a save that never happened.
     if (kind == ukModify && rows == 0 && c.plainUpdate)
@@ -436,6 +562,7 @@ bool TDataSet::fetchOne()
     for (std::size_t i = 0; i < active_.size(); ++i)
         if (columnOf_[i] >= 0) r.values[i] = cursor_->value(columnOf_[i]);
     r.id = nextId_++;
+    r.read = true;
     if (untyped_) {
         // computed columns are typed by the first value they give, in whichever row it comes
         untyped_ = false;
@@ -526,6 +653,8 @@ void TDataSet::setCurrentValue(TField& f, dbserver::Value v)
         return;
     }
     requireEditing();
+    const bool byUser = TUserInput::Active();
+    TUserInput::Pause screens;
     dbserver::Value previous = buffer_.values[idx];
     buffer_.values[idx] = std::move(v);
     if (f.OnValidate) {
@@ -536,10 +665,45 @@ void TDataSet::setCurrentValue(TField& f, dbserver::Value v)
             throw;
         }
     }
+    if (byUser) {
+        if (buffer_.userSet.size() != buffer_.values.size()) {
+            buffer_.userSet.assign(buffer_.values.size(), 0);
+            buffer_.userBefore.assign(buffer_.values.size(), dbserver::Value());
+        }
+        if (!buffer_.userSet[idx]) {
+            buffer_.userSet[idx] = 1;
+            buffer_.userBefore[idx] = std::move(previous);
+        }
+    }
     if (f.DataType() == ftBlob || f.DataType() == ftMemo) f.setModified(true);
     modified_ = true;
     if (f.OnChange) f.OnChange(f);
     if (!disabled_) Q_EMIT recordChanged(&f);
+}
+
+bool TDataSet::bufferChangedByUser() const
+{
+    // a picture or file is loaded by a button the user pressed, whatever code writes it
+    for (const TField* f : active_)
+        if (f->DataType() == ftBlob && f->Modified()) return true;
+    for (std::size_t i = 0; i < buffer_.userSet.size() && i < active_.size(); ++i) {
+        if (!buffer_.userSet[i]) continue;
+        if (active_[i]->DataType() == ftBlob) continue;
+        if (valueToString(buffer_.values[i]) != valueToString(buffer_.userBefore[i])) return true;
+    }
+    return false;
+}
+
+bool TDataSet::UserModified() const
+{
+    return (state_ == dsEdit || state_ == dsInsert) && bufferChangedByUser();
+}
+
+bool TDataSet::UserUpdatesPending() const
+{
+    if (!deleted_.empty()) return true;
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const Record& r) { return r.status != usUnmodified && r.userChanged; });
 }
 
 void TDataSet::CheckBrowseMode()
@@ -795,6 +959,8 @@ void TDataSet::Edit()
     if (readOnly_) throw EDatabaseError(QStringLiteral("%1: Cannot modify a read-only dataset").arg(Name()));
     if (BeforeEdit) BeforeEdit(*this);
     buffer_ = rows_[std::size_t(cur_)];
+    buffer_.userSet.clear();
+    buffer_.userBefore.clear();
     state_ = dsEdit;
     modified_ = false;
     clearFieldsModified();
@@ -833,11 +999,20 @@ void TDataSet::Post()
     requireEditing();
     if (BeforePost) BeforePost(*this);
     checkRequired();
+    const bool byUser = bufferChangedByUser();
+    std::vector<char>& wrote = buffer_.userWrote;
+    if (wrote.size() < buffer_.userSet.size()) wrote.resize(buffer_.userSet.size(), 0);
+    for (std::size_t i = 0; i < buffer_.userSet.size(); ++i)
+        if (buffer_.userSet[i]) wrote[i] = 1;
+    buffer_.userSet.clear();
+    buffer_.userBefore.clear();
     if (state_ == dsInsert) {
         Record r = buffer_;
+        r.userChanged = byUser;
         if (!CachedUpdates) {
             writeRow(ukInsert, r);
             r.status = usUnmodified;
+            r.userWrote.clear();
         }
         computeCalc(r);
         std::size_t at = std::size_t(std::clamp(cur_, 0, int(rows_.size())));
@@ -855,8 +1030,11 @@ void TDataSet::Post()
             Record w = buffer_;
             w.old = row.values;
             writeRow(ukModify, w);
+            buffer_.userWrote.clear();
         }
         row.values = buffer_.values;
+        row.userWrote = buffer_.userWrote;
+        if (CachedUpdates) row.userChanged = row.userChanged || byUser;
         computeCalc(row);
     }
     state_ = dsBrowse;
@@ -955,6 +1133,8 @@ void TDataSet::CommitUpdates()
     for (Record& r : rows_) {
         r.status = usUnmodified;
         r.old.clear();
+        r.userChanged = false;
+        r.userWrote.clear();
     }
     clearFieldsModified();
 }
@@ -972,6 +1152,8 @@ void TDataSet::CancelUpdates()
             r.values = r.old;
             r.old.clear();
             r.status = usUnmodified;
+            r.userChanged = false;
+            r.userWrote.clear();
             computeCalc(r);
         }
     for (auto it = deleted_.rbegin(); it != deleted_.rend(); ++it) {
@@ -979,6 +1161,8 @@ void TDataSet::CancelUpdates()
         r.values = r.old;
         r.old.clear();
         r.status = usUnmodified;
+        r.userChanged = false;
+        r.userWrote.clear();
         std::size_t at = std::size_t(std::clamp(r.originalIndex, 0, int(rows_.size())));
         rows_.insert(rows_.begin() + long(at), std::move(r));
     }
@@ -988,6 +1172,34 @@ void TDataSet::CancelUpdates()
     eof_ = bof_ = rows_.empty();
     notifyData();
     notifyScroll();
+}
+
+void TDataSet::RefreshRecord(const TDataSet& source)
+{
+    requireActive();
+    if (state_ == dsInsert || cur_ < 0 || cur_ >= int(rows_.size()))
+        throw EDatabaseError(QStringLiteral("%1: Cannot refresh a record not read").arg(Name()));
+    if (!source.Active() || source.IsEmpty())
+        throw EDatabaseError(QStringLiteral("%1: The record is no longer there").arg(Name()));
+    Record& row = rows_[std::size_t(cur_)];
+    row.read = true;
+    if (state_ == dsEdit) buffer_.read = true;
+    for (TField* f : active_) {
+        if (f->Calculated()) continue;
+        const TField* from = source.FindField(f->FieldName());
+        if (!from || from->Index() < 0) continue;
+        const std::size_t i = std::size_t(f->Index());
+        const dbserver::Value v = source.currentValue(from->Index());
+        row.values[i] = v;
+        if (!row.old.empty()) row.old[i] = v;
+        if (state_ == dsEdit) {
+            buffer_.values[i] = v;
+            if (!buffer_.old.empty()) buffer_.old[i] = v;
+        }
+    }
+    computeCalc(row);
+    if (state_ == dsEdit) computeCalc(buffer_);
+    notifyData();
 }
 
 TField& TDataSet::Fields(int i) const

@@ -45,6 +45,32 @@ using TBookmark = std::int64_t; // 0 is no bookmark
 
 class TDataSet;
 
+// While one lives, the values written into fields are the user's: a control writing what was
+// typed or chosen into it. What the screen's handlers set meanwhile (a field's validation or change
+// handler, a data source's listeners) is the screen's own, as is every value set without one.
+class TUserInput
+{
+public:
+    TUserInput();
+    ~TUserInput();
+    TUserInput(const TUserInput&) = delete;
+    TUserInput& operator=(const TUserInput&) = delete;
+    static bool Active();
+
+    // The screen's own code runs inside a user's write: what it sets is not the user's.
+    class Pause
+    {
+    public:
+        Pause();
+        ~Pause();
+        Pause(const Pause&) = delete;
+        Pause& operator=(const Pause&) = delete;
+
+    private:
+        int depth_;
+    };
+};
+
 // Statements that write one cached row: :NAME is the field's new value, :OLD_NAME its value as read.
 class TUpdateSQL
 {
@@ -72,7 +98,12 @@ private:
         std::vector<std::string> names;
         std::vector<int> fieldIndex;
         std::vector<bool> old;
+        // a modify: the columns its SET list gives a field's plain new value, and where the text
+        // after its own WHERE starts (npos without one), for the values as read to be checked
+        std::vector<std::pair<std::string, int>> assigned;
+        std::size_t whereEnd = std::string::npos;
     };
+
     Compiled compiled_[3];
 };
 
@@ -132,6 +163,9 @@ public:
     // A value of the row in edit or insert was set since it went into that state (the new row's
     // own defaults do not count).
     bool Modified() const { return (state_ == dsEdit || state_ == dsInsert) && modified_; }
+    // The row in edit or insert holds a value that the user changed (TUserInput): a value set by the
+    // screen's code does not count, nor one the user changed back to what it was.
+    bool UserModified() const;
 
     // ---- fields ----
     int FieldCount() const { return int(active_.size()); }
@@ -153,10 +187,17 @@ public:
     bool CachedUpdates = false;
     TUpdateSQL* UpdateObject = nullptr;
     bool UpdatesPending() const;
+    // Cached rows that hold a change of the user's: rows posted with one (UserModified) and deleted
+    // rows.
+    bool UserUpdatesPending() const;
     TUpdateStatus UpdateStatus() const;
     void ApplyUpdates();
     void CommitUpdates();
     void CancelUpdates();
+    // The current row takes the values that the current row of source holds for the fields of the
+    // same names, as read from the database now: no change of its own, nothing for a save to write.
+    // A row in edit takes them too, in place of what was set for those fields.
+    void RefreshRecord(const TDataSet& source);
 
     // ---- events ----
     using Event = std::function<void(TDataSet&)>;
@@ -210,7 +251,13 @@ protected:
         std::vector<dbserver::Value> old;
         TUpdateStatus status = usUnmodified;
         TBookmark id = 0;
-        int originalIndex = -1; // where a deleted row stood
+        int originalIndex = -1;      // where a deleted row stood
+        bool userChanged = false;    // posted with a change of the user's, not yet applied
+        bool read = false;           // its values came from the server (not inserted here)
+        std::vector<char> userWrote; // the fields the user wrote since it was last written
+        // the row in edit or insert: which fields the user wrote, and what each held before
+        std::vector<char> userSet;
+        std::vector<dbserver::Value> userBefore;
     };
 
     // What a subclass provides: the rows and their columns.
@@ -240,6 +287,8 @@ private:
     void checkRequired() const;
     // The fields' modified flags, which hold for the row in edit or insert only.
     void clearFieldsModified();
+    // The user's writes into the row in edit or insert left a value other than it found.
+    bool bufferChangedByUser() const;
     const Record* currentRecord() const;
     int findRow(TBookmark id) const;
     void writeRow(TUpdateKind kind, const Record& r);

@@ -232,6 +232,21 @@ QString FormatMaskText(const QString& editMask, const QString& value)
     bool literalsSaved = parts.size() < 2 || parts[1].trimmed() != QLatin1String("0");
     if (literalsSaved || mask.isEmpty()) return value;
     static const QString placeholders = QStringLiteral("09#LlAaCc");
+    // "!" fills the positions from the right: a short value leaves leading blanks, a long one loses
+    // its leading characters; without it a short value leaves trailing blanks and a long one loses
+    // its last. No character goes past the mask.
+    int positions = 0;
+    for (int i = 0; i < mask.size(); ++i) {
+        if (mask[i] == QLatin1Char('\\'))
+            ++i;
+        else if (placeholders.contains(mask[i]))
+            ++positions;
+    }
+    QString placed = value;
+    if (mask.contains(QLatin1Char('!')))
+        placed = placed.size() > positions ? placed.right(positions) : placed.rightJustified(positions, u' ');
+    else
+        placed = placed.left(positions);
     QString out;
     int v = 0;
     for (int i = 0; i < mask.size(); ++i) {
@@ -242,15 +257,14 @@ QString FormatMaskText(const QString& editMask, const QString& value)
             continue;
         }
         if (placeholders.contains(c)) {
-            if (v < value.size())
-                out += value[v++];
+            if (v < placed.size())
+                out += placed[v++];
             else
                 out += QLatin1Char(' ');
             continue;
         }
-        out += c == QLatin1Char('/') ? QLatin1Char('/') : c;
+        out += c;
     }
-    if (v < value.size()) out += value.mid(v);
     return out;
 }
 

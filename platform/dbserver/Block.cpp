@@ -1408,6 +1408,68 @@ private:
 
 } // namespace
 
+namespace {
+
+Token wordToken(Tok kind, const std::string& text)
+{
+    Token t;
+    t.kind = kind;
+    t.text = text;
+    t.upper = text;
+    t.spaceBefore = true;
+    return t;
+}
+
+// IF condition THEN RAISE_APPLICATION_ERROR(code, text); END IF; with no other branch.
+bool isRefusal(const Stmt& st)
+{
+    return st.kind == Stmt::If && st.conds.size() == 1 && st.branches.size() == 1 &&
+           st.branches[0].size() == 1 && st.branches[0][0].kind == Stmt::Call &&
+           st.branches[0][0].nameParts == std::vector<std::string>{"RAISE_APPLICATION_ERROR"} &&
+           st.branches[0][0].args.size() == 2 && st.branches[0][0].args[0].name.empty() &&
+           st.branches[0][0].args[1].name.empty();
+}
+
+void appendTokens(Toks& to, const Toks& from)
+{
+    for (const Token& t : from)
+        if (t.kind != Tok::End) to.push_back(t);
+}
+
+} // namespace
+
+std::vector<TriggerStep> triggerSteps(const BlockProgram& program)
+{
+    std::vector<TriggerStep> out;
+    const BlockNode& root = *program.root;
+    if (!root.decls.empty() || !root.handlers.empty()) return {TriggerStep{}};
+    for (const Stmt& st : root.body) {
+        TriggerStep step;
+        if (st.kind == Stmt::Sql) {
+            appendTokens(step.dml, st.sql);
+            step.dml.emplace_back();
+        } else if (isRefusal(st)) {
+            const Stmt& call = st.branches[0][0];
+            Toks& q = step.refusal;
+            q.push_back(wordToken(Tok::Ident, "SELECT"));
+            appendTokens(q, call.args[0].expr);
+            q.push_back(wordToken(Tok::Op, ","));
+            q.push_back(wordToken(Tok::Op, "("));
+            appendTokens(q, call.args[1].expr);
+            q.push_back(wordToken(Tok::Op, ")"));
+            q.push_back(wordToken(Tok::Ident, "FROM"));
+            q.push_back(wordToken(Tok::Ident, "DUAL"));
+            q.push_back(wordToken(Tok::Ident, "WHERE"));
+            q.push_back(wordToken(Tok::Op, "("));
+            appendTokens(q, st.conds[0]);
+            q.push_back(wordToken(Tok::Op, ")"));
+            q.emplace_back();
+        }
+        out.push_back(std::move(step));
+    }
+    return out;
+}
+
 BlockOutline outlineBlock(const BlockProgram& program)
 {
     BlockOutline out;

@@ -31,6 +31,17 @@ struct BlockOutline
 };
 BlockOutline outlineBlock(const BlockProgram& program);
 
+// A row trigger's body read as a list of plain steps, for a server that runs the body itself: each
+// DML statement as it is, and each refusal `IF condition THEN RAISE_APPLICATION_ERROR(code, text);
+// END IF;` as the query SELECT code, text FROM DUAL WHERE condition, which gives a row exactly when
+// the change is refused. A statement of any other kind is a step of neither, for the caller to name.
+struct TriggerStep
+{
+    std::vector<Token> dml;
+    std::vector<Token> refusal;
+};
+std::vector<TriggerStep> triggerSteps(const BlockProgram& program);
+
 // Runs a parsed block. Bind variables it assigns are written to `binds`. Returns the row count of
 // the last DML statement it ran.
 std::int64_t runBlock(Session& session, const BlockProgram& program, Binds& binds);

@@ -179,6 +179,7 @@ void TFieldDataLink::UpdateRecord()
     if (!modified_ || !OnUpdateData) return;
     writing_ = true;
     try {
+        db::TUserInput user;
         OnUpdateData();
     } catch (...) {
         writing_ = false;
@@ -327,6 +328,23 @@ TDBEdit::TDBEdit(QWidget* parent, const QString& name) : TDataAwareEdit(parent, 
 {
 }
 
+bool TDBEdit::ReadsNumbers() const
+{
+    const db::TField* f = Field();
+    return f && Mask().isEmpty() &&
+           (f->DataType() == db::ftInteger || f->DataType() == db::ftFloat ||
+            f->DataType() == db::ftCurrency);
+}
+
+bool TDBEdit::KeyPress(QChar& key)
+{
+    if (key.isLetter() && ReadsNumbers()) {
+        key = QChar();
+        return true;
+    }
+    return TDataAwareEdit::KeyPress(key);
+}
+
 void TDBEdit::ShowField(db::TField* f)
 {
     if (!f) {
@@ -461,7 +479,10 @@ void TDBCheckBox::Changed()
         if (!bound) setCheckState(Qt::Unchecked);
         return;
     }
-    f->SetAsString((Checked() ? ValueChecked : ValueUnchecked).section(QLatin1Char(';'), 0, 0));
+    {
+        db::TUserInput user;
+        f->SetAsString((Checked() ? ValueChecked : ValueUnchecked).section(QLatin1Char(';'), 0, 0));
+    }
     TCheckBox::Changed();
 }
 
@@ -511,6 +532,7 @@ void TDBRadioGroup::Changed()
     if (!loading_) {
         db::TField* f = link_->FieldToWrite(false);
         if (!f) return;
+        db::TUserInput user;
         f->SetAsString(Value());
     }
     TRadioGroup::Changed();
@@ -538,6 +560,7 @@ void TcxDBRadioGroup::Changed()
     if (!loading_) {
         db::TField* f = link_->FieldToWrite(false);
         if (!f) return;
+        db::TUserInput user;
         f->SetValue(EditValue());
     }
     TcxRadioGroup::Changed();
@@ -565,6 +588,7 @@ void TDBComboBox::showPopup()
 bool TDBComboBox::Write()
 {
     db::TField* f = link_->FieldToWrite(ReadOnly);
+    db::TUserInput user;
     if (f) f->SetText(Text(), captionBeside(this));
     return f != nullptr;
 }
@@ -655,6 +679,7 @@ void TDBLookupComboBox::Select()
     if (Field()) {
         db::TField* f = link_->FieldToWrite(ReadOnly);
         if (!f) return;
+        db::TUserInput user;
         f->SetValue(chosen);
     } else if (ReadOnly) {
         ShowKey();

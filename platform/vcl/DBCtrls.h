@@ -133,6 +133,10 @@ class TDBEdit : public TDataAwareEdit<TCustomMaskEdit>
     Q_OBJECT
 public:
     TDBEdit(QWidget* parent, const QString& name);
+    // A box on a number takes no letter, as a number box does, and reads the keypad's decimal key
+    // as the comma.
+    bool KeyPress(QChar& key) override;
+    bool ReadsNumbers() const override;
 
 protected:
     void DoExit() override;

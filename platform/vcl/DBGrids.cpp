@@ -644,6 +644,7 @@ bool TDBGrid::WriteCell(int row, int column, const QVariant& value)
         db::TField* f = Columns(column).Field();
         source_->Edit();
         if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) Abort();
+        db::TUserInput user;
         // a cell's editor gives the text the user typed, or a value of its own (a spin box's number,
         // a date), written out by code
         if (value.typeId() != QMetaType::QString) {

@@ -206,6 +206,9 @@ private:
         if (text.size() != 1 || key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Delete ||
             text[0].unicode() == 127)
             return false;
+        // Alt with a character is an accelerator: one that no control took is nothing, never a
+        // character typed into the focused box (Ctrl+Alt is some keyboards' AltGr, which types).
+        if ((mods & Qt::AltModifier) && !(mods & Qt::ControlModifier)) return true;
         QChar ch = text[0];
         // Ctrl with a letter is the control character (Ctrl+V 0x16), as the classic keyboard gives it,
         // whatever text the window system sent along.

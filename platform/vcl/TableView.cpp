@@ -516,7 +516,10 @@ void TcxGridDBTableView::Toggle(TcxGridDBColumn& column)
     const bool checked = CheckedAt(row, column);
     DataSource()->Edit();
     if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) Abort();
-    f->SetAsString(checked ? column.ValueUnchecked : column.ValueChecked);
+    {
+        db::TUserInput user;
+        f->SetAsString(checked ? column.ValueUnchecked : column.ValueChecked);
+    }
     if (column.ImmediatePost) ds->Post();
 }
 

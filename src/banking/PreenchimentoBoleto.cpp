@@ -39,6 +39,14 @@ QString cnpjAvalista(const QString& texto)
     return d.rightJustified(14, u'0');
 }
 
+// A company's CNPJ as the slip prints it: its 14 digits (SomenteDigitos15 gives one leading zero
+// more, which a CNPJ's mask would place as a digit).
+QString cnpj(const QString& texto)
+{
+    const QString d = SomenteDigitos15(texto);
+    return d.size() == 15 && d.startsWith(u'0') ? d.mid(1) : d;
+}
+
 } // namespace
 
 void ValoresIniciaisBoleto(TslTitulo& slBoleto)
@@ -151,7 +159,7 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
     if (correspondente320) {
         const TLinhaBoleto& c = e.dadosCedente;
         cedente.Boleto().RazaoSocial = s(c.texto(u"CEDENTE"_s));
-        cedente.NumeroCPFCGC = s(SomenteDigitos15(c.texto(u"CGC"_s)));
+        cedente.NumeroCPFCGC = s(cnpj(c.texto(u"CGC"_s)));
         TslEndereco& end = cedente.Endereco();
         end.Rua = s(c.texto(u"ENDERECO"_s));
         end.CEP = s(c.texto(u"CEP"_s));
@@ -311,7 +319,7 @@ TSaidaBoleto PreencheBoleto(TslTitulo& slBoleto, const TEntradaBoleto& e)
         slBoleto.Sacado.NumeroCPFCGC = s(r.texto(u"CNPJ_CLIENTE"_s));
     } else {
         slBoleto.Sacado.TipoInscricao = tiPessoaJuridica;
-        slBoleto.Sacado.NumeroCPFCGC = s(SomenteDigitos15(r.texto(u"CNPJ_CLIENTE"_s)));
+        slBoleto.Sacado.NumeroCPFCGC = s(cnpj(r.texto(u"CNPJ_CLIENTE"_s)));
     }
     TslEndereco& endSacado = slBoleto.Sacado.Endereco();
     endSacado.Rua = s(r.texto(u"ENDERECO"_s));

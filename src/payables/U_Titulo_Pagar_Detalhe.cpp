@@ -1716,20 +1716,17 @@ void TF_Titulo_Pagar_Detalhe::B_NovoClick(QObject* Sender)
 void TF_Titulo_Pagar_Detalhe::FormClose(QObject* Sender, TCloseAction& Action)
 {
     if (lista_.Devolucao().utiliza_devolucao != 0) {
-        if (MainTable && MainTable->CachedUpdates &&
-            (MainTable->UpdatesPending() || RegistroAlterado(MainTable)) &&
-            MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo}) == mrYes) {
+        if (AlteradoPeloUsuario() && MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo}) == mrYes) {
             MainTable->Post();
             MainTable->ApplyUpdates();
         }
     } else {
-        const bool pendente = MainTable && MainTable->CachedUpdates &&
-                              (MainTable->UpdatesPending() || RegistroAlterado(MainTable));
+        const bool pendente = AlteradoPeloUsuario();
         TF_DetailGrid2::FormClose(Sender, Action);
         if (Action == caNone) return;
         // No at the question dropped the cached changes
         if (pendente && !MainTable->UpdatesPending() && MainTable->State() != db::dsEdit &&
-            MainTable->State() != db::dsInsert && !RegistroAlterado(MainTable))
+            MainTable->State() != db::dsInsert)
             nao_gravou = true;
     }
     if (AtivaOuDesativa) {

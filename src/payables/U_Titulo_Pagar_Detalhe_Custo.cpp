@@ -500,9 +500,7 @@ void TF_Titulo_Pagar_Detalhe_Custo::FormClose(QObject* Sender, TCloseAction& Act
         }
     } totais{Titulo};
     if (Titulo.utiliza_devolucao != 0) {
-        if (MainTable && MainTable->CachedUpdates &&
-            (MainTable->UpdatesPending() || RegistroAlterado(MainTable)) &&
-            MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo}) == mrYes)
+        if (AlteradoPeloUsuario() && MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo}) == mrYes)
             GravaDevolucao();
         return;
     }

@@ -472,6 +472,8 @@ void TF_FechamentoViagem::b_detalheClick(QObject*)
         d.MainTable = &q;
         q.Edit();
         d.ShowModal();
+        // the detail may have closed the trip, which then stays
+        cxGrid1DBTableView1FocusedRecordChanged();
         return;
     }
     d.p_fechado = true;
@@ -487,6 +489,7 @@ void TF_FechamentoViagem::b_detalheClick(QObject*)
     d.p_fechou = true;
     d.MainTable = &q;
     d.ShowModal();
+    cxGrid1DBTableView1FocusedRecordChanged();
 }
 
 void TF_FechamentoViagem::b_ExcluiClick(QObject*)

@@ -128,6 +128,10 @@ const char* const kSqlCategorias = R"(SELECT /*PRG# 8242*/ C.DESCRICAO "Descriç
                     WHERE P.CODIGO_EMPRESA = :EMPRESA
                       AND P.ID_CATEGORIA_VIAGEM = C.ID_CATEGORIA_VIAGEM))";
 
+// The trip's row as stored, read again after the trip package changed it.
+const char* const kSqlViagem = R"(SELECT /*PRG# 8242*/ * FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA
+ WHERE ID_VIAGEM_TRANSPORTADORA = :ID_VIAGEM_TRANSPORTADORA)";
+
 // The searches of the closing parameters.
 const char* const kSqlContas = R"(SELECT /*PRG# 8242*/ C.NUMERO_CONTA "Conta", C.NOME "Nome", A.NOME "Agência"
   FROM NIMBO_FIN.CONTA_CORRENTE C, NIMBO_FIN.AGENCIA A
@@ -924,6 +928,18 @@ void TF_FechamentoViagemDetalhe::GravaPendente()
     if (semLancamento) AbreVerificaLancamento();
 }
 
+void TF_FechamentoViagemDetalhe::ReleViagem()
+{
+    db::TQuery& v = Viagem();
+    std::unique_ptr<db::TQuery> q = NovaConsulta(QString::fromUtf8(kSqlViagem).split(u'\n'));
+    q->ParamByName(u"ID_VIAGEM_TRANSPORTADORA"_s).SetAsFloat(IdViagem());
+    q->Open();
+    // the closing saved what was typed before it ran, and a closed trip takes no typing: the edit
+    // state holds nothing of the user's
+    if (v.State() == db::dsEdit) v.Cancel();
+    v.RefreshRecord(*q);
+}
+
 double TF_FechamentoViagemDetalhe::ValorBruto() const
 {
     if (!Q_FreteCTRC->Active() || Q_FreteCTRC->IsEmpty()) return 0;
@@ -1669,9 +1685,7 @@ void TF_FechamentoViagemDetalhe::b_FecharFreteClick(QObject*)
         });
         q->ParamByName(u"id_viagem_transportadora"_s).SetAsFloat(IdViagem());
         q->ExecSQL();
-        db::TQuery& v = Viagem();
-        if (v.State() != db::dsEdit && v.State() != db::dsInsert) v.Edit();
-        v.FieldByName(u"DATA_FECHAMENTO_FRETE"_s).Clear();
+        ReleViagem();
         HabilitaControles(this, true);
         b_FecharFrete->SetCaption(u"&Fechar Frete"_s);
         p_fechou = false;
@@ -1731,9 +1745,7 @@ void TF_FechamentoViagemDetalhe::b_FecharFreteClick(QObject*)
     ligaData(q->ParamByName(u"data"_s), *cxDateEdit1);
     q->ExecSQL();
 
-    db::TQuery& v = Viagem();
-    if (v.State() != db::dsEdit && v.State() != db::dsInsert) v.Edit();
-    v.FieldByName(u"DATA_FECHAMENTO_FRETE"_s).SetAsDateTime(DataHoraServidor());
+    ReleViagem();
     b_FecharFrete->SetCaption(u"&Desfaz Fechamento"_s);
     p_fechou = true;
     p_fechado = true;

@@ -234,6 +234,9 @@ private:
     bool Editando() const;
     // A tab action's start: the trip's pending edits saved and the trip put back in edit state.
     void GravaPendente();
+    // The trip's row as the database holds it after the trip package closed it or undid the
+    // closing; no change of the user's, so that nothing is asked or written for it.
+    void ReleViagem();
     void AbreVerificaLancamento();
     void ReabreReceitas();
     void ReabreItens();

@@ -145,9 +145,12 @@ TEST(SchemaOnPostgreSql, TriggersRefuseWhatPostgreSqlCannotRun)
          "WHEN (NEW.CODIGO_EMPRESA = 1) BEGIN DELETE FROM NIMBO.CLAUSULA_IN; END;",
          "WHEN condition"},
         {head + "BEGIN IF :NEW.CODIGO_EMPRESA = 1 THEN DELETE FROM NIMBO.CLAUSULA_IN; END IF; END;",
-         "other than a list of INSERT, UPDATE and DELETE"},
+         "other than a list of INSERT, UPDATE and DELETE statements and refusals"},
+        {head + "BEGIN IF :NEW.CODIGO_EMPRESA = 1 THEN RAISE_APPLICATION_ERROR(-20001, 'x'); "
+                "ELSE RAISE_APPLICATION_ERROR(-20002, 'y'); END IF; END;",
+         "other than a list of INSERT, UPDATE and DELETE statements and refusals"},
         {head + "DECLARE N NUMBER; BEGIN DELETE FROM NIMBO.CLAUSULA_IN; END;",
-         "other than a list of INSERT, UPDATE and DELETE"},
+         "other than a list of INSERT, UPDATE and DELETE statements and refusals"},
         {head + "BEGIN DELETE FROM NIMBO.CLAUSULA_IN WHERE NUMERO = NIMBO.PKG_NIMBO.GET_EMPRESA; END;",
          "routines in a trigger"},
     };
@@ -179,7 +182,8 @@ TEST(DemoOnPostgreSql, HoldsTheFilesRowsAndTheTripTriggersRunOnTheServer)
     expectDemoSequencesPastKeys(*s);
 
     const std::string trip =
-        text(s->scalar("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA"));
+        text(s->scalar("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE "
+                       "DATA_FECHAMENTO_FRETE IS NULL"));
     const std::string truck = text(s->scalar(
         "SELECT MAX(CODIGO_VEICULO) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA <> " +
         trip));

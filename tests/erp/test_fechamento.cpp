@@ -219,6 +219,122 @@ TEST_F(Fechamento, RefusesWhatCannotBeClosedAndLeavesNothingBehind)
     }
 }
 
+// A closed trip stands as its closing counted it, whatever program writes: a change of its header,
+// its expense items, its advances (link or value), its freight documents (link or value) or its
+// title revenues is refused naming the trip, and leaves the rows as they were; what the closing
+// did not count (a document's state, the closing's own date, a write of the same values) goes on.
+// After the undo, the same changes go through.
+TEST_F(Fechamento, AClosedTripRefusesEveryChangeOfWhatItsClosingCounted)
+{
+    s->executeScript(R"(
+INSERT INTO NIMBO_VEN.ENTIDADE (ID_ENTIDADE, NOME) VALUES (300, 'FRIGORÍFICO CLIENTE');
+INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (500, 7, 'REC-1', SYSDATE, SYSDATE + 30, 120);
+INSERT INTO NIMBO_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, NUMERO_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, VALOR) VALUES (501, 7, 'REC-2', SYSDATE, SYSDATE + 30, 80);
+)");
+    const std::int64_t trip = addTrip(*s);
+    addAdvance(*s, trip, 100.0);
+    addItem(*s, trip, 1, 158.3);
+    const std::string id = std::to_string(trip);
+    const std::string controle = std::to_string(headerOf(*s, trip));
+    const std::string adiantamento =
+        q("SELECT ID_ADIANTAMENTO_FORNECEDOR FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM WHERE "
+          "ID_VIAGEM_TRANSPORTADORA = :ID",
+          trip);
+    s->execute(
+        "INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, DATA_EMISSAO, "
+        "TIPO_VIAGEM, ID_ENTIDADE_DESTINATARIO, VALOR_TOTAL, ID_VIAGEM_TRANSPORTADORA) VALUES (900, 7, "
+        "1, SYSDATE, 'I', 300, 250, " +
+        id + ")");
+    s->execute(
+        "INSERT INTO NIMBO_PEC.FRETE_CTRC (ID_FRETE_CTRC, CODIGO_EMPRESA, NUMERO_CTRC, DATA_EMISSAO, "
+        "TIPO_VIAGEM, ID_ENTIDADE_DESTINATARIO, VALOR_TOTAL) VALUES (901, 7, 2, SYSDATE, 'V', 300, 90)");
+    s->execute("INSERT INTO NIMBO_VEN.RECEITA_VIAGEM (ID_RECEITA_VIAGEM, ID_VIAGEM_TRANSPORTADORA, "
+               "SEQUENCIAL_TITULO_RECEBER, TIPO_VIAGEM) VALUES (1, " +
+               id + ", 500, 'I')");
+    close(trip, reimbursement());
+    ASSERT_NE(postings(trip).rfind("pendente", 0), 0u);
+
+    const std::string viagem = "UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET ";
+    const std::string daViagem = " WHERE ID_VIAGEM_TRANSPORTADORA = " + id;
+    const std::string changes[] = {
+        viagem + "KM_FINAL = 120500" + daViagem,
+        viagem + "VALOR_FRETE = 999" + daViagem,
+        viagem + "OBSERVACOES = 'outra'" + daViagem,
+        "UPDATE NIMBO_FRO.ITEM_LANCAMENTO_DESPESA SET VALOR_DESPESA = 10 WHERE SEQUENCIAL_CONTROLE = " +
+            controle,
+        "DELETE FROM NIMBO_FRO.ITEM_LANCAMENTO_DESPESA WHERE SEQUENCIAL_CONTROLE = " + controle,
+        "INSERT INTO NIMBO_FRO.ITEM_LANCAMENTO_DESPESA (SEQUENCIAL_ITEM_LANCAMENTO, SEQUENCIAL_CONTROLE, "
+        "SEQUENCIAL_TIPO_DESPESA, CODIGO_FORNECEDOR, QUANTIDADE, VALOR_DESPESA, ID_GRUPO_DESPESA) VALUES "
+        "(777, " +
+            controle + ", 1, 80, 1, 5, 1)",
+        "DELETE FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = " + id,
+        "UPDATE NIMBO_FIN.ADIANTAMENTO_FORNECEDOR SET VALOR_ADIANTAMENTO = 1000 WHERE "
+        "ID_ADIANTAMENTO_FORNECEDOR = " +
+            adiantamento,
+        "UPDATE NIMBO_PEC.FRETE_CTRC SET ID_VIAGEM_TRANSPORTADORA = NULL WHERE ID_FRETE_CTRC = 900",
+        "UPDATE NIMBO_PEC.FRETE_CTRC SET VALOR_TOTAL = 1 WHERE ID_FRETE_CTRC = 900",
+        "UPDATE NIMBO_PEC.FRETE_CTRC SET ID_VIAGEM_TRANSPORTADORA = " + id + " WHERE ID_FRETE_CTRC = 901",
+        "INSERT INTO NIMBO_VEN.RECEITA_VIAGEM (ID_RECEITA_VIAGEM, ID_VIAGEM_TRANSPORTADORA, "
+        "SEQUENCIAL_TITULO_RECEBER, TIPO_VIAGEM) VALUES (2, " +
+            id + ", 501, 'V')",
+        "DELETE FROM NIMBO_VEN.RECEITA_VIAGEM WHERE ID_VIAGEM_TRANSPORTADORA = " + id,
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET VALOR = 1 WHERE SEQUENCIAL_TITULO_RECEBER = 500",
+    };
+    // everything the closing counted, in one text
+    const auto counted = [&] {
+        return q("SELECT KM_FINAL || '|' || VALOR_FRETE || '|' || OBSERVACOES FROM "
+                 "NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                 trip) +
+               " itens " +
+               q("SELECT COUNT(*) || ':' || SUM(VALOR_DESPESA) FROM NIMBO_FRO.ITEM_LANCAMENTO_DESPESA") +
+               " adiant " +
+               q("SELECT COUNT(*) || ':' || SUM(F.VALOR_ADIANTAMENTO) FROM NIMBO_VEN.ADIANTAMENTO_VIAGEM A, "
+                 "NIMBO_FIN.ADIANTAMENTO_FORNECEDOR F WHERE A.ID_ADIANTAMENTO_FORNECEDOR = "
+                 "F.ID_ADIANTAMENTO_FORNECEDOR") +
+               " fretes " +
+               q("SELECT COUNT(*) || ':' || SUM(VALOR_TOTAL) FROM NIMBO_PEC.FRETE_CTRC WHERE "
+                 "ID_VIAGEM_TRANSPORTADORA = :ID",
+                 trip) +
+               " receitas " +
+               q("SELECT COUNT(*) || ':' || SUM(T.VALOR) FROM NIMBO_VEN.RECEITA_VIAGEM R, "
+                 "NIMBO_FIN.TITULO_RECEBER T WHERE R.SEQUENCIAL_TITULO_RECEBER = "
+                 "T.SEQUENCIAL_TITULO_RECEBER");
+    };
+    const std::string asClosed = counted();
+    EXPECT_EQ(asClosed, "|0| itens 1:158,3 adiant 1:100 fretes 1:250 receitas 1:120");
+    for (const std::string& sql : changes) {
+        SCOPED_TRACE(sql);
+        try {
+            s->execute(sql);
+            ADD_FAILURE() << "a closed trip changed";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(std::string(e.what()), "ORA-20001: A viagem " + id +
+                                                 " está fechada: desfaça o fechamento antes de alterá-la!");
+        }
+        EXPECT_EQ(counted(), asClosed);
+    }
+    try {
+        s->execute("DELETE FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA" + daViagem);
+        ADD_FAILURE() << "a closed trip deleted";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(std::string(e.what()),
+                  "ORA-20001: A viagem " + id + " está fechada: desfaça o fechamento antes de excluí-la!");
+    }
+    // what the closing did not count
+    for (const std::string& sql :
+         {viagem + "DATA_FECHAMENTO_FRETE = DATA_FECHAMENTO_FRETE - 1, KM_FINAL = KM_FINAL" + daViagem,
+          std::string("UPDATE NIMBO_PEC.FRETE_CTRC SET SITUACAO = 'I' WHERE ID_FRETE_CTRC = 900"),
+          std::string("UPDATE NIMBO_FIN.TITULO_RECEBER SET OBSERVACAO = 'cobrado' WHERE "
+                      "SEQUENCIAL_TITULO_RECEBER = 500")})
+        EXPECT_NO_THROW(s->execute(sql)) << sql;
+    EXPECT_EQ(counted(), asClosed);
+
+    undo(trip);
+    for (const std::string& sql : changes)
+        EXPECT_NO_THROW(s->execute(sql)) << sql;
+    EXPECT_EQ(counted(), "120500|999|outra itens 1:5 adiant 0: fretes 1:90 receitas 0:");
+}
+
 TEST_F(Fechamento, APaidReimbursementKeepsTheClosing)
 {
     const std::int64_t trip = addTrip(*s);
@@ -242,10 +358,12 @@ TEST_F(Fechamento, TheClosingDateIsThePackagesOwn)
     addItem(*s, trip, 1, 10.0);
     addAdvance(*s, trip, 10.0);
     close(trip, Params{});
+    // the list's update of a closed trip, which never writes the date, is refused as well
     Binds b{{"OLD_ID_VIAGEM_TRANSPORTADORA", Value(trip)}, {"NUMERO_VALE", Value("123")}};
-    s->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET NUMERO_VALE = :NUMERO_VALE "
-               "WHERE ID_VIAGEM_TRANSPORTADORA = :OLD_ID_VIAGEM_TRANSPORTADORA",
-               b);
+    EXPECT_THROW(s->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET NUMERO_VALE = :NUMERO_VALE "
+                            "WHERE ID_VIAGEM_TRANSPORTADORA = :OLD_ID_VIAGEM_TRANSPORTADORA",
+                            b),
+                 DatabaseError);
     Binds list{{"DATA_INICIAL", Value::date(fixedNow() - 30)},
                {"DATA_FINAL", Value::date(fixedNow())},
                {"EMPRESA", Value(7)},

@@ -150,6 +150,7 @@ TEST(Schema, EveryReleasedStepKeepsTheTextItWasReleasedWith)
         {24, "5ece50934829fb1d5449d3e5215aa984f74372509823b79b01a614b79242ff7d"},
         {25, "69ff2cc6b0c6cd00d74207136dc6acbbff2d9225b4a7d7e524a0e560fa01e779"},
         {26, "23ef4430ab98499b19c8fad2c3e7c536466a9899c2b2512f9ec117378d86886c"},
+        {27, "a98be7dec4ad93fe70b0ca47c2c79499f96eec6b5f25013d70d21668c33173a2"},
     };
     for (int version = 1; version <= erp::schema::latestSchemaVersion(); ++version) {
         SCOPED_TRACE("step " + std::to_string(version));

@@ -332,7 +332,7 @@ void TF_DetailGridBase::FormClose(QObject*, TCloseAction& Action)
     // What the focused control still holds (a memo, a date, any data control) belongs to the row the
     // question is about; without it the typed text would go unasked.
     if (editando) UpdateRecord(*MainTable);
-    if (!MainTable->CachedUpdates || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    if (!AlteradoPeloUsuario()) return;
     TModalResult r = MessageDlg(TextoGravar(), mtConfirmation, {mbYes, mbNo, mbCancel});
     if (r == mrYes) {
         // a failed save keeps the dialog open with the user's input
@@ -344,6 +344,12 @@ void TF_DetailGridBase::FormClose(QObject*, TCloseAction& Action)
     } else {
         Action = caNone;
     }
+}
+
+bool TF_DetailGridBase::AlteradoPeloUsuario() const
+{
+    return MainTable && MainTable->Active() && MainTable->CachedUpdates &&
+           (MainTable->UserUpdatesPending() || MainTable->UserModified());
 }
 
 void TF_DetailGridBase::FormKeyPress(QObject*, QChar& Key)

@@ -71,6 +71,10 @@ protected:
     // "Deseja excluir registro?" and "Dados alterados. Deseja gravar o registro?", in the family's words.
     virtual QString TextoExcluir() const = 0;
     virtual QString TextoGravar() const = 0;
+    // What the close question asks about: MainTable, with cached updates, holds a change the user
+    // made (typed or chosen, not changed back), posted or still in the row; what the screen's code
+    // set does not count.
+    bool AlteradoPeloUsuario() const;
 
     // The family's Novo and Grava, as the toolbar, the keys and the close question call them.
     virtual void NovoDaClasse();

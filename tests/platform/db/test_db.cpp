@@ -489,6 +489,65 @@ TEST_F(DbTest, AModifyThatFindsNoRowFailsAndKeepsTheChange)
 
 // A value refused as typed names the field's caption in Portuguese, or its name when the screen gave
 // it none; text set by code keeps either decimal separator.
+// A modify applies only where the row still holds what this workstation read for each column the
+// change writes anew: another workstation's change of that column (also from or to NULL) refuses the
+// save with the layer's message, the change kept in the cache; a change of another column, or of a
+// column this change leaves as read, goes through. The key's own condition stays as written.
+TEST_F(DbTest, AModifyOverAnotherWorkstationsChangeOfTheSameColumnIsRefused)
+{
+    struct Caso
+    {
+        const char* outra; // the other workstation's change of title 2, read as VALOR 99.99, OBS NULL
+        const char* campo; // what this one changes
+        const char* valor;
+        bool recusa;
+    };
+    const Caso casos[] = {
+        {"VALOR = 150", "VALOR", "200", true},    {"OBS = 'da outra'", "OBS", "desta", true},
+        {"VALOR = 150", "OBS", "desta", false},   {"OBS = 'da outra'", "VALOR", "200", false},
+        {"VALOR = 99.99", "VALOR", "200", false},
+    };
+    TUpdateSQL upd;
+    upd.ModifySQL << QStringLiteral("UPDATE NIMBO_FIN.TITULO SET VALOR = :VALOR, OBS = :OBS")
+                  << QStringLiteral(" WHERE ID = :OLD_ID OR ID = -1");
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.outra) + " / " + c.campo);
+        session->execute("UPDATE NIMBO_FIN.TITULO SET VALOR = 99.99, OBS = NULL WHERE ID = 2");
+        auto q = query(QStringLiteral("SELECT ID, VALOR, OBS FROM NIMBO_FIN.TITULO WHERE ID = 2"));
+        q->CachedUpdates = true;
+        q->UpdateObject = &upd;
+        q->Open();
+        session->execute(std::string("UPDATE NIMBO_FIN.TITULO SET ") + c.outra + " WHERE ID = 2");
+        q->Edit();
+        {
+            db::TUserInput digitado;
+            q->FieldByName(QString::fromLatin1(c.campo)).SetAsString(QString::fromUtf8(c.valor));
+        }
+        q->Post();
+        if (c.recusa) {
+            try {
+                q->ApplyUpdates();
+                ADD_FAILURE() << "a save over another workstation's change";
+            } catch (const EDatabaseError& e) {
+                EXPECT_EQ(e.message(),
+                          QStringLiteral("O registro não existe mais: foi excluído ou alterado por "
+                                         "outro usuário. Os dados informados continuam na tela."));
+            }
+            EXPECT_TRUE(q->UpdatesPending());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT VALOR || '/' || OBS FROM NIMBO_FIN.TITULO WHERE ID = 2")),
+                      QString::fromLatin1(c.outra).contains(QLatin1String("VALOR"))
+                          ? QStringLiteral("150/")
+                          : QStringLiteral("99,99/da outra"));
+        } else {
+            q->ApplyUpdates();
+            q->CommitUpdates();
+            EXPECT_EQ(scalar(QStringLiteral("SELECT ") + QString::fromLatin1(c.campo) +
+                             QStringLiteral(" FROM NIMBO_FIN.TITULO WHERE ID = 2")),
+                      QString::fromUtf8(c.valor));
+        }
+    }
+}
+
 TEST_F(DbTest, ConversionErrorsNameTheFieldsCaption)
 {
     auto q = query(QStringLiteral("SELECT ID, VALOR, VENCIMENTO FROM NIMBO_FIN.TITULO ORDER BY ID"));
@@ -545,6 +604,97 @@ TEST_F(DbTest, CancelUpdatesRestoresTheRowsAsRead)
         names << q->Fields(1).AsString();
     EXPECT_EQ(names, (QStringList{QStringLiteral("BANCO UM"), QStringLiteral("BANCO DOIS"),
                                   QStringLiteral("CAIXA")}));
+}
+
+// A row read again after a server routine changed it takes the stored values as read: nothing for a
+// save to write or a close question to ask, in browse and in edit; other fields stay as they were.
+TEST_F(DbTest, ARecordRefreshedTakesTheStoredValuesAsRead)
+{
+    auto q = query(QStringLiteral("SELECT ID, VALOR, OBS, VALOR * 2 DOBRO FROM NIMBO_FIN.TITULO ORDER BY 1"));
+    q->CachedUpdates = true;
+    q->Open();
+    for (bool editando : {false, true}) {
+        SCOPED_TRACE(editando);
+        session->execute(editando ? "UPDATE NIMBO_FIN.TITULO SET VALOR = 10, OBS = 'outro' WHERE ID = 1"
+                                  : "UPDATE NIMBO_FIN.TITULO SET VALOR = 58.3, OBS = NULL WHERE ID = 1");
+        if (editando) q->Edit();
+        auto lido = query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO WHERE ID = 1"));
+        lido->Open();
+        q->RefreshRecord(*lido);
+        EXPECT_EQ(q->State(), editando ? dsEdit : dsBrowse);
+        EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), editando ? 10 : 58.3);
+        EXPECT_EQ(q->FieldByName(QStringLiteral("OBS")).AsString(),
+                  editando ? QStringLiteral("outro") : QString());
+        EXPECT_EQ(q->FieldByName(QStringLiteral("VALOR")).OldValue(),
+                  q->FieldByName(QStringLiteral("VALOR")).Value());
+        // a column of the query that the table has not keeps what was read
+        EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("DOBRO")).AsFloat(), 2469);
+        if (editando) q->Post();
+        EXPECT_EQ(q->UpdatesPending(), editando);
+    }
+    q->CancelUpdates();
+    EXPECT_DOUBLE_EQ(q->FieldByName(QStringLiteral("VALOR")).AsFloat(), 10);
+    // a row being inserted was never read
+    q->Insert();
+    auto lido = query(QStringLiteral("SELECT * FROM NIMBO_FIN.TITULO WHERE ID = 1"));
+    lido->Open();
+    EXPECT_THROW(q->RefreshRecord(*lido), EDatabaseError);
+}
+
+// A change of the user's is a value written under TUserInput that differs from what the field held
+// before the user first wrote it: values the code sets, the handlers a user's write runs, and a
+// value changed back prove nothing; a row posted with a user's change stays one until applied.
+TEST_F(DbTest, TheUsersChangesAreToldFromTheCodes)
+{
+    auto q = query(QStringLiteral("SELECT ID, VALOR, OBS FROM NIMBO_FIN.TITULO ORDER BY 1"));
+    q->CachedUpdates = true;
+    q->Open();
+    TField& valor = q->FieldByName(QStringLiteral("VALOR"));
+    TField& obs = q->FieldByName(QStringLiteral("OBS"));
+    valor.OnChange = [&](TField&) { obs.SetAsString(QStringLiteral("recalculado")); };
+    q->Edit();
+    obs.SetAsString(QStringLiteral("marca do código"));
+    EXPECT_TRUE(q->Modified());
+    EXPECT_FALSE(q->UserModified());
+    {
+        TUserInput usuario;
+        valor.SetAsFloat(10);
+    }
+    EXPECT_TRUE(q->UserModified());
+    {
+        TUserInput usuario;
+        valor.SetText(QStringLiteral("1.234,50"));
+    }
+    // back to what it held; the handler's OBS is the code's
+    EXPECT_EQ(obs.AsString(), QStringLiteral("recalculado"));
+    EXPECT_FALSE(q->UserModified());
+    q->Post();
+    EXPECT_TRUE(q->UpdatesPending());
+    EXPECT_FALSE(q->UserUpdatesPending());
+    q->Next();
+    q->Edit();
+    {
+        TUserInput usuario;
+        obs.SetAsString(QStringLiteral("digitada"));
+    }
+    q->Post();
+    EXPECT_FALSE(q->UserModified());
+    EXPECT_TRUE(q->UserUpdatesPending());
+    q->CancelUpdates();
+    EXPECT_FALSE(q->UserUpdatesPending());
+    // a new row: its defaults are the code's
+    q->OnNewRecord = [](TDataSet& d) { d.FieldByName(QStringLiteral("ID")).SetAsInteger(3); };
+    q->Append();
+    EXPECT_FALSE(q->UserModified());
+    {
+        TUserInput usuario;
+        q->FieldByName(QStringLiteral("ID")).SetAsInteger(4);
+    }
+    EXPECT_TRUE(q->UserModified());
+    q->Cancel();
+    q->First();
+    q->Delete();
+    EXPECT_TRUE(q->UserUpdatesPending());
 }
 
 TEST_F(DbTest, InMemoryDatasetAndLocalAcceptance)
@@ -797,10 +947,27 @@ TEST(Format, FloatPictures)
         EXPECT_EQ(FormatFloat(QString::fromLatin1(c.picture), c.value), QString::fromUtf8(c.expected))
             << c.picture << " " << c.value;
     EXPECT_EQ(FloatToStr(0.1 + 0.2), QStringLiteral("0,3"));
-    EXPECT_EQ(FormatMaskText(QStringLiteral("99.999.999/9999-99;0;_"), QStringLiteral("12345678000199")),
-              QStringLiteral("12.345.678/0001-99"));
-    EXPECT_EQ(FormatMaskText(QStringLiteral("!99/99/9999;1;_"), QStringLiteral("10/12/2026")),
-              QStringLiteral("10/12/2026"));
+    // a mask that keeps no literals places the value's characters at its positions; "!" fills them
+    // from the right (what is short leaves leading blanks, what is long loses its leading characters),
+    // else from the left (trailing blanks, the excess dropped): never a character past the mask
+    const struct
+    {
+        const char *mask, *value, *expected;
+    } masks[] = {
+        {"99.999.999/9999-99;0;_", "12345678000199", "12.345.678/0001-99"},
+        {"!99/99/9999;1;_", "10/12/2026", "10/12/2026"},
+        {"!00\\.000\\.000\\/0000\\-00;0; ", "88563240000145", "88.563.240/0001-45"},
+        {"!00\\.000\\.000\\/0000\\-00;0; ", "088563240000145", "88.563.240/0001-45"},
+        {"!000\\.000\\.000\\-00;0; ", "12345678909", "123.456.789-09"},
+        {"!000\\.000\\.000\\-00;0; ", "345678909", "  3.456.789-09"},
+        {"00000-000;0; ", "78005370", "78005-370"},
+        {"00000-000;0; ", "780053701", "78005-370"},
+        {"00000-000;0; ", "7800", "7800 -   "},
+    };
+    for (const auto& m : masks)
+        EXPECT_EQ(FormatMaskText(QString::fromLatin1(m.mask), QString::fromLatin1(m.value)),
+                  QString::fromLatin1(m.expected))
+            << m.mask << " " << m.value;
     QDateTime dt(QDate(2026, 12, 15), QTime(10, 30, 5));
     EXPECT_EQ(FormatDateTime(QStringLiteral("dd/mm/yyyy hh:nn:ss"), dt),
               QStringLiteral("15/12/2026 10:30:05"));

@@ -660,21 +660,13 @@ TEST_F(DBControlTest, NumberBoxesReadWhatIsTypedTheBrazilianWay)
         double decimal, whole; // read into a float or currency box, and into a code box
     };
     const Case cases[] = {
-        {"120.500", 120500, 120500},
-        {"1.234,56", 1234.56, refused},
-        {"1234,56", 1234.56, refused},
-        {"1234.56", refused, refused},
-        {"12.500,5", 12500.5, refused},
-        {"1.2.3", refused, refused},
-        {"12,5", 12.5, refused},
-        {"abc", refused, refused},
-        {"-1.000", -1000, -1000},
-        {"1.23", refused, refused},
-        {"12,", 12, 12},
-        {"1.234.567", 1234567, 1234567},
-        {" 42 ", 42, 42},
-        {"4,2,1", refused, refused},
-        {"1 000", refused, refused},
+        {"120.500", 120500, 120500},     {"1.234,56", 1234.56, refused},
+        {"1234,56", 1234.56, refused},   {"1234.56", refused, refused},
+        {"12.500,5", 12500.5, refused},  {"1.2.3", refused, refused},
+        {"12,5", 12.5, refused},         {"-1.000", -1000, -1000},
+        {"1.23", refused, refused},      {"12,", 12, 12},
+        {"1.234.567", 1234567, 1234567}, {" 42 ", 42, 42},
+        {"4,2,1", refused, refused},     {"1 000", refused, refused},
     };
     for (const Case& c : cases)
         for (Box& b : boxes) {
@@ -723,6 +715,38 @@ TEST_F(DBControlTest, NumberBoxesReadWhatIsTypedTheBrazilianWay)
                                            : QStringLiteral("número como 1.234,56.")));
             }
         }
+
+    // letters are refused as they are typed; a box no field reads refuses them when read
+    for (Box& b : boxes) {
+        SCOPED_TRACE(b.field);
+        q->Edit();
+        b.edit->SetFocus();
+        b.edit->selectAll();
+        Type("31974qw");
+        EXPECT_EQ(b.edit->Text(), "31974");
+        Press(Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(q->FieldByName(b.field).AsFloat(), 31974);
+        q->Cancel();
+        EXPECT_THROW(TypedNumber("abc", CaptionBeside(b.edit), false), EConvertError);
+    }
+    // a text box takes them
+    auto* texto = add(new TDBEdit(f, "E_OBS"));
+    texto->SetDataSource(ds);
+    q->Close();
+    q->SetSQLText("SELECT ID, CODIGO_BANCO, VALOR, OBS FROM NIMBO_FIN.TITULO ORDER BY ID");
+    q->Open();
+    texto->SetDataField("OBS");
+    show();
+    texto->SetFocus();
+    texto->selectAll();
+    Type("km 31974qw");
+    EXPECT_EQ(texto->Text(), "km 31974qw");
+    q->Cancel();
+    q->Close();
+    q->SetSQLText("SELECT ID, CODIGO_BANCO, VALOR, VALOR * 1 VALOR_MOEDA, VALOR * 1 VALOR_FORMATADO, "
+                  "ID * 1 ORDEM FROM NIMBO_FIN.TITULO ORDER BY ID");
+    q->Open();
+    q->FieldByName("VALOR_FORMATADO").SetDisplayFormat(",0.00");
 
     // the box shows the value read, with the field's format once left
     q->Edit();

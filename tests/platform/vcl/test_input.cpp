@@ -218,6 +218,25 @@ TEST_F(InputTest, AcceleratorsClickButtonsAndFocusTheLabelsControl)
     EXPECT_EQ(f->log.last(), "B_Ok");
 }
 
+// An Alt+letter that no control takes is no character: the focused box keeps its text, a selected
+// one too, and the form's key handler does not see it as typed; Alt+letter of a control still works.
+TEST_F(InputTest, AnAltLetterThatNoControlTakesTypesNothing)
+{
+    QStringList typed;
+    f->OnKeyPress = [&](QObject*, QChar& key) { typed << QString(key); };
+    Type("31974");
+    Press(Qt::Key_Q, Qt::AltModifier);
+    Press(Qt::Key_W, Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_EQ(f->Edit1->Text(), "31974");
+    f->Edit1->SelectAll();
+    Press(Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(f->Edit1->Text(), "31974");
+    EXPECT_EQ(typed, QStringList({"3", "1", "9", "7", "4"}));
+    Press(Qt::Key_D, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), f->Edit2);
+    EXPECT_EQ(f->Edit1->Text(), "31974");
+}
+
 TEST_F(InputTest, KeyHandlersConsumeOrReplaceKeys)
 {
     f->Edit1->OnKeyPress = [](QObject*, QChar& key) { key = key.toUpper(); };

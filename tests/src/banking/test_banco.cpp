@@ -191,8 +191,11 @@ TEST_F(BankRegister, LeavingTheCodeBringsARegisteredBanksNameAndHomePage)
                      {902, u"BANCO TESTE DOIS"_s, QString()},
                      {999, QString(), QString()}};
         for (const auto& c : casos) {
-            q.FieldByName(u"NOME"_s).SetAsString(u"DIGITADO"_s);
-            q.FieldByName(u"CODIGO_BANCO"_s).SetAsInteger(c.codigo);
+            {
+                db::TUserInput digitado;
+                q.FieldByName(u"NOME"_s).SetAsString(u"DIGITADO"_s);
+                q.FieldByName(u"CODIGO_BANCO"_s).SetAsInteger(c.codigo);
+            }
             F_Banco_Detalhe->DBEdit1Exit(F_Banco_Detalhe->DBEdit1);
             EXPECT_EQ(q.FieldByName(u"NOME"_s).AsString(), c.nome) << c.codigo;
             EXPECT_EQ(q.FieldByName(u"NOME"_s).IsNull(), c.nome.isEmpty()) << c.codigo;
@@ -513,10 +516,13 @@ INSERT INTO NIMBO_FIN.TIPO_CODBAR (ID_TIPO_CODBAR, CODIGO_BANCO, DESCRICAO, CODI
                     EXPECT_EQ(f.State(), db::dsInsert);
                     EXPECT_EQ(f.FieldByName(u"TIPO"_s).AsInteger(), 0);
                     EXPECT_EQ(f.FieldByName(u"ORDEM"_s).AsInteger(), c.ordem);
-                    f.FieldByName(u"NOME_CAMPO"_s).SetAsString(QString::fromUtf16(c.nome));
-                    f.FieldByName(u"DESCRICAO"_s).SetAsString(u"CAMPO"_s);
-                    f.FieldByName(u"POSICAO"_s).SetAsInteger(c.ordem);
-                    f.FieldByName(u"TAMANHO"_s).SetAsInteger(1);
+                    {
+                        db::TUserInput digitado;
+                        f.FieldByName(u"NOME_CAMPO"_s).SetAsString(QString::fromUtf16(c.nome));
+                        f.FieldByName(u"DESCRICAO"_s).SetAsString(u"CAMPO"_s);
+                        f.FieldByName(u"POSICAO"_s).SetAsInteger(c.ordem);
+                        f.FieldByName(u"TAMANHO"_s).SetAsInteger(1);
+                    }
                     if (!c.aceito) {
                         // once as the focused name is left, once as the row is posted
                         for (int i = 0; i < 2; ++i)

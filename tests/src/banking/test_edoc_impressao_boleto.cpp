@@ -125,7 +125,7 @@ TEST_F(ProdutorBoleto, WhatTheTitleQueryReads)
     const TslTitulo& b = p->slBoleto;
     EXPECT_EQ(b.Sacado.Nome.view(), "SUPERMERCADO ESTRELA DE GOIÁS LTDA");
     EXPECT_EQ(b.Sacado.TipoInscricao, tiPessoaJuridica);
-    EXPECT_EQ(b.Sacado.NumeroCPFCGC.view(), "011222333000181");
+    EXPECT_EQ(b.Sacado.NumeroCPFCGC.view(), "11222333000181");
     EXPECT_EQ(b.Sacado.Endereco().Rua, "AV. GOIÁS, 1200");
     EXPECT_EQ(b.Sacado.Endereco().Cidade, "GOIÂNIA");
     EXPECT_EQ(b.Sacado.Endereco().CEP, "74015010");

@@ -927,6 +927,78 @@ TEST_F(Homologacao, EachCheckKeepsItsOwnDivergences)
     EXPECT_EQ(divergencias(b->IdVerificacaoHomologacao).size(), 1u);
 }
 
+// What a slip of each demo bank prints, read back from the printed PDF by pdftotext and compared
+// with the database: the payer's name, CNPJ or CPF as the client's record keeps it formatted, and
+// street (the billing one where the client has it); the beneficiary as its account names it, and
+// the drawer-guarantor's CNPJ where the account prints one; the document's amount in the Brazilian
+// way (formatted here by hand) and its due date.
+TEST_F(Producao, EachBanksSlipPrintsTheDatabasesPartiesAmountsAndDates)
+{
+    const auto semEspacos = [](QString t) { return t.remove(QRegularExpression(u"\\s"_s)); };
+    const auto texto = [&](const std::string& sql, const char* numero) {
+        return semEspacos(QString::fromStdString(valor(sql, numero)));
+    };
+    // 7320.4 as "7.320,40", by hand
+    const auto reais = [](double v) {
+        const qint64 centavos = qRound64(v * 100);
+        QString inteiro = QString::number(centavos / 100);
+        for (int at = int(inteiro.size()) - 3; at > 0; at -= 3)
+            inteiro.insert(at, u'.');
+        return inteiro + u',' + QString::number(centavos % 100).rightJustified(2, u'0');
+    };
+    int impressos = 0;
+    for (const char* numero : {"BOL-001", "BOL-104", "BOL-237", "BOL-341", "BOL-756"}) {
+        SCOPED_TRACE(numero);
+        auto p = produtor();
+        lista({numero});
+        ASSERT_TRUE(gera(*p, u"I"_s, true));
+        const QStringList j = trabalhos(++impressos);
+        ASSERT_EQ(j.size(), impressos);
+        const QString pagina = textoPagina(j.last(), 1);
+        const std::string cliente =
+            "SELECT %s FROM NIMBO_FIN.CLIENTE C, NIMBO_FIN.TITULO_RECEBER T "
+            "WHERE C.CODIGO_CLIENTE = T.CODIGO_CLIENTE AND T.SEQUENCIAL_TITULO_RECEBER = :C";
+        const auto doCliente = [&](const char* coluna) {
+            std::string sql = cliente;
+            sql.replace(sql.find("%s"), 2, coluna);
+            return texto(sql, numero);
+        };
+        const QString documento = doCliente("C.CGC");
+        EXPECT_TRUE(pagina.contains(documento)) << documento.toStdString();
+        EXPECT_TRUE(pagina.contains(doCliente("C.RAZAO_SOCIAL")))
+            << doCliente("C.RAZAO_SOCIAL").toStdString();
+        EXPECT_TRUE(pagina.contains(doCliente("NVL(C.ENDERECO_COBRANCA, C.ENDERECO)")))
+            << doCliente("NVL(C.ENDERECO_COBRANCA, C.ENDERECO)").toStdString();
+        const std::string conta = "SELECT %s FROM NIMBO_FIN.CONTA_CORRENTE CC, NIMBO_FIN.TITULO_RECEBER T "
+                                  "WHERE CC.SEQUENCIAL_CONTA_CORRENTE = T.SEQUENCIAL_CONTA_CORRENTE AND "
+                                  "T.SEQUENCIAL_TITULO_RECEBER = :C";
+        const auto daConta = [&](const char* coluna) {
+            std::string sql = conta;
+            sql.replace(sql.find("%s"), 2, coluna);
+            return texto(sql, numero);
+        };
+        EXPECT_TRUE(pagina.contains(daConta("CC.NOME"))) << daConta("CC.NOME").toStdString();
+        if (daConta("NVL(CC.IMPRIME_SACADOR_AVALISTA, 0)") == u"1"_s) {
+            EXPECT_TRUE(pagina.contains(daConta("CC.CPF_CNPJ_AVALISTA")))
+                << daConta("CC.CPF_CNPJ_AVALISTA").toStdString();
+        }
+        const double valorTitulo =
+            std::stod(valor("SELECT TO_CHAR(VALOR * 100) FROM NIMBO_FIN.TITULO_RECEBER WHERE "
+                            "SEQUENCIAL_TITULO_RECEBER = :C",
+                            numero)) /
+            100;
+        EXPECT_TRUE(pagina.contains(reais(valorTitulo))) << reais(valorTitulo).toStdString();
+        // the original due date where the collection species prints that one
+        const QString vencimento = texto(
+            "SELECT TO_CHAR(CASE WHEN E.IMPRESSAO_VENCIMENTO_FAT = 'O' THEN NVL(T.DATA_VENCIMENTO_ORIGINAL, "
+            "T.DATA_VENCIMENTO) ELSE T.DATA_VENCIMENTO END, 'DD/MM/YYYY') FROM NIMBO_FIN.TITULO_RECEBER T, "
+            "NIMBO_FIN.ESPECIE_COBRANCA E WHERE E.ID_ESPECIE_COBRANCA = T.ID_ESPECIE_COBRANCA AND "
+            "T.SEQUENCIAL_TITULO_RECEBER = :C",
+            numero);
+        EXPECT_TRUE(pagina.contains(vencimento)) << vencimento.toStdString();
+    }
+}
+
 } // namespace
 
 #include "test_geracao_boleto.moc"

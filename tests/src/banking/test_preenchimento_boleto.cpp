@@ -212,9 +212,9 @@ TEST(PreenchimentoBoleto, PayerTypeAndGuarantorDocument)
     const Caso casos[] = {
         {"natural person keeps the document as typed", u"F"_s, "123.456.789-09", tiPessoaFisica,
          "123.456.789-09"},
-        {"legal person: its digits in fifteen places", u"J"_s, "12.345.678/0001-95", tiPessoaJuridica,
-         "012345678000195"},
-        {"no type is a legal person", QVariant(), "12.345.678/0001-95", tiPessoaJuridica, "012345678000195"},
+        {"legal person: its fourteen digits", u"J"_s, "12.345.678/0001-95", tiPessoaJuridica,
+         "12345678000195"},
+        {"no type is a legal person", QVariant(), "12.345.678/0001-95", tiPessoaJuridica, "12345678000195"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -370,7 +370,7 @@ TEST(PreenchimentoBoleto, ATitleNeverShowsWhatTheTitleBeforeItLeft)
     EXPECT_EQ(slBoleto.DataAbatimento, 0);
     EXPECT_EQ(slBoleto.ValorAbatimento.Centavos(), 0);
     EXPECT_EQ(slBoleto.Sacado.Nome.view(), "MERCADO DO PORTO LTDA");
-    EXPECT_EQ(slBoleto.Sacado.NumeroCPFCGC.view(), "098765432000198");
+    EXPECT_EQ(slBoleto.Sacado.NumeroCPFCGC.view(), "98765432000198");
     EXPECT_EQ(slBoleto.CodigoBarra().Codigo(), sozinho.CodigoBarra().Codigo());
     EXPECT_EQ(instrucoes(slBoleto), instrucoes(sozinho));
 }

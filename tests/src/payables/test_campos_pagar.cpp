@@ -74,7 +74,11 @@ protected:
             q.ParamByName(QString::fromLatin1(p)).SetAsString(u"S"_s);
         q.Open();
         Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& form) {
-            f();
+            {
+                // what the test writes into the row stands for what the user types
+                db::TUserInput digitado;
+                f();
+            }
             Script.Verify();
             if (q.State() == db::dsInsert || q.State() == db::dsEdit) {
                 Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);

@@ -287,8 +287,12 @@ TEST_F(CostLine, ClosingInReturnsModeAsksAndRefreshesTheTotals)
         custo.Insert();
         campo("SEQUENCIAL_TITULO_PAGAR").SetAsFloat(titulo);
         campo("ORIGEM").SetAsString(u"D"_s);
-        campo("CODIGO_EMPENHO").SetAsInteger(91002);
-        campo("VALOR").SetAsFloat(10);
+        {
+            // the line's commitment and value as the user typed them
+            db::TUserInput digitado;
+            campo("CODIGO_EMPENHO").SetAsInteger(91002);
+            campo("VALOR").SetAsFloat(10);
+        }
         dialogo->MainTable = &custo;
         Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Custo"_s, [&](TForm&) {
             EXPECT_FALSE(dialogo->B_Novo->Enabled());

@@ -72,7 +72,11 @@ protected:
     void novo(std::function<void(TForm&)> f)
     {
         abreComoDetalheDoAdiantamento(0);
-        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, std::move(f));
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [f = std::move(f)](TForm& form) {
+            // what the test writes into the row stands for what the user types
+            db::TUserInput digitado;
+            f(form);
+        });
         lista->B_Novo->Click();
         Script.Verify();
     }
@@ -80,7 +84,11 @@ protected:
     void altera(double chave, std::function<void(TForm&)> f)
     {
         abreComoDetalheDoAdiantamento(chave);
-        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, std::move(f));
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [f = std::move(f)](TForm& form) {
+            // what the test writes into the row stands for what the user types
+            db::TUserInput digitado;
+            f(form);
+        });
         lista->B_Altera->Click();
         Script.Verify();
     }

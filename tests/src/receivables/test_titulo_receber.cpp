@@ -107,6 +107,8 @@ public:
     {
         Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [f](TForm& form) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+            // what the test writes into the row stands for what the user types
+            db::TUserInput digitado;
             f(form);
         });
     }
@@ -1167,8 +1169,7 @@ TEST_F(Servico, EditabilityFollowsOriginInsertionRightsAndApproval)
             if (!botao.isEmpty()) {
                 EXPECT_EQ(detalhe->B_EnviarAprovacao->Caption(), botao);
             }
-            if (!c.origem)
-                Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+            // a new title left with nothing typed asks nothing
             Click(detalhe->B_Sair);
         });
         if (c.origem)
@@ -1280,6 +1281,8 @@ INSERT INTO NIMBO_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CODIGO_EMPRESA, CON
         SCOPED_TRACE(c.caso);
         // one list and detail for all cases, shown again after each refusal
         novo([&](TForm&) {
+            // a number typed first, so that leaving asks whatever the code box gives back
+            campo("NUMERO_TITULO").SetAsString(u"TST-0001"_s);
             TDBEdit* e = detalhe->*c.campo;
             e->setVisible(true);
             e->SetEnabled(true);

@@ -66,7 +66,11 @@ public:
         q.Open();
         Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [f](TForm& form) {
             EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
-            f();
+            {
+                // what the test writes into the row stands for what the user types
+                db::TUserInput digitado;
+                f();
+            }
             Click(F_Titulo_Receber_Novo_Detalhe->B_Sair);
         });
         lista->B_Altera->Click();

@@ -185,10 +185,8 @@ TEST_F(Passos, APayableOfTheReturnIsLinkedToItOnceSaved)
     registra();
     const double devolucao = origem->id_devolucao_pedido;
     ASSERT_GT(devolucao, 0);
-    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [&](TForm& f) {
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-        f.Close();
-    });
+    // left with nothing typed, it asks nothing and saves nothing
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [](TForm& f) { f.Close(); });
     Click(assistente->SpeedButton2);
     Script.Verify();
     EXPECT_EQ(assistente->gerou_titulo, 0);
@@ -202,10 +200,14 @@ TEST_F(Passos, APayableOfTheReturnIsLinkedToItOnceSaved)
         EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR"_s).AsFloat(), origem->valor_devolucao);
         EXPECT_EQ(q.FieldByName(u"CODIGO_FORNECEDOR"_s).AsFloat(), origem->codigo_cliente_devolucao);
         chave = q.FieldByName(u"SEQUENCIAL_TITULO_PAGAR"_s).AsFloat();
-        q.FieldByName(u"NUMERO_TITULO"_s).SetAsString(u"DEV-41001"_s);
-        q.FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s).SetAsDateTime(QDateTime(QDate(2026, 12, 30), QTime()));
+        {
+            db::TUserInput digitado;
+            q.FieldByName(u"NUMERO_TITULO"_s).SetAsString(u"DEV-41001"_s);
+            q.FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s)
+                .SetAsDateTime(QDateTime(QDate(2026, 12, 30), QTime()));
+        }
         F_Titulo_Pagar_Detalhe->DBDateEdit2Exit(F_Titulo_Pagar_Detalhe->DBDateEdit2);
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        // saved, the dialog closes asking nothing
         F_Titulo_Pagar_Detalhe->B_Grava->Click();
     });
     Click(assistente->SpeedButton2);
@@ -239,7 +241,6 @@ TEST_F(Passos, TheReceivableStepFlagsTheReturnAndEnablesFinishing)
     bool visto = false;
     Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm& f) {
         visto = assistente->titulo_devolucao;
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
         f.Close();
     });
     Click(assistente->B_TituloReceber);

@@ -248,12 +248,9 @@ TEST_F(Devolucoes, EachKindOfReturnRegistersTheReturnWithItsItems)
         EXPECT_EQ(conta("SELECT QUANTIDADE_DEVOLVIDA FROM NIMBO_VEN.ITEM_PEDIDO WHERE SEQUENCIAL_ITEM_PEDIDO "
                         "= 410013"),
                   0);
-        // type 7 enters the return's payable from page 0: left without saving, the page stays
-        if (c.tipo == 7)
-            Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [this](TForm& f) {
-                Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
-                f.Close();
-            });
+        // type 7 enters the return's payable from page 0: left with nothing typed, it asks nothing
+        // and the page stays
+        if (c.tipo == 7) Script.WhenModal(u"F_Titulo_Pagar_Detalhe"_s, [](TForm& f) { f.Close(); });
         Click(assistente->SpeedButton2);
         Script.Verify();
         EXPECT_EQ(pagina(), c.paginaSeguinte);

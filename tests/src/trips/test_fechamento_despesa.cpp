@@ -122,9 +122,13 @@ TEST_F(Despesa, TheBoxesAreTheItemsColumns)
 TEST_F(Despesa, AnExistingItemShowsTheBoxesItsTypeAsksFor)
 {
     // a toll: its value, never a quantity
+    Binds desta{{"VIAGEM", Value(viagem_)}};
     session->execute(
         "UPDATE NIMBO_FRO.ITEM_LANCAMENTO_DESPESA SET SEQUENCIAL_TIPO_DESPESA = "
-        "(SELECT SEQUENCIAL_TIPO_DESPESA FROM NIMBO_FRO.TIPO_DESPESA WHERE CODIGO_DESPESA = 201)");
+        "(SELECT SEQUENCIAL_TIPO_DESPESA FROM NIMBO_FRO.TIPO_DESPESA WHERE CODIGO_DESPESA = 201) "
+        "WHERE SEQUENCIAL_CONTROLE = (SELECT SEQUENCIAL_CONTROLE FROM NIMBO_FRO.LANCAMENTO_DESPESA "
+        "WHERE ID_VIAGEM_TRANSPORTADORA = :VIAGEM)",
+        desta);
     itens().Close();
     itens().Open();
     mostra(true, [&](TF_FechamentoViagemDetalheDespesa& d) {

@@ -17,6 +17,7 @@
 #include "src/trips/U_FechamentoViagemDetalhe.h"
 #include "src/trips/U_Fretes_CTRC_Detalhe.h"
 #include "tests/support/PluginScreen.h"
+#include "tests/support/erp/ErpSession.h"
 #include "tests/support/trips/ViagemTeste.h"
 #include "tests/support/vcl/Accelerators.h"
 
@@ -310,7 +311,7 @@ TEST_F(Detalhe, ANewTripIsLeftAloneAndItsTabsStayEmptyUntilItIsStored)
             EXPECT_TRUE(t->IsEmpty()) << t->objectName().toStdString();
         EXPECT_FALSE(d.b_exclui->isEnabled());
         EXPECT_FALSE(d.SpeedButton3->isEnabled());
-        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        // a new trip's defaults are no change of the user's
         Click(d.B_Sair);
     });
     Click(f.B_Localiza);
@@ -884,8 +885,12 @@ TEST_F(Detalhe, AnAdvanceAddedIsLinkedToTheTripAndOneLeftUnsavedLinksNothing)
             // the trip's company, a new advance only
             EXPECT_EQ(m.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(), 1);
             EXPECT_FALSE(a->B_Novo->isEnabled());
-            m.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsInteger(113);
+            {
+                db::TUserInput digitado; // as the boxes write what was typed
+                m.FieldByName(u"CODIGO_FORNECEDOR"_s).SetAsInteger(113);
+            }
             a->DBEdit1Exit(a->DBEdit1);
+            db::TUserInput digitado;
             m.FieldByName(u"VALOR_ADIANTAMENTO"_s).SetAsFloat(valor);
         };
 
@@ -1225,3 +1230,131 @@ TEST_F(Detalhe, TheDemoTripsFreightDocumentsOpenWithTheirPartiesAndCargo)
 }
 
 } // namespace
+
+// Closing a trip and undoing it, as a user walks it: the trip's state is what the
+// database holds after each, so leaving asks nothing, the list shows the trip closed (no delete),
+// and opened again it is read-only; after the undo it is pending again.
+TEST_F(Detalhe, AClosingAndItsUndoLeaveTheTripAsTheDatabaseHoldsItWithNoQuestion)
+{
+    const std::int64_t v = viagem();
+    adiantamento(v, 100);
+    item(v, 1, 158.3);
+    TF_FechamentoViagem& f = lista(v);
+    db::TQuery& q = *f.Q_ViagemTransportadora;
+    const auto abre = [&](const std::function<void(TF_FechamentoViagemDetalhe&)>& driver) {
+        bool mostrado = false;
+        Script.WhenModal(u"F_FechamentoViagemDetalhe"_s, [&](TForm& t) {
+            mostrado = true;
+            driver(*F_FechamentoViagemDetalhe);
+            // leaving asks nothing, since nothing was typed
+            Click(F_FechamentoViagemDetalhe->B_Sair);
+            EXPECT_NE(t.ModalResult(), mrNone);
+        });
+        Click(f.b_detalhe);
+        EXPECT_TRUE(mostrado);
+    };
+    abre([&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_FALSE(d.p_fechado);
+        fechamento(d);
+        EXPECT_DOUBLE_EQ(d.Total(), -58.3);
+        digita(d.Edit3, u"31101"_s, [&] { d.Edit3Exit(d.Edit3); });
+        digita(d.cxDateEdit2, QDate(2026, 12, 30));
+        Click(d.b_FecharFrete);
+
+        ASSERT_TRUE(fechada(v));
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Desfaz Fechamento"_s);
+        EXPECT_FALSE(d.MainTable->FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+    });
+    EXPECT_TRUE(fechada(v));
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_FALSE(q.UpdatesPending());
+    EXPECT_FALSE(q.FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+    EXPECT_FALSE(f.b_Exclui->isEnabled());
+    EXPECT_DOUBLE_EQ(
+        conta("SELECT VALOR FROM NIMBO_FIN.TITULO_PAGAR WHERE ID_VIAGEM_TRANSPORTADORA = :ID", v), 58.3);
+
+    // opened again: closed, read-only; the undo makes it pending in the list too
+    abre([&](TF_FechamentoViagemDetalhe& d) {
+        EXPECT_TRUE(d.p_fechado);
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Desfaz Fechamento"_s);
+        EXPECT_FALSE(d.SpeedButton5->isEnabled());
+        Click(d.b_FecharFrete);
+        ASSERT_FALSE(fechada(v));
+        EXPECT_EQ(d.b_FecharFrete->Caption(), u"&Fechar Frete"_s);
+    });
+    EXPECT_FALSE(fechada(v));
+    EXPECT_EQ(q.State(), db::dsBrowse);
+    EXPECT_TRUE(q.FieldByName(u"DATA_FECHAMENTO_FRETE"_s).IsNull());
+    EXPECT_TRUE(f.b_Exclui->isEnabled());
+    EXPECT_EQ(postado(v), std::make_pair(0.0, 0.0));
+}
+
+// Two workstations on one trip: the other saves its KM Final while this one has the trip open.
+// Leaving it untouched asks nothing and writes nothing; a KM Final typed over the other's is
+// refused with the layer's message, the typed value kept on screen; a column the other did not
+// change is saved as ever.
+TEST_F(Detalhe, ASaveOverAnotherWorkstationsChangeIsRefusedAndNothingIsLost)
+{
+    const std::int64_t v = viagem();
+    session->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET KM_INICIAL = 120000, KM_FINAL = 120300 "
+                     "WHERE ID_VIAGEM_TRANSPORTADORA = " +
+                     std::to_string(v));
+    // what the database holds, read by a third session (this one's lists keep reading as they opened)
+    const auto km = [&] {
+        auto leitura = testsupport::openErp(databaseWhere(), "MSANTOS", false);
+        return leitura
+            ->scalar(
+                "SELECT KM_FINAL FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE ID_VIAGEM_TRANSPORTADORA = :ID",
+                dbserver::Binds{{"ID", dbserver::Value(v)}})
+            .toDouble();
+    };
+    const auto outraEstacao = [&](int kmFinal) {
+        auto estacao = testsupport::openErp(databaseWhere(), "MSANTOS", false);
+        estacao->execute("UPDATE NIMBO_VEN.VIAGEM_TRANSPORTADORA SET KM_FINAL = " + std::to_string(kmFinal) +
+                         " WHERE ID_VIAGEM_TRANSPORTADORA = " + std::to_string(v));
+    };
+    // only looked at
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        outraEstacao(120500);
+        Click(d.B_Sair);
+        EXPECT_NE(d.ModalResult(), mrNone);
+    });
+    EXPECT_DOUBLE_EQ(km(), 120500);
+
+    // the trip as read before the other's save: a KM Final typed over it is refused
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        outraEstacao(120800);
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.DBEdit4->SetFocus();
+        d.DBEdit4->SelectAll();
+        vcl::testing::Type(u"120600"_s);
+        QString erro;
+        Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
+            erro = e.findChild<TMemo*>(u"Memo1"_s)->Text();
+            e.SetModalResult(mrOk);
+        });
+        Click(d.B_Grava);
+        EXPECT_EQ(erro, u"O registro não existe mais: foi excluído ou alterado por outro usuário. Os dados "
+                        u"informados continuam na tela."_s);
+        EXPECT_DOUBLE_EQ(d.MainTable->FieldByName(u"KM_FINAL"_s).AsFloat(), 120600);
+        EXPECT_DOUBLE_EQ(km(), 120800);
+        Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrNo);
+        Click(d.B_Sair);
+    });
+    EXPECT_DOUBLE_EQ(km(), 120800);
+
+    // another column than the other's: saved
+    detalhe(v, [&](TF_FechamentoViagemDetalhe& d) {
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        d.DBEdit3->SetFocus();
+        d.DBEdit3->SelectAll();
+        vcl::testing::Type(u"120100"_s);
+        Click(d.B_Grava);
+    });
+    EXPECT_DOUBLE_EQ(conta("SELECT KM_INICIAL FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE "
+                           "ID_VIAGEM_TRANSPORTADORA = :ID",
+                           v),
+                     120100);
+}

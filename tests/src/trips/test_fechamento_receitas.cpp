@@ -409,7 +409,7 @@ TEST_F(Receitas, ACancelledTitleRecordsNoRevenue)
         Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe"_s, [&](TForm&) {
             // the list holds the company's other titles: none of them may be taken for the new one
             EXPECT_GT(F_Titulo_Receber_Novo->Q_Titulo_Receber->RecordCount(), 1);
-            Script.ExpectContaining(mtConfirmation, u"Deseja gravar o registro?"_s).Answer(mrNo);
+            // what the revenue filled in is the screen's: leaving untouched asks nothing, saves nothing
             Click(F_Titulo_Receber_Novo_Detalhe->B_Sair);
         });
         r.SpeedButton1->Click();

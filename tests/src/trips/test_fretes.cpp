@@ -413,9 +413,9 @@ TEST_F(Fretes, ElectronicDocumentsAreCheckedFirstAndAStrangeTripIsAsked)
         Click(f.B_Novo);
     }
 
-    // a trip of another driver and plate is asked about; Yes saves
-    const std::int64_t viagem =
-        conta("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM NIMBO_VEN.VIAGEM_TRANSPORTADORA");
+    // a pending trip of another driver and plate is asked about; Yes saves
+    const std::int64_t viagem = conta("SELECT MIN(ID_VIAGEM_TRANSPORTADORA) FROM "
+                                      "NIMBO_VEN.VIAGEM_TRANSPORTADORA WHERE DATA_FECHAMENTO_FRETE IS NULL");
     std::int64_t id = 0;
     for (TModalResult resposta : {mrNo, mrYes}) {
         Script.WhenModal(QStringLiteral("F_Fretes_CTRC_Detalhe"), [&](TForm& form) {
@@ -759,20 +759,23 @@ TEST_F(Fretes, TheOutgoingInvoiceBoxLinksNothingWhenEmptyAndRefusesText)
             EXPECT_TRUE(q.FieldByName(QStringLiteral("CHAVE_ACESSO")).IsNull());
             EXPECT_TRUE(q.FieldByName(QStringLiteral("SEQUENCIAL_NOTA_SAIDA")).IsNull());
             EXPECT_EQ(n.Label46->Caption(), QString());
-            // a text that is no number is refused naming the box, which keeps the keyboard
-            for (const QString& texto : {u"12A"_s, u"1,5"_s}) {
-                SCOPED_TRACE(texto.toStdString());
+            // a letter is refused as it is typed
+            n.DBEditNotaSaida->SetFocus();
+            n.DBEditNotaSaida->selectAll();
+            Press(Qt::Key_Backspace);
+            Type(u"A"_s);
+            EXPECT_EQ(n.DBEditNotaSaida->Text(), QString());
+            // a number with decimals is refused naming the box, which keeps the keyboard
+            {
                 QString mostrado;
                 Script.WhenModal(u"F_Erro"_s, [&](TForm& e) {
                     mostrado = e.Find<TMemo>(u"Memo1"_s)->Text();
                     e.SetModalResult(mrOk);
                 });
-                digita(texto);
+                digita(u"1,5"_s);
                 Application->ProcessMessages();
-                EXPECT_EQ(mostrado,
-                          u"Valor inválido para o campo \"Nota Saída\": \"%1\". Informe um %2"_s.arg(
-                              texto, texto.contains(u',') ? u"número inteiro, sem casas decimais."_s
-                                                          : u"número como 1.234,56."_s));
+                EXPECT_EQ(mostrado, u"Valor inválido para o campo \"Nota Saída\": \"1,5\". Informe um "
+                                    u"número inteiro, sem casas decimais."_s);
                 EXPECT_TRUE(n.DBEditNotaSaida->hasFocus());
             }
             // the row cancelled with the keyboard in the empty box: leaving it asks nothing

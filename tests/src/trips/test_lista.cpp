@@ -248,8 +248,7 @@ TEST_F(Lista, ANewTripTakesTheCompanysOwnCarrierWhenThereIsOne)
                 EXPECT_EQ(t.AsInteger(), c.transportadora.toInt());
             EXPECT_TRUE(q.FieldByName(QStringLiteral("DATA")).IsNull());
             EXPECT_FALSE(F_FechamentoViagemDetalhe->p_fechado);
-            Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
-                .Answer(mrNo);
+            // the defaults are the screen's, no change of the user's: leaving asks nothing
             Click(Find<TSpeedButton>(&d, QStringLiteral("B_Sair")));
         });
         Click(f.B_Localiza);
@@ -285,7 +284,10 @@ TEST_F(Lista, ACategoryTheCompanyKeepsForItsSalesIsRefused)
         for (const Caso& c : casos) {
             SCOPED_TRACE(c.codigo.toString().toStdString());
             if (q.State() == db::dsBrowse) q.Edit();
-            q.FieldByName(QStringLiteral("COD_CATEGORIA")).SetValue(c.codigo);
+            {
+                db::TUserInput digitado; // as the category box writes what was typed
+                q.FieldByName(QStringLiteral("COD_CATEGORIA")).SetValue(c.codigo);
+            }
             if (!c.aceita) {
                 Script.Expect(mtError, QStringLiteral("Categoria de Viagem Inválida ou Está configurada no "
                                                       "Cadastro de Parâmetros de Vendas !"));

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace vcl;
 using vcl::testing::Click;
 
@@ -91,6 +93,13 @@ public:
 class RecordDialog : public testsupport::PluginScreenTest
 {
 protected:
+    // Values written as a box writes what the user typed into it.
+    static void digitado(const std::function<void()>& escreve)
+    {
+        db::TUserInput usuario;
+        escreve();
+    }
+
     void SetUp() override
     {
         PluginScreenTest::SetUp();
@@ -216,7 +225,7 @@ TEST_F(RecordDialog, TheCloseQuestionsThreeAnswers)
 {
     const QString pergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
-        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PRIMEIRA"));
+        digitado([&] { lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PRIMEIRA")); });
         Script.Expect(mtConfirmation, pergunta).Buttons({mbYes, mbNo, mbCancel}).Answer(mrCancel);
         f.Close();
         Application->ProcessMessages(); // the modal loop looks at the result
@@ -229,7 +238,7 @@ TEST_F(RecordDialog, TheCloseQuestionsThreeAnswers)
     EXPECT_EQ(lista->FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BANCO UM"));
 
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
-        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("GRAVADA"));
+        digitado([&] { lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("GRAVADA")); });
         Script.Expect(mtConfirmation, pergunta).Answer(mrYes);
         f.Close();
     });
@@ -283,12 +292,85 @@ TEST_F(RecordDialog, WhatTheFocusedControlHoldsIsAskedForOnClosing)
             }
 }
 
+// The close question is about what the user changed, in both families: a value the screen's code
+// sets (a mark, a default of a new row) asks nothing, nor a value typed and typed back; a value typed
+// into a box asks.
+TEST_F(RecordDialog, TheCloseQuestionAsksOnlyForWhatTheUserChanged)
+{
+    const QString pergunta = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+    struct Caso
+    {
+        const char* nome;
+        bool novo;
+        QStringList digitados; // typed into the box one after the other, each box left
+        bool pergunta;
+    };
+    const Caso casos[] = {
+        {"a mark of the screen's", false, {}, false},
+        {"typed and typed back", false, {QStringLiteral("OUTRO"), QStringLiteral("BANCO UM")}, false},
+        {"typed", false, {QStringLiteral("OUTRO")}, true},
+        {"a new row's defaults", true, {}, false},
+        {"a new row typed into", true, {QStringLiteral("NOVO")}, true},
+    };
+    for (bool antigo : {true, false})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(antigo ? "older: " : "newer: ") + c.nome);
+            lista->First();
+            TF_DetailGridBase* d = nullptr;
+            if (antigo) {
+                auto* f = Create<TF_NomeDetalhe<TF_DetailGrid2>>(Application);
+                f->DS_Lista->SetDataSet(lista);
+                d = f;
+            } else {
+                auto* f = Create<TF_NomeDetalhe<TF_DetailGrid5>>(Application);
+                f->DS_Lista->SetDataSet(lista);
+                d = f;
+            }
+            lista->OnNewRecord = [](db::TDataSet& ds) {
+                ds.FieldByName(QStringLiteral("CODIGO")).SetAsInteger(7);
+                ds.FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO UM"));
+            };
+            Script.WhenModal(QString(), [&](TForm& f) {
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+                // the screen's own mark, as a closing marks its row
+                if (!c.novo)
+                    lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("MARCADO"));
+                if (!c.novo && !c.digitados.isEmpty())
+                    lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO UM"));
+                auto* box = f.Find<TDBEdit>("DBEdit_Nome");
+                for (const QString& t : c.digitados) {
+                    box->SetFocus();
+                    box->SelectAll();
+                    vcl::testing::Type(t);
+                    f.Find<TDBMemo>("DBMemo_Nome")->SetFocus();
+                }
+                if (c.pergunta) Script.Expect(mtConfirmation, pergunta).Answer(mrNo);
+                Click(d->B_Sair);
+                EXPECT_NE(f.ModalResult(), mrNone);
+                Application->ProcessMessages();
+                if (f.isVisible()) f.EndModal(mrCancel);
+            });
+            if (c.novo)
+                d->NovoRegistro(*lista);
+            else
+                d->AlteraRegistro(*lista);
+            lista->OnNewRecord = nullptr;
+            if (lista->State() != db::dsBrowse) lista->Cancel();
+            lista->CancelUpdates();
+            d->Free();
+        }
+    EXPECT_EQ(nome(1), QStringLiteral("BANCO UM"));
+    EXPECT_EQ(nome(7), QStringLiteral("<nenhum>"));
+}
+
 TEST_F(RecordDialog, AFailingSaveRollsBackAndKeepsTheUsersInput)
 {
     QString erro;
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
-        lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(2); // the key of another row
-        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("DUPLICADO"));
+        digitado([&] {
+            lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(2); // the key of another row
+            lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("DUPLICADO"));
+        });
         Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& e) {
             erro = static_cast<TF_Erro&>(e).Memo1->Text();
             e.SetModalResult(mrOk);
@@ -315,8 +397,10 @@ TEST_F(RecordDialog, ACommitHookThatFailsRollsTheRowBack)
     };
     QString erro;
     Script.WhenModal(QStringLiteral("F_BancoDetalhe"), [&](TForm& f) {
-        lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(9);
-        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("NOVE"));
+        digitado([&] {
+            lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(9);
+            lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("NOVE"));
+        });
         Script.WhenModal(QStringLiteral("F_Erro"), [&](TForm& e) {
             erro = static_cast<TF_Erro&>(e).Memo1->Text();
             e.SetModalResult(mrOk);
@@ -335,8 +419,10 @@ TEST_F(RecordDialog, TheOlderFamilysNovoAndGravaAreTheDescendants)
 {
     auto* f = Create<TF_ModalidadeDetalhe>(Application);
     auto preenche = [&](int codigo) {
-        lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
-        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO %1").arg(codigo));
+        digitado([&] {
+            lista->FieldByName(QStringLiteral("CODIGO")).SetAsInteger(codigo);
+            lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("BANCO %1").arg(codigo));
+        });
     };
     Script.WhenModal(QStringLiteral("F_ModalidadeDetalhe"), [&](TForm&) {
         preenche(3);
@@ -349,7 +435,8 @@ TEST_F(RecordDialog, TheOlderFamilysNovoAndGravaAreTheDescendants)
     EXPECT_EQ(nome(4), QStringLiteral("BANCO 4"));
 
     Script.WhenModal(QStringLiteral("F_ModalidadeDetalhe"), [&](TForm& d) {
-        lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PERGUNTADA"));
+        digitado(
+            [&] { lista->FieldByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("PERGUNTADA")); });
         Script.Expect(mtConfirmation, QStringLiteral("Dados alterados. Deseja gravar o registro?"))
             .Answer(mrYes);
         d.Close();
