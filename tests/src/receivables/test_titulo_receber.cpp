@@ -1549,10 +1549,15 @@ TEST_F(Servico, AReopeningProposesACopyOfTheTitle)
         EXPECT_DOUBLE_EQ(campo("SEQUENCIAL_TITULO_ANTERIOR").AsFloat(), chave);
         EXPECT_EQ(campo("ORIGEM").AsString(), u"D"_s);
         EXPECT_FALSE(campo("USUARIO_REABERTURA").IsNull());
-        saiSemGravar();
+        // the proposal is the screen's, not the user's: leaving asks nothing and stores nothing
+        Click(detalhe->B_Sair);
     });
+    dbserver::Binds b{{"N", dbserver::Value("20871/1-1")}};
     lista->b_reaberturaClick(lista->b_reabertura);
     Script.Verify();
+    EXPECT_EQ(session->scalar("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER WHERE NUMERO_TITULO = :N", b)
+                  .toDouble(),
+              0);
 }
 
 // A manual title without receipts is deleted from the list once the user confirms.

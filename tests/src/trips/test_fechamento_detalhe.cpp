@@ -327,11 +327,14 @@ TEST_F(Detalhe, ANewTripKeptOnLeavingIsStored)
         TF_FechamentoViagemDetalhe& d = *F_FechamentoViagemDetalhe;
         db::TQuery& q = *d.MainTable;
         ASSERT_EQ(q.State(), db::dsInsert);
-        q.FieldByName(u"DATA"_s).SetAsDateTime(QDateTime(kDia, QTime(0, 0)));
-        q.FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).SetAsInteger(1);
-        q.FieldByName(u"CODIGO_MOTORISTA"_s).SetAsInteger(1);
-        q.FieldByName(u"PLACA_VEICULO"_s).SetAsString(u"QWE1J23"_s);
-        q.FieldByName(u"OBSERVACOES"_s).SetAsString(u"VIAGEM NOVA"_s);
+        {
+            db::TUserInput digitado; // as the boxes write what was typed
+            q.FieldByName(u"DATA"_s).SetAsDateTime(QDateTime(kDia, QTime(0, 0)));
+            q.FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).SetAsInteger(1);
+            q.FieldByName(u"CODIGO_MOTORISTA"_s).SetAsInteger(1);
+            q.FieldByName(u"PLACA_VEICULO"_s).SetAsString(u"QWE1J23"_s);
+            q.FieldByName(u"OBSERVACOES"_s).SetAsString(u"VIAGEM NOVA"_s);
+        }
         Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrYes);
         Click(d.B_Sair);
     });
