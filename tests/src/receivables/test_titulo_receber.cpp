@@ -2002,3 +2002,73 @@ TEST_F(Servico, TheSlipDialogWritesItsChoicesBackToTheList)
     EXPECT_EQ(lista->ImpressaoBoletoValorDocumento, 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO"), 0);
 }
+
+// The observation of an instruction already given is changed from the detail's instruction tab, the
+// dialog saved by its button, by the keyboard or on leaving it, with or without a change of the title
+// typed first: the dialog's save writes it, the tab shows it read back, and the title saved afterwards
+// keeps it.
+TEST_F(Servico, AnInstructionsObservationChangedFromTheDetailIsKeptByTheTitlesSave)
+{
+    enum Gravacao { Botao, Teclado, Saida };
+    const struct
+    {
+        const char* nome;
+        Gravacao gravacao;
+        bool alteraTitulo;
+    } casos[] = {
+        {"the dialog's save button", Botao, false},
+        {"Ctrl+S in the dialog", Teclado, false},
+        {"leaving the dialog and answering yes", Saida, false},
+        {"the title's value typed first", Botao, true},
+    };
+    // a contract title, whose value the user may alter
+    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = 'T' WHERE NUMERO_TITULO = '20871/1'");
+    const double chave = chaveDe("20871/1");
+    const dbserver::Binds k{{"K", dbserver::Value(chave)}};
+    const auto observacao = [&] {
+        return session
+            ->scalar("SELECT NVL(OBSERVACAO, '(nula)') FROM NIMBO_FIN.INSTRUCAO_TITULO "
+                     "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                     k)
+            .text();
+    };
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(static_cast<long long>(chave))),
+              1);
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString texto = u"Cliente pediu a segunda via por e-mail (%1)."_s.arg(++n);
+        altera(chave, [&](TForm&) {
+            if (c.alteraTitulo) digita(detalhe->DBEdit4, u"4.900,00"_s);
+            detalhe->PageControl1->SetActivePage(detalhe->TabSheet5);
+            ASSERT_TRUE(detalhe->b_mod_Instrucao->Enabled());
+            Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe_Instrucao"_s, [&](TForm& f) {
+                EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+                TF_Titulo_Receber_Novo_Detalhe_Instrucao* d = F_Titulo_Receber_Novo_Detalhe_Instrucao;
+                EXPECT_FALSE(d->DBEdit1->Enabled());
+                d->DBMemo1->SetFocus();
+                d->DBMemo1->SelectAll();
+                vcl::testing::Type(texto);
+                switch (c.gravacao) {
+                case Botao: Click(d->B_Grava); break;
+                case Teclado: vcl::testing::Press(Qt::Key_S, Qt::ControlModifier); break;
+                case Saida:
+                    Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrYes);
+                    Click(d->B_Sair);
+                    break;
+                }
+            });
+            Click(detalhe->b_mod_Instrucao);
+            Script.Verify();
+            EXPECT_EQ(observacao(), texto.toStdString());
+            EXPECT_EQ(detalhe->Q_Instrucao->FieldByName(u"OBSERVACAO"_s).AsString(), texto);
+            EXPECT_FALSE(detalhe->Q_Instrucao->UpdatesPending());
+            Click(detalhe->B_Grava);
+        });
+        EXPECT_EQ(observacao(), texto.toStdString());
+    }
+    EXPECT_EQ(session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", k)
+                  .toDouble(),
+              4900.0);
+}
