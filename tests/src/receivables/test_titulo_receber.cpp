@@ -2072,3 +2072,48 @@ TEST_F(Servico, AnInstructionsObservationChangedFromTheDetailIsKeptByTheTitlesSa
                   .toDouble(),
               4900.0);
 }
+
+// Under the unified chart a revenue account with cost centres takes only the cost objects linked to
+// it: a new title on the account saves with a linked object and is refused with another.
+TEST_F(Servico, ATitlesCostObjectMustBeOneOfItsAccountsObjects)
+{
+    // account 41201 of company 1 takes cost centres, with objects 10 and 11 linked
+    session->execute("UPDATE NIMBO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 1 WHERE CODIGO_CONTA_CONTABIL = 191");
+    session->execute("INSERT INTO NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+                     "CODIGO_OBJETO_CUSTO) VALUES (191, 10)");
+    session->execute("INSERT INTO NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+                     "CODIGO_OBJETO_CUSTO) VALUES (191, 11)");
+    // the company asks for a cost object on its titles, which shows the field
+    session->execute("UPDATE NIMBO_FIN.PARAMETROS SET OBRIGATORIO_OBJETO_CUSTO = 1 WHERE CODIGO_EMPRESA = 1");
+    const double antes = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER");
+    // object 12 is active but linked to other accounts
+    novo([&](TForm& f) {
+        preencheNovo();
+        EXPECT_TRUE(detalhe->DBEdit15->isVisible());
+        EXPECT_FALSE(detalhe->DBEdit15->ReadOnly());
+        digita(detalhe->DBEdit15, u"12"_s);
+        Script.Expect(mtError, u"Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de "
+                               u"Rateio! "_s);
+        Click(detalhe->B_Grava);
+        Script.Verify();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsInsert);
+        saiSemGravar();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), antes);
+    double chave = 0;
+    novo([&](TForm&) {
+        chave = campo("CHAVE").AsFloat();
+        preencheNovo();
+        digita(detalhe->DBEdit15, u"11"_s);
+        EXPECT_EQ(campo("DESCRICAO_OBJETO_CUSTO").AsString(), u"FROTA PRÓPRIA - MANUTENÇÃO"_s);
+        Click(detalhe->B_Grava);
+    });
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    EXPECT_EQ(session
+                  ->scalar("SELECT CODIGO_OBJETO_CUSTO FROM NIMBO_FIN.TITULO_RECEBER "
+                           "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                           b)
+                  .toDouble(),
+              11);
+}
