@@ -624,3 +624,38 @@ TEST_F(LiquidacaoCheque, ATitleTakenOutAndAChequeCorrectedInTheDialog)
                     "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
               "60 C");
 }
+
+// The titles a conversion makes are stored as they are entered: one deleted in the dialog is gone at
+// once, and cancelling the dialog takes the others away with the conversion that was not made.
+TEST_F(LiquidacaoCheque, AConversionsNewTitlesGoWhenDeletedOrCancelled)
+{
+    const std::string novos = "SELECT COUNT(*) || '/' || NVL(SUM(VALOR), 0) FROM NIMBO_FIN.TITULO_RECEBER "
+                              "WHERE CODIGO_CLIENTE = 990 AND SEQUENCIAL_ESPECIE_TITULO = 10";
+    auto novo = [&](TF_Recebimento_Titulo_Conversao& d, double valor) {
+        Script.WhenModal(u"F_Recebimento_Titulo_Conversao_Detalhe"_s, [&, valor](TForm&) {
+            db::TQuery& t = *d.Q_Titulo_Destino;
+            t.FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            t.FieldByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            t.FieldByName(u"VALOR"_s).SetAsFloat(valor);
+            F_Recebimento_Titulo_Conversao_Detalhe->B_Grava->Click();
+        });
+        d.SpeedButton1->Click();
+    };
+    liquida({9103, 9104}, 7, u"F_Recebimento_Titulo_Conversao"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Conversao& d = *F_Recebimento_Titulo_Conversao;
+        novo(d, 200);
+        novo(d, 120);
+        EXPECT_EQ(texto(novos), "2/320");
+        db::TQuery& t = *d.Q_Titulo_Destino;
+        ASSERT_TRUE(t.Locate(u"VALOR"_s, 120));
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        d.SpeedButton3->Click();
+        Script.Verify();
+        EXPECT_EQ(texto(novos), "1/200");
+        EXPECT_EQ(t.RecordCount(), 1);
+        d.B_Cancela->Click();
+    });
+    Script.Verify();
+    EXPECT_EQ(texto(novos), "0/0");
+    EXPECT_EQ(dump(), antes);
+}
