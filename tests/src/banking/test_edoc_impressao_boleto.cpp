@@ -358,7 +358,8 @@ TEST_F(ProdutorBoleto, TheObservationNamesTheTitlesClientAndAgent)
 {
     session->execute("UPDATE NIMBO_FIN.CONTA_CORRENTE SET OBSERVACAO_BOLETO = "
                      "'Cliente <codigo cliente>, agente <codigo agente>.' WHERE NUMERO_CONTA = '0071544'");
-    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = 141 WHERE NUMERO_TITULO = 'BOL-237'");
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = 141 WHERE NUMERO_TITULO = 'BOL-237'");
     lista({"BOL-237"});
     auto p = produtor();
     p->AbreTitulosBoleto(u"M"_s, 0, base);
@@ -368,6 +369,7 @@ TEST_F(ProdutorBoleto, TheObservationNamesTheTitlesClientAndAgent)
     EXPECT_EQ(s.observacao, u"Cliente 9103, agente 141."_s);
     EXPECT_EQ(p->LeBoletoPreenchido(s).linhasInstrucao[0], u"Cliente 9103, agente 141."_s);
 
-    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = NULL WHERE NUMERO_TITULO = 'BOL-237'");
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = NULL WHERE NUMERO_TITULO = 'BOL-237'");
     EXPECT_EQ(p->PreencheBoletoTitulo(u"00000004986"_s, 0).observacao, u"Cliente 9103, agente ."_s);
 }

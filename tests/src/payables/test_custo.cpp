@@ -315,10 +315,11 @@ TEST_F(CostLine, AnAutomaticLineShowsTheAccountOfItsCostObjectsCommitment)
 {
     session->execute("UPDATE NIMBO.CONFIG_NIMBO SET PLANO_CONTAS_UNIFICADO = 0");
     dbserver::Binds b{{"T", dbserver::Value(titulo)}};
-    session->execute("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
-                     "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES "
-                     "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, 31104, 11, 80, 'A')",
-                     b);
+    session->execute(
+        "INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+        "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES "
+        "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, 31104, 11, 80, 'A')",
+        b);
     custo.Close();
     custo.Open();
     ASSERT_EQ(custo.RecordCount(), 1);
@@ -334,9 +335,13 @@ TEST_F(CostLine, AnAutomaticLineShowsTheAccountOfItsCostObjectsCommitment)
     Script.Verify();
     EXPECT_FALSE(livre);
     EXPECT_EQ(conta, u"31103 - MANUTENÇÃO DE VEÍCULOS"_s);
-    EXPECT_EQ(session->scalar("SELECT CODIGO_EMPENHO FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T", b)
-                  .toDouble(),
-              31104);
+    EXPECT_EQ(
+        session
+            ->scalar(
+                "SELECT CODIGO_EMPENHO FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                b)
+            .toDouble(),
+        31104);
 }
 
 } // namespace

@@ -612,8 +612,9 @@ TEST_F(FavouredParty, TheSearchOffersTheSuppliersActiveFavouredAccounts)
         Script.WhenModal(u"F_PesquisaGlobal5"_s, [&](TForm&) {
             db::TQuery& q = *F_PesquisaGlobal5->Query;
             for (q.First(); !q.Eof(); q.Next())
-                linhas << q.FieldByName(u"Código"_s).AsString() + u" "_s + q.FieldByName(u"Conta"_s).AsString() +
-                              u" "_s + q.FieldByName(u"Agência"_s).AsString();
+                linhas << q.FieldByName(u"Código"_s).AsString() + u" "_s +
+                              q.FieldByName(u"Conta"_s).AsString() + u" "_s +
+                              q.FieldByName(u"Agência"_s).AsString();
             ASSERT_TRUE(q.Locate(u"Código"_s, QVariant(favorecido), 0));
             Click(F_PesquisaGlobal5->B_OK);
         });

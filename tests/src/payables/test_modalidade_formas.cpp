@@ -255,7 +255,8 @@ TEST_F(Dispatcher, SantandersFormsTakeTheStoredTheSuppliersOrItsAccountsBank)
 {
     const auto nome = [&](int banco) {
         return QString::fromStdString(
-            session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = " + std::to_string(banco)).text());
+            session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = " + std::to_string(banco))
+                .text());
     };
     const QString forma = u"Transferências para outros bancos (DOC, TED CIP e TED STR)"_s;
     novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {

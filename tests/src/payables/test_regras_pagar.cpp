@@ -550,7 +550,8 @@ TEST_F(PayableRules, AStoredCostLineIsChangedInPlace)
     executa("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
             "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, OBSERVACAO) VALUES "
             "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :S, 31101, 10, 300, 'PEDÁGIO DA IDA')");
-    const double id = numero("SELECT ID_CUSTO_TITULO_PAGAR FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S");
+    const double id = numero(
+        "SELECT ID_CUSTO_TITULO_PAGAR FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S");
     naDetalhe([&](TForm&) {
         detalhe->PageControl1->SetActivePage(detalhe->TabSheet2);
         Application->ProcessMessages();
@@ -564,15 +565,17 @@ TEST_F(PayableRules, AStoredCostLineIsChangedInPlace)
         detalhe->b_modifica->Click();
         Script.Verify();
     });
-    EXPECT_EQ(numero("SELECT COUNT(*) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S"), 1);
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S"),
+              1);
     dbserver::Binds b{{"S", dbserver::Value(chave)}};
-    EXPECT_EQ(session
-                  ->scalar("SELECT ID_CUSTO_TITULO_PAGAR || '/' || CODIGO_EMPENHO || '/' || CODIGO_OBJETO_CUSTO || "
-                           "'/' || VALOR || '/' || OBSERVACAO FROM NIMBO_FIN.CUSTO_TITULO_PAGAR "
-                           "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
-                           b)
-                  .text(),
-              std::to_string(static_cast<long long>(id)) + "/31101/10/300/PEDÁGIO DA IDA E DA VOLTA");
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT ID_CUSTO_TITULO_PAGAR || '/' || CODIGO_EMPENHO || '/' || CODIGO_OBJETO_CUSTO || "
+                     "'/' || VALOR || '/' || OBSERVACAO FROM NIMBO_FIN.CUSTO_TITULO_PAGAR "
+                     "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                     b)
+            .text(),
+        std::to_string(static_cast<long long>(id)) + "/31101/10/300/PEDÁGIO DA IDA E DA VOLTA");
 }
 
 } // namespace

@@ -533,11 +533,13 @@ TEST_F(Liquidacao, TheBankDialogInEditModeRewritesTheMovementAlone)
 {
     porChave(tela, {9001});
     tipo(tela, 1);
-    Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s, [&](TForm&) { F_Recebimento_Titulo_Banco->B_OK->Click(); });
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s,
+                     [&](TForm&) { F_Recebimento_Titulo_Banco->B_OK->Click(); });
     tela->b_baixar->Click();
     Script.Verify();
     ASSERT_EQ(movimentos(), 1);
-    const double chave = numero("SELECT SEQUENCIAL_MOVIMENTO FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R'");
+    const double chave =
+        numero("SELECT SEQUENCIAL_MOVIMENTO FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R'");
     db::TQuery& m = *tela->Q_Movimento;
     ASSERT_TRUE(m.Active());
     ASSERT_EQ(m.FieldByName(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s).AsFloat(), chave);
@@ -566,6 +568,8 @@ TEST_F(Liquidacao, TheBankDialogInEditModeRewritesTheMovementAlone)
                     "FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO = :K",
                     int(chave)),
               "DEP 4471 1023,33 15/12/2026");
-    EXPECT_EQ(numero("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 9001"), 1);
+    EXPECT_EQ(
+        numero("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 9001"),
+        1);
     EXPECT_FALSE(database().InTransaction());
 }

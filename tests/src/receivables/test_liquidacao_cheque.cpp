@@ -593,10 +593,11 @@ TEST_F(LiquidacaoCheque, ATitleTakenOutAndAChequeCorrectedInTheDialog)
         d.b_exclui->Click();
         Script.Verify();
         EXPECT_EQ(w.RecordCount(), 1);
-        EXPECT_EQ(texto("SELECT COUNT(*) FROM NIMBO_FIN.WORK_RECEBIMENTO WHERE SEQUENCIAL_TITULO_RECEBER = 9102 "
-                        "AND ID_TELA = " +
-                        std::to_string(static_cast<long long>(tela->id_tela))),
-                  "0");
+        EXPECT_EQ(
+            texto("SELECT COUNT(*) FROM NIMBO_FIN.WORK_RECEBIMENTO WHERE SEQUENCIAL_TITULO_RECEBER = 9102 "
+                  "AND ID_TELA = " +
+                  std::to_string(static_cast<long long>(tela->id_tela))),
+            "0");
         QString proposto;
         adicionaCheque(d, -1, &proposto);
         EXPECT_EQ(proposto, u"60,00"_s);

@@ -2009,7 +2009,12 @@ TEST_F(Servico, TheSlipDialogWritesItsChoicesBackToTheList)
 // keeps it.
 TEST_F(Servico, AnInstructionsObservationChangedFromTheDetailIsKeptByTheTitlesSave)
 {
-    enum Gravacao { Botao, Teclado, Saida };
+    enum Gravacao
+    {
+        Botao,
+        Teclado,
+        Saida
+    };
     const struct
     {
         const char* nome;
@@ -2051,10 +2056,15 @@ TEST_F(Servico, AnInstructionsObservationChangedFromTheDetailIsKeptByTheTitlesSa
                 d->DBMemo1->SelectAll();
                 vcl::testing::Type(texto);
                 switch (c.gravacao) {
-                case Botao: Click(d->B_Grava); break;
-                case Teclado: vcl::testing::Press(Qt::Key_S, Qt::ControlModifier); break;
+                case Botao:
+                    Click(d->B_Grava);
+                    break;
+                case Teclado:
+                    vcl::testing::Press(Qt::Key_S, Qt::ControlModifier);
+                    break;
                 case Saida:
-                    Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s).Answer(mrYes);
+                    Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s)
+                        .Answer(mrYes);
                     Click(d->B_Sair);
                     break;
                 }
@@ -2068,9 +2078,10 @@ TEST_F(Servico, AnInstructionsObservationChangedFromTheDetailIsKeptByTheTitlesSa
         });
         EXPECT_EQ(observacao(), texto.toStdString());
     }
-    EXPECT_EQ(session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", k)
-                  .toDouble(),
-              4900.0);
+    EXPECT_EQ(
+        session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", k)
+            .toDouble(),
+        4900.0);
 }
 
 // Under the unified chart a revenue account with cost centres takes only the cost objects linked to
@@ -2078,7 +2089,8 @@ TEST_F(Servico, AnInstructionsObservationChangedFromTheDetailIsKeptByTheTitlesSa
 TEST_F(Servico, ATitlesCostObjectMustBeOneOfItsAccountsObjects)
 {
     // account 41201 of company 1 takes cost centres, with objects 10 and 11 linked
-    session->execute("UPDATE NIMBO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 1 WHERE CODIGO_CONTA_CONTABIL = 191");
+    session->execute(
+        "UPDATE NIMBO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 1 WHERE CODIGO_CONTA_CONTABIL = 191");
     session->execute("INSERT INTO NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
                      "CODIGO_OBJETO_CUSTO) VALUES (191, 10)");
     session->execute("INSERT INTO NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
