@@ -583,11 +583,8 @@ VALUES (:ID_CUSTO_TITULO_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :CODIGO_EMPENHO, :CODI
    AND M.SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
     Q_Titulo_Modalidade->CachedUpdates = true;
     fonte(DS_Titulo_Modalidade, u"DS_Titulo_Modalidade"_s, Q_Titulo_Modalidade);
-    consulta(
-        Q_Total_Modalidade, u"Q_Total_Modalidade"_s,
-        QStringLiteral(
-            R"(SELECT /*PRG #4044*/ NVL(SUM(VALOR), 0) VALOR_MODALIDADE FROM NIMBO_FIN.TITULO_PAGAR_MODALIDADE
- WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR)"));
+    // its text, the lines' totals, comes with the payment lines' page (buildLinhas)
+    consulta(Q_Total_Modalidade, u"Q_Total_Modalidade"_s, QString());
     consulta(
         Q_ValorAtualizado, u"Q_ValorAtualizado"_s,
         QStringLiteral(

@@ -43,11 +43,6 @@ const QString kInsereOcorrencia = QStringLiteral(
   CODIGO_OCORRENCIA, SEQUENCIAL_TITULO_PAGAR, DATA, USUARIO, COMPLEMENTO, OBSERVACAO, DATA_CRIACAO)
 VALUES (:ID_HISTORICO_OCORRENCIA, :ID_OCORRENCIA_PAGAR, :ID_OCORRENCIA_PAGAR, :SEQUENCIAL_TITULO_PAGAR, :DATA,
   :USUARIO, :COMPLEMENTO, :OBSERVACAO, :DATA_CRIACAO))");
-const QString kModificaOcorrencia = QStringLiteral(
-    R"(UPDATE /*PRG #4044*/ nimbo_fin.historico_ocorrencia SET ID_OCORRENCIA_PAGAR = :ID_OCORRENCIA_PAGAR,
-  CODIGO_OCORRENCIA = :ID_OCORRENCIA_PAGAR, SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR, DATA = :DATA,
-  USUARIO = :USUARIO, COMPLEMENTO = :COMPLEMENTO, OBSERVACAO = :OBSERVACAO
- WHERE ID_HISTORICO_OCORRENCIA = :OLD_ID_HISTORICO_OCORRENCIA)");
 const QString kExcluiOcorrencia = QStringLiteral(
     R"(DELETE /*PRG #4044*/ FROM nimbo_fin.historico_ocorrencia WHERE ID_HISTORICO_OCORRENCIA = :OLD_ID_HISTORICO_OCORRENCIA)");
 
@@ -245,7 +240,7 @@ void TF_Titulo_Pagar_Detalhe::buildOcorrencias()
     Q_HistoricoOcorrencia->ParamByName(u"sequencial_titulo_pagar"_s).SetDataType(db::ftFloat);
     Upd_HistoricoOcorrencia = std::make_unique<db::TUpdateSQL>();
     Upd_HistoricoOcorrencia->InsertSQL = {kInsereOcorrencia};
-    Upd_HistoricoOcorrencia->ModifySQL = {kModificaOcorrencia};
+    // no modify: an occurrence is only added or deleted, and one the dialog saved is not edited again
     Upd_HistoricoOcorrencia->DeleteSQL = {kExcluiOcorrencia};
     Q_HistoricoOcorrencia->CachedUpdates = true;
     Q_HistoricoOcorrencia->UpdateObject = Upd_HistoricoOcorrencia.get();

@@ -190,8 +190,8 @@ VALUES (:SEQUENCIAL_MOVIMENTO_BANCARIO, :SEQUENCIAL_COBRANCA, :CODIGO_OBJETO_CUS
   USUARIO_ESTORNO = :USUARIO_ESTORNO, JUSTIFICATIVA_ESTORNO = :JUSTIFICATIVA_ESTORNO,
   DATA_ESTORNO = TRUNC(:DATA_ESTORNO)
 WHERE SEQUENCIAL_MOVIMENTO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO)"_s};
-    Upd_Movimento->DeleteSQL = QStringList{
-        u"DELETE FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO = :OLD_SEQUENCIAL_MOVIMENTO_BANCARIO"_s};
+    // no delete: the bank dialog only posts or rewrites its movement, and a settled movement is
+    // taken away by the cancellation of its titles
     Q_Movimento->CachedUpdates = true;
     Q_Movimento->UpdateObject = Upd_Movimento;
     Q_Movimento->AfterInsert = [this](db::TDataSet& d) { Q_MovimentoAfterInsert(d); };

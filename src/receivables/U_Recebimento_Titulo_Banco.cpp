@@ -253,8 +253,9 @@ void TF_Recebimento_Titulo_Banco::Grava(double total)
 {
     db::TQuery& m = tela_.ConsultaMovimento();
     const bool novo = operacao == u"N"_s;
-    tela_.ConfereTitulosAbertos();
     if (novo) {
+        // the titles a new movement settles are still open; an edited movement already settled them
+        tela_.ConfereTitulosAbertos();
         m.Append();
         const double chave = documentoSequencial_ ? seq_movimento_bancario
                                                   : ProximaSequencia(u"nimbo_fin.sq_movimento_bancario"_s);

@@ -350,3 +350,26 @@ TEST_F(ProdutorBoleto, WritesADemoTitlesSlipAsAPdf)
 }
 
 } // namespace
+
+// The account's observation may name the title's client and agent: both are read from the title
+// (BOL-237: client 9103, and agent 141 given here; not the agent 7 of its order) and printed among
+// the slip's instruction lines; a title without an agent leaves the agent empty.
+TEST_F(ProdutorBoleto, TheObservationNamesTheTitlesClientAndAgent)
+{
+    session->execute("UPDATE NIMBO_FIN.CONTA_CORRENTE SET OBSERVACAO_BOLETO = "
+                     "'Cliente <codigo cliente>, agente <codigo agente>.' WHERE NUMERO_CONTA = '0071544'");
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = 141 WHERE NUMERO_TITULO = 'BOL-237'");
+    lista({"BOL-237"});
+    auto p = produtor();
+    p->AbreTitulosBoleto(u"M"_s, 0, base);
+    ASSERT_EQ(p->Q_Impressao_Boleto_Laser->RecordCount(), 1);
+    p->AbreConsultasCompanheiras();
+    const TSaidaBoleto s = p->PreencheBoletoTitulo(u"00000004986"_s, 0);
+    EXPECT_EQ(s.observacao, u"Cliente 9103, agente 141."_s);
+    EXPECT_EQ(p->LeBoletoPreenchido(s).linhasInstrucao[0], u"Cliente 9103, agente 141."_s);
+
+    session->execute(
+        "UPDATE NIMBO_FIN.TITULO_RECEBER SET CODIGO_REPRESENTANTE = NULL WHERE NUMERO_TITULO = 'BOL-237'");
+    EXPECT_EQ(p->PreencheBoletoTitulo(u"00000004986"_s, 0).observacao, u"Cliente 9103, agente ."_s);
+}

@@ -309,3 +309,43 @@ TEST_F(CostLine, ClosingInReturnsModeAsksAndRefreshesTheTotals)
 }
 
 } // namespace
+
+namespace {
+
+// An automatic line opened for a change keeps its commitment and cost object locked: the account
+// shown is the one of the commitment that the cost object is linked to for the company (object 11:
+// commitment 31103 and its account), whatever commitment the line holds.
+TEST_F(CostLine, AnAutomaticLineShowsTheAccountOfItsCostObjectsCommitment)
+{
+    session->execute("UPDATE NIMBO.CONFIG_NIMBO SET PLANO_CONTAS_UNIFICADO = 0");
+    dbserver::Binds b{{"T", dbserver::Value(titulo)}};
+    session->execute(
+        "INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+        "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, ORIGEM) VALUES "
+        "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :T, 31104, 11, 80, 'A')",
+        b);
+    custo.Close();
+    custo.Open();
+    ASSERT_EQ(custo.RecordCount(), 1);
+    QString conta;
+    bool livre = true;
+    Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Custo"_s, [&](TForm&) {
+        livre = dialogo->DBEdit2->isEnabled() || dialogo->DBEdit3->isEnabled();
+        EXPECT_TRUE(dialogo->L_Conta_Contabil->isVisible());
+        conta = dialogo->L_Conta_Contabil->Caption();
+        dialogo->EndModal(mrCancel);
+    });
+    dialogo->AlteraRegistro(custo);
+    Script.Verify();
+    EXPECT_FALSE(livre);
+    EXPECT_EQ(conta, u"31103 - MANUTENÇÃO DE VEÍCULOS"_s);
+    EXPECT_EQ(
+        session
+            ->scalar(
+                "SELECT CODIGO_EMPENHO FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T",
+                b)
+            .toDouble(),
+        31104);
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include "platform/vcl/Application.h"
 #include "platform/vcl/Component.h"
 #include "src/data/FuncoesTexto.h"
+#include "src/forms/search/C_PesquisaGlobal5.h"
 #include "src/payables/U_Titulo_Pagar.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe.h"
 #include "src/payables/U_Titulo_Pagar_Detalhe_Modalidade.h"
@@ -597,6 +598,34 @@ TEST_F(FavouredParty, AFavouredAccountOfTheSupplierFillsTheTabAnInactiveOrForeig
                         s(favorecido)));
         EXPECT_EQ(detalhe->lblCNPJ->Caption(), u"CPF"_s);
         EXPECT_EQ(detalhe->edtCgcFavorecido->EditMask(), texto("SELECT MASCARA_CPF FROM NIMBO.CONFIG_NIMBO"));
+        fecha(f);
+    });
+}
+
+// The payee search lists the parties in whose favour the supplier holds an active account, with
+// that account; the one chosen fills the tab.
+TEST_F(FavouredParty, TheSearchOffersTheSuppliersActiveFavouredAccounts)
+{
+    altera(chave, [&](TForm& f) {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet4);
+        QStringList linhas;
+        Script.WhenModal(u"F_PesquisaGlobal5"_s, [&](TForm&) {
+            db::TQuery& q = *F_PesquisaGlobal5->Query;
+            for (q.First(); !q.Eof(); q.Next())
+                linhas << q.FieldByName(u"Código"_s).AsString() + u" "_s +
+                              q.FieldByName(u"Conta"_s).AsString() + u" "_s +
+                              q.FieldByName(u"Agência"_s).AsString();
+            ASSERT_TRUE(q.Locate(u"Código"_s, QVariant(favorecido), 0));
+            Click(F_PesquisaGlobal5->B_OK);
+        });
+        detalhe->btnFavorecido->Click();
+        Script.Verify();
+        EXPECT_EQ(linhas, QStringList{QString::fromStdString(s(favorecido)) + u" 71544-6 2290-"_s});
+        EXPECT_EQ(titulo("CODIGO_FAVORECIDO").AsFloat(), favorecido);
+        EXPECT_EQ(titulo("CONTA_CORRENTE_FAV").AsString(), u"71544-6"_s);
+        EXPECT_EQ(titulo("RAZAO_FAVORECIDO").AsString(),
+                  texto("SELECT RAZAO_SOCIAL FROM NIMBO_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = " +
+                        s(favorecido)));
         fecha(f);
     });
 }

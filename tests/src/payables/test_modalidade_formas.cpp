@@ -248,6 +248,41 @@ TEST_F(Dispatcher, FormsOfLaunchingWriteTheirCodesAndDefaults)
     });
 }
 
+// A Santander form of launching other than the current-account credit takes the favoured bank: the
+// one the stored line holds, else the supplier's own, else the lowest bank of its entity's active
+// accounts (the fixture's: 341 and 1 active, 104 inactive).
+TEST_F(Dispatcher, SantandersFormsTakeTheStoredTheSuppliersOrItsAccountsBank)
+{
+    const auto nome = [&](int banco) {
+        return QString::fromStdString(
+            session->scalar("SELECT NOME FROM NIMBO_FIN.BANCO WHERE CODIGO_BANCO = " + std::to_string(banco))
+                .text());
+    };
+    const QString forma = u"Transferências para outros bancos (DOC, TED CIP e TED STR)"_s;
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 33);
+        escolhe(d, "dbFormaLancamentoSantander", forma);
+        EXPECT_EQ(campo("MODALIDADE_PAGAMENTO").AsString(), u"03"_s);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 1);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString(), nome(1));
+    });
+    dbserver::Binds b{{"F", dbserver::Value(fornecedor)}};
+    session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET CODIGO_BANCO = 237 WHERE CODIGO_FORNECEDOR = :F", b);
+    novo([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        pagador(d, 33);
+        escolhe(d, "dbFormaLancamentoSantander", forma);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 237);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString(), nome(237));
+    });
+    guarda("33, '01', 104, 611, '2', 30012, '9', NULL, NULL, NULL, 10");
+    altera([&](TF_Titulo_Pagar_Detalhe_Modalidade& d) {
+        campo("CODIGO_BANCO_FORNECEDOR").SetAsInteger(341);
+        escolhe(d, "dbFormaLancamentoSantander", forma);
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 104);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString(), nome(104));
+    });
+}
+
 TEST_F(Dispatcher, PagForAndHsbcCombosSwitchTheirPages)
 {
     leiaute("CNAB 500");

@@ -543,4 +543,39 @@ TEST_F(PayableRules, TheCostTabSavesThePayableOnlyWhenItMustAndProposesWhatIsLef
     }
 }
 
+// A stored cost line changed in the payable's detail ("Modifica"): the line keeps its key and takes
+// the observation and value typed in its dialog.
+TEST_F(PayableRules, AStoredCostLineIsChangedInPlace)
+{
+    executa("INSERT INTO NIMBO_FIN.CUSTO_TITULO_PAGAR (ID_CUSTO_TITULO_PAGAR, SEQUENCIAL_TITULO_PAGAR, "
+            "CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO, VALOR, OBSERVACAO) VALUES "
+            "(NIMBO_FIN.SQ_CUSTO_TITULO_PAGAR.NEXTVAL, :S, 31101, 10, 300, 'PEDÁGIO DA IDA')");
+    const double id = numero(
+        "SELECT ID_CUSTO_TITULO_PAGAR FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S");
+    naDetalhe([&](TForm&) {
+        detalhe->PageControl1->SetActivePage(detalhe->TabSheet2);
+        Application->ProcessMessages();
+        ASSERT_EQ(detalhe->Q_Custo_Titulo_Pagar->RecordCount(), 1);
+        Script.WhenModal(u"F_Titulo_Pagar_Detalhe_Custo"_s, [&](TForm&) {
+            EXPECT_EQ(detalhe->Q_Custo_Titulo_Pagar->State(), db::dsEdit);
+            linha("OBSERVACAO").SetAsString(u"PEDÁGIO DA IDA E DA VOLTA"_s);
+            Click(F_Titulo_Pagar_Detalhe_Custo->B_Grava);
+            EXPECT_NE(F_Titulo_Pagar_Detalhe_Custo->ModalResult(), mrNone);
+        });
+        detalhe->b_modifica->Click();
+        Script.Verify();
+    });
+    EXPECT_EQ(numero("SELECT COUNT(*) FROM NIMBO_FIN.CUSTO_TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :S"),
+              1);
+    dbserver::Binds b{{"S", dbserver::Value(chave)}};
+    EXPECT_EQ(
+        session
+            ->scalar("SELECT ID_CUSTO_TITULO_PAGAR || '/' || CODIGO_EMPENHO || '/' || CODIGO_OBJETO_CUSTO || "
+                     "'/' || VALOR || '/' || OBSERVACAO FROM NIMBO_FIN.CUSTO_TITULO_PAGAR "
+                     "WHERE SEQUENCIAL_TITULO_PAGAR = :S",
+                     b)
+            .text(),
+        std::to_string(static_cast<long long>(id)) + "/31101/10/300/PEDÁGIO DA IDA E DA VOLTA");
+}
+
 } // namespace

@@ -550,3 +550,51 @@ END;
 }
 
 } // namespace
+
+// The bank dialog opened on the movement a settlement posted, in its edit mode (the caller sets
+// "operacao" to anything but "N"): account, species, date, species search and "Exclui" are
+// disabled, and OK rewrites that movement's document without posting another movement or receipt.
+TEST_F(Liquidacao, TheBankDialogInEditModeRewritesTheMovementAlone)
+{
+    porChave(tela, {9001});
+    tipo(tela, 1);
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s,
+                     [&](TForm&) { F_Recebimento_Titulo_Banco->B_OK->Click(); });
+    tela->b_baixar->Click();
+    Script.Verify();
+    ASSERT_EQ(movimentos(), 1);
+    const double chave =
+        numero("SELECT SEQUENCIAL_MOVIMENTO FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R'");
+    db::TQuery& m = *tela->Q_Movimento;
+    ASSERT_TRUE(m.Active());
+    ASSERT_EQ(m.FieldByName(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s).AsFloat(), chave);
+
+    // the caller lists the settlement's work rows, whose net total the movement takes again
+    db::TQuery& w = *tela->Q_Recebimento_Titulo;
+    w.Close();
+    w.ParamByName(u"ID_TELA"_s).SetAsFloat(tela->id_tela);
+    w.Open();
+    ASSERT_EQ(w.RecordCount(), 1);
+    auto* banco = Create<TF_Recebimento_Titulo_Banco>(Application, *tela);
+    banco->operacao = u"A"_s;
+    banco->DateEdit1->SetDate(QDate(2026, 12, 15));
+    Script.WhenModal(u"F_Recebimento_Titulo_Banco"_s, [&](TForm&) {
+        for (QWidget* c : std::initializer_list<QWidget*>{banco->Edit3, banco->Edit6, banco->DateEdit1,
+                                                          banco->b_especie, banco->b_exclui, banco->b_conta})
+            EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+        banco->Edit7->SetText(u"DEP 4471"_s);
+        banco->B_OK->Click();
+    });
+    banco->ShowModal();
+    Script.Verify();
+    banco->Free();
+    EXPECT_EQ(movimentos(), 1);
+    EXPECT_EQ(texto("SELECT DOCUMENTO || ' ' || VALOR || ' ' || TO_CHAR(DATA_MOVIMENTO, 'DD/MM/YYYY') "
+                    "FROM NIMBO_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO = :K",
+                    int(chave)),
+              "DEP 4471 1023,33 15/12/2026");
+    EXPECT_EQ(
+        numero("SELECT COUNT(*) FROM NIMBO_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 9001"),
+        1);
+    EXPECT_FALSE(database().InTransaction());
+}

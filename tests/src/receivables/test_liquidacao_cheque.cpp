@@ -623,3 +623,85 @@ TEST_F(LiquidacaoCheque, ACancelledReceiptLeavesTheTypeAndDayOfTheReceiptsLeft)
 }
 
 } // namespace
+
+// In the cheque dialog the user takes one of two titles out of the settlement and corrects the
+// cheque's number after saving it: the title taken out stays open, the cheque is stored with the
+// corrected number and the receipt is the remaining title's alone.
+TEST_F(LiquidacaoCheque, ATitleTakenOutAndAChequeCorrectedInTheDialog)
+{
+    liquida({9101, 9102}, 6, u"F_Recebimento_Titulo_Cheque"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Cheque& d = *F_Recebimento_Titulo_Cheque;
+        db::TQuery& w = *tela->Q_Recebimento_Titulo;
+        ASSERT_EQ(w.RecordCount(), 2);
+        ASSERT_TRUE(w.Locate(u"SEQUENCIAL_TITULO_RECEBER"_s, 9102));
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        d.b_exclui->Click();
+        Script.Verify();
+        EXPECT_EQ(w.RecordCount(), 1);
+        EXPECT_EQ(
+            texto("SELECT COUNT(*) FROM NIMBO_FIN.WORK_RECEBIMENTO WHERE SEQUENCIAL_TITULO_RECEBER = 9102 "
+                  "AND ID_TELA = " +
+                  std::to_string(static_cast<long long>(tela->id_tela))),
+            "0");
+        QString proposto;
+        adicionaCheque(d, -1, &proposto);
+        EXPECT_EQ(proposto, u"60,00"_s);
+        Script.WhenModal(u"F_Recebimento_Titulo_Cheque_Detalhe"_s, [&](TForm&) {
+            tela->Q_Cheque_Pre->FieldByName(u"NUMERO_CHEQUE"_s).SetAsString(u"004417"_s);
+            F_Recebimento_Titulo_Cheque_Detalhe->B_Grava->Click();
+        });
+        d.SpeedButton2->Click();
+        Script.Verify();
+        EXPECT_EQ(texto("SELECT NUMERO_CHEQUE || '/' || VALOR FROM NIMBO_FIN.CHEQUE_PRE"), "004417/60");
+        EXPECT_EQ(d.lbTotalCheque->Caption(), u"60,00"_s);
+        d.B_OK->Click();
+    });
+    Script.Verify();
+    EXPECT_EQ(texto("SELECT COUNT(*) || '/' || SUM(VALOR_BRUTO) || '/' || MAX(SEQUENCIAL_TITULO_RECEBER) "
+                    "FROM NIMBO_FIN.RECEBIMENTO_TITULO_CHEQUE"),
+              "1/60/9101");
+    EXPECT_EQ(texto("SELECT C.NUMERO_CHEQUE FROM NIMBO_FIN.LINK_RECEBIMENTO_CHEQUE L, NIMBO_FIN.CHEQUE_PRE C "
+                    "WHERE C.SEQUENCIAL_CHEQUE_PRE = L.SEQUENCIAL_CHEQUE_PRE"),
+              "004417");
+    EXPECT_EQ(texto("SELECT VALOR_RECEBIDO || ' ' || NVL(CODIGO_TIPO_BAIXA, '-') FROM NIMBO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9102"),
+              "0 -");
+    EXPECT_EQ(texto("SELECT VALOR_RECEBIDO || ' ' || CODIGO_TIPO_BAIXA FROM NIMBO_FIN.TITULO_RECEBER "
+                    "WHERE SEQUENCIAL_TITULO_RECEBER = 9101"),
+              "60 C");
+}
+
+// The titles a conversion makes are stored as they are entered: one deleted in the dialog is gone at
+// once, and cancelling the dialog takes the others away with the conversion that was not made.
+TEST_F(LiquidacaoCheque, AConversionsNewTitlesGoWhenDeletedOrCancelled)
+{
+    const std::string novos = "SELECT COUNT(*) || '/' || NVL(SUM(VALOR), 0) FROM NIMBO_FIN.TITULO_RECEBER "
+                              "WHERE CODIGO_CLIENTE = 990 AND SEQUENCIAL_ESPECIE_TITULO = 10";
+    auto novo = [&](TF_Recebimento_Titulo_Conversao& d, double valor) {
+        Script.WhenModal(u"F_Recebimento_Titulo_Conversao_Detalhe"_s, [&, valor](TForm&) {
+            db::TQuery& t = *d.Q_Titulo_Destino;
+            t.FieldByName(u"DATA_VENCIMENTO_ORIGINAL"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            t.FieldByName(u"DATA_VENCIMENTO"_s).SetAsDateTime(QDateTime(QDate(2027, 2, 1), QTime()));
+            t.FieldByName(u"VALOR"_s).SetAsFloat(valor);
+            F_Recebimento_Titulo_Conversao_Detalhe->B_Grava->Click();
+        });
+        d.SpeedButton1->Click();
+    };
+    liquida({9103, 9104}, 7, u"F_Recebimento_Titulo_Conversao"_s, [&](TForm&) {
+        TF_Recebimento_Titulo_Conversao& d = *F_Recebimento_Titulo_Conversao;
+        novo(d, 200);
+        novo(d, 120);
+        EXPECT_EQ(texto(novos), "2/320");
+        db::TQuery& t = *d.Q_Titulo_Destino;
+        ASSERT_TRUE(t.Locate(u"VALOR"_s, 120));
+        Script.Expect(mtConfirmation, u"Deseja excluir registro?"_s).Answer(mrYes);
+        d.SpeedButton3->Click();
+        Script.Verify();
+        EXPECT_EQ(texto(novos), "1/200");
+        EXPECT_EQ(t.RecordCount(), 1);
+        d.B_Cancela->Click();
+    });
+    Script.Verify();
+    EXPECT_EQ(texto(novos), "0/0");
+    EXPECT_EQ(dump(), antes);
+}

@@ -2010,3 +2010,130 @@ TEST_F(Servico, TheSlipDialogWritesItsChoicesBackToTheList)
     EXPECT_EQ(lista->ImpressaoBoletoValorDocumento, 2);
     EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER_BOLETO"), 0);
 }
+
+// The observation of an instruction already given is changed from the detail's instruction tab, the
+// dialog saved by its button, by the keyboard or on leaving it, with or without a change of the title
+// typed first: the dialog's save writes it, the tab shows it read back, and the title saved afterwards
+// keeps it.
+TEST_F(Servico, AnInstructionsObservationChangedFromTheDetailIsKeptByTheTitlesSave)
+{
+    enum Gravacao
+    {
+        Botao,
+        Teclado,
+        Saida
+    };
+    const struct
+    {
+        const char* nome;
+        Gravacao gravacao;
+        bool alteraTitulo;
+    } casos[] = {
+        {"the dialog's save button", Botao, false},
+        {"Ctrl+S in the dialog", Teclado, false},
+        {"leaving the dialog and answering yes", Saida, false},
+        {"the title's value typed first", Botao, true},
+    };
+    // a contract title, whose value the user may alter
+    session->execute("UPDATE NIMBO_FIN.TITULO_RECEBER SET ORIGEM = 'T' WHERE NUMERO_TITULO = '20871/1'");
+    const double chave = chaveDe("20871/1");
+    const dbserver::Binds k{{"K", dbserver::Value(chave)}};
+    const auto observacao = [&] {
+        return session
+            ->scalar("SELECT NVL(OBSERVACAO, '(nula)') FROM NIMBO_FIN.INSTRUCAO_TITULO "
+                     "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                     k)
+            .text();
+    };
+    ASSERT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.INSTRUCAO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = " +
+                    std::to_string(static_cast<long long>(chave))),
+              1);
+    int n = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString texto = u"Cliente pediu a segunda via por e-mail (%1)."_s.arg(++n);
+        altera(chave, [&](TForm&) {
+            if (c.alteraTitulo) digita(detalhe->DBEdit4, u"4.900,00"_s);
+            detalhe->PageControl1->SetActivePage(detalhe->TabSheet5);
+            ASSERT_TRUE(detalhe->b_mod_Instrucao->Enabled());
+            Script.WhenModal(u"F_Titulo_Receber_Novo_Detalhe_Instrucao"_s, [&](TForm& f) {
+                EXPECT_TRUE(QTest::qWaitFor([&f] { return QApplication::activeWindow() == &f; }));
+                TF_Titulo_Receber_Novo_Detalhe_Instrucao* d = F_Titulo_Receber_Novo_Detalhe_Instrucao;
+                EXPECT_FALSE(d->DBEdit1->Enabled());
+                d->DBMemo1->SetFocus();
+                d->DBMemo1->SelectAll();
+                vcl::testing::Type(texto);
+                switch (c.gravacao) {
+                case Botao:
+                    Click(d->B_Grava);
+                    break;
+                case Teclado:
+                    vcl::testing::Press(Qt::Key_S, Qt::ControlModifier);
+                    break;
+                case Saida:
+                    Script.Expect(mtConfirmation, u"Dados alterados. Deseja gravar o registro?"_s)
+                        .Answer(mrYes);
+                    Click(d->B_Sair);
+                    break;
+                }
+            });
+            Click(detalhe->b_mod_Instrucao);
+            Script.Verify();
+            EXPECT_EQ(observacao(), texto.toStdString());
+            EXPECT_EQ(detalhe->Q_Instrucao->FieldByName(u"OBSERVACAO"_s).AsString(), texto);
+            EXPECT_FALSE(detalhe->Q_Instrucao->UpdatesPending());
+            Click(detalhe->B_Grava);
+        });
+        EXPECT_EQ(observacao(), texto.toStdString());
+    }
+    EXPECT_EQ(
+        session->scalar("SELECT VALOR FROM NIMBO_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :K", k)
+            .toDouble(),
+        4900.0);
+}
+
+// Under the unified chart a revenue account with cost centres takes only the cost objects linked to
+// it: a new title on the account saves with a linked object and is refused with another.
+TEST_F(Servico, ATitlesCostObjectMustBeOneOfItsAccountsObjects)
+{
+    // account 41201 of company 1 takes cost centres, with objects 10 and 11 linked
+    session->execute(
+        "UPDATE NIMBO_FIS.CONTA_CONTABIL SET POSSUI_CENTRO_CUSTO = 1 WHERE CODIGO_CONTA_CONTABIL = 191");
+    session->execute("INSERT INTO NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+                     "CODIGO_OBJETO_CUSTO) VALUES (191, 10)");
+    session->execute("INSERT INTO NIMBO_FIS.CONTA_CONTABIL_OBJETO_CUSTO (CODIGO_CONTA_CONTABIL, "
+                     "CODIGO_OBJETO_CUSTO) VALUES (191, 11)");
+    // the company asks for a cost object on its titles, which shows the field
+    session->execute("UPDATE NIMBO_FIN.PARAMETROS SET OBRIGATORIO_OBJETO_CUSTO = 1 WHERE CODIGO_EMPRESA = 1");
+    const double antes = conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER");
+    // object 12 is active but linked to other accounts
+    novo([&](TForm& f) {
+        preencheNovo();
+        EXPECT_TRUE(detalhe->DBEdit15->isVisible());
+        EXPECT_FALSE(detalhe->DBEdit15->ReadOnly());
+        digita(detalhe->DBEdit15, u"12"_s);
+        Script.Expect(mtError, u"Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de "
+                               u"Rateio! "_s);
+        Click(detalhe->B_Grava);
+        Script.Verify();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(lista->Q_Titulo_Receber->State(), db::dsInsert);
+        saiSemGravar();
+    });
+    EXPECT_EQ(conta("SELECT COUNT(*) FROM NIMBO_FIN.TITULO_RECEBER"), antes);
+    double chave = 0;
+    novo([&](TForm&) {
+        chave = campo("CHAVE").AsFloat();
+        preencheNovo();
+        digita(detalhe->DBEdit15, u"11"_s);
+        EXPECT_EQ(campo("DESCRICAO_OBJETO_CUSTO").AsString(), u"FROTA PRÓPRIA - MANUTENÇÃO"_s);
+        Click(detalhe->B_Grava);
+    });
+    dbserver::Binds b{{"K", dbserver::Value(chave)}};
+    EXPECT_EQ(session
+                  ->scalar("SELECT CODIGO_OBJETO_CUSTO FROM NIMBO_FIN.TITULO_RECEBER "
+                           "WHERE SEQUENCIAL_TITULO_RECEBER = :K",
+                           b)
+                  .toDouble(),
+              11);
+}
