@@ -61,7 +61,8 @@ TEST_F(AcceleratorTest, ALetterShownTwiceDoesNothingAndIsNamedWithBothControls)
     EXPECT_EQ(RepeatedAccelerators(f),
               QStringList{u"Alt+C: B_Cancela \"&Cancelar\", B_Conclui \"&Concluir\""_s});
     const QStringList faults = AcceleratorFaults(f);
-    EXPECT_TRUE(faults.contains(u"B_Cancela \"&Cancelar\": Alt+C is claimed by another control too"_s)) << faults.join(u"; "_s).toStdString();
+    EXPECT_TRUE(faults.contains(u"B_Cancela \"&Cancelar\": Alt+C is claimed by another control too"_s))
+        << faults.join(u"; "_s).toStdString();
 }
 
 TEST_F(AcceleratorTest, EachLetterShownOnceActsOnItsControl)
@@ -99,8 +100,10 @@ TEST_F(AcceleratorTest, PagesNeverShownTogetherMayShareALetterButNotWithWhatIsAl
     f->hide();
     button<TButton>("B_Sempre", u"&Move"_s);
     const QStringList faults = AcceleratorFaults(f);
-    EXPECT_TRUE(faults.contains(u"Alt+M: B_Dois \"&Mostra\", B_Sempre \"&Move\""_s)) << faults.join(u"; "_s).toStdString();
-    EXPECT_TRUE(faults.contains(u"Alt+M: B_Um \"&Modifica\", B_Sempre \"&Move\""_s)) << faults.join(u"; "_s).toStdString();
+    EXPECT_TRUE(faults.contains(u"Alt+M: B_Dois \"&Mostra\", B_Sempre \"&Move\""_s))
+        << faults.join(u"; "_s).toStdString();
+    EXPECT_TRUE(faults.contains(u"Alt+M: B_Um \"&Modifica\", B_Sempre \"&Move\""_s))
+        << faults.join(u"; "_s).toStdString();
     press(Qt::Key_M);
     EXPECT_EQ(clicked, QStringList());
 }
