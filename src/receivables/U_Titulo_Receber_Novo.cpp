@@ -436,7 +436,7 @@ void TF_Titulo_Receber_Novo::build()
                                                  u"Código Cliente"_s, u"Invoice"_s, u"Ordem Venda"_s});
                                      c.SetItemIndex(0);
                                  }),
-                                 UI_MAKE(Label3, u"&Operador"_s),
+                                 UI_MAKE(Label3, u"Ope&rador"_s),
                                  UI_MAKE(ComboBox2, csDropDownList).LabelledBy(Label3).Set([](TComboBox& c) {
                                      c.SetItems({u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s, u"="_s,
                                                  u"<"_s, u"<="_s, u">"_s, u">="_s, u"<>"_s});
@@ -466,7 +466,7 @@ void TF_Titulo_Receber_Novo::build()
                                                         c.SetFontColor(clRed);
                                                     }),
                                                 })),
-                             UI_MAKE(B_Pesquisa, u"&Pesquisa"_s)
+                             UI_MAKE(B_Pesquisa, u"Pes&quisa"_s)
                                  .Hint(u"Pesquisar (F9)"_s)
                                  .OnClick(&TF_Titulo_Receber_Novo::B_PesquisaClick),
                              ui::Stretch(),
@@ -474,7 +474,7 @@ void TF_Titulo_Receber_Novo::build()
                 UI_MAKE(PanelSelecao)
                     .Holds(ui::Row({8, 2, 8, 2}, 6,
                                    {
-                                       UI_MAKE(b_SelecionarTodos, u"Selecionar &Todos"_s)
+                                       UI_MAKE(b_SelecionarTodos, u"Se&lecionar Todos"_s)
                                            .Hint(u"Selecionar Todos"_s)
                                            .OnClick(&TF_Titulo_Receber_Novo::b_SelecionarTodosClick),
                                        UI_MAKE(b_DesmarcarTodos, u"Desmarcar Tod&os"_s)

@@ -26,7 +26,7 @@ void TF_RelatorioExportar::build()
     BorderIcons = biSystemMenu;
     Position = poScreenCenter;
     resize(520, 128);
-    B_Localiza->SetCaption(QStringLiteral("&Salvar"));
+    B_Localiza->SetCaption(QStringLiteral("Sa&lvar"));
     B_Localiza->SetHint(QStringLiteral("Salvar"));
     b_detalhe->SetVisible(false);
     b_imprime->SetVisible(false);

@@ -1,6 +1,6 @@
 #pragma once
 // The export dialog: the format (a spreadsheet of the query's rows, or the report as a PDF file)
-// and the target file, written by "&Salvar" through a hidden report screen of its own.
+// and the target file, written by "Sa&lvar" through a hidden report screen of its own.
 
 #include "platform/vcl/Edits.h"
 #include "platform/vcl/StdCtrls.h"

@@ -8,9 +8,11 @@
 // The screens are made and laid out at their size, never shown, so that their show handlers run no
 // statement; a page that is not the current one is laid out at the size of its page control.
 //
-// With --aceleradores it writes instead, for every screen, each accelerator that more than one
-// control a user sees at once shows (Alt with that letter then works for none of them), and exits 1
-// when there is any: a caption's accelerator works only when it is the window's own.
+// With --aceleradores it shows instead every screen in turn (its show handlers unbound), on each of
+// its pages, writes each accelerator that more than one control a user sees at once shows (Alt with
+// that letter then works for none of them) and each shown accelerator that, pressed, does not reach
+// its control, and exits 1 when there is any: a caption's accelerator works only when it is the
+// window's own.
 
 #include "platform/db/Database.h"
 #include "platform/vcl/Application.h"
@@ -60,6 +62,7 @@
 #include "src/trips/U_ManifestoCargaDetalhe.h"
 #include "tests/screens/Rotas.h"
 #include "tests/support/erp/ErpSession.h"
+#include "tests/support/vcl/Accelerators.h"
 
 #include "platform/dbserver/Session.h"
 
@@ -184,43 +187,16 @@ void Escreve(QObject* o, const QHash<const QObject*, int>& ordem, int nivel)
 bool modoAceleradores = false;
 int aceleradoresRepetidos = 0;
 
-// The letter a caption's "&" marks, upper-cased ("&&" is an ampersand); null when there is none.
-QChar Acelerador(const QString& t)
-{
-    for (qsizetype i = 0; i + 1 < t.size(); ++i) {
-        if (t[i] != u'&') continue;
-        if (t[i + 1] == u'&') {
-            ++i;
-            continue;
-        }
-        return t[i + 1].toUpper();
-    }
-    return {};
-}
-
-// Each accelerator shown by more than one control that can be used at once in the form's window:
-// the buttons and check boxes, the labels that focus a control, the checkable group boxes; a page
-// of a page control counts with the page shown.
+// The accelerators of the form that clash or that, pressed, do not reach their control.
 void Aceleradores(TForm* form)
 {
-    Dispoe(form);
-    QMap<QChar, QStringList> porLetra;
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (w->window() != form || !w->isVisibleTo(form) || !w->isEnabledTo(form)) continue;
-        QString texto;
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            texto = b->text();
-        else if (auto* l = qobject_cast<QLabel*>(w); l && l->buddy())
-            texto = l->text();
-        else if (auto* g = qobject_cast<QGroupBox*>(w); g && g->isCheckable())
-            texto = g->title();
-        const QChar a = Acelerador(texto);
-        if (!a.isNull()) porLetra[a] << (w->objectName().isEmpty() ? u"-"_s : w->objectName());
-    }
-    for (auto it = porLetra.cbegin(); it != porLetra.cend(); ++it) {
-        if (it.value().size() < 2) continue;
+    form->OnShow = nullptr;
+    form->OnActivate = nullptr;
+    form->OnDeactivate = nullptr;
+    form->OnHide = nullptr;
+    for (const QString& falha : vcl::testing::AcceleratorFaults(form)) {
         ++aceleradoresRepetidos;
-        saida << form->ClassName() << ": Alt+" << it.key() << ": " << it.value().join(u", "_s) << '\n';
+        saida << form->ClassName() << ": " << falha << '\n';
     }
     saida.flush();
 }

@@ -151,7 +151,7 @@ TEST_F(Exportacao, TheExportDialogWritesTheSpreadsheetOrThePdfItIsAskedFor)
         auto& d = static_cast<TF_RelatorioExportar&>(f);
         EXPECT_EQ(d.Caption(), QStringLiteral("Exportar"));
         EXPECT_EQ(d.cxComboFormaExportar->Text(), QStringLiteral("Excel"));
-        EXPECT_EQ(d.B_Localiza->Caption(), QStringLiteral("&Salvar"));
+        EXPECT_EQ(d.B_Localiza->Caption(), QStringLiteral("Sa&lvar"));
         EXPECT_FALSE(d.b_detalhe->isVisibleTo(&d));
         EXPECT_FALSE(d.b_imprime->isVisibleTo(&d));
         EXPECT_TRUE(F_Print_Form5);

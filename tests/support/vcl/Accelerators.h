@@ -12,4 +12,12 @@ namespace vcl::testing {
 // controls count: they claim their letter again once enabled.
 QStringList RepeatedAccelerators(QWidget* window);
 
+// Shows the window and, on every page of each of its page controls in turn, lists the repeated
+// accelerators as RepeatedAccelerators does and presses each accelerator a visible control shows:
+// the key must reach that control alone, as Qt gives it, or the control is named with what went
+// wrong ("B_Sair \"&Sair\": Alt+S reached B_Localiza"). The key is taken before the control acts
+// on it, so no button runs its click; a disabled control is enabled for its key and disabled again.
+// The window is hidden at the end, its pages back where they were. Page changes notify nobody.
+QStringList AcceleratorFaults(QWidget* window);
+
 } // namespace vcl::testing
