@@ -249,8 +249,8 @@ TEST_F(Dispatcher, FormsOfLaunchingWriteTheirCodesAndDefaults)
 }
 
 // A Santander form of launching other than the current-account credit takes the favoured bank: the
-// one the stored line holds, else the supplier's own, else the lowest bank of its entity's active
-// accounts (the fixture's: 341 and 1 active, 104 inactive).
+// one the stored line holds, else the supplier's own, else the bank of its entity's first active
+// account (the fixture's: 9002 of bank 341 and 9003 of bank 1 active, 9001 of 104 inactive).
 TEST_F(Dispatcher, SantandersFormsTakeTheStoredTheSuppliersOrItsAccountsBank)
 {
     const auto nome = [&](int banco) {
@@ -263,8 +263,8 @@ TEST_F(Dispatcher, SantandersFormsTakeTheStoredTheSuppliersOrItsAccountsBank)
         pagador(d, 33);
         escolhe(d, "dbFormaLancamentoSantander", forma);
         EXPECT_EQ(campo("MODALIDADE_PAGAMENTO").AsString(), u"03"_s);
-        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 1);
-        EXPECT_EQ(campo("BANCO_CREDITO").AsString(), nome(1));
+        EXPECT_EQ(campo("CODIGO_BANCO_FORNECEDOR").AsInteger(), 341);
+        EXPECT_EQ(campo("BANCO_CREDITO").AsString(), nome(341));
     });
     dbserver::Binds b{{"F", dbserver::Value(fornecedor)}};
     session->execute("UPDATE NIMBO_MAT.FORNECEDOR SET CODIGO_BANCO = 237 WHERE CODIGO_FORNECEDOR = :F", b);
