@@ -465,7 +465,9 @@ private:
             if (o.pendente || !(EhNumero(o.tipo) || o.tipo == db::ftFloat))
                 throw ErroCriterio{
                     QStringLiteral("%1 não é um número para trocar de sinal.").arg(o.descricao)};
-            o.sql = QStringLiteral("-") + o.sql;
+            // in parentheses: a sign changed twice must never read "--", a comment to the server
+            o.sql = o.sql.startsWith(QLatin1Char('-')) ? QStringLiteral("-(") + o.sql + QLatin1Char(')')
+                                                       : QStringLiteral("-") + o.sql;
             o.descricao = OriginalDesde(inicio);
             return o;
         }

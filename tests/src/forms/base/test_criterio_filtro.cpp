@@ -39,6 +39,9 @@ TEST(CriterioFiltro, ColumnsAreQuotedAndEveryValueIsBoundWithTheKindOfWhatItMeet
         {"NOME IN ('A', 'B') OR NOT CODIGO > 5",
          "\"NOME\" IN (:FILTRO_1, :FILTRO_2) OR NOT \"CODIGO\" > :FILTRO_3",
          {db::ftString, db::ftString, db::ftInteger}},
+        // a sign changed twice never writes "--", which would turn the rest into a comment
+        {"- -CODIGO <> 5", "-(-\"CODIGO\") <> :FILTRO_1", {db::ftInteger}},
+        {"VALOR - -CODIGO > 1", "\"VALOR\" - -\"CODIGO\" > :FILTRO_1", {db::ftFloat}},
     };
     for (const Caso& c : casos) {
         const TCriterioFiltro r = le(c.criterio);
