@@ -169,6 +169,21 @@ std::size_t ownWhereEnd(const std::string& sql)
     return std::string::npos;
 }
 
+// Whether a condition holds the word OR anywhere (a string or a name may hold it too: then the
+// condition is put in parentheses all the same, which is never wrong).
+bool hasOr(const std::string& condition)
+{
+    auto word = [](char x) {
+        return std::isalnum(static_cast<unsigned char>(x)) || x == '_' || x == '$' || x == '#';
+    };
+    for (std::size_t i = 0; i + 2 <= condition.size(); ++i)
+        if ((condition[i] == 'O' || condition[i] == 'o') &&
+            (condition[i + 1] == 'R' || condition[i + 1] == 'r') && (i == 0 || !word(condition[i - 1])) &&
+            (i + 2 == condition.size() || !word(condition[i + 2])))
+            return true;
+    return false;
+}
+
 // The columns of a modify statement's SET list that take a parameter as it is (COL = :NAME).
 std::vector<std::pair<std::string, QString>> plainAssignments(const QString& text)
 {
@@ -276,7 +291,11 @@ void TUpdateSQL::Apply(TDataSet& ds, TUpdateKind kind)
                 b.set(bind, r->old[i]);
             }
         }
-        if (!guard.empty()) sql = c.sql.substr(0, c.whereEnd) + " (" + c.sql.substr(c.whereEnd) + ")" + guard;
+        // the statement's own condition in parentheses only where an OR in it would bind the checks
+        if (!guard.empty())
+            sql = hasOr(c.sql.substr(c.whereEnd))
+                      ? c.sql.substr(0, c.whereEnd) + " (" + c.sql.substr(c.whereEnd) + ")" + guard
+                      : c.sql + guard;
     }
     const std::int64_t rows = serverCall([&] { return ds.sessionForUpdates().execute(sql, b); });
     NoteStatement(sql, b);
