@@ -12,7 +12,7 @@
 #include "src/returns/U_DevolucaoDigitacaoPedido.h"
 #include "src/returns/U_DevolucaoMercadoriaAssistente.h"
 #include "src/returns/U_OrigemDevolucao.h"
-#include "tests/support/PluginScreen.h"
+#include "tests/src/returns/AssistenteDevolucaoTest.h"
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -22,42 +22,22 @@ using vcl::testing::Click;
 
 namespace {
 
-const char* const kDevolucoesNovas =
-    "SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO <> 9001";
+using testsupport::kDevolucoesNovas;
 
-class Caminhos : public testsupport::PluginScreenTest
+class Caminhos : public testsupport::AssistenteDevolucaoTest
 {
 protected:
     void SetUp() override
     {
-        PluginScreenTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
         // as the plug-in does when the host loads it
         RegistraDevolucoes();
-        origem = Create<TF_OrigemDevolucao>(Application);
+        AssistenteDevolucaoTest::SetUp();
     }
     void TearDown() override
     {
         if (entrada) entrada->Free();
         F_DevolucaoDigitacaoPedido = nullptr;
-        if (assistente) assistente->Free();
-        FreeAndNil(origem);
-        PluginScreenTest::TearDown();
-    }
-    double conta(const std::string& sql, const Binds& b = {}) { return session->scalar(sql, b).toDouble(); }
-    void abre(double pedido, int tipo, int abrangencia = 0)
-    {
-        ASSERT_TRUE(origem->CarregaPedido(pedido));
-        origem->rgTipoDevolucao->SetItemIndex(tipo);
-        origem->rgAbrangenciaDevolucao->SetItemIndex(abrangencia);
-        assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
-        vcl::testing::ShowAndActivate(assistente);
-    }
-    int pagina() const { return assistente->Notebook1->PageIndex(); }
-    void motivo(int codigo = 1)
-    {
-        assistente->CurrencyEdit1->SetValue(codigo);
-        assistente->CurrencyEdit1Exit(assistente->CurrencyEdit1);
+        AssistenteDevolucaoTest::TearDown();
     }
     db::TField& campo(const QString& nome) { return assistente->Q_Pedido->FieldByName(nome); }
     // A new order of client 106 for the returned order, its header complete, in the entry dialog.
@@ -84,8 +64,6 @@ protected:
         campo(u"ID_ESPECIE_COBRANCA"_s).SetAsFloat(1);
     }
 
-    TF_OrigemDevolucao* origem = nullptr;
-    TF_DevolucaoMercadoriaAssistente* assistente = nullptr;
     TF_DevolucaoDigitacaoPedido* entrada = nullptr;
 };
 

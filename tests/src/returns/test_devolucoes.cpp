@@ -18,7 +18,7 @@
 #include "src/returns/U_MotivoDevolucao.h"
 #include "src/returns/U_MotivoDevolucaoDetalhe.h"
 #include "src/returns/U_OrigemDevolucao.h"
-#include "tests/support/PluginScreen.h"
+#include "tests/src/returns/AssistenteDevolucaoTest.h"
 
 using namespace vcl;
 using namespace Qt::StringLiterals;
@@ -28,44 +28,13 @@ using vcl::testing::Click;
 
 namespace {
 
-// The returns registered by a test: the demo's registered return of order 41008 (id 9001) aside.
-const char* const kDevolucoesNovas =
-    "SELECT COUNT(*) FROM NIMBO_VEN.DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO <> 9001";
+using testsupport::kDevolucoesNovas;
 const char* const kItensDevolucoesNovas =
     "SELECT COUNT(*) FROM NIMBO_VEN.ITEM_DEVOLUCAO_PEDIDO WHERE ID_DEVOLUCAO_PEDIDO <> 9001";
 
-class Devolucoes : public testsupport::PluginScreenTest
+class Devolucoes : public testsupport::AssistenteDevolucaoTest
 {
 protected:
-    void SetUp() override
-    {
-        PluginScreenTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        origem = Create<TF_OrigemDevolucao>(Application);
-    }
-    void TearDown() override
-    {
-        if (assistente) assistente->Free();
-        FreeAndNil(origem);
-        PluginScreenTest::TearDown();
-    }
-    double conta(const std::string& sql, const Binds& b = {}) { return session->scalar(sql, b).toDouble(); }
-
-    // The return-source screen on an order with a kind of return, and the wizard shown for it.
-    void abre(double pedido, int tipo, int abrangencia = 0)
-    {
-        ASSERT_TRUE(origem->CarregaPedido(pedido));
-        origem->rgTipoDevolucao->SetItemIndex(tipo);
-        origem->rgAbrangenciaDevolucao->SetItemIndex(abrangencia);
-        assistente = Create<TF_DevolucaoMercadoriaAssistente>(origem);
-        vcl::testing::ShowAndActivate(assistente);
-    }
-    int pagina() const { return assistente->Notebook1->PageIndex(); }
-    void motivo(int codigo)
-    {
-        assistente->CurrencyEdit1->SetValue(codigo);
-        assistente->CurrencyEdit1Exit(assistente->CurrencyEdit1);
-    }
     // The reason, then page 0's registration answered Yes.
     void registra(int codigo = 1)
     {
@@ -77,9 +46,6 @@ protected:
         Click(assistente->B_GerarPedido);
         Script.Verify();
     }
-
-    TF_OrigemDevolucao* origem = nullptr;
-    TF_DevolucaoMercadoriaAssistente* assistente = nullptr;
 };
 
 // A new reason starts active, confirmed at receipt and no weight loss; a saved weight-loss reason
